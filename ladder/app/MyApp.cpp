@@ -1,0 +1,46 @@
+#include "ladder/app/MyApp.h"
+
+#include "ladder/app/MyFrame.h"
+#include "platform/ResourcePaths.h"
+
+#include <QApplication>
+#include <QDebug>
+
+namespace selvan {
+
+void LoadSelvanStrings(platform::StringTable& strings, const QString& language)
+{
+    const QString dir = platform::programResourceDir(QStringLiteral("selvan"));
+    const QString file = dir + QStringLiteral("/strings-") + language + QStringLiteral(".txt");
+    std::string error;
+    if (dir.isEmpty() || !strings.loadFile(file.toStdString(), &error))
+        qWarning("Selvan: texts not found (%s); numbers will be shown instead", qPrintable(file));
+}
+
+MyApp::MyApp()
+{
+    LoadSelvanStrings(strings_);
+    settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
+    messages_ = std::make_unique<platform::QtMessageSink>(strings_);
+    InitStartValues(tables_);
+}
+
+MyApp::~MyApp() = default;
+
+MyFrame& MyApp::InitMainWindow()
+{
+    if (!frame_) {
+        frame_ = std::make_unique<MyFrame>(*this);
+        messages_->setParent(frame_.get());
+    }
+    return *frame_;
+}
+
+int MyApp::run()
+{
+    MyFrame& frame = InitMainWindow();
+    frame.showMaximized();
+    return QApplication::exec();
+}
+
+} // namespace selvan

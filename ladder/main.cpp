@@ -1,0 +1,13 @@
+// Selvan: the ladder-diagram program of the logic relay.
+#include "ladder/app/MyApp.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Selvan"));
+    QApplication::setOrganizationName(QStringLiteral("logicrelay"));
+    selvan::MyApp app;
+    return app.run();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The one way the programs show a message: a text and a caption by string number,
+// an icon, the buttons, and an optional warning beep. Core code talks to a
+// MessageSink; the GUI shows a message box, tests record what would be shown.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct Message {
+    int textId = 0;
+    int captionId = 0;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    bool beep = false;
+    // Values put into the text's "%s" / "%d" / "%02d"-style placeholders, in order.
+    std::vector<std::string> args;
+};
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual MessageAnswer show(const Message& message) = 0;
+};
+
+// A sink that keeps every message and answers from a queue (default: Ok / Yes).
+class RecordingMessageSink : public MessageSink {
+public:
+    MessageAnswer show(const Message& message) override;
+    std::vector<Message> shown;
+    std::vector<MessageAnswer> answers; // consumed front first
+};
+
+// Fills printf-style placeholders (%s, %d, %i, %u, %x, %X, %c and their width/flag
+// forms) of a text with the given values, in order; "%%" is a percent sign. A
+// placeholder without a value is left as it stands.
+std::string formatMessageText(const std::string& text, const std::vector<std::string>& args);
+
+} // namespace platform

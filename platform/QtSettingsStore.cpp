@@ -1,0 +1,38 @@
+#include "platform/QtSettingsStore.h"
+
+namespace platform {
+
+QtSettingsStore::QtSettingsStore(const QString& file, const QString& group)
+    : settings_(std::make_unique<QSettings>(file, QSettings::IniFormat)), group_(group)
+{
+}
+
+QString QtSettingsStore::qualified(const std::string& key) const
+{
+    const QString k = QString::fromStdString(key);
+    return group_.isEmpty() ? k : group_ + "/" + k;
+}
+
+std::optional<std::string> QtSettingsStore::value(const std::string& key) const
+{
+    const QVariant v = settings_->value(qualified(key));
+    if (!v.isValid()) return std::nullopt;
+    return v.toString().toStdString();
+}
+
+void QtSettingsStore::setValue(const std::string& key, const std::string& value)
+{
+    settings_->setValue(qualified(key), QString::fromStdString(value));
+}
+
+void QtSettingsStore::remove(const std::string& key)
+{
+    settings_->remove(qualified(key));
+}
+
+void QtSettingsStore::sync()
+{
+    settings_->sync();
+}
+
+} // namespace platform

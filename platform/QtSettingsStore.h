@@ -1,0 +1,26 @@
+#pragma once
+// SettingsStore on an INI file through QSettings.
+#include "platform/SettingsStore.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace platform {
+
+class QtSettingsStore : public SettingsStore {
+public:
+    // Group is the INI section, e.g. "Selvan".
+    explicit QtSettingsStore(const QString& file, const QString& group = {});
+
+    std::optional<std::string> value(const std::string& key) const override;
+    void setValue(const std::string& key, const std::string& value) override;
+    void remove(const std::string& key) override;
+    void sync();
+
+private:
+    QString qualified(const std::string& key) const;
+    std::unique_ptr<QSettings> settings_;
+    QString group_;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Named values that stand where a Windows program keeps registry values
+// (for example "Path"). The GUI stores them in an INI file; tests use memory.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::optional<std::string> value(const std::string& key) const = 0;
+    virtual void setValue(const std::string& key, const std::string& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+
+    std::string valueOr(const std::string& key, const std::string& fallback) const;
+    int intValueOr(const std::string& key, int fallback) const;
+};
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::optional<std::string> value(const std::string& key) const override;
+    void setValue(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void remove(const std::string& key) override { values_.erase(key); }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+} // namespace platform

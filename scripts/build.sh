@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree.
+#   scripts/build.sh release   -> build/release  (optimised, for running the programs)
+#   scripts/build.sh test      -> build/test     (AddressSanitizer + UBSan, with tests)
+#   scripts/build.sh bench     -> build/bench    (optimised, with the benchmarks)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kind="${1:-release}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+case "$kind" in
+  release) flags=(-DCMAKE_BUILD_TYPE=Release -DLRT_BUILD_TESTS=OFF) ;;
+  test)    flags=(-DCMAKE_BUILD_TYPE=Debug -DLRT_SANITIZE=ON -DLRT_BUILD_TESTS=ON) ;;
+  bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DLRT_BUILD_TESTS=OFF -DLRT_BUILD_BENCH=ON) ;;
+  *) echo "usage: $0 release|test|bench" >&2; exit 2 ;;
+esac
+
+generator=()
+if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+dir="$here/build/$kind"
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$dir" "${generator[@]}" "${flags[@]}"
+else
+  cmake -S "$here" -B "$dir" "${flags[@]}" >/dev/null
+fi
+cmake --build "$dir" -j "$jobs"
