@@ -1,0 +1,73 @@
+#pragma once
+// The state of the single ladder editor window (MyEditChild) that is not part of the
+// program: cursor, scroll position, hover, tools, the row selection, the simulation
+// time counters and the panel-key state. Widget-free, so that the keyboard, the mouse,
+// the emulated panel and the tests drive the same operations.
+#include "ladder/editor/Junctions.h"
+
+#include <array>
+#include <cstdint>
+
+namespace selvan {
+
+struct EditorState {
+    // Cursor and scrolling. CursorColumn: 0, 2, 4 contact cells; 1, 3, 5 link
+    // positions; 6 the coil cell. CursorRow is the page row. ScrollOffset is the top
+    // display row of the page times RowsPerPage. The cursor's display row is
+    // ScrollOffset / RowsPerPage + CursorRow.
+    int CursorColumn = 0;
+    int CursorRow = 0;
+    int ScrollOffset = 0;
+
+    // Pointer and tools.
+    int HoverColumn = 0;
+    int HoverRow = 0;
+    int CurrentTool = 0;                 // palette tool 0..18, 0 = none
+    int PanelKey = 0;                    // panel key or control under the pointer
+    bool HoverValid = false;
+    bool HoverBlockCoil = false;
+
+    // Panel keys.
+    bool SelHoldActive = false;
+    bool SelHoldShown = false;
+    bool PanelKeyPressed = false;
+    bool PanelKeyArmed = false;
+    int SelHoldTicks = 0;
+
+    // Last choices per operand kind, used as the presets of the next entry.
+    std::array<int, 9> LastNumber{1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::array<std::uint8_t, 10> LastNcFlag{};
+
+    // Modifier keys held in the ladder view.
+    bool ShiftDown = false;
+    bool EditorCtrlDown = false;
+
+    // Simulated analog input digit chosen per input A1..A4.
+    std::array<int, 4> AnalogDigitCursor{};
+
+    // Simulation time counters.
+    int SimTicks = 0;                    // 400 ms ticks
+    int SimSeconds = 0;
+    int SimTenths = 0;                   // SimTicks x 4
+    int SimHundredths = 0;               // SimTicks x 40
+    int SimMinutes = 0;
+
+    int LastShownTextScreen = 0;
+
+    // Row selection (display rows).
+    int SelectionFirstRow = 0;
+    int SelectionLastRow = 0;
+    int SelectionDrawnFirst = 0;
+    int SelectionDrawnLast = 0;
+
+    // Vertical links carried through comment rows, per junction and display row.
+    CommentLinkFlagArrays CommentLinkFlags{};
+
+    // The cursor's display row.
+    int cursorDisplayRow(int rowsPerPage) const
+    {
+        return (rowsPerPage > 0 ? ScrollOffset / rowsPerPage : 0) + CursorRow;
+    }
+};
+
+} // namespace selvan
