@@ -158,10 +158,11 @@ void LadderEditor::RemoveDisplayRowAt(int row, bool comment)
 
     const int rpp = RowsPerPage();
     if (row >= count - rpp + LadderLineCount - 1) {
-        // The page ends at the last row: scroll up one row, the cursor staying on `row`
-        // when it is on the page.
+        // Near the end: the view scrolls up one row (never above the first row) and the
+        // cursor stays on `row` when that is on the page; otherwise where it was.
         if (state_.ScrollOffset >= rpp) state_.ScrollOffset -= rpp;
-        state_.CursorRow = std::clamp(row - state_.ScrollOffset / rpp, 0, rpp - 1);
+        const int pageRow = row - state_.ScrollOffset / rpp;
+        if (pageRow >= 0 && pageRow < rpp) state_.CursorRow = pageRow;
     }
     t_.setting(Setting::CommentRowCount) = count - 1;
     t_.Mode.FullRedraw = true;

@@ -65,8 +65,12 @@ class EditorTest : public ::testing::Test {
 protected:
     static constexpr int Rpp = 10;   // rows per page
 
-    EditorTest()
+    EditorTest() { freshProgram(); }
+
+    // An empty program for model 0, RowsPerPage 10, the cursor at the top.
+    void freshProgram()
     {
+        state = EditorState{};
         InitStartValues(*t);
         LoadDefaultParams(*t);
         RebuildJunctions(*t);
