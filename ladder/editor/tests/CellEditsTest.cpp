@@ -12,8 +12,8 @@ class CellEdits : public EditorTest {};
 TEST_F(CellEdits, BackspaceRemovesTheLinkOnTheRightDeleteKeepsIt)
 {
     // Line 5: contact M1 with a vertical link at its junction (joined to line 4).
-    setLine(4, "I1        =Q1");
-    setLine(5, "M1|       =Q2");
+    setLine(4, "I1       =Q1");
+    setLine(5, "M1|      =Q2");
     ASSERT_EQ(link(5, 0), LinkStored);
 
     cursorTo(5, 1);                          // right of the contact: Backspace steps onto it
@@ -23,7 +23,7 @@ TEST_F(CellEdits, BackspaceRemovesTheLinkOnTheRightDeleteKeepsIt)
     EXPECT_EQ(link(5, 0), 0);
     EXPECT_TRUE(t->Mode.Modified);
 
-    setLine(5, "M1|       =Q2");
+    setLine(5, "M1|      =Q2");
     cursorTo(5, 0);
     editor.DeleteAtCursor();
     EXPECT_EQ(lineText(5).substr(0, 2), "  ");
@@ -58,13 +58,13 @@ TEST_F(CellEdits, BackspaceOnACommentRowDoesNothing)
 
 TEST_F(CellEdits, DeleteOnAnEmptyPlaceAsksForTheWholeRow)
 {
-    setLine(2, "I1        =Q1");
-    setLine(3, "I2        =Q2");
+    setLine(2, "I1       =Q1");
+    setLine(3, "I2       =Q2");
     const struct { int column; const char* what; } cases[] = {
         {2, "blank contact"}, {1, "link position without a link"}, {6, "blank coil"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        setLine(2, c.column == 6 ? "I1          " : "I1        =Q1");
+        setLine(2, c.column == 6 ? "I1          " : "I1       =Q1");
         messages.shown.clear();
         messages.answers = {platform::MessageAnswer::No};
         cursorTo(2, c.column);
@@ -79,7 +79,7 @@ TEST_F(CellEdits, DeleteOnAnEmptyPlaceAsksForTheWholeRow)
 
 TEST_F(CellEdits, DeleteKeyOnACoilAndOnALink)
 {
-    setLine(6, "I1        =Q1");
+    setLine(6, "I1       =Q1");
     setLine(7, "I2|      PT3");
     editor.ApplyPairedTimers();
     cursorTo(7, 1);

@@ -96,6 +96,7 @@ protected:
     // ('|' there stores a vertical link to the line above); '=' at 9 is CoilCode 7.
     void setLine(int line, const std::string& text)
     {
+        ASSERT_LE(text.size(), 12u) << "a line pattern has 12 places: " << text;
         for (int c = 0; c < LadderLineBytes && c < static_cast<int>(text.size()); ++c) {
             const auto at = static_cast<std::size_t>(line * LadderLineBytes + c);
             if (c == 2 || c == 5 || c == 8) {

@@ -14,7 +14,7 @@ protected:
     void build()
     {
         freshProgram();
-        for (int i = 0; i < 4; ++i) setLine(i, std::string("I") + char('1' + i) + "        =Q" + char('1' + i));
+        for (int i = 0; i < 4; ++i) setLine(i, std::string("I") + char('1' + i) + "       =Q" + char('1' + i));
         addCommentRow(0, "A");
         addCommentRow(4, "B");
         t->Mode.Modified = false;
@@ -136,7 +136,7 @@ TEST_F(LineEdits, DeleteLineOnACommentRowRemovesIt)
 
 TEST_F(LineEdits, DeleteFirstAndLastLine)
 {
-    setLine(199, "M1        =Q8");
+    setLine(199, "M1       =Q8");
     cursorTo(RowOfLadderLine(*t, 199));
     editor.DeleteRow(editor.CursorDisplayRow(), true);
     EXPECT_EQ(lineText(199), "            ");
