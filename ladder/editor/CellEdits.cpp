@@ -112,13 +112,7 @@ void LadderEditor::DeleteAtCursor()
 
 void LadderEditor::refuseMissingOperand(char letter)
 {
-    platform::Message m;
-    m.textId = EditorText::ModelLacksOperand;
-    m.captionId = EditorText::Caption;
-    m.icon = platform::MessageIcon::Information;
-    m.beep = true;
-    m.args = {std::string(1, letter)};
-    messages_->show(m);
+    messages_->show(EditorNotice(EditorText::ModelLacksOperand, {std::string(1, letter)}));
 }
 
 // Writes a contact dialog's choice into the cell at `offset`, and remembers it.

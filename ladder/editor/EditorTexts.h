@@ -1,5 +1,11 @@
 #pragma once
 // String numbers of the editor's messages (texts in the language resources).
+#include "platform/Messages.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace selvan {
 
 namespace EditorText {
@@ -11,5 +17,17 @@ constexpr int BlocksAlreadyUsed = 6002;     // "%s": the list of used blocks ("T
 constexpr int ModelLacksBlock = 6003;       // "%c": the block letter
 constexpr int ModelLacksOperand = 6004;     // "%c": the operand letter
 } // namespace EditorText
+
+// A notice of the editor: warning beep, the text, caption 1011 and the information icon.
+inline platform::Message EditorNotice(int textId, std::vector<std::string> args = {})
+{
+    platform::Message m;
+    m.textId = textId;
+    m.captionId = EditorText::Caption;
+    m.icon = platform::MessageIcon::Information;
+    m.beep = true;
+    m.args = std::move(args);
+    return m;
+}
 
 } // namespace selvan

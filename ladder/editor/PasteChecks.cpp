@@ -8,19 +8,6 @@
 
 namespace selvan {
 
-namespace {
-platform::Message refusal(int textId, std::string arg)
-{
-    platform::Message m;
-    m.textId = textId;
-    m.captionId = EditorText::Caption;
-    m.icon = platform::MessageIcon::Information;
-    m.beep = true;
-    m.args = {std::move(arg)};
-    return m;
-}
-} // namespace
-
 std::optional<platform::Message> CheckPasteBlocks(const ProgramTables& t, const RowClipboard& clip)
 {
     const BlockUsageMarks used = MarkProgramBlocks(t);
@@ -53,13 +40,13 @@ std::optional<platform::Message> CheckPasteBlocks(const ProgramTables& t, const 
         }
     }
 
-    if (!list.empty()) return refusal(EditorText::BlocksAlreadyUsed, list);
+    if (!list.empty()) return EditorNotice(EditorText::BlocksAlreadyUsed, {list});
 
     const int model = t.ModelCode();
-    if (comparators && !ModelHasComparators(model)) return refusal(EditorText::ModelLacksBlock, "G");
-    if (textDisplays && !ModelHasTextDisplays(model)) return refusal(EditorText::ModelLacksBlock, "H");
-    if (pwm && !ModelHasPwm(model)) return refusal(EditorText::ModelLacksBlock, "P");
-    if (dataLinks && !ModelHasDataLinks(model)) return refusal(EditorText::ModelLacksBlock, "L");
+    if (comparators && !ModelHasComparators(model)) return EditorNotice(EditorText::ModelLacksBlock, {"G"});
+    if (textDisplays && !ModelHasTextDisplays(model)) return EditorNotice(EditorText::ModelLacksBlock, {"H"});
+    if (pwm && !ModelHasPwm(model)) return EditorNotice(EditorText::ModelLacksBlock, {"P"});
+    if (dataLinks && !ModelHasDataLinks(model)) return EditorNotice(EditorText::ModelLacksBlock, {"L"});
     return std::nullopt;
 }
 

@@ -151,12 +151,7 @@ void LadderEditor::CmPasteRows()
     const RowClipboard& clip = state_.RowClip;
     if (!clip.RowClipboardFull) return;
     if (CanPasteRows() == PasteRoom::NoRoom) {
-        platform::Message m;
-        m.textId = EditorText::NoRoomToPaste;
-        m.captionId = EditorText::Caption;
-        m.icon = platform::MessageIcon::Information;
-        m.beep = true;
-        messages_->show(m);
+        messages_->show(EditorNotice(EditorText::NoRoomToPaste));
         return;
     }
     if (CheckPasteBlocks() == PasteCheck::Refuse) return;

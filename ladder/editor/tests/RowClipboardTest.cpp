@@ -114,10 +114,12 @@ TEST_F(RowClipboardTest, PairedTimerOnT15HoldsOnlyRecord15)
 
 TEST_F(RowClipboardTest, PastingSeveralRowsAtTheLastRowChangesNothing)
 {
-    setLine(0, "I1       =Q1");
+    setLine(0, "I1       =T3");
     setLine(1, "I2       =Q2");
+    timer(3)[2] = 0x99;                           // a held record that must not be written back
     select(0, 1);
     editor.CmCopyRows();
+    newProgram();
 
     for (const char* held : {"lines with elements", "blank lines"}) {
         SCOPED_TRACE(held);
@@ -130,6 +132,7 @@ TEST_F(RowClipboardTest, PastingSeveralRowsAtTheLastRowChangesNothing)
         const auto before = snapshot();
         editor.CmPasteRows();
         EXPECT_TRUE(sameProgram(*before, *t));
+        EXPECT_EQ(timer(3)[2], 0);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].textId, 6001);
         EXPECT_EQ(messages.shown[0].captionId, 1011);
