@@ -55,7 +55,11 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, int& error)
 int createTemporary(const std::filesystem::path& target, mode_t mode, std::filesystem::path& tempPath, int& error)
 {
     const std::filesystem::path dir = target.parent_path();
-    const std::string base = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+    std::string base(1, '.');
+    base += target.filename().string();
+    base += ".tmp";
+    base += std::to_string(::getpid());
+    base += '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = dir / (base + std::to_string(attempt));
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
