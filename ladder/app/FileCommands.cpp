@@ -150,12 +150,7 @@ void FileCommands::CmFileOpen()
             StopBeforeLoad();
             ReadProgramFile();
         } else if (choice.result == FileChoice::Result::Error) {
-            Message m;
-            m.textId = FileString::DialogError;
-            m.captionId = FileString::OpenErrorCaption;
-            m.icon = MessageIcon::Warning;
-            m.args = {std::to_string(choice.errorCode)};
-            messages_.show(m);
+            ReportDialogError(choice.errorCode, FileString::OpenErrorCaption);
         }
     }
     t_.Mode.CtrlDown = false;
@@ -193,12 +188,7 @@ bool FileCommands::CmFileSaveAs()
             return written;
         }
         if (choice.result == FileChoice::Result::Cancel) return false;
-        Message m;
-        m.textId = FileString::DialogError;
-        m.captionId = FileString::SaveAsErrorCaption;
-        m.icon = MessageIcon::Warning;
-        m.args = {std::to_string(choice.errorCode)};
-        messages_.show(m);
+        ReportDialogError(choice.errorCode, FileString::SaveAsErrorCaption);
     }
 }
 
@@ -273,6 +263,16 @@ void FileCommands::CmClearComments()
 void FileCommands::ShowModelName()
 {
     host_.ShowModelText(platform::formatMessageText(strings_.text(FileString::ModelFormat), {ModelNameText(t_.ModelCode())}));
+}
+
+void FileCommands::ReportDialogError(int errorCode, int captionId)
+{
+    Message m;
+    m.textId = FileString::DialogError;
+    m.captionId = captionId;
+    m.icon = MessageIcon::Warning;
+    m.args = {std::to_string(errorCode)};
+    messages_.show(m);
 }
 
 void FileCommands::ReportReadFailure(int textId, bool beep)

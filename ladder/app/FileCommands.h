@@ -101,6 +101,7 @@ private:
     void SetOpenPath(const ProgramPath& path);
     void CloseFindIfOpen();
     void ReportReadFailure(int textId, bool beep);
+    void ReportDialogError(int errorCode, int captionId);
 
     ProgramTables& t_;
     RecentFiles& recent_;

@@ -219,7 +219,7 @@ TEST_F(FileCommandsTest, SavePromptGoesOnOnlyWhenTheFileWasWritten)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                              std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     WithoutRootRights user;
-    ASSERT_TRUE(user.active());
+    if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
     messages.answers = {MessageAnswer::Yes};
     dialogs.saveChoices = {FileChoice::ok((locked / "plant.lqd").string())};
     log.calls.clear();
@@ -305,7 +305,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsOldFileModifiedAndRecentLists)
     log.calls.clear();
     {
         WithoutRootRights user;
-        ASSERT_TRUE(user.active());
+        if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
         EXPECT_FALSE(commands.CmFileSave());
     }
     EXPECT_TRUE(t->Mode.Modified);

@@ -299,7 +299,7 @@ TEST(ProgramFile, ReadOnlyFileLoads)
     std::filesystem::permissions(dir / "locked.lqd", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                          std::filesystem::perms::others_read);
     WithoutRootRights user;
-    ASSERT_TRUE(user.active());
+    if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
     auto t = emptyProgram();
     const ProgramFileResult r = LoadProgramFile(dir / "locked.lqd", *t);
     ASSERT_TRUE(r) << r.detail;
@@ -326,7 +326,7 @@ TEST(ProgramFile, FailedWriteKeepsThePreviousFile)
                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     {
         WithoutRootRights user;
-        ASSERT_TRUE(user.active());
+        if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
         const ProgramFileResult r = SaveProgramFile(file, *fullProgram());
         EXPECT_EQ(r.error, ProgramFileError::CannotWrite);
         EXPECT_FALSE(r.detail.empty());
@@ -343,7 +343,7 @@ TEST(ProgramFile, ReadOnlyTargetIsNotReplaced)
     const std::vector<std::uint8_t> oldBytes = readBytes(file);
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     WithoutRootRights user;
-    ASSERT_TRUE(user.active());
+    if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
     EXPECT_EQ(SaveProgramFile(file, *fullProgram()).error, ProgramFileError::CannotWrite);
     EXPECT_EQ(readBytes(file), oldBytes);
 }
