@@ -15,6 +15,14 @@ constexpr int ClientRequestTag = 556;
 constexpr int PreviewCodeTag = 7777;
 constexpr int ProgressCodeTag = 6000;
 
+// The code `code` of a set whose codes run First..Last; nullopt outside.
+template <typename Code, int First, int Last>
+constexpr std::optional<Code> codeInRange(int code)
+{
+    if (code < First || code > Last) return std::nullopt;
+    return static_cast<Code>(code);
+}
+
 // Codes to the editor's command hub, 0..67. Codes 0, 7, 26 and 30 carry no command.
 enum class EditorCode : int {
     ecUnused0 = 0,
@@ -75,8 +83,7 @@ constexpr int EditorCodeCount = 68;
 
 constexpr std::optional<EditorCode> editorCodeFromInt(int code)
 {
-    if (code < 0 || code >= EditorCodeCount) return std::nullopt;
-    return static_cast<EditorCode>(code);
+    return codeInRange<EditorCode, 0, EditorCodeCount - 1>(code);
 }
 
 // Device requests that the editor's hub posts to the MDI client, 1..11.
@@ -98,8 +105,7 @@ constexpr int ClientRequestLast = 11;
 
 constexpr std::optional<ClientRequest> clientRequestFromInt(int code)
 {
-    if (code < ClientRequestFirst || code > ClientRequestLast) return std::nullopt;
-    return static_cast<ClientRequest>(code);
+    return codeInRange<ClientRequest, ClientRequestFirst, ClientRequestLast>(code);
 }
 
 // Codes to the print preview, 1..5.
@@ -115,8 +121,7 @@ constexpr int PreviewCodeLast = 5;
 
 constexpr std::optional<PreviewCode> previewCodeFromInt(int code)
 {
-    if (code < PreviewCodeFirst || code > PreviewCodeLast) return std::nullopt;
-    return static_cast<PreviewCode>(code);
+    return codeInRange<PreviewCode, PreviewCodeFirst, PreviewCodeLast>(code);
 }
 
 // The one progress message: step the transfer gauge by one (wParam 1).

@@ -1,4 +1,5 @@
 #include "SolverFixture.h"
+#include "ladder/sim/PanelState.h"
 #include "ladder/sim/SimSettings.h"
 
 #include <gtest/gtest.h>
@@ -145,4 +146,30 @@ TEST(RunTimeTables, ResetClearsTheRunStateAndKeepsRetainedCounters)
         EXPECT_EQ(r.PowerFlowPlane[2396], stop ? 0 : 1);
         EXPECT_EQ(r.PowerFlowPlane[0], 1);
     }
+}
+
+TEST(PanelState, ModelLayoutResetKeepsTheScreensAndStartsTheChoices)
+{
+    PanelState p;
+    RunTimeTables run;
+    p.LcdScreen.fill('x');
+    p.HomeScreenTemplate.fill('h');
+    p.PanelMenuState = PanelStates::Set;
+    p.PanelHomePage = 4;
+    p.RunChoiceRow = 3;
+    p.AnalogSetCursor.Page = 2;
+    p.TextFieldSelected = p.PanelEditActive = true;
+    p.LcdWindowLine = 120;
+    run.ActiveTextScreen = 7;
+    run.StartupTextScreen = 3;
+    ResetPanelState(p, run);
+    EXPECT_EQ(p.PanelMenuState, PanelStates::Home);
+    EXPECT_EQ(p.PanelHomePage, 0);
+    EXPECT_EQ(p.RunChoiceRow, 2);
+    EXPECT_EQ(p.AnalogSetCursor.Page, 1);
+    EXPECT_FALSE(p.TextFieldSelected || p.PanelEditActive);
+    EXPECT_EQ(p.LcdWindowLine, 0);
+    EXPECT_EQ(run.ActiveTextScreen + run.StartupTextScreen, 0);
+    EXPECT_EQ(p.LcdScreen[47], 'x');
+    EXPECT_EQ(p.HomeScreenTemplate[0], 'h');
 }
