@@ -8,44 +8,47 @@ namespace selvan {
 
 namespace {
 
-// Every write of the renderer goes through Put, which never leaves the row.
-void Put(TextScreenRow row, int column, std::uint8_t value)
-{
-    if (column >= 0 && column < TextScreenColumns) row[static_cast<std::size_t>(column)] = value;
-}
-
-void PutText(TextScreenRow row, int column, std::string_view text)
-{
-    for (char c : text) Put(row, column++, static_cast<std::uint8_t>(c));
-}
-
 std::uint8_t HighDigit(std::uint8_t bcd) { return static_cast<std::uint8_t>('0' + (bcd >> 4)); }
 std::uint8_t LowDigit(std::uint8_t bcd) { return static_cast<std::uint8_t>('0' + (bcd & 0x0F)); }
 
 void PutBcd(TextScreenRow row, int column, std::uint8_t bcd)
 {
-    Put(row, column, HighDigit(bcd));
-    Put(row, column + 1, LowDigit(bcd));
+    PutCell(row, column, HighDigit(bcd));
+    PutCell(row, column + 1, LowDigit(bcd));
 }
 
 // A RefByte in place of a value: its kind letter and the hex digit of its number.
 void PutRef(TextScreenRow row, int column, std::uint8_t ref)
 {
-    Put(row, column, static_cast<std::uint8_t>(RefByteLetter(ref)));
-    Put(row, column + 1, static_cast<std::uint8_t>(numberCharacter(ref & 0x0F)));
+    PutCell(row, column, static_cast<std::uint8_t>(RefByteLetter(ref)));
+    PutCell(row, column + 1, static_cast<std::uint8_t>(numberCharacter(ref & 0x0F)));
 }
 
 constexpr std::string_view Blanks = "      ";
 
+// Two BCD pairs with a point between them in cells 4..8, or a RefByte in the first
+// byte followed by three blanks.
+void PutPointValue(TextScreenRow w, std::uint8_t first, std::uint8_t second)
+{
+    if (isRefByte(first)) {
+        PutRef(w, 4, first);
+        PutCells(w, 6, Blanks.substr(0, 3));
+        return;
+    }
+    PutBcd(w, 4, first);
+    PutCell(w, 6, '.');
+    PutBcd(w, 7, second);
+}
+
 void RenderTimer(TextScreenRow w, bool preset, const BlockRecord& rec)
 {
-    Put(w, 3, '=');
+    PutCell(w, 3, '=');
     const int timeBase = rec[1] & 0x0F;
     if (preset && isRefByte(rec[2])) {
         PutRef(w, 4, rec[2]);
         if (timeBase >= 1 && timeBase <= 4) {
-            PutText(w, 6, Blanks.substr(0, 3));
-            PutText(w, 9, timeBase == 4 ? "Min" : "Sec");
+            PutCells(w, 6, Blanks.substr(0, 3));
+            PutCells(w, 9, timeBase == 4 ? "Min" : "Sec");
         }
         return;
     }
@@ -61,7 +64,7 @@ void PutCounterValue(TextScreenRow w, std::uint8_t b1, std::uint8_t b2, std::uin
 {
     if (isRefByte(b1)) {
         PutRef(w, 4, b1);
-        PutText(w, 6, Blanks.substr(0, 4));
+        PutCells(w, 6, Blanks.substr(0, 4));
         return;
     }
     PutBcd(w, 4, b1);
@@ -71,10 +74,10 @@ void PutCounterValue(TextScreenRow w, std::uint8_t b1, std::uint8_t b2, std::uin
 
 void RenderCounter(TextScreenRow w, bool preset, std::uint8_t selector, const BlockRecord& rec)
 {
-    Put(w, 3, '=');
+    PutCell(w, 3, '=');
     const bool frequency = (rec[1] >> 4) == 8;
     if (!preset) {
-        PutText(w, 4, frequency ? "###   " : "######");
+        PutCells(w, 4, frequency ? "###   " : "######");
         return;
     }
     if (!frequency) {
@@ -82,22 +85,15 @@ void RenderCounter(TextScreenRow w, bool preset, std::uint8_t selector, const Bl
         return;
     }
     if (selector == '1') {                            // gate time in seconds
-        if (isRefByte(rec[8])) {
-            PutRef(w, 4, rec[8]);
-            PutText(w, 6, Blanks.substr(0, 3));
-        } else {
-            PutBcd(w, 4, rec[8]);
-            Put(w, 6, '.');
-            PutBcd(w, 7, rec[9]);
-        }
-        PutText(w, 9, "Sec");
+        PutPointValue(w, rec[8], rec[9]);
+        PutCells(w, 9, "Sec");
         return;
     }
     const bool upper = selector == '2';
     if (upper) PutCounterValue(w, rec[2], rec[3], rec[6]);
     else PutCounterValue(w, rec[4], rec[5], rec[7]);
-    Put(w, 10, upper ? LcdUpArrow : LcdDownArrow);
-    Put(w, 11, LcdBlank);
+    PutCell(w, 10, upper ? LcdUpArrow : LcdDownArrow);
+    PutCell(w, 11, LcdBlank);
 }
 
 void PutDay(TextScreenRow w, int column, std::uint8_t value, bool dateForm, int language)
@@ -106,7 +102,7 @@ void PutDay(TextScreenRow w, int column, std::uint8_t value, bool dateForm, int 
         PutBcd(w, column, value);
         return;
     }
-    if (const auto name = WeekdayName(language, value & 0x0F)) PutText(w, column, *name);
+    if (const auto name = WeekdayName(language, value & 0x0F)) PutCells(w, column, *name);
 }
 
 // The three-row clock-switch preset from row r (0 or 1): the days (or years), the on
@@ -116,46 +112,39 @@ void RenderClockPreset(TextScreenCellsArray& screen, int r, const BlockRecord& r
     const auto row = [&](int i) { return TextScreenRow(screen.data() + i * TextScreenColumns, TextScreenColumns); };
     const bool dateForm = (rec[1] >> 4) == 3;
     const TextScreenRow days = row(r);
-    Put(days, 3, '=');
+    PutCell(days, 3, '=');
     PutDay(days, 4, rec[2], dateForm, language);
-    Put(days, 6, '-');
+    PutCell(days, 6, '-');
     PutDay(days, 7, rec[3], dateForm, language);
     const struct { int byte; std::string_view label; } times[] = {{4, "ON "}, {6, "OFF"}};
     for (int k = 0; k < 2; ++k) {
         const TextScreenRow w = row(r + 1 + k);
-        PutText(w, 1, Blanks.substr(0, 3));
+        PutCells(w, 1, Blanks.substr(0, 3));
         PutBcd(w, 4, rec[static_cast<std::size_t>(times[k].byte)]);
-        Put(w, 6, dateForm ? '.' : ':');
+        PutCell(w, 6, dateForm ? '.' : ':');
         PutBcd(w, 7, rec[static_cast<std::size_t>(times[k].byte + 1)]);
-        PutText(w, 9, times[k].label);
+        PutCells(w, 9, times[k].label);
     }
 }
 
 void RenderClockCurrent(TextScreenRow w, const BlockRecord& rec)
 {
     const bool dateForm = (rec[1] >> 4) == 3;
-    Put(w, 3, '=');
-    PutText(w, 4, "##");
-    Put(w, 6, dateForm ? '.' : ' ');
-    PutText(w, 7, "##");
-    Put(w, 9, dateForm ? '.' : ':');
-    PutText(w, 10, "##");
+    PutCell(w, 3, '=');
+    PutCells(w, 4, "##");
+    PutCell(w, 6, dateForm ? '.' : ' ');
+    PutCells(w, 7, "##");
+    PutCell(w, 9, dateForm ? '.' : ':');
+    PutCells(w, 10, "##");
 }
 
 void RenderComparator(TextScreenRow w, bool preset, const BlockRecord& rec)
 {
-    Put(w, 3, '=');
+    PutCell(w, 3, '=');
     if (!preset) return;
-    if (isRefByte(rec[2])) {
-        PutRef(w, 4, rec[2]);
-        PutText(w, 6, Blanks.substr(0, 3));
-    } else {
-        PutBcd(w, 4, rec[2]);
-        Put(w, 6, '.');
-        PutBcd(w, 7, rec[3]);
-    }
-    Put(w, 9, 'V');
-    Put(w, 10, LcdBlank);
+    PutPointValue(w, rec[2], rec[3]);
+    PutCell(w, 9, 'V');
+    PutCell(w, 10, LcdBlank);
 }
 
 bool IsMarker(std::uint8_t c) { return c >= TextFieldMarker::Preset && c <= TextFieldMarker::FixedRow; }
@@ -190,16 +179,16 @@ char RefByteLetter(std::uint8_t ref)
 
 void WriteTimerLayout(TextScreenRow row, int at, const std::array<std::uint8_t, 4>& d, int timeBase, bool units)
 {
-    Put(row, at, d[0]);
-    Put(row, at + 1, d[1]);
+    PutCell(row, at, d[0]);
+    PutCell(row, at + 1, d[1]);
     switch (timeBase) {
-    case 1: Put(row, at + 2, '.'); Put(row, at + 3, d[2]); Put(row, at + 4, d[3]); break;
-    case 2: Put(row, at + 2, d[2]); Put(row, at + 3, '.'); Put(row, at + 4, d[3]); break;
+    case 1: PutCell(row, at + 2, '.'); PutCell(row, at + 3, d[2]); PutCell(row, at + 4, d[3]); break;
+    case 2: PutCell(row, at + 2, d[2]); PutCell(row, at + 3, '.'); PutCell(row, at + 4, d[3]); break;
     case 3:
-    case 4: Put(row, at + 2, d[2]); Put(row, at + 3, d[3]); Put(row, at + 4, LcdBlank); break;
+    case 4: PutCell(row, at + 2, d[2]); PutCell(row, at + 3, d[3]); PutCell(row, at + 4, LcdBlank); break;
     default: return;
     }
-    if (units) PutText(row, at + 5, timeBase == 4 ? "Min" : "Sec");
+    if (units) PutCells(row, at + 5, timeBase == 4 ? "Min" : "Sec");
 }
 
 TextScreenCellsArray RenderStoredTextScreen(StoredTextScreen stored, const ProgramTables& t)
@@ -238,14 +227,14 @@ TextScreenCellsArray RenderStoredTextScreen(StoredTextScreen stored, const Progr
                 break;
             case 'G': RenderComparator(w, preset, t.block(BlockKind::G, *n)); break;
             case 'A':
-                Put(w, 3, '=');
-                if (!preset) PutText(w, 4, "#.##V ");
+                PutCell(w, 3, '=');
+                if (!preset) PutCells(w, 4, "#.##V ");
                 break;
             case 'I':
             case 'M':
             case 'X':
-                Put(w, 3, '=');
-                if (!preset) PutText(w, 4, "###");
+                PutCell(w, 3, '=');
+                if (!preset) PutCells(w, 4, "###");
                 break;
             default: break;
             }

@@ -37,6 +37,17 @@ constexpr std::uint8_t LcdDownArrow = 227;
 using TextScreenRow = std::span<std::uint8_t, TextScreenColumns>;
 using StoredTextScreen = std::span<const std::uint8_t, TextScreenCells>;
 
+// Every write into a screen row goes through these, which never leave the row.
+inline void PutCell(TextScreenRow row, int column, std::uint8_t value)
+{
+    if (column >= 0 && column < TextScreenColumns) row[static_cast<std::size_t>(column)] = value;
+}
+
+inline void PutCells(TextScreenRow row, int column, std::string_view text)
+{
+    for (char c : text) PutCell(row, column++, static_cast<std::uint8_t>(c));
+}
+
 // The two-letter name of weekday `day` (0 and 7 Sunday, 1 Monday .. 6 Saturday) in the
 // relay's menu language (0 English, 1 French, 2 Spanish, 3 Italian, 4 German,
 // 5 Portuguese; any other language English); nullopt for a day above 7.

@@ -11,16 +11,6 @@ namespace selvan {
 
 namespace {
 
-void Put(TextScreenRow row, int column, std::uint8_t value)
-{
-    if (column >= 0 && column < TextScreenColumns) row[static_cast<std::size_t>(column)] = value;
-}
-
-void PutText(TextScreenRow row, int column, std::string_view text)
-{
-    for (char c : text) Put(row, column++, static_cast<std::uint8_t>(c));
-}
-
 // The decimal digits of `value` limited to 0..10^width - 1, zero-padded to `width`.
 template <int Width>
 std::array<std::uint8_t, Width> Digits(long long value)
@@ -36,7 +26,7 @@ std::array<std::uint8_t, Width> Digits(long long value)
 template <int Width>
 void PutDigits(TextScreenRow row, int column, long long value)
 {
-    for (std::uint8_t d : Digits<Width>(value)) Put(row, column++, d);
+    for (std::uint8_t d : Digits<Width>(value)) PutCell(row, column++, d);
 }
 
 std::string_view OnOff(std::uint8_t state) { return state == 1 ? "ON " : "OFF"; }
@@ -149,8 +139,8 @@ void LiveFill::FillInlineField(int r, const InlineField& f, TextScreenRow w)
     case 'T': WriteTimerLayout(w, at, TimerDigits(n), TimeBase(n), false); break;
     case 'C':
         if (FrequencyCounter(n)) {
-            PutText(w, at, OnOff(live_.CounterState[static_cast<std::size_t>(n)]));
-            PutText(w, at + 3, "   ");
+            PutCells(w, at, OnOff(live_.CounterState[static_cast<std::size_t>(n)]));
+            PutCells(w, at + 3, "   ");
         } else {
             PutDigits<6>(w, at, Current(live_.CounterCurrent, n));
         }
@@ -158,14 +148,14 @@ void LiveFill::FillInlineField(int r, const InlineField& f, TextScreenRow w)
     case 'A': {
         const int x = ScaledAnalogValue(t_.block(BlockKind::A, n), SimulatedAnalogInput(t_, n));
         const auto cells = FormatScaledAnalog(x);
-        for (int i = 0; i < 4; ++i) Put(w, at + i, cells[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 4; ++i) PutCell(w, at + i, cells[static_cast<std::size_t>(i)]);
         break;
     }
-    case 'I': PutText(w, at, OnOff(live_.InputState[static_cast<std::size_t>(n)])); break;
-    case 'X': PutText(w, at, OnOff(live_.ExpansionInputState[static_cast<std::size_t>(n)])); break;
+    case 'I': PutCells(w, at, OnOff(live_.InputState[static_cast<std::size_t>(n)])); break;
+    case 'X': PutCells(w, at, OnOff(live_.ExpansionInputState[static_cast<std::size_t>(n)])); break;
     case 'M': {
         const bool onCursor = panel_.CursorRow == r && panel_.CursorColumn >= at && panel_.CursorColumn < at + 3;
-        PutText(w, at, OnOff(MarkerState(r, n, onCursor)));
+        PutCells(w, at, OnOff(MarkerState(r, n, onCursor)));
         break;
     }
     default: break;
@@ -228,13 +218,13 @@ Source LiveFill::FillPresetReference(std::uint8_t letter, int n, std::uint8_t se
     case 'T': WriteTimerLayout(w, 4, Digits<4>(std::min(value->value, 9999LL)), TimeBase(n), true); break;
     case 'G': {
         const auto d = Digits<4>(std::min(value->value, 9999LL));
-        Put(w, 4, d[0]);
-        Put(w, 5, d[1]);
-        Put(w, 6, '.');
-        Put(w, 7, d[2]);
-        Put(w, 8, d[3]);
-        Put(w, 9, LcdBlank);
-        Put(w, 10, 'V');
+        PutCell(w, 4, d[0]);
+        PutCell(w, 5, d[1]);
+        PutCell(w, 6, '.');
+        PutCell(w, 7, d[2]);
+        PutCell(w, 8, d[3]);
+        PutCell(w, 9, LcdBlank);
+        PutCell(w, 10, 'V');
         break;
     }
     default: PutDigits<6>(w, 4, value->value); break;
@@ -252,9 +242,9 @@ void LiveFill::FillClock(const BlockRecord& rec, TextScreenRow w) const
         return;
     }
     if (c.Weekday >= 0 && c.Weekday <= 6)
-        if (const auto name = WeekdayName(t_.DeviceLanguage, c.Weekday)) PutText(w, 4, *name);
+        if (const auto name = WeekdayName(t_.DeviceLanguage, c.Weekday)) PutCells(w, 4, *name);
     PutDigits<2>(w, 7, c.Hour);
-    Put(w, 9, panel_.BlinkPhase ? ':' : LcdBlank);
+    PutCell(w, 9, panel_.BlinkPhase ? ':' : LcdBlank);
     PutDigits<1>(w, 10, c.MinuteTens);
     PutDigits<1>(w, 11, c.MinuteUnits);
 }
@@ -277,8 +267,8 @@ Source LiveFill::FillRowField(int r, std::span<const std::uint8_t> s, TextScreen
     case 'T': WriteTimerLayout(w, 4, TimerDigits(n), TimeBase(n), true); return {TextRowSource::Timer, n};
     case 'C':
         if (FrequencyCounter(n)) {
-            PutText(w, 4, OnOff(live_.CounterState[static_cast<std::size_t>(n)]));
-            PutText(w, 7, "   ");
+            PutCells(w, 4, OnOff(live_.CounterState[static_cast<std::size_t>(n)]));
+            PutCells(w, 7, "   ");
         } else {
             PutDigits<6>(w, 4, Current(live_.CounterCurrent, n));
         }
@@ -286,18 +276,18 @@ Source LiveFill::FillRowField(int r, std::span<const std::uint8_t> s, TextScreen
     case 'R': FillClock(t_.block(BlockKind::R, n), w); return {TextRowSource::Clock, n};
     case 'A': {
         const auto d = Digits<4>(SimulatedAnalogInput(t_, n));
-        Put(w, 4, d[1]);
-        Put(w, 5, '.');
-        Put(w, 6, d[2]);
-        Put(w, 7, d[3]);
-        Put(w, 8, 'V');
+        PutCell(w, 4, d[1]);
+        PutCell(w, 5, '.');
+        PutCell(w, 6, d[2]);
+        PutCell(w, 7, d[3]);
+        PutCell(w, 8, 'V');
         return {TextRowSource::Analog, n};
     }
-    case 'I': PutText(w, 4, OnOff(live_.InputState[static_cast<std::size_t>(n)])); return {TextRowSource::Input, n};
+    case 'I': PutCells(w, 4, OnOff(live_.InputState[static_cast<std::size_t>(n)])); return {TextRowSource::Input, n};
     case 'X':
-        PutText(w, 4, OnOff(live_.ExpansionInputState[static_cast<std::size_t>(n)]));
+        PutCells(w, 4, OnOff(live_.ExpansionInputState[static_cast<std::size_t>(n)]));
         return {TextRowSource::ExpansionInput, n};
-    case 'M': PutText(w, 4, OnOff(MarkerState(r, n, true))); return {TextRowSource::Marker, n};
+    case 'M': PutCells(w, 4, OnOff(MarkerState(r, n, true))); return {TextRowSource::Marker, n};
     default: return {};   // a comparator's current row shows no value
     }
 }
@@ -305,7 +295,7 @@ Source LiveFill::FillRowField(int r, std::span<const std::uint8_t> s, TextScreen
 Source LiveFill::FillRow(int r, std::span<const std::uint8_t> s, TextScreenRow w)
 {
     if (r == 0 && s[0] == TextFieldMarker::FixedRow) {
-        PutText(w, 0, " phone      ");
+        PutCells(w, 0, " phone      ");
         return {};
     }
     if (const auto field = FirstInlineField(s)) {

@@ -1,5 +1,7 @@
 #include "ladder/app/TextScreenRender.h"
 
+#include "ladder/app/tests/TextScreenRows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,28 +11,9 @@
 #include <vector>
 
 using namespace selvan;
+using namespace selvan::test;
 
 namespace {
-
-constexpr std::uint8_t F0 = TextFieldMarker::Preset;
-constexpr std::uint8_t F1 = TextFieldMarker::Current;
-constexpr std::uint8_t F2 = TextFieldMarker::Inline;
-constexpr std::uint8_t F3 = TextFieldMarker::FixedRow;
-
-// A stored row: the first byte, then `rest` padded with blanks to 12 cells.
-std::string Row(std::uint8_t first, std::string rest)
-{
-    std::string row(1, static_cast<char>(first));
-    row += rest;
-    row.resize(TextScreenColumns, ' ');
-    return row;
-}
-
-std::string Plain(std::string text)
-{
-    text.resize(TextScreenColumns, ' ');
-    return text;
-}
 
 std::unique_ptr<ProgramTables> BlankProgram()
 {
@@ -125,8 +108,8 @@ TEST(TextScreenRender, FieldRows)
         {"unknown kind letter", {}, Row(F1, "Q1 1"), " Q1 1       "},
         {"fixed row", {}, Row(F3, "HELLO"), " HELLO      "},
         {"inline markers in cells 0..9 only", {},
-         std::string("\xF2") + "T1#" + "\xF2" "I2" "\xF2" "A" "\xF2" "\xF2" "\xF2",
-         "#T1##I2#A#" + std::string(2, static_cast<char>(F2))},
+         std::string{F2, 'T', '1', '#', F2, 'I', '2', F2, 'A', F2, F2, F2},
+         "#T1##I2#A#" + std::string(2, F2)},
         {"a plain row stays", {}, Plain("PUMP 1 ON"), Plain("PUMP 1 ON")},
     };
     for (const Case& c : cases) {
@@ -162,7 +145,7 @@ TEST(TextScreenRender, ClockSwitchDateFormOverwritesTheRowsBelow)
     Record(BlockKind::R, 2, {{1, 0x30}, {2, 0x24}, {3, 0x25}, {4, 0x03}, {5, 0x15}, {6, 0x12}, {7, 0x31}})(*t);
     SetRow(*t, 2, 1, Row(F0, "R2 1"));
     SetRow(*t, 2, 2, Row(F1, "T1 1   text"));
-    SetRow(*t, 2, 3, std::string("\xF2") + "I1 remains ");
+    SetRow(*t, 2, 3, F2 + std::string("I1 remains "));
     SetRow(*t, 2, 0, Row(F1, "R2 1"));
     RenderTextScreens(*t);
     EXPECT_EQ(ImageRow(*t, 2, 0), " R2=##.##.##");
@@ -277,7 +260,7 @@ TEST(TextScreenRender, DamagedScreensNeverLeaveAMarkerAtARowStart)
     // Screens and records as a damaged file or the relay may hold them: every row
     // renders inside its 12 cells (the sanitizers watch) and no row starts with a marker.
     std::mt19937 random(11);
-    const std::uint8_t interesting[] = {F0, F1, F2, F3, 'T', 'C', 'R', 'G', 'A', 'I', 'M', 'X', '1', '2', '3', 'F', '0', ' '};
+    const std::uint8_t interesting[] = {F0, F1, static_cast<std::uint8_t>(F2), F3, 'T', 'C', 'R', 'G', 'A', 'I', 'M', 'X', '1', '2', '3', 'F', '0', ' '};
     for (int round = 0; round < 200; ++round) {
         auto t = BlankProgram();
         t->DeviceLanguage = static_cast<int>(random() % 9) - 1;

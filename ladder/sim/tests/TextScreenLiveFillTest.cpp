@@ -1,5 +1,7 @@
 #include "ladder/sim/TextScreenLiveFill.h"
 
+#include "ladder/app/tests/TextScreenRows.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,27 +10,9 @@
 #include <vector>
 
 using namespace selvan;
+using namespace selvan::test;
 
 namespace {
-
-constexpr std::uint8_t F0 = TextFieldMarker::Preset;
-constexpr std::uint8_t F1 = TextFieldMarker::Current;
-constexpr char F2 = static_cast<char>(TextFieldMarker::Inline);
-constexpr std::uint8_t F3 = TextFieldMarker::FixedRow;
-
-std::string Row(std::uint8_t first, std::string rest)
-{
-    std::string row(1, static_cast<char>(first));
-    row += rest;
-    row.resize(TextScreenColumns, ' ');
-    return row;
-}
-
-std::string Plain(std::string text)
-{
-    text.resize(TextScreenColumns, ' ');
-    return text;
-}
 
 // Running digits from a script, counting the draws.
 struct ScriptedDigits : RunningDigitSource {
