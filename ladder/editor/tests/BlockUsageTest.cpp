@@ -3,6 +3,7 @@
 #include "ladder/editor/BlockUsage.h"
 #include "ladder/editor/CounterPresets.h"
 #include "ladder/editor/PairedTimers.h"
+#include "ladder/editor/RunTimeCounters.h"
 
 #include <map>
 #include <utility>
@@ -247,4 +248,27 @@ TEST_F(BlockUsage, PresetCountersUseTheSixDigitPreset)
     BlockRecord damaged = c1;
     damaged[2] = 0x9F, damaged[3] = 0xFF, damaged[8] = 0xFF;
     EXPECT_EQ(CounterPresetDigits(damaged), 999999);
+}
+
+TEST_F(BlockUsage, PresetCountersOverTheRunTimeTables)
+{
+    BlockRecord& c1 = t->block(BlockKind::C, 1);         // mode 1, I1 on, I2 off, preset 002500
+    c1[1] = 0x10, c1[2] = 0x00, c1[3] = 0x25, c1[6] = 'I', c1[7] = '2';
+    BlockRecord& c2 = t->block(BlockKind::C, 2);         // mode 2, preset from A3
+    c2 = c1, c2[0] = 0x82, c2[1] = 0x20, c2[2] = 0xA3, c2[3] = 0;
+    BlockRecord& c3 = t->block(BlockKind::C, 3);         // mode 4: retained value
+    c3 = c1, c3[0] = 0x83, c3[1] = 0x40, c3[4] = 'i', c3[5] = '1';   // first operand off (I1 is on)
+    t->setting(Setting::SimA3) = 731;
+    auto run = std::make_unique<RunTimeTables>();
+    *run->state(StateRow::I, 1) = 1;
+    run->Blocks.CounterRetained[3] = 17;
+    run->Blocks.CounterCurrent[3] = 99;
+
+    RunTimeCounters counters(*t, *run);
+    editor.PresetCounters(counters);
+    EXPECT_EQ(run->Blocks.CounterCurrent[1], 2500);
+    EXPECT_EQ(run->Blocks.CounterLoadedPreset[1], 2500);
+    EXPECT_EQ(run->Blocks.CounterCurrent[2], 731);
+    EXPECT_EQ(run->Blocks.CounterCurrent[3], 17);
+    EXPECT_EQ(run->Blocks.CounterLoadedPreset[3], 0);
 }

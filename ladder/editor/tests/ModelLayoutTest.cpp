@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/editor/PanelModelLayout.h"
 
 using namespace selvan;
 using namespace selvan::test;
@@ -113,4 +114,41 @@ TEST_F(ModelLayout, ClearInsteadChoiceKeepsTheEmulatedClock)
     editor.ApplyModelLayout();
     EXPECT_EQ(panel.calls, "reset seconds home ");
     EXPECT_EQ(t->DeviceInitialMode, 1);
+}
+
+TEST_F(ModelLayout, PanelModelLayoutOverThePanelStateAndTheRunTimeTables)
+{
+    PanelState panelState;
+    RunTimeTables run;
+    panelState.PanelMenuState = PanelStates::LcdProgram;
+    panelState.LcdWindowLine = 24;
+    panelState.RunChoiceRow = 3;
+    panelState.LanguageCursor.Row = 4;
+    panelState.HomeScreenTemplate.fill('h');
+    run.Clock.Seconds = 42.0f;
+    run.ActiveTextScreen = 3;
+    std::tm pc{};
+    pc.tm_wday = 2, pc.tm_hour = 13, pc.tm_min = 47, pc.tm_mday = 29, pc.tm_mon = 1, pc.tm_year = 124;
+    bool clearInstead = false;
+    PanelModelLayout layout(panelState, run, [&] { return pc; }, [&] { return clearInstead; });
+    editor.SetModelLayoutPanel(&layout);
+
+    editor.ApplyModelLayout();
+    EXPECT_EQ(panelState.PanelMenuState, PanelStates::Home);
+    EXPECT_EQ(panelState.LcdWindowLine, 0);
+    EXPECT_EQ(panelState.RunChoiceRow, 2);
+    EXPECT_EQ(panelState.LanguageCursor.Row, 0);
+    EXPECT_EQ(run.ActiveTextScreen, 0);
+    SimClock expected;
+    expected.Weekday = 2, expected.Hour = 13, expected.MinuteTens = 4, expected.MinuteUnits = 7;
+    expected.Day = 29, expected.Month = 2, expected.Year = 24;
+    EXPECT_EQ(run.Clock, expected);
+    EXPECT_EQ(panelState.LcdScreen, panelState.HomeScreenTemplate);
+
+    clearInstead = true;
+    run.Clock.Hour = 5;
+    run.Clock.Seconds = 12.0f;
+    editor.ApplyModelLayout();
+    EXPECT_EQ(run.Clock.Hour, 5);
+    EXPECT_EQ(run.Clock.Seconds, 0.0f);
 }
