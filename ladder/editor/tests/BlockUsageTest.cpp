@@ -45,10 +45,7 @@ protected:
         const auto before = std::make_unique<ProgramTables>(*t);
         messages.shown.clear();
         editor.CmPasteRows();
-        const bool unchanged = before->LadderGrid == t->LadderGrid && before->LinkPlane == t->LinkPlane &&
-                               before->CommentRowFlags == t->CommentRowFlags &&
-                               before->CommentTexts == t->CommentTexts &&
-                               before->CommentRowCount() == t->CommentRowCount();
+        const bool unchanged = SameProgram(*before, *t);
         if (room == PasteRoom::NoRoom) {
             EXPECT_TRUE(unchanged);
             EXPECT_EQ(messages.shown.size(), 1u);

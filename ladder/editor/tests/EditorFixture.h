@@ -61,6 +61,14 @@ private:
     }
 };
 
+// The saved program tables that the editing operations change are equal.
+inline bool SameProgram(const ProgramTables& a, const ProgramTables& b)
+{
+    return a.LadderGrid == b.LadderGrid && a.LinkPlane == b.LinkPlane && a.CommentRowFlags == b.CommentRowFlags &&
+           a.CommentTexts == b.CommentTexts && a.CommentRowCount() == b.CommentRowCount() &&
+           a.BlockParamTable == b.BlockParamTable && a.PwmParams == b.PwmParams;
+}
+
 class EditorTest : public ::testing::Test {
 protected:
     static constexpr int Rpp = 10;   // rows per page

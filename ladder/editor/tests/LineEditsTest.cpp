@@ -31,13 +31,6 @@ protected:
         return s;
     }
 };
-
-bool sameProgram(const ProgramTables& a, const ProgramTables& b)
-{
-    return a.LadderGrid == b.LadderGrid && a.LinkPlane == b.LinkPlane && a.CommentRowFlags == b.CommentRowFlags &&
-           a.CommentTexts == b.CommentTexts && a.CommentRowCount() == b.CommentRowCount() &&
-           a.BlockParamTable == b.BlockParamTable;
-}
 } // namespace
 
 TEST_F(LineEdits, FixtureRows)
@@ -90,7 +83,7 @@ TEST_F(LineEdits, InsertLineRefusedWhenTheLastLineIsUsedOrTheLastRowIsAComment)
         t->Mode.Modified = false;
         const auto before = std::make_unique<ProgramTables>(*t);
         EXPECT_FALSE(editor.InsertLine());
-        EXPECT_TRUE(sameProgram(*before, *t));
+        EXPECT_TRUE(SameProgram(*before, *t));
         EXPECT_FALSE(t->Mode.Modified);
     }
 }
@@ -109,7 +102,7 @@ TEST_F(LineEdits, DeleteLineAsksWithTheRowNumberAndNoKeepsEverything)
     EXPECT_EQ(q.icon, platform::MessageIcon::Question);
     EXPECT_TRUE(q.beep);
     EXPECT_EQ(q.args, std::vector<std::string>{"4"});
-    EXPECT_TRUE(sameProgram(*before, *t));
+    EXPECT_TRUE(SameProgram(*before, *t));
     EXPECT_FALSE(t->Mode.Busy);
 }
 
@@ -194,5 +187,5 @@ TEST_F(LineEdits, CommentRemovalOfALadderRowIsRefused)
 {
     const auto before = std::make_unique<ProgramTables>(*t);
     editor.RemoveDisplayRowAt(1, true);           // row 1 shows line 0
-    EXPECT_TRUE(sameProgram(*before, *t));
+    EXPECT_TRUE(SameProgram(*before, *t));
 }

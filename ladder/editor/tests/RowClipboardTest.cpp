@@ -24,12 +24,6 @@ protected:
         editor.ApplyModelLayout();
     }
     std::unique_ptr<ProgramTables> snapshot() const { return std::make_unique<ProgramTables>(*t); }
-    static bool sameProgram(const ProgramTables& a, const ProgramTables& b)
-    {
-        return a.LadderGrid == b.LadderGrid && a.LinkPlane == b.LinkPlane && a.CommentRowFlags == b.CommentRowFlags &&
-               a.CommentTexts == b.CommentTexts && a.CommentRowCount() == b.CommentRowCount() &&
-               a.BlockParamTable == b.BlockParamTable && a.PwmParams == b.PwmParams;
-    }
 };
 } // namespace
 
@@ -131,7 +125,7 @@ TEST_F(RowClipboardTest, PastingSeveralRowsAtTheLastRowChangesNothing)
         messages.shown.clear();
         const auto before = snapshot();
         editor.CmPasteRows();
-        EXPECT_TRUE(sameProgram(*before, *t));
+        EXPECT_TRUE(SameProgram(*before, *t));
         EXPECT_EQ(timer(3)[2], 0);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].textId, 6001);
@@ -149,7 +143,7 @@ TEST_F(RowClipboardTest, PastingUsedBlocksIsRefusedUntilTheyAreCut)
     cursorTo(20);
     const auto before = snapshot();
     editor.CmPasteRows();
-    EXPECT_TRUE(sameProgram(*before, *t));
+    EXPECT_TRUE(SameProgram(*before, *t));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, 6002);
     EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"T3 C1 "});
@@ -224,7 +218,7 @@ TEST_F(RowClipboardTest, EmptyClipboardAndEnablers)
 {
     const auto before = snapshot();
     editor.CmPasteRows();
-    EXPECT_TRUE(sameProgram(*before, *t));
+    EXPECT_TRUE(SameProgram(*before, *t));
     EXPECT_TRUE(messages.shown.empty());
 
     EXPECT_TRUE(editor.CeMarkRows());
