@@ -138,6 +138,8 @@ void CoilEditModel::LayoutClockMode()
     ShowLabel(CoilCtl::Separator2, dates ? "." : ":");
     ShowLabel(CoilCtl::Unit2, "ON");
     ShowLabel(CoilCtl::Unit4, "OFF");
+    ShowLabel(CoilCtl::Label126, Str(dates ? ParamText::ClockDatesLabel : ParamText::ClockTimesLabel));
+    ShowLabel(CoilCtl::Label128, Str(ParamText::RelayClockLabel));
     c_.Show(CoilCtl::Live1, !dates);
     for (const int id : {CoilCtl::FirstYear, CoilCtl::LastYear, CoilCtl::LiveDate}) c_.Show(id, dates);
     TickClock();

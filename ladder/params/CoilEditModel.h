@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace selvan {
@@ -48,7 +49,9 @@ constexpr int Mode = 121;
 constexpr int ModeHint = 122;
 constexpr int Operand1Kind = 124;
 constexpr int Operand1Group = 125;
+constexpr int Label126 = 126;         // R: the time or date row; P: the step in use
 constexpr int Setting1Label = 127;
+constexpr int Label128 = 128;         // R: the relay clock
 constexpr int ModeText = 129;
 constexpr int Operand2Kind = 132;
 constexpr int Setting1 = 134;
@@ -128,6 +131,8 @@ public:
     bool TimerRunning() const { return timerRunning_; }
     // The control to focus, with its text selected, after a refusal; 0 none.
     int FocusRequest() const { return focus_; }
+    // The same, once: the request is cleared.
+    int TakeFocusRequest() { return std::exchange(focus_, 0); }
     // The record shown held values outside their ranges; they are shown brought into
     // range and OK writes them so.
     bool RecordRepaired() const { return repaired_; }

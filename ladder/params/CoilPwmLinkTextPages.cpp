@@ -39,6 +39,7 @@ void CoilEditModel::FillPwmPage()
     for (int k = 1; k <= PwmStepCount; ++k) steps.Items.push_back(std::to_string(k));
     steps.Selection = setting1_;
     ShowLabel(CoilCtl::Setting1Label, Str(ParamText::StepLabel));
+    ShowLabel(CoilCtl::Label126, Str(ParamText::RunningStepLabel));
     ShowLabel(CoilCtl::Row1Name, Str(ParamText::PeriodName));
     ShowLabel(CoilCtl::Row2Name, Str(ParamText::PulseWidthName));
     for (const int id : {CoilCtl::Unit1, CoilCtl::Unit2, CoilCtl::Unit3, CoilCtl::Unit4}) ShowLabel(id, "ms");
@@ -54,7 +55,7 @@ void CoilEditModel::FillPwmPage()
     ShowLabel(CoilCtl::Live2, {});
     ShowLabel(CoilCtl::Live3, {});
     TickPwm();
-    c_.Show(CoilCtl::SelectorGroup);
+    ShowLabel(CoilCtl::SelectorGroup, Str(ParamText::SelectorsGroup));
     for (int k = 1; k <= PwmSelectorCount; ++k) {
         const auto& s = Selectors[k - 1];
         FillOperand(s.List, s.Number, DecodePwmSelector(pwmCopy_, k, repaired_));

@@ -54,6 +54,12 @@ constexpr int RecordRepaired = 5061;
 constexpr int PeriodName = 5062;
 constexpr int PulseWidthName = 5063;
 constexpr int SelectorNames = 5064;          // selectors 1..3: 5064..5066
+constexpr int SelectorsGroup = 5067;
+// Row labels of the clock-switch page and the PWM step in use.
+constexpr int ClockTimesLabel = 5068;
+constexpr int ClockDatesLabel = 5069;
+constexpr int RelayClockLabel = 5070;
+constexpr int RunningStepLabel = 5071;
 
 // A refusal of a parameter dialog: warning beep, the text, caption 1011 and the
 // information icon.
