@@ -51,11 +51,11 @@ CoilOutEdit::CoilOutEdit(CoilEditContext context, int tab, int number, int funct
     : QDialog(parent), model_(context, tab, number, function, editExisting)
 {
     setObjectName(QStringLiteral("CoilOutEdit"));
-    setWindowTitle(PageText(context.Strings, TitleText));
+    setWindowTitle(ResourceText(context.Strings, TitleText));
     BuildCommon(context.Strings);
     BuildPages(context.Strings);
 
-    repaired_ = new QLabel(PageText(context.Strings, ParamText::RecordRepaired), this);
+    repaired_ = new QLabel(ResourceText(context.Strings, ParamText::RecordRepaired), this);
     repaired_->setObjectName(QStringLiteral("RecordRepaired"));
     repaired_->setWordWrap(true);
     repaired_->setStyleSheet(QStringLiteral("QLabel { color: #8a5a00; background: #fff4d6; "
@@ -95,21 +95,16 @@ void CoilOutEdit::BuildCommon(const platform::StringTable& strings)
     tabs_->setExpanding(false);
     for (const auto& caption : model_.TabCaptions()) {
         const int i = tabs_->addTab(QString::fromStdString(caption));
-        tabs_->setTabToolTip(i, PageText(strings, kindName(caption.size() == 3 ? ' ' : caption[0])));
+        tabs_->setTabToolTip(i, ResourceText(strings, kindName(caption.size() == 3 ? ' ' : caption[0])));
     }
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
-    numberCaption_ = new QLabel(PageText(strings, NumberText), this);
+    numberCaption_ = new QLabel(ResourceText(strings, NumberText), this);
     grid->addWidget(numberCaption_, 0, 0);
     auto* numberRow = new QHBoxLayout;
     auto* letter = MakeLabel(common_, CoilCtl::KindLetter, this);
-    QFont big = letter->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    letter->setFont(big);
-    letter->setMinimumWidth(letter->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
-    letter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StyleKindLetter(letter);
     numberRow->addWidget(letter);
     auto* number = MakeCombo(common_, CoilCtl::Number, this, [this](int i) {
         model_.Select(CoilCtl::Number, i);
@@ -125,12 +120,12 @@ void CoilOutEdit::BuildCommon(const platform::StringTable& strings)
     numberRow->addStretch(1);
     grid->addLayout(numberRow, 0, 1);
 
-    functionCaption_ = new QLabel(PageText(strings, FunctionText), this);
+    functionCaption_ = new QLabel(ResourceText(strings, FunctionText), this);
     grid->addWidget(functionCaption_, 1, 0);
     auto* functions = new QHBoxLayout;
     for (int f = 0; f < 4; ++f) {
         const int id = CoilCtl::FunctionPlain + f;
-        auto* radio = new QRadioButton(PageText(strings, FunctionNames + f), this);
+        auto* radio = new QRadioButton(ResourceText(strings, FunctionNames + f), this);
         radio->setObjectName(QStringLiteral("c%1").arg(id));
         connect(radio, &QRadioButton::clicked, this, [this, id] {
             model_.Click(id);
@@ -142,7 +137,7 @@ void CoilOutEdit::BuildCommon(const platform::StringTable& strings)
     functions->addStretch(1);
     grid->addLayout(functions, 1, 1);
 
-    modeCaption_ = new QLabel(PageText(strings, ModeCaptionText), this);
+    modeCaption_ = new QLabel(ResourceText(strings, ModeCaptionText), this);
     grid->addWidget(modeCaption_, 2, 0);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(MakeCombo(common_, CoilCtl::Mode, this, [this](int i) {

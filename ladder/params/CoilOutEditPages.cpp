@@ -4,6 +4,7 @@
 
 #include "ladder/params/CoilPageWidgets.h"
 #include "ladder/params/ParamTexts.h"
+#include "ladder/params/ParamWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,15 +30,6 @@ QGridLayout* pageGrid(QWidget* page)
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
     return grid;
-}
-
-// A column caption: bold, like the captions that are no controls.
-QLabel* header(QLabel* label)
-{
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
 }
 
 void finish(QGridLayout* grid, int rows, int columns)
@@ -79,10 +71,10 @@ QWidget* CoilOutEdit::BuildTimerPage(Controls& c, const platform::StringTable& s
 {
     auto* page = new QWidget;
     auto* g = pageGrid(page);
-    g->addWidget(header(MakeLabel(c, CoilCtl::Setting1Label, page)), 0, 1);
-    g->addWidget(MakeCaption(PageText(strings, SourceText), page), 0, 2);
-    g->addWidget(MakeCaption(PageText(strings, PresetText), page), 0, 3);
-    g->addWidget(header(MakeLabel(c, CoilCtl::LiveLabel, page)), 0, 5);
+    g->addWidget(AsColumnCaption(MakeLabel(c, CoilCtl::Setting1Label, page)), 0, 1);
+    g->addWidget(MakeCaption(ResourceText(strings, SourceText), page), 0, 2);
+    g->addWidget(MakeCaption(ResourceText(strings, PresetText), page), 0, 3);
+    g->addWidget(AsColumnCaption(MakeLabel(c, CoilCtl::LiveLabel, page)), 0, 5);
     const struct { int row, name, base, ref, edit, live, unit, current, currentUnit; } rows[] = {
         {1, CoilCtl::Row1Name, CoilCtl::Setting1, CoilCtl::Ref1, CoilCtl::Value1, CoilCtl::RefLive1, CoilCtl::Unit1,
          CoilCtl::Live1, CoilCtl::Unit2},
@@ -110,9 +102,9 @@ QWidget* CoilOutEdit::BuildCounterPage(Controls& c, const platform::StringTable&
 {
     auto* page = new QWidget;
     auto* g = pageGrid(page);
-    g->addWidget(MakeCaption(PageText(strings, SourceText), page), 0, 1);
-    g->addWidget(MakeCaption(PageText(strings, ValueText), page), 0, 2);
-    g->addWidget(header(MakeLabel(c, CoilCtl::LiveLabel, page)), 0, 4);
+    g->addWidget(MakeCaption(ResourceText(strings, SourceText), page), 0, 1);
+    g->addWidget(MakeCaption(ResourceText(strings, ValueText), page), 0, 2);
+    g->addWidget(AsColumnCaption(MakeLabel(c, CoilCtl::LiveLabel, page)), 0, 4);
     const struct { int row, name, ref, edit, live, unit, current, currentUnit; } rows[] = {
         {1, CoilCtl::Unit2, CoilCtl::Ref1, CoilCtl::Value1, CoilCtl::RefLive1, 0, CoilCtl::Live1, 0},
         {2, CoilCtl::Unit4, CoilCtl::Ref2, CoilCtl::Value2, CoilCtl::RefLive2, 0, CoilCtl::Live2, CoilCtl::Unit3},
@@ -141,7 +133,7 @@ QWidget* CoilOutEdit::BuildComparatorPage(Controls& c)
 {
     auto* page = new QWidget;
     auto* g = pageGrid(page);
-    g->addWidget(header(MakeLabel(c, CoilCtl::LiveLabel, page)), 0, 4);
+    g->addWidget(AsColumnCaption(MakeLabel(c, CoilCtl::LiveLabel, page)), 0, 4);
     const struct { int row, name, list, operand, current; } rows[] = {
         {1, CoilCtl::Row1Name, CoilCtl::Setting1, CoilCtl::Unit1, CoilCtl::Live1},
         {2, CoilCtl::Row2Name, CoilCtl::Setting2, CoilCtl::Unit3, CoilCtl::Live2},
@@ -201,8 +193,8 @@ QWidget* CoilOutEdit::BuildPwmPage(Controls& c, const platform::StringTable& str
     g->addWidget(MakeCombo(c, CoilCtl::Setting1, page, OnSelect(CoilCtl::Setting1)), 0, 1);
     g->addWidget(MakeLabel(c, CoilCtl::Label126, page), 0, 3, Qt::AlignRight);
     g->addWidget(MakeDisplay(c, CoilCtl::Live3, page), 0, 4);
-    g->addWidget(MakeCaption(PageText(strings, ValueText), page), 1, 1);
-    g->addWidget(header(MakeLabel(c, CoilCtl::LiveLabel, page)), 1, 4);
+    g->addWidget(MakeCaption(ResourceText(strings, ValueText), page), 1, 1);
+    g->addWidget(AsColumnCaption(MakeLabel(c, CoilCtl::LiveLabel, page)), 1, 4);
     const struct { int row, name, edit, unit, current, currentUnit; } rows[] = {
         {2, CoilCtl::Row1Name, CoilCtl::Value1, CoilCtl::Unit1, CoilCtl::Live1, CoilCtl::Unit2},
         {3, CoilCtl::Row2Name, CoilCtl::Value2, CoilCtl::Unit3, CoilCtl::Live2, CoilCtl::Unit4},
@@ -223,7 +215,7 @@ QWidget* CoilOutEdit::BuildPwmPage(Controls& c, const platform::StringTable& str
     };
     for (int k = 0; k < 3; ++k) {
         const auto& s = selectors[k];
-        sg->addWidget(new QLabel(PageText(strings, ParamText::SelectorNames + k), box), 0, 3 * k);
+        sg->addWidget(new QLabel(ResourceText(strings, ParamText::SelectorNames + k), box), 0, 3 * k);
         sg->addWidget(MakeCombo(c, s.list, box, OnSelect(s.list)), 1, 3 * k);
         sg->addWidget(MakeEdit(c, s.number, box, OnText(s.number), 1), 1, 3 * k + 1);
         if (k < 2) sg->setColumnMinimumWidth(3 * k + 2, 16);
@@ -258,7 +250,7 @@ QWidget* CoilOutEdit::BuildNoCoilPage(const platform::StringTable& strings)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* note = new QLabel(PageText(strings, NoCoilText), page);
+    auto* note = new QLabel(ResourceText(strings, NoCoilText), page);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     layout->addWidget(note);

@@ -1,7 +1,6 @@
 #include "ladder/params/CoilPageWidgets.h"
 
 #include "ladder/params/ParamWidgets.h"
-#include "platform/StringTable.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -30,8 +29,6 @@ QLineEdit* valueEdit(ControlMap& controls, int id, QWidget* parent, int chars)
     return edit;
 }
 } // namespace
-
-QString PageText(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
 
 QLabel* MakeLabel(ControlMap& controls, int id, QWidget* parent) { return named(controls, id, new QLabel(parent)); }
 
@@ -65,13 +62,14 @@ QLineEdit* MakeDisplay(ControlMap& controls, int id, QWidget* parent)
 
 QGroupBox* MakeGroup(ControlMap& controls, int id, QWidget* parent) { return named(controls, id, new QGroupBox(parent)); }
 
-QLabel* MakeCaption(const QString& text, QWidget* parent)
+QLabel* AsColumnCaption(QLabel* label)
 {
-    auto* label = new QLabel(text, parent);
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
     return label;
 }
+
+QLabel* MakeCaption(const QString& text, QWidget* parent) { return AsColumnCaption(new QLabel(text, parent)); }
 
 } // namespace selvan

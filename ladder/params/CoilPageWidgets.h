@@ -13,15 +13,10 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-namespace platform {
-class StringTable;
-}
-
 namespace selvan {
 
 using ControlMap = std::map<int, QWidget*>;
 
-QString PageText(const platform::StringTable& strings, int id);
 QLabel* MakeLabel(ControlMap& controls, int id, QWidget* parent);
 // `activated` runs for every choice the user makes in the list.
 QComboBox* MakeCombo(ControlMap& controls, int id, QWidget* parent, std::function<void(int)> activated);
@@ -31,7 +26,9 @@ QLineEdit* MakeEdit(ControlMap& controls, int id, QWidget* parent, std::function
 // A read-only edit that shows a live value.
 QLineEdit* MakeDisplay(ControlMap& controls, int id, QWidget* parent);
 QGroupBox* MakeGroup(ControlMap& controls, int id, QWidget* parent);
-// A caption that is no control of the model.
+// A caption that is no control of the model, bold like every column caption.
 QLabel* MakeCaption(const QString& text, QWidget* parent);
+// Makes a label a column caption (bold).
+QLabel* AsColumnCaption(QLabel* label);
 
 } // namespace selvan

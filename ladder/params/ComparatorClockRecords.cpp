@@ -5,13 +5,6 @@
 namespace selvan {
 
 namespace {
-int inRange(int v, int lo, int hi, int fallback, bool& repaired)
-{
-    if (v >= lo && v <= hi) return v;
-    repaired = true;
-    return fallback;
-}
-
 int clampTo(int v, int lo, int hi, bool& repaired)
 {
     if (v < lo || v > hi) repaired = true;
@@ -22,7 +15,7 @@ int clampTo(int v, int lo, int hi, bool& repaired)
 ComparatorParams DecodeComparatorRecord(const BlockRecord& r, bool& repaired)
 {
     ComparatorParams p;
-    p.Mode = inRange(r[1] >> 4, 1, 5, 1, repaired);
+    p.Mode = InRangeOr(r[1] >> 4, 1, 5, 1, repaired);
     p.Reference = DecodeBcdValue({r[2], r[3]}, repaired);
     p.Ax = CompareOperandIndexOf(r[4], r[6], 1, repaired);
     p.Ay = CompareOperandIndexOf(r[5], r[7], 2, repaired);
@@ -44,7 +37,7 @@ void EncodeComparatorRecord(const ComparatorParams& p, BlockRecord& r)
 ClockParams DecodeClockRecord(const BlockRecord& r, bool& repaired)
 {
     ClockParams p;
-    p.Mode = inRange(r[1] >> 4, 1, 3, 1, repaired);
+    p.Mode = InRangeOr(r[1] >> 4, 1, 3, 1, repaired);
     p.First = FromBcd(r[2], repaired);
     p.Last = FromBcd(r[3], repaired);
     for (std::size_t i = 0; i < 4; ++i) p.Fields[i] = FromBcd(r[4 + i], repaired);

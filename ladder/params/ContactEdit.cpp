@@ -26,8 +26,6 @@ constexpr int OpenText = 5103;
 constexpr int ClosedText = 5104;
 constexpr int KindNameFirst = 5114;   // I X Q Y M T C R G D - ' ': 5114..5125
 
-QString text(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
-
 int kindNameOf(char letter)
 {
     const std::string_view order = "IXQYMTCRGD- ";
@@ -41,7 +39,7 @@ ContactEdit::ContactEdit(int modelCode, int tab, int number, bool normallyClosed
     : QDialog(parent), model_(modelCode, tab, number, normallyClosed, messages)
 {
     setObjectName(QStringLiteral("ContactEdit"));
-    setWindowTitle(text(strings, TitleText));
+    setWindowTitle(ResourceText(strings, TitleText));
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("c101"));
@@ -50,17 +48,12 @@ ContactEdit::ContactEdit(int modelCode, int tab, int number, bool normallyClosed
     for (const auto& caption : model_.TabCaptions()) {
         const int i = tabs_->addTab(QString::fromStdString(caption));
         const char letter = caption.size() == 3 ? caption[1] : caption[0];
-        tabs_->setTabToolTip(i, text(strings, kindNameOf(letter)));
+        tabs_->setTabToolTip(i, ResourceText(strings, kindNameOf(letter)));
     }
 
     letter_ = new QLabel(this);
     letter_->setObjectName(QStringLiteral("c106"));
-    QFont big = letter_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    letter_->setFont(big);
-    letter_->setMinimumWidth(letter_->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
-    letter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StyleKindLetter(letter_);
     number_ = new QComboBox(this);
     number_->setObjectName(QStringLiteral("c105"));
     number_->setEditable(true);
@@ -70,7 +63,7 @@ ContactEdit::ContactEdit(int modelCode, int tab, int number, bool normallyClosed
     hint_->setObjectName(QStringLiteral("c107"));
 
     auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(new QLabel(text(strings, NumberText), this));
+    numberRow->addWidget(new QLabel(ResourceText(strings, NumberText), this));
     numberRow->addSpacing(8);
     numberRow->addWidget(letter_);
     numberRow->addWidget(number_);
@@ -79,9 +72,9 @@ ContactEdit::ContactEdit(int modelCode, int tab, int number, bool normallyClosed
 
     auto* kind = new QGroupBox(this);
     auto* kindLayout = new QGridLayout(kind);
-    open_ = new QRadioButton(text(strings, OpenText), kind);
+    open_ = new QRadioButton(ResourceText(strings, OpenText), kind);
     open_->setObjectName(QStringLiteral("c102"));
-    closed_ = new QRadioButton(text(strings, ClosedText), kind);
+    closed_ = new QRadioButton(ResourceText(strings, ClosedText), kind);
     closed_->setObjectName(QStringLiteral("c103"));
     const QColor ink = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatioF();

@@ -20,6 +20,13 @@ int FromBcd(std::uint8_t b, bool& repaired)
     return std::min(high, 9) * 10 + std::min(low, 9);
 }
 
+int InRangeOr(int v, int lo, int hi, int fallback, bool& repaired)
+{
+    if (v >= lo && v <= hi) return v;
+    repaired = true;
+    return fallback;
+}
+
 std::string ReferenceName(int index)
 {
     if (index >= 1 && index <= 8) return "A" + std::to_string(index);

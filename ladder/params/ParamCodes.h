@@ -20,6 +20,9 @@ std::uint8_t ToBcd(int value);
 // The value 0..99 of a BCD byte; a nibble above 9 reads as 9 and sets `repaired`.
 int FromBcd(std::uint8_t b, bool& repaired);
 
+// `v` when it lies in lo..hi; else `fallback`, and `repaired` is set.
+int InRangeOr(int v, int lo, int hi, int fallback, bool& repaired);
+
 // ---- references ----------------------------------------------------------------------
 // The reference list: index 0 "N" (a typed constant), 1..8 "A1".."A8" (analog inputs),
 // 9..23 "T1".."TF" (timer values), 24..38 "C1".."CF" (counter values).

@@ -1,6 +1,7 @@
 #include "ladder/params/ParamWidgets.h"
 
 #include "ladder/params/PictureMask.h"
+#include "platform/StringTable.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,18 @@
 #include <QStringList>
 
 namespace selvan {
+
+QString ResourceText(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
+
+void StyleKindLetter(QLabel* letter)
+{
+    QFont big = letter->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    letter->setFont(big);
+    letter->setMinimumWidth(letter->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
+    letter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 void PictureValidator::SetRules(const std::string& picture, const std::string& accepts)
 {

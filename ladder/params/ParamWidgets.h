@@ -7,9 +7,19 @@
 #include <QString>
 #include <QValidator>
 
+class QLabel;
 class QWidget;
 
+namespace platform {
+class StringTable;
+}
+
 namespace selvan {
+
+// A text of the language resources as a QString.
+QString ResourceText(const platform::StringTable& strings, int id);
+// The large bold kind letter shown before a dialog's number list.
+void StyleKindLetter(QLabel* letter);
 
 // Accepts what the picture mask and the character set allow; literal characters of the
 // picture are filled in while typing ("123" becomes "12.3").

@@ -80,11 +80,7 @@ int LinkPointMax(char letter)
 LinkParams DecodeLinkRecord(const BlockRecord& r, bool& repaired)
 {
     LinkParams p;
-    p.Count = r[1] >> 4;
-    if (p.Count < 1 || p.Count > 8) {
-        p.Count = 1;
-        repaired = true;
-    }
+    p.Count = InRangeOr(r[1] >> 4, 1, 8, 1, repaired);
     const int mode = r[1] & 0x0F;
     if (mode != 1 && mode != 2) repaired = true;
     p.Mode = mode == 1 ? 1 : 2;

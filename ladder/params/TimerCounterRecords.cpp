@@ -3,13 +3,6 @@
 namespace selvan {
 
 namespace {
-int inRange(int v, int lo, int hi, int fallback, bool& repaired)
-{
-    if (v >= lo && v <= hi) return v;
-    repaired = true;
-    return fallback;
-}
-
 std::uint8_t letterByte(const OperandRef& o) { return static_cast<std::uint8_t>(o.Letter); }
 std::uint8_t numberByte(const OperandRef& o) { return static_cast<std::uint8_t>(o.Number); }
 } // namespace
@@ -17,8 +10,8 @@ std::uint8_t numberByte(const OperandRef& o) { return static_cast<std::uint8_t>(
 TimerParams DecodeTimerRecord(const BlockRecord& r, bool& repaired)
 {
     TimerParams p;
-    p.Mode = inRange(r[1] >> 4, 1, 7, 1, repaired);
-    p.Base = inRange(r[1] & 0x0F, 1, 4, 1, repaired);
+    p.Mode = InRangeOr(r[1] >> 4, 1, 7, 1, repaired);
+    p.Base = InRangeOr(r[1] & 0x0F, 1, 4, 1, repaired);
     p.Preset = DecodeBcdValue({r[2], r[3]}, repaired);
     // The reset operand matters in modes 2, 3, 4, 6 (and names the partner in mode 7).
     const bool needed = TimerModeHasReset(p.Mode) || p.Mode == 7;
@@ -38,8 +31,8 @@ void EncodeTimerRecord(const TimerParams& p, BlockRecord& r)
 CounterParams DecodeCounterRecord(const BlockRecord& r, bool& repaired)
 {
     CounterParams p;
-    p.Mode = inRange(r[1] >> 4, 1, 8, 1, repaired);
-    if (CounterModeIsHighSpeed(p.Mode)) p.HighSpeedInput = inRange(r[1] & 0x0F, 1, 2, 1, repaired);
+    p.Mode = InRangeOr(r[1] >> 4, 1, 8, 1, repaired);
+    if (CounterModeIsHighSpeed(p.Mode)) p.HighSpeedInput = InRangeOr(r[1] & 0x0F, 1, 2, 1, repaired);
     if (p.Mode == 8) {
         p.Preset = DecodeBcdValue({r[2], r[3], r[6]}, repaired);
         p.OffThreshold = DecodeBcdValue({r[4], r[5], r[7]}, repaired);
