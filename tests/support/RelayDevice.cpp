@@ -325,16 +325,10 @@ Bytes RelayDevice::execute(DeviceCommand c, const std::string& p)
         if (!std::all_of(p.begin(), p.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
             return refuse('4');
         const int value = std::atoi(p.c_str());
-        if (s.locked()) {
-            data = value == s.password ? "0" : "1";
-            s.unlocked = value == s.password;
-        } else if (value == s.password) {
-            data = "0";
-        } else {
-            s.password = value;       // a new password, or 0 to remove it
-            s.unlocked = true;
-            data = "1";
-        }
+        const bool accepted = value == s.password;
+        if (!accepted && !s.locked()) s.password = value;   // a new password, or 0 to remove it
+        if (accepted || !s.locked()) s.unlocked = true;
+        data.assign(1, accepted ? '0' : '1');
         break;
     }
     case C::CmdValueRead: {
