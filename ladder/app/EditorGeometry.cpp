@@ -55,6 +55,21 @@ int PanelOriginYFor(const ScreenMetrics& screen)
     return std::max((screen.height - 476) / 2, 0);
 }
 
+void FitRowsPerPage(ProgramTables& t, EditorState& e, int rows)
+{
+    rows = std::max(rows, 1);
+    const int old = std::max(t.RowsPerPage(), 1);
+    if (rows == t.RowsPerPage()) return;
+    const int displayRows = std::clamp(t.CommentRowCount(), 0, MaxCommentRows) + LadderLineCount;
+    const int cursor = std::clamp(e.ScrollOffset / old + e.CursorRow, 0, displayRows - 1);
+    int top = std::clamp(e.ScrollOffset / old, 0, std::max(displayRows - rows, 0));
+    if (cursor < top) top = cursor;
+    if (cursor > top + rows - 1) top = cursor - rows + 1;
+    e.ScrollOffset = top * rows;
+    e.CursorRow = cursor - top;
+    t.setting(Setting::RowsPerPage) = rows;
+}
+
 void StoreScreenMetrics(ProgramTables& t, const ScreenMetrics& screen)
 {
     t.setting(Setting::ScreenWidth) = std::max(screen.width, MinScreenWidth);

@@ -8,6 +8,7 @@
 // whatever the real screen is; every result is clamped so that a page always holds at
 // least one row.
 #include "ladder/app/ProgramTables.h"
+#include "ladder/editor/EditorState.h"
 
 namespace selvan {
 
@@ -49,6 +50,11 @@ int RowsPerPageFor(const ScreenMetrics& screen);
 int LadderOriginXFor(const ScreenMetrics& screen);
 int PanelOriginXFor(const ScreenMetrics& screen);
 int PanelOriginYFor(const ScreenMetrics& screen);
+
+// A new RowsPerPage for a window that got taller or shorter: the page keeps its top
+// row where it can, never starts past the last page, and keeps the cursor on its
+// display row and inside the page. ScrollOffset and CursorRow follow.
+void FitRowsPerPage(ProgramTables& t, EditorState& e, int rows);
 
 // Stores ScreenWidth, ScreenHeight and LargeFonts in the program tables.
 void StoreScreenMetrics(ProgramTables& t, const ScreenMetrics& screen);

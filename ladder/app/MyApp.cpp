@@ -25,6 +25,7 @@ MyApp::MyApp() : urlOpener_([](const QUrl& url) { return QDesktopServices::openU
     LoadSelvanStrings(strings_);
     settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
     messages_ = std::make_unique<platform::QtMessageSink>(strings_);
+    messageSwitch_ = std::make_unique<MessageSinkSwitch>(*messages_);
     InitStartValues(tables_);
 }
 

@@ -6,11 +6,16 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorGeometry.h"
 #include "ladder/app/MainMenu.h"
+#include "ladder/app/ModelGroups.h"
 #include "ladder/app/MyApp.h"
 #include "ladder/app/MyFrame.h"
+#include "ladder/app/ProgramCheck.h"
 #include "ladder/app/QtVirtualKeys.h"
 #include "ladder/app/ShellPictures.h"
+#include "ladder/app/StartupFiles.h"
+#include "ladder/app/TextScreenRender.h"
 #include "ladder/app/Toolbars.h"
+#include "ladder/editor/MyEditChild.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -25,18 +30,8 @@ namespace selvan {
 
 namespace {
 
-// Editor codes the client sends.
-constexpr int EcRefresh = 1;
-constexpr int EcTick = 2;
-constexpr int EcSecondTick = 5;
-constexpr int EcMinuteTick = 6;
-constexpr int EcKeyDown = 8;
-constexpr int EcKeyUp = 9;
-constexpr int EcRepaint = 12;
-constexpr int EcLadderView = 28;
-constexpr int EcCloseFind = 55;
-
 constexpr int EnablerPeriodMs = 250;
+constexpr int ModeEditText = 1001;
 
 // Every command id that has an action (the menu's, the toolbar's and the palette's), with
 // the shortcut that its menu item shows.
@@ -58,19 +53,26 @@ QString withShortcut(const QString& label, std::string_view shortcut)
 
 } // namespace
 
-MyEditClient::MyEditClient(MyApp& app, MyFrame& frame) : QMdiArea(&frame), app_(app), frame_(frame)
+MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
+    : QMdiArea(&frame), app_(app), frame_(frame),
+      installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
+      qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame),
+      timers_(app.tables(), channel_, *this)
 {
     setObjectName(QStringLiteral("MyEditClient"));
     setFocusPolicy(Qt::StrongFocus);
     setBackground(QColor(0x8f, 0x9b, 0xa8));
+    files_ = std::make_unique<FileCommands>(app_.tables(), recent_, app_.strings(), app_.messages(),
+                                            static_cast<FileCommandHost&>(*this),
+                                            static_cast<FileCommandDialogs&>(*this), installDir_);
     createActions();
 
-    tickTimer_.setInterval(400);
-    secondTimer_.setInterval(1000);
-    minuteTimer_.setInterval(60000);
-    connect(&tickTimer_, &QTimer::timeout, this, [this] { EvTimer(TickTimer); });
-    connect(&secondTimer_, &QTimer::timeout, this, [this] { EvTimer(SecondTimer); });
-    connect(&minuteTimer_, &QTimer::timeout, this, [this] { EvTimer(MinuteTimer); });
+    tickTimer_.setInterval(TickTimerMs);
+    secondTimer_.setInterval(SecondTimerMs);
+    minuteTimer_.setInterval(MinuteTimerMs);
+    connect(&tickTimer_, &QTimer::timeout, this, [this] { EvTimer(TickTimerId); });
+    connect(&secondTimer_, &QTimer::timeout, this, [this] { EvTimer(SecondTimerId); });
+    connect(&minuteTimer_, &QTimer::timeout, this, [this] { EvTimer(MinuteTimerId); });
 
     // Menu items and buttons follow the program's state, as an idle-time enabler would.
     enablerTimer_.setInterval(EnablerPeriodMs);
@@ -78,12 +80,12 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame) : QMdiArea(&frame), app_(
     enablerTimer_.start();
 
     qApp->installEventFilter(this);
-    SetupWindow();
 }
 
 MyEditClient::~MyEditClient()
 {
     qApp->removeEventFilter(this);
+    channel_.EditorHwnd = nullptr;
 }
 
 QString MyEditClient::text(int id) const { return QString::fromStdString(app_.strings().text(id)); }
@@ -125,6 +127,32 @@ void MyEditClient::createActions()
     actions_[cmd::RecentSeparator] = separator;
 }
 
+// ---- set-up -----------------------------------------------------------------------------
+
+void MyEditClient::SetupWindow()
+{
+    // Caption of every relay refusal, then the texts of refusal codes "1".."7", "8", "9".
+    constexpr std::array<int, 10> errorTextIds = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3023, 3024};
+    for (std::size_t i = 0; i < errorTextIds.size(); ++i) deviceErrorTexts_[i] = text(errorTextIds[i]);
+    linkOnText_ = text(1045);
+    linkOffText_ = text(1044);
+
+    // The recent lists as they stand, so that the hand-off program moves to their front.
+    ReadRecentListsAtStart(installDir_, recent_);
+    ProgramTables& t = app_.tables();
+    if (const auto handOff = ReadHandOffFile(installDir_)) {
+        t.Mode.OpenAtStart = true;
+        files_->OpenHandOffProgram(*handOff);
+    }
+    // The File menu's recent items from a fresh reading of the list files.
+    ReadRecentLists(installDir_, recent_);
+    const std::vector<RecentMenuItem> items = BuildRecentMenuItems(recent_, true);
+    SetRecentMenuItems(items);
+    updateCommandStates();
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
 QAction* MyEditClient::action(int id) const
 {
     const auto it = actions_.find(id);
@@ -133,8 +161,17 @@ QAction* MyEditClient::action(int id) const
 
 bool MyEditClient::hasHandler(int id) const
 {
+    if (cmd::isRecentFile(id)) return true;
     switch (id) {
+    case cmd::FileNew:
+    case cmd::FileOpen:
+    case cmd::FileSave:
+    case cmd::FileSaveAs:
     case cmd::Exit:
+    case cmd::ModelType:
+    case cmd::LadderView:
+    case cmd::ClearComments:
+    case cmd::EndMonitor:
     case cmd::ViewIoStatus:
     case cmd::ViewInfoBalloon:
     case cmd::ViewHeader:
@@ -157,7 +194,7 @@ void MyEditClient::updateCommandStates()
     const ProgramTables& t = app_.tables();
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
-    checks.deviceRunning = false;   // set by the device link once it exists
+    checks.deviceRunning = false;   // the relay's reported run state, kept by the device link
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
         a->setEnabled(isCommandEnabled(id));
@@ -168,37 +205,38 @@ void MyEditClient::updateCommandStates()
 void MyEditClient::runCommand(int id)
 {
     if (!isCommandEnabled(id)) return;
-    switch (id) {
-    case cmd::Exit: CmExit(); break;
-    case cmd::ViewIoStatus:
-    case cmd::ViewInfoBalloon:
-    case cmd::ViewHeader:
-    case cmd::ViewPalette: CmViewToggle(id); break;
-    case cmd::Help: CmHelp(); break;
-    case cmd::About: CmAbout(); break;
-    default: break;
+    if (cmd::isRecentFile(id)) {
+        files_->CmRecentFile(id - cmd::RecentFileFirst);
+    } else {
+        switch (id) {
+        case cmd::FileNew: files_->CmFileNew(); break;
+        case cmd::FileOpen: files_->CmFileOpen(); break;
+        case cmd::FileSave: files_->CmFileSave(); break;
+        case cmd::FileSaveAs: files_->CmFileSaveAs(); break;
+        case cmd::Exit: CmExit(); break;
+        case cmd::ModelType: files_->CmModelType(); break;
+        case cmd::LadderView: CmLadderView(); break;
+        case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::EndMonitor: CmEndMonitor(); break;
+        case cmd::ViewIoStatus:
+        case cmd::ViewInfoBalloon:
+        case cmd::ViewHeader:
+        case cmd::ViewPalette: CmViewToggle(id); break;
+        case cmd::Help: CmHelp(); break;
+        case cmd::About: CmAbout(); break;
+        default: break;
+        }
     }
     updateCommandStates();
-}
-
-// ---- set-up -----------------------------------------------------------------------------
-
-void MyEditClient::SetupWindow()
-{
-    // Caption of every relay refusal, then the texts of refusal codes "1".."7", "8", "9".
-    constexpr std::array<int, 10> errorTextIds = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3023, 3024};
-    for (std::size_t i = 0; i < errorTextIds.size(); ++i) deviceErrorTexts_[i] = text(errorTextIds[i]);
-    linkOnText_ = text(1045);
-    linkOffText_ = text(1044);
 }
 
 void MyEditClient::closeFind()
 {
     const ModeFlags& m = app_.tables().Mode;
-    if (m.FindOpen || m.ReplaceOpen) sendEditor(EcCloseFind);
+    if (m.FindOpen || m.ReplaceOpen) sendEditor(EditorCode::ecCloseFind);
 }
 
-// ---- handlers ---------------------------------------------------------------------------
+// ---- the client's own handlers ----------------------------------------------------------
 
 void MyEditClient::CmExit()
 {
@@ -206,13 +244,34 @@ void MyEditClient::CmExit()
     frame_.close();   // asks CanClose
 }
 
+void MyEditClient::CmLadderView()
+{
+    ProgramTables& t = app_.tables();
+    ModeFlags& m = t.Mode;
+    if (!frame_.paletteVisible()) frame_.setPaletteVisible(true);
+    if (m.LadderView) return;
+    placeEditor();
+    if (m.RunState) {
+        if (!m.SimInShown) sendEditor(EditorCode::ecSimInOpen);
+        if (!m.MonitorMode) {
+            if (isAnalogModel(t.ModelCode())) {
+                if (!m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInOpen);
+                if (!m.SimHighInShown) sendEditor(EditorCode::ecSimHighInOpen);
+            }
+            if (!m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInOpen);
+        }
+    }
+    sendEditor(EditorCode::ecLadderView);
+    m.LadderView = true;
+}
+
 void MyEditClient::CmViewToggle(int id)
 {
     ModeFlags& m = app_.tables().Mode;
     switch (id) {
-    case cmd::ViewIoStatus: m.ViewOption401 = !m.ViewOption401; sendEditor(EcRepaint); break;
-    case cmd::ViewInfoBalloon: m.ViewOption402 = !m.ViewOption402; sendEditor(EcRepaint); break;
-    case cmd::ViewHeader: m.ViewOption403 = !m.ViewOption403; sendEditor(EcRepaint); break;
+    case cmd::ViewIoStatus: m.ViewOption401 = !m.ViewOption401; sendEditor(EditorCode::ecRepaint); break;
+    case cmd::ViewInfoBalloon: m.ViewOption402 = !m.ViewOption402; sendEditor(EditorCode::ecRepaint); break;
+    case cmd::ViewHeader: m.ViewOption403 = !m.ViewOption403; sendEditor(EditorCode::ecRepaint); break;
     case cmd::ViewPalette: CmPalette(); break;
     default: break;
     }
@@ -222,7 +281,7 @@ void MyEditClient::CmPalette()
 {
     frame_.setPaletteVisible(!frame_.paletteVisible());
     placeEditor();
-    sendEditor(EcLadderView);
+    sendEditor(EditorCode::ecLadderView);
 }
 
 void MyEditClient::CmHelp()
@@ -240,6 +299,28 @@ void MyEditClient::CmAbout()
     about.exec();
 }
 
+void MyEditClient::CmEndMonitor()
+{
+    ProgramTables& t = app_.tables();
+    ModeFlags& m = t.Mode;
+    if (m.RunState) {
+        m.SimulationMode = m.RunState = m.MonitorMode = m.Busy = false;
+        t.setting(Setting::MonitorStep) = 0;
+        frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
+        secondTimer_.stop();
+        minuteTimer_.stop();
+        t.setting(Setting::PanelShiftX) = 0;
+        t.setting(Setting::PanelShiftY) = 5;
+        ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
+        sendEditor(EditorCode::ecRefresh);
+        if (m.SimInShown) sendEditor(EditorCode::ecSimInClose);
+        if (m.LadderView && m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
+        if (m.SimHighInShown) sendEditor(EditorCode::ecSimHighInClose);
+        if (m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInClose);
+    }
+    m.CtrlDown = false;
+}
+
 // ---- keys -------------------------------------------------------------------------------
 
 void MyEditClient::EvKeyDown(int key)
@@ -247,12 +328,10 @@ void MyEditClient::EvKeyDown(int key)
     ProgramTables& t = app_.tables();
     const KeyDownPlan plan = PlanKeyDown(t, key);
     if (plan.command != 0) runCommand(plan.command);
-    if (plan.forwardToEditor) sendEditor(EcKeyDown);
-    if (plan.previewCode != 0) {
-        // Pages the print preview once it exists.
-    }
+    if (plan.forwardToEditor) sendEditor(EditorCode::ecKeyDown);
+    // Paging of the print preview (plan.previewCode) waits for the preview window.
     if (plan.help) {
-        if (isCommandEnabled(cmd::Help)) CmHelp();
+        CmHelp();
         t.Mode.CtrlDown = false;
     }
     updateCommandStates();
@@ -261,7 +340,7 @@ void MyEditClient::EvKeyDown(int key)
 void MyEditClient::EvKeyUp(int key)
 {
     NoteKeyUp(app_.tables(), key);
-    sendEditor(EcKeyUp);
+    sendEditor(EditorCode::ecKeyUp);
 }
 
 bool MyEditClient::eventFilter(QObject* watched, QEvent* event)
@@ -288,45 +367,60 @@ bool MyEditClient::eventFilter(QObject* watched, QEvent* event)
 QTimer& MyEditClient::timer(int id)
 {
     switch (id) {
-    case SecondTimer: return secondTimer_;
-    case MinuteTimer: return minuteTimer_;
+    case SecondTimerId: return secondTimer_;
+    case MinuteTimerId: return minuteTimer_;
     default: return tickTimer_;
     }
 }
 
-void MyEditClient::startTickTimer()
+void MyEditClient::StartTickTimer()
 {
     if (!tickTimer_.isActive()) tickTimer_.start();
 }
 
-void MyEditClient::startSimulationTimers()
-{
-    if (!secondTimer_.isActive()) secondTimer_.start();
-    if (!minuteTimer_.isActive()) minuteTimer_.start();
-}
-
-void MyEditClient::stopSimulationTimers()
-{
-    secondTimer_.stop();
-    minuteTimer_.stop();
-}
-
 void MyEditClient::EvTimer(int id)
 {
-    switch (id) {
-    case TickTimer: sendEditor(EcTick); break;
-    case SecondTimer: sendEditor(EcSecondTick); break;
-    case MinuteTimer: sendEditor(EcMinuteTick); break;
-    default: break;
-    }
+    timers_.EvTimer(id);
 }
 
 // ---- editor -----------------------------------------------------------------------------
 
-void MyEditClient::sendEditor(int code)
+void MyEditClient::sendEditor(EditorCode code)
 {
-    if (!editorWindow_) return;
-    (void)code;
+    channel_.Send(code);
+}
+
+void MyEditClient::CreateEditor()
+{
+    ProgramTables& t = app_.tables();
+    auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
+                                                static_cast<ClientRequestPoster&>(*this)});
+    // No caption, no sizing frame, no maximize box: the editor fills the client area.
+    editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
+    editorWindow_->setObjectName(QStringLiteral("EditorWindow"));
+    editorWindow_->setWindowTitle(QStringLiteral("Editor"));
+    editorWindow_->setOption(QMdiSubWindow::RubberBandResize, false);
+    editor_ = child;
+    connect(editorWindow_, &QObject::destroyed, this, [this] {
+        channel_.EditorHwnd = nullptr;
+        editor_ = nullptr;
+        editorWindow_ = nullptr;
+    });
+    placeEditor();
+    t.setting(Setting::RowsPerPage) = RowsPerPageFor(StoredScreenMetrics(t));
+    editorWindow_->show();
+    channel_.EditorHwnd = editor_;
+    // The editor's own set-up: the model layout and the new program's defaults.
+    sendEditor(EditorCode::ecNewProgram);
+    // The view that LadderView names; here it only shows or hides the element palette.
+    frame_.setPaletteVisible(t.Mode.LadderView);
+    placeEditor();
+}
+
+void MyEditClient::ResetEditor()
+{
+    placeEditor();
+    sendEditor(EditorCode::ecNewProgram);
 }
 
 void MyEditClient::placeEditor()
@@ -337,6 +431,8 @@ void MyEditClient::placeEditor()
     const ScreenMetrics screen = ScreenMetricsForClient(area.width(), area.height(), t.Mode.LargeFonts, palette);
     StoreScreenMetrics(t, screen);
     if (!editorWindow_) return;
+    // A page that the window no longer holds (or has room to grow) keeps its top row.
+    if (t.Mode.LadderView && palette) FitRowsPerPage(t, app_.editorState(), RowsPerPageFor(screen));
     const EditorRect r = EditorPlacement(screen, palette);
     editorWindow_->setGeometry(r.x, r.y, r.width, r.height);
 }
@@ -345,13 +441,67 @@ void MyEditClient::resizeEvent(QResizeEvent* event)
 {
     QMdiArea::resizeEvent(event);
     placeEditor();
-    sendEditor(EcRefresh);
+    sendEditor(EditorCode::ecRefresh);
 }
 
 void MyEditClient::focusInEvent(QFocusEvent* event)
 {
     QMdiArea::focusInEvent(event);
-    sendEditor(EcRefresh);
+    sendEditor(EditorCode::ecRefresh);
+}
+
+// ---- file command host ------------------------------------------------------------------
+
+bool MyEditClient::CheckProgram()
+{
+    return selvan::CheckProgram(app_.tables(), app_.messages()) == 0;
+}
+
+void MyEditClient::RenderTextScreens() { selvan::RenderTextScreens(app_.tables()); }
+
+void MyEditClient::ResetRunStates()
+{
+    app_.panelState().PanelOverlayTicks = 0;   // the emulated panel's notice counter
+}
+
+void MyEditClient::ShowFileName(const std::string& name)
+{
+    frame_.statusPanes().setText(StatusPanes::FileName, QString::fromStdString(name));
+}
+
+void MyEditClient::ShowModeText(const std::string& mode)
+{
+    frame_.statusPanes().setText(StatusPanes::Mode, QString::fromStdString(mode));
+}
+
+void MyEditClient::ShowModelText(const std::string& model)
+{
+    frame_.statusPanes().setText(StatusPanes::Model, QString::fromStdString(model));
+}
+
+void MyEditClient::SetRecentMenuItems(std::span<const RecentMenuItem> items)
+{
+    QStringList texts;
+    for (const RecentMenuItem& item : items) texts << QString::fromStdString(item.text);
+    frame_.setRecentItems(texts);
+}
+
+// ---- requests of the editor -------------------------------------------------------------
+
+void MyEditClient::Post(ClientRequest request)
+{
+    QMetaObject::invokeMethod(this, [this, request] { EvEditorRequest(request); }, Qt::QueuedConnection);
+}
+
+void MyEditClient::EvEditorRequest(ClientRequest request)
+{
+    // The device requests run once the device link exists; the station pane needs none.
+    if (request == ClientRequest::crShowStationId) {
+        const std::array<char, 2>& id = app_.tables().StationId;
+        const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
+        const int station = digit(id[0]) * 10 + digit(id[1]);
+        frame_.statusPanes().setText(StatusPanes::Station, QStringLiteral("ID: %1").arg(station, 2, 10, QLatin1Char('0')));
+    }
 }
 
 // ---- closing ----------------------------------------------------------------------------
@@ -361,9 +511,9 @@ bool MyEditClient::CanClose()
     return CanCloseApplication(app_.tables(), app_.messages(), *this);
 }
 
-bool MyEditClient::checkProgramRefuses() { return false; }
+bool MyEditClient::checkProgramRefuses() { return !CheckProgram(); }
 
-void MyEditClient::saveProgram() {}
+void MyEditClient::saveProgram() { files_->CmFileSave(); }
 
 void MyEditClient::closeEditor()
 {
@@ -375,6 +525,7 @@ void MyEditClient::stopTimers()
     tickTimer_.stop();
     secondTimer_.stop();
     minuteTimer_.stop();
+    files_->Timer9104Running = false;
 }
 
 } // namespace selvan

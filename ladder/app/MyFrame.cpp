@@ -60,7 +60,7 @@ MyFrame::MyFrame(MyApp& app, QWidget* parent) : QMainWindow(parent), app_(app), 
     buildToolbar();
     buildPalette();
     buildMenu();
-    client_->updateCommandStates();
+    client_->SetupWindow();
     client_->setFocus();
 }
 
@@ -167,12 +167,7 @@ void MyFrame::setRecentItems(const QStringList& texts)
     const int count = std::min<int>(static_cast<int>(texts.size()), cmd::RecentFileCount);
     for (int i = 0; i < count; ++i) {
         QAction* item = client_->action(cmd::RecentFileFirst + i);
-        // The leading "&1" is the item's mnemonic; an "&" in the path is shown as it is.
-        QString label = texts[i];
-        const bool mnemonic = label.startsWith(QLatin1Char('&'));
-        if (mnemonic) label.remove(0, 1);
-        label.replace(QLatin1String("&"), QLatin1String("&&"));
-        item->setText(mnemonic ? QLatin1Char('&') + label : label);
+        item->setText(texts[i]);   // "&1 ...": its own mnemonic, "&" in a path already doubled
         file->insertAction(exitItem, item);
     }
     if (count > 0) file->insertAction(exitItem, client_->action(cmd::RecentSeparator));

@@ -37,8 +37,8 @@ public:
     bool paletteVisible() const;
     void setPaletteVisible(bool visible);
 
-    // Puts the recent-program items 890.. (one per text, most recent first) and the
-    // separator 898 before Exit; no text, no items and no separator.
+    // Puts the recent-program items 890.. (one per text, most recent first, each with its
+    // "&n" mnemonic) and the separator 898 before Exit; no text, no items and no separator.
     void setRecentItems(const QStringList& texts);
     QStringList recentItemTexts() const;
 

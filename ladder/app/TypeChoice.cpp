@@ -36,11 +36,15 @@ TypeChoice TypeChoiceFor(const ProgramTables& t)
     return c;
 }
 
-void ApplyTypeChoice(ProgramTables& t, const TypeChoice& choice)
+void ApplyTypeChoice(ProgramTables& t, PanelState& panel, const TypeChoice& choice)
 {
     t.setting(Setting::ModelCode) = choice.modelCode;
     t.DeviceOptions[5] = choice.optionEnabled() ? choice.option : 0;
-    if (choice.modelCode != 48 && choice.modelCode != 52) t.DeviceOptions[0] = 1;
+    if (choice.modelCode != 48 && choice.modelCode != 52) {
+        t.DeviceOptions[0] = 1;
+        panel.SetScreenCursor.Column = 11;
+        if (panel.SetScreenCursor.Row == 1) panel.SetScreenCursor.Row = 0;
+    }
 }
 
 } // namespace selvan

@@ -3,6 +3,7 @@
 // dialog edits (the sixth device option, the number of remote I/O units) and what OK
 // stores.
 #include "ladder/app/ProgramTables.h"
+#include "ladder/sim/PanelState.h"
 
 #include <array>
 
@@ -48,9 +49,9 @@ struct TypeChoice {
 // and the sixth device option (0 when it is outside 0..3).
 TypeChoice TypeChoiceFor(const ProgramTables& t);
 
-// What OK stores in the program tables: ModelCode, the sixth device option (0 for a
-// model without it) and, for every model other than 48 and 52, the data-link role
-// option 1. The panel layout and the emulated settings cursor are the editor's.
-void ApplyTypeChoice(ProgramTables& t, const TypeChoice& choice);
+// What OK stores: ModelCode, the sixth device option (0 for a model without it) and,
+// for every model other than 48 and 52, the data-link role option 1 with the emulated
+// panel's settings cursor moved to column 11 (from row 1 to row 0).
+void ApplyTypeChoice(ProgramTables& t, PanelState& panel, const TypeChoice& choice);
 
 } // namespace selvan

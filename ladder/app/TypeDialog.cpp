@@ -21,8 +21,9 @@ constexpr int OptionLabelText = 14110;
 QString text(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
 } // namespace
 
-TypeDialog::TypeDialog(ProgramTables& tables, const platform::StringTable& strings, QWidget* parent)
-    : QDialog(parent), tables_(tables), strings_(strings), models_(new QComboBox(this)),
+TypeDialog::TypeDialog(ProgramTables& tables, PanelState& panel, const platform::StringTable& strings,
+                       QWidget* parent)
+    : QDialog(parent), tables_(tables), panel_(panel), strings_(strings), models_(new QComboBox(this)),
       options_(new QComboBox(this)), description_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TypeDialog"));
@@ -82,7 +83,7 @@ void TypeDialog::ShowDescription()
 
 void TypeDialog::CmOk()
 {
-    ApplyTypeChoice(tables_, choice_);
+    ApplyTypeChoice(tables_, panel_, choice_);
     accept();
 }
 

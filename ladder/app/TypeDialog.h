@@ -22,7 +22,8 @@ public:
     static constexpr int DescriptionId = 104;
     static constexpr int OptionListId = 110;
 
-    TypeDialog(ProgramTables& tables, const platform::StringTable& strings, QWidget* parent = nullptr);
+    TypeDialog(ProgramTables& tables, PanelState& panel, const platform::StringTable& strings,
+               QWidget* parent = nullptr);
 
     const TypeChoice& choice() const { return choice_; }
     QComboBox* modelList() const { return models_; }
@@ -41,6 +42,7 @@ private:
     void ShowDescription();
 
     ProgramTables& tables_;
+    PanelState& panel_;
     const platform::StringTable& strings_;
     TypeChoice choice_;
     QComboBox* models_;

@@ -66,3 +66,31 @@ TEST(EditorGeometry, Origins)
     EXPECT_TRUE(LargeFontsForDpi(120.0));
     EXPECT_FALSE(LargeFontsForDpi(96.0));
 }
+
+TEST(EditorGeometry, FitRowsPerPageKeepsTopRowAndCursor)
+{
+    ProgramTables t;
+    EditorState e;
+    t.setting(Setting::RowsPerPage) = 10;
+    e.ScrollOffset = 20 * 10;          // top row 20
+    e.CursorRow = 7;                   // display row 27
+    FitRowsPerPage(t, e, 5);           // the cursor would fall off the page: the page follows it
+    EXPECT_EQ(t.RowsPerPage(), 5);
+    EXPECT_EQ(e.ScrollOffset / 5 + e.CursorRow, 27);
+    EXPECT_EQ(e.CursorRow, 4);
+
+    FitRowsPerPage(t, e, 12);          // taller: the top row stays
+    EXPECT_EQ(e.ScrollOffset, 23 * 12);
+    EXPECT_EQ(e.ScrollOffset / 12 + e.CursorRow, 27);
+
+    e.ScrollOffset = 195 * 12;         // near the end: a taller page starts earlier
+    e.CursorRow = 4;
+    FitRowsPerPage(t, e, 20);
+    EXPECT_EQ(e.ScrollOffset, 180 * 20);
+    EXPECT_EQ(e.CursorRow, 19);
+
+    FitRowsPerPage(t, e, 0);           // never zero rows
+    EXPECT_EQ(t.RowsPerPage(), 1);
+    EXPECT_EQ(e.ScrollOffset, 199);
+    EXPECT_EQ(e.CursorRow, 0);
+}

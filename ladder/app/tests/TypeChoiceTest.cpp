@@ -49,10 +49,28 @@ TEST(TypeChoice, OkStoresModelOptionAndDataLinkRole)
     c.selectRow(6);                    // ignored
     EXPECT_EQ(c.descriptionId, 4030);
     EXPECT_TRUE(c.optionEnabled());
-    ApplyTypeChoice(t, c);
+    PanelState panel;
+    panel.SetScreenCursor.Row = 1;
+    ApplyTypeChoice(t, panel, c);
     EXPECT_EQ(t.ModelCode(), 8);
     EXPECT_EQ(t.DeviceOptions[5], 3);
     EXPECT_EQ(t.DeviceOptions[0], 1);
+    EXPECT_EQ(panel.SetScreenCursor.Column, 11);
+    EXPECT_EQ(panel.SetScreenCursor.Row, 0);
+}
+
+TEST(TypeChoice, DataLinkModelsKeepTheirRoleAndSettingsCursor)
+{
+    ProgramTables t = tablesWith(48, 0);
+    t.DeviceOptions[0] = 0;
+    PanelState panel;
+    panel.SetScreenCursor = {3, 1, 0};
+    TypeChoice c = TypeChoiceFor(t);
+    c.modelCode = 48;                  // as a relay of that model reports itself
+    ApplyTypeChoice(t, panel, c);
+    EXPECT_EQ(t.DeviceOptions[0], 0);
+    EXPECT_EQ(panel.SetScreenCursor.Column, 3);
+    EXPECT_EQ(panel.SetScreenCursor.Row, 1);
 }
 
 TEST(TypeChoice, ModelsWithoutTheOptionStoreZero)
@@ -65,6 +83,7 @@ TEST(TypeChoice, ModelsWithoutTheOptionStoreZero)
     c.modelCode = 83;                  // a model without the option, as the relay may report
     c.option = 2;
     EXPECT_FALSE(c.optionEnabled());
-    ApplyTypeChoice(t, c);
+    PanelState panel;
+    ApplyTypeChoice(t, panel, c);
     EXPECT_EQ(t.DeviceOptions[5], 0);
 }
