@@ -162,6 +162,20 @@ QAction* MyEditClient::action(int id) const
 bool MyEditClient::hasHandler(int id) const
 {
     if (cmd::isRecentFile(id)) return true;
+    // Commands that act through a part of the editor window wait for that part.
+    const EditorFeatures none;
+    const EditorFeatures& parts = editor_ ? editor_->features() : none;
+    if (cmd::isTool(id)) return parts.mouseTools;
+    switch (id) {
+    case cmd::PanelView: return parts.panelView;
+    case cmd::Find:
+    case cmd::Replace: return parts.findReplace;
+    case cmd::ViewSimIn:
+    case cmd::ViewSimAnaIn:
+    case cmd::ViewSimHighIn:
+    case cmd::ViewSimExtAnaIn: return parts.simulationDialogs;
+    default: break;
+    }
     switch (id) {
     case cmd::FileNew:
     case cmd::FileOpen:
@@ -207,6 +221,10 @@ void MyEditClient::runCommand(int id)
     if (!isCommandEnabled(id)) return;
     if (cmd::isRecentFile(id)) {
         files_->CmRecentFile(id - cmd::RecentFileFirst);
+    } else if (cmd::isTool(id)) {
+        CmTool(id);
+    } else if (cmd::isViewToggle(id)) {
+        CmViewToggle(id);
     } else {
         switch (id) {
         case cmd::FileNew: files_->CmFileNew(); break;
@@ -215,13 +233,10 @@ void MyEditClient::runCommand(int id)
         case cmd::FileSaveAs: files_->CmFileSaveAs(); break;
         case cmd::Exit: CmExit(); break;
         case cmd::ModelType: files_->CmModelType(); break;
+        case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
-        case cmd::ViewIoStatus:
-        case cmd::ViewInfoBalloon:
-        case cmd::ViewHeader:
-        case cmd::ViewPalette: CmViewToggle(id); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
         default: break;
@@ -242,6 +257,39 @@ void MyEditClient::CmExit()
 {
     closeFind();
     frame_.close();   // asks CanClose
+}
+
+void MyEditClient::CmPanelView()
+{
+    ProgramTables& t = app_.tables();
+    ModeFlags& m = t.Mode;
+    if (m.LadderView && !CheckProgram()) return;
+    if (frame_.paletteVisible()) frame_.setPaletteVisible(false);
+    if (!m.LadderView) return;
+    placeEditor();
+    closeFind();
+    const bool monitoring = m.RunState && m.MonitorMode;
+    const bool simulating = m.RunState && m.SimulationMode;
+    if (monitoring) {
+        if (!m.SimInShown) sendEditor(EditorCode::ecSimInOpen);
+    } else if (m.SimInShown) {
+        sendEditor(EditorCode::ecSimInClose);
+    }
+    if (isAnalogModel(t.ModelCode())) {
+        if (m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
+        if (simulating) {
+            if (!m.SimHighInShown) sendEditor(EditorCode::ecSimHighInOpen);
+        } else if (m.SimHighInShown) {
+            sendEditor(EditorCode::ecSimHighInClose);
+        }
+    }
+    if (simulating) {
+        if (!m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInOpen);
+    } else if (m.SimExtAnaInShown) {
+        sendEditor(EditorCode::ecSimExtAnaInClose);
+    }
+    sendEditor(EditorCode::ecPanelView);
+    m.LadderView = false;
 }
 
 void MyEditClient::CmLadderView()
@@ -267,14 +315,44 @@ void MyEditClient::CmLadderView()
 
 void MyEditClient::CmViewToggle(int id)
 {
+    const ProgramTables& t = app_.tables();
     ModeFlags& m = app_.tables().Mode;
+    const bool analog = isAnalogModel(t.ModelCode());
+    const bool findShown = m.FindOpen || m.ReplaceOpen;
+    // Shows a simulation dialog that is hidden, hides one that is shown.
+    const auto toggle = [this](bool shown, EditorCode open, EditorCode close) { sendEditor(shown ? close : open); };
     switch (id) {
     case cmd::ViewIoStatus: m.ViewOption401 = !m.ViewOption401; sendEditor(EditorCode::ecRepaint); break;
     case cmd::ViewInfoBalloon: m.ViewOption402 = !m.ViewOption402; sendEditor(EditorCode::ecRepaint); break;
     case cmd::ViewHeader: m.ViewOption403 = !m.ViewOption403; sendEditor(EditorCode::ecRepaint); break;
+    case cmd::Find:
+        if (!findShown && m.LadderView) sendEditor(EditorCode::ecOpenFind);
+        break;
+    case cmd::Replace:
+        if (!findShown && !m.RunState && !m.MonitorMode && m.LadderView) sendEditor(EditorCode::ecOpenReplace);
+        break;
     case cmd::ViewPalette: CmPalette(); break;
+    case cmd::ViewSimIn:
+        if ((m.LadderView && m.RunState) || (!m.LadderView && m.MonitorMode))
+            toggle(m.SimInShown, EditorCode::ecSimInOpen, EditorCode::ecSimInClose);
+        break;
+    case cmd::ViewSimAnaIn:
+        if (m.LadderView && m.RunState && analog)
+            toggle(m.SimAnaInShown, EditorCode::ecSimAnaInOpen, EditorCode::ecSimAnaInClose);
+        break;
+    case cmd::ViewSimHighIn:
+        if (m.RunState && analog) toggle(m.SimHighInShown, EditorCode::ecSimHighInOpen, EditorCode::ecSimHighInClose);
+        break;
+    case cmd::ViewSimExtAnaIn:
+        if (m.RunState) toggle(m.SimExtAnaInShown, EditorCode::ecSimExtAnaInOpen, EditorCode::ecSimExtAnaInClose);
+        break;
     default: break;
     }
+}
+
+void MyEditClient::CmTool(int id)
+{
+    sendEditor(static_cast<EditorCode>(static_cast<int>(EditorCode::ecTool1) + (id - cmd::ToolFirst)));
 }
 
 void MyEditClient::CmPalette()

@@ -102,7 +102,9 @@ private:
 
     // Handlers of the client's own commands.
     void CmExit();
+    void CmPanelView();
     void CmLadderView();
+    void CmTool(int id);
     void CmViewToggle(int id);
     void CmPalette();
     void CmHelp();

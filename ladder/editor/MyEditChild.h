@@ -15,6 +15,15 @@
 
 namespace selvan {
 
+// Which parts of the editor window this build has; the client offers the commands that
+// need a part only while the editor has it.
+struct EditorFeatures {
+    bool findReplace = false;          // the find and replace dialogs
+    bool mouseTools = false;           // editing with the palette's tools
+    bool simulationDialogs = false;    // the simulation input dialogs
+    bool panelView = false;            // the device-panel view
+};
+
 // The program-wide state the editor works on.
 struct EditorContext {
     ProgramTables& tables;
@@ -33,6 +42,8 @@ public:
     // An editor code (tag 3333); the hub handles it before this returns.
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
+    const EditorFeatures& features() const { return features_; }
+    void setFeatures(const EditorFeatures& features) { features_ = features; }
 
     // The vertical scroll range and position the hub last set (display rows).
     int scrollFirst() const { return scrollFirst_; }
@@ -57,6 +68,7 @@ private:
     InertSimulationDialogs dialogs_;
     RungsOnlyScanSteps scan_;
     EditorCommandHub hub_;
+    EditorFeatures features_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

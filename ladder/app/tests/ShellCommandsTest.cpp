@@ -240,3 +240,31 @@ TEST_F(ShellTest, F1OpensTheShippedHelpThroughTheDesktop)
     EXPECT_TRUE(opened[0].isLocalFile());
     EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/index.html"));
 }
+
+TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().updateCommandStates();
+    EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());
+    EXPECT_FALSE(client().action(cmd::Find)->isEnabled());
+    EXPECT_FALSE(client().action(cmd::PanelView)->isEnabled());
+
+    EditorFeatures parts;
+    parts.mouseTools = parts.panelView = true;
+    client().editor()->setFeatures(parts);
+    client().updateCommandStates();
+    EXPECT_TRUE(client().action(cmd::ToolFirst)->isEnabled());
+    EXPECT_FALSE(client().action(cmd::ToolP)->isEnabled());   // model 0 has no PWM output
+    client().runCommand(cmd::ToolFirst + 4);                   // timer T
+    EXPECT_EQ(app->editorState().CurrentTool, 5);
+
+    client().runCommand(cmd::PanelView);
+    EXPECT_FALSE(tables().Mode.LadderView);
+    EXPECT_FALSE(frame->elementPalette()->isVisibleTo(frame));
+    EXPECT_TRUE(client().action(cmd::PanelView)->isChecked());
+    EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());   // no editing in the panel view
+    client().runCommand(cmd::LadderView);
+    EXPECT_TRUE(tables().Mode.LadderView);
+    EXPECT_TRUE(frame->elementPalette()->isVisibleTo(frame));
+}
