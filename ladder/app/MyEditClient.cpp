@@ -16,6 +16,7 @@
 #include "ladder/app/TextScreenRender.h"
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
+#include "ladder/editor/PanelLayout.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -56,7 +57,8 @@ QString withShortcut(const QString& label, std::string_view shortcut)
 MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
     : QMdiArea(&frame), app_(app), frame_(frame),
       installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
-      qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame),
+      qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame,
+                 [&app](int model) { SetPanelLayoutOffsets(app.editorState().Layout, model); }),
       timers_(app.tables(), channel_, *this)
 {
     setObjectName(QStringLiteral("MyEditClient"));
@@ -472,7 +474,7 @@ void MyEditClient::CreateEditor()
 {
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
-                                                static_cast<ClientRequestPoster&>(*this)});
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages()});
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

@@ -2,28 +2,19 @@
 // The editor hub's collaborators for the parts of the editor window that this build
 // does not have yet: each does nothing (and the commands that would need it stay
 // disabled in the client). The real parts replace them one by one.
-#include "ladder/app/ProgramTables.h"
-#include "ladder/editor/DefaultParams.h"
+#include "ladder/editor/EditorServices.h"
 #include "ladder/editor/HubInterfaces.h"
+
+#include <optional>
 
 namespace selvan {
 
-// Program set-up works (the block defaults of a new program); keys and row edits wait
-// for the keyboard and mouse editing.
-class BasicEditorOperations : public EditorOperations {
+// The element dialogs (contact, coil and block parameters): every one is cancelled.
+class InertElementDialogs : public ElementDialogs {
 public:
-    explicit BasicEditorOperations(ProgramTables& tables) : t_(tables) {}
-    void ApplyModelLayout() override {}
-    void LoadDefaultParams() override { selvan::LoadDefaultParams(t_); }
-    void ApplyPairedTimers() override {}
-    void DeleteSelectedRows() override {}
-    void PresetCounters() override {}
-    void EvKeyDown(int) override {}
-    void EvKeyUp(int) override {}
-    void PanelEscape() override {}
-
-private:
-    ProgramTables& t_;
+    std::optional<ContactChoice> ContactEdit(int, int, bool) override { return std::nullopt; }
+    std::optional<CoilChoice> CoilOutEdit(int, int, int, bool) override { return std::nullopt; }
+    bool CommentDialog(CommentDialogModel&) override { return false; }
 };
 
 class InertFindReplace : public FindReplace {

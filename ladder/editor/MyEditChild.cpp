@@ -1,12 +1,21 @@
 #include "ladder/editor/MyEditChild.h"
 
 #include <QPainter>
+
+#include <ctime>
 #include <QPaintEvent>
 
 namespace selvan {
 
 MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
-    : QWidget(parent), context_(context), ops_(context.tables),
+    : QWidget(parent), context_(context),
+      ops_(context.tables, context.editor, context.run, context.panel, context.messages, elementDialogs_,
+           [] {
+               const std::time_t now = std::time(nullptr);
+               std::tm local{};
+               localtime_r(&now, &local);
+               return local;
+           }),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
 {

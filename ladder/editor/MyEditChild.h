@@ -7,6 +7,7 @@
 #include "ladder/editor/EditorCommandHub.h"
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
+#include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/ScanSteps.h"
@@ -31,6 +32,7 @@ struct EditorContext {
     RunTimeTables& run;
     PanelState& panel;
     ClientRequestPoster& client;
+    platform::MessageSink& messages;
 };
 
 class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
@@ -42,6 +44,7 @@ public:
     // An editor code (tag 3333); the hub handles it before this returns.
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
+    LadderEditor& ladderEditor() { return ops_.editor(); }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
 
@@ -62,7 +65,8 @@ private:
     void CloseEditorWindow() override;
 
     EditorContext context_;
-    BasicEditorOperations ops_;
+    InertElementDialogs elementDialogs_;
+    LadderEditorOperations ops_;
     InertFindReplace find_;
     InertPanelRoutines panelRoutines_;
     InertSimulationDialogs dialogs_;

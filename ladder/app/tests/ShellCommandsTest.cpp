@@ -3,6 +3,7 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/ProgramFile.h"
 #include "ladder/editor/MyEditChild.h"
+#include "ladder/app/TypeDialog.h"
 #include "ladder/app/VirtualKeys.h"
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QComboBox>
+#include <QTimer>
 #include <QToolBar>
 
 #include <set>
@@ -267,4 +270,23 @@ TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
     client().runCommand(cmd::LadderView);
     EXPECT_TRUE(tables().Mode.LadderView);
     EXPECT_TRUE(frame->elementPalette()->isVisibleTo(frame));
+}
+
+TEST_F(ShellTest, TheModelCommandStoresTheModelAndTheEditorsPanelLayout)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().setFileDialogs(nullptr);   // the real model dialog
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TypeDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->modelList()->setCurrentIndex(4);   // model 16, a wide model with four analog inputs
+        dialog->CmOk();
+    });
+    client().runCommand(cmd::ModelType);
+    EXPECT_EQ(tables().ModelCode(), 16);
+    EXPECT_TRUE(tables().Mode.Modified);
+    EXPECT_EQ(app->editorState().Layout.WideShiftX, -90);
+    EXPECT_EQ(app->editorState().Layout.AnalogShiftX, 95);
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Model), "Model: KDV-M4");
 }
