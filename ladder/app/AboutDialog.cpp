@@ -1,7 +1,7 @@
 #include "ladder/app/AboutDialog.h"
 
 #include "ladder/app/ShellPictures.h"
-#include "platform/StringTable.h"
+#include "ladder/app/ShellText.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -21,28 +21,27 @@ constexpr int WebButtonText = 22102;
 constexpr int WebAddressText = 8001;
 constexpr int WebAddressCapacity = 199;
 
-QString text(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
 } // namespace
 
 AboutDialog::AboutDialog(const platform::StringTable& strings, UrlOpener openUrl, QWidget* parent)
     : QDialog(parent), strings_(strings), openUrl_(std::move(openUrl)), webButton_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(text(strings_, TitleText));
+    setWindowTitle(shellText(strings_, TitleText));
 
     auto* picture = new QLabel(this);
     picture->setPixmap(applicationIcon().pixmap(64, 64));
     picture->setAlignment(Qt::AlignTop);
 
-    auto* name = new QLabel(text(strings_, NameText), this);
+    auto* name = new QLabel(shellText(strings_, NameText), this);
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     name->setFont(big);
-    auto* purpose = new QLabel(text(strings_, PurposeText), this);
+    auto* purpose = new QLabel(shellText(strings_, PurposeText), this);
     purpose->setWordWrap(true);
-    auto* version = new QLabel(text(strings_, VersionText), this);
-    auto* copyright = new QLabel(text(strings_, CopyrightText), this);
+    auto* version = new QLabel(shellText(strings_, VersionText), this);
+    auto* copyright = new QLabel(shellText(strings_, CopyrightText), this);
     copyright->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
@@ -59,7 +58,7 @@ AboutDialog::AboutDialog(const platform::StringTable& strings, UrlOpener openUrl
     top->addLayout(texts, 1);
 
     webButton_->setObjectName(QStringLiteral("WebPageButton"));
-    webButton_->setText(text(strings_, WebButtonText));
+    webButton_->setText(shellText(strings_, WebButtonText));
     webButton_->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->addButton(webButton_, QDialogButtonBox::ActionRole);
@@ -77,7 +76,7 @@ void AboutDialog::CmOk() { accept(); }
 
 void AboutDialog::CmWebPage()
 {
-    const QString address = text(strings_, WebAddressText).left(WebAddressCapacity);
+    const QString address = shellText(strings_, WebAddressText).left(WebAddressCapacity);
     const QUrl url = QUrl::fromUserInput(address);
     // Only a web address is handed to the desktop; the text comes from a resource file.
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) && openUrl_)

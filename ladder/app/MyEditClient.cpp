@@ -12,6 +12,7 @@
 #include "ladder/app/ProgramCheck.h"
 #include "ladder/app/QtVirtualKeys.h"
 #include "ladder/app/ShellPictures.h"
+#include "ladder/app/ShellText.h"
 #include "ladder/app/StartupFiles.h"
 #include "ladder/app/TextScreenRender.h"
 #include "ladder/app/Toolbars.h"
@@ -90,7 +91,7 @@ MyEditClient::~MyEditClient()
     channel_.EditorHwnd = nullptr;
 }
 
-QString MyEditClient::text(int id) const { return QString::fromStdString(app_.strings().text(id)); }
+QString MyEditClient::text(int id) const { return shellText(app_.strings(), id); }
 
 void MyEditClient::createActions()
 {

@@ -5,6 +5,7 @@
 #include "ladder/app/MyApp.h"
 #include "ladder/app/MyEditClient.h"
 #include "ladder/app/ShellPictures.h"
+#include "ladder/app/ShellText.h"
 #include "ladder/app/Toolbars.h"
 #include "platform/Messages.h"
 
@@ -23,7 +24,7 @@ namespace selvan {
 
 namespace {
 
-QString text(const MyApp& app, int id) { return QString::fromStdString(app.strings().text(id)); }
+QString text(const MyApp& app, int id) { return shellText(app.strings(), id); }
 
 void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries, MyEditClient& client, const MyApp& app)
 {

@@ -1,6 +1,7 @@
 #include "ladder/app/ProgramFileDialogs.h"
 
 #include "ladder/app/FileCommands.h"
+#include "ladder/app/ShellText.h"
 #include "ladder/app/TypeDialog.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -35,31 +36,24 @@ ProgramFileDialogs::ProgramFileDialogs(ProgramTables& tables, PanelState& panel,
 
 QString ProgramFileDialogs::filter() const
 {
-    return QtNameFilter(QString::fromStdString(strings_.text(ProgramFilterText)));
+    return QtNameFilter(shellText(strings_, ProgramFilterText));
 }
 
-FileChoice ProgramFileDialogs::ChooseOpenFile()
+FileChoice ProgramFileDialogs::chooseFile(bool save) const
 {
     QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(filter());
     dialog.setDefaultSuffix(QStringLiteral("lqd"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);   // Save asks before it replaces a file
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FileChoice::cancel();
     return FileChoice::ok(dialog.selectedFiles().constFirst().toStdString());
 }
 
-FileChoice ProgramFileDialogs::ChooseSaveFile()
-{
-    QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter());
-    dialog.setDefaultSuffix(QStringLiteral("lqd"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);   // asks before replacing a file
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FileChoice::cancel();
-    return FileChoice::ok(dialog.selectedFiles().constFirst().toStdString());
-}
+FileChoice ProgramFileDialogs::ChooseOpenFile() { return chooseFile(false); }
+
+FileChoice ProgramFileDialogs::ChooseSaveFile() { return chooseFile(true); }
 
 bool ProgramFileDialogs::RunModelDialog()
 {

@@ -47,6 +47,7 @@ public:
 
 private:
     QString filter() const;
+    FileChoice chooseFile(bool save) const;
 
     ProgramTables& tables_;
     PanelState& panel_;

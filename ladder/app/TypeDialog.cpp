@@ -1,6 +1,6 @@
 #include "ladder/app/TypeDialog.h"
 
-#include "platform/StringTable.h"
+#include "ladder/app/ShellText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,7 +18,6 @@ constexpr int ModelLabelText = 14101;
 constexpr int DescriptionGroupText = 14104;
 constexpr int OptionLabelText = 14110;
 
-QString text(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
 } // namespace
 
 TypeDialog::TypeDialog(ProgramTables& tables, PanelState& panel, const platform::StringTable& strings,
@@ -27,7 +26,7 @@ TypeDialog::TypeDialog(ProgramTables& tables, PanelState& panel, const platform:
       options_(new QComboBox(this)), description_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TypeDialog"));
-    setWindowTitle(text(strings_, TitleText));
+    setWindowTitle(shellText(strings_, TitleText));
     models_->setObjectName(QStringLiteral("ModelList"));
     options_->setObjectName(QStringLiteral("OptionList"));
     description_->setObjectName(QStringLiteral("ModelDescription"));
@@ -36,10 +35,10 @@ TypeDialog::TypeDialog(ProgramTables& tables, PanelState& panel, const platform:
     description_->setMinimumSize(340, 64);
 
     auto* form = new QFormLayout;
-    form->addRow(text(strings_, ModelLabelText), models_);
-    form->addRow(text(strings_, OptionLabelText), options_);
+    form->addRow(shellText(strings_, ModelLabelText), models_);
+    form->addRow(shellText(strings_, OptionLabelText), options_);
 
-    auto* group = new QGroupBox(text(strings_, DescriptionGroupText), this);
+    auto* group = new QGroupBox(shellText(strings_, DescriptionGroupText), this);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(description_);
 
@@ -60,7 +59,7 @@ TypeDialog::TypeDialog(ProgramTables& tables, PanelState& panel, const platform:
 void TypeDialog::SetupWindow()
 {
     choice_ = TypeChoiceFor(tables_);
-    for (const TypeModelRow& row : TypeModelTable) models_->addItem(text(strings_, row.listTextId));
+    for (const TypeModelRow& row : TypeModelTable) models_->addItem(shellText(strings_, row.listTextId));
     models_->setCurrentIndex(choice_.row);
     for (int option = 0; option < TypeOptionCount; ++option) options_->addItem(QString::number(option));
     options_->setCurrentIndex(choice_.option);
@@ -77,7 +76,7 @@ void TypeDialog::EvOptionChange(int row) { choice_.selectOption(row); }
 
 void TypeDialog::ShowDescription()
 {
-    description_->setText(text(strings_, choice_.descriptionId));
+    description_->setText(shellText(strings_, choice_.descriptionId));
     options_->setEnabled(choice_.optionEnabled());
 }
 
