@@ -26,6 +26,20 @@ namespace {
 
 QString text(const MyApp& app, int id) { return shellText(app.strings(), id); }
 
+// A tool button is a plain command button: a command whose menu item carries a check
+// mark gets a twin without one, enabled and triggered with it.
+QAction* plainButtonAction(QAction* command, QObject* owner)
+{
+    if (!command->isCheckable()) return command;
+    auto* button = new QAction(command->icon(), command->text(), owner);
+    button->setObjectName(command->objectName() + QStringLiteral("Button"));
+    button->setToolTip(command->toolTip());
+    button->setEnabled(command->isEnabled());
+    QObject::connect(command, &QAction::changed, button, [command, button] { button->setEnabled(command->isEnabled()); });
+    QObject::connect(button, &QAction::triggered, command, [command] { command->trigger(); });
+    return button;
+}
+
 void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries, MyEditClient& client, const MyApp& app)
 {
     for (const MenuEntry& e : entries) {
@@ -94,7 +108,7 @@ void MyFrame::buildToolbar()
         if (b.isSeparator()) {
             toolbar_->addSeparator();
         } else if (QAction* a = client_->action(b.command)) {
-            toolbar_->addAction(a);
+            toolbar_->addAction(plainButtonAction(a, toolbar_));
         }
     }
 }

@@ -58,6 +58,8 @@ TEST_F(ShellTest, WithoutAProgramOnlyTheProgramFreeCommandsAreOffered)
     EXPECT_EQ(enabledActions(client()), (std::set<int>{101, 102, 108, 890, 891, 892, 893, 894, 895, 896, 897, 901, 902}));
     EXPECT_TRUE(client().action(cmd::Monitor)->isVisible());   // visible, only disabled
     EXPECT_TRUE(frame->elementPalette()->isVisible());
+    // Toolbar buttons are plain command buttons; the check marks belong to the menu.
+    for (QAction* a : frame->mainToolbar()->actions()) EXPECT_FALSE(a->isCheckable()) << a->objectName().toStdString();
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::FileName), "None.lqd");
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::Model), "Model: KDV-Mx");
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::Station), "ID: 00");
