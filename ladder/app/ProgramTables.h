@@ -188,6 +188,7 @@ struct ProgramTables {
 
     // Application state.
     ModeFlags Mode;
+    std::int32_t LastKey = 0;                  // virtual-key code of the last key forwarded to the editor
     std::string CurrentFileName;
     std::string CurrentBaseName;
     std::string CurrentDirectory;

@@ -1,0 +1,81 @@
+#pragma once
+// What the editor's command hub calls in the other parts of Selvan. Each interface is
+// implemented by the part that owns the behaviour (the editing operations, the find
+// dialogs, the emulated panel, the text-screen renderer, the simulation dialogs, the
+// editor window); tests fake them and record the calls.
+
+namespace selvan {
+
+// The editor window itself: painting and scrolling. Positions are display rows.
+class EditorView {
+public:
+    virtual ~EditorView() = default;
+    // Invalidate the whole client area; erase the background first when `erase`.
+    virtual void Repaint(bool erase) = 0;
+    // Invalidate (no erase) the element-information balloon column of the ladder view:
+    // x from LadderOriginX + 467 to LadderOriginX + 597, y from 35 to 35 + 60 x RowsPerPage.
+    virtual void InvalidateBalloonColumn() = 0;
+    virtual void SetScrollRange(int first, int last) = 0;
+    virtual void SetScrollPos(int position) = 0;
+    // Close the editor window (its close path returns 0).
+    virtual void CloseEditorWindow() = 0;
+};
+
+// The editor's own operations on the program and the keys.
+class EditorOperations {
+public:
+    virtual ~EditorOperations() = default;
+    virtual void ApplyModelLayout() = 0;     // layout values and every panel variable for the model
+    virtual void LoadDefaultParams() = 0;    // block defaults unless LoadedFromFile; panel texts always
+    virtual void ApplyPairedTimers() = 0;    // paired-timer records after a program change
+    virtual void DeleteSelectedRows() = 0;   // the marked row selection
+    virtual void PresetCounters() = 0;       // counter presets at simulation start
+    virtual void EvKeyDown(int key) = 0;     // virtual-key code
+    virtual void EvKeyUp(int key) = 0;
+    virtual void PanelEscape() = 0;          // the emulated panel's ESC
+};
+
+// The modeless find and replace dialogs.
+class FindReplace {
+public:
+    virtual ~FindReplace() = default;
+    virtual void OpenFindDialog() = 0;
+    virtual void OpenReplaceDialog() = 0;
+    virtual void FindNext() = 0;
+    virtual void ReplaceOperand() = 0;
+    virtual void CloseFind() = 0;            // closes the find dialog (FindOpen is set)
+    virtual void CloseReplace() = 0;         // closes the replace dialog (ReplaceOpen is set)
+};
+
+// Routines of the emulated panel and the text-screen renderer that the hub calls.
+class PanelRoutines {
+public:
+    virtual ~PanelRoutines() = default;
+    virtual void ShowPanelHomeScreen() = 0;
+    virtual void ShowInitialScreen() = 0;
+    virtual void SetPanelRunStopWord() = 0;
+    virtual void LoadDeviceLanguageTexts() = 0;
+    // Renders stored screen n (1..15) into TextScreenImage n.
+    virtual void RenderTextScreen(int n) = 0;
+    // Writes the live values of screen n's fields into PanelWorkScreen.
+    virtual void FillTextScreenLiveValues(int n) = 0;
+};
+
+// The four modeless simulation dialogs. Each is created on its first show, with the
+// editor as parent, its template (40, 41, 45, 47) and its position:
+// SimIn (1, PanelOriginY + 13), SimAnaIn (LadderOriginX + 476, PanelOriginY + 95),
+// SimHighIn (LadderOriginX + 200, PanelOriginY + 240),
+// SimExtAnaIn (LadderOriginX + 335, PanelOriginY + 95).
+enum class SimDialog : int { SimIn = 0, SimAnaIn, SimHighIn, SimExtAnaIn };
+
+class SimulationDialogs {
+public:
+    virtual ~SimulationDialogs() = default;
+    virtual void Create(SimDialog dialog) = 0;       // create and show a new dialog
+    virtual void MakeVisible(SimDialog dialog) = 0;  // show the existing one again
+    virtual void Close(SimDialog dialog) = 0;        // close with the cancel result 2
+    virtual void ShowStates() = 0;                   // SimInDialog: refresh from the operand states
+    virtual void ShowValues() = 0;                   // SimAnaInDialog: refresh voltages and I9..IC
+};
+
+} // namespace selvan

@@ -1,0 +1,29 @@
+#include "ladder/sim/PanelState.h"
+
+#include "ladder/sim/RunTimeTables.h"
+
+#include <algorithm>
+
+namespace selvan {
+
+void ResetPanelState(PanelState& panel, RunTimeTables& run)
+{
+    PanelState fresh;
+    fresh.LcdScreen = panel.LcdScreen;
+    fresh.PanelWorkScreen = panel.PanelWorkScreen;
+    fresh.LcdEditBackup = panel.LcdEditBackup;
+    fresh.LcdLinesBackup = panel.LcdLinesBackup;
+    fresh.HomeScreenTemplate = panel.HomeScreenTemplate;
+    fresh.InitialScreenText = panel.InitialScreenText;
+    panel = fresh;
+    run.ActiveTextScreen = 0;
+    run.StartupTextScreen = 0;
+}
+
+void CopyLcdWindowLines(const ProgramTables& tables, int windowLine, LcdScreenBuffer& screen)
+{
+    const int line = std::clamp(windowLine, 0, LastGroupOffsetValue) / LadderLineBytes * LadderLineBytes;
+    std::copy_n(tables.LadderGrid.begin() + line, LcdCells, screen.begin());
+}
+
+} // namespace selvan

@@ -1,0 +1,66 @@
+#pragma once
+// The steps of one simulation scan and what each is given.
+//
+// The function-block evaluators read the number of the block they evaluate from the
+// scan index in SettingsTable (ScanIndexG, ScanIndexR, ScanIndexT, ScanIndexC,
+// ScanIndexH, ScanIndexL), never from an argument. The tick counters they use for
+// their time bases are the editor's SimTicks, SimTenths, SimHundredths, SimSeconds
+// and SimMinutes.
+#include "ladder/app/ProgramTables.h"
+#include "ladder/editor/EditorState.h"
+#include "ladder/sim/RunTimeTables.h"
+
+namespace selvan {
+
+struct ScanContext {
+    ProgramTables& tables;
+    RunTimeTables& run;
+    EditorState& editor;
+};
+
+// One rung solution of the whole program (the real solver).
+void SimSolveRungs(ScanContext& ctx);
+
+class ScanSteps {
+public:
+    virtual ~ScanSteps() = default;
+
+    virtual void SimEvalComparator(ScanContext& ctx) = 0;
+    virtual void SimEvalRtc(ScanContext& ctx) = 0;
+    virtual void SimEvalTimer(ScanContext& ctx) = 0;
+    virtual void SimEvalCounter(ScanContext& ctx) = 0;
+    virtual void SimEvalPwm(ScanContext& ctx) = 0;
+    virtual void SimEvalTextDisplay(ScanContext& ctx) = 0;
+    virtual void SimEvalDataLink(ScanContext& ctx) = 0;
+
+    // The rungs; the block evaluators leave this one alone.
+    virtual void SimSolveRungs(ScanContext& ctx) { selvan::SimSolveRungs(ctx); }
+};
+
+// The scan with the rung solver only: every function block stays as it is. Used until
+// the block evaluators are wired in, and by the benchmark of the rung solver.
+class RungsOnlyScanSteps : public ScanSteps {
+public:
+    void SimEvalComparator(ScanContext&) override {}
+    void SimEvalRtc(ScanContext&) override {}
+    void SimEvalTimer(ScanContext&) override {}
+    void SimEvalCounter(ScanContext&) override {}
+    void SimEvalPwm(ScanContext&) override {}
+    void SimEvalTextDisplay(ScanContext&) override {}
+    void SimEvalDataLink(ScanContext&) override {}
+};
+
+// Step 3 of the tick while a simulation runs: comparators G1..GF, clock switches
+// R1..RF, the rungs, the tick counters (SimTicks + 1, tenths and hundredths), timers
+// T1..TF, counters C1..CF, the PWM, text displays H1..HF, and, only when the first
+// device option is 1 on a data-link model, data links L1..L8. Each scan index is left
+// one past its last block.
+void RunSimulationScan(ScanContext& ctx, ScanSteps& steps);
+
+// Text displays H1..HF alone, so that a monitored relay's active display is shown.
+void RunTextDisplays(ScanContext& ctx, ScanSteps& steps);
+
+// Whether the data-link blocks take part in the scan.
+bool DataLinksEnabled(const ProgramTables& tables);
+
+} // namespace selvan
