@@ -47,4 +47,11 @@ std::string formatMessageText(const std::string& text, const std::vector<std::st
     return out;
 }
 
+std::string composeMessageText(const std::string& numberedText, const Message& message)
+{
+    std::string text = formatMessageText(numberedText, message.args);
+    if (!message.appendedText.empty()) text += '\n' + message.appendedText;
+    return text;
+}
+
 } // namespace platform

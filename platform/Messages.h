@@ -20,7 +20,14 @@ struct Message {
     bool beep = false;
     // Values put into the text's "%s" / "%d" / "%02d"-style placeholders, in order.
     std::vector<std::string> args;
+    // Text built by the caller and shown on a new line after the numbered text (the
+    // "%s\n%s" form: a fixed explanation followed by a list); empty: nothing appended.
+    std::string appendedText;
 };
+
+// The text a message shows: the numbered text with its placeholders filled, then a
+// line break and appendedText when there is one.
+std::string composeMessageText(const std::string& numberedText, const Message& message);
 
 class MessageSink {
 public:

@@ -11,7 +11,7 @@ MessageAnswer QtMessageSink::show(const Message& message)
 
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(strings_.text(message.captionId)));
-    box.setText(QString::fromStdString(formatMessageText(strings_.text(message.textId), message.args)));
+    box.setText(QString::fromStdString(composeMessageText(strings_.text(message.textId), message)));
     switch (message.icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -28,7 +28,10 @@ std::string unescape(std::string_view s)
 
 std::string missingTextPlaceholder(int number)
 {
-    return "[" + std::to_string(number) + "]";
+    std::string text = "[";
+    text += std::to_string(number);
+    text += ']';
+    return text;
 }
 
 bool StringTable::loadFile(const std::filesystem::path& file, std::string* error)

@@ -130,7 +130,9 @@ std::vector<RecentMenuItem> BuildRecentMenuItems(RecentFiles& recent, bool atSta
     for (std::size_t k = 0; k < recent.RecentNames.size(); ++k) {
         if (recent.RecentNames[k].empty()) continue;
         const int number = static_cast<int>(items.size()) + 1;
-        std::string text = "&" + std::to_string(number) + (atStart ? ". " : " ");
+        std::string text = "&";
+        text += std::to_string(number);
+        text += atStart ? ". " : " ";
         text += escapeMnemonic(JoinPath(recent.RecentDirs[k], recent.RecentNames[k]));
         text += ProgramExtension;
         items.push_back({FirstRecentItemId + number - 1, std::move(text)});

@@ -1,22 +1,16 @@
 #include "ladder/sim/BlockValues.h"
 
+#include "ladder/sim/TextScreenLiveFill.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace selvan {
 
-std::int32_t SimAnalogValue(const ProgramTables& t, int channel)
-{
-    static constexpr int Entries[8] = {Setting::SimA1, Setting::SimA2, Setting::SimA3, Setting::SimA4,
-                                       Setting::SimA5, Setting::SimA6, Setting::SimA7, Setting::SimA8};
-    if (channel < 1 || channel > 8) return 0;
-    return t.setting(Entries[channel - 1]);
-}
-
 std::int32_t ReferencedValue(const ProgramTables& t, const RunTimeTables& run, std::uint8_t ref)
 {
     const int n = ref & 0x0F;
-    if (isAnalogRef(ref)) return SimAnalogValue(t, n);
+    if (isAnalogRef(ref)) return SimulatedAnalogInput(t, n);
     if (isTimerRef(ref)) return blockAt(run.Blocks.TimerCurrent, n);
     if (isCounterRef(ref)) return blockAt(run.Blocks.CounterCurrent, n);
     return 0;

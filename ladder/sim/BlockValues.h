@@ -22,11 +22,9 @@ constexpr std::int32_t bcd6(std::uint8_t hi, std::uint8_t mid, std::uint8_t lo)
     return bcdByte(hi) * 10000 + bcdByte(mid) * 100 + bcdByte(lo);
 }
 
-// Simulated analog input A1..A8 in hundredths of a volt; 0 for another channel.
-std::int32_t SimAnalogValue(const ProgramTables& t, int channel);
-
-// The live value a RefByte names: 0xA1..0xA8 an analog input, 0xB1..0xBF a timer's
-// current value, 0xC1..0xCF a counter's; anything else 0.
+// The live value a RefByte names: 0xA1..0xA8 a simulated analog input
+// (SimulatedAnalogInput), 0xB1..0xBF a timer's current value, 0xC1..0xCF a counter's;
+// anything else 0.
 std::int32_t ReferencedValue(const ProgramTables& t, const RunTimeTables& run, std::uint8_t ref);
 
 // A preset held in a record: the RefByte's value when `first` is one, else `digits`

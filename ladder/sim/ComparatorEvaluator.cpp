@@ -3,6 +3,7 @@
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/SimSettings.h"
+#include "ladder/sim/TextScreenLiveFill.h"
 
 namespace selvan {
 
@@ -23,7 +24,7 @@ std::int32_t operandValue(const ScanContext& ctx, std::uint8_t kind, std::uint8_
     }
     const auto channel = hexDigitValue(numberChar);
     const int a = channel && *channel >= 1 && *channel <= 8 ? *channel : defaultChannel;
-    return SimAnalogValue(ctx.tables, a);
+    return SimulatedAnalogInput(ctx.tables, a);
 }
 
 } // namespace

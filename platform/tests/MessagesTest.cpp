@@ -31,3 +31,13 @@ TEST(Messages, FormatsPlaceholdersInOrder)
     };
     for (const Case& c : cases) EXPECT_EQ(formatMessageText(c.text, c.args), c.expected) << c.text;
 }
+
+TEST(Messages, AppendedTextFollowsOnItsOwnLine)
+{
+    Message m{5003, 1011, MessageIcon::Information};
+    EXPECT_EQ(composeMessageText("Used twice:", m), "Used twice:");
+    m.appendedText = "C3 ";
+    EXPECT_EQ(composeMessageText("Used twice:", m), "Used twice:\nC3 ");
+    m.args = {"7"};
+    EXPECT_EQ(composeMessageText("%d used twice:", m), "7 used twice:\nC3 ");
+}
