@@ -1,4 +1,5 @@
 // Counters C1..CF.
+#include "ladder/editor/CounterPresets.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/RungSolver.h"
@@ -37,6 +38,12 @@ std::int32_t highSpeedValue(const ProgramTables& t, int k)
     return std::clamp(t.setting(k == 1 ? Setting::HighSpeedValue1 : Setting::HighSpeedValue2), 0, MaxSixDigits);
 }
 
+// The preset of modes 1..7: six BCD digits or a RefByte in byte 2, at most 999999.
+std::int32_t countPreset(const ScanContext& ctx, const BlockRecord& r)
+{
+    return PresetValue(ctx.tables, ctx.run, r[2], CounterPresetDigits(r).value_or(0), MaxSixDigits);
+}
+
 void clearCount(Counter& x, std::int32_t value)
 {
     x.value = value;
@@ -50,7 +57,7 @@ void clearCount(Counter& x, std::int32_t value)
 // modes 5 and 6 it starts from 0 and is on while the value is at or above the preset.
 void upDown(ScanContext& ctx, Counter& x, const BlockRecord& r, int mode)
 {
-    const std::int32_t preset = PresetValue(ctx.tables, ctx.run, r[2], bcd6(r[2], r[3], r[8]), MaxSixDigits);
+    const std::int32_t preset = countPreset(ctx, r);
     std::uint8_t& presetLoaded = ctx.run.CounterPresetLoaded[at(x.n)];
     std::int32_t& loadedPreset = blockAt(ctx.run.Blocks.CounterLoadedPreset, x.n);
     const bool down = SimContactState(ctx.run, r[4], r[5]);
@@ -83,7 +90,7 @@ void upDown(ScanContext& ctx, Counter& x, const BlockRecord& r, int mode)
 // input's value.
 void highSpeed(ScanContext& ctx, Counter& x, const BlockRecord& r)
 {
-    const std::int32_t preset = PresetValue(ctx.tables, ctx.run, r[2], bcd6(r[2], r[3], r[8]), MaxSixDigits);
+    const std::int32_t preset = countPreset(ctx, r);
     const int k = r[1] & 0x0F;
     std::int32_t& inputWord = blockAt(ctx.run.Blocks.HighSpeedWord, x.n);
     std::uint8_t& inputArmed = ctx.run.HighSpeedArmed[at(x.n)];
