@@ -40,7 +40,7 @@ void clear(Timer& x)
     x.baseMemory = 0;
 }
 
-// Advances and stops at the preset: the on-delay of modes 1, 2 and 7.
+// Advances and stops at the preset: the on-delay of modes 1 and 2.
 void advanceToPreset(ScanContext& ctx, Timer& x, std::int32_t preset)
 {
     SimAdvanceTimer(ctx, x.n);
