@@ -1,10 +1,11 @@
 // One simulation scan of a full 200-line program that uses every kind of contact,
 // coil and function block, with vertical links and one-shot contacts, every block in
 // a mode that works (timers 1..7, counters 1..8, clock switches, comparators, the PWM,
-// text displays, data links). The text displays render through a panel that does
-// nothing, so the figure is the rung solver and the block evaluators.
+// text displays, data links). The text displays render through the inert panel
+// routines, so the figure is the rung solver and the block evaluators.
 #include "ladder/app/Operands.h"
 #include "ladder/editor/DefaultParams.h"
+#include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/Junctions.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/RungSolver.h"
@@ -17,16 +18,6 @@
 namespace {
 
 using namespace selvan;
-
-class QuietPanel : public PanelRoutines {
-public:
-    void ShowPanelHomeScreen() override {}
-    void ShowInitialScreen() override {}
-    void SetPanelRunStopWord() override {}
-    void LoadDeviceLanguageTexts() override {}
-    void RenderTextScreen(int) override {}
-    void FillTextScreenLiveValues(int) override {}
-};
 
 class FixedClock : public LocalClock {
 public:
@@ -136,7 +127,7 @@ struct FullProgram {
 void BM_FullScan(benchmark::State& state)
 {
     FullProgram p;
-    QuietPanel panel;
+    InertPanelRoutines panel;
     FixedClock clock;
     BlockScanSteps steps(panel, clock);
     ScanContext ctx{*p.t, p.run, p.editor};
