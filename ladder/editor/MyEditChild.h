@@ -10,7 +10,8 @@
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
-#include "ladder/sim/ScanSteps.h"
+#include "ladder/sim/BlockScanSteps.h"
+#include "ladder/sim/LocalClock.h"
 
 #include <QWidget>
 
@@ -70,7 +71,8 @@ private:
     InertFindReplace find_;
     InertPanelRoutines panelRoutines_;
     InertSimulationDialogs dialogs_;
-    RungsOnlyScanSteps scan_;
+    SystemLocalClock localClock_;
+    BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
     EditorFeatures features_;
     int scrollFirst_ = 0;
