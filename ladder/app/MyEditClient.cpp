@@ -60,7 +60,9 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
       installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
       qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame,
                  [&app](int model) { SetPanelLayoutOffsets(app.editorState().Layout, model); }),
-      timers_(app.tables(), channel_, *this)
+      timers_(app.tables(), channel_, *this),
+      simulation_(SimulationState{app.tables(), app.runTables(), app.panelState()},
+                  static_cast<SimulationHost&>(*this))
 {
     setObjectName(QStringLiteral("MyEditClient"));
     setFocusPolicy(Qt::StrongFocus);
@@ -188,6 +190,9 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ModelType:
     case cmd::LadderView:
     case cmd::ClearComments:
+    case cmd::SimulationStart:
+    case cmd::Run:
+    case cmd::Stop:
     case cmd::EndMonitor:
     case cmd::ViewIoStatus:
     case cmd::ViewInfoBalloon:
@@ -211,7 +216,7 @@ void MyEditClient::updateCommandStates()
     const ProgramTables& t = app_.tables();
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
-    checks.deviceRunning = false;   // the relay's reported run state, kept by the device link
+    checks.deviceRunning = t.Mode.DeviceRunning;
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
         a->setEnabled(isCommandEnabled(id));
@@ -239,6 +244,9 @@ void MyEditClient::runCommand(int id)
         case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::SimulationStart: CmSimulationStart(); break;
+        case cmd::Run: CmRun(); break;
+        case cmd::Stop: CmStop(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
@@ -384,12 +392,11 @@ void MyEditClient::CmEndMonitor()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
-    if (m.RunState) {
-        m.SimulationMode = m.RunState = m.MonitorMode = m.Busy = false;
+    if (m.RunState || m.DeviceRunning) {
+        m.SimulationMode = m.RunState = m.MonitorMode = m.DeviceRunning = m.Busy = false;
         t.setting(Setting::MonitorStep) = 0;
         frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
-        secondTimer_.stop();
-        minuteTimer_.stop();
+        StopSimulationTimers();
         t.setting(Setting::PanelShiftX) = 0;
         t.setting(Setting::PanelShiftY) = 5;
         ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
@@ -475,7 +482,8 @@ void MyEditClient::CreateEditor()
 {
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
-                                                static_cast<ClientRequestPoster&>(*this), app_.messages()});
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages(),
+                                                app_.strings()});
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

@@ -33,7 +33,7 @@ void SimulationRun::CmSimulationStart()
     t_.setting(Setting::PanelShiftX) = 0;
     t_.setting(Setting::PanelShiftY) = PanelShiftRunning;
     ResetRunTimeTables(run_, t_, ResetForm::Start);
-    host_.ShowModeText(ModeTextRunning);
+    host_.ShowRunModeText(ModeTextRunning);
     host_.StartSimulationTimers();
 
     host_.RenderTextScreens();
@@ -71,7 +71,7 @@ void SimulationRun::SimulationStop()
     if (!m.RunState && !m.DeviceRunning && !m.SimulationMode) return;
 
     m.SimulationMode = m.RunState = m.MonitorMode = m.DeviceRunning = false;
-    host_.ShowModeText(ModeTextStopped);
+    host_.ShowRunModeText(ModeTextStopped);
     host_.StopSimulationTimers();
     t_.setting(Setting::PanelShiftX) = 0;
     t_.setting(Setting::PanelShiftY) = PanelShiftStopped;

@@ -27,7 +27,7 @@ public:
     // Timers 9105 (1 s) and 9106 (60 s): each started once and stopped once.
     virtual void StartSimulationTimers() = 0;
     virtual void StopSimulationTimers() = 0;
-    virtual void ShowModeText(int stringId) = 0;
+    virtual void ShowRunModeText(int stringId) = 0;
     // Gives the keyboard focus back to the main window after a dialog was shown.
     virtual void FocusMainWindow() = 0;
     // Sends "RU" (run) or "ST" (stop) to the linked relay by the three-send rule.

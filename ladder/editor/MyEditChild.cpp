@@ -16,6 +16,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                localtime_r(&now, &local);
                return local;
            }),
+      dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
 {
@@ -23,6 +24,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
+    features_.simulationDialogs = true;
 }
 
 MyEditChild::~MyEditChild() = default;

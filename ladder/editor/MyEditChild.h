@@ -12,6 +12,8 @@
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/LocalClock.h"
+#include "ladder/sim/QtSimulationDialogs.h"
+#include "platform/StringTable.h"
 
 #include <QWidget>
 
@@ -34,6 +36,7 @@ struct EditorContext {
     PanelState& panel;
     ClientRequestPoster& client;
     platform::MessageSink& messages;
+    const platform::StringTable& strings;
 };
 
 class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
@@ -46,6 +49,7 @@ public:
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
     LadderEditor& ladderEditor() { return ops_.editor(); }
+    QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
 
@@ -70,7 +74,7 @@ private:
     LadderEditorOperations ops_;
     InertFindReplace find_;
     InertPanelRoutines panelRoutines_;
-    InertSimulationDialogs dialogs_;
+    QtSimulationDialogs dialogs_;
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;

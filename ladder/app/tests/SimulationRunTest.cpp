@@ -28,7 +28,7 @@ public:
     void RenderTextScreens() override { calls.emplace_back("RenderTextScreens"); }
     void StartSimulationTimers() override { calls.emplace_back("StartTimers"); }
     void StopSimulationTimers() override { calls.emplace_back("StopTimers"); }
-    void ShowModeText(int id) override { calls.push_back("Mode" + std::to_string(id)); }
+    void ShowRunModeText(int id) override { calls.push_back("Mode" + std::to_string(id)); }
     void FocusMainWindow() override { calls.emplace_back("Focus"); }
     bool TellRelay(bool run) override
     {
