@@ -40,6 +40,26 @@ std::array<AnalogChannelBox*, AnalogChannelCount> buildChannels(SimDialogBase& d
     return boxes;
 }
 
+// A click on a channel's button or box runs the model's step on the channel and shows
+// the channel again. The on and off boxes exist where the model has On and Off.
+template <typename Model, typename Show>
+void connectChannel(QObject* owner, AnalogChannelBox* box, Model& model, int channel, Show show)
+{
+    const auto act = [&model, channel, show](void (Model::*step)(int)) {
+        return [&model, channel, show, step] {
+            (model.*step)(channel);
+            show(channel);
+        };
+    };
+    QObject::connect(box, &AnalogChannelBox::CursorClicked, owner, act(&Model::StepCursor));
+    QObject::connect(box, &AnalogChannelBox::DownClicked, owner, act(&Model::Down));
+    QObject::connect(box, &AnalogChannelBox::UpClicked, owner, act(&Model::Up));
+    if constexpr (requires { &Model::On; }) {
+        QObject::connect(box, &AnalogChannelBox::OnClicked, owner, act(&Model::On));
+        QObject::connect(box, &AnalogChannelBox::OffClicked, owner, act(&Model::Off));
+    }
+}
+
 } // namespace
 
 // ---- A1..A4 ---------------------------------------------------------------------------
@@ -51,20 +71,8 @@ SimAnaInDialog::SimAnaInDialog(QWidget* parent, ProgramTables& tables, RunTimeTa
     setObjectName(QStringLiteral("SimAnaInDialog"));
     const AnalogChannelTexts texts{{}, Text(CursorText), Text(DownText), Text(UpText), Text(OnText), Text(OffText)};
     boxes_ = buildChannels(*this, true, texts, 1, MakeCloseButton());
-    for (int ch = 0; ch < AnalogChannelCount; ++ch) {
-        AnalogChannelBox* box = Channel(ch);
-        const auto act = [this, ch](void (SimAnaInModel::*step)(int)) {
-            return [this, ch, step] {
-                (model_.*step)(ch);
-                Show(ch);
-            };
-        };
-        connect(box, &AnalogChannelBox::CursorClicked, this, act(&SimAnaInModel::StepCursor));
-        connect(box, &AnalogChannelBox::DownClicked, this, act(&SimAnaInModel::Down));
-        connect(box, &AnalogChannelBox::UpClicked, this, act(&SimAnaInModel::Up));
-        connect(box, &AnalogChannelBox::OnClicked, this, act(&SimAnaInModel::On));
-        connect(box, &AnalogChannelBox::OffClicked, this, act(&SimAnaInModel::Off));
-    }
+    for (int ch = 0; ch < AnalogChannelCount; ++ch)
+        connectChannel(this, Channel(ch), model_, ch, [this](int c) { Show(c); });
 }
 
 void SimAnaInDialog::Show(int channel)
@@ -102,18 +110,8 @@ SimExtAnaInDialog::SimExtAnaInDialog(QWidget* parent, ProgramTables& tables, con
     setObjectName(QStringLiteral("SimExtAnaInDialog"));
     const AnalogChannelTexts texts{{}, Text(CursorText), Text(DownText), Text(UpText), {}, {}};
     boxes_ = buildChannels(*this, false, texts, 5, MakeCloseButton());
-    for (int ch = 0; ch < AnalogChannelCount; ++ch) {
-        AnalogChannelBox* box = Channel(ch);
-        const auto act = [this, ch](void (AnalogChannels::*step)(int)) {
-            return [this, ch, step] {
-                (model_.*step)(ch);
-                Show(ch);
-            };
-        };
-        connect(box, &AnalogChannelBox::CursorClicked, this, act(&AnalogChannels::StepCursor));
-        connect(box, &AnalogChannelBox::DownClicked, this, act(&AnalogChannels::Down));
-        connect(box, &AnalogChannelBox::UpClicked, this, act(&AnalogChannels::Up));
-    }
+    for (int ch = 0; ch < AnalogChannelCount; ++ch)
+        connectChannel(this, Channel(ch), model_, ch, [this](int c) { Show(c); });
 }
 
 void SimExtAnaInDialog::Show(int channel)
