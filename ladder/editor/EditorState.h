@@ -63,6 +63,30 @@ struct EditorState {
     // Vertical links carried through comment rows, per junction and display row.
     CommentLinkFlagArrays CommentLinkFlags{};
 
+    // What the ladder view painted last: header, status list and balloon memories, and
+    // the block of the element information balloon (published for the monitor poll).
+    std::array<std::uint8_t, 4> PaintMemories{};
+    struct ElementInfoMemory {
+        int InfoRow = 0;
+        bool RowChanged = false;
+        bool Drawn = false;
+        int Row = 0;
+        int Kind = 0;
+        int Number = 0;
+        bool Paired = false;
+        int InfoKind = 0;                // the published selection
+        int InfoNumber = 0;
+        bool InfoPaired = false;
+        // Live values the balloon refers to (pairs A, B, C): value kind 1 timer current
+        // value, 2 counter current value, 4 analog input, 0 none; and the number.
+        struct ValueRef {
+            int kind = 0;
+            int number = 0;
+            bool operator==(const ValueRef&) const = default;
+        };
+        std::array<ValueRef, 3> InfoValueRefs{};
+    } ElementInfo;
+
     // The cursor's display row.
     int cursorDisplayRow(int rowsPerPage) const
     {
