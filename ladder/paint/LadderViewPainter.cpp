@@ -101,6 +101,8 @@ void LadderViewPainter::statusList(QPainter& p, const LadderPaintModel& m) const
 {
     const StatusListPaint& s = m.status;
     if (s.erase) {
+        // The heading goes with the rows, so that no heading stands over an empty list.
+        blanks(p, g::StatusX, g::StatusHeadingY, g::StatusBlankCount);
         for (int j = 0; j < g::StatusBlankLines; ++j) blanks(p, g::StatusX, g::StatusLabelY(0) + 17 * j, g::StatusBlankCount);
         return;
     }

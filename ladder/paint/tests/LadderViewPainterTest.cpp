@@ -210,7 +210,7 @@ TEST(LadderViewPainter, SwitchedOffListsLeaveNoTrace)
     PainterFixture f;
     f.contact(0, 0, "I1");
     f.paint();
-    const QRect list(g::StatusX, g::StatusLabelY(0), 18 * 8, 17 * 23);
+    const QRect list(g::StatusX, g::StatusHeadingY, 18 * 8, g::StatusOneShotY + 17 - g::StatusHeadingY);
     const QRect freeCount(X + 100, 1, 28 * 8, 17);
     EXPECT_FALSE(f.allWhite(list));
     EXPECT_FALSE(f.allWhite(freeCount));
