@@ -1,9 +1,12 @@
 #pragma once
 // The state of the single ladder editor window (MyEditChild) that is not part of the
-// program: cursor, scroll position, hover, tools, the row selection, the simulation
-// time counters and the panel-key state. Widget-free, so that the keyboard, the mouse,
-// the emulated panel and the tests drive the same operations.
+// program: cursor, scroll position, hover, tools, the row selection and the row
+// clipboard, the simulation time counters, the panel-key state and the model-dependent
+// panel layout. Widget-free, so that the keyboard, the mouse, the emulated panel and the
+// tests drive the same operations.
 #include "ladder/editor/Junctions.h"
+#include "ladder/editor/PanelLayout.h"
+#include "ladder/editor/RowClipboard.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +63,14 @@ struct EditorState {
     int SelectionDrawnFirst = 0;
     int SelectionDrawnLast = 0;
 
+    // Row clipboard: survives new and loaded programs.
+    RowClipboard RowClip;
+
     // Vertical links carried through comment rows, per junction and display row.
     CommentLinkFlagArrays CommentLinkFlags{};
+
+    // Front-panel picture offsets of the current model.
+    PanelLayoutOffsets Layout;
 
     // What the ladder view painted last: header, status list and balloon memories, and
     // the block of the element information balloon (published for the monitor poll).
