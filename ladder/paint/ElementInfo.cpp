@@ -4,6 +4,8 @@
 #include "ladder/app/TextScreenRender.h"
 #include "ladder/editor/DisplayRows.h"
 #include "ladder/paint/ViewText.h"
+#include "ladder/sim/BlockEvaluators.h"
+#include "ladder/sim/BlockValues.h"
 #include "ladder/sim/SimSettings.h"
 
 #include <algorithm>
@@ -25,7 +27,6 @@ enum Pair { A = 0, B = 1, C = 2 };
 
 int highNibble(std::uint8_t b) { return b >> 4; }
 int lowNibble(std::uint8_t b) { return b & 0x0F; }
-int bcdValue(std::uint8_t b) { return highNibble(b) * 10 + lowNibble(b); }
 char ch(std::uint8_t b) { return static_cast<char>(b); }
 
 // The BCD digits of `bytes`, two per byte, high nibble first. A damaged nibble above 9
@@ -52,31 +53,25 @@ int refValueKind(char letter)
     }
 }
 
-// SettingsTable entry of the simulated analog input An, n = 1..8.
-constexpr int AnalogInputSetting[9] = {0,
-                                       Setting::SimA1, Setting::SimA2, Setting::SimA3, Setting::SimA4,
-                                       Setting::SimA5, Setting::SimA6, Setting::SimA7, Setting::SimA8};
-
 class BalloonBuilder {
 public:
-    BalloonBuilder(const BalloonSources& in, ValueRefs& refs) : t_(in.tables), run_(in.run), pcNow_(in.pcNow), refs_(refs) {}
+    BalloonBuilder(const BalloonSources& in, ValueRefs& refs) : t_(in.tables), run_(in.run), refs_(refs)
+    {
+        CopyLocalTimeIntoSimClock(in.pcNow, pcNow_);
+    }
 
     BalloonTexts build(std::uint8_t code, char letter, int n);
 
 private:
     bool running() const { return t_.Mode.RunState; }
 
+    int refValue(std::uint8_t ref) const { return ReferencedValue(t_, run_, ref); }
     // Live value of source `letter` (A, T, C) number k; 0 for anything else.
     int sourceValue(char letter, int k) const
     {
-        switch (letter) {
-        case 'A': return (k >= 1 && k <= 8) ? t_.setting(AnalogInputSetting[k]) : 0;
-        case 'T': return (k >= 1 && k <= 15) ? run_.Blocks.TimerCurrent[at(k)] : 0;
-        case 'C': return (k >= 1 && k <= 15) ? run_.Blocks.CounterCurrent[at(k)] : 0;
-        default: return 0;
-        }
+        const int source = letter == 'A' ? 0xA0 : letter == 'T' ? 0xB0 : letter == 'C' ? 0xC0 : 0;
+        return (source != 0 && k >= 1 && k <= 15) ? refValue(static_cast<std::uint8_t>(source | k)) : 0;
     }
-    int refValue(std::uint8_t ref) const { return sourceValue(RefByteLetter(ref), lowNibble(ref)); }
 
     void setPair(Pair p, std::uint8_t ref) { refs_[at(p)] = {refValueKind(RefByteLetter(ref)), lowNibble(ref)}; }
 
@@ -187,7 +182,7 @@ void BalloonBuilder::clock(BalloonTexts& b, const BlockRecord& r)
     const bool yearly = b.mode == 3;
     b.left[1] = FormatText(" %d", b.mode);
     if (yearly) {
-        b.value[0] = FormatText("%02d-%02d ", bcdValue(r[2]), bcdValue(r[3]));
+        b.value[0] = FormatText("%02d-%02d ", bcdByte(r[2]), bcdByte(r[3]));
     } else {
         // Record weekdays 1..6 are Monday..Saturday; 7 and anything else Sunday.
         const auto day = [&](std::uint8_t v) {
@@ -201,8 +196,8 @@ void BalloonBuilder::clock(BalloonTexts& b, const BlockRecord& r)
     b.value[1] = yearly ? FormatText("%02d%02d%02d", c.Year, c.Month, c.Day)
                         : FormatText("%02d:%d%d", c.Hour, c.MinuteTens, c.MinuteUnits);
     const char* form = yearly ? "%02d.%02d " : "%02d:%02d ";
-    b.value[2] = FormatText(form, bcdValue(r[4]), bcdValue(r[5]));
-    b.value[3] = FormatText(form, bcdValue(r[6]), bcdValue(r[7]));
+    b.value[2] = FormatText(form, bcdByte(r[4]), bcdByte(r[5]));
+    b.value[3] = FormatText(form, bcdByte(r[6]), bcdByte(r[7]));
 }
 
 std::string BalloonBuilder::comparatorInput(std::uint8_t kindLetter, std::uint8_t numberChar, Pair pair)
@@ -252,7 +247,7 @@ void BalloonBuilder::pwm(BalloonTexts& b)
     b.value[0] = FormatText("%d     ", pattern);
     // A value of five BCD digits: the low nibble of the first byte, then two packed bytes.
     const auto fiveDigits = [&](int first) {
-        return (p[at(first)] & 0x0F) * 10000 + bcdValue(p[at(first + 1)]) * 100 + bcdValue(p[at(first + 2)]);
+        return (p[at(first)] & 0x0F) * 10000 + bcdByte(p[at(first + 1)]) * 100 + bcdByte(p[at(first + 2)]);
     };
     if (pattern >= 1 && pattern <= 8) {
         b.value[2] = FormatText("%05d ", fiveDigits(6 * pattern - 1));
@@ -272,12 +267,10 @@ void BalloonBuilder::dataLink(BalloonTexts& b, const BlockRecord& r)
     b.value[1] = FormatText("%c0%c-0%X", ch(r[2]), ch(r[3]), std::max(first + count - 1, 0));
     int start = 0;
     if (mode == 2) {
-        start = bcdValue(r[4]);
+        start = bcdByte(r[4]);
         b.value[2] = " \u2191  \u2191 ";
     } else {
-        const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
-        const int station = digit(t_.StationId[0]) * 10 + digit(t_.StationId[1]);
-        start = 8 * (station % 8) + 1;
+        start = LinkSendFirstWord(t_);
         b.value[2] = " \u2193  \u2193 ";
     }
     b.value[3] = FormatText("W%02d-%02d", start, start + count - 1);

@@ -5,8 +5,8 @@
 #include "ladder/app/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/paint/ViewColour.h"
+#include "ladder/sim/LocalClock.h"
 #include "ladder/sim/RunTimeTables.h"
-#include "ladder/sim/SimClock.h"
 
 #include <array>
 #include <optional>
@@ -49,7 +49,7 @@ struct BalloonTexts {
 struct BalloonSources {
     const ProgramTables& tables;
     const RunTimeTables& run;
-    SimClock pcNow;
+    LocalDateTime pcNow;
 };
 
 // Chooses the block for the cell (column 0..6, page row) and publishes it in

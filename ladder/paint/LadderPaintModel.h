@@ -11,7 +11,7 @@
 #include "ladder/paint/IoStatusList.h"
 #include "ladder/paint/ViewColour.h"
 #include "ladder/sim/RunTimeTables.h"
-#include "ladder/sim/SimClock.h"
+#include "ladder/sim/LocalClock.h"
 
 #include <array>
 #include <string>
@@ -130,7 +130,7 @@ struct LadderPaintModel {
 // What the paint needs besides the tables.
 struct LadderPaintEnvironment {
     int ladderOriginX = 0;
-    SimClock pcNow;                  // the PC's date and time, for a clock switch's balloon
+    LocalDateTime pcNow;             // the PC's date and time, for a clock switch's balloon
     const EditorViewTexts* texts = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "ladder/paint/LadderGeometry.h"
 #include "ladder/paint/LadderViewPainter.h"
-#include "ladder/paint/PcClock.h"
 
 #include <QImage>
 #include <QPainter>
@@ -219,13 +218,6 @@ TEST(LadderViewPainter, SwitchedOffListsLeaveNoTrace)
     f.paintOver();
     EXPECT_TRUE(f.allWhite(list));
     EXPECT_TRUE(f.allWhite(freeCount));
-}
-
-TEST(LadderViewPainter, PcClockFields)
-{
-    const SimClock c = SimClockFromDateTime(QDateTime(QDate(2026, 6, 14), QTime(9, 5, 30)));
-    EXPECT_EQ(c, (SimClock{0.0f, 0, 9, 0, 5, 14, 6, 26})) << "14 June 2026 is a Sunday";
-    EXPECT_EQ(SimClockFromDateTime(QDateTime(QDate(2030, 1, 5), QTime(23, 59))).Weekday, 6);
 }
 
 // A whole page as the editor shows it while a program is simulated. With

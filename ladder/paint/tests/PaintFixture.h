@@ -36,7 +36,7 @@ struct PaintFixture {
         texts.SymbolLabel = "Symbol:";
         env.ladderOriginX = OriginX;
         env.texts = &texts;
-        env.pcNow = SimClock{0.0f, 3, 14, 2, 5, 17, 6, 26};   // Wednesday 17.06.26, 14:25
+        env.pcNow = LocalDateTime{3, 14, 25, 17, 6, 2026};   // Wednesday 17.06.2026, 14:25
     }
 
     std::uint8_t& grid(int line, int column)
