@@ -13,7 +13,6 @@ constexpr int CharWidth = 8;             // every character cell of the view's f
 constexpr int CharHeight = 17;
 
 constexpr int GridLeft(int originX) { return originX + 40; }
-constexpr int GridRight(int originX) { return originX + 460; }
 constexpr int CellLeft(int originX, int column) { return GridLeft(originX) + CellSize * column; }
 constexpr int RowTop(int pageRow) { return GridTop + CellSize * pageRow; }
 constexpr int RowCentre(int pageRow) { return 65 + CellSize * pageRow; }
@@ -61,6 +60,5 @@ constexpr int BalloonTitleX(int originX) { return originX + 572; }
 constexpr int BalloonLeftColumnX(int originX) { return originX + 484; }
 constexpr int BalloonValueX(int originX) { return originX + 512; }
 constexpr int BalloonExtraX(int originX) { return originX + 536; }
-constexpr int BalloonColumnRight(int originX) { return originX + 597; }
 
 } // namespace selvan::ladder_geometry

@@ -123,12 +123,12 @@ void LadderViewPainter::balloonLines(QPainter& p, int X, const BalloonShape& b, 
     const int y0 = b.y0;
     const int bottom = y0 + (b.paired ? 239 : 137);
     const int stubY = 60 * b.row + 65;
-    pens_.line(p, framePen, X + 467, stubY, X + 476, stubY);
-    pens_.line(p, framePen, X + 476, y0 + 35, X + 596, y0 + 35);
-    pens_.line(p, framePen, X + 596, y0 + 35, X + 596, bottom);
-    pens_.line(p, framePen, X + 596, bottom, X + 476, bottom);
-    pens_.line(p, framePen, X + 476, bottom, X + 476, y0 + 35);
-    if (b.paired) pens_.line(p, dividerPen, X + 476, y0 + 137, X + 596, y0 + 137);
+    pens_.line(p, framePen, g::BalloonStubX(X), stubY, g::BalloonLeft(X), stubY);
+    pens_.line(p, framePen, g::BalloonLeft(X), y0 + 35, g::BalloonRight(X), y0 + 35);
+    pens_.line(p, framePen, g::BalloonRight(X), y0 + 35, g::BalloonRight(X), bottom);
+    pens_.line(p, framePen, g::BalloonRight(X), bottom, g::BalloonLeft(X), bottom);
+    pens_.line(p, framePen, g::BalloonLeft(X), bottom, g::BalloonLeft(X), y0 + 35);
+    if (b.paired) pens_.line(p, dividerPen, g::BalloonLeft(X), y0 + 137, g::BalloonRight(X), y0 + 137);
 
     for (int t : b.ticks) pens_.line(p, linePen, X + 500, y0 + t, X + 504, y0 + t);
     const auto separators = [&](int top, int low, int middle) {
@@ -136,7 +136,7 @@ void LadderViewPainter::balloonLines(QPainter& p, int X, const BalloonShape& b, 
         pens_.line(p, linePen, X + 568, y0 + top, X + 568, y0 + low);
         pens_.line(p, linePen, X + 504, y0 + top, X + 508, y0 + top);
         pens_.line(p, linePen, X + 564, y0 + top, X + 568, y0 + top);
-        pens_.line(p, linePen, X + 568, y0 + middle, X + 572, y0 + middle);
+        pens_.line(p, linePen, X + 568, y0 + middle, g::BalloonTitleX(X), y0 + middle);
         pens_.line(p, linePen, X + 504, y0 + low, X + 508, y0 + low);
         pens_.line(p, linePen, X + 564, y0 + low, X + 568, y0 + low);
     };
@@ -148,32 +148,32 @@ void LadderViewPainter::eraseBalloonTexts(QPainter& p, int X, const BalloonShape
 {
     const int y0 = b.y0;
     const int rows[] = {52, 69, 86, 103};
-    blanks(p, X + 572, y0 + 86, 2);
+    blanks(p, g::BalloonTitleX(X), y0 + 86, 2);
     for (int y : rows) {
-        blanks(p, X + 484, y0 + y, 2);
-        blanks(p, X + 512, y0 + y, 6);
+        blanks(p, g::BalloonLeftColumnX(X), y0 + y, 2);
+        blanks(p, g::BalloonValueX(X), y0 + y, 6);
     }
     if (!b.paired) return;
-    blanks(p, X + 572, y0 + 188, 2);
-    for (int y : {171, 205}) blanks(p, X + 484, y0 + y, 2);
-    for (int y : {154, 171, 188, 205}) blanks(p, X + 512, y0 + y, 6);
+    blanks(p, g::BalloonTitleX(X), y0 + 188, 2);
+    for (int y : {171, 205}) blanks(p, g::BalloonLeftColumnX(X), y0 + y, 2);
+    for (int y : {154, 171, 188, 205}) blanks(p, g::BalloonValueX(X), y0 + y, 6);
 }
 
 void LadderViewPainter::balloonTexts(QPainter& p, int X, const BalloonShape& b, const BalloonTexts& t) const
 {
     const int y0 = b.y0;
     const int rows[] = {52, 69, 86, 103};
-    text(p, X + 572, y0 + 86, t.title, ViewColour::Black);
-    for (int i = 0; i < 4; ++i) text(p, X + 484, y0 + rows[i], t.left[at(i)], ViewColour::Black);
-    text(p, X + 512, y0 + rows[0], t.value[0], t.valueColour[0]);
-    text(p, X + 536, y0 + rows[0], t.extra, ViewColour::Magenta);
-    for (int i = 1; i < 4; ++i) text(p, X + 512, y0 + rows[i], t.value[at(i)], t.valueColour[at(i)]);
+    text(p, g::BalloonTitleX(X), y0 + 86, t.title, ViewColour::Black);
+    for (int i = 0; i < 4; ++i) text(p, g::BalloonLeftColumnX(X), y0 + rows[i], t.left[at(i)], ViewColour::Black);
+    text(p, g::BalloonValueX(X), y0 + rows[0], t.value[0], t.valueColour[0]);
+    text(p, g::BalloonExtraX(X), y0 + rows[0], t.extra, ViewColour::Magenta);
+    for (int i = 1; i < 4; ++i) text(p, g::BalloonValueX(X), y0 + rows[i], t.value[at(i)], t.valueColour[at(i)]);
     if (!b.paired) return;
     const int second[] = {154, 171, 188, 205};
-    text(p, X + 572, y0 + 188, t.secondTitle, ViewColour::Black);
-    text(p, X + 484, y0 + 171, t.left6, ViewColour::Black);
-    text(p, X + 484, y0 + 205, t.left8, ViewColour::Black);
-    for (int i = 0; i < 4; ++i) text(p, X + 512, y0 + second[i], t.secondValue[at(i)], t.secondValueColour[at(i)]);
+    text(p, g::BalloonTitleX(X), y0 + 188, t.secondTitle, ViewColour::Black);
+    text(p, g::BalloonLeftColumnX(X), y0 + 171, t.left6, ViewColour::Black);
+    text(p, g::BalloonLeftColumnX(X), y0 + 205, t.left8, ViewColour::Black);
+    for (int i = 0; i < 4; ++i) text(p, g::BalloonValueX(X), y0 + second[i], t.secondValue[at(i)], t.secondValueColour[at(i)]);
 }
 
 void LadderViewPainter::balloon(QPainter& p, const LadderPaintModel& m) const
