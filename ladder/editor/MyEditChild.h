@@ -8,6 +8,8 @@
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/paint/EditorViewTexts.h"
+#include "ladder/paint/LadderViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
@@ -52,6 +54,8 @@ public:
     QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
+    // The texts the views draw (mode caption, header labels, status-list headings).
+    void setViewTexts(EditorViewTexts texts) { viewTexts_ = std::move(texts); }
 
     // The vertical scroll range and position the hub last set (display rows).
     int scrollFirst() const { return scrollFirst_; }
@@ -79,6 +83,8 @@ private:
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
     EditorFeatures features_;
+    EditorViewTexts viewTexts_;
+    LadderViewPainter painter_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

@@ -27,7 +27,7 @@ void SimAnaInModel::SetUp()
     channels_.ResetCursors();
     // The order A3, A4, A1, A2 is the one the inputs have always been checked in.
     for (int channel : {2, 3, 0, 1})
-        if (Present(channel) && channels_.Value(channel) >= AnalogOnLevel) SetState(channel, true);
+        if (Present(channel) && channels_.Value(channel) >= AnalogInputOnLevel) SetState(channel, true);
 }
 
 std::string SimAnaInModel::ValueText(int channel) const
@@ -55,27 +55,27 @@ void SimAnaInModel::Down(int channel)
 {
     if (!Present(channel)) return;
     channels_.Down(channel);
-    if (channels_.Value(channel) <= AnalogOffLevel) SetState(channel, false);
+    if (channels_.Value(channel) <= AnalogInputOffLevel) SetState(channel, false);
 }
 
 void SimAnaInModel::Up(int channel)
 {
     if (!Present(channel)) return;
     channels_.Up(channel);
-    if (channels_.Value(channel) >= AnalogOnLevel) SetState(channel, true);
+    if (channels_.Value(channel) >= AnalogInputOnLevel) SetState(channel, true);
 }
 
 void SimAnaInModel::On(int channel)
 {
     if (!Present(channel)) return;
-    channels_.SetValue(channel, AnalogOnLevel);
+    channels_.SetValue(channel, AnalogInputOnLevel);
     SetState(channel, true);
 }
 
 void SimAnaInModel::Off(int channel)
 {
     if (!Present(channel)) return;
-    channels_.SetValue(channel, AnalogOffLevel);
+    channels_.SetValue(channel, AnalogInputOffLevel);
     SetState(channel, false);
 }
 

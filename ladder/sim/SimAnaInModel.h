@@ -1,16 +1,15 @@
 #pragma once
 // What the analog input dialog shows and does: the simulated analog inputs A1..A4,
 // which are also the digital inputs I9..IC. Stepping a value to 9.80 V or more turns
-// the input on, to 4.90 V or less off; in between the input keeps its state.
+// the input on, to 4.90 V or less off; in between the input keeps its state (the
+// tick applies the same rule while the simulation runs).
 #include "ladder/sim/AnalogChannels.h"
+#include "ladder/sim/AnalogDerivedInputs.h"
 #include "ladder/sim/RunTimeTables.h"
 
 #include <string>
 
 namespace selvan {
-
-constexpr int AnalogOnLevel = 980;    // 9.80 V: this and above switch the input on
-constexpr int AnalogOffLevel = 490;   // 4.90 V: this and below switch it off
 
 // Control ids of one channel of the analog input dialog.
 struct SimAnaInControls {
