@@ -199,13 +199,13 @@ void CoilEditModel::ShowCounterMode(int oldMode)
         kindList.Selection = 0;
         kindList.Enabled = false;
         number.Accepts = OperandNumberCharacters('I', true);
-        if (entering && !CounterModeIsHighSpeed(oldMode)) number.Text = "1";
+        if (entering && !CounterModeIsHighSpeed(oldMode)) number.Text = std::string(1, '1');
     } else {
         kindList.Enabled = true;
         if (kindList.Selection < 0) kindList.Selection = 0;
         number.Accepts = OperandNumberCharacters(OperandLetterOfIndex(kindList.Selection));
         if (!IsOperandNumberCharacter(OperandLetterOfIndex(kindList.Selection), number.Text.empty() ? '\0' : number.Text[0]))
-            number.Text = "1";
+            number.Text = std::string(1, '1');
     }
 
     const bool eight = mode_ == 8;

@@ -20,10 +20,9 @@ std::vector<std::string> LinkPointListItems(char letter, int first, int count)
 {
     std::vector<std::string> items;
     for (const char l : LinkPointLetters) {
-        if (l == letter)
-            items.push_back(std::string(1, l) + printed("0%X-0%X", first, first + count - 1));
-        else
-            items.push_back(std::string(1, l) + printed("01-0%d", count, 0));
+        std::string item(1, l);
+        item += l == letter ? printed("0%X-0%X", first, first + count - 1) : printed("01-0%d", count, 0);
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -38,7 +37,11 @@ std::vector<std::string> LinkWordListItems(int count)
 std::vector<std::string> LinkFirstPointItems(char letter, int count)
 {
     std::vector<std::string> items;
-    for (int s = 1; s <= LinkPointMax(letter) - count + 1; ++s) items.push_back(std::string(1, letter) + printed("0%X", s, 0));
+    for (int s = 1; s <= LinkPointMax(letter) - count + 1; ++s) {
+        std::string item(1, letter);
+        item += printed("0%X", s, 0);
+        items.push_back(std::move(item));
+    }
     return items;
 }
 

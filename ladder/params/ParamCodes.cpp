@@ -29,7 +29,7 @@ int InRangeOr(int v, int lo, int hi, int fallback, bool& repaired)
 
 std::string ReferenceName(int index)
 {
-    if (index >= 1 && index <= 8) return "A" + std::to_string(index);
+    if (index >= 1 && index <= 8) return std::string{'A', static_cast<char>('0' + index)};
     if (index >= 9 && index <= 23) return std::string{'T', numberCharacter(index - 8)};
     if (index >= 24 && index <= 38) return std::string{'C', numberCharacter(index - 23)};
     return "N";

@@ -201,6 +201,26 @@ TEST_F(ParamDialogs, ClockRefusalFocusesTheField)
     EXPECT_EQ(Bytes(BlockKind::R, 1)[3], 0x07);
 }
 
+TEST_F(ParamDialogs, DamagedRecordIsShownRepairedWithANotice)
+{
+    t.block(BlockKind::G, 2)[1] = 0x9F;                   // mode 9
+    t.block(BlockKind::G, 2)[4] = 'Z';                    // Ax names nothing
+    CoilOutEdit d({t, &run, strings, sink}, CoilTabIndex(52, 'G'), 2, 1, true);
+    Show(d);
+    auto* notice = d.findChild<QLabel*>(QStringLiteral("RecordRepaired"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(qobject_cast<QComboBox*>(d.control(CoilCtl::Mode))->currentText(), "1");
+    PressOk(d);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(t.block(BlockKind::G, 2)[1], 0x10);
+    EXPECT_EQ(t.block(BlockKind::G, 2)[4], '1');
+
+    CoilOutEdit sound({t, &run, strings, sink}, CoilTabIndex(52, 'G'), 2, 1, true);
+    Show(sound);
+    EXPECT_FALSE(sound.findChild<QLabel*>(QStringLiteral("RecordRepaired"))->isVisible());
+}
+
 TEST_F(ParamDialogs, CancelWritesNothing)
 {
     const ProgramTables before = t;
