@@ -107,6 +107,7 @@ private:
     void CmTool(int id);
     void CmViewToggle(int id);
     void CmPalette();
+    void CmTextScreens();
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
