@@ -41,11 +41,10 @@ public:
     void SelectScreen(int index);
     // A click on LCD cell `cell` moves the cursor there.
     void ClickLcdCell(GridCell cell);
-    // A click on palette cell `cell` enters its character; the empty cell does nothing.
+    // A click on palette cell `cell` enters its character at the cursor: a field under
+    // the cursor is blanked first, then the character is written and the cursor moves
+    // one cell on. The empty cell does nothing.
     void ClickPaletteCell(GridCell cell);
-    // Enters `code` at the cursor: a field under the cursor is blanked first, then the
-    // character is written and the cursor moves one cell on.
-    void EnterCharacter(std::uint8_t code);
     // Choosing item `item` of `list` (-1: no selection, nothing happens).
     void ChooseListItem(FieldList list, int item);
     // Blanks the current screen; the cursor stays.
@@ -63,6 +62,8 @@ public:
     void WriteBack(ProgramTables& t) const;
 
 private:
+    // Only palette characters are entered: no field marker gets in this way.
+    void EnterCharacter(std::uint8_t code);
     TextScreenCellsArray& working() { return working_[static_cast<std::size_t>(current_)]; }
     void RebuildPreview();
     void BlankBoth(const TextCellMask& cells);
