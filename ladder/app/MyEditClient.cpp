@@ -496,6 +496,7 @@ void MyEditClient::CreateEditor()
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
                                                 static_cast<ClientRequestPoster&>(*this), app_.messages()});
+    child->setViewTexts(LoadEditorViewTexts(app_.strings()));
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

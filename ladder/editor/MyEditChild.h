@@ -8,9 +8,12 @@
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/paint/EditorViewTexts.h"
+#include "ladder/paint/LadderViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
-#include "ladder/sim/ScanSteps.h"
+#include "ladder/sim/BlockScanSteps.h"
+#include "ladder/sim/LocalClock.h"
 
 #include <QWidget>
 
@@ -47,6 +50,8 @@ public:
     LadderEditor& ladderEditor() { return ops_.editor(); }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
+    // The texts the views draw (mode caption, header labels, status-list headings).
+    void setViewTexts(EditorViewTexts texts) { viewTexts_ = std::move(texts); }
 
     // The vertical scroll range and position the hub last set (display rows).
     int scrollFirst() const { return scrollFirst_; }
@@ -70,9 +75,12 @@ private:
     InertFindReplace find_;
     InertPanelRoutines panelRoutines_;
     InertSimulationDialogs dialogs_;
-    RungsOnlyScanSteps scan_;
+    SystemLocalClock localClock_;
+    BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
     EditorFeatures features_;
+    EditorViewTexts viewTexts_;
+    LadderViewPainter painter_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;
