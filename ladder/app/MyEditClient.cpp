@@ -18,6 +18,7 @@
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/params/DisplayText.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -198,6 +199,7 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ViewInfoBalloon:
     case cmd::ViewHeader:
     case cmd::ViewPalette:
+    case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
         return true;
@@ -247,6 +249,7 @@ void MyEditClient::runCommand(int id)
         case cmd::SimulationStart: CmSimulationStart(); break;
         case cmd::Run: CmRun(); break;
         case cmd::Stop: CmStop(); break;
+        case cmd::TextScreens: CmTextScreens(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
@@ -371,6 +374,23 @@ void MyEditClient::CmPalette()
     frame_.setPaletteVisible(!frame_.paletteVisible());
     placeEditor();
     sendEditor(EditorCode::ecLadderView);
+}
+
+void MyEditClient::CmTextScreens()
+{
+    closeFind();
+    ProgramTables& t = app_.tables();
+    t.Mode.Busy = true;
+    DisplayText editor(t, app_.strings(), app_.messages(),
+                       t.Mode.LargeFonts ? DisplayText::TemplateLarge : DisplayText::TemplateNormal, &frame_);
+    if (editor.exec() == DisplayText::ResultOk) {
+        t.Mode.Modified = true;
+        RenderTextScreens();
+        if (app_.panelState().PanelEditActive) sendEditor(EditorCode::ecResetPanel);
+        sendEditor(EditorCode::ecTextScreensChanged);
+        // The print preview rebuilds its text pages here once it exists.
+    }
+    t.Mode.Busy = false;
 }
 
 void MyEditClient::CmHelp()

@@ -109,6 +109,7 @@ private:
     void CmTool(int id);
     void CmViewToggle(int id);
     void CmPalette();
+    void CmTextScreens();
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
