@@ -420,7 +420,13 @@ void MyEditClient::CmEndMonitor()
 
 void MyEditClient::sendPreview(PreviewCode code)
 {
-    if (app_.tables().Mode.PreviewOpen && preview_) preview_->EvPreviewCode(static_cast<int>(code), PreviewCodeTag);
+    if (!app_.tables().Mode.PreviewOpen || !preview_) return;
+    preview_->EvPreviewCode(static_cast<int>(code), PreviewCodeTag);
+    if (code == PreviewCode::pvClose) {
+        // The window is on its way out; a new preview may open before it is gone.
+        preview_ = nullptr;
+        previewWindow_ = nullptr;
+    }
 }
 
 const LcdGlyphPictures& MyEditClient::glyphPictures()
@@ -483,31 +489,27 @@ void MyEditClient::CmPageLayout(bool keepRange)
         t.setting(Setting::PrintLastLine) = DisplayRowCount;
     }
     const int height = t.Mode.LargeFonts ? MyEditChild3::WindowHeightLargeFonts : MyEditChild3::WindowHeight;
-    if (previewWindow_) {
-        previewWindow_->setGeometry(2, 2, MyEditChild3::WindowWidth, height);
-        previewWindow_->setFocus();
-        sendPreview(PreviewCode::pvRebuild);
-    } else {
-        t.Mode.PreviewOpen = true;
-        auto* preview = new MyEditChild3(t, app_.runTables().Clock, app_.strings(), glyphPictures(),
-                                         static_cast<PreviewServices&>(*this));
-        previewWindow_ = addSubWindow(preview, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        previewWindow_->setObjectName(QStringLiteral("PreviewWindow"));
-        previewWindow_->setWindowTitle(text(1034));
-        previewWindow_->setOption(QMdiSubWindow::RubberBandResize, false);
-        preview_ = preview;
-        connect(previewWindow_, &QObject::destroyed, this, [this] {
-            preview_ = nullptr;
-            previewWindow_ = nullptr;
-        });
-        preview->SetupWindow();
-        previewWindow_->setGeometry(2, 2, MyEditChild3::WindowWidth, height);
-        previewWindow_->setFixedSize(MyEditChild3::WindowWidth, height);
-        previewWindow_->show();
-        setActiveSubWindow(previewWindow_);
-        preview->setFocus();
-    }
+    t.Mode.PreviewOpen = true;
+    auto* preview = new MyEditChild3(t, app_.runTables().Clock, app_.strings(), glyphPictures(),
+                                     static_cast<PreviewServices&>(*this));
+    QMdiSubWindow* window = addSubWindow(preview, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("PreviewWindow"));
+    window->setWindowTitle(text(1034));
+    window->setOption(QMdiSubWindow::RubberBandResize, false);
+    preview_ = preview;
+    previewWindow_ = window;
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (previewWindow_ != window) return;
+        preview_ = nullptr;
+        previewWindow_ = nullptr;
+    });
+    preview->SetupWindow();
+    window->setGeometry(2, 2, MyEditChild3::WindowWidth, height);
+    window->setFixedSize(MyEditChild3::WindowWidth, height);
+    window->show();
+    setActiveSubWindow(window);
+    preview->setFocus();
     RenderTextScreens();
 }
 

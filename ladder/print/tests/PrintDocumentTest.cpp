@@ -89,6 +89,10 @@ TEST_F(PrintDocumentTest, EveryPageOfThePlanReachesThePdf)
         QFile::copy(file, QString::fromLocal8Bit(look) + QStringLiteral("/demo.pdf"));
         run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), file,
                                          QString::fromLocal8Bit(look) + QStringLiteral("/page")});
+        // The same document with 12 lines a page and the title block, at 300 dpi.
+        t->PrintOptions.TwelveRungsPerPage = 1;
+        const QString twelve = QString::fromLocal8Bit(look) + QStringLiteral("/twelve.pdf");
+        print(*t, 300, twelve);
     }
 }
 
