@@ -21,6 +21,7 @@
 #include "ladder/print/FilePrintTitleDialog.h"
 #include "ladder/print/PreviewSteps.h"
 #include "ladder/strokefont/LcdGlyphPictures.h"
+#include "ladder/params/DisplayText.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -63,7 +64,9 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
       installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
       qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame,
                  [&app](int model) { SetPanelLayoutOffsets(app.editorState().Layout, model); }),
-      timers_(app.tables(), channel_, *this)
+      timers_(app.tables(), channel_, *this),
+      simulation_(SimulationState{app.tables(), app.runTables(), app.panelState()},
+                  static_cast<SimulationHost&>(*this))
 {
     setObjectName(QStringLiteral("MyEditClient"));
     setFocusPolicy(Qt::StrongFocus);
@@ -194,11 +197,15 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ModelType:
     case cmd::LadderView:
     case cmd::ClearComments:
+    case cmd::SimulationStart:
+    case cmd::Run:
+    case cmd::Stop:
     case cmd::EndMonitor:
     case cmd::ViewIoStatus:
     case cmd::ViewInfoBalloon:
     case cmd::ViewHeader:
     case cmd::ViewPalette:
+    case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
     case cmd::PrintTitle:
@@ -220,7 +227,7 @@ void MyEditClient::updateCommandStates()
     const ProgramTables& t = app_.tables();
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
-    checks.deviceRunning = false;   // the relay's reported run state, kept by the device link
+    checks.deviceRunning = t.Mode.DeviceRunning;
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
         a->setEnabled(isCommandEnabled(id));
@@ -248,6 +255,10 @@ void MyEditClient::runCommand(int id)
         case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::SimulationStart: CmSimulationStart(); break;
+        case cmd::Run: CmRun(); break;
+        case cmd::Stop: CmStop(); break;
+        case cmd::TextScreens: CmTextScreens(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
@@ -379,6 +390,24 @@ void MyEditClient::CmPalette()
     sendEditor(EditorCode::ecLadderView);
 }
 
+void MyEditClient::CmTextScreens()
+{
+    closeFind();
+    ProgramTables& t = app_.tables();
+    t.Mode.Busy = true;
+    DisplayText editor(t, app_.strings(), app_.messages(),
+                       t.Mode.LargeFonts ? DisplayText::TemplateLarge : DisplayText::TemplateNormal, &frame_);
+    if (editor.exec() == DisplayText::ResultOk) {
+        t.Mode.Modified = true;
+        RenderTextScreens();
+        if (app_.panelState().PanelEditActive) sendEditor(EditorCode::ecResetPanel);
+        sendEditor(EditorCode::ecTextScreensChanged);
+        sendPreview(PreviewCode::pvRebuildTexts);
+    }
+    // An open preview keeps Busy set.
+    t.Mode.Busy = t.Mode.PreviewOpen;
+}
+
 void MyEditClient::CmHelp()
 {
     closeFind();
@@ -398,12 +427,11 @@ void MyEditClient::CmEndMonitor()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
-    if (m.RunState) {
-        m.SimulationMode = m.RunState = m.MonitorMode = m.Busy = false;
+    if (m.RunState || m.DeviceRunning) {
+        m.SimulationMode = m.RunState = m.MonitorMode = m.DeviceRunning = m.Busy = false;
         t.setting(Setting::MonitorStep) = 0;
         frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
-        secondTimer_.stop();
-        minuteTimer_.stop();
+        StopSimulationTimers();
         t.setting(Setting::PanelShiftX) = 0;
         t.setting(Setting::PanelShiftY) = 5;
         ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
@@ -604,7 +632,9 @@ void MyEditClient::CreateEditor()
 {
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
-                                                static_cast<ClientRequestPoster&>(*this), app_.messages()});
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages(),
+                                                app_.strings()});
+    child->setViewTexts(LoadEditorViewTexts(app_.strings()));
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

@@ -12,6 +12,7 @@
 #include "ladder/app/RecentFiles.h"
 #include "ladder/print/FilePrintDialog.h"
 #include "ladder/print/MyEditChild3.h"
+#include "ladder/app/SimulationRun.h"
 
 #include <QMdiArea>
 #include <QString>
@@ -38,6 +39,7 @@ class MyEditClient : public QMdiArea,
                      private ClientRequestPoster,
                      private ClientRequestHandler,
                      private MonitorPoller,
+                     private SimulationHost,
                      private PreviewServices {
     Q_OBJECT
 public:
@@ -123,6 +125,7 @@ private:
     void CmTool(int id);
     void CmViewToggle(int id);
     void CmPalette();
+    void CmTextScreens();
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
@@ -132,6 +135,9 @@ private:
     int runPrintDialog(QDialog& dialog);
     const LcdGlyphPictures& glyphPictures();
     void onSubWindowActivated(QMdiSubWindow* window);
+    void CmSimulationStart();
+    void CmRun();
+    void CmStop();
 
     // CloseServices.
     bool checkProgramRefuses() override;
@@ -174,8 +180,15 @@ private:
     // MonitorPoller.
     void PollMonitor() override {}
 
-    // PreviewServices.
+    // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).
     void SendEditor(EditorCode code) override { sendEditor(code); }
+    void StartSimulationTimers() override;
+    void StopSimulationTimers() override;
+    void ShowRunModeText(int stringId) override;
+    void FocusMainWindow() override;
+    bool TellRelay(bool run) override;
+
+    // PreviewServices (SendEditor above serves it too).
     void RestorePalette() override;
 
     MyApp& app_;
@@ -188,6 +201,7 @@ private:
     std::unique_ptr<FileCommands> files_;
     EditorChannel channel_;
     ClientTimers timers_;
+    SimulationRun simulation_;
     QTimer tickTimer_;
     QTimer secondTimer_;
     QTimer minuteTimer_;
