@@ -1,8 +1,6 @@
 #include "ladder/print/PageCanvas.h"
 
 #include <array>
-#include <cmath>
-#include <limits>
 
 namespace selvan {
 
@@ -24,16 +22,6 @@ constexpr std::array<ScaleRow, 5> PrintScaleTable = {{
 }};
 
 } // namespace
-
-std::int32_t TruncDevice(double v)
-{
-    if (std::isnan(v)) return 0;
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (v <= lo) return std::numeric_limits<std::int32_t>::min();
-    if (v >= hi) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
-}
 
 PageCanvas PrinterCanvas(int dpiX, int dpiY, bool twelveRows)
 {

@@ -8,6 +8,8 @@
 //   line form  x = trunc((24 * PageColumnOffset + xu) * PageScale + 5)
 //   text form  x = trunc((24 * TextColumnOffset + xu) * PageScale)
 //   y          = trunc(base + 120 + yu * PageScale)
+#include "ladder/strokefont/PrintLcdChar.h"
+
 #include <cstdint>
 
 namespace selvan {
@@ -44,7 +46,7 @@ PageCanvas PrinterCanvas(int dpiX, int dpiY, bool twelveRows);
 PageCanvas PreviewCanvas(bool twelveRows, bool largeFonts);
 
 // Truncation toward zero into device units; values beyond 32 bits saturate.
-std::int32_t TruncDevice(double v);
+inline std::int32_t TruncDevice(double v) { return TruncateToDevice(v); }
 
 // The fonts and pens of a target.
 enum class PageFont { F10, F16, F12B, F12, TNR12 };
