@@ -524,6 +524,7 @@ void MyEditClient::CmPageLayout(bool keepRange)
                                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("PreviewWindow"));
     window->setWindowTitle(text(1034));
+    window->setWindowIcon(frame_.windowIcon());
     window->setOption(QMdiSubWindow::RubberBandResize, false);
     preview_ = preview;
     previewWindow_ = window;

@@ -163,7 +163,9 @@ int FilePrintDialog::PrintJob()
     ApplyOptions();
     const PagePlan plan = MakePagePlan(t_);
     QPrinter printer(QPrinter::HighResolution);
-    if (!chooser_ || !chooser_(printer, this)) return 0;
+    // The options dialog has closed already: the printer choice stands over its owner.
+    QWidget* owner = parentWidget() ? parentWidget() : this;
+    if (!chooser_ || !chooser_(printer, owner)) return 0;
 
     // The wait notice stays up while the pages are sent.
     QDialog wait(this);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace selvan;
 using namespace selvan::printtest;
 
@@ -30,6 +32,11 @@ TEST_F(DialogFixture, ProposesOneToTheLastUsedRow)
 {
     auto t = EmptyProgram(0);
     auto empty = dialog(*t);
+    if (const QByteArray look = qgetenv("LRT_PRINT_LOOK"); !look.isEmpty()) {
+        strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/selvan/strings-en.txt");
+        dialog(*t)->grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/print-dialog.png"));
+        FilePrintTitleDialog(*t, strings).grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/title-dialog.png"));
+    }
     EXPECT_EQ(empty->firstEdit()->text(), "1");
     EXPECT_EQ(empty->lastEdit()->text(), "200");
 
