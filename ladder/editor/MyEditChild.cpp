@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <ctime>
+#include <random>
 #include <QPaintEvent>
 
 namespace selvan {
@@ -19,6 +20,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                localtime_r(&now, &local);
                return local;
            }),
+      runningDigits_(std::random_device{}()), panelRoutines_(context.tables, context.run, context.panel, runningDigits_),
       dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
@@ -28,6 +30,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
     features_.simulationDialogs = true;
+    ops_.SetPanelSetup(&panelRoutines_);
 }
 
 MyEditChild::~MyEditChild() = default;
