@@ -13,7 +13,7 @@ LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorStat
     editor_.SetModelLayoutPanel(&panelLayout_);
 }
 
-void LadderEditorOperations::LoadDefaultParams() { selvan::LoadDefaultParams(t_); }
+void LadderEditorOperations::LoadDefaultParams() { selvan::LoadDefaultParams(t_, panelSetup_); }
 
 void LadderEditorOperations::PresetCounters()
 {

@@ -3,6 +3,7 @@
 // operations: the model layout (with the emulated panel and clock), the program's
 // defaults, paired timers, the row selection and the counters' start values. The keys
 // wait for the keyboard editing and the panel's ESC for the emulated panel.
+#include "ladder/editor/DefaultParams.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/editor/PanelModelLayout.h"
@@ -17,6 +18,8 @@ public:
                            std::function<std::tm()> pcTime);
 
     LadderEditor& editor() { return editor_; }
+    // The emulated panel's part of the program set-up (none: the panel texts are left).
+    void SetPanelSetup(PanelSetup* panel) { panelSetup_ = panel; }
 
     void ApplyModelLayout() override { editor_.ApplyModelLayout(); }
     void LoadDefaultParams() override;
@@ -32,6 +35,7 @@ private:
     RunTimeTables& run_;
     PanelModelLayout panelLayout_;
     LadderEditor editor_;
+    PanelSetup* panelSetup_ = nullptr;
 };
 
 } // namespace selvan

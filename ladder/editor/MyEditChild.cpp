@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <ctime>
+#include <random>
 #include <QPaintEvent>
 
 namespace selvan {
@@ -20,6 +21,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                localtime_r(&now, &local);
                return local;
            }),
+      runningDigits_(std::random_device{}()), panelRoutines_(context.tables, context.run, context.panel, runningDigits_),
       dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
@@ -29,6 +31,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
     features_.simulationDialogs = true;
+    ops_.SetPanelSetup(&panelRoutines_);
 }
 
 MyEditChild::~MyEditChild() = default;

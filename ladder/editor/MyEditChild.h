@@ -14,6 +14,7 @@
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
+#include "ladder/sim/EmulatedPanel.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/QtSimulationDialogs.h"
 #include "platform/StringTable.h"
@@ -78,7 +79,8 @@ private:
     QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
     InertFindReplace find_;
-    InertPanelRoutines panelRoutines_;
+    SeededRunningDigits runningDigits_;
+    EmulatedPanel panelRoutines_;
     QtSimulationDialogs dialogs_;
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
