@@ -67,6 +67,11 @@ public:
     bool InsertLine();                       // false when refused (line 199 used, last row a comment)
     void DeleteLine();                       // asks, then deletes the cursor's row
     void DeleteRow(int row, bool quiet);
+    // The same on a ladder line (0..199) rather than the cursor's row, as the emulated
+    // panel edits lines: a blank line opened at `line` (false when refused as by
+    // InsertLine), and line `line` removed without asking (paired timers applied).
+    bool InsertLadderLineAt(int line);
+    void DeleteLadderLineAt(int line);
     bool InsertDisplayRow(bool comment);     // false when refused (600 comment rows)
     void RemoveDisplayRow(bool comment);
     void RemoveDisplayRowAt(int row, bool comment);
@@ -114,6 +119,8 @@ private:
     void keepPageInsideProgram();
     bool insertHeldRows(const RowClipboard& clip);
     void deleteRowAt(int row);
+    void openLadderLine(int line, int row);
+    bool insertDisplayRowAt(int row, bool comment);
 
     ProgramTables& t_;
     EditorState& state_;

@@ -82,12 +82,31 @@ bool LadderEditor::InsertLine()
     const int line = LadderLineOfRow(n);
     if (line < 0 || line >= LadderLineCount) return false;
 
+    openLadderLine(line, n);
+    return true;
+}
+
+bool LadderEditor::InsertLadderLineAt(int line)
+{
+    if (line < 0 || line >= LadderLineCount) return false;
+    if (lastLineInUse(t_) || IsCommentRow(t_, LastDisplayRow(t_))) return false;
+    openLadderLine(line, RowOfLadderLine(t_, line));
+    return true;
+}
+
+void LadderEditor::openLadderLine(int line, int row)
+{
     openLine(t_, line);
     RebuildJunctions(t_);
-    if (ClampedCommentRowCount(t_) > 0) InsertDisplayRow(false);
+    if (ClampedCommentRowCount(t_) > 0) insertDisplayRowAt(row, false);
     t_.Mode.FullRedraw = true;
     t_.Mode.Modified = true;
-    return true;
+}
+
+void LadderEditor::DeleteLadderLineAt(int line)
+{
+    const int row = RowOfLadderLine(t_, line);
+    if (row >= 0) deleteRowAt(row);
 }
 
 void LadderEditor::DeleteLine() { DeleteRow(CursorDisplayRow(), false); }
@@ -127,10 +146,11 @@ void LadderEditor::deleteRowAt(int row)
     t_.Mode.Modified = true;
 }
 
-bool LadderEditor::InsertDisplayRow(bool comment)
+bool LadderEditor::InsertDisplayRow(bool comment) { return insertDisplayRowAt(CursorDisplayRow(), comment); }
+
+bool LadderEditor::insertDisplayRowAt(int row, bool comment)
 {
     int count = ClampedCommentRowCount(t_);
-    const int row = CursorDisplayRow();
     if (row < 0 || row > count + LadderLineCount - 1) return false;
     if (comment) {
         if (count >= MaxCommentRows) return false;

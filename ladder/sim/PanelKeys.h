@@ -1,0 +1,138 @@
+#pragma once
+// The key state machine of the emulated relay panel: what each of the eight panel keys
+// does in each panel state. The keys work on the panel's state and screen buffers, on
+// the program tables and on the run-time tables; the screens' fixed texts are read from
+// the panel's buffers, which the panel texts fill. Device requests are sent to the
+// editor as editor codes (the editor posts them as client requests).
+#include "ladder/app/MessageCodes.h"
+#include "ladder/app/ProgramTables.h"
+#include "ladder/editor/HubInterfaces.h"
+#include "ladder/editor/LadderEditor.h"
+#include "ladder/sim/PanelState.h"
+#include "ladder/sim/PanelTexts.h"
+#include "ladder/sim/RunTimeTables.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace selvan {
+
+// The status bar's mode text: string 1018 (run) or 1001 (stop) of the language library.
+constexpr int ModeTextStop = 1001;
+constexpr int ModeTextRun = 1018;
+
+struct PanelKeyContext {
+    ProgramTables& tables;
+    RunTimeTables& run;
+    PanelState& panel;
+    PanelRoutines& routines;
+    EditorCodeReceiver& editor;
+    LadderEditor& ladder;               // the line edits of the program view
+    // Shows a string of the language library as the status bar's mode text; may be empty.
+    std::function<void(int)> modeText;
+};
+
+class PanelKeys {
+public:
+    explicit PanelKeys(PanelKeyContext context);
+
+    // One released panel key (PanelKeyCode 1..8); another code does nothing. Returns
+    // false only when the editor must not repaint (SEL in the program view while the
+    // program runs); true otherwise.
+    bool Press(int key);
+
+    void PanelKeyOk();
+    void PanelKeyUp();
+    void PanelKeyDown();
+    void PanelKeyLeft();
+    void PanelKeyRight();
+    void PanelEscape();
+    void PanelKeyDel();
+    // Returns false when the press is ignored without a repaint.
+    bool PanelKeySel();
+
+    // ComputeWeekday: the weekday of the RTC SET fields from their year, month and day.
+    static int ComputeWeekday(int year, int month, int day);
+
+    // The LANGUAGE screen's cursor row (0..3).
+    int LanguageRow() const { return languageRow_; }
+
+private:
+    // Menu and settings screens.
+    void ShowMainMenu();
+    void MainMenuOk();
+    void OpenRunScreen();
+    void OpenSetScreen();
+    void OpenRtcScreen();
+    void OpenPasswordScreen();
+    void OpenLanguageScreen();
+    void OpenInitialScreen();
+    void OpenAnalogSetScreen();
+    void ClearProgram();
+    void RunScreenOk();
+    void SetScreenOk();
+    void PasswordOk();
+    void LanguageOk();
+    void RtcOk();
+    void HomeStep(bool up);
+    void MenuStep(bool up);
+    void ChoiceStep(bool up);
+    void SetStep(bool up);
+    void LanguageStep(bool up);
+    void ShowLanguageList();
+    void WriteRtcScreen();
+    void RtcStep(bool up);
+    void PasswordStep(bool up);
+    void PasswordLeftRight(bool right);
+    void ShowRunStopMode();
+
+    // LCD program view.
+    bool Running() const;
+    int CursorOffset() const;
+    void RefreshWindow();
+    void ProgramMove(bool up);
+    void ProgramStep(bool up);
+    void ProgramOk();
+    void ProgramSelOk();
+    void DeleteLineOk();
+    void LinkEditOk();
+    void ProgramLeft();
+    void ProgramRight();
+    void NextLine();
+    void PreviousLine();
+    // The coil under the cursor confirmed: false when the edit stays open (a block
+    // driven twice; with `pairedCheck` a paired-timer coil on T15).
+    bool ConfirmCoil(bool pairedCheck);
+    void ProgramDel();
+    bool ProgramSel();
+    void LinkEditSel();
+    void LinkEditMove(bool up);
+    void LinkEditLeftRight(bool right);
+    void ProgramEscape();
+    void LinkEditEscape();
+    void EndElementEdit();
+    void CompleteLcdWindowJoins();
+    void OpenCoilBlockScreen(std::uint8_t letter, std::uint8_t number);
+    // The parameter screen of block `number` of the kind of `state` (6..12).
+    void ShowBlockParamScreen(int state, int number);
+
+    ProgramTables& t_;
+    RunTimeTables& run_;
+    PanelState& p_;
+    PanelRoutines& routines_;
+    EditorCodeReceiver& editor_;
+    LadderEditor& ladder_;
+    std::function<void(int)> modeText_;
+
+    void Send(EditorCode code) { editor_.EditorCommand(static_cast<int>(code), EditorCodeTag); }
+
+    // State of the keys themselves.
+    int languageRow_ = 0;
+    std::array<std::uint8_t, PanelLanguageCount * LcdColumns> languageList_{};
+    std::array<std::uint8_t, LadderGridBytes> gridBackup_{};
+    std::array<std::uint8_t, LadderGridBytes> linkBackup_{};
+    struct { int Window = 0; PanelCursor Cursor; } linkEditSaved_;
+};
+
+} // namespace selvan
