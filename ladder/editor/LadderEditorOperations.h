@@ -2,11 +2,12 @@
 // The editor hub's operations on the editor window, over the ladder editor's own
 // operations: the model layout (with the emulated panel and clock), the program's
 // defaults, paired timers, the row selection and the counters' start values. The keys
-// wait for the keyboard editing and the panel's ESC for the emulated panel.
+// wait for the keyboard editing; the panel's ESC is the emulated panel's.
 #include "ladder/editor/DefaultParams.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/editor/PanelModelLayout.h"
+#include "ladder/sim/PanelKeys.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {
@@ -20,6 +21,8 @@ public:
     LadderEditor& editor() { return editor_; }
     // The emulated panel's part of the program set-up (none: the panel texts are left).
     void SetPanelSetup(PanelSetup* panel) { panelSetup_ = panel; }
+    // The emulated panel's keys, whose ESC the hub's panel reset runs (none: nothing).
+    void SetPanelKeys(PanelKeys* keys) { panelKeys_ = keys; }
 
     void ApplyModelLayout() override { editor_.ApplyModelLayout(); }
     void LoadDefaultParams() override;
@@ -28,7 +31,10 @@ public:
     void PresetCounters() override;
     void EvKeyDown(int) override {}
     void EvKeyUp(int) override {}
-    void PanelEscape() override {}
+    void PanelEscape() override
+    {
+        if (panelKeys_) panelKeys_->PanelEscape();
+    }
 
 private:
     ProgramTables& t_;
@@ -36,6 +42,7 @@ private:
     PanelModelLayout panelLayout_;
     LadderEditor editor_;
     PanelSetup* panelSetup_ = nullptr;
+    PanelKeys* panelKeys_ = nullptr;
 };
 
 } // namespace selvan

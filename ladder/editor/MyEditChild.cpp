@@ -24,7 +24,8 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
       runningDigits_(std::random_device{}()), panelRoutines_(context.tables, context.run, context.panel, runningDigits_),
       dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
-           HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
+           HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client}),
+      panelKeys_(PanelKeyContext{context.tables, context.run, context.panel, panelRoutines_, hub_, ops_.editor(), {}})
 {
     setObjectName(QStringLiteral("MyEditChild"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -32,6 +33,13 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
     features_.simulationDialogs = true;
     ops_.SetPanelSetup(&panelRoutines_);
+    ops_.SetPanelKeys(&panelKeys_);
+}
+
+void MyEditChild::PanelKeyPress()
+{
+    if (!context_.editor.PanelKeyArmed) return;
+    if (panelKeys_.Press(context_.editor.PanelKey)) Repaint(false);
 }
 
 MyEditChild::~MyEditChild() = default;

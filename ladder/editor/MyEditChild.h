@@ -11,6 +11,7 @@
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
+#include "ladder/sim/PanelKeys.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
@@ -55,6 +56,12 @@ public:
     LadderEditor& ladderEditor() { return ops_.editor(); }
     QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
+    // A released panel key: EditorState::PanelKey (1..8) acts when PanelKeyArmed is set,
+    // with PanelState::PanelSelModifier set by the caller while SEL is held. The window
+    // is then repainted (without erasing), except after SEL in the program view while
+    // the program runs.
+    void PanelKeyPress();
+    PanelKeys& panelKeys() { return panelKeys_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
     // The texts the views draw (mode caption, header labels, status-list headings).
     void setViewTexts(EditorViewTexts texts) { viewTexts_ = std::move(texts); }
@@ -85,6 +92,7 @@ private:
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
+    PanelKeys panelKeys_;
     EditorFeatures features_;
     EditorViewTexts viewTexts_;
     LadderViewPainter painter_;

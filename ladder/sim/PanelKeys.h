@@ -6,6 +6,7 @@
 // editor as editor codes (the editor posts them as client requests).
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramTables.h"
+#include "ladder/app/SimulationRun.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/sim/PanelState.h"
@@ -18,10 +19,6 @@
 
 namespace selvan {
 
-// The status bar's mode text: string 1018 (run) or 1001 (stop) of the language library.
-constexpr int ModeTextStop = 1001;
-constexpr int ModeTextRun = 1018;
-
 struct PanelKeyContext {
     ProgramTables& tables;
     RunTimeTables& run;
@@ -29,7 +26,8 @@ struct PanelKeyContext {
     PanelRoutines& routines;
     EditorCodeReceiver& editor;
     LadderEditor& ladder;               // the line edits of the program view
-    // Shows a string of the language library as the status bar's mode text; may be empty.
+    // Shows a string of the language library (ModeTextRunning, ModeTextStopped) as the
+    // status bar's mode text; may be empty.
     std::function<void(int)> modeText;
 };
 

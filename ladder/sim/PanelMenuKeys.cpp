@@ -64,7 +64,7 @@ int PanelKeys::ComputeWeekday(int year, int month, int day)
 
 void PanelKeys::ShowRunStopMode()
 {
-    if (modeText_) modeText_(t_.Mode.DeviceRunning ? ModeTextRun : ModeTextStop);
+    if (modeText_) modeText_(t_.Mode.DeviceRunning ? ModeTextRunning : ModeTextStopped);
 }
 
 void PanelKeys::MainMenuOk()
@@ -145,9 +145,9 @@ void PanelKeys::RunScreenOk()
             Send(EditorCode::ecReqStop2);
         }
         if (m.RunState) {
-            if (modeText_) modeText_(ModeTextRun);
+            if (modeText_) modeText_(ModeTextRunning);
         } else {
-            if (modeText_) modeText_(ModeTextStop);
+            if (modeText_) modeText_(ModeTextStopped);
             t_.setting(218) = 5;
             if (!m.MonitorMode) ResetRunTimeTables(run_, t_, ResetForm::Stop);
         }

@@ -100,15 +100,15 @@ TEST_F(PanelKeysTest, RunScreenAnswersByModeAndRunState)
 {
     const RunCase cases[] = {
         // Offline: YES to RUN asks the relay to run; YES to STOP only clears the run flag.
-        {false, false, false, false, {EditorCode::ecReqRun}, false, false, ModeTextStop},
-        {false, false, true, false, {}, false, false, ModeTextStop},
-        {false, false, true, true, {EditorCode::ecReqRun}, false, true, ModeTextRun},
+        {false, false, false, false, {EditorCode::ecReqRun}, false, false, ModeTextStopped},
+        {false, false, true, false, {}, false, false, ModeTextStopped},
+        {false, false, true, true, {EditorCode::ecReqRun}, false, true, ModeTextRunning},
         // Simulation: YES to RUN runs; NO to RUN stops.
-        {true, false, false, false, {}, true, true, ModeTextRun},
-        {true, false, false, true, {EditorCode::ecReqStop}, false, false, ModeTextStop},
+        {true, false, false, false, {}, true, true, ModeTextRunning},
+        {true, false, false, true, {EditorCode::ecReqStop}, false, false, ModeTextStopped},
         // Monitoring: the relay is asked.
-        {false, true, false, false, {EditorCode::ecReqRun2}, false, false, ModeTextStop},
-        {false, true, true, false, {EditorCode::ecReqStop2}, true, true, ModeTextRun},
+        {false, true, false, false, {EditorCode::ecReqRun2}, false, false, ModeTextStopped},
+        {false, true, true, false, {EditorCode::ecReqStop2}, true, true, ModeTextRunning},
     };
     for (const RunCase& c : cases) {
         t.Mode.SimulationMode = c.simulation;
