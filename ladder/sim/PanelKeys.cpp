@@ -2,6 +2,7 @@
 
 #include "ladder/app/ModelGroups.h"
 #include "ladder/editor/Junctions.h"
+#include "ladder/sim/PanelElementSteps.h"
 
 #include <algorithm>
 
@@ -69,9 +70,13 @@ void PanelKeys::PanelKeyOk()
         p_.InitialSetting = p_.InitialChoiceRow == 2 ? 0 : 1;
         ShowMainMenu();
         break;
-    case Password: PasswordOk(); break;
+    case Password:
+    case TextPassword: PasswordOk(); break;
     case RunPrompt: RunScreenOk(); break;
-    default: break;                      // 0, 27 and the screens not handled here
+    default:
+        if (state >= ParamFirst && state <= ParamLast) BlockScreenOk();
+        else if (state >= ClearBlockFirst && state <= ClearBlockLast) ClearBlockOk();
+        break;                           // 0, 27 and the screens not handled here
     }
 }
 
@@ -298,6 +303,10 @@ void PanelKeys::PanelEscape()
                 if (p_.PanelFunBlockBrowse) {
                     p_.PanelFunBlockBrowse = false;
                     ShowMainMenu();
+                } else if (state == ParamFirst && p_.PairedSecondPending) {
+                    // A paired timer: its partner first.
+                    p_.PairedSecondPending = false;
+                    ShowBlockParamScreen(ParamFirst, HexDigitOf(p_.PanelWorkScreen[2 * LcdColumns + 11]) + 1);
                 } else {
                     p_.PairedTimerShown = false;
                     p_.PairedSecondPending = false;

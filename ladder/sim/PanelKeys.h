@@ -112,8 +112,12 @@ private:
     void EndElementEdit();
     void CompleteLcdWindowJoins();
     void OpenCoilBlockScreen(std::uint8_t letter, std::uint8_t number);
+
+    // Block parameter screens.
     // The parameter screen of block `number` of the kind of `state` (6..12).
     void ShowBlockParamScreen(int state, int number);
+    void BlockScreenOk();
+    void ClearBlockOk();
 
     ProgramTables& t_;
     RunTimeTables& run_;

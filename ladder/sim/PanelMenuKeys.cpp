@@ -82,8 +82,13 @@ void PanelKeys::MainMenuOk()
         }
         break;
     case 1:
-        if (m.ProgramPasswordSet) p_.PanelMenuState = ProtectionNotice;
-        // The block parameter screens are not reachable from the panel yet.
+        if (m.ProgramPasswordSet) {
+            p_.PanelMenuState = ProtectionNotice;
+        } else {
+            p_.PanelFunBlockBrowse = true;
+            p_.PanelFieldCursor = {2, 10};
+            ShowBlockParamScreen(ParamFirst, 1);
+        }
         break;
     case 2: OpenRunScreen(); break;
     case 3:
@@ -163,7 +168,7 @@ void PanelKeys::ClearProgram()
         for (int n = 1; n <= BlockRecordsPerKind; ++n)
             t_.block(static_cast<BlockKind>(k), n) = DefaultBlockRecord(static_cast<BlockKind>(k), n);
     t_.PwmParams = DefaultPwmParams();
-    for (auto& screen : t_.TextScreens) std::fill(screen.begin(), screen.end(), LcdBlank);
+    for (auto& screen : t_.TextScreens) std::fill_n(screen.begin(), TextScreenCells, LcdBlank);
     t_.Mode.ProgramPasswordSet = false;
     t_.ProgramPassword = 0;
     t_.Mode.Modified = true;

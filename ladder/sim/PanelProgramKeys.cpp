@@ -8,6 +8,7 @@
 #include "ladder/editor/BlockUsage.h"
 #include "ladder/editor/Junctions.h"
 #include "ladder/editor/PairedTimers.h"
+#include "ladder/sim/PanelBlockScreens.h"
 #include "ladder/sim/PanelElementSteps.h"
 
 #include <algorithm>
@@ -77,14 +78,6 @@ bool hasDuplicateCoil(const ProgramTables& t)
         marks.MarkCoil(*block);
     }
     return false;
-}
-
-// Parameter screen state of a coil letter (T, C, G, R, H, P, L), or -1.
-int blockScreenState(std::uint8_t letter)
-{
-    static constexpr std::string_view kinds = "TCGRHPL";
-    const auto i = kinds.find(static_cast<char>(letter));
-    return i == std::string_view::npos ? -1 : ParamFirst + static_cast<int>(i);
 }
 
 } // namespace
@@ -299,8 +292,9 @@ void PanelKeys::ProgramLeft()
 
 void PanelKeys::OpenCoilBlockScreen(std::uint8_t letter, std::uint8_t number)
 {
-    const int state = blockScreenState(letter);
-    if (state < 0) return;
+    const auto kind = BlockScreenKindOf(letter);
+    if (!kind) return;
+    const int state = ParamFirst + *kind;
     static constexpr std::array<PanelCursor, 7> firstField{{{2, 3}, {2, 3}, {3, 3}, {3, 3}, {0, 3}, {1, 3}, {0, 1}}};
     ShowBlockParamScreen(state, HexDigitOf(number));
     p_.PanelFieldCursor = firstField[static_cast<std::size_t>(state - ParamFirst)];
@@ -567,18 +561,6 @@ void PanelKeys::LinkEditEscape()
     RefreshWindow();
     p_.PanelMenuState = LcdProgram;
     p_.PanelEditActive = false;
-}
-
-void PanelKeys::ShowBlockParamScreen(int state, int number)
-{
-    const int kind = std::clamp(state, ParamFirst, ParamLast) - ParamFirst;
-    static constexpr std::string_view letters = "TCGRHPL";
-    p_.PanelMenuState = ParamFirst + kind;
-    p_.PanelWorkScreen = p_.PanelBlockScreens[static_cast<std::size_t>(kind)];
-    p_.PanelWorkScreen[2 * LcdColumns + 10] = static_cast<std::uint8_t>(letters[static_cast<std::size_t>(kind)]);
-    p_.PanelWorkScreen[2 * LcdColumns + 11] = HexDigitChar(number < 1 ? 1 : number);
-    p_.LcdScreen = p_.PanelWorkScreen;
-    p_.LcdEditBackup = p_.PanelWorkScreen;
 }
 
 } // namespace selvan
