@@ -66,6 +66,7 @@ void PanelKeys::PanelKeyOk()
         break;
     case Language: LanguageOk(); break;
     case Set: SetScreenOk(); break;
+    case AnalogSet: AnalogSetOk(); break;
     case Initial:
         p_.InitialSetting = p_.InitialChoiceRow == 2 ? 0 : 1;
         ShowMainMenu();
@@ -99,6 +100,7 @@ void PanelKeys::PanelKeyUp()
     case TextPassword: PasswordStep(true); break;
     case Language: LanguageStep(true); break;
     case Set: SetStep(true); break;
+    case AnalogSet: AnalogSetStep(true); break;
     default: break;
     }
 }
@@ -122,6 +124,7 @@ void PanelKeys::PanelKeyDown()
     case TextPassword: PasswordStep(false); break;
     case Language: LanguageStep(false); break;
     case Set: SetStep(false); break;
+    case AnalogSet: AnalogSetStep(false); break;
     default: break;
     }
 }
@@ -143,6 +146,7 @@ void PanelKeys::PanelKeyLeft()
         if (!p_.PanelSelModifier) ProgramLeft();
         break;
     case LinkEdit: LinkEditLeftRight(false); break;
+    case AnalogSet: AnalogSetLeftRight(false); break;
     case Password:
     case TextPassword: PasswordLeftRight(false); break;
     default: break;
@@ -166,6 +170,7 @@ void PanelKeys::PanelKeyRight()
         if (!p_.PanelSelModifier) ProgramRight();
         break;
     case LinkEdit: LinkEditLeftRight(true); break;
+    case AnalogSet: AnalogSetLeftRight(true); break;
     case Password:
     case TextPassword: PasswordLeftRight(true); break;
     default: break;
@@ -197,6 +202,12 @@ bool PanelKeys::PanelKeySel()
             std::copy_n(p_.PanelSettingsScreen.begin() + std::clamp(p_.SetScreenCursor.Top, 0, 48), LcdCells,
                         p_.LcdEditBackup.begin());
             p_.PanelEditActive = true;
+        }
+        break;
+    case AnalogSet:
+        if (!p_.PanelEditActive) {
+            p_.PanelEditActive = !t_.Mode.RunState && !p_.PanelSelModifier;
+            p_.LcdEditBackup = p_.PanelWorkScreen;
         }
         break;
     case Password:

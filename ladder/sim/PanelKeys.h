@@ -84,6 +84,10 @@ private:
     void PasswordStep(bool up);
     void PasswordLeftRight(bool right);
     void ShowRunStopMode();
+    void FillAnalogChannels(int first);
+    void AnalogSetStep(bool up);
+    void AnalogSetLeftRight(bool right);
+    void AnalogSetOk();
 
     // LCD program view.
     bool Running() const;

@@ -448,26 +448,6 @@ void PanelKeys::OpenInitialScreen()
     p_.PanelMenuState = Initial;
 }
 
-void PanelKeys::OpenAnalogSetScreen()
-{
-    p_.AnalogSetCursor = {11, 0, 1};
-    auto& s = p_.PanelWorkScreen;
-    s = p_.PanelAnalogSetScreen;
-    for (int channel = 1; channel <= 2; ++channel) {
-        const int row = (channel - 1) * 2;
-        const BlockRecord& a = t_.block(BlockKind::A, channel);
-        s[cell(row, 1)] = static_cast<std::uint8_t>('0' + channel);
-        s[cell(row, 9)] = static_cast<std::uint8_t>('0' + std::min(a[1] & 0x0F, 9));
-        s[cell(row, 10)] = static_cast<std::uint8_t>('0' + std::min(a[2] >> 4, 9));
-        s[cell(row, 11)] = static_cast<std::uint8_t>('0' + std::min(a[2] & 0x0F, 9));
-        s[cell(row + 1, 9)] = a[3] > 15 ? '-' : '+';
-        s[cell(row + 1, 10)] = static_cast<std::uint8_t>('0' + std::min(a[4] >> 4, 9));
-        s[cell(row + 1, 11)] = static_cast<std::uint8_t>('0' + std::min(a[4] & 0x0F, 9));
-    }
-    p_.LcdScreen = s;
-    p_.PanelMenuState = AnalogSet;
-}
-
 void PanelKeys::HomeStep(bool up)
 {
     int page = p_.PanelHomePage;

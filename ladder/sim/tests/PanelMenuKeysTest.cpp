@@ -366,3 +366,73 @@ TEST_F(PanelKeysTest, AnalogSetShowsGainAndOffsetOnAnalogModelsOnly)
 
 } // namespace
 } // namespace selvan::test
+
+namespace selvan::test {
+namespace {
+
+using K = PanelKeyCode;
+
+class AnalogSetTest : public PanelKeysTest {
+protected:
+    // The offset of channel 1 shown as `offset`, the cursor on its tens or units digit.
+    std::string stepOffset(const char* offset, int column, bool up)
+    {
+        openItem(8);
+        PutText(p.PanelWorkScreen, 12 + 9, offset);
+        p.AnalogSetCursor = {column, 1, 1};
+        p.PanelEditActive = true;
+        press({up ? K::Up : K::Down});
+        return lcd(1).substr(9);
+    }
+};
+
+TEST_F(AnalogSetTest, OffsetStaysWithinFiftyAndTurnsThroughZero)
+{
+    struct Case { const char* from; int column; bool up; const char* to; };
+    const Case cases[] = {
+        {"-01", 11, true, "+00"}, {"+00", 11, false, "-01"}, {"+50", 11, true, "+50"}, {"-50", 11, false, "-50"},
+        {"-05", 10, true, "+15"}, {"+05", 10, false, "-15"}, {"+49", 11, true, "+50"}, {"-10", 11, true, "-09"},
+        {"+45", 10, true, "+45"}, {"+40", 10, true, "+50"}, {"-10", 10, true, "+00"}, {"+19", 11, true, "+20"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stepOffset(c.from, c.column, c.up), c.to) << c.from << ' ' << c.column << (c.up ? " up" : " down");
+}
+
+TEST_F(AnalogSetTest, PagesAndOkWriteTheShownChannels)
+{
+    t.block(BlockKind::A, 3) = {0x83, 0x00, 0x55, 0, 0x07};
+    openItem(8);
+    press({K::Down, K::Down, K::Down, K::Down});
+    EXPECT_EQ(p.AnalogSetCursor.Page, 2);
+    EXPECT_EQ(lcd(0)[1], '3');
+    EXPECT_EQ(lcd(0).substr(9), "055");
+    EXPECT_EQ(lcd(1).substr(9), "+07");
+    // A gain entered as 000 is stored and shown as 001.
+    press({K::Sel});
+    p.AnalogSetCursor.Column = 10;
+    for (int i = 0; i < 5; ++i) press({K::Down});
+    p.AnalogSetCursor.Column = 11;
+    for (int i = 0; i < 5; ++i) press({K::Down});
+    EXPECT_EQ(lcd(0).substr(9), "000");
+    p.AnalogSetCursor = {9, 1, 2};
+    press({K::Up});                       // the sign: -07
+    press({K::Ok});
+    EXPECT_EQ(lcd(0).substr(9), "001");
+    EXPECT_EQ(t.block(BlockKind::A, 3)[1], 0);
+    EXPECT_EQ(t.block(BlockKind::A, 3)[2], 0x01);
+    EXPECT_EQ(t.block(BlockKind::A, 3)[3], 0x10);
+    EXPECT_EQ(t.block(BlockKind::A, 3)[4], 0x07);
+    EXPECT_TRUE(t.Mode.Modified);
+    press({K::Right, K::Right, K::Right});
+    EXPECT_EQ(p.AnalogSetCursor.Column, 9);
+    press({K::Left});
+    EXPECT_EQ(p.AnalogSetCursor.Column, 11);
+    // A minus zero is stored and shown as plus zero.
+    press({K::Sel});
+    PutText(p.PanelWorkScreen, 12 + 9, "-00");
+    press({K::Ok});
+    EXPECT_EQ(lcd(1).substr(9), "+00");
+    EXPECT_EQ(t.block(BlockKind::A, 3)[3], 0);
+}
+
+} // namespace
+} // namespace selvan::test
