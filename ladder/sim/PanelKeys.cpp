@@ -101,7 +101,9 @@ void PanelKeys::PanelKeyUp()
     case Language: LanguageStep(true); break;
     case Set: SetStep(true); break;
     case AnalogSet: AnalogSetStep(true); break;
-    default: break;
+    default:
+        if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(true);
+        break;
     }
 }
 
@@ -125,7 +127,9 @@ void PanelKeys::PanelKeyDown()
     case Language: LanguageStep(false); break;
     case Set: SetStep(false); break;
     case AnalogSet: AnalogSetStep(false); break;
-    default: break;
+    default:
+        if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(false);
+        break;
     }
 }
 
@@ -147,6 +151,8 @@ void PanelKeys::PanelKeyLeft()
         break;
     case LinkEdit: LinkEditLeftRight(false); break;
     case AnalogSet: AnalogSetLeftRight(false); break;
+    case ParamFirst: case ParamFirst + 1: case ParamFirst + 2: case ParamFirst + 3: case ParamFirst + 4:
+    case ParamFirst + 5: case ParamLast: BlockScreenLeftRight(false); break;
     case Password:
     case TextPassword: PasswordLeftRight(false); break;
     default: break;
@@ -171,6 +177,8 @@ void PanelKeys::PanelKeyRight()
         break;
     case LinkEdit: LinkEditLeftRight(true); break;
     case AnalogSet: AnalogSetLeftRight(true); break;
+    case ParamFirst: case ParamFirst + 1: case ParamFirst + 2: case ParamFirst + 3: case ParamFirst + 4:
+    case ParamFirst + 5: case ParamLast: BlockScreenLeftRight(true); break;
     case Password:
     case TextPassword: PasswordLeftRight(true); break;
     default: break;
@@ -221,6 +229,8 @@ bool PanelKeys::PanelKeySel()
             }
         }
         break;
+    case ParamFirst: case ParamFirst + 1: case ParamFirst + 2: case ParamFirst + 3: case ParamFirst + 4:
+    case ParamFirst + 5: case ParamLast: return BlockScreenSel();
     case RtcSet:
         if (!p_.PanelEditActive && t_.Mode.Linked && isKnownModel(t_.ModelCode())) {
             p_.RtcCursor = {1, 1};

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace selvan {
 
@@ -122,6 +123,20 @@ private:
     void ShowBlockParamScreen(int state, int number);
     void BlockScreenOk();
     void ClearBlockOk();
+    bool BlockScreenSel();
+    void BlockScreenStep(bool up);
+    void BlockScreenLeftRight(bool right);
+    void MoveBlockField(int kind, bool up);
+    void StepBlockValue(int kind, bool up);
+    void StepClockSwitchValue(bool up);
+    void StepPwmValue(bool up);
+    void StepDataLinkValue(bool up);
+    // The cell of PanelWorkScreen (row and column kept on the screen).
+    std::uint8_t& Work(int row, int column);
+    // Letter (`letter`) or number stepping of the operand at `column`, `column` + 1.
+    void StepOperandPair(int row, int column, bool letter, bool up);
+    // SEL on a value field: constant, A1, T1, C1, constant.
+    void CycleReference(int row, int first, int last, std::string_view zero, bool noAnalog);
 
     ProgramTables& t_;
     RunTimeTables& run_;

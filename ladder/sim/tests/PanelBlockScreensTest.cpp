@@ -205,3 +205,179 @@ TEST(RDayCodes, LetterPairsByLanguage)
 
 } // namespace
 } // namespace selvan::test
+
+namespace selvan::test {
+namespace {
+
+using K = PanelKeyCode;
+namespace S = PanelStates;
+
+class BlockKeysTest : public PanelKeysTest {
+protected:
+    void browse() { openItem(1); }
+    std::string name() const { return lcd(2).substr(10); }
+    std::string work(int row) const { return RowText(p.PanelWorkScreen, row); }
+    void cursor(int row, int column) { p.PanelFieldCursor = {row, column}; }
+    std::pair<int, int> at() const { return {p.PanelFieldCursor.Row, p.PanelFieldCursor.Column}; }
+    // Block 1 of screen kind `kind`, as browsing shows it.
+    void ShowBlockFor(int kind)
+    {
+        for (int i = 0; i < 8 && p.PanelMenuState != S::ParamFirst + kind; ++i) {
+            cursor(2, 10);
+            press({K::Sel});
+        }
+        ASSERT_EQ(p.PanelMenuState, S::ParamFirst + kind);
+        cursor(2, 10);
+    }
+};
+
+TEST_F(BlockKeysTest, SelWithUpAndDownBrowsesTheBlocksOfAKind)
+{
+    browse();
+    pressSel(K::Up);
+    EXPECT_EQ(name(), "T2");
+    pressSel(K::Down);
+    pressSel(K::Down);
+    EXPECT_EQ(name(), "TF");
+    EXPECT_EQ(at(), std::make_pair(2, 10));
+}
+
+TEST_F(BlockKeysTest, SelOnTheBlockNameGoesToTheNextKindTheModelHas)
+{
+    struct Case { int model; int from; int to; };
+    const Case cases[] = {{0, 0, 1}, {0, 1, 3}, {0, 3, 2}, {8, 3, 4}, {4, 4, 5}, {48, 4, 6}, {0, 4, 0}, {52, 5, 6}, {48, 6, 0}};
+    for (const Case& c : cases) {
+        t.setting(Setting::ModelCode) = c.model;
+        browse();
+        ShowBlockFor(c.from);
+        press({K::Sel});
+        EXPECT_EQ(p.PanelMenuState, S::ParamFirst + c.to) << "model " << c.model << " from " << c.from;
+        EXPECT_EQ(name()[1], '1');
+        EXPECT_FALSE(p.PanelEditActive);
+    }
+}
+
+TEST_F(BlockKeysTest, TimerFieldsAndValues)
+{
+    t.block(BlockKind::T, 1) = {0x81, 0x11, 0x12, 0x34, ' ', ' '};
+    p.PanelMenuState = S::LcdProgram;
+    setLine(0, "I1-      \aT1");
+    p.LcdProgramCursor = {0, 11};
+    press({K::Ok});
+    ASSERT_EQ(p.PanelMenuState, S::ParamFirst);
+    EXPECT_EQ(at(), std::make_pair(2, 3));
+    press({K::Down});                     // preset -> mode (no second operand in mode 1)
+    EXPECT_EQ(at(), std::make_pair(0, 3));
+    press({K::Sel, K::Up, K::Ok});        // mode 2: the second operand appears
+    EXPECT_EQ(work(3).substr(0, 3), "I1\r");
+    press({K::Down});
+    EXPECT_EQ(at(), std::make_pair(1, 1));
+    press({K::Sel, K::Up});               // time base 2: ddd.d
+    EXPECT_EQ(work(2).substr(3, 5), "123.4");
+    press({K::Up, K::Up});                // base 4: dddd
+    EXPECT_EQ(work(2).substr(3, 5), "1234 ");
+    press({K::Ok});
+    EXPECT_EQ(t.block(BlockKind::T, 1)[1], 0x24);
+    EXPECT_EQ(t.block(BlockKind::T, 1)[2], 0x12);
+    EXPECT_EQ(t.block(BlockKind::T, 1)[3], 0x34);
+    EXPECT_EQ(t.block(BlockKind::T, 1)[4], 'I');
+    // The preset digit under the cursor steps with wrap, no carry.
+    cursor(2, 5);
+    press({K::Sel, K::Down, K::Down, K::Down, K::Down, K::Ok});
+    EXPECT_EQ(t.block(BlockKind::T, 1)[3], 0x94);
+    // ESC during an edit restores the screen.
+    press({K::Sel, K::Up});
+    press({K::Esc});
+    EXPECT_EQ(work(2).substr(3, 5), "1294 ");
+}
+
+TEST_F(BlockKeysTest, PresetReferenceCycleFollowsTheModel)
+{
+    t.setting(Setting::ModelCode) = 8;
+    browse();
+    cursor(2, 3);
+    press({K::Sel});
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        press({K::Sel});
+        seen.push_back(work(2).substr(3, 5));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"T1   ", "C1   ", "00.00"}));
+    EXPECT_EQ(at(), std::make_pair(2, 3));
+    t.block(BlockKind::T, 2) = {0x82, 0x12, 0xC1, 0, ' ', ' '};
+    pressSel(K::Up);
+    EXPECT_EQ(p.PanelEditActive, false);
+    cursor(2, 4);
+    press({K::Sel, K::Up, K::Up});        // the reference number steps: C3
+    EXPECT_EQ(work(2).substr(3, 2), "C3");
+    press({K::Sel});
+    EXPECT_EQ(work(2).substr(3, 5), "000.0");
+    EXPECT_EQ(at(), std::make_pair(2, 3));
+}
+
+TEST_F(BlockKeysTest, ComparatorSourceCycleKeepsAnalogInputsWithinFour)
+{
+    t.block(BlockKind::G, 1) = {0x81, 0x10, 0, 0, '9', '2', 'C', 'A'};
+    browse();
+    ShowBlockFor(2);
+    cursor(1, 1);
+    press({K::Sel, K::Sel});
+    EXPECT_EQ(work(1).substr(0, 2), "A1");
+    press({K::Up, K::Up});
+    EXPECT_EQ(work(1).substr(0, 2), "A3");
+}
+
+TEST_F(BlockKeysTest, ClockSwitchWeekdaysStepThroughTheWeek)
+{
+    browse();
+    ShowBlockFor(3);
+    EXPECT_EQ(work(0).substr(3, 2), "SU");
+    EXPECT_EQ(work(0).substr(6, 2), "SU");
+    cursor(0, 7);
+    press({K::Sel, K::Up});
+    EXPECT_EQ(work(0).substr(6, 2), "MO");
+    cursor(0, 4);
+    press({K::Down});
+    EXPECT_EQ(work(0).substr(3, 2), "SA");
+    cursor(2, 3);
+    press({K::Up, K::Up, K::Up});         // hour tens 0..2 wraps
+    EXPECT_EQ(work(2)[3], '0');
+    press({K::Ok});
+    EXPECT_EQ(t.block(BlockKind::R, 1)[2], 6);
+    EXPECT_EQ(t.block(BlockKind::R, 1)[3], 1);
+}
+
+TEST_F(BlockKeysTest, DataLinkCountStaysWithinTheOperandRange)
+{
+    t.block(BlockKind::L, 1) = {0x81, 0x51, 'Q', '4', 1};
+    t.setting(Setting::ModelCode) = 48;
+    browse();
+    ShowBlockFor(6);
+    EXPECT_EQ(work(1).substr(3, 6), "Q04-08");
+    cursor(1, 1);
+    press({K::Sel, K::Up});               // 6 outputs from Q4 pass Q8: back to 1
+    EXPECT_EQ(work(1)[1], '1');
+    EXPECT_EQ(work(1).substr(3, 6), "Q04-04");
+    press({K::Down});                     // 8 does not fit: the largest that does, 5
+    EXPECT_EQ(work(1)[1], '5');
+    EXPECT_EQ(work(3).substr(3, 6), "W01-05");
+}
+
+TEST_F(BlockKeysTest, RightAndLeftWalkThePreset)
+{
+    browse();                             // T1, time base 1: 00.00
+    cursor(2, 3);
+    std::vector<int> columns;
+    for (int i = 0; i < 4; ++i) {
+        press({K::Right});
+        columns.push_back(p.PanelFieldCursor.Column);
+    }
+    EXPECT_EQ(columns, (std::vector<int>{4, 6, 7, 10}));   // at the end: the block name
+    press({K::Left});
+    EXPECT_EQ(at(), std::make_pair(2, 7));
+    press({K::Left, K::Left});
+    EXPECT_EQ(at(), std::make_pair(2, 4));
+}
+
+} // namespace
+} // namespace selvan::test
