@@ -67,6 +67,8 @@ void PanelKeys::PanelKeyOk()
     case Language: LanguageOk(); break;
     case Set: SetScreenOk(); break;
     case AnalogSet: AnalogSetOk(); break;
+    case CoilText:
+    case StartupText: TextDisplayOk(); break;
     case Initial:
         p_.InitialSetting = p_.InitialChoiceRow == 2 ? 0 : 1;
         ShowMainMenu();
@@ -101,6 +103,7 @@ void PanelKeys::PanelKeyUp()
     case Language: LanguageStep(true); break;
     case Set: SetStep(true); break;
     case AnalogSet: AnalogSetStep(true); break;
+    case StartupText: StartupTextStep(true); break;
     default:
         if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(true);
         break;
@@ -127,6 +130,7 @@ void PanelKeys::PanelKeyDown()
     case Language: LanguageStep(false); break;
     case Set: SetStep(false); break;
     case AnalogSet: AnalogSetStep(false); break;
+    case StartupText: StartupTextStep(false); break;
     default:
         if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(false);
         break;
@@ -278,6 +282,8 @@ void PanelKeys::PanelEscape()
     case Initial:
     case RunPrompt:
     case ProtectionNotice: ShowMainMenu(); break;
+    case CoilText:
+    case StartupText: TextDisplayEscape(); break;
     case Set:
         if (p_.PanelEditActive) {
             std::copy_n(p_.LcdEditBackup.begin(), LcdCells,

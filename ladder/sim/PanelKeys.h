@@ -107,6 +107,13 @@ private:
     // The coil under the cursor confirmed: false when the edit stays open (a block
     // driven twice; with `pairedCheck` a paired-timer coil on T15).
     bool ConfirmCoil(bool pairedCheck);
+
+    // Shown text displays.
+    int ShownTextScreen() const;          // 1..15, or 0
+    void ShowRenderedTextScreen(int n);
+    void TextDisplayEscape();
+    void StartupTextStep(bool up);
+    void TextDisplayOk();
     void ProgramDel();
     bool ProgramSel();
     void LinkEditSel();
