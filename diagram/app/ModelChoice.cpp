@@ -94,6 +94,12 @@ std::string ModelChoice::NameAt(int position) const
     return index ? m_models[static_cast<std::size_t>(*index)].m_strName : std::string();
 }
 
+const CModelInfo* ModelChoice::ModelInfoAt(int position) const
+{
+    const auto index = ModelAt(position);
+    return index ? &m_models[static_cast<std::size_t>(*index)] : nullptr;
+}
+
 std::string ModelChoice::DescriptionAt(int position) const
 {
     const auto index = ModelAt(position);

@@ -38,6 +38,8 @@ public:
     // The model index at a list position; nothing outside the list.
     std::optional<int> ModelAt(int position) const;
     std::string NameAt(int position) const;
+    // The model record at a list position; null outside the list.
+    const CModelInfo* ModelInfoAt(int position) const;
     std::string DescriptionAt(int position) const;
     int Preselected() const { return m_preselected; }
 

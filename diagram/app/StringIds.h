@@ -66,5 +66,7 @@ inline constexpr int StrPageLabel = 40053;
 // About box.
 inline constexpr int StrAboutTitle = 40060;
 inline constexpr int StrAboutText = 40061;
+inline constexpr int StrDialogTitle = 40062;
+inline constexpr int StrDiagramUnwritable = 40054;
 
 } // namespace dorvik
