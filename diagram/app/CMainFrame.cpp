@@ -204,6 +204,7 @@ void CMainFrame::AddChild(CChildFrame* child)
     connect(child, &QObject::destroyed, this, [this] {
         // Every closed diagram window brings the start bar back.
         if (destroying_) return;
+        if (!ActiveChild()) setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
         m_bShowPalette = {};
         UpdateBars();
         UpdateCommands();
@@ -291,6 +292,12 @@ void CMainFrame::OnActivateView(CChildFrame* child)
 
 void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
 {
+    // The title names the active diagram, as "Program - [Diagram]".
+    const QString title = QString::fromStdString(app_.strings().text(StrAppTitle));
+    auto* active = qobject_cast<CChildFrame*>(window);
+    setWindowTitle(active ? title + QStringLiteral(" - [") + QString::fromStdString(active->Document().m_strTitle) +
+                                QLatin1Char(']')
+                          : title);
     if (auto* child = qobject_cast<CChildFrame*>(window)) {
         if (child->View().m_bPanelMode) {
             m_bShowEditBar = false;

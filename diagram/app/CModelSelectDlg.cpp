@@ -36,7 +36,11 @@ CModelSelectDlg::CModelSelectDlg(ModelChoice choice, const platform::StringTable
     description_->setFont(MessageFont());
     description_->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QFontMetrics fm(description_->font());
-    description_->setMinimumSize(fm.horizontalAdvance(QString(43, QLatin1Char('M'))), fm.lineSpacing() * 12 + 12);
+    // Room for eleven lines of 42 characters.
+    description_->setMinimumSize(fm.horizontalAdvance(QString(46, QLatin1Char('M'))) + 2 * description_->frameWidth(),
+                                 fm.lineSpacing() * 12 + 2 * description_->frameWidth() + 8);
+    description_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* descBox = new QGroupBox(text(StrModelDescription), this);
     auto* descLayout = new QVBoxLayout(descBox);
     descLayout->addWidget(description_);

@@ -40,6 +40,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_EQ(child.Document().m_nModelCode, 16);
     EXPECT_EQ(child.Document().m_strTitle, "Diagram1");
     EXPECT_TRUE(child.isMaximized());
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" - [Diagram1]")));
     // Bars of an open diagram; the start bar is down.
     EXPECT_FALSE(frame.startBar()->isVisible());
     EXPECT_TRUE(frame.topBar1()->isVisible());
@@ -84,6 +85,8 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_FALSE(frame.topBar1()->isVisible());
     EXPECT_FALSE(frame.statusBar()->isVisible());
     EXPECT_FALSE(frame.action(cmd::FileClose)->isEnabled());
+    EXPECT_FALSE(frame.windowTitle().contains(QStringLiteral("Diagram1")));
+    QTest::qWait(20);
     shot(frame, "dorvik-empty");
     EXPECT_TRUE(frame.close());
 }
