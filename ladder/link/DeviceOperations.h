@@ -1,0 +1,149 @@
+#pragma once
+// Selvan's device operations: connecting with the station search, run, stop and
+// monitoring, the monitor poll, reading and writing the whole program, the program
+// password, the station number and settings, the clock, the menu language and the
+// clearing of the relay. Each runs synchronously, one frame at a time, over the
+// CommPg of the client; the windows around them are reached through DeviceUi.
+#include "ladder/app/MessageCodes.h"
+#include "ladder/app/ProgramTables.h"
+#include "ladder/link/CommPg.h"
+#include "ladder/link/DeviceLinkState.h"
+#include "ladder/link/DeviceUi.h"
+#include "ladder/sim/PanelState.h"
+#include "ladder/sim/RunTimeTables.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+
+#include <optional>
+#include <string>
+
+namespace selvan {
+
+struct DeviceContext {
+    ProgramTables& tables;
+    RunTimeTables& run;
+    PanelState& panel;
+    DeviceLinkState& link;
+    const platform::StringTable& strings;
+    platform::MessageSink& messages;
+    DeviceUi& ui;
+    relaylink::SerialLine& line;
+};
+
+// How a device operation ended.
+enum class DeviceResult { Done, NoReply, Refused, Stopped };
+
+class DeviceOperations {
+public:
+    explicit DeviceOperations(const DeviceContext& context);
+
+    CommPg& comm() { return comm_; }
+
+    // ---- link (command 308) ----
+    void CmLink();
+    void Connect();
+    void Disconnect();
+
+    // ---- run, stop, monitor, simulation ----
+    void CmMonitor();
+    void DeviceRun();
+    void DeviceStop();
+    void CmSimulationStart();
+    void SimulationStop();
+    void CmRun();
+    void CmStop();
+    void CmEndMonitor();
+    void EndMonitor();
+
+    // ---- monitor poll and single reads ----
+    void PollMonitor();
+    DeviceResult ReadStates(int stateKind, int count);
+    DeviceResult ReadBlockValue(int valueKind, int index);
+    DeviceResult ReadDeviceError();
+    void WriteBlockPreset();
+    void ForceMarker();
+    void EvEditorRequest(ClientRequest request);
+    void ShowIdNumber();
+
+    // ---- program transfers ----
+    bool CheckDeviceSettings(bool forWrite);
+    DeviceResult CmReadProgram();
+    DeviceResult CmWriteProgram();
+
+    // ---- password, station, settings, clock, language ----
+    void CmDevicePassword();
+    void CmDeviceId();
+    void ScanIdNumber();
+    void CmDeviceClock();
+    void WriteDeviceClock();
+    void ReadDeviceClock();
+    void ClearDeviceProgram();
+    void CmDeviceLanguage();
+
+private:
+    friend class ProgramReader;
+    friend class ProgramWriter;
+
+    // The reports.
+    void report(int textId, bool beep = true, platform::MessageButtons buttons = platform::MessageButtons::Ok,
+                std::vector<std::string> args = {});
+    void noReply(bool beep = false);                  // the silent-relay box
+    void notLinked();                                 // beep and the connect-first box
+    void refused(char code);                          // beep and the refusal text
+    void damaged(const std::string& problem);         // a reply that cannot be used
+    // The outcome of an exchange as the operations treat it: no reply (box), refused
+    // (its message) or accepted; `beep` before the silent-relay box.
+    DeviceResult outcome(const CommPg::Outcome& o, bool beepOnSilence = false);
+    // The silent-relay path of reads while monitoring: keep the link or drop it.
+    void monitorNoReply();
+    void DropLink();
+
+    std::string text(int id) const { return strings_.text(id); }
+    void showMode(bool running);
+    void showVersion();
+    void showStation();
+    void closeFind();
+    void resetPanelHome();
+
+    // Connect helpers.
+    bool StationSearch(CommPg::Outcome& last);
+    void failConnect(const std::array<char, 2>& oldStation, bool restore);
+    bool searchBy(relaylink::DeviceCommand command, int captionId, CommPg::Outcome& out);
+    DeviceResult modelRead();                          // "MR" of the monitor entry and stop
+    void monitorEntry(bool fromRun);
+    void leaveRun(bool stopForm);
+    void hideSimulationPanels();
+
+    // Password steps.
+    DeviceResult UnlockForRead(ProgramTables& target, bool relayHasPassword);
+    DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
+
+    // Poll helpers.
+    bool pollStates(int stateKind, int count);
+    bool pollValue(int valueKind, int index);
+    bool pollRef(std::uint8_t ref, bool followAnalog);
+    bool pollForcedInputs();
+    bool pollLadderView();
+    bool pollPanelView();
+    bool pollBlockScreen();
+    bool pollTextDisplay();
+
+    ProgramTables& t_;
+    RunTimeTables& run_;
+    PanelState& panel_;
+    DeviceLinkState& link_;
+    const platform::StringTable& strings_;
+    platform::MessageSink& messages_;
+    DeviceUi& ui_;
+    CommPg comm_;
+};
+
+// The state kinds of "CR"/"CW" (StateKind) and value kinds of "BR" (ValueKind).
+namespace StateKindOf {
+constexpr int I = 0, Q = 1, M = 2, R = 3, C = 4, T = 5, G = 6, H = 7, X = 8, Y = 9, P = 10, L = 11;
+}
+namespace ValueKindOf {
+constexpr int T = 1, C = 2, R = 3, G = 4, P = 5, L = 6;
+}
+
+} // namespace selvan
