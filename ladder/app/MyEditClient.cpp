@@ -18,6 +18,8 @@
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/link/DeviceOperations.h"
+#include "ladder/link/QtDeviceUi.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -33,7 +35,6 @@ namespace selvan {
 namespace {
 
 constexpr int EnablerPeriodMs = 250;
-constexpr int ModeEditText = 1001;
 
 // Every command id that has an action (the menu's, the toolbar's and the palette's), with
 // the shortcut that its menu item shows.
@@ -69,6 +70,7 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
                                             static_cast<FileCommandHost&>(*this),
                                             static_cast<FileCommandDialogs&>(*this), installDir_);
     createActions();
+    createDevice();
 
     tickTimer_.setInterval(TickTimerMs);
     secondTimer_.setInterval(SecondTimerMs);
@@ -89,6 +91,40 @@ MyEditClient::~MyEditClient()
 {
     qApp->removeEventFilter(this);
     channel_.EditorHwnd = nullptr;
+    serialLine_.close();
+}
+
+void MyEditClient::createDevice()
+{
+    DeviceShellHooks hooks;
+    hooks.showPane = [this](DevicePane pane, const std::string& text) {
+        static constexpr StatusPanes::Pane panes[] = {StatusPanes::Station, StatusPanes::Link, StatusPanes::Mode,
+                                                      StatusPanes::Version};
+        frame_.statusPanes().setText(panes[static_cast<int>(pane)], QString::fromStdString(text));
+    };
+    hooks.adoptModel = [this](int model) {
+        SetPanelLayoutOffsets(app_.editorState().Layout, model);
+        files_->ShowModelName();
+    };
+    hooks.sendEditor = [this](EditorCode code) { sendEditor(code); };
+    hooks.checkProgram = [this] { return CheckProgram(); };
+    hooks.newProgram = [this] { files_->CmFileNew(); };
+    hooks.simulationTimers = [this](bool running) {
+        if (running) {
+            secondTimer_.start();
+            minuteTimer_.start();
+        } else {
+            secondTimer_.stop();
+            minuteTimer_.stop();
+        }
+    };
+    deviceUi_ = std::make_unique<QtDeviceUi>(
+        QtDeviceContext{&frame_, app_.tables(), app_.runTables(), linkState_, app_.strings(), app_.messages(),
+                        app_.settings(), serialLine_},
+        std::move(hooks));
+    device_ = std::make_unique<DeviceOperations>(DeviceContext{app_.tables(), app_.runTables(), app_.panelState(),
+                                                               linkState_, app_.strings(), app_.messages(), *deviceUi_,
+                                                               serialLine_});
 }
 
 QString MyEditClient::text(int id) const { return shellText(app_.strings(), id); }
@@ -195,6 +231,17 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ViewPalette:
     case cmd::Help:
     case cmd::About:
+    case cmd::Monitor:
+    case cmd::SimulationStart:
+    case cmd::Run:
+    case cmd::Stop:
+    case cmd::ReadProgram:
+    case cmd::WriteProgram:
+    case cmd::DevicePassword:
+    case cmd::Link:
+    case cmd::DeviceId:
+    case cmd::DeviceClock:
+    case cmd::DeviceLanguage:
         return true;
     default:
         return false;   // its subsystem is not part of this build yet
@@ -211,7 +258,7 @@ void MyEditClient::updateCommandStates()
     const ProgramTables& t = app_.tables();
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
-    checks.deviceRunning = false;   // the relay's reported run state, kept by the device link
+    checks.deviceRunning = linkState_.DeviceRunning;
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
         a->setEnabled(isCommandEnabled(id));
@@ -240,6 +287,17 @@ void MyEditClient::runCommand(int id)
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
+        case cmd::Monitor: device_->CmMonitor(); break;
+        case cmd::SimulationStart: device_->CmSimulationStart(); break;
+        case cmd::Run: device_->CmRun(); break;
+        case cmd::Stop: device_->CmStop(); break;
+        case cmd::ReadProgram: device_->CmReadProgram(); break;
+        case cmd::WriteProgram: device_->CmWriteProgram(); break;
+        case cmd::DevicePassword: device_->CmDevicePassword(); break;
+        case cmd::Link: device_->CmLink(); break;
+        case cmd::DeviceId: device_->CmDeviceId(); break;
+        case cmd::DeviceClock: device_->CmDeviceClock(); break;
+        case cmd::DeviceLanguage: device_->CmDeviceLanguage(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
         default: break;
@@ -382,24 +440,12 @@ void MyEditClient::CmAbout()
 
 void MyEditClient::CmEndMonitor()
 {
-    ProgramTables& t = app_.tables();
-    ModeFlags& m = t.Mode;
-    if (m.RunState) {
-        m.SimulationMode = m.RunState = m.MonitorMode = m.Busy = false;
-        t.setting(Setting::MonitorStep) = 0;
-        frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
-        secondTimer_.stop();
-        minuteTimer_.stop();
-        t.setting(Setting::PanelShiftX) = 0;
-        t.setting(Setting::PanelShiftY) = 5;
-        ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
-        sendEditor(EditorCode::ecRefresh);
-        if (m.SimInShown) sendEditor(EditorCode::ecSimInClose);
-        if (m.LadderView && m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
-        if (m.SimHighInShown) sendEditor(EditorCode::ecSimHighInClose);
-        if (m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInClose);
-    }
-    m.CtrlDown = false;
+    device_->CmEndMonitor();
+}
+
+void MyEditClient::PollMonitor()
+{
+    device_->PollMonitor();
 }
 
 // ---- keys -------------------------------------------------------------------------------
@@ -576,13 +622,8 @@ void MyEditClient::Post(ClientRequest request)
 
 void MyEditClient::EvEditorRequest(ClientRequest request)
 {
-    // The device requests run once the device link exists; the station pane needs none.
-    if (request == ClientRequest::crShowStationId) {
-        const std::array<char, 2>& id = app_.tables().StationId;
-        const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
-        const int station = digit(id[0]) * 10 + digit(id[1]);
-        frame_.statusPanes().setText(StatusPanes::Station, QStringLiteral("ID: %1").arg(station, 2, 10, QLatin1Char('0')));
-    }
+    device_->EvEditorRequest(request);
+    updateCommandStates();
 }
 
 // ---- closing ----------------------------------------------------------------------------

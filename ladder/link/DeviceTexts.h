@@ -43,3 +43,19 @@ constexpr int MarkerTransfer = 3110;       // progress caption of a forced marke
 constexpr int BadYear = 3111;              // the clock dialog's year
 
 } // namespace selvan::DeviceText
+
+// Titles and labels of the device dialogs.
+namespace selvan::DeviceLabel {
+
+constexpr int PortTitle = 3120, PortGroup = 3121, Connect = 3122, Disconnect = 3123;
+constexpr int StationTitle = 3124, CurrentStation = 3125, NewStation = 3126, Search = 3127;
+constexpr int RoleGroup = 3128, RoleFirst = 3129;                 // 3129..3131: the three roles
+constexpr int SettingFirst = 3132;                                // 3132..3135: options [1]..[4]
+constexpr int Units = 3136;
+constexpr int PasswordTitle = 3137, PasswordPrompt = 3138, ClearInstead = 3139;
+constexpr int NewPasswordTitle = 3140, CurrentPassword = 3141, NewPassword = 3142;
+constexpr int ClockTitle = 3143, ClockFirst = 3144;               // 3144..3148: year, month, day, hour, minutes
+constexpr int LanguageTitle = 3149, LanguageFirst = 3150;         // 3150..3156: the seven languages
+constexpr int ProgressTitle = 3157;
+
+} // namespace selvan::DeviceLabel
