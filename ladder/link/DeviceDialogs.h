@@ -46,7 +46,7 @@ public:
     static constexpr int Search = 103;
     IDNumDialog(const IdDialogSetup& setup, const platform::StringTable& strings, platform::MessageSink& messages,
                 QWidget* parent = nullptr);
-    const IdDialogResult& result() const { return result_; }
+    const IdDialogResult& chosen() const { return result_; }
     QLineEdit* newNumber() const { return newNumber_; }
     void CmOk();
     void CmOption(int option, int value);

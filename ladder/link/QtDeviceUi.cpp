@@ -41,7 +41,7 @@ int QtDeviceUi::RunIdDialog(IdDialogResult& result)
 {
     IDNumDialog d(MakeIdDialogSetup(c_.tables), c_.strings, c_.messages, c_.parent);
     const int r = d.exec();
-    result = d.result();
+    result = d.chosen();
     return r;
 }
 
