@@ -20,6 +20,7 @@
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/QtDeviceUi.h"
+#include "ladder/params/DisplayText.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -61,7 +62,9 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
       installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
       qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame,
                  [&app](int model) { SetPanelLayoutOffsets(app.editorState().Layout, model); }),
-      timers_(app.tables(), channel_, *this)
+      timers_(app.tables(), channel_, *this),
+      simulation_(SimulationState{app.tables(), app.runTables(), app.panelState()},
+                  static_cast<SimulationHost&>(*this))
 {
     setObjectName(QStringLiteral("MyEditClient"));
     setFocusPolicy(Qt::StrongFocus);
@@ -109,15 +112,7 @@ void MyEditClient::createDevice()
     hooks.sendEditor = [this](EditorCode code) { sendEditor(code); };
     hooks.checkProgram = [this] { return CheckProgram(); };
     hooks.newProgram = [this] { files_->CmFileNew(); };
-    hooks.simulationTimers = [this](bool running) {
-        if (running) {
-            secondTimer_.start();
-            minuteTimer_.start();
-        } else {
-            secondTimer_.stop();
-            minuteTimer_.stop();
-        }
-    };
+    hooks.stopSimulationTimers = [this] { StopSimulationTimers(); };
     deviceUi_ = std::make_unique<QtDeviceUi>(
         QtDeviceContext{&frame_, app_.tables(), app_.runTables(), linkState_, app_.strings(), app_.messages(),
                         app_.settings(), serialLine_},
@@ -224,17 +219,18 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ModelType:
     case cmd::LadderView:
     case cmd::ClearComments:
+    case cmd::SimulationStart:
+    case cmd::Run:
+    case cmd::Stop:
     case cmd::EndMonitor:
     case cmd::ViewIoStatus:
     case cmd::ViewInfoBalloon:
     case cmd::ViewHeader:
     case cmd::ViewPalette:
+    case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
     case cmd::Monitor:
-    case cmd::SimulationStart:
-    case cmd::Run:
-    case cmd::Stop:
     case cmd::ReadProgram:
     case cmd::WriteProgram:
     case cmd::DevicePassword:
@@ -258,7 +254,7 @@ void MyEditClient::updateCommandStates()
     const ProgramTables& t = app_.tables();
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
-    checks.deviceRunning = linkState_.DeviceRunning;
+    checks.deviceRunning = t.Mode.DeviceRunning;
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
         a->setEnabled(isCommandEnabled(id));
@@ -286,11 +282,12 @@ void MyEditClient::runCommand(int id)
         case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::SimulationStart: CmSimulationStart(); break;
+        case cmd::Run: CmRun(); break;
+        case cmd::Stop: CmStop(); break;
+        case cmd::TextScreens: CmTextScreens(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Monitor: device_->CmMonitor(); break;
-        case cmd::SimulationStart: device_->CmSimulationStart(); break;
-        case cmd::Run: device_->CmRun(); break;
-        case cmd::Stop: device_->CmStop(); break;
         case cmd::ReadProgram: device_->CmReadProgram(); break;
         case cmd::WriteProgram: device_->CmWriteProgram(); break;
         case cmd::DevicePassword: device_->CmDevicePassword(); break;
@@ -423,6 +420,23 @@ void MyEditClient::CmPalette()
     sendEditor(EditorCode::ecLadderView);
 }
 
+void MyEditClient::CmTextScreens()
+{
+    closeFind();
+    ProgramTables& t = app_.tables();
+    t.Mode.Busy = true;
+    DisplayText editor(t, app_.strings(), app_.messages(),
+                       t.Mode.LargeFonts ? DisplayText::TemplateLarge : DisplayText::TemplateNormal, &frame_);
+    if (editor.exec() == DisplayText::ResultOk) {
+        t.Mode.Modified = true;
+        RenderTextScreens();
+        if (app_.panelState().PanelEditActive) sendEditor(EditorCode::ecResetPanel);
+        sendEditor(EditorCode::ecTextScreensChanged);
+        // The print preview rebuilds its text pages here once it exists.
+    }
+    t.Mode.Busy = false;
+}
+
 void MyEditClient::CmHelp()
 {
     closeFind();
@@ -521,7 +535,9 @@ void MyEditClient::CreateEditor()
 {
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
-                                                static_cast<ClientRequestPoster&>(*this), app_.messages()});
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages(),
+                                                app_.strings()});
+    child->setViewTexts(LoadEditorViewTexts(app_.strings()));
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));
@@ -622,7 +638,14 @@ void MyEditClient::Post(ClientRequest request)
 
 void MyEditClient::EvEditorRequest(ClientRequest request)
 {
-    device_->EvEditorRequest(request);
+    // Run and stop go to the relay while linked and to the simulation otherwise.
+    switch (request) {
+    case ClientRequest::crRun:
+    case ClientRequest::crRun2: CmRun(); break;
+    case ClientRequest::crStop:
+    case ClientRequest::crStop2: CmStop(); break;
+    default: device_->EvEditorRequest(request); break;
+    }
     updateCommandStates();
 }
 

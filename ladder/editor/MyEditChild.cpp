@@ -1,5 +1,8 @@
 #include "ladder/editor/MyEditChild.h"
 
+#include "ladder/app/EditorGeometry.h"
+#include "ladder/paint/LadderPaintModel.h"
+
 #include <QPainter>
 
 #include <ctime>
@@ -16,6 +19,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                localtime_r(&now, &local);
                return local;
            }),
+      dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
 {
@@ -23,6 +27,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
+    features_.simulationDialogs = true;
 }
 
 MyEditChild::~MyEditChild() = default;
@@ -31,6 +36,9 @@ void MyEditChild::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    ProgramTables& t = context_.tables;
+    const LadderPaintEnvironment env{LadderOriginXFor(StoredScreenMetrics(t)), localClock_.Now(), &viewTexts_};
+    painter_.paint(painter, PrepareLadderPaint(t, context_.editor, context_.run, env));
 }
 
 void MyEditChild::Repaint(bool) { update(); }

@@ -8,10 +8,14 @@
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/paint/EditorViewTexts.h"
+#include "ladder/paint/LadderViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/LocalClock.h"
+#include "ladder/sim/QtSimulationDialogs.h"
+#include "platform/StringTable.h"
 
 #include <QWidget>
 
@@ -34,6 +38,7 @@ struct EditorContext {
     PanelState& panel;
     ClientRequestPoster& client;
     platform::MessageSink& messages;
+    const platform::StringTable& strings;
 };
 
 class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
@@ -46,8 +51,11 @@ public:
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
     LadderEditor& ladderEditor() { return ops_.editor(); }
+    QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
+    // The texts the views draw (mode caption, header labels, status-list headings).
+    void setViewTexts(EditorViewTexts texts) { viewTexts_ = std::move(texts); }
 
     // The vertical scroll range and position the hub last set (display rows).
     int scrollFirst() const { return scrollFirst_; }
@@ -70,11 +78,13 @@ private:
     LadderEditorOperations ops_;
     InertFindReplace find_;
     InertPanelRoutines panelRoutines_;
-    InertSimulationDialogs dialogs_;
+    QtSimulationDialogs dialogs_;
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
     EditorFeatures features_;
+    EditorViewTexts viewTexts_;
+    LadderViewPainter painter_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

@@ -99,7 +99,7 @@ void DeviceOperations::DropLink()
     ui_.ShowPane(DevicePane::Link, text(DeviceText::LinkOff));
     if (t_.Mode.MonitorMode) EndMonitor();
     if (!t_.Mode.SimulationMode) {
-        link_.DeviceRunning = false;
+        t_.Mode.DeviceRunning = false;
         t_.Mode.RunState = false;
         showMode(false);
     }

@@ -89,7 +89,7 @@ void DeviceOperations::Connect()
         damaged("MR");
         return;
     }
-    if (model->running) link_.DeviceRunning = *model->running;
+    if (model->running) t_.Mode.DeviceRunning = *model->running;
     link_.FirmwareVersion = model->version;
     showVersion();
     t_.setting(Setting::ModelCode) = model->modelCode;
@@ -120,8 +120,8 @@ void DeviceOperations::Connect()
     t_.Mode.Linked = true;
     ui_.ShowPane(DevicePane::Link, text(DeviceText::LinkOn));
     ui_.ShowConnecting(false);
-    showMode(link_.DeviceRunning);
-    if (link_.DeviceRunning) DeviceRun();
+    showMode(t_.Mode.DeviceRunning);
+    if (t_.Mode.DeviceRunning) DeviceRun();
 }
 
 bool DeviceOperations::StationSearch(CommPg::Outcome& last)
@@ -157,7 +157,7 @@ void DeviceOperations::Disconnect()
     ui_.ShowPane(DevicePane::Link, text(DeviceText::LinkOff));
     if (t_.Mode.MonitorMode) EndMonitor();
     if (!t_.Mode.SimulationMode) {
-        link_.DeviceRunning = false;
+        t_.Mode.DeviceRunning = false;
         t_.Mode.RunState = false;
         showMode(false);
     }

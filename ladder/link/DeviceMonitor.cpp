@@ -189,27 +189,29 @@ bool DeviceOperations::pollRef(std::uint8_t ref, bool followAnalog)
 bool DeviceOperations::pollForcedInputs()
 {
     ModeFlags& m = t_.Mode;
+    ForcedInputFlags& forced = run_.ForcedInputChanged;
     if (!(m.SimInShown && m.MonitorMode)) {
-        for (auto& group : link_.ForcedInputChanged) group.fill(false);
+        forced.clear();
         return true;
     }
     struct Group {
         int kind;
         StateRow row;
         int count;
+        std::array<std::uint8_t, BlockSlots>& flags;
     };
-    static constexpr Group groups[] = {{StateKindOf::I, StateRow::I, 12}, {StateKindOf::M, StateRow::M, 15},
-                                       {StateKindOf::X, StateRow::X, 12}};
-    for (std::size_t g = 0; g < 3; ++g) {
-        for (int n = 1; n <= groups[g].count; ++n) {
-            bool& changed = link_.ForcedInputChanged[g][static_cast<std::size_t>(n)];
+    const Group groups[] = {{StateKindOf::I, StateRow::I, 12, forced.I}, {StateKindOf::M, StateRow::M, 15, forced.M},
+                            {StateKindOf::X, StateRow::X, 12, forced.X}};
+    for (const Group& g : groups) {
+        for (int n = 1; n <= g.count; ++n) {
+            std::uint8_t& changed = g.flags[static_cast<std::size_t>(n)];
             if (!changed) continue;
-            const std::uint8_t* state = run_.state(groups[g].row, n);
-            t_.setting(LinkSetting::Kind) = groups[g].kind;
+            const std::uint8_t* state = run_.state(g.row, n);
+            t_.setting(LinkSetting::Kind) = g.kind;
             t_.setting(LinkSetting::Index) = n;
             t_.setting(LinkSetting::State) = (state && *state) ? 1 : 0;
             if (!comm_.SendStateWrite(SendRule::Once).accepted()) return false;
-            changed = false;
+            changed = 0;
         }
     }
     if (m.LadderView) return true;
@@ -369,9 +371,7 @@ bool DeviceOperations::pollPanelView()
 void DeviceOperations::PollMonitor()
 {
     if (t_.Mode.RunState && !pollForcedInputs()) return;
-    if (!t_.Mode.RunState) {
-        for (auto& group : link_.ForcedInputChanged) group.fill(false);
-    }
+    if (!t_.Mode.RunState) run_.ForcedInputChanged.clear();
     if (t_.Mode.LadderView) {
         if (t_.Mode.RunState && !pollLadderView()) return;
     } else if (!pollPanelView()) {
@@ -435,7 +435,9 @@ void DeviceOperations::EvEditorRequest(ClientRequest request)
     case ClientRequest::crReadProgram: CmReadProgram(); break;
     case ClientRequest::crWriteProgram: CmWriteProgram(); break;
     case ClientRequest::crRun:
-    case ClientRequest::crRun2: CmRun(); break;
+    case ClientRequest::crRun2:
+    case ClientRequest::crStop:
+    case ClientRequest::crStop2: break;   // the shell's run and stop, which also serve the simulation
     case ClientRequest::crPanelTransfer: {
         const bool monitoring = m.MonitorMode;
         if (monitoring) m.Busy = true;
@@ -453,8 +455,6 @@ void DeviceOperations::EvEditorRequest(ClientRequest request)
         if (monitoring) m.Busy = false;
         break;
     }
-    case ClientRequest::crStop:
-    case ClientRequest::crStop2: CmStop(); break;
     case ClientRequest::crClearProgram: ClearDeviceProgram(); break;
     case ClientRequest::crReadClock:
         if (m.Linked && !m.MonitorMode && !m.RequestPending) {

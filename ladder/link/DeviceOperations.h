@@ -48,10 +48,9 @@ public:
     void CmMonitor();
     void DeviceRun();
     void DeviceStop();
-    void CmSimulationStart();
-    void SimulationStop();
-    void CmRun();
-    void CmStop();
+    // "RU" (run) or "ST" (stop) for a simulation start or stop while linked; false when
+    // the relay stayed silent (reported). A refusal is not reported and counts as sent.
+    bool TellRelay(bool run);
     void CmEndMonitor();
     void EndMonitor();
 
@@ -62,6 +61,7 @@ public:
     DeviceResult ReadDeviceError();
     void WriteBlockPreset();
     void ForceMarker();
+    // The device requests of the editor; run and stop (3, 6, 9, 10) are the shell's.
     void EvEditorRequest(ClientRequest request);
     void ShowIdNumber();
 

@@ -1,5 +1,4 @@
 // Run, stop and monitoring on the relay, and the start and stop of the simulation.
-#include "ladder/app/ModelGroups.h"
 #include "ladder/app/TextScreenRender.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
@@ -94,15 +93,12 @@ void DeviceOperations::monitorEntry(bool fromRun)
     if (m.MonitorMode && m.RunState) return;
 
     m.MonitorMode = m.RunState = true;
-    link_.DeviceRunning = true;
+    t_.Mode.DeviceRunning = true;
     m.SimulationMode = false;
     t_.setting(Setting::MonitorStep) = 0;
     setPanelShift(t_, 0, 5);
     showMode(true);
-    if (link_.SimulationTimersRunning) {
-        ui_.SetSimulationTimers(false);
-        link_.SimulationTimersRunning = false;
-    }
+    ui_.StopSimulationTimers();
     ResetRunTimeTables(run_, t_, ResetForm::Start);
     link_.DeviceErrorDigits[0] = 0;
     if (fromRun) RenderTextScreens(t_);
@@ -117,14 +113,11 @@ void DeviceOperations::leaveRun(bool stopForm)
 {
     ModeFlags& m = t_.Mode;
     m.MonitorMode = m.SimulationMode = m.RunState = false;
-    link_.DeviceRunning = false;
+    t_.Mode.DeviceRunning = false;
     t_.setting(Setting::MonitorStep) = 0;
     setPanelShift(t_, 0, 5);
     showMode(false);
-    if (link_.SimulationTimersRunning) {
-        ui_.SetSimulationTimers(false);
-        link_.SimulationTimersRunning = false;
-    }
+    ui_.StopSimulationTimers();
     ResetRunTimeTables(run_, t_, stopForm ? ResetForm::Stop : ResetForm::Start);
 }
 
@@ -149,80 +142,20 @@ void DeviceOperations::DeviceStop()
     hideSimulationPanels();
 }
 
-void DeviceOperations::CmSimulationStart()
+bool DeviceOperations::TellRelay(bool run)
 {
-    closeFind();
-    ModeFlags& m = t_.Mode;
-    if (m.SimulationMode) return;
-    if (panel_.PanelEditActive) ui_.SendEditor(EditorCode::ecResetPanel);
-    if (!ui_.CheckProgram()) return;
-    if (m.Linked && comm_.SendRun().noReply()) {
+    if (!t_.Mode.Linked) return true;
+    if ((run ? comm_.SendRun() : comm_.SendStop()).noReply()) {
         noReply(true);
-        return;
+        return false;
     }
-    m.RunState = m.SimulationMode = true;
-    link_.DeviceRunning = true;
-    m.MonitorMode = false;
-    setPanelShift(t_, 0, 14);
-    ResetRunTimeTables(run_, t_, ResetForm::Start);
-    link_.DeviceErrorDigits[0] = 0;
-    showMode(true);
-    if (!link_.SimulationTimersRunning) {
-        ui_.SetSimulationTimers(true);
-        link_.SimulationTimersRunning = true;
-    }
-    RenderTextScreens(t_);
-    ui_.SendEditor(EditorCode::ecPresetCounters);
-    ui_.SendEditor(EditorCode::ecRefresh);
-    const bool analog = isAnalogModel(t_.ModelCode());
-    if (m.LadderView) {
-        if (!m.SimInShown) ui_.SendEditor(EditorCode::ecSimInOpen);
-        if (analog && !m.SimAnaInShown) ui_.SendEditor(EditorCode::ecSimAnaInOpen);
-        if (analog && !m.SimHighInShown) ui_.SendEditor(EditorCode::ecSimHighInOpen);
-        if (!m.SimExtAnaInShown) ui_.SendEditor(EditorCode::ecSimExtAnaInOpen);
-    } else {
-        if (m.SimInShown) ui_.SendEditor(EditorCode::ecSimInClose);
-        if (analog && !m.SimHighInShown) ui_.SendEditor(EditorCode::ecSimHighInOpen);
-        if (!m.SimExtAnaInShown) ui_.SendEditor(EditorCode::ecSimExtAnaInOpen);
-    }
-}
-
-void DeviceOperations::SimulationStop()
-{
-    closeFind();
-    if (panel_.PanelEditActive) ui_.SendEditor(EditorCode::ecResetPanel);
-    ModeFlags& m = t_.Mode;
-    if (m.Linked && comm_.SendStop().noReply()) {
-        noReply(true);
-        return;
-    }
-    if (!m.RunState && !link_.DeviceRunning && !m.SimulationMode) return;
-    leaveRun(true);
-    ui_.SendEditor(EditorCode::ecRefresh);
-    hideSimulationPanels();
-}
-
-void DeviceOperations::CmRun()
-{
-    closeFind();
-    const ModeFlags& m = t_.Mode;
-    if (m.Linked) DeviceRun();
-    else if (!m.SimulationMode && !m.MonitorMode && !m.RunState) CmSimulationStart();
-    t_.Mode.CtrlDown = false;
-}
-
-void DeviceOperations::CmStop()
-{
-    closeFind();
-    if (t_.Mode.Linked) DeviceStop();
-    if (t_.Mode.SimulationMode && t_.Mode.RunState) SimulationStop();
-    t_.Mode.CtrlDown = false;
+    return true;
 }
 
 void DeviceOperations::CmEndMonitor()
 {
     ModeFlags& m = t_.Mode;
-    if (m.RunState || link_.DeviceRunning) {
+    if (m.RunState || t_.Mode.DeviceRunning) {
         m.Busy = false;
         leaveRun(true);
         ui_.SendEditor(EditorCode::ecRefresh);

@@ -81,8 +81,8 @@ public:
     virtual bool CheckProgram() = 0;
     // File New without questions, for a connect without a program.
     virtual void NewProgramQuietly() = 0;
-    // Starts (true) or stops the simulation's second and minute timers.
-    virtual void SetSimulationTimers(bool running) = 0;
+    // Stops the simulation's second and minute timers (monitoring takes over).
+    virtual void StopSimulationTimers() = 0;
 };
 
 } // namespace selvan

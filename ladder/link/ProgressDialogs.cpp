@@ -50,6 +50,9 @@ SPEED2Dialog::SPEED2Dialog(std::function<void()> cancel, const QString& cancelTe
     : SPEEDDialog(parent)
 {
     setObjectName(QStringLiteral("SPEED2Dialog"));
+    // The search lets queued input run between its tries: only this box takes it, so
+    // that no other command starts inside the search.
+    setWindowModality(Qt::ApplicationModal);
     auto* button = new QPushButton(cancelText, this);
     button->setObjectName(QStringLiteral("Control2"));
     connect(button, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });

@@ -27,7 +27,7 @@ struct DeviceShellHooks {
     std::function<void(EditorCode)> sendEditor;
     std::function<bool()> checkProgram;
     std::function<void()> newProgram;
-    std::function<void(bool)> simulationTimers;
+    std::function<void()> stopSimulationTimers;
 };
 
 struct QtDeviceContext {
@@ -68,7 +68,7 @@ public:
     void SendEditor(EditorCode code) override { hooks_.sendEditor(code); }
     bool CheckProgram() override { return hooks_.checkProgram(); }
     void NewProgramQuietly() override { hooks_.newProgram(); }
-    void SetSimulationTimers(bool running) override { hooks_.simulationTimers(running); }
+    void StopSimulationTimers() override { hooks_.stopSimulationTimers(); }
 
 private:
     QtDeviceContext c_;

@@ -162,13 +162,13 @@ TEST_F(Connect, LinkCommandRefusedWhileSimulatingAndDisconnectResetsTheRelayStat
     ops.CmLink();
     ASSERT_TRUE(t.Mode.Linked);
     t.Mode.MonitorMode = t.Mode.RunState = true;
-    state.DeviceRunning = true;
+    t.Mode.DeviceRunning = true;
     ui.portDialog = 106;
     ops.CmLink();
     EXPECT_FALSE(t.Mode.Linked);
     EXPECT_FALSE(t.Mode.MonitorMode);
     EXPECT_FALSE(t.Mode.RunState);
-    EXPECT_FALSE(state.DeviceRunning);
+    EXPECT_FALSE(t.Mode.DeviceRunning);
     EXPECT_FALSE(ui.portOpen);
     EXPECT_EQ(ui.panes[DevicePane::Version], "Ver: x.x");
 }

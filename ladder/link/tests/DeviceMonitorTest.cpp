@@ -64,12 +64,12 @@ TEST_F(Monitor, ForcedInputsAreSentOnceAndARefusalKeepsTheFlag)
     t.Mode.LadderView = true;
     t.Mode.SimInShown = true;
     *run.state(StateRow::I, 3) = 1;
-    state.ForcedInputChanged[0][3] = true;
-    state.ForcedInputChanged[1][15] = true;
+    run.ForcedInputChanged.I[3] = 1;
+    run.ForcedInputChanged.M[15] = 1;
     relay.injectFault("CW", RelayFault::refuse('4'));
     ops.PollMonitor();
     EXPECT_EQ(commands(), std::vector<std::string>{"CW"});
-    EXPECT_TRUE(state.ForcedInputChanged[0][3]);
+    EXPECT_TRUE(run.ForcedInputChanged.I[3]);
     EXPECT_TRUE(messages.shown.empty());
 
     relay.clearRecording();
@@ -77,8 +77,8 @@ TEST_F(Monitor, ForcedInputsAreSentOnceAndARefusalKeepsTheFlag)
     EXPECT_EQ(commands().at(0), "CW");
     EXPECT_EQ(commands().at(1), "CW");
     EXPECT_EQ(relay.state.states['I'][2], '1');
-    EXPECT_FALSE(state.ForcedInputChanged[0][3]);
-    EXPECT_FALSE(state.ForcedInputChanged[1][15]);
+    EXPECT_FALSE(run.ForcedInputChanged.I[3]);
+    EXPECT_FALSE(run.ForcedInputChanged.M[15]);
 }
 
 TEST_F(Monitor, SilentRelayOffersToKeepOrDropTheLink)

@@ -13,15 +13,15 @@ struct RunStop : DeviceTest {
 };
 } // namespace
 
-TEST_F(RunStop, RunWhileLinkedStartsMonitoringAfterTheReadQuestion)
+TEST_F(RunStop, DeviceRunStartsMonitoringAfterTheReadQuestion)
 {
     link();
     t.Mode.LadderView = true;
-    ops.CmRun();
+    ops.DeviceRun();
     EXPECT_EQ(commands(), (std::vector<std::string>{"SR", "MR", "RU"}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, DeviceText::ReadFirst);
-    EXPECT_TRUE(t.Mode.MonitorMode && t.Mode.RunState && state.DeviceRunning);
+    EXPECT_TRUE(t.Mode.MonitorMode && t.Mode.RunState && t.Mode.DeviceRunning);
     EXPECT_FALSE(t.Mode.SimulationMode);
     EXPECT_FALSE(t.Mode.Busy);
     EXPECT_TRUE(relay.state.running);
@@ -79,11 +79,11 @@ TEST_F(RunStop, ARefusedRunIsNotReportedAndASilentOneStopsTheEntry)
 TEST_F(RunStop, StopWhileMonitoringStopsTheRelayAndLeavesRunState)
 {
     link();
-    ops.CmRun();
+    ops.DeviceRun();
     relay.clearRecording();
-    ops.CmStop();
+    ops.DeviceStop();
     EXPECT_EQ(commands(), (std::vector<std::string>{"MR", "ST"}));
-    EXPECT_FALSE(t.Mode.MonitorMode || t.Mode.RunState || state.DeviceRunning);
+    EXPECT_FALSE(t.Mode.MonitorMode || t.Mode.RunState || t.Mode.DeviceRunning);
     EXPECT_FALSE(relay.state.running);
     EXPECT_EQ(ui.panes[DevicePane::Mode], "[1001]");
 }
@@ -103,47 +103,28 @@ TEST_F(RunStop, EndMonitorLeavesTheRelayRunningAndAskingAgainSendsRunAgain)
     EXPECT_EQ(messages.shown.size(), 2u);
 }
 
-TEST_F(RunStop, RunWithoutLinkSimulatesOnceAndStopEndsIt)
-{
-    t.Mode.LadderView = true;
-    t.setting(Setting::ModelCode) = 4;        // analog inputs
-    ops.CmRun();
-    EXPECT_TRUE(t.Mode.SimulationMode && t.Mode.RunState);
-    EXPECT_TRUE(ui.simulationTimers);
-    EXPECT_TRUE(ui.sent(EditorCode::ecPresetCounters));
-    EXPECT_TRUE(ui.sent(EditorCode::ecSimAnaInOpen));
-    EXPECT_EQ(t.setting(Setting::PanelShiftY), 14);
-    const auto codes = ui.editorCodes.size();
-    ops.CmRun();                              // already running: nothing
-    EXPECT_EQ(ui.editorCodes.size(), codes);
-
-    ops.CmStop();
-    EXPECT_FALSE(t.Mode.SimulationMode || t.Mode.RunState);
-    EXPECT_FALSE(ui.simulationTimers);
-    EXPECT_TRUE(relay.receivedFrames().empty());
-}
-
-TEST_F(RunStop, SimulationNeedsACleanProgramAndPanelViewHidesTheDigitalInputs)
-{
-    ui.programOk = false;
-    ops.CmSimulationStart();
-    EXPECT_FALSE(t.Mode.SimulationMode);
-    ui.programOk = true;
-    t.Mode.LadderView = false;
-    t.Mode.SimInShown = true;
-    t.setting(Setting::ModelCode) = 4;
-    ops.CmSimulationStart();
-    EXPECT_TRUE(ui.sent(EditorCode::ecSimInClose));
-    EXPECT_TRUE(ui.sent(EditorCode::ecSimHighInOpen));
-    EXPECT_TRUE(ui.sent(EditorCode::ecSimExtAnaInOpen));
-}
-
 TEST_F(RunStop, StopWhileLinkedAndSimulatingStopsBoth)
 {
     link();
     t.Mode.SimulationMode = t.Mode.RunState = true;
-    state.DeviceRunning = true;
-    ops.CmStop();
+    t.Mode.DeviceRunning = true;
+    ops.DeviceStop();
     EXPECT_EQ(commands(), (std::vector<std::string>{"MR", "ST"}));
-    EXPECT_FALSE(t.Mode.SimulationMode || t.Mode.RunState);
+    EXPECT_FALSE(t.Mode.SimulationMode || t.Mode.RunState || t.Mode.DeviceRunning);
+    EXPECT_GE(ui.timerStops, 1);
+}
+
+TEST_F(RunStop, SimulationStartAndStopTellTheLinkedRelay)
+{
+    EXPECT_TRUE(ops.TellRelay(true));             // not linked: nothing to tell
+    EXPECT_TRUE(relay.receivedFrames().empty());
+    link();
+    EXPECT_TRUE(ops.TellRelay(true));
+    EXPECT_TRUE(relay.state.running);
+    relay.injectFault("ST", RelayFault::refuse('2'));
+    EXPECT_TRUE(ops.TellRelay(false));            // a refusal is not reported
+    EXPECT_TRUE(messages.shown.empty());
+    relay.injectFault("ST", RelayFault::silence(-1));
+    EXPECT_FALSE(ops.TellRelay(false));
+    EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoReply});
 }

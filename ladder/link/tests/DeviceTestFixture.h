@@ -35,7 +35,7 @@ struct RecordingDeviceUi : DeviceUi {
     std::vector<int> portsOpened;
     int newPrograms = 0;
     int adoptedModel = -1;
-    bool simulationTimers = false;
+    int timerStops = 0;
     std::vector<std::pair<std::string, int>> progressBoxes;   // caption, steps
     int progressSteps = 0;
     int searchSteps = 0;
@@ -70,7 +70,7 @@ struct RecordingDeviceUi : DeviceUi {
     void SendEditor(EditorCode code) override { editorCodes.push_back(code); }
     bool CheckProgram() override { return programOk; }
     void NewProgramQuietly() override { ++newPrograms; }
-    void SetSimulationTimers(bool running) override { simulationTimers = running; }
+    void StopSimulationTimers() override { ++timerStops; }
 
     bool sent(EditorCode code) const;
 };

@@ -1,0 +1,71 @@
+// The main window's simulation commands: start (302), run (303) and stop (304) of the
+// simulation on the PC, and what starting and stopping need of the window.
+#include "ladder/app/MyEditClient.h"
+
+#include "ladder/app/MyApp.h"
+#include "ladder/app/MyFrame.h"
+#include "ladder/link/DeviceOperations.h"
+
+namespace selvan {
+
+void MyEditClient::CmSimulationStart()
+{
+    simulation_.CmSimulationStart();
+}
+
+// Run and stop of a linked relay belong to the device link; without a link they run
+// and stop the simulation.
+void MyEditClient::CmRun()
+{
+    ProgramTables& t = app_.tables();
+    if (!t.Mode.Linked) {
+        simulation_.CmRunOffline();
+        return;
+    }
+    closeFind();
+    device_->DeviceRun();
+    t.Mode.CtrlDown = false;
+}
+
+void MyEditClient::CmStop()
+{
+    ProgramTables& t = app_.tables();
+    if (!t.Mode.Linked) {
+        simulation_.CmStopOffline();
+        return;
+    }
+    closeFind();
+    device_->DeviceStop();
+    if (t.Mode.SimulationMode && t.Mode.RunState) simulation_.SimulationStop();
+    t.Mode.CtrlDown = false;
+}
+
+void MyEditClient::StartSimulationTimers()
+{
+    if (!secondTimer_.isActive()) secondTimer_.start();
+    if (!minuteTimer_.isActive()) minuteTimer_.start();
+}
+
+void MyEditClient::StopSimulationTimers()
+{
+    secondTimer_.stop();
+    minuteTimer_.stop();
+}
+
+void MyEditClient::ShowRunModeText(int stringId)
+{
+    frame_.statusPanes().setText(StatusPanes::Mode, text(stringId));
+}
+
+void MyEditClient::FocusMainWindow()
+{
+    frame_.activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool MyEditClient::TellRelay(bool run)
+{
+    return device_->TellRelay(run);
+}
+
+} // namespace selvan
