@@ -117,9 +117,9 @@ void MyEditClient::createDevice()
         QtDeviceContext{&frame_, app_.tables(), app_.runTables(), linkState_, app_.strings(), app_.messages(),
                         app_.settings(), serialLine_},
         std::move(hooks));
-    device_ = std::make_unique<DeviceOperations>(DeviceContext{app_.tables(), app_.runTables(), app_.panelState(),
-                                                               linkState_, app_.strings(), app_.messages(), *deviceUi_,
-                                                               serialLine_});
+    device_ = std::make_unique<DeviceOperations>(
+        DeviceContext{app_.tables(), app_.runTables(), app_.panelState(), app_.editorState(), linkState_,
+                      app_.strings(), app_.messages(), *deviceUi_, serialLine_});
 }
 
 QString MyEditClient::text(int id) const { return shellText(app_.strings(), id); }

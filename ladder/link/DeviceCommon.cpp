@@ -9,7 +9,7 @@
 namespace selvan {
 
 DeviceOperations::DeviceOperations(const DeviceContext& c)
-    : t_(c.tables), run_(c.run), panel_(c.panel), link_(c.link), strings_(c.strings), messages_(c.messages),
+    : t_(c.tables), run_(c.run), panel_(c.panel), editor_(c.editor), link_(c.link), strings_(c.strings), messages_(c.messages),
       ui_(c.ui), comm_(c.tables, c.line)
 {
 }

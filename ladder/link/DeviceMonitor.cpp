@@ -234,6 +234,27 @@ bool DeviceOperations::pollLadderView()
         if (!pollStates(kind, count)) return false;
     if (isPwmModel(model) && !pollStates(StateKindOf::P, 1)) return false;
     if (isDataLinkModel(model) && !pollStates(StateKindOf::L, 8)) return false;
+    return !t_.Mode.LadderView || pollElementInfo();
+}
+
+bool DeviceOperations::pollElementInfo()
+{
+    const auto& info = editor_.ElementInfo;
+    if (!t_.Mode.ViewOption402 || info.InfoKind < 1 || info.InfoKind > 6) return true;
+    if (info.InfoNumber < 1 || info.InfoNumber > 15) return true;
+    if (info.InfoKind <= ValueKindOf::G) {
+        if (!pollValue(info.InfoKind, info.InfoNumber)) return false;
+        if (info.InfoKind == ValueKindOf::T && info.InfoPaired && info.InfoNumber < 15
+            && !pollValue(ValueKindOf::T, info.InfoNumber + 1))
+            return false;
+    }
+    if (info.InfoKind == 1 || info.InfoKind == 2 || info.InfoKind == 4) {
+        for (const auto& ref : info.InfoValueRefs) {
+            const bool known = ref.kind == ValueKindOf::T || ref.kind == ValueKindOf::C || ref.kind == ValueKindOf::G;
+            if (known && ref.number >= 1 && ref.number <= 15 && !pollValue(ref.kind, ref.number)) return false;
+        }
+    }
+    if (info.InfoKind == 6 && !pollValue(ValueKindOf::P, 1)) return false;
     return true;
 }
 

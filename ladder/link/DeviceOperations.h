@@ -6,6 +6,7 @@
 // CommPg of the client; the windows around them are reached through DeviceUi.
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramTables.h"
+#include "ladder/editor/EditorState.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/DeviceLinkState.h"
 #include "ladder/link/DeviceUi.h"
@@ -23,6 +24,7 @@ struct DeviceContext {
     ProgramTables& tables;
     RunTimeTables& run;
     PanelState& panel;
+    EditorState& editor;             // the element whose information the ladder view shows
     DeviceLinkState& link;
     const platform::StringTable& strings;
     platform::MessageSink& messages;
@@ -124,6 +126,7 @@ private:
     bool pollRef(std::uint8_t ref, bool followAnalog);
     bool pollForcedInputs();
     bool pollLadderView();
+    bool pollElementInfo();
     bool pollPanelView();
     bool pollBlockScreen();
     bool pollTextDisplay();
@@ -131,6 +134,7 @@ private:
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;
+    EditorState& editor_;
     DeviceLinkState& link_;
     const platform::StringTable& strings_;
     platform::MessageSink& messages_;

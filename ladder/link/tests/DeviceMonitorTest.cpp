@@ -43,6 +43,25 @@ TEST_F(Monitor, LadderViewReadsEveryStateRowAndAStoppedRelayEndsMonitoring)
     EXPECT_FALSE(t.Mode.RunState);
 }
 
+TEST_F(Monitor, LadderViewAlsoReadsTheValuesOfTheElementInformation)
+{
+    t.Mode.LadderView = true;
+    t.Mode.ViewOption402 = true;
+    auto& info = editor.ElementInfo;
+    info.InfoKind = 1;                                  // timer T14 paired with T15
+    info.InfoNumber = 14;
+    info.InfoPaired = true;
+    info.InfoValueRefs = {{{2, 3}, {0, 5}, {4, 2}}};    // C3, nothing, A2
+    relay.state.timerValues[14] = 77;
+    ops.PollMonitor();
+    std::vector<std::string> values;
+    for (const auto& f : relay.receivedFrames())
+        if (f[5] == 'B') values.push_back(std::string(f.begin() + 7, f.begin() + 10));
+    EXPECT_EQ(values, (std::vector<std::string>{"T0E", "T0F", "C03", "G02"}));
+    EXPECT_EQ(run.Blocks.TimerCurrent[15], 77);
+    EXPECT_EQ(commands().back(), "MR");
+}
+
 TEST_F(Monitor, HomePageZeroReadsTheClockEveryThirdPollUnlessATextDisplayIsOn)
 {
     t.Mode.LadderView = false;

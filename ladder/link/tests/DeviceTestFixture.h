@@ -92,13 +92,14 @@ protected:
     ProgramTables& t = *tables;
     RunTimeTables run;
     PanelState panel;
+    EditorState editor;
     DeviceLinkState state;
     platform::StringTable strings;
     platform::RecordingMessageSink messages;
     RecordingDeviceUi ui;
     relaytest::RelayDevice relay;
     relaytest::ScriptedSerialLine line{relaytest::ScriptedSerialLine::relay(relay)};
-    DeviceOperations ops{DeviceContext{t, run, panel, state, strings, messages, ui, line}};
+    DeviceOperations ops{DeviceContext{t, run, panel, editor, state, strings, messages, ui, line}};
 };
 
 } // namespace selvan::linktest
