@@ -1,6 +1,7 @@
 // The reports and status texts that every device operation shares.
 #include "ladder/link/DeviceOperations.h"
 
+#include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/RefusalMessage.h"
 
@@ -14,11 +15,12 @@ DeviceOperations::DeviceOperations(const DeviceContext& c)
 {
 }
 
-void DeviceOperations::report(int textId, bool beep, platform::MessageButtons buttons, std::vector<std::string> args)
+platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
+                                              std::vector<std::string> args)
 {
     platform::Message m;
     m.textId = textId;
-    m.captionId = DeviceText::DeviceCaption;
+    m.captionId = captionId;
     m.icon = buttons == platform::MessageButtons::Ok ? platform::MessageIcon::Information
                                                      : platform::MessageIcon::Question;
     m.buttons = buttons;
@@ -26,8 +28,27 @@ void DeviceOperations::report(int textId, bool beep, platform::MessageButtons bu
     m.args = std::move(args);
     const bool wasBusy = t_.Mode.Busy;
     t_.Mode.Busy = true;
-    messages_.show(m);
+    const platform::MessageAnswer answer = messages_.show(m);
     t_.Mode.Busy = wasBusy;
+    return answer;
+}
+
+void DeviceOperations::report(int textId, bool beep, std::vector<std::string> args)
+{
+    show(textId, DeviceText::DeviceCaption, platform::MessageButtons::Ok, beep, std::move(args));
+}
+
+bool DeviceOperations::ask(int textId, int captionId, bool beep)
+{
+    return show(textId, captionId, platform::MessageButtons::YesNo, beep) == platform::MessageAnswer::Yes;
+}
+
+bool DeviceOperations::askKeepLink(int textId)
+{
+    const bool keep = show(textId, DeviceText::DeviceCaption, platform::MessageButtons::OkCancel, true)
+        == platform::MessageAnswer::Ok;
+    if (!keep) DropLink();
+    return keep;
 }
 
 void DeviceOperations::noReply(bool beep) { report(DeviceText::NoReply, beep); }
@@ -43,7 +64,7 @@ void DeviceOperations::refused(char code)
 
 void DeviceOperations::damaged(const std::string& problem)
 {
-    report(DeviceText::DamagedReply, true, platform::MessageButtons::Ok, {problem});
+    report(DeviceText::DamagedReply, true, {problem});
 }
 
 DeviceResult DeviceOperations::outcome(const CommPg::Outcome& o, bool beepOnSilence)
@@ -110,18 +131,35 @@ void DeviceOperations::DropLink()
 
 void DeviceOperations::monitorNoReply()
 {
-    t_.Mode.Busy = true;
-    platform::Message m;
-    m.textId = DeviceText::NoReplyMonitoring;
-    m.captionId = DeviceText::DeviceCaption;
-    m.icon = platform::MessageIcon::Warning;
-    m.buttons = platform::MessageButtons::OkCancel;
-    m.beep = true;
-    if (messages_.show(m) == platform::MessageAnswer::Ok) {
-        t_.Mode.Busy = false;
-        return;
+    if (askKeepLink(DeviceText::NoReplyMonitoring)) t_.Mode.Busy = false;
+}
+
+DeviceResult DeviceOperations::valueOutcome(const CommPg::Outcome& out)
+{
+    if (out.noReply()) {
+        if (t_.Mode.MonitorMode) monitorNoReply();
+        else noReply(true);
+        return DeviceResult::NoReply;
     }
-    DropLink();
+    if (out.refused()) {
+        refused(out.errorCode());
+        return DeviceResult::Refused;
+    }
+    return DeviceResult::Done;
+}
+
+DeviceResult DeviceOperations::readModel(std::optional<ModelReply>& model, SendRule rule)
+{
+    const CommPg::Outcome out = comm_.SendModelRead(rule);
+    if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
+    model = DecodeModelReply(out.reply);
+    if (!model) {
+        damaged("MR");
+        return DeviceResult::NoReply;
+    }
+    link_.FirmwareVersion = model->version;
+    showVersion();
+    return DeviceResult::Done;
 }
 
 } // namespace selvan

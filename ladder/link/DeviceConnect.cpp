@@ -35,6 +35,7 @@ void DeviceOperations::failConnect(const std::array<char, 2>& oldStation, bool r
     ui_.ClosePort();
     t_.Mode.Linked = false;
     ui_.ShowPane(DevicePane::Link, text(DeviceText::LinkOff));
+    ui_.ShowConnecting(false);
 }
 
 void DeviceOperations::Connect()
@@ -72,20 +73,17 @@ void DeviceOperations::Connect()
 
     if (out.noReply()) {
         failConnect(oldStation, true);
-        ui_.ShowConnecting(false);
         report(DeviceText::NoRelayFound, true);
         return;
     }
     if (out.refused()) {
         failConnect(oldStation, true);
-        ui_.ShowConnecting(false);
         refused(out.errorCode());
         return;
     }
     const auto model = DecodeModelReply(out.reply);
     if (!model) {
         failConnect(oldStation, true);
-        ui_.ShowConnecting(false);
         damaged("MR");
         return;
     }
@@ -100,7 +98,6 @@ void DeviceOperations::Connect()
         const CommPg::Outcome clock = comm_.SendClockRead();
         if (!clock.accepted()) {
             failConnect(oldStation, false);
-            ui_.ShowConnecting(false);
             if (clock.noReply()) noReply(true);
             else refused(clock.errorCode());
             return;
@@ -108,7 +105,6 @@ void DeviceOperations::Connect()
         const auto reading = DecodeClockReply(clock.reply);
         if (!reading) {
             failConnect(oldStation, false);
-            ui_.ShowConnecting(false);
             damaged("BR R01");
             return;
         }
@@ -150,19 +146,6 @@ bool DeviceOperations::StationSearch(CommPg::Outcome& last)
     return answered;
 }
 
-void DeviceOperations::Disconnect()
-{
-    if (t_.Mode.Linked) ui_.ClosePort();
-    t_.Mode.Linked = false;
-    ui_.ShowPane(DevicePane::Link, text(DeviceText::LinkOff));
-    if (t_.Mode.MonitorMode) EndMonitor();
-    if (!t_.Mode.SimulationMode) {
-        t_.Mode.DeviceRunning = false;
-        t_.Mode.RunState = false;
-        showMode(false);
-    }
-    link_.FirmwareVersion = {'x', 'x'};
-    showVersion();
-}
+void DeviceOperations::Disconnect() { DropLink(); }
 
 } // namespace selvan

@@ -80,15 +80,7 @@ DeviceResult DeviceOperations::ReadBlockValue(int valueKind, int index)
     t_.setting(LinkSetting::Kind) = valueKind;
     t_.setting(LinkSetting::Index) = index;
     const CommPg::Outcome out = comm_.SendValueRead();
-    if (out.noReply()) {
-        if (t_.Mode.MonitorMode) monitorNoReply();
-        else noReply(true);
-        return DeviceResult::NoReply;
-    }
-    if (out.refused()) {
-        refused(out.errorCode());
-        return DeviceResult::Refused;
-    }
+    if (const DeviceResult r = valueOutcome(out); r != DeviceResult::Done) return r;
     const relaylink::DeviceReply& r = out.reply;
     const auto slot = static_cast<std::size_t>(index);
     bool stored = true;
@@ -160,15 +152,7 @@ DeviceResult DeviceOperations::ReadDeviceError()
         return DeviceResult::Stopped;
     }
     const CommPg::Outcome out = comm_.SendErrorRead();
-    if (out.noReply()) {
-        if (t_.Mode.MonitorMode) monitorNoReply();
-        else noReply(true);
-        return DeviceResult::NoReply;
-    }
-    if (out.refused()) {
-        refused(out.errorCode());
-        return DeviceResult::Refused;
-    }
+    if (const DeviceResult r = valueOutcome(out); r != DeviceResult::Done) return r;
     if (const auto digits = DecodeErrorReply(out.reply)) link_.DeviceErrorDigits = *digits;
     return DeviceResult::Done;
 }
@@ -407,7 +391,8 @@ void DeviceOperations::WriteBlockPreset()
 {
     const int kind = t_.setting(Setting::PanelTransferKind);
     const int number = t_.setting(Setting::PanelTransferNumber);
-    if (modelRead() != DeviceResult::Done) return;
+    std::optional<ModelReply> model;
+    if (readModel(model) != DeviceResult::Done) return;
     static constexpr int captions[] = {2007, 2008, 2010, 2009};
     if (kind < 1 || kind > 4) return;
     std::string parameters;
@@ -421,16 +406,7 @@ void DeviceOperations::WriteBlockPreset()
     ui_.ProgressStep();
     const CommPg::Outcome out = comm_.SendFrame(relaylink::DeviceCommand::CmdPresetWrite, parameters);
     ui_.ProgressClose();
-    if (out.noReply()) {
-        if (t_.Mode.MonitorMode) monitorNoReply();
-        else noReply(true);
-        return;
-    }
-    if (out.refused()) {
-        refused(out.errorCode());
-        return;
-    }
-    t_.Mode.Modified = true;
+    if (valueOutcome(out) == DeviceResult::Done) t_.Mode.Modified = true;
 }
 
 void DeviceOperations::ForceMarker()

@@ -9,6 +9,7 @@
 #include "ladder/editor/EditorState.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/DeviceLinkState.h"
+#include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceUi.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
@@ -86,9 +87,13 @@ private:
     friend class ProgramReader;
     friend class ProgramWriter;
 
-    // The reports.
-    void report(int textId, bool beep = true, platform::MessageButtons buttons = platform::MessageButtons::Ok,
-                std::vector<std::string> args = {});
+    // The reports and questions, shown with Busy set.
+    platform::MessageAnswer show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
+                                 std::vector<std::string> args = {});
+    void report(int textId, bool beep = true, std::vector<std::string> args = {});
+    bool ask(int textId, int captionId, bool beep);
+    // A silent relay: OK keeps the link, Cancel drops it; true when kept.
+    bool askKeepLink(int textId);
     void noReply(bool beep = false);                  // the silent-relay box
     void notLinked();                                 // beep and the connect-first box
     void refused(char code);                          // beep and the refusal text
@@ -98,6 +103,10 @@ private:
     DeviceResult outcome(const CommPg::Outcome& o, bool beepOnSilence = false);
     // The silent-relay path of reads while monitoring: keep the link or drop it.
     void monitorNoReply();
+    // The outcome of a value read: while monitoring a silent relay may drop the link.
+    DeviceResult valueOutcome(const CommPg::Outcome& o);
+    // "MR": the decoded reply, with the firmware version adopted and shown.
+    DeviceResult readModel(std::optional<ModelReply>& model, SendRule rule = SendRule::ThreeSends);
     void DropLink();
 
     std::string text(int id) const { return strings_.text(id); }
@@ -109,9 +118,10 @@ private:
 
     // Connect helpers.
     bool StationSearch(CommPg::Outcome& last);
+    // A connect that failed: the old station number back (when `restore`), the port
+    // closed, not linked, the connecting box closed.
     void failConnect(const std::array<char, 2>& oldStation, bool restore);
     bool searchBy(relaylink::DeviceCommand command, int captionId, CommPg::Outcome& out);
-    DeviceResult modelRead();                          // "MR" of the monitor entry and stop
     void monitorEntry(bool fromRun);
     void leaveRun(bool stopForm);
     void hideSimulationPanels();

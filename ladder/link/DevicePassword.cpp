@@ -79,15 +79,8 @@ void DeviceOperations::CmDevicePassword()
         notLinked();
         return;
     }
-    CommPg::Outcome out = comm_.SendModelRead();
-    if (outcome(out) != DeviceResult::Done) return;
-    const auto model = DecodeModelReply(out.reply);
-    if (!model) {
-        damaged("MR");
-        return;
-    }
-    link_.FirmwareVersion = model->version;
-    showVersion();
+    std::optional<ModelReply> model;
+    if (readModel(model) != DeviceResult::Done) return;
 
     if (!model->passwordSet) {
         const auto entry = ui_.RunNewPasswordDialog(false);
@@ -102,7 +95,7 @@ void DeviceOperations::CmDevicePassword()
     const auto entry = ui_.RunNewPasswordDialog(true);
     if (!entry) return;
     comm_.PasswordToSend = sendable(entry->current);
-    out = comm_.SendPassword();
+    CommPg::Outcome out = comm_.SendPassword();
     if (outcome(out) != DeviceResult::Done) return;
     if (!acceptedPassword(out)) {
         report(DeviceText::WrongPassword, true);

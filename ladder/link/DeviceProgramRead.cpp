@@ -9,6 +9,7 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
+#include "ladder/link/TransferPhases.h"
 
 #include <cstdio>
 #include <memory>
@@ -16,17 +17,6 @@
 namespace selvan {
 
 namespace {
-
-// One phase of the transfer: its frames, their count and the progress caption.
-struct ReadPhase {
-    char kind;            // 'B' line blocks, 'A' analog scalings, else a record kind
-    int count;
-    int textId;
-};
-constexpr ReadPhase ReadPhases[] = {
-    {'B', LineBlockCount, 2001}, {'T', 15, 2002}, {'C', 15, 2003}, {'G', 15, 2004},
-    {'R', 15, 2005}, {'H', 15, 2012}, {'A', AnalogChannelCount, 2020}, {'P', 1, 2014}, {'L', 8, 2016},
-};
 
 std::string twoDigits(int n)
 {
@@ -62,16 +52,7 @@ bool DeviceOperations::CheckDeviceSettings(bool forWrite)
         report(DeviceText::NotLadderMode, false);
         return false;
     }
-    platform::Message ask;
-    ask.textId = DeviceText::SwitchToLadder;
-    ask.captionId = DeviceText::Question;
-    ask.icon = platform::MessageIcon::Question;
-    ask.buttons = platform::MessageButtons::YesNo;
-    const bool wasBusy = t_.Mode.Busy;
-    t_.Mode.Busy = true;
-    const bool yes = messages_.show(ask) == platform::MessageAnswer::Yes;
-    t_.Mode.Busy = wasBusy;
-    return yes;
+    return ask(DeviceText::SwitchToLadder, DeviceText::Question, false);
 }
 
 DeviceResult DeviceOperations::CmReadProgram()
@@ -96,15 +77,8 @@ DeviceResult DeviceOperations::CmReadProgram()
     if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
     if (const DeviceResult r = UnlockForRead(*copy, out.reply.at(12) != '0'); r != DeviceResult::Done) return r;
 
-    out = comm_.SendModelRead();
-    if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
-    const auto model = DecodeModelReply(out.reply);
-    if (!model) {
-        damaged("MR");
-        return DeviceResult::NoReply;
-    }
-    link_.FirmwareVersion = model->version;
-    showVersion();
+    std::optional<ModelReply> model;
+    if (const DeviceResult r = readModel(model); r != DeviceResult::Done) return r;
     copy->setting(Setting::ModelCode) = model->modelCode;
 
     if (isKnownModel(model->modelCode)) {
@@ -140,12 +114,12 @@ DeviceResult DeviceOperations::CmReadProgram()
     copy->DeviceOptions[5] = (*expansion)[0];
     copy->DeviceOptions[4] = (*expansion)[1];
 
-    for (const ReadPhase& phase : ReadPhases) {
+    for (const TransferPhase& phase : TransferPhases) {
         if (phase.kind == 'R' && isAnalogModel(model->modelCode)) {
             // The analog inputs, read between the comparators and the clock switches.
             if (const DeviceResult r = ReadBlockValue(ValueKindOf::G, 1); r != DeviceResult::Done) return r;
         }
-        ui_.ProgressOpen(text(phase.textId), phase.count);
+        ui_.ProgressOpen(text(phase.readTextId), phase.count);
         for (int n = 1; n <= phase.count; ++n) {
             ui_.ProgressStep();
             if (phase.kind == 'B') out = comm_.SendFrame(relaylink::DeviceCommand::CmdLinesRead, twoDigits(n));

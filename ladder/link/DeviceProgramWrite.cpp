@@ -7,6 +7,7 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
+#include "ladder/link/TransferPhases.h"
 
 #include <stdexcept>
 #include <string>
@@ -15,16 +16,6 @@
 namespace selvan {
 
 namespace {
-
-struct WritePhase {
-    char kind;            // 'B' line blocks, 'A' analog scalings, else a record kind
-    int count;
-    int textId;
-};
-constexpr WritePhase WritePhases[] = {
-    {'B', LineBlockCount, 2006}, {'T', 15, 2007}, {'C', 15, 2008}, {'G', 15, 2009},
-    {'R', 15, 2010}, {'H', 15, 2013}, {'A', AnalogChannelCount, 2021}, {'P', 1, 2015}, {'L', 8, 2017},
-};
 
 bool isDefault(const ProgramTables& t, char kind, int n)
 {
@@ -44,13 +35,8 @@ DeviceResult DeviceOperations::CmWriteProgram()
     }
     if (!ui_.CheckProgram()) return DeviceResult::Stopped;
 
-    CommPg::Outcome out = comm_.SendModelRead();
-    if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
-    const auto model = DecodeModelReply(out.reply);
-    if (!model) {
-        damaged("MR");
-        return DeviceResult::NoReply;
-    }
+    std::optional<ModelReply> model;
+    if (const DeviceResult r = readModel(model); r != DeviceResult::Done) return r;
     if (model->running.value_or(false)) {
         report(DeviceText::RelayRunning, false);
         return DeviceResult::Stopped;
@@ -62,12 +48,7 @@ DeviceResult DeviceOperations::CmWriteProgram()
     if (!CheckDeviceSettings(true)) return DeviceResult::Stopped;
 
     // Nothing has changed in the relay so far; from here on its program is replaced.
-    platform::Message confirm;
-    confirm.textId = DeviceText::ConfirmWrite;
-    confirm.captionId = DeviceText::Question;
-    confirm.icon = platform::MessageIcon::Question;
-    confirm.buttons = platform::MessageButtons::YesNo;
-    if (messages_.show(confirm) != platform::MessageAnswer::Yes) return DeviceResult::Stopped;
+    if (!ask(DeviceText::ConfirmWrite, DeviceText::Question, false)) return DeviceResult::Stopped;
 
     bool relock = false;
     if (const DeviceResult r = UnlockForWrite(model->passwordSet, relock); r != DeviceResult::Done) return r;
@@ -76,7 +57,7 @@ DeviceResult DeviceOperations::CmWriteProgram()
     // frame can carry stops the write while the relay still holds its old program.
     using relaylink::DeviceCommand;
     struct PhaseFrames {
-        const WritePhase* phase;
+        const TransferPhase* phase;
         std::vector<std::pair<DeviceCommand, std::string>> frames;   // empty text: skipped (default)
     };
     std::vector<PhaseFrames> plan;
@@ -85,7 +66,7 @@ DeviceResult DeviceOperations::CmWriteProgram()
         comm_.LanguageIndex = t_.DeviceLanguage;
         comm_.SettingDigits = {0, o[1], o[0], o[3], o[2]};
         comm_.ExpansionDigits = {static_cast<std::uint32_t>(o[4]), static_cast<std::uint32_t>(o[5])};
-        for (const WritePhase& phase : WritePhases) {
+        for (const TransferPhase& phase : TransferPhases) {
             PhaseFrames pf{&phase, {}};
             for (int n = 1; n <= phase.count; ++n) {
                 if (isDefault(t_, phase.kind, n)) pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, std::string());
@@ -111,11 +92,11 @@ DeviceResult DeviceOperations::CmWriteProgram()
     if (const DeviceResult r = outcome(comm_.SendClear()); r != DeviceResult::Done) return r;
 
     for (const PhaseFrames& pf : plan) {
-        ui_.ProgressOpen(text(pf.phase->textId), pf.phase->count);
+        ui_.ProgressOpen(text(pf.phase->writeTextId), pf.phase->count);
         for (const auto& [command, parameters] : pf.frames) {
             ui_.ProgressStep();
             if (parameters.empty()) continue;
-            out = comm_.SendFrame(command, parameters);
+            const CommPg::Outcome out = comm_.SendFrame(command, parameters);
             if (!out.accepted()) {
                 ui_.ProgressClose();
                 return outcome(out, true);

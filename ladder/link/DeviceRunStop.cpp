@@ -14,27 +14,6 @@ void setPanelShift(ProgramTables& t, int x, int y)
 }
 } // namespace
 
-DeviceResult DeviceOperations::modelRead()
-{
-    const CommPg::Outcome out = comm_.SendModelRead();
-    if (out.noReply()) {
-        noReply(false);
-        return DeviceResult::NoReply;
-    }
-    if (out.refused()) {
-        refused(out.errorCode());
-        return DeviceResult::Refused;
-    }
-    const auto model = DecodeModelReply(out.reply);
-    if (!model) {
-        damaged("MR");
-        return DeviceResult::NoReply;
-    }
-    link_.FirmwareVersion = model->version;
-    showVersion();
-    return DeviceResult::Done;
-}
-
 void DeviceOperations::hideSimulationPanels()
 {
     const ModeFlags& m = t_.Mode;
@@ -69,13 +48,7 @@ void DeviceOperations::monitorEntry(bool fromRun)
     if (!CheckDeviceSettings(false)) return;
 
     m.Busy = true;
-    platform::Message ask;
-    ask.textId = DeviceText::ReadFirst;
-    ask.captionId = DeviceText::ReadFirstCaption;
-    ask.icon = platform::MessageIcon::Question;
-    ask.buttons = platform::MessageButtons::YesNo;
-    ask.beep = true;
-    if (messages_.show(ask) == platform::MessageAnswer::Yes) {
+    if (ask(DeviceText::ReadFirst, DeviceText::ReadFirstCaption, true)) {
         link_.ReadAborted = false;
         const DeviceResult read = CmReadProgram();
         m.Busy = false;
@@ -83,7 +56,8 @@ void DeviceOperations::monitorEntry(bool fromRun)
     }
     m.Busy = false;
 
-    if (modelRead() != DeviceResult::Done) return;
+    std::optional<ModelReply> model;
+    if (readModel(model) != DeviceResult::Done) return;
     const CommPg::Outcome run = comm_.SendRun();
     if (run.noReply()) {
         noReply(true);
@@ -130,7 +104,8 @@ void DeviceOperations::DeviceStop()
         notLinked();
         return;
     }
-    if (modelRead() != DeviceResult::Done) return;
+    std::optional<ModelReply> model;
+    if (readModel(model) != DeviceResult::Done) return;
     if (comm_.SendStop().noReply()) {
         noReply(true);
         return;

@@ -188,16 +188,7 @@ void DeviceOperations::ReadDeviceClock()
     const CommPg::Outcome out = comm_.SendClockRead();
     if (out.refused()) return;
     if (out.noReply()) {
-        t_.Mode.Busy = true;
-        platform::Message m;
-        m.textId = DeviceText::NoClockReply;
-        m.captionId = DeviceText::DeviceCaption;
-        m.icon = platform::MessageIcon::Warning;
-        m.buttons = platform::MessageButtons::OkCancel;
-        m.beep = true;
-        const bool keep = messages_.show(m) == platform::MessageAnswer::Ok;
-        t_.Mode.Busy = false;
-        if (!keep) DropLink();
+        askKeepLink(DeviceText::NoClockReply);
         return;
     }
     if (const auto reading = DecodeClockReply(out.reply)) {
