@@ -638,6 +638,9 @@ void MyEditClient::Post(ClientRequest request)
 
 void MyEditClient::EvEditorRequest(ClientRequest request)
 {
+    // A request that arrives while a device operation shows a box waits for nothing: it
+    // is left out, so that one exchange at a time is on the line.
+    if (device_->Exchanging()) return;
     // Run and stop go to the relay while linked and to the simulation otherwise.
     switch (request) {
     case ClientRequest::crRun:

@@ -19,6 +19,7 @@ int stationNumber(const std::array<char, 2>& id) { return (id[0] - '0') * 10 + (
 
 void DeviceOperations::CmLink()
 {
+    const Running running(*this);
     closeFind();
     if (t_.Mode.SimulationMode) {
         report(DeviceText::SimulationRunning, true);
@@ -40,6 +41,7 @@ void DeviceOperations::failConnect(const std::array<char, 2>& oldStation, bool r
 
 void DeviceOperations::Connect()
 {
+    const Running running(*this);
     if (t_.Mode.Linked) return;
     ui_.ShowConnecting(true);
     const int port = t_.setting(Setting::PortNumber);

@@ -375,6 +375,8 @@ bool DeviceOperations::pollPanelView()
 
 void DeviceOperations::PollMonitor()
 {
+    if (Exchanging()) return;
+    const Running running(*this);
     if (t_.Mode.RunState && !pollForcedInputs()) return;
     if (!t_.Mode.RunState) run_.ForcedInputChanged.clear();
     if (t_.Mode.LadderView) {
@@ -389,6 +391,7 @@ void DeviceOperations::PollMonitor()
 
 void DeviceOperations::WriteBlockPreset()
 {
+    const Running running(*this);
     const int kind = t_.setting(Setting::PanelTransferKind);
     const int number = t_.setting(Setting::PanelTransferNumber);
     std::optional<ModelReply> model;
@@ -411,6 +414,7 @@ void DeviceOperations::WriteBlockPreset()
 
 void DeviceOperations::ForceMarker()
 {
+    const Running running(*this);
     const int number = t_.setting(Setting::PanelTransferNumber);
     if (number < 1 || number > 15) return;
     const std::uint8_t* state = run_.state(StateRow::M, number);
@@ -427,6 +431,8 @@ void DeviceOperations::ForceMarker()
 
 void DeviceOperations::EvEditorRequest(ClientRequest request)
 {
+    if (Exchanging()) return;
+    const Running running(*this);
     ModeFlags& m = t_.Mode;
     switch (request) {
     case ClientRequest::crReadProgram: CmReadProgram(); break;

@@ -42,6 +42,11 @@ public:
 
     CommPg& comm() { return comm_; }
 
+    // True while a device operation runs. Its dialogs and boxes let timers and posted
+    // requests run; the monitor poll and the editor's requests that arrive meanwhile are
+    // left out, so that only one exchange is ever on the line.
+    bool Exchanging() const { return depth_ > 0; }
+
     // ---- link (command 308) ----
     void CmLink();
     void Connect();
@@ -141,6 +146,19 @@ private:
     bool pollBlockScreen();
     bool pollTextDisplay();
 
+    // Marks a device operation as running for its lifetime.
+    class Running {
+    public:
+        explicit Running(DeviceOperations& d) : d_(d) { ++d_.depth_; }
+        ~Running() { --d_.depth_; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        DeviceOperations& d_;
+    };
+
+    int depth_ = 0;
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;

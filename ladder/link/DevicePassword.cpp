@@ -74,6 +74,7 @@ DeviceResult DeviceOperations::UnlockForWrite(bool relayHasPassword, bool& reloc
 
 void DeviceOperations::CmDevicePassword()
 {
+    const Running running(*this);
     closeFind();
     if (!t_.Mode.Linked) {
         notLinked();

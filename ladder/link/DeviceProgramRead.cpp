@@ -57,6 +57,7 @@ bool DeviceOperations::CheckDeviceSettings(bool forWrite)
 
 DeviceResult DeviceOperations::CmReadProgram()
 {
+    const Running running(*this);
     closeFind();
     if (!t_.Mode.Linked) {
         notLinked();

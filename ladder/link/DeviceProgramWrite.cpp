@@ -28,6 +28,7 @@ bool isDefault(const ProgramTables& t, char kind, int n)
 
 DeviceResult DeviceOperations::CmWriteProgram()
 {
+    const Running running(*this);
     closeFind();
     if (!t_.Mode.Linked) {
         notLinked();

@@ -25,6 +25,7 @@ void DeviceOperations::hideSimulationPanels()
 
 void DeviceOperations::CmMonitor()
 {
+    const Running running(*this);
     closeFind();
     if (panel_.PanelEditActive) ui_.SendEditor(EditorCode::ecResetPanel);
     monitorEntry(false);
@@ -32,6 +33,7 @@ void DeviceOperations::CmMonitor()
 
 void DeviceOperations::DeviceRun()
 {
+    const Running running(*this);
     closeFind();
     if (panel_.PanelEditActive) ui_.SendEditor(EditorCode::ecResetPanel);
     monitorEntry(true);
@@ -52,7 +54,9 @@ void DeviceOperations::monitorEntry(bool fromRun)
         link_.ReadAborted = false;
         const DeviceResult read = CmReadProgram();
         m.Busy = false;
-        if (read != DeviceResult::Done || link_.ReadAborted) return;
+        // A silent or refusing relay or an aborted read keeps monitoring off; a read
+        // the user cancelled in the password box does not.
+        if (read == DeviceResult::NoReply || read == DeviceResult::Refused || link_.ReadAborted) return;
     }
     m.Busy = false;
 
@@ -97,6 +101,7 @@ void DeviceOperations::leaveRun(bool stopForm)
 
 void DeviceOperations::DeviceStop()
 {
+    const Running running(*this);
     closeFind();
     if (panel_.PanelEditActive) ui_.SendEditor(EditorCode::ecResetPanel);
     ModeFlags& m = t_.Mode;
@@ -119,6 +124,7 @@ void DeviceOperations::DeviceStop()
 
 bool DeviceOperations::TellRelay(bool run)
 {
+    const Running running(*this);
     if (!t_.Mode.Linked) return true;
     if ((run ? comm_.SendRun() : comm_.SendStop()).noReply()) {
         noReply(true);

@@ -36,6 +36,7 @@ bool DeviceOperations::searchBy(relaylink::DeviceCommand command, int captionId,
 
 void DeviceOperations::CmDeviceId()
 {
+    const Running running(*this);
     closeFind();
     ModeFlags& m = t_.Mode;
     m.Busy = true;
@@ -152,6 +153,7 @@ void DeviceOperations::ScanIdNumber()
 
 void DeviceOperations::CmDeviceClock()
 {
+    const Running running(*this);
     closeFind();
     t_.Mode.Busy = true;
     if (ui_.RunClockDialog() && t_.Mode.Linked) {
@@ -164,6 +166,7 @@ void DeviceOperations::CmDeviceClock()
 
 void DeviceOperations::WriteDeviceClock()
 {
+    const Running running(*this);
     if (!t_.Mode.Linked) {
         notLinked();
         return;
@@ -180,6 +183,7 @@ void DeviceOperations::WriteDeviceClock()
 
 void DeviceOperations::ReadDeviceClock()
 {
+    const Running running(*this);
     if (!t_.Mode.Linked) {
         notLinked();
         return;
@@ -199,6 +203,7 @@ void DeviceOperations::ReadDeviceClock()
 
 void DeviceOperations::ClearDeviceProgram()
 {
+    const Running running(*this);
     if (!t_.Mode.Linked) {
         notLinked();
         return;
@@ -208,6 +213,7 @@ void DeviceOperations::ClearDeviceProgram()
 
 void DeviceOperations::CmDeviceLanguage()
 {
+    const Running running(*this);
     closeFind();
     ModeFlags& m = t_.Mode;
     m.Busy = true;

@@ -81,18 +81,21 @@ void QtDeviceUi::ShowConnecting(bool shown)
     if (!connecting_) connecting_ = std::make_unique<SPEEDDialog>(c_.parent);
     connecting_->Open(q(c_.strings.text(DeviceText::Connecting)), 0);
     connecting_->gauge()->setRange(0, 0);   // a busy gauge: the connect has no steps
-    QCoreApplication::processEvents();
+    showNow();
 }
 
 void QtDeviceUi::ProgressOpen(const std::string& text, int steps)
 {
     if (!progress_) progress_ = std::make_unique<SPEEDDialog>(c_.parent);
     progress_->Open(q(text), steps);
+    showNow();
 }
 
 void QtDeviceUi::ProgressStep()
 {
-    if (progress_) progress_->Step();
+    if (!progress_) return;
+    progress_->Step();
+    showNow();
 }
 
 void QtDeviceUi::ProgressClose()
@@ -123,6 +126,12 @@ void QtDeviceUi::SearchStep()
 void QtDeviceUi::SearchClose()
 {
     if (search_) search_->hide();
+}
+
+void QtDeviceUi::showNow()
+{
+    // The boxes appear and repaint while the exchanges block; the user's input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtDeviceUi::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }

@@ -71,6 +71,8 @@ public:
     void StopSimulationTimers() override { hooks_.stopSimulationTimers(); }
 
 private:
+    void showNow();
+
     QtDeviceContext c_;
     DeviceShellHooks hooks_;
     SystemLocalClock localClock_;

@@ -190,3 +190,22 @@ TEST(PresetTransfer, PresetCharactersByKindAndMode)
     EXPECT_THROW(EncodePresetWrite(*t, 1, 5), std::out_of_range);   // no BCD digit
     EXPECT_THROW(EncodePresetWrite(*t, 5, 1), std::out_of_range);
 }
+
+TEST_F(Monitor, PollsAndRequestsArrivingDuringATransferAreLeftOut)
+{
+    t.Mode.LadderView = true;
+    int nested = 0;
+    ui.onProgressStep = [&] {
+        if (nested++ > 0) return;
+        ops.PollMonitor();
+        ops.EvEditorRequest(ClientRequest::crClearProgram);
+    };
+    ASSERT_EQ(ops.CmReadProgram(), DeviceResult::Done);
+    for (const auto& c : commands()) {
+        EXPECT_NE(c, "CR");
+        EXPECT_NE(c, "CL");
+    }
+    EXPECT_FALSE(ops.Exchanging());
+    ops.EvEditorRequest(ClientRequest::crClearProgram);   // afterwards it runs
+    EXPECT_EQ(commands().back(), "CL");
+}

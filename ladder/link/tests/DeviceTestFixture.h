@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ struct RecordingDeviceUi : DeviceUi {
     std::optional<int> language;
     bool programOk = true;
     int cancelSearchAfterPumps = -1;      // Cancel in the search box after this many pumps
+    std::function<void()> onProgressStep; // what runs while the progress box is stepped
 
     bool portOpen = false;
     std::vector<int> portsOpened;
@@ -58,7 +60,11 @@ struct RecordingDeviceUi : DeviceUi {
     std::optional<int> RunLanguageDialog() override { return language; }
     void ShowConnecting(bool) override {}
     void ProgressOpen(const std::string& text, int steps) override { progressBoxes.emplace_back(text, steps); }
-    void ProgressStep() override { ++progressSteps; }
+    void ProgressStep() override
+    {
+        ++progressSteps;
+        if (onProgressStep) onProgressStep();
+    }
     void ProgressClose() override {}
     void SearchOpen(const std::string&, int) override {}
     void SearchText(const std::string& text) override { searchTexts.push_back(text); }
