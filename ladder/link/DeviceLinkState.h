@@ -12,6 +12,7 @@ struct DeviceLinkState {
     std::array<int, 2> DeviceErrorDigits{};            // the two digits of the last "ER" reply
     bool ReadAborted = false;                          // the program read gave up (edit mode, password)
     bool ScanContinue = false;                         // cleared by Cancel of the station search
+    bool ClearInsteadChosen = false;                   // the password box chose to erase the relay
 };
 
 } // namespace selvan

@@ -26,6 +26,7 @@ DeviceResult DeviceOperations::UnlockForRead(ProgramTables& target, bool relayHa
         target.Mode.ProgramPasswordSet = false;
         return DeviceResult::Done;
     }
+    link_.ClearInsteadChosen = false;
     const auto entry = ui_.RunPasswordDialog(false);
     if (!entry) return DeviceResult::Stopped;
     comm_.PasswordToSend = sendable(entry->password);
@@ -53,8 +54,10 @@ DeviceResult DeviceOperations::UnlockForWrite(bool relayHasPassword, bool& reloc
         relock = false;
         return DeviceResult::Done;
     }
+    link_.ClearInsteadChosen = false;
     const auto entry = ui_.RunPasswordDialog(true);
     if (!entry) return DeviceResult::Stopped;
+    link_.ClearInsteadChosen = entry->clearInstead;
     comm_.PasswordToSend = entry->clearInstead ? 0 : sendable(entry->password);
     out = comm_.SendPassword();
     if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;

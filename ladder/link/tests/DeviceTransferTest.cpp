@@ -254,6 +254,7 @@ TEST_F(Transfer, WriteToAProtectedRelayCanClearItInstead)
     EXPECT_EQ(ui.passwordClearOffered, std::vector<bool>{true});
     EXPECT_EQ(commands(), (std::vector<std::string>{"MR", "SR", "PA", "PA", "CL"}));
     EXPECT_EQ(lastParameters("PA"), "0000");
+    EXPECT_TRUE(state.ClearInsteadChosen);
     EXPECT_TRUE(t.Mode.ProgramPasswordSet);                     // a refused erase changes nothing
 
 }
