@@ -9,7 +9,8 @@
 
 namespace selvan {
 
-SPEEDDialog::SPEEDDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SPEEDDialog::SPEEDDialog(QWidget* parent, bool caption)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | (caption ? Qt::WindowTitleHint : Qt::WindowFlags()))
 {
     setObjectName(QStringLiteral("SPEEDDialog"));
     setModal(false);
@@ -47,7 +48,7 @@ void SPEEDDialog::ShowText(const QString& text)
 }
 
 SPEED2Dialog::SPEED2Dialog(std::function<void()> cancel, const QString& cancelText, QWidget* parent)
-    : SPEEDDialog(parent)
+    : SPEEDDialog(parent, true)
 {
     setObjectName(QStringLiteral("SPEED2Dialog"));
     // The search lets queued input run between its tries: only this box takes it, so

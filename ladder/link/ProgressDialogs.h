@@ -14,7 +14,8 @@ namespace selvan {
 class SPEEDDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SPEEDDialog(QWidget* parent = nullptr);
+    // The transfer box has a frame and no caption bar; the search box has a caption.
+    explicit SPEEDDialog(QWidget* parent = nullptr, bool caption = false);
     // Opens (again) with a caption and a number of steps; the gauge starts at 0.
     void Open(const QString& text, int steps);
     void Step();
