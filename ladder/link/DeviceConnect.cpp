@@ -45,11 +45,13 @@ void DeviceOperations::Connect()
     if (t_.Mode.Linked) return;
     ui_.ShowConnecting(true);
     const int port = t_.setting(Setting::PortNumber);
-    const PortOpenResult opened = (port >= 1 && port <= 8) ? ui_.OpenPort(port) : PortOpenResult::OpenFailed;
+    std::string detail;
+    const PortOpenResult opened = (port >= 1 && port <= 8) ? ui_.OpenPort(port, detail) : PortOpenResult::OpenFailed;
     if (opened != PortOpenResult::Opened) {
         platform::Message m;
         m.captionId = DeviceText::PortCaption;
         m.icon = platform::MessageIcon::Information;
+        m.appendedText = detail;
         if (opened == PortOpenResult::OpenFailed) {
             m.textId = DeviceText::PortNotOpened;
             m.args = {std::to_string(port)};

@@ -38,7 +38,8 @@ public:
     virtual ~DeviceUi() = default;
 
     // ---- serial port ----
-    virtual PortOpenResult OpenPort(int portNumber) = 0;
+    // Opens port 1..8; on failure `detail` may say what the user can do about it.
+    virtual PortOpenResult OpenPort(int portNumber, std::string& detail) = 0;
     virtual void ClosePort() = 0;
 
     // ---- modal dialogs ----

@@ -21,10 +21,11 @@ QtDeviceUi::QtDeviceUi(const QtDeviceContext& context, DeviceShellHooks hooks)
 
 QtDeviceUi::~QtDeviceUi() = default;
 
-PortOpenResult QtDeviceUi::OpenPort(int portNumber)
+PortOpenResult QtDeviceUi::OpenPort(int portNumber, std::string& detail)
 {
     const relaylink::SerialOpenResult r = c_.line.openPort(c_.settings, portNumber);
     if (r) return PortOpenResult::Opened;
+    detail = r.message;
     return r.error == relaylink::SerialOpenError::Configure ? PortOpenResult::ConfigureFailed
                                                             : PortOpenResult::OpenFailed;
 }

@@ -46,7 +46,7 @@ public:
     QtDeviceUi(const QtDeviceContext& context, DeviceShellHooks hooks);
     ~QtDeviceUi() override;
 
-    PortOpenResult OpenPort(int portNumber) override;
+    PortOpenResult OpenPort(int portNumber, std::string& detail) override;
     void ClosePort() override;
     int RunPortDialog() override;
     int RunIdDialog(IdDialogResult& result) override;

@@ -140,10 +140,12 @@ TEST_F(Connect, PortFailuresAreReportedWithThePortNumber)
 {
     t.setting(Setting::PortNumber) = 3;
     ui.openResult = PortOpenResult::OpenFailed;
+    ui.openDetail = "COM3 (/dev/ttyS2) is used by another program.";
     ops.Connect();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, DeviceText::PortNotOpened);
     EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"3"});
+    EXPECT_EQ(messages.shown[0].appendedText, ui.openDetail);
     ui.openResult = PortOpenResult::ConfigureFailed;
     ops.Connect();
     EXPECT_EQ(messages.shown.back().textId, DeviceText::PortNotSetUp);

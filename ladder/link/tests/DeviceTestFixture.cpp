@@ -6,8 +6,9 @@
 
 namespace selvan::linktest {
 
-PortOpenResult RecordingDeviceUi::OpenPort(int port)
+PortOpenResult RecordingDeviceUi::OpenPort(int port, std::string& detail)
 {
+    if (openResult != PortOpenResult::Opened) detail = openDetail;
     portsOpened.push_back(port);
     portOpen = openResult == PortOpenResult::Opened;
     return openResult;

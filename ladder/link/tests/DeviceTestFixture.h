@@ -46,7 +46,8 @@ struct RecordingDeviceUi : DeviceUi {
     std::map<DevicePane, std::string> panes;
     std::vector<EditorCode> editorCodes;
 
-    PortOpenResult OpenPort(int port) override;
+    PortOpenResult OpenPort(int port, std::string& detail) override;
+    std::string openDetail;
     void ClosePort() override { portOpen = false; }
     int RunPortDialog() override { return portDialog; }
     int RunIdDialog(IdDialogResult& r) override
