@@ -9,6 +9,7 @@
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/paint/EditorViewTexts.h"
+#include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
@@ -74,7 +75,7 @@ private:
     void CloseEditorWindow() override;
 
     EditorContext context_;
-    InertElementDialogs elementDialogs_;
+    QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
     InertFindReplace find_;
     InertPanelRoutines panelRoutines_;

@@ -58,6 +58,7 @@ bool DeviceOperations::CheckDeviceSettings(bool forWrite)
 DeviceResult DeviceOperations::CmReadProgram()
 {
     const Running running(*this);
+    if (t_.Mode.PreviewOpen) ui_.ClosePreview();
     closeFind();
     if (!t_.Mode.Linked) {
         notLinked();

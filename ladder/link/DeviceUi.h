@@ -78,6 +78,8 @@ public:
     // The model pane and the panel picture for ModelCode.
     virtual void AdoptModel(int modelCode) = 0;
     virtual void SendEditor(EditorCode code) = 0;
+    // Closes the print preview when it is open (a program read changes what it shows).
+    virtual void ClosePreview() = 0;
     // The program check; false when it found faults (and reported them).
     virtual bool CheckProgram() = 0;
     // File New without questions, for a connect without a program.

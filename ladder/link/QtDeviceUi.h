@@ -25,6 +25,7 @@ struct DeviceShellHooks {
     std::function<void(DevicePane, const std::string&)> showPane;
     std::function<void(int)> adoptModel;
     std::function<void(EditorCode)> sendEditor;
+    std::function<void()> closePreview;
     std::function<bool()> checkProgram;
     std::function<void()> newProgram;
     std::function<void()> stopSimulationTimers;
@@ -66,6 +67,7 @@ public:
     void ShowPane(DevicePane pane, const std::string& text) override { hooks_.showPane(pane, text); }
     void AdoptModel(int model) override { hooks_.adoptModel(model); }
     void SendEditor(EditorCode code) override { hooks_.sendEditor(code); }
+    void ClosePreview() override { hooks_.closePreview(); }
     bool CheckProgram() override { return hooks_.checkProgram(); }
     void NewProgramQuietly() override { hooks_.newProgram(); }
     void StopSimulationTimers() override { hooks_.stopSimulationTimers(); }

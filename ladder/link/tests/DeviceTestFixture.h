@@ -75,6 +75,8 @@ struct RecordingDeviceUi : DeviceUi {
     void ShowPane(DevicePane pane, const std::string& text) override { panes[pane] = text; }
     void AdoptModel(int model) override { adoptedModel = model; }
     void SendEditor(EditorCode code) override { editorCodes.push_back(code); }
+    void ClosePreview() override { ++previewCloses; }
+    int previewCloses = 0;
     bool CheckProgram() override { return programOk; }
     void NewProgramQuietly() override { ++newPrograms; }
     void StopSimulationTimers() override { ++timerStops; }

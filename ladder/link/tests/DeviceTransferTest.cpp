@@ -86,7 +86,9 @@ TEST_F(Transfer, AWrittenProgramReadsBackWhole)
 
 TEST_F(Transfer, ReadShowsEveryPhaseInTheProgressBox)
 {
+    t.Mode.PreviewOpen = true;
     ASSERT_EQ(ops.CmReadProgram(), DeviceResult::Done);
+    EXPECT_EQ(ui.previewCloses, 1);
     const std::vector<std::pair<std::string, int>> expected = {
         {"[2001]", 50}, {"[2002]", 15}, {"[2003]", 15}, {"[2004]", 15}, {"[2005]", 15},
         {"[2012]", 15}, {"[2020]", 4},  {"[2014]", 1},  {"[2016]", 8}};
