@@ -1,5 +1,6 @@
 #include "ladder/link/DeviceDialogs.h"
 
+#include "ladder/editor/EditorTexts.h"
 #include "ladder/link/DeviceTexts.h"
 
 #include <QButtonGroup>
@@ -52,15 +53,10 @@ QString twoDigits(int v)
     return QString::fromLatin1(b);
 }
 
+// Refused input: the warning beep and the text with caption 1011, as every dialog does.
 void refuse(platform::MessageSink& messages, int textId, std::vector<std::string> args = {})
 {
-    platform::Message m;
-    m.textId = textId;
-    m.captionId = DeviceText::Caption;
-    m.icon = platform::MessageIcon::Information;
-    m.beep = true;
-    m.args = std::move(args);
-    messages.show(m);
+    messages.show(EditorNotice(textId, std::move(args)));
 }
 
 } // namespace
