@@ -1,0 +1,229 @@
+// The keys of the ladder view: cursor movement and editing by key, model, column kind
+// and run state. A key that is not allowed where it is pressed does nothing, silently.
+#include "ladder/app/VirtualKeys.h"
+#include "ladder/editor/DisplayRows.h"
+#include "ladder/editor/ElementPresets.h"
+#include "ladder/editor/LadderInput.h"
+
+#include <string_view>
+
+namespace selvan {
+
+namespace {
+bool isContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
+bool isLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
+constexpr int CoilCursorColumn = 6;
+
+bool isBlockCoil(char letter) { return std::string_view("TCRGHPL").find(letter) != std::string_view::npos; }
+} // namespace
+
+LadderInput::LadderInput(ProgramTables& tables, EditorState& state, LadderEditor& editor, EditorView& view,
+                         EditorInputWindow& window)
+    : t_(tables), state_(state), editor_(editor), view_(view), window_(window),
+      originX_(LadderOriginXOf(tables.setting(Setting::ScreenWidth)))
+{
+}
+
+bool LadderInput::editable() const { return !t_.Mode.RunState && !t_.Mode.MonitorMode; }
+
+bool LadderInput::onLadderRow() const { return editor_.CursorLadderLine().has_value(); }
+
+// The coil letter (byte 10) of the cursor's ladder line, or 0 off a ladder row.
+char LadderInput::coilLetter() const
+{
+    const auto line = editor_.CursorLadderLine();
+    if (!line) return 0;
+    return static_cast<char>(t_.LadderGrid[static_cast<std::size_t>(*line * LadderLineBytes + CoilColumn + 1)]);
+}
+
+void LadderInput::updateScrollBar() { view_.SetScrollPos(editor_.CursorDisplayRow()); }
+
+void LadderInput::dropTool()
+{
+    if (state_.CurrentTool == 0) return;
+    state_.CurrentTool = 0;
+    window_.SetPointerShape(state_.HoverValid ? Pointer::Hand : Pointer::Arrow);
+}
+
+// The N key and palette tool 14: a new comment row with its dialog; on OK the scroll
+// range grows by the new row.
+void LadderInput::insertCommentRow()
+{
+    const int before = t_.CommentRowCount();
+    editor_.InsertCommentRow();
+    if (t_.CommentRowCount() == before) return;
+    view_.SetScrollRange(0, LastDisplayRow(t_));
+    updateScrollBar();
+}
+
+void LadderInput::editCommentRow()
+{
+    editor_.EditCommentRow();
+    updateScrollBar();
+}
+
+// Contact entry: the kind's last number and the normally-closed choice from Shift.
+void LadderInput::contactEntry(char letter)
+{
+    const auto offset = editor_.CursorContactOffset();
+    if (!offset) return;
+    const int nc = LastNcFlagIndex(letter);
+    if (nc >= 0) state_.LastNcFlag[static_cast<std::size_t>(nc)] = state_.ShiftDown ? 1 : 0;
+    const int k = LastNumberIndex(letter);
+    const int number = letter == 'D' || k < 0 ? 0 : state_.LastNumber[static_cast<std::size_t>(k)];
+    editor_.EnterContact(*offset, letter, number, state_.ShiftDown);
+}
+
+// Coil entry: a new coil of the kind, number 1.
+void LadderInput::coilEntry(char letter) { editor_.EditCoil(false, letter, 1); }
+
+// A letter that places a contact in a contact column and a coil in the coil column.
+void LadderInput::placeByColumn(char letter, bool contactKind, bool coilKind)
+{
+    if (!onLadderRow()) return;
+    const int c = state_.CursorColumn;
+    if (contactKind && isContactColumn(c)) contactEntry(letter);
+    else if (coilKind && c == CoilCursorColumn) coilEntry(letter);
+}
+
+// A: the connecting line, then on to the next contact cell or the coil.
+void LadderInput::lineKey()
+{
+    if (!onLadderRow() || !isContactColumn(state_.CursorColumn)) return;
+    editor_.PlaceConnectingLine();
+    editor_.CursorRight();
+    editor_.CursorRight();
+}
+
+void LadderInput::editCoilAtCursor()
+{
+    if (!t_.Mode.RunState || isBlockCoil(coilLetter())) editor_.EditCoil(true, ' ', 0);
+}
+
+void LadderInput::spaceKey()
+{
+    const int row = editor_.CursorDisplayRow();
+    if (IsCommentRow(t_, row)) {
+        editCommentRow();                             // whatever the run state
+        return;
+    }
+    const int c = state_.CursorColumn;
+    if (isContactColumn(c)) {
+        if (editable()) editor_.EditContact();
+    } else if (isLinkColumn(c)) {
+        if (editable()) editor_.ToggleLinkAtCursor();
+    } else if (c == CoilCursorColumn) {
+        editCoilAtCursor();                           // MonitorMode makes no difference here
+    }
+}
+
+// The letter keys. Each acts on the key code alone: with Ctrl held, only C, D, V and X
+// mean something else.
+void LadderInput::letterKey(int key)
+{
+    if (!editable()) return;
+    const int model = t_.ModelCode();
+    const bool ctrl = state_.EditorCtrlDown;
+    const int c = state_.CursorColumn;
+    switch (key) {
+    case vk::letter('A'): lineKey(); break;
+    case vk::letter('C'):
+        if (ctrl) editor_.CmCopyRows();               // nothing without a row selection
+        else placeByColumn('C', true, true);
+        break;
+    case vk::letter('D'):
+        if (ctrl) editor_.DeleteSelectedRows();
+        else placeByColumn('D', true, false);
+        break;
+    case vk::letter('G'):
+        if (ModelHasComparators(model)) placeByColumn('G', true, true);
+        break;
+    case vk::letter('H'):
+        if (ModelHasTextDisplays(model)) placeByColumn('H', false, true);
+        break;
+    case vk::letter('I'): placeByColumn('I', true, false); break;
+    case vk::letter('L'):
+        if (!onLadderRow()) break;
+        if (isLinkColumn(c)) editor_.ToggleLinkAtCursor();
+        else if (c == CoilCursorColumn && ModelHasDataLinks(model)) coilEntry('L');
+        break;
+    case vk::letter('M'): placeByColumn('M', true, true); break;
+    case vk::letter('N'):
+        if (t_.CommentRowCount() < MaxCommentRows) insertCommentRow();
+        break;
+    case vk::letter('P'):
+        if (ModelHasPwm(model)) placeByColumn('P', false, true);
+        break;
+    case vk::letter('Q'): placeByColumn('Q', true, true); break;
+    case vk::letter('R'): placeByColumn('R', true, true); break;
+    case vk::letter('T'): placeByColumn('T', true, true); break;
+    case vk::letter('V'):
+        if (ctrl && state_.RowClip.RowClipboardFull) editor_.CmPasteRows();
+        break;
+    case vk::letter('X'):
+        if (ctrl) editor_.CmCutRows();
+        else placeByColumn('X', true, false);
+        break;
+    case vk::letter('Y'): placeByColumn('Y', true, true); break;
+    default: break;
+    }
+}
+
+void LadderInput::EvKeyDown(int key)
+{
+    dropTool();                                       // any key drops the palette tool
+    switch (key) {
+    case vk::Back:
+        if (editable()) editor_.DeleteElement();
+        break;
+    case vk::Return:
+        if (!t_.Mode.RunState) {
+            editor_.EditorCursorDown();
+            updateScrollBar();
+            editor_.InsertLine();
+        }
+        break;
+    case vk::Shift: state_.ShiftDown = true; break;
+    case vk::Control: state_.EditorCtrlDown = true; break;
+    case vk::Space: spaceKey(); break;
+    case vk::Prior:
+        editor_.PageUp();
+        updateScrollBar();
+        break;
+    case vk::Next:
+        editor_.PageDown();
+        updateScrollBar();
+        break;
+    case vk::End: state_.CursorColumn = CoilCursorColumn; break;
+    case vk::Home: state_.CursorColumn = 0; break;
+    case vk::Left: editor_.CursorLeft(); break;
+    case vk::Up:
+        editor_.EditorCursorUp();
+        updateScrollBar();
+        break;
+    case vk::Right: editor_.CursorRight(); break;
+    case vk::Down:
+        editor_.EditorCursorDown();
+        updateScrollBar();
+        break;
+    case vk::Insert:
+        if (editable()) editor_.InsertLine();
+        break;
+    case vk::Delete:
+        if (editable()) editor_.DeleteAtCursor();
+        break;
+    default:
+        if (key >= vk::letter('A') && key <= vk::letter('Z')) letterKey(key);
+        break;
+    }
+    view_.Repaint(false);
+}
+
+void LadderInput::EvKeyUp(int key)
+{
+    if (key == vk::Shift) state_.ShiftDown = false;
+    else if (key == vk::Control) state_.EditorCtrlDown = false;
+    view_.Repaint(false);
+}
+
+} // namespace selvan
