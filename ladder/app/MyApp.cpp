@@ -1,10 +1,13 @@
 #include "ladder/app/MyApp.h"
 
+#include "ladder/app/EditorGeometry.h"
 #include "ladder/app/MyFrame.h"
+#include "ladder/app/ShellPictures.h"
 #include "platform/ResourcePaths.h"
 
 #include <QApplication>
-#include <QDebug>
+#include <QDesktopServices>
+#include <QScreen>
 
 namespace selvan {
 
@@ -17,11 +20,12 @@ void LoadSelvanStrings(platform::StringTable& strings, const QString& language)
         qWarning("Selvan: texts not found (%s); numbers will be shown instead", qPrintable(file));
 }
 
-MyApp::MyApp()
+MyApp::MyApp() : urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     LoadSelvanStrings(strings_);
     settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
     messages_ = std::make_unique<platform::QtMessageSink>(strings_);
+    messageSwitch_ = std::make_unique<MessageSinkSwitch>(*messages_);
     InitStartValues(tables_);
 }
 
@@ -30,6 +34,10 @@ MyApp::~MyApp() = default;
 MyFrame& MyApp::InitMainWindow()
 {
     if (!frame_) {
+        // Large fonts: the screen's logical resolution is above 96 dots per inch.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        tables_.Mode.LargeFonts = screen && LargeFontsForDpi(screen->logicalDotsPerInchX());
+        QApplication::setWindowIcon(applicationIcon());
         frame_ = std::make_unique<MyFrame>(*this);
         messages_->setParent(frame_.get());
     }

@@ -1,20 +1,43 @@
 #pragma once
 // The Selvan application: texts, settings, the program tables and the main frame.
 #include "ladder/app/ProgramTables.h"
+#include "ladder/editor/EditorState.h"
+#include "ladder/sim/PanelState.h"
+#include "ladder/sim/RunTimeTables.h"
 #include "platform/QtMessageSink.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/StringTable.h"
 
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 #include <memory>
 
 namespace selvan {
 
 class MyFrame;
 
+// The one message sink of the application: message boxes, or a replacement (tests).
+class MessageSinkSwitch : public platform::MessageSink {
+public:
+    explicit MessageSinkSwitch(platform::MessageSink& normal) : normal_(normal) {}
+    platform::MessageAnswer show(const platform::Message& message) override
+    {
+        return replacement_ ? replacement_->show(message) : normal_.show(message);
+    }
+    void replaceWith(platform::MessageSink* sink) { replacement_ = sink; }
+
+private:
+    platform::MessageSink& normal_;
+    platform::MessageSink* replacement_ = nullptr;
+};
+
 class MyApp {
 public:
-    // Needs a QApplication to exist; main() makes it.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    // Needs a QApplication to exist; main() makes it and keeps it.
     MyApp();
     ~MyApp();
 
@@ -24,16 +47,32 @@ public:
     MyFrame& InitMainWindow();
 
     ProgramTables& tables() { return tables_; }
+    const ProgramTables& tables() const { return tables_; }
+    EditorState& editorState() { return editorState_; }
+    RunTimeTables& runTables() { return runTables_; }
+    PanelState& panelState() { return panelState_; }
     const platform::StringTable& strings() const { return strings_; }
     platform::SettingsStore& settings() { return *settings_; }
-    platform::MessageSink& messages() { return *messages_; }
+    platform::MessageSink& messages() { return *messageSwitch_; }
     MyFrame* frame() { return frame_.get(); }
+
+    // Shows messages through `sink` in place of message boxes (tests); null restores them.
+    void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
+    // Opens a web page or the help file on the desktop.
+    bool openUrl(const QUrl& url) const { return urlOpener_ ? urlOpener_(url) : false; }
+    // Replaces the desktop's opener (tests).
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
 
 private:
     platform::StringTable strings_;
     std::unique_ptr<platform::QtSettingsStore> settings_;
     std::unique_ptr<platform::QtMessageSink> messages_;
+    std::unique_ptr<MessageSinkSwitch> messageSwitch_;
+    UrlOpener urlOpener_;
     ProgramTables tables_;
+    EditorState editorState_;
+    RunTimeTables runTables_;
+    PanelState panelState_;
     std::unique_ptr<MyFrame> frame_;
 };
 

@@ -31,7 +31,7 @@ struct HubCollaborators {
     FindReplace& find;
     PanelRoutines& panel;
     SimulationDialogs& dialogs;
-    ScanSteps& scan;
+    ScanSteps& scan;                 // BlockScanSteps in the program
     ClientRequestPoster& client;
 };
 

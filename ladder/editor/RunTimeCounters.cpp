@@ -1,5 +1,6 @@
 #include "ladder/editor/RunTimeCounters.h"
 
+#include "ladder/sim/BlockValues.h"
 #include "ladder/sim/RungSolver.h"
 
 namespace selvan {
@@ -16,13 +17,7 @@ bool RunTimeCounters::SimContactState(char letter, std::uint8_t numberChar) cons
 
 std::int32_t RunTimeCounters::ReferencedValue(std::uint8_t ref) const
 {
-    static constexpr int analogSetting[8] = {Setting::SimA1, Setting::SimA2, Setting::SimA3, Setting::SimA4,
-                                             Setting::SimA5, Setting::SimA6, Setting::SimA7, Setting::SimA8};
-    const int n = ref & 0x0F;
-    if (isAnalogRef(ref)) return t_.setting(analogSetting[n - 1]);
-    if (isTimerRef(ref)) return run_.Blocks.TimerCurrent[slot(n)];
-    if (isCounterRef(ref)) return run_.Blocks.CounterCurrent[slot(n)];
-    return 0;
+    return selvan::ReferencedValue(t_, run_, ref);
 }
 
 std::int32_t RunTimeCounters::CounterRetained(int number) const

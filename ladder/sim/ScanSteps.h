@@ -21,6 +21,8 @@ struct ScanContext {
 // One rung solution of the whole program (the real solver).
 void SimSolveRungs(ScanContext& ctx);
 
+// The program's scan is BlockScanSteps (BlockScanSteps.h), which evaluates every
+// function block; tests give the hub their own steps.
 class ScanSteps {
 public:
     virtual ~ScanSteps() = default;
@@ -35,19 +37,6 @@ public:
 
     // The rungs; the block evaluators leave this one alone.
     virtual void SimSolveRungs(ScanContext& ctx) { selvan::SimSolveRungs(ctx); }
-};
-
-// The scan with the rung solver only: every function block stays as it is. Used until
-// the block evaluators are wired in, and by the benchmark of the rung solver.
-class RungsOnlyScanSteps : public ScanSteps {
-public:
-    void SimEvalComparator(ScanContext&) override {}
-    void SimEvalRtc(ScanContext&) override {}
-    void SimEvalTimer(ScanContext&) override {}
-    void SimEvalCounter(ScanContext&) override {}
-    void SimEvalPwm(ScanContext&) override {}
-    void SimEvalTextDisplay(ScanContext&) override {}
-    void SimEvalDataLink(ScanContext&) override {}
 };
 
 // Step 3 of the tick while a simulation runs: comparators G1..GF, clock switches

@@ -90,7 +90,7 @@ TEST(ScanStep, TickCountersWrapInsteadOfOverflowing)
 {
     SolverFixture f;
     f.editor.SimTicks = 2147483647;
-    RungsOnlyScanSteps steps;
+    RecordingSteps steps;
     auto c = f.ctx();
     RunSimulationScan(c, steps);
     EXPECT_EQ(f.editor.SimTicks, -2147483647 - 1);

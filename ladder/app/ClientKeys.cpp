@@ -1,0 +1,60 @@
+#include "ladder/app/ClientKeys.h"
+
+#include "ladder/app/CommandEnablers.h"
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/VirtualKeys.h"
+
+namespace selvan {
+
+namespace {
+constexpr int PreviewPrevPage = 3;
+constexpr int PreviewNextPage = 4;
+} // namespace
+
+int CtrlShortcutCommand(int key)
+{
+    switch (key) {
+    case vk::letter('N'): return cmd::FileNew;
+    case vk::letter('O'): return cmd::FileOpen;
+    case vk::letter('P'): return cmd::Print;
+    case vk::letter('Q'): return cmd::EndMonitor;
+    case vk::letter('R'): return cmd::Run;
+    case vk::letter('S'): return cmd::FileSave;
+    case vk::letter('T'): return cmd::Stop;
+    default: return 0;
+    }
+}
+
+KeyDownPlan PlanKeyDown(ProgramTables& t, int key)
+{
+    KeyDownPlan plan;
+    t.LastKey = key;
+    if (key == vk::Control) t.Mode.CtrlDown = true;
+
+    if (t.Mode.CtrlDown) {
+        const int command = CtrlShortcutCommand(key);
+        if (command != 0) {
+            // Ctrl+S saves only a modified program, and no shortcut runs a command that
+            // its menu item would not offer now.
+            if (IsCommandEnabled(command, t)) plan.command = command;
+        } else {
+            plan.forwardToEditor = true;
+        }
+    } else {
+        plan.forwardToEditor = true;
+        if (t.Mode.PreviewOpen) {
+            if (key == vk::Prior || key == vk::Up) plan.previewCode = PreviewPrevPage;
+            if (key == vk::Next || key == vk::Down) plan.previewCode = PreviewNextPage;
+        }
+    }
+    plan.help = key == vk::F1;
+    return plan;
+}
+
+void NoteKeyUp(ProgramTables& t, int key)
+{
+    t.LastKey = key;
+    t.Mode.CtrlDown = false;
+}
+
+} // namespace selvan

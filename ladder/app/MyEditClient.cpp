@@ -1,0 +1,612 @@
+#include "ladder/app/MyEditClient.h"
+
+#include "ladder/app/AboutDialog.h"
+#include "ladder/app/ClientKeys.h"
+#include "ladder/app/CommandEnablers.h"
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/EditorGeometry.h"
+#include "ladder/app/MainMenu.h"
+#include "ladder/app/ModelGroups.h"
+#include "ladder/app/MyApp.h"
+#include "ladder/app/MyFrame.h"
+#include "ladder/app/ProgramCheck.h"
+#include "ladder/app/QtVirtualKeys.h"
+#include "ladder/app/ShellPictures.h"
+#include "ladder/app/ShellText.h"
+#include "ladder/app/StartupFiles.h"
+#include "ladder/app/TextScreenRender.h"
+#include "ladder/app/Toolbars.h"
+#include "ladder/editor/MyEditChild.h"
+#include "ladder/editor/PanelLayout.h"
+#include "platform/ResourcePaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+namespace selvan {
+
+namespace {
+
+constexpr int EnablerPeriodMs = 250;
+constexpr int ModeEditText = 1001;
+
+// Every command id that has an action (the menu's, the toolbar's and the palette's), with
+// the shortcut that its menu item shows.
+void collectMenuIds(const std::vector<MenuEntry>& entries, std::vector<std::pair<int, std::string_view>>& ids)
+{
+    for (const MenuEntry& e : entries) {
+        if (e.kind == MenuEntryKind::Command) ids.emplace_back(e.id, e.shortcut);
+        if (e.kind == MenuEntryKind::SubMenu) collectMenuIds(e.children, ids);
+    }
+}
+
+// "&New" with "Ctrl+N" shown at the right edge of a menu.
+QString withShortcut(const QString& label, std::string_view shortcut)
+{
+    if (shortcut.empty()) return label;
+    const QKeySequence keys(QString::fromLatin1(shortcut.data(), static_cast<qsizetype>(shortcut.size())));
+    return label + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
+    : QMdiArea(&frame), app_(app), frame_(frame),
+      installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
+      qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame,
+                 [&app](int model) { SetPanelLayoutOffsets(app.editorState().Layout, model); }),
+      timers_(app.tables(), channel_, *this)
+{
+    setObjectName(QStringLiteral("MyEditClient"));
+    setFocusPolicy(Qt::StrongFocus);
+    setBackground(QColor(0x8f, 0x9b, 0xa8));
+    files_ = std::make_unique<FileCommands>(app_.tables(), recent_, app_.strings(), app_.messages(),
+                                            static_cast<FileCommandHost&>(*this),
+                                            static_cast<FileCommandDialogs&>(*this), installDir_);
+    createActions();
+
+    tickTimer_.setInterval(TickTimerMs);
+    secondTimer_.setInterval(SecondTimerMs);
+    minuteTimer_.setInterval(MinuteTimerMs);
+    connect(&tickTimer_, &QTimer::timeout, this, [this] { EvTimer(TickTimerId); });
+    connect(&secondTimer_, &QTimer::timeout, this, [this] { EvTimer(SecondTimerId); });
+    connect(&minuteTimer_, &QTimer::timeout, this, [this] { EvTimer(MinuteTimerId); });
+
+    // Menu items and buttons follow the program's state, as an idle-time enabler would.
+    enablerTimer_.setInterval(EnablerPeriodMs);
+    connect(&enablerTimer_, &QTimer::timeout, this, &MyEditClient::updateCommandStates);
+    enablerTimer_.start();
+
+    qApp->installEventFilter(this);
+}
+
+MyEditClient::~MyEditClient()
+{
+    qApp->removeEventFilter(this);
+    channel_.EditorHwnd = nullptr;
+}
+
+QString MyEditClient::text(int id) const { return shellText(app_.strings(), id); }
+
+void MyEditClient::createActions()
+{
+    std::vector<std::pair<int, std::string_view>> ids;
+    for (const MenuDropDown& menu : MainMenu1000()) collectMenuIds(menu.entries, ids);
+    for (const BarButton& b : MainToolbarButtons)
+        if (!b.isSeparator()) ids.emplace_back(b.command, std::string_view());
+    for (const BarButton& b : ElementPaletteButtons)
+        if (!b.isSeparator()) ids.emplace_back(b.command, std::string_view());
+    for (int id = cmd::RecentFileFirst; id <= cmd::RecentFileLast; ++id) ids.emplace_back(id, std::string_view());
+
+    std::map<int, int> pictureOf;
+    for (const BarButton& b : MainToolbarButtons) pictureOf[b.command] = b.bitmap;
+    for (const BarButton& b : ElementPaletteButtons) pictureOf[b.command] = b.bitmap;
+
+    for (const auto& [id, shortcut] : ids) {
+        if (actions_.count(id)) continue;
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("Command%1").arg(id));
+        if (!cmd::isRecentFile(id)) {
+            a->setText(withShortcut(text(menuTextId(id)), shortcut));
+            a->setToolTip(text(hintTextId(id)));
+        }
+        a->setIconVisibleInMenu(false);
+        const auto picture = pictureOf.find(id);
+        if (picture != pictureOf.end()) a->setIcon(pictureIcon(picture->second));
+        a->setEnabled(false);   // the enablers switch them on
+        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+        actions_[id] = a;
+    }
+    for (int id : MenuCheckItems)
+        if (QAction* a = action(id)) a->setCheckable(true);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    separator->setObjectName(QStringLiteral("Command%1").arg(cmd::RecentSeparator));
+    actions_[cmd::RecentSeparator] = separator;
+}
+
+// ---- set-up -----------------------------------------------------------------------------
+
+void MyEditClient::SetupWindow()
+{
+    // Caption of every relay refusal, then the texts of refusal codes "1".."7", "8", "9".
+    constexpr std::array<int, 10> errorTextIds = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3023, 3024};
+    for (std::size_t i = 0; i < errorTextIds.size(); ++i) deviceErrorTexts_[i] = text(errorTextIds[i]);
+    linkOnText_ = text(1045);
+    linkOffText_ = text(1044);
+
+    // The recent lists as they stand, so that the hand-off program moves to their front.
+    ReadRecentListsAtStart(installDir_, recent_);
+    ProgramTables& t = app_.tables();
+    if (const auto handOff = ReadHandOffFile(installDir_)) {
+        t.Mode.OpenAtStart = true;
+        files_->OpenHandOffProgram(*handOff);
+    }
+    // The File menu's recent items from a fresh reading of the list files.
+    ReadRecentLists(installDir_, recent_);
+    const std::vector<RecentMenuItem> items = BuildRecentMenuItems(recent_, true);
+    SetRecentMenuItems(items);
+    updateCommandStates();
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+QAction* MyEditClient::action(int id) const
+{
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool MyEditClient::hasHandler(int id) const
+{
+    if (cmd::isRecentFile(id)) return true;
+    // Commands that act through a part of the editor window wait for that part.
+    const EditorFeatures none;
+    const EditorFeatures& parts = editor_ ? editor_->features() : none;
+    if (cmd::isTool(id)) return parts.mouseTools;
+    switch (id) {
+    case cmd::PanelView: return parts.panelView;
+    case cmd::Find:
+    case cmd::Replace: return parts.findReplace;
+    case cmd::ViewSimIn:
+    case cmd::ViewSimAnaIn:
+    case cmd::ViewSimHighIn:
+    case cmd::ViewSimExtAnaIn: return parts.simulationDialogs;
+    default: break;
+    }
+    switch (id) {
+    case cmd::FileNew:
+    case cmd::FileOpen:
+    case cmd::FileSave:
+    case cmd::FileSaveAs:
+    case cmd::Exit:
+    case cmd::ModelType:
+    case cmd::LadderView:
+    case cmd::ClearComments:
+    case cmd::EndMonitor:
+    case cmd::ViewIoStatus:
+    case cmd::ViewInfoBalloon:
+    case cmd::ViewHeader:
+    case cmd::ViewPalette:
+    case cmd::Help:
+    case cmd::About:
+        return true;
+    default:
+        return false;   // its subsystem is not part of this build yet
+    }
+}
+
+bool MyEditClient::isCommandEnabled(int id) const
+{
+    return hasHandler(id) && IsCommandEnabled(id, app_.tables());
+}
+
+void MyEditClient::updateCommandStates()
+{
+    const ProgramTables& t = app_.tables();
+    MenuCheckInputs checks;
+    checks.paletteVisible = frame_.paletteVisible();
+    checks.deviceRunning = false;   // the relay's reported run state, kept by the device link
+    for (const auto& [id, a] : actions_) {
+        if (a->isSeparator()) continue;
+        a->setEnabled(isCommandEnabled(id));
+        if (a->isCheckable()) a->setChecked(IsMenuItemChecked(id, t, checks));
+    }
+}
+
+void MyEditClient::runCommand(int id)
+{
+    if (!isCommandEnabled(id)) return;
+    if (cmd::isRecentFile(id)) {
+        files_->CmRecentFile(id - cmd::RecentFileFirst);
+    } else if (cmd::isTool(id)) {
+        CmTool(id);
+    } else if (cmd::isViewToggle(id)) {
+        CmViewToggle(id);
+    } else {
+        switch (id) {
+        case cmd::FileNew: files_->CmFileNew(); break;
+        case cmd::FileOpen: files_->CmFileOpen(); break;
+        case cmd::FileSave: files_->CmFileSave(); break;
+        case cmd::FileSaveAs: files_->CmFileSaveAs(); break;
+        case cmd::Exit: CmExit(); break;
+        case cmd::ModelType: files_->CmModelType(); break;
+        case cmd::PanelView: CmPanelView(); break;
+        case cmd::LadderView: CmLadderView(); break;
+        case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::EndMonitor: CmEndMonitor(); break;
+        case cmd::Help: CmHelp(); break;
+        case cmd::About: CmAbout(); break;
+        default: break;
+        }
+    }
+    updateCommandStates();
+}
+
+void MyEditClient::closeFind()
+{
+    const ModeFlags& m = app_.tables().Mode;
+    if (m.FindOpen || m.ReplaceOpen) sendEditor(EditorCode::ecCloseFind);
+}
+
+// ---- the client's own handlers ----------------------------------------------------------
+
+void MyEditClient::CmExit()
+{
+    closeFind();
+    frame_.close();   // asks CanClose
+}
+
+void MyEditClient::CmPanelView()
+{
+    ProgramTables& t = app_.tables();
+    ModeFlags& m = t.Mode;
+    if (m.LadderView && !CheckProgram()) return;
+    if (frame_.paletteVisible()) frame_.setPaletteVisible(false);
+    if (!m.LadderView) return;
+    placeEditor();
+    closeFind();
+    const bool monitoring = m.RunState && m.MonitorMode;
+    const bool simulating = m.RunState && m.SimulationMode;
+    if (monitoring) {
+        if (!m.SimInShown) sendEditor(EditorCode::ecSimInOpen);
+    } else if (m.SimInShown) {
+        sendEditor(EditorCode::ecSimInClose);
+    }
+    if (isAnalogModel(t.ModelCode())) {
+        if (m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
+        if (simulating) {
+            if (!m.SimHighInShown) sendEditor(EditorCode::ecSimHighInOpen);
+        } else if (m.SimHighInShown) {
+            sendEditor(EditorCode::ecSimHighInClose);
+        }
+    }
+    if (simulating) {
+        if (!m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInOpen);
+    } else if (m.SimExtAnaInShown) {
+        sendEditor(EditorCode::ecSimExtAnaInClose);
+    }
+    sendEditor(EditorCode::ecPanelView);
+    m.LadderView = false;
+}
+
+void MyEditClient::CmLadderView()
+{
+    ProgramTables& t = app_.tables();
+    ModeFlags& m = t.Mode;
+    if (!frame_.paletteVisible()) frame_.setPaletteVisible(true);
+    if (m.LadderView) return;
+    placeEditor();
+    if (m.RunState) {
+        if (!m.SimInShown) sendEditor(EditorCode::ecSimInOpen);
+        if (!m.MonitorMode) {
+            if (isAnalogModel(t.ModelCode())) {
+                if (!m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInOpen);
+                if (!m.SimHighInShown) sendEditor(EditorCode::ecSimHighInOpen);
+            }
+            if (!m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInOpen);
+        }
+    }
+    sendEditor(EditorCode::ecLadderView);
+    m.LadderView = true;
+}
+
+void MyEditClient::CmViewToggle(int id)
+{
+    const ProgramTables& t = app_.tables();
+    ModeFlags& m = app_.tables().Mode;
+    const bool analog = isAnalogModel(t.ModelCode());
+    const bool findShown = m.FindOpen || m.ReplaceOpen;
+    // Shows a simulation dialog that is hidden, hides one that is shown.
+    const auto toggle = [this](bool shown, EditorCode open, EditorCode close) { sendEditor(shown ? close : open); };
+    switch (id) {
+    case cmd::ViewIoStatus: m.ViewOption401 = !m.ViewOption401; sendEditor(EditorCode::ecRepaint); break;
+    case cmd::ViewInfoBalloon: m.ViewOption402 = !m.ViewOption402; sendEditor(EditorCode::ecRepaint); break;
+    case cmd::ViewHeader: m.ViewOption403 = !m.ViewOption403; sendEditor(EditorCode::ecRepaint); break;
+    case cmd::Find:
+        if (!findShown && m.LadderView) sendEditor(EditorCode::ecOpenFind);
+        break;
+    case cmd::Replace:
+        if (!findShown && !m.RunState && !m.MonitorMode && m.LadderView) sendEditor(EditorCode::ecOpenReplace);
+        break;
+    case cmd::ViewPalette: CmPalette(); break;
+    case cmd::ViewSimIn:
+        if ((m.LadderView && m.RunState) || (!m.LadderView && m.MonitorMode))
+            toggle(m.SimInShown, EditorCode::ecSimInOpen, EditorCode::ecSimInClose);
+        break;
+    case cmd::ViewSimAnaIn:
+        if (m.LadderView && m.RunState && analog)
+            toggle(m.SimAnaInShown, EditorCode::ecSimAnaInOpen, EditorCode::ecSimAnaInClose);
+        break;
+    case cmd::ViewSimHighIn:
+        if (m.RunState && analog) toggle(m.SimHighInShown, EditorCode::ecSimHighInOpen, EditorCode::ecSimHighInClose);
+        break;
+    case cmd::ViewSimExtAnaIn:
+        if (m.RunState) toggle(m.SimExtAnaInShown, EditorCode::ecSimExtAnaInOpen, EditorCode::ecSimExtAnaInClose);
+        break;
+    default: break;
+    }
+}
+
+void MyEditClient::CmTool(int id)
+{
+    sendEditor(static_cast<EditorCode>(static_cast<int>(EditorCode::ecTool1) + (id - cmd::ToolFirst)));
+}
+
+void MyEditClient::CmPalette()
+{
+    frame_.setPaletteVisible(!frame_.paletteVisible());
+    placeEditor();
+    sendEditor(EditorCode::ecLadderView);
+}
+
+void MyEditClient::CmHelp()
+{
+    closeFind();
+    const QString file = platform::programResourceDir(QStringLiteral("selvan")) + QStringLiteral("/help/index.html");
+    if (QFileInfo::exists(file)) app_.openUrl(QUrl::fromLocalFile(file));
+    app_.tables().Mode.CtrlDown = false;
+}
+
+void MyEditClient::CmAbout()
+{
+    closeFind();
+    AboutDialog about(app_.strings(), [this](const QUrl& url) { return app_.openUrl(url); }, &frame_);
+    about.exec();
+}
+
+void MyEditClient::CmEndMonitor()
+{
+    ProgramTables& t = app_.tables();
+    ModeFlags& m = t.Mode;
+    if (m.RunState) {
+        m.SimulationMode = m.RunState = m.MonitorMode = m.Busy = false;
+        t.setting(Setting::MonitorStep) = 0;
+        frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
+        secondTimer_.stop();
+        minuteTimer_.stop();
+        t.setting(Setting::PanelShiftX) = 0;
+        t.setting(Setting::PanelShiftY) = 5;
+        ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
+        sendEditor(EditorCode::ecRefresh);
+        if (m.SimInShown) sendEditor(EditorCode::ecSimInClose);
+        if (m.LadderView && m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
+        if (m.SimHighInShown) sendEditor(EditorCode::ecSimHighInClose);
+        if (m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInClose);
+    }
+    m.CtrlDown = false;
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+void MyEditClient::EvKeyDown(int key)
+{
+    ProgramTables& t = app_.tables();
+    const KeyDownPlan plan = PlanKeyDown(t, key);
+    if (plan.command != 0) runCommand(plan.command);
+    if (plan.forwardToEditor) sendEditor(EditorCode::ecKeyDown);
+    // Paging of the print preview (plan.previewCode) waits for the preview window.
+    if (plan.help) {
+        CmHelp();
+        t.Mode.CtrlDown = false;
+    }
+    updateCommandStates();
+}
+
+void MyEditClient::EvKeyUp(int key)
+{
+    NoteKeyUp(app_.tables(), key);
+    sendEditor(EditorCode::ecKeyUp);
+}
+
+bool MyEditClient::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Keys of the main window only; dialogs and menus keep theirs.
+    if (!widget || widget->window() != &frame_ || QApplication::activeModalWidget()) return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Alt and Alt combinations belong to the menu bar.
+    if (keyEvent->key() == Qt::Key_Alt || keyEvent->modifiers().testFlag(Qt::AltModifier)) return false;
+    const int key = virtualKeyOf(*keyEvent);
+    if (key == 0) return false;
+    if (event->type() == QEvent::KeyPress) {
+        EvKeyDown(key);
+    } else if (!keyEvent->isAutoRepeat()) {
+        EvKeyUp(key);   // a held key repeats its key-down only
+    }
+    return true;
+}
+
+// ---- timers -----------------------------------------------------------------------------
+
+QTimer& MyEditClient::timer(int id)
+{
+    switch (id) {
+    case SecondTimerId: return secondTimer_;
+    case MinuteTimerId: return minuteTimer_;
+    default: return tickTimer_;
+    }
+}
+
+void MyEditClient::StartTickTimer()
+{
+    if (!tickTimer_.isActive()) tickTimer_.start();
+}
+
+void MyEditClient::EvTimer(int id)
+{
+    timers_.EvTimer(id);
+}
+
+// ---- editor -----------------------------------------------------------------------------
+
+void MyEditClient::sendEditor(EditorCode code)
+{
+    channel_.Send(code);
+}
+
+void MyEditClient::CreateEditor()
+{
+    ProgramTables& t = app_.tables();
+    auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages()});
+    // No caption, no sizing frame, no maximize box: the editor fills the client area.
+    editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
+    editorWindow_->setObjectName(QStringLiteral("EditorWindow"));
+    editorWindow_->setWindowTitle(QStringLiteral("Editor"));
+    editorWindow_->setOption(QMdiSubWindow::RubberBandResize, false);
+    editor_ = child;
+    connect(editorWindow_, &QObject::destroyed, this, [this] {
+        channel_.EditorHwnd = nullptr;
+        editor_ = nullptr;
+        editorWindow_ = nullptr;
+    });
+    placeEditor();
+    t.setting(Setting::RowsPerPage) = RowsPerPageFor(StoredScreenMetrics(t));
+    editorWindow_->show();
+    channel_.EditorHwnd = editor_;
+    // The editor's own set-up: the model layout and the new program's defaults.
+    sendEditor(EditorCode::ecNewProgram);
+    // The view that LadderView names; here it only shows or hides the element palette.
+    frame_.setPaletteVisible(t.Mode.LadderView);
+    placeEditor();
+}
+
+void MyEditClient::ResetEditor()
+{
+    placeEditor();
+    sendEditor(EditorCode::ecNewProgram);
+}
+
+void MyEditClient::placeEditor()
+{
+    ProgramTables& t = app_.tables();
+    const bool palette = frame_.paletteVisible();
+    const QSize area = viewport()->size();
+    const ScreenMetrics screen = ScreenMetricsForClient(area.width(), area.height(), t.Mode.LargeFonts, palette);
+    StoreScreenMetrics(t, screen);
+    if (!editorWindow_) return;
+    // A page that the window no longer holds (or has room to grow) keeps its top row.
+    if (t.Mode.LadderView && palette) FitRowsPerPage(t, app_.editorState(), RowsPerPageFor(screen));
+    const EditorRect r = EditorPlacement(screen, palette);
+    editorWindow_->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+void MyEditClient::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    placeEditor();
+    sendEditor(EditorCode::ecRefresh);
+}
+
+void MyEditClient::focusInEvent(QFocusEvent* event)
+{
+    QMdiArea::focusInEvent(event);
+    sendEditor(EditorCode::ecRefresh);
+}
+
+// ---- file command host ------------------------------------------------------------------
+
+bool MyEditClient::CheckProgram()
+{
+    return selvan::CheckProgram(app_.tables(), app_.messages()) == 0;
+}
+
+void MyEditClient::RenderTextScreens() { selvan::RenderTextScreens(app_.tables()); }
+
+void MyEditClient::ResetRunStates()
+{
+    app_.panelState().PanelOverlayTicks = 0;   // the emulated panel's notice counter
+}
+
+void MyEditClient::ShowFileName(const std::string& name)
+{
+    frame_.statusPanes().setText(StatusPanes::FileName, QString::fromStdString(name));
+}
+
+void MyEditClient::ShowModeText(const std::string& mode)
+{
+    frame_.statusPanes().setText(StatusPanes::Mode, QString::fromStdString(mode));
+}
+
+void MyEditClient::ShowModelText(const std::string& model)
+{
+    frame_.statusPanes().setText(StatusPanes::Model, QString::fromStdString(model));
+}
+
+void MyEditClient::SetRecentMenuItems(std::span<const RecentMenuItem> items)
+{
+    QStringList texts;
+    for (const RecentMenuItem& item : items) texts << QString::fromStdString(item.text);
+    frame_.setRecentItems(texts);
+}
+
+// ---- requests of the editor -------------------------------------------------------------
+
+void MyEditClient::Post(ClientRequest request)
+{
+    QMetaObject::invokeMethod(this, [this, request] { EvEditorRequest(request); }, Qt::QueuedConnection);
+}
+
+void MyEditClient::EvEditorRequest(ClientRequest request)
+{
+    // The device requests run once the device link exists; the station pane needs none.
+    if (request == ClientRequest::crShowStationId) {
+        const std::array<char, 2>& id = app_.tables().StationId;
+        const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
+        const int station = digit(id[0]) * 10 + digit(id[1]);
+        frame_.statusPanes().setText(StatusPanes::Station, QStringLiteral("ID: %1").arg(station, 2, 10, QLatin1Char('0')));
+    }
+}
+
+// ---- closing ----------------------------------------------------------------------------
+
+bool MyEditClient::CanClose()
+{
+    return CanCloseApplication(app_.tables(), app_.messages(), *this);
+}
+
+bool MyEditClient::checkProgramRefuses() { return !CheckProgram(); }
+
+void MyEditClient::saveProgram() { files_->CmFileSave(); }
+
+void MyEditClient::closeEditor()
+{
+    if (editorWindow_) editorWindow_->close();
+}
+
+void MyEditClient::stopTimers()
+{
+    tickTimer_.stop();
+    secondTimer_.stop();
+    minuteTimer_.stop();
+    files_->Timer9104Running = false;
+}
+
+} // namespace selvan

@@ -1,0 +1,176 @@
+#pragma once
+// MyEditClient: the MDI client of Selvan's main window and the application's controller.
+// Every menu command, toolbar and palette button, keyboard shortcut and application timer
+// ends here; the client opens dialogs and windows, sets the mode flags and drives the
+// editor with editor codes.
+#include "ladder/app/ClientTimers.h"
+#include "ladder/app/CloseCheck.h"
+#include "ladder/app/FileCommandHost.h"
+#include "ladder/app/FileCommands.h"
+#include "ladder/app/MessageCodes.h"
+#include "ladder/app/ProgramFileDialogs.h"
+#include "ladder/app/RecentFiles.h"
+
+#include <QMdiArea>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+class QAction;
+
+namespace selvan {
+
+class MyApp;
+class MyFrame;
+class MyEditChild;
+
+class MyEditClient : public QMdiArea,
+                     private CloseServices,
+                     private FileCommandHost,
+                     private FileCommandDialogs,
+                     private ClientRequestPoster,
+                     private ClientRequestHandler,
+                     private MonitorPoller {
+    Q_OBJECT
+public:
+    MyEditClient(MyApp& app, MyFrame& frame);
+    ~MyEditClient() override;
+
+    // Runs once the frame is complete: texts of the client, the recent-file lists, and
+    // the program that the start-up hand-off names.
+    void SetupWindow();
+
+    // ---- commands ----
+    // The action of a command id (menu item, toolbar or palette button); null if none.
+    QAction* action(int id) const;
+    // A handler for the command exists in this build.
+    bool hasHandler(int id) const;
+    // The command may run now: it has a handler and its enabler agrees.
+    bool isCommandEnabled(int id) const;
+    // Runs a command when it is enabled.
+    void runCommand(int id);
+    // Enables, disables and checks every action for the current state.
+    void updateCommandStates();
+
+    // ---- keys (virtual-key codes) ----
+    void EvKeyDown(int key);
+    void EvKeyUp(int key);
+
+    // ---- timers ----
+    void EvTimer(int id);
+    QTimer& timer(int id);
+
+    // ---- closing ----
+    // Whether the application may close (asks to save a modified program).
+    bool CanClose();
+
+    // ---- editor ----
+    // Sends an editor code to the editor; nothing while no editor exists.
+    void sendEditor(EditorCode code);
+    // Moves and sizes the editor window for the client area and the palette.
+    void placeEditor();
+    // The editor and its MDI window; null before the first File New.
+    MyEditChild* editor() const { return editor_; }
+    QMdiSubWindow* editorWindow() const { return editorWindow_; }
+
+    // ---- file commands ----
+    FileCommands& fileCommands() { return *files_; }
+    const RecentFiles& recentFiles() const { return recent_; }
+    const std::filesystem::path& installDir() const { return installDir_; }
+    // Replaces the file, model and notice dialogs (tests); null restores the Qt ones.
+    void setFileDialogs(FileCommandDialogs* dialogs) { dialogsOverride_ = dialogs; }
+
+    // Texts the link command shows in the status bar's link pane.
+    const QString& linkOnText() const { return linkOnText_; }
+    const QString& linkOffText() const { return linkOffText_; }
+    const std::array<QString, 10>& deviceErrorTexts() const { return deviceErrorTexts_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void createActions();
+    void closeFind();
+    QString text(int id) const;
+    FileCommandDialogs& dialogs() { return dialogsOverride_ ? *dialogsOverride_ : qtDialogs_; }
+
+    // Handlers of the client's own commands.
+    void CmExit();
+    void CmPanelView();
+    void CmLadderView();
+    void CmTool(int id);
+    void CmViewToggle(int id);
+    void CmPalette();
+    void CmHelp();
+    void CmAbout();
+    void CmEndMonitor();
+
+    // CloseServices.
+    bool checkProgramRefuses() override;
+    void saveProgram() override;
+    void closeEditor() override;
+    void stopTimers() override;
+
+    // FileCommandHost.
+    void CreateEditor() override;
+    void ResetEditor() override;
+    void EditorRefresh() override { sendEditor(EditorCode::ecRefresh); }
+    void EditorProgramLoaded() override { sendEditor(EditorCode::ecProgramLoaded); }
+    void EditorScrollHome() override { sendEditor(EditorCode::ecScrollHome); }
+    void EditorCloseFind() override { sendEditor(EditorCode::ecCloseFind); }
+    void PreviewRebuild() override {}
+    void PreviewClose() override {}
+    bool CheckProgram() override;
+    void EndMonitor() override { CmEndMonitor(); }
+    void RenderTextScreens() override;
+    void ResetRunStates() override;
+    void StartTickTimer() override;
+    void ShowFileName(const std::string& text) override;
+    void ShowModeText(const std::string& text) override;
+    void ShowModelText(const std::string& text) override;
+    void SetRecentMenuItems(std::span<const RecentMenuItem> items) override;
+
+    // FileCommandDialogs: the Qt dialogs, or the replacement of a test.
+    FileChoice ChooseOpenFile() override { return dialogs().ChooseOpenFile(); }
+    FileChoice ChooseSaveFile() override { return dialogs().ChooseSaveFile(); }
+    bool RunModelDialog() override { return dialogs().RunModelDialog(); }
+    void ShowWaitDialog() override { dialogs().ShowWaitDialog(); }
+    void CloseWaitDialog() override { dialogs().CloseWaitDialog(); }
+    void ShowSavedDialog() override { dialogs().ShowSavedDialog(); }
+
+    // ClientRequestPoster / ClientRequestHandler: requests of the editor's hub run from
+    // the event loop, after the hub has returned.
+    void Post(ClientRequest request) override;
+    void EvEditorRequest(ClientRequest request) override;
+
+    // MonitorPoller.
+    void PollMonitor() override {}
+
+    MyApp& app_;
+    MyFrame& frame_;
+    std::map<int, QAction*> actions_;
+    std::filesystem::path installDir_;
+    RecentFiles recent_;
+    ProgramFileDialogs qtDialogs_;
+    FileCommandDialogs* dialogsOverride_ = nullptr;
+    std::unique_ptr<FileCommands> files_;
+    EditorChannel channel_;
+    ClientTimers timers_;
+    QTimer tickTimer_;
+    QTimer secondTimer_;
+    QTimer minuteTimer_;
+    QTimer enablerTimer_;
+    MyEditChild* editor_ = nullptr;
+    QMdiSubWindow* editorWindow_ = nullptr;
+    QString linkOnText_;
+    QString linkOffText_;
+    std::array<QString, 10> deviceErrorTexts_;
+};
+
+} // namespace selvan

@@ -1,0 +1,294 @@
+#include "ShellFixture.h"
+
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/ProgramFile.h"
+#include "ladder/editor/MyEditChild.h"
+#include "ladder/app/TypeDialog.h"
+#include "ladder/app/VirtualKeys.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QComboBox>
+#include <QTimer>
+#include <QToolBar>
+
+#include <set>
+
+using namespace selvan;
+using namespace selvan::test;
+
+namespace {
+
+std::set<int> enabledActions(MyEditClient& client)
+{
+    std::set<int> on;
+    for (int id = 1; id < 1000; ++id)
+        if (QAction* a = client.action(id); a && !a->isSeparator() && a->isEnabled()) on.insert(id);
+    return on;
+}
+
+QWidget* keyTarget(QWidget& fallback)
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : &fallback;
+}
+
+// A valid program file with model `model` at `path`.
+void writeProgram(const QString& path, int model)
+{
+    ProgramTables t;
+    InitStartValues(t);
+    ResetForNewProgram(t, "/");
+    t.setting(Setting::ModelCode) = model;
+    for (auto& screen : t.TextScreens) screen.fill(' ');
+    ASSERT_TRUE(SaveProgramFile(path.toStdString(), t));
+}
+
+} // namespace
+
+TEST_F(ShellTest, WithoutAProgramOnlyTheProgramFreeCommandsAreOffered)
+{
+    start();
+    // The link command (308) waits for the device link; the recent items for a list.
+    EXPECT_EQ(enabledActions(client()), (std::set<int>{101, 102, 108, 890, 891, 892, 893, 894, 895, 896, 897, 901, 902}));
+    EXPECT_TRUE(client().action(cmd::Monitor)->isVisible());   // visible, only disabled
+    EXPECT_TRUE(frame->elementPalette()->isVisible());
+    // Toolbar buttons are plain command buttons; the check marks belong to the menu.
+    for (QAction* a : frame->mainToolbar()->actions()) EXPECT_FALSE(a->isCheckable()) << a->objectName().toStdString();
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::FileName), "None.lqd");
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Model), "Model: KDV-Mx");
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Station), "ID: 00");
+}
+
+TEST_F(ShellTest, FileNewCreatesTheEditorStartsTheTickAndEnablesEditing)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    EXPECT_EQ(dialogs.modelRuns, 1);
+    ASSERT_NE(client().editor(), nullptr);
+    EXPECT_EQ(client().editorWindow()->windowTitle(), "Editor");
+    EXPECT_TRUE(client().timer(TickTimerId).isActive());
+    EXPECT_TRUE(tables().Mode.ProgramOpen);
+    EXPECT_GE(tables().RowsPerPage(), 1);
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode), "Edit");
+    const std::set<int> on = enabledActions(client());
+    for (int id : {104, 201, 203, 206, 309, 401, 402, 403, 406}) EXPECT_TRUE(on.count(id)) << id;
+    EXPECT_FALSE(on.count(cmd::FileSave));   // nothing changed yet
+
+    // The editor fills the client area, below the palette's room.
+    const QRect area = client().viewport()->rect();
+    const QRect editor = client().editorWindow()->geometry();
+    EXPECT_EQ(editor.topLeft(), QPoint(2, 2));
+    EXPECT_EQ(editor.right(), area.right() - 2);
+    EXPECT_EQ(editor.bottom(), area.bottom() - 2);
+}
+
+TEST_F(ShellTest, CtrlSActsOnlyWhenModified)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    QWidget* target = keyTarget(*frame);
+    QTest::keyPress(target, Qt::Key_Control);
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.saveAsked, 0);
+    QTest::keyRelease(target, Qt::Key_Control);
+
+    tables().Mode.Modified = true;
+    const QString file = home.path() + "/plant.lqd";
+    dialogs.saveChoices.push_back(FileChoice::ok(file.toStdString()));
+    QTest::keyPress(target, Qt::Key_Control);
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyRelease(target, Qt::Key_Control);
+    EXPECT_EQ(dialogs.saveAsked, 1);   // a new program is saved under a name
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(tables().Mode.Modified);
+    EXPECT_FALSE(tables().Mode.CtrlDown);
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::FileName), "plant.lqd");
+    EXPECT_EQ(dialogs.savedNotices, 1);
+}
+
+TEST_F(ShellTest, KeysGoToTheEditorAndCtrlNRunsNewOnce)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    ASSERT_EQ(dialogs.modelRuns, 1);
+    QWidget* target = keyTarget(*frame);
+    QTest::keyPress(target, Qt::Key_Right);
+    EXPECT_EQ(tables().LastKey, vk::Right);
+    QTest::keyRelease(target, Qt::Key_Right);
+
+    QTest::keyPress(target, Qt::Key_Control);
+    EXPECT_EQ(tables().LastKey, vk::Control);
+    QTest::keyPress(target, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyRelease(target, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyRelease(target, Qt::Key_Control);
+    EXPECT_EQ(dialogs.modelRuns, 2);   // File New ran once more, with its model dialog
+    EXPECT_FALSE(tables().Mode.CtrlDown);
+}
+
+TEST_F(ShellTest, TheHandOffOpensAProgramAtStart)
+{
+    const QString program = home.path() + "/work/plant.lqd";
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/work"));
+    writeProgram(program, 16);
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    QFile handOff(dataDir() + "/curfile.ini");
+    ASSERT_TRUE(handOff.open(QIODevice::WriteOnly));
+    handOff.write("1\n" + program.toUtf8() + "\n");
+    handOff.close();
+
+    start();
+    ASSERT_NE(client().editor(), nullptr);
+    EXPECT_EQ(tables().ModelCode(), 16);
+    EXPECT_EQ(tables().CurrentFileName, "plant.lqd");
+    EXPECT_EQ(tables().CurrentDirectory, (home.path() + "/work").toStdString());
+    EXPECT_FALSE(tables().Mode.OpenAtStart);
+    EXPECT_EQ(dialogs.modelRuns, 0);   // no model dialog for a program read from a file
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::FileName), "plant.lqd");
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Model), "Model: KDV-M4");
+    EXPECT_TRUE(QFile::exists(dataDir() + "/curfile.ini"));   // left in place
+    // The program is the first recent item, built as at start.
+    const QStringList recent = frame->recentItemTexts();
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent[0], "&1. " + home.path() + "/work/plant.lqd");
+    EXPECT_TRUE(client().action(cmd::RecentFileFirst)->isEnabled());
+}
+
+TEST_F(ShellTest, RecentItemsStandBeforeExitWithTheirSeparator)
+{
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    QFile names(dataDir() + "/lastfile.cpu");
+    QFile dirs(dataDir() + "/lastfile.dir");
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly) && dirs.open(QIODevice::WriteOnly));
+    names.write("a\nb & c\nd\n\n\n\n\n\n");
+    dirs.write("/x\n/y\n/z\n\n\n\n\n\n");
+    names.close();
+    dirs.close();
+
+    start();
+    QMenu* file = frame->subMenu(0);
+    QList<QAction*> items = file->actions();
+    const int exit = static_cast<int>(items.indexOf(client().action(cmd::Exit)));
+    ASSERT_GE(exit, 4);
+    EXPECT_EQ(items[exit - 1], client().action(cmd::RecentSeparator));
+    EXPECT_EQ(items[exit - 4]->text(), "&1. /x/a.lqd");
+    EXPECT_EQ(items[exit - 3]->text(), "&2. /y/b && c.lqd");
+    EXPECT_EQ(items[exit - 2]->text(), "&3. /z/d.lqd");
+    EXPECT_EQ(items[exit - 4], client().action(890));
+}
+
+TEST_F(ShellTest, ACancelledSaveAsOnCloseKeepsTheWindow)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    tables().Mode.Modified = true;
+    messages.answers = {platform::MessageAnswer::Yes};   // save the changes
+    EXPECT_FALSE(frame->close());                        // Save As is cancelled
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(dialogs.saveAsked, 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1002);
+    EXPECT_EQ(messages.shown[0].buttons, platform::MessageButtons::YesNoCancel);
+    EXPECT_TRUE(tables().Mode.Modified);
+    EXPECT_NE(client().editor(), nullptr);
+    EXPECT_TRUE(client().timer(TickTimerId).isActive());
+    EXPECT_FALSE(tables().Mode.Busy);
+
+    messages.answers = {platform::MessageAnswer::No};    // leave without saving
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(client().timer(TickTimerId).isActive());
+}
+
+TEST_F(ShellTest, ViewTogglesAndThePalette)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().runCommand(cmd::ViewIoStatus);
+    EXPECT_FALSE(tables().Mode.ViewOption401);
+    EXPECT_FALSE(client().action(cmd::ViewIoStatus)->isChecked());
+    client().runCommand(cmd::ViewIoStatus);
+    EXPECT_TRUE(client().action(cmd::ViewIoStatus)->isChecked());
+
+    const int heightWithPalette = client().editorWindow()->height();
+    client().runCommand(cmd::ViewPalette);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->elementPalette()->isVisible());
+    EXPECT_FALSE(client().action(cmd::ViewPalette)->isChecked());
+    EXPECT_GT(client().editorWindow()->height(), heightWithPalette);
+
+    client().runCommand(cmd::LadderView);   // the ladder view shows the palette again
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->elementPalette()->isVisible());
+    EXPECT_EQ(client().editorWindow()->height(), heightWithPalette);
+}
+
+TEST_F(ShellTest, TheTickTimerDrivesTheEditorHub)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    const int blink = app->panelState().PanelBlinkPhase;
+    client().EvTimer(TickTimerId);
+    EXPECT_NE(static_cast<int>(app->panelState().PanelBlinkPhase), blink);
+}
+
+TEST_F(ShellTest, F1OpensTheShippedHelpThroughTheDesktop)
+{
+    start();
+    QTest::keyClick(keyTarget(*frame), Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/index.html"));
+}
+
+TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().updateCommandStates();
+    EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());
+    EXPECT_FALSE(client().action(cmd::Find)->isEnabled());
+    EXPECT_FALSE(client().action(cmd::PanelView)->isEnabled());
+
+    EditorFeatures parts;
+    parts.mouseTools = parts.panelView = true;
+    client().editor()->setFeatures(parts);
+    client().updateCommandStates();
+    EXPECT_TRUE(client().action(cmd::ToolFirst)->isEnabled());
+    EXPECT_FALSE(client().action(cmd::ToolP)->isEnabled());   // model 0 has no PWM output
+    client().runCommand(cmd::ToolFirst + 4);                   // timer T
+    EXPECT_EQ(app->editorState().CurrentTool, 5);
+
+    client().runCommand(cmd::PanelView);
+    EXPECT_FALSE(tables().Mode.LadderView);
+    EXPECT_FALSE(frame->elementPalette()->isVisibleTo(frame));
+    EXPECT_TRUE(client().action(cmd::PanelView)->isChecked());
+    EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());   // no editing in the panel view
+    client().runCommand(cmd::LadderView);
+    EXPECT_TRUE(tables().Mode.LadderView);
+    EXPECT_TRUE(frame->elementPalette()->isVisibleTo(frame));
+}
+
+TEST_F(ShellTest, TheModelCommandStoresTheModelAndTheEditorsPanelLayout)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().setFileDialogs(nullptr);   // the real model dialog
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TypeDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->modelList()->setCurrentIndex(4);   // model 16, a wide model with four analog inputs
+        dialog->CmOk();
+    });
+    client().runCommand(cmd::ModelType);
+    EXPECT_EQ(tables().ModelCode(), 16);
+    EXPECT_TRUE(tables().Mode.Modified);
+    EXPECT_EQ(app->editorState().Layout.WideShiftX, -90);
+    EXPECT_EQ(app->editorState().Layout.AnalogShiftX, 95);
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Model), "Model: KDV-M4");
+}

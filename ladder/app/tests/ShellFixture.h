@@ -1,0 +1,84 @@
+#pragma once
+// A Selvan main window on the offscreen platform, with its own settings and data
+// folders, a message hook in place of message boxes and scripted file dialogs.
+#include "ladder/app/FileCommandHost.h"
+#include "ladder/app/MyApp.h"
+#include "ladder/app/MyFrame.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace selvan::test {
+
+// File dialogs that answer from queues and count what was asked.
+class ScriptedFileDialogs : public FileCommandDialogs {
+public:
+    FileChoice ChooseOpenFile() override { return next(openChoices, ++openAsked); }
+    FileChoice ChooseSaveFile() override { return next(saveChoices, ++saveAsked); }
+    bool RunModelDialog() override
+    {
+        ++modelRuns;
+        return modelAnswer;
+    }
+    void ShowWaitDialog() override { ++waitShown; }
+    void CloseWaitDialog() override { ++waitClosed; }
+    void ShowSavedDialog() override { ++savedNotices; }
+
+    std::deque<FileChoice> openChoices, saveChoices;   // empty: Cancel
+    bool modelAnswer = false;
+    int openAsked = 0, saveAsked = 0, modelRuns = 0, waitShown = 0, waitClosed = 0, savedNotices = 0;
+
+private:
+    static FileChoice next(std::deque<FileChoice>& queue, int)
+    {
+        if (queue.empty()) return FileChoice::cancel();
+        FileChoice c = queue.front();
+        queue.pop_front();
+        return c;
+    }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    }
+
+    // Builds the application and its window (reading the hand-off file and the lists).
+    void start()
+    {
+        app = std::make_unique<MyApp>();
+        app->setMessageSink(&messages);
+        app->setUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        frame = &app->InitMainWindow();
+        frame->client()->setFileDialogs(&dialogs);
+        frame->resize(1024, 768);
+        frame->show();
+        QApplication::processEvents();
+    }
+
+    ProgramTables& tables() { return app->tables(); }
+    MyEditClient& client() { return *frame->client(); }
+    // The per-user folder that holds the list and hand-off files.
+    QString dataDir() const { return home.path() + "/data/logicrelay"; }
+
+    QTemporaryDir home;
+    platform::RecordingMessageSink messages;
+    ScriptedFileDialogs dialogs;
+    std::vector<QUrl> opened;
+    std::unique_ptr<MyApp> app;
+    MyFrame* frame = nullptr;
+};
+
+} // namespace selvan::test

@@ -1,0 +1,24 @@
+#include "ladder/editor/LadderEditorOperations.h"
+
+#include "ladder/editor/DefaultParams.h"
+#include "ladder/editor/RunTimeCounters.h"
+
+namespace selvan {
+
+LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorState& state, RunTimeTables& run,
+                                               PanelState& panel, platform::MessageSink& messages,
+                                               ElementDialogs& dialogs, std::function<std::tm()> pcTime)
+    : t_(tables), run_(run), panelLayout_(panel, run, std::move(pcTime)), editor_(tables, state, messages, dialogs)
+{
+    editor_.SetModelLayoutPanel(&panelLayout_);
+}
+
+void LadderEditorOperations::LoadDefaultParams() { selvan::LoadDefaultParams(t_); }
+
+void LadderEditorOperations::PresetCounters()
+{
+    RunTimeCounters counters(t_, run_);
+    editor_.PresetCounters(counters);
+}
+
+} // namespace selvan

@@ -1,0 +1,54 @@
+#include "ladder/editor/MyEditChild.h"
+
+#include <QPainter>
+
+#include <ctime>
+#include <QPaintEvent>
+
+namespace selvan {
+
+MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
+    : QWidget(parent), context_(context),
+      ops_(context.tables, context.editor, context.run, context.panel, context.messages, elementDialogs_,
+           [] {
+               const std::time_t now = std::time(nullptr);
+               std::tm local{};
+               localtime_r(&now, &local);
+               return local;
+           }),
+      hub_(HubState{context.tables, context.editor, context.run, context.panel},
+           HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
+{
+    setObjectName(QStringLiteral("MyEditChild"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
+}
+
+MyEditChild::~MyEditChild() = default;
+
+void MyEditChild::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+}
+
+void MyEditChild::Repaint(bool) { update(); }
+
+void MyEditChild::InvalidateBalloonColumn() { update(); }
+
+void MyEditChild::SetScrollRange(int first, int last)
+{
+    scrollFirst_ = first;
+    scrollLast_ = last;
+}
+
+void MyEditChild::SetScrollPos(int position) { scrollPos_ = position; }
+
+void MyEditChild::CloseEditorWindow()
+{
+    if (QWidget* frame = parentWidget()) frame->close();
+    else close();
+}
+
+} // namespace selvan

@@ -1,0 +1,83 @@
+#pragma once
+// MyEditChild: the single ladder editor window, an MDI child of the client. It owns the
+// editor's command hub, through which the rest of Selvan drives it with editor codes,
+// and it is the view the hub repaints and scrolls.
+#include "ladder/app/MessageCodes.h"
+#include "ladder/app/ProgramTables.h"
+#include "ladder/editor/EditorCommandHub.h"
+#include "ladder/editor/EditorPartsInert.h"
+#include "ladder/editor/EditorState.h"
+#include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/sim/PanelState.h"
+#include "ladder/sim/RunTimeTables.h"
+#include "ladder/sim/BlockScanSteps.h"
+#include "ladder/sim/LocalClock.h"
+
+#include <QWidget>
+
+namespace selvan {
+
+// Which parts of the editor window this build has; the client offers the commands that
+// need a part only while the editor has it.
+struct EditorFeatures {
+    bool findReplace = false;          // the find and replace dialogs
+    bool mouseTools = false;           // editing with the palette's tools
+    bool simulationDialogs = false;    // the simulation input dialogs
+    bool panelView = false;            // the device-panel view
+};
+
+// The program-wide state the editor works on.
+struct EditorContext {
+    ProgramTables& tables;
+    EditorState& editor;
+    RunTimeTables& run;
+    PanelState& panel;
+    ClientRequestPoster& client;
+    platform::MessageSink& messages;
+};
+
+class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
+    Q_OBJECT
+public:
+    explicit MyEditChild(EditorContext context, QWidget* parent = nullptr);
+    ~MyEditChild() override;
+
+    // An editor code (tag 3333); the hub handles it before this returns.
+    int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
+    EditorCommandHub& hub() { return hub_; }
+    LadderEditor& ladderEditor() { return ops_.editor(); }
+    const EditorFeatures& features() const { return features_; }
+    void setFeatures(const EditorFeatures& features) { features_ = features; }
+
+    // The vertical scroll range and position the hub last set (display rows).
+    int scrollFirst() const { return scrollFirst_; }
+    int scrollLast() const { return scrollLast_; }
+    int scrollPos() const { return scrollPos_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // EditorView.
+    void Repaint(bool erase) override;
+    void InvalidateBalloonColumn() override;
+    void SetScrollRange(int first, int last) override;
+    void SetScrollPos(int position) override;
+    void CloseEditorWindow() override;
+
+    EditorContext context_;
+    InertElementDialogs elementDialogs_;
+    LadderEditorOperations ops_;
+    InertFindReplace find_;
+    InertPanelRoutines panelRoutines_;
+    InertSimulationDialogs dialogs_;
+    SystemLocalClock localClock_;
+    BlockScanSteps scan_{panelRoutines_, localClock_};
+    EditorCommandHub hub_;
+    EditorFeatures features_;
+    int scrollFirst_ = 0;
+    int scrollLast_ = 0;
+    int scrollPos_ = 0;
+};
+
+} // namespace selvan

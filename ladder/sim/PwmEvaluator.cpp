@@ -1,0 +1,62 @@
+// The PWM block P1.
+#include "ladder/sim/BlockEvaluators.h"
+#include "ladder/sim/BlockValues.h"
+#include "ladder/sim/RungSolver.h"
+#include "ladder/sim/SimSettings.h"
+
+namespace selvan {
+
+namespace {
+
+constexpr int PwmStepBytes = 6;
+constexpr int PwmFirstStep = 2;
+constexpr int PwmSelectors = 50;   // three letter and number pairs
+
+// Five digits: the ten-thousands digit in the low nibble of the first byte, then four
+// BCD digits.
+std::int32_t fiveDigits(const std::uint8_t* p) { return (p[0] & 0x0F) * 10000 + bcd4(p[1], p[2]); }
+
+} // namespace
+
+void SimEvalPwm(ScanContext& ctx)
+{
+    ProgramTables& t = ctx.tables;
+    std::int32_t& phase = t.setting(Setting::PwmPhase);
+    std::int32_t& elapsed = t.setting(Setting::PwmElapsed);
+    std::int32_t& pattern = t.setting(Setting::PwmPattern);
+    std::int32_t& lastMs = t.setting(Setting::PwmLastMs);
+    std::uint8_t& output = *ctx.run.state(StateRow::P, 1);
+
+    if (ctx.run.Blocks.PwmCoilWord != 1) {
+        elapsed = phase = pattern = lastMs = 0;
+        output = 0;
+        return;
+    }
+
+    // The selector operands choose pattern 1..8.
+    const auto& p = t.PwmParams;
+    int k = 1;
+    for (int i = 0; i < 3; ++i) {
+        const auto at = static_cast<std::size_t>(PwmSelectors + 2 * i);
+        if (SimContactState(ctx.run, p[at], p[at + 1])) k += 1 << i;
+    }
+    const int previous = pattern;
+    pattern = k;
+    const std::uint8_t* step = &p[static_cast<std::size_t>(PwmFirstStep + PwmStepBytes * (k - 1))];
+    const std::int32_t period = fiveDigits(step);
+    const std::int32_t width = fiveDigits(step + 3);
+    if (k != previous) elapsed = phase = lastMs = 0;   // a new pattern starts its period
+
+    // A millisecond clock that advances 400 per scan; it wraps like the tick counters.
+    const auto now = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.editor.SimHundredths) * 10u);
+    if (lastMs == 0) lastMs = now;
+    elapsed = AddSaturated(elapsed, TickDistance(now, lastMs));
+    phase = elapsed < width ? elapsed : 0;
+    lastMs = now;
+    if (elapsed >= period) elapsed = phase = 0;
+
+    // On from the start of each period until the width has passed.
+    output = width == 0 || (width < elapsed && elapsed <= period) ? 0 : 1;
+}
+
+} // namespace selvan
