@@ -31,6 +31,7 @@ public:
     // working copy takes every name; kind I is current.
     explicit SymbolListModel(ProgramTables& t);
 
+    const ProgramTables& Tables() const { return t_; }
     int CurrentKind() const { return kind_; }
     int DisplayMode() const { return displayMode_; }
     bool Changed() const { return changed_; }
