@@ -18,6 +18,7 @@
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/editor/SymbolList.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -188,6 +189,7 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ModelType:
     case cmd::LadderView:
     case cmd::ClearComments:
+    case cmd::SymbolList:
     case cmd::EndMonitor:
     case cmd::ViewIoStatus:
     case cmd::ViewInfoBalloon:
@@ -239,6 +241,7 @@ void MyEditClient::runCommand(int id)
         case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::SymbolList: CmSymbolList(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
@@ -402,6 +405,20 @@ void MyEditClient::CmEndMonitor()
     m.CtrlDown = false;
 }
 
+void MyEditClient::CmSymbolList()
+{
+    ProgramTables& t = app_.tables();
+    closeFind();
+    t.Mode.Busy = true;
+    SymbolList dialog(t, app_.messages(), app_.strings(), &frame_);
+    if (dialog.exec() == QDialog::Accepted) {
+        t.Mode.Modified = true;
+        if (t.Mode.PreviewOpen) PreviewRebuild();
+        sendEditor(EditorCode::ecRepaint);
+    }
+    t.Mode.Busy = false;
+}
+
 // ---- keys -------------------------------------------------------------------------------
 
 void MyEditClient::EvKeyDown(int key)
@@ -475,7 +492,8 @@ void MyEditClient::CreateEditor()
 {
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
-                                                static_cast<ClientRequestPoster&>(*this), app_.messages()});
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages(),
+                                                app_.strings()});
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

@@ -110,6 +110,7 @@ private:
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
+    void CmSymbolList();
 
     // CloseServices.
     bool checkProgramRefuses() override;

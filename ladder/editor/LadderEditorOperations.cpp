@@ -15,6 +15,16 @@ LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorStat
 
 void LadderEditorOperations::LoadDefaultParams() { selvan::LoadDefaultParams(t_); }
 
+void LadderEditorOperations::EvKeyDown(int key)
+{
+    if (t_.Mode.LadderView && input_) input_->EvKeyDown(key);
+}
+
+void LadderEditorOperations::EvKeyUp(int key)
+{
+    if (t_.Mode.LadderView && input_) input_->EvKeyUp(key);
+}
+
 void LadderEditorOperations::PresetCounters()
 {
     RunTimeCounters counters(t_, run_);

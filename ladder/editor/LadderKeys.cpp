@@ -19,8 +19,7 @@ bool isBlockCoil(char letter) { return std::string_view("TCRGHPL").find(letter) 
 
 LadderInput::LadderInput(ProgramTables& tables, EditorState& state, LadderEditor& editor, EditorView& view,
                          EditorInputWindow& window)
-    : t_(tables), state_(state), editor_(editor), view_(view), window_(window),
-      originX_(LadderOriginXOf(tables.setting(Setting::ScreenWidth)))
+    : t_(tables), state_(state), editor_(editor), view_(view), window_(window)
 {
 }
 

@@ -8,7 +8,7 @@
 namespace selvan {
 
 MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
-    : QWidget(parent), context_(context),
+    : QWidget(parent), context_(context), elementDialogs_(context.strings, this),
       ops_(context.tables, context.editor, context.run, context.panel, context.messages, elementDialogs_,
            [] {
                const std::time_t now = std::time(nullptr);
@@ -16,6 +16,9 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                localtime_r(&now, &local);
                return local;
            }),
+      viewInput_(*this, context.tables, context.editor, ops_.editor(), *this, context.strings),
+      find_(context.tables, context.editor, *this, context.messages, context.strings, this,
+            [this](EditorCode code) { hub_.Send(code); }),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
 {
@@ -23,6 +26,9 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
+    ops_.SetLadderInput(&viewInput_.input());
+    features_.findReplace = true;
+    features_.mouseTools = true;
 }
 
 MyEditChild::~MyEditChild() = default;
@@ -41,9 +47,14 @@ void MyEditChild::SetScrollRange(int first, int last)
 {
     scrollFirst_ = first;
     scrollLast_ = last;
+    viewInput_.SetScrollRange(first, last);
 }
 
-void MyEditChild::SetScrollPos(int position) { scrollPos_ = position; }
+void MyEditChild::SetScrollPos(int position)
+{
+    scrollPos_ = position;
+    viewInput_.SetScrollPos(position);
+}
 
 void MyEditChild::CloseEditorWindow()
 {

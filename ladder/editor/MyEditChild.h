@@ -5,9 +5,12 @@
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramTables.h"
 #include "ladder/editor/EditorCommandHub.h"
+#include "ladder/editor/EditorElementDialogs.h"
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/editor/LadderFindReplace.h"
+#include "ladder/editor/LadderViewInput.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
@@ -34,6 +37,7 @@ struct EditorContext {
     PanelState& panel;
     ClientRequestPoster& client;
     platform::MessageSink& messages;
+    const platform::StringTable& strings;
 };
 
 class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
@@ -46,6 +50,9 @@ public:
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
     LadderEditor& ladderEditor() { return ops_.editor(); }
+    // The keyboard, mouse and scroll bar of the ladder view.
+    LadderViewInput& viewInput() { return viewInput_; }
+    LadderFindReplace& findReplace() { return find_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
 
@@ -66,9 +73,10 @@ private:
     void CloseEditorWindow() override;
 
     EditorContext context_;
-    InertElementDialogs elementDialogs_;
+    EditorElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
-    InertFindReplace find_;
+    LadderViewInput viewInput_;
+    LadderFindReplace find_;
     InertPanelRoutines panelRoutines_;
     InertSimulationDialogs dialogs_;
     SystemLocalClock localClock_;

@@ -36,9 +36,6 @@ constexpr int LadderGridTopY = 35;
 constexpr int LadderCellSize = 60;
 constexpr int LadderAreaRight = 465;         // from LadderOriginX: the right edge of the coil column
 
-// LadderOriginX of a screen ScreenWidth pixels wide.
-constexpr int LadderOriginXOf(int screenWidth) { return (screenWidth - 475) / 2; }
-
 // Where the pointer is: inside the mouse-sensitive area, its column 0..6 and its page
 // row 0..rowsPerPage (rowsPerPage is the partly visible row below the page).
 struct LadderPointerPlace {
