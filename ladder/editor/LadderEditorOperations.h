@@ -20,8 +20,12 @@ public:
     LadderEditor& editor() { return editor_; }
     // The keyboard and mouse of the ladder view, which the editor window owns.
     void SetLadderInput(LadderInput* input) { input_ = input; }
+    // The window whose scroll bar a new program resets.
+    void SetView(EditorView* view) { view_ = view; }
 
     void ApplyModelLayout() override { editor_.ApplyModelLayout(); }
+    // The block defaults of a new program (and, in the ladder view, its scroll bar at
+    // the top of the empty program); a loaded program keeps its blocks.
     void LoadDefaultParams() override;
     void ApplyPairedTimers() override { editor_.ApplyPairedTimers(); }
     void DeleteSelectedRows() override { editor_.DeleteSelectedRows(); }
@@ -37,6 +41,7 @@ private:
     PanelModelLayout panelLayout_;
     LadderEditor editor_;
     LadderInput* input_ = nullptr;
+    EditorView* view_ = nullptr;
 };
 
 } // namespace selvan

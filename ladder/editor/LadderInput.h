@@ -58,6 +58,7 @@ private:
     bool onLadderRow() const;
     char coilLetter() const;
     void updateScrollBar();
+    void keepScrollRange(int lastRowBefore);
     void dropTool();
     void cancelSelection();
     void insertCommentRow();

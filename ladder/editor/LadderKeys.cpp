@@ -37,6 +37,16 @@ char LadderInput::coilLetter() const
 
 void LadderInput::updateScrollBar() { view_.SetScrollPos(editor_.CursorDisplayRow()); }
 
+// After an edit that added or removed display rows (a comment row, rows cut or pasted),
+// the scroll bar covers the rows there are now.
+void LadderInput::keepScrollRange(int lastRowBefore)
+{
+    const int last = LastDisplayRow(t_);
+    if (last == lastRowBefore) return;
+    view_.SetScrollRange(0, last);
+    updateScrollBar();
+}
+
 void LadderInput::dropTool()
 {
     if (state_.CurrentTool == 0) return;
@@ -48,11 +58,9 @@ void LadderInput::dropTool()
 // range grows by the new row.
 void LadderInput::insertCommentRow()
 {
-    const int before = t_.CommentRowCount();
+    const int lastRow = LastDisplayRow(t_);
     editor_.InsertCommentRow();
-    if (t_.CommentRowCount() == before) return;
-    view_.SetScrollRange(0, LastDisplayRow(t_));
-    updateScrollBar();
+    keepScrollRange(lastRow);
 }
 
 void LadderInput::editCommentRow()
@@ -170,6 +178,7 @@ void LadderInput::letterKey(int key)
 
 void LadderInput::EvKeyDown(int key)
 {
+    const int lastRow = LastDisplayRow(t_);
     dropTool();                                       // any key drops the palette tool
     switch (key) {
     case vk::Back:
@@ -215,6 +224,7 @@ void LadderInput::EvKeyDown(int key)
         if (key >= vk::letter('A') && key <= vk::letter('Z')) letterKey(key);
         break;
     }
+    keepScrollRange(lastRow);
     view_.Repaint(false);
 }
 

@@ -89,7 +89,9 @@ void LadderInput::EvLButtonDown()
     }
     updateScrollBar();
     view_.Repaint(false);
+    const int lastRow = LastDisplayRow(t_);
     applyTool(state_.CurrentTool);
+    keepScrollRange(lastRow);
     view_.Repaint(false);
 }
 
@@ -137,10 +139,12 @@ void LadderInput::EvLButtonDblClk()
     cancelSelection();
     view_.Repaint(false);
     if (!state_.HoverValid) return;
+    const int lastRow = LastDisplayRow(t_);
     const int c = state_.CursorColumn;
     if (IsCommentRow(t_, editor_.CursorDisplayRow())) editCommentRow();
     else if (isContactColumn(c) && editable()) editor_.EditContact();
     else if (c == CoilCursorColumn) editCoilAtCursor();
+    keepScrollRange(lastRow);
     view_.Repaint(false);
 }
 

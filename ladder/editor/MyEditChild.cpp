@@ -27,6 +27,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
     ops_.SetLadderInput(&viewInput_.input());
+    ops_.SetView(this);
     features_.findReplace = true;
     features_.mouseTools = true;
 }

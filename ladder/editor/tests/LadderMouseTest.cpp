@@ -164,6 +164,7 @@ TEST_F(LadderMouse, OnACommentRowElementToolsOnlyCancelTheSelection)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, EditorText::DeleteRowQuestion);
     EXPECT_EQ(t->CommentRowCount(), 0);
+    EXPECT_EQ(window.rangeLast, LadderLineCount - 1);   // the scroll bar lost the row
 }
 
 TEST_F(LadderMouse, CommentRowTool)
