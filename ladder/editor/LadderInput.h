@@ -58,11 +58,13 @@ private:
     bool onLadderRow() const;
     char coilLetter() const;
     void updateScrollBar();
+    bool stepCursor(int code);
     void keepScrollRange(int lastRowBefore);
     void dropTool();
     void cancelSelection();
     void insertCommentRow();
     void editCommentRow();
+    int presetNumber(char letter) const;
     void contactEntry(char letter);
     void coilEntry(char letter);
     void placeByColumn(char letter, bool contactKind, bool coilKind);

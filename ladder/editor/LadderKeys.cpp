@@ -1,6 +1,7 @@
 // The keys of the ladder view: cursor movement and editing by key, model, column kind
 // and run state. A key that is not allowed where it is pressed does nothing, silently.
 #include "ladder/app/VirtualKeys.h"
+#include "ladder/editor/CursorColumns.h"
 #include "ladder/editor/DisplayRows.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/editor/LadderInput.h"
@@ -8,14 +9,6 @@
 #include <string_view>
 
 namespace selvan {
-
-namespace {
-bool isContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
-bool isLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
-constexpr int CoilCursorColumn = 6;
-
-bool isBlockCoil(char letter) { return std::string_view("TCRGHPL").find(letter) != std::string_view::npos; }
-} // namespace
 
 LadderInput::LadderInput(ProgramTables& tables, EditorState& state, LadderEditor& editor, EditorView& view,
                          EditorInputWindow& window)
@@ -76,9 +69,14 @@ void LadderInput::contactEntry(char letter)
     if (!offset) return;
     const int nc = LastNcFlagIndex(letter);
     if (nc >= 0) state_.LastNcFlag[static_cast<std::size_t>(nc)] = state_.ShiftDown ? 1 : 0;
+    editor_.EnterContact(*offset, letter, presetNumber(letter), state_.ShiftDown);
+}
+
+// The number a new contact of a kind is offered: the kind's last number, 0 for D.
+int LadderInput::presetNumber(char letter) const
+{
     const int k = LastNumberIndex(letter);
-    const int number = letter == 'D' || k < 0 ? 0 : state_.LastNumber[static_cast<std::size_t>(k)];
-    editor_.EnterContact(*offset, letter, number, state_.ShiftDown);
+    return letter == 'D' || k < 0 ? 0 : state_.LastNumber[static_cast<std::size_t>(k)];
 }
 
 // Coil entry: a new coil of the kind, number 1.
@@ -89,14 +87,14 @@ void LadderInput::placeByColumn(char letter, bool contactKind, bool coilKind)
 {
     if (!onLadderRow()) return;
     const int c = state_.CursorColumn;
-    if (contactKind && isContactColumn(c)) contactEntry(letter);
+    if (contactKind && IsContactColumn(c)) contactEntry(letter);
     else if (coilKind && c == CoilCursorColumn) coilEntry(letter);
 }
 
 // A: the connecting line, then on to the next contact cell or the coil.
 void LadderInput::lineKey()
 {
-    if (!onLadderRow() || !isContactColumn(state_.CursorColumn)) return;
+    if (!onLadderRow() || !IsContactColumn(state_.CursorColumn)) return;
     editor_.PlaceConnectingLine();
     editor_.CursorRight();
     editor_.CursorRight();
@@ -104,7 +102,7 @@ void LadderInput::lineKey()
 
 void LadderInput::editCoilAtCursor()
 {
-    if (!t_.Mode.RunState || isBlockCoil(coilLetter())) editor_.EditCoil(true, ' ', 0);
+    if (!t_.Mode.RunState || IsBlockCoilLetter(coilLetter())) editor_.EditCoil(true, ' ', 0);
 }
 
 void LadderInput::spaceKey()
@@ -115,9 +113,9 @@ void LadderInput::spaceKey()
         return;
     }
     const int c = state_.CursorColumn;
-    if (isContactColumn(c)) {
+    if (IsContactColumn(c)) {
         if (editable()) editor_.EditContact();
-    } else if (isLinkColumn(c)) {
+    } else if (IsLinkColumn(c)) {
         if (editable()) editor_.ToggleLinkAtCursor();
     } else if (c == CoilCursorColumn) {
         editCoilAtCursor();                           // MonitorMode makes no difference here
@@ -151,7 +149,7 @@ void LadderInput::letterKey(int key)
     case vk::letter('I'): placeByColumn('I', true, false); break;
     case vk::letter('L'):
         if (!onLadderRow()) break;
-        if (isLinkColumn(c)) editor_.ToggleLinkAtCursor();
+        if (IsLinkColumn(c)) editor_.ToggleLinkAtCursor();
         else if (c == CoilCursorColumn && ModelHasDataLinks(model)) coilEntry('L');
         break;
     case vk::letter('M'): placeByColumn('M', true, true); break;
@@ -194,26 +192,14 @@ void LadderInput::EvKeyDown(int key)
     case vk::Shift: state_.ShiftDown = true; break;
     case vk::Control: state_.EditorCtrlDown = true; break;
     case vk::Space: spaceKey(); break;
-    case vk::Prior:
-        editor_.PageUp();
-        updateScrollBar();
-        break;
-    case vk::Next:
-        editor_.PageDown();
-        updateScrollBar();
-        break;
+    case vk::Prior: stepCursor(ScrollCode::PageUp); break;
+    case vk::Next: stepCursor(ScrollCode::PageDown); break;
     case vk::End: state_.CursorColumn = CoilCursorColumn; break;
     case vk::Home: state_.CursorColumn = 0; break;
     case vk::Left: editor_.CursorLeft(); break;
-    case vk::Up:
-        editor_.EditorCursorUp();
-        updateScrollBar();
-        break;
+    case vk::Up: stepCursor(ScrollCode::LineUp); break;
     case vk::Right: editor_.CursorRight(); break;
-    case vk::Down:
-        editor_.EditorCursorDown();
-        updateScrollBar();
-        break;
+    case vk::Down: stepCursor(ScrollCode::LineDown); break;
     case vk::Insert:
         if (editable()) editor_.InsertLine();
         break;

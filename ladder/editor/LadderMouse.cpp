@@ -1,5 +1,6 @@
 // The mouse of the ladder view: the hovered cell and the pointer shape, clicks with the
 // palette tools, double clicks, the right button and the vertical scroll bar.
+#include "ladder/editor/CursorColumns.h"
 #include "ladder/editor/DisplayRows.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/editor/LadderInput.h"
@@ -10,11 +11,6 @@
 namespace selvan {
 
 namespace {
-bool isContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
-bool isLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
-constexpr int CoilCursorColumn = 6;
-
-bool isBlockCoil(char letter) { return std::string_view("TCRGHPL").find(letter) != std::string_view::npos; }
 
 // Element and line tools cannot be used on a comment row; the pointer (0), the eraser
 // (12) and the row insertions (13, 14) can.
@@ -53,7 +49,7 @@ void LadderInput::EvMouseMove(int x, int y)
             if (line >= 0 && line < LadderLineCount) {
                 const auto letter =
                     static_cast<char>(t_.LadderGrid[static_cast<std::size_t>(line * LadderLineBytes + CoilColumn + 1)]);
-                state_.HoverBlockCoil = isBlockCoil(letter);
+                state_.HoverBlockCoil = IsBlockCoilLetter(letter);
             }
         }
     }
@@ -111,20 +107,19 @@ void LadderInput::applyTool(int tool)
     default: break;
     }
     const char letter = ToolLetter(tool);
-    if (isContactColumn(c)) {
+    if (IsContactColumn(c)) {
         if ((tool >= 1 && tool <= 8) || tool == 15 || tool == 16) {
             const auto offset = editor_.CursorContactOffset();
             if (!offset) return;
-            const int k = LastNumberIndex(letter);
-            const int number = letter == 'D' || k < 0 ? 0 : state_.LastNumber[static_cast<std::size_t>(k)];
             const int nc = LastNcFlagIndex(letter);
-            editor_.EnterContact(*offset, letter, number, nc >= 0 && state_.LastNcFlag[static_cast<std::size_t>(nc)] != 0);
+            editor_.EnterContact(*offset, letter, presetNumber(letter),
+                                 nc >= 0 && state_.LastNcFlag[static_cast<std::size_t>(nc)] != 0);
         } else if (tool == 10) {
             editor_.PlaceConnectingLine();
         } else {
             window_.WarningBeep();
         }
-    } else if (isLinkColumn(c)) {
+    } else if (IsLinkColumn(c)) {
         if (tool == 11) editor_.PlaceLinkAtCursor();
         else window_.WarningBeep();
     } else if (c == CoilCursorColumn) {
@@ -142,7 +137,7 @@ void LadderInput::EvLButtonDblClk()
     const int lastRow = LastDisplayRow(t_);
     const int c = state_.CursorColumn;
     if (IsCommentRow(t_, editor_.CursorDisplayRow())) editCommentRow();
-    else if (isContactColumn(c) && editable()) editor_.EditContact();
+    else if (IsContactColumn(c) && editable()) editor_.EditContact();
     else if (c == CoilCursorColumn) editCoilAtCursor();
     keepScrollRange(lastRow);
     view_.Repaint(false);
@@ -164,25 +159,28 @@ void LadderInput::EvRButtonDown(int x, int y)
     if (state_.HoverValid) window_.TrackRowPopup(x, y);
 }
 
-void LadderInput::EvVScroll(int code, int thumb)
+// The cursor one row or one page up or down, and the scroll bar after it; false for
+// any other scroll code.
+bool LadderInput::stepCursor(int code)
 {
     switch (code) {
-    case ScrollCode::LineUp:
-        editor_.EditorCursorUp();
-        updateScrollBar();
-        break;
-    case ScrollCode::LineDown:
-        editor_.EditorCursorDown();
-        updateScrollBar();
-        break;
-    case ScrollCode::PageUp:
-        editor_.PageUp();
-        updateScrollBar();
-        break;
-    case ScrollCode::PageDown:
-        editor_.PageDown();
-        updateScrollBar();
-        break;
+    case ScrollCode::LineUp: editor_.EditorCursorUp(); break;
+    case ScrollCode::LineDown: editor_.EditorCursorDown(); break;
+    case ScrollCode::PageUp: editor_.PageUp(); break;
+    case ScrollCode::PageDown: editor_.PageDown(); break;
+    default: return false;
+    }
+    updateScrollBar();
+    return true;
+}
+
+void LadderInput::EvVScroll(int code, int thumb)
+{
+    if (stepCursor(code)) {
+        view_.Repaint(false);
+        return;
+    }
+    switch (code) {
     case ScrollCode::ThumbTrack: {
         // The cursor keeps its page row while the page moves under it.
         const int rpp = editor_.RowsPerPage();

@@ -1,18 +1,18 @@
 // Vertical links and the connecting line placed by a key or a palette tool.
+#include "ladder/editor/CursorColumns.h"
 #include "ladder/editor/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
 
 namespace selvan {
 
 namespace {
-bool isLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
 
 // LinkPlane offset of the cursor's link position, when the cursor is on a link
 // position of a ladder line other than line 0.
 std::optional<std::size_t> linkOffset(const LadderEditor& editor, int cursorColumn)
 {
     const auto line = editor.CursorLadderLine();
-    if (!line || *line == 0 || !isLinkColumn(cursorColumn)) return std::nullopt;
+    if (!line || *line == 0 || !IsLinkColumn(cursorColumn)) return std::nullopt;
     return static_cast<std::size_t>(*line * LadderLineBytes + JunctionColumn[cursorColumn / 2]);
 }
 } // namespace

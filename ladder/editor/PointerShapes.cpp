@@ -1,5 +1,6 @@
 #include "ladder/editor/PointerShapes.h"
 
+#include "ladder/editor/CursorColumns.h"
 #include "ladder/editor/ElementPresets.h"
 
 #include <algorithm>
@@ -7,10 +8,6 @@
 namespace selvan {
 
 namespace {
-bool isContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
-bool isLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
-constexpr int CoilColumnIndex = 6;
-
 bool lastNcOf(const std::array<std::uint8_t, 10>& lastNc, char letter)
 {
     const int k = LastNcFlagIndex(letter);
@@ -45,7 +42,7 @@ LadderPointerPlace LadderPointerAt(int ladderOriginX, int rowsPerPage, int x, in
     place.RightOfArea = x > right;
     place.Inside = x >= left && x <= right && y >= LadderGridTopY && y <= bottom;
     if (!place.Inside) return place;
-    place.Column = std::min((x - left) / LadderCellSize, CoilColumnIndex);
+    place.Column = std::min((x - left) / LadderCellSize, CoilCursorColumn);
     place.Row = std::min((y - LadderGridTopY) / LadderCellSize, rowsPerPage);
     return place;
 }
@@ -54,9 +51,9 @@ int HoverPointerShape(int tool, const LadderPointerPlace& place, bool usable,
                       const std::array<std::uint8_t, 10>& lastNc)
 {
     const bool inside = place.Inside;
-    const bool contact = usable && inside && isContactColumn(place.Column);
-    const bool link = usable && inside && isLinkColumn(place.Column);
-    const bool coil = usable && inside && place.Column == CoilColumnIndex;
+    const bool contact = usable && inside && IsContactColumn(place.Column);
+    const bool link = usable && inside && IsLinkColumn(place.Column);
+    const bool coil = usable && inside && place.Column == CoilCursorColumn;
     const bool anywhere = usable && inside;
 
     switch (tool) {
