@@ -373,3 +373,47 @@ TEST_F(EditorWindow, SymbolTableCancelNeverAsksAndTheModeAloneCountsAsAChange)
     client().runCommand(cmd::SymbolList);
     EXPECT_TRUE(t.Mode.Modified);
 }
+
+TEST_F(EditorWindow, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
+{
+    ProgramTables& t = app->tables();
+    press(Qt::Key_A);                                   // line 0: three connecting lines
+    press(Qt::Key_A);
+    press(Qt::Key_A);
+    press(Qt::Key_Down);
+    press(Qt::Key_Home);
+    press(Qt::Key_A);                                   // line 1: a line, linked up to line 0
+    press(Qt::Key_Left);
+    press(Qt::Key_L);
+    tool(10);
+    click(4, 2);                                        // line 2: a line in contact 3 by mouse
+    tool(11);
+    click(3, 2);                                        // ... with a link right of contact 2
+    tool(14);                                           // a comment row above line 0
+    onModal<CommentDialog>([](CommentDialog& d) {
+        QTest::keyClicks(d.lineEdit(0), QStringLiteral("Conveyor"));
+        QTest::keyClicks(d.lineEdit(3), QStringLiteral("last line"));
+        d.CmOk();
+    });
+    click(0, 0);
+    ASSERT_EQ(t.CommentRowCount(), 1);
+    ASSERT_EQ(cells(0), "------   ");
+    ASSERT_EQ(cells(2), "    --   ");
+    const auto made = std::make_unique<ProgramTables>(t);
+
+    const QString file = home.path() + "/conveyor.lqd";
+    dialogs.saveChoices.push_back(FileChoice::ok(file.toStdString()));
+    client().runCommand(cmd::FileSaveAs);
+    ASSERT_FALSE(t.Mode.Modified);
+    client().runCommand(cmd::FileNew);
+    ASSERT_EQ(t.CommentRowCount(), 0);
+    dialogs.openChoices.push_back(FileChoice::ok(file.toStdString()));
+    client().runCommand(cmd::FileOpen);
+
+    EXPECT_EQ(t.LadderGrid, made->LadderGrid);
+    EXPECT_EQ(t.LinkPlane, made->LinkPlane);
+    EXPECT_EQ(t.CommentRowFlags, made->CommentRowFlags);
+    EXPECT_EQ(t.CommentTexts, made->CommentTexts);
+    EXPECT_EQ(t.CommentRowCount(), 1);
+    EXPECT_EQ(editor().viewInput().scrollBar()->maximum(), 200);
+}
