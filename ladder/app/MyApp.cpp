@@ -47,6 +47,10 @@ MyFrame& MyApp::InitMainWindow()
 int MyApp::run()
 {
     MyFrame& frame = InitMainWindow();
+    // The frame covers the screen. Size it first, so that it does so also where no
+    // window manager honours the maximized state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
     return QApplication::exec();
 }

@@ -494,6 +494,7 @@ void MyEditClient::CreateEditor()
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
                                                 static_cast<ClientRequestPoster&>(*this), app_.messages(),
                                                 app_.strings()});
+    child->setViewTexts(LoadEditorViewTexts(app_.strings()));
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

@@ -1,6 +1,7 @@
 // The 400 ms tick of the editor's command hub.
 #include "ladder/app/ModelGroups.h"
 #include "ladder/editor/EditorCommandHub.h"
+#include "ladder/sim/AnalogDerivedInputs.h"
 #include "ladder/sim/SimClock.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ void EditorCommandHub::Tick()
             ShowSelHoldText();
         }
     }
+
+    // The inputs that simulated analog values drive, before a scan reads them.
+    ApplyAnalogDerivedInputs(t_, run_);
 
     // 3. One scan while simulating; while monitoring a running relay only the power
     //    flow of its own states, where it is drawn.

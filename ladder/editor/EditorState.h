@@ -86,6 +86,14 @@ struct EditorState {
         int InfoKind = 0;                // the published selection
         int InfoNumber = 0;
         bool InfoPaired = false;
+        // Live values the balloon refers to (pairs A, B, C): value kind 1 timer current
+        // value, 2 counter current value, 4 analog input, 0 none; and the number.
+        struct ValueRef {
+            int kind = 0;
+            int number = 0;
+            bool operator==(const ValueRef&) const = default;
+        };
+        std::array<ValueRef, 3> InfoValueRefs{};
     } ElementInfo;
 
     // The cursor's display row.

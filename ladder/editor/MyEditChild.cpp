@@ -1,5 +1,8 @@
 #include "ladder/editor/MyEditChild.h"
 
+#include "ladder/app/EditorGeometry.h"
+#include "ladder/paint/LadderPaintModel.h"
+
 #include <QPainter>
 
 #include <ctime>
@@ -38,6 +41,9 @@ void MyEditChild::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    ProgramTables& t = context_.tables;
+    const LadderPaintEnvironment env{LadderOriginXFor(StoredScreenMetrics(t)), localClock_.Now(), &viewTexts_};
+    painter_.paint(painter, PrepareLadderPaint(t, context_.editor, context_.run, env));
 }
 
 void MyEditChild::Repaint(bool) { update(); }

@@ -11,6 +11,8 @@
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/editor/LadderFindReplace.h"
 #include "ladder/editor/LadderViewInput.h"
+#include "ladder/paint/EditorViewTexts.h"
+#include "ladder/paint/LadderViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
@@ -55,6 +57,8 @@ public:
     LadderFindReplace& findReplace() { return find_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
+    // The texts the views draw (mode caption, header labels, status-list headings).
+    void setViewTexts(EditorViewTexts texts) { viewTexts_ = std::move(texts); }
 
     // The vertical scroll range and position the hub last set (display rows).
     int scrollFirst() const { return scrollFirst_; }
@@ -83,6 +87,8 @@ private:
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
     EditorFeatures features_;
+    EditorViewTexts viewTexts_;
+    LadderViewPainter painter_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

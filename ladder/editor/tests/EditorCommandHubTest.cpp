@@ -165,6 +165,19 @@ TEST(EditorHub, SimulatingTickRunsOneScanAndRefreshesTheDialogs)
     EXPECT_EQ(f.editor.SimTicks, 2);
 }
 
+TEST(EditorHub, SimulatingTickLetsTheAnalogInputsDriveI9ToIC)
+{
+    HubFixture f;
+    f.t->Mode.SimulationMode = true;             // set up but stopped: the inputs follow still
+    f.t->setting(Setting::SimA1) = 985;
+    f.send(EditorCode::ecTick);
+    EXPECT_EQ(*f.run.state(StateRow::I, 9), 1);
+    f.t->setting(Setting::SimA1) = 490;
+    f.t->Mode.SimulationMode = false;
+    f.send(EditorCode::ecTick);
+    EXPECT_EQ(*f.run.state(StateRow::I, 9), 1) << "only while simulating";
+}
+
 TEST(EditorHub, MonitoringTickSolvesRungsOnlyWhereThePowerFlowIsShown)
 {
     struct Case { const char* what; bool ladder; int state; int model; int rungs; int texts; };

@@ -1,0 +1,70 @@
+#include "ladder/link/AnalogTransfer.h"
+
+#include "ladder/editor/DefaultParams.h"
+#include "relaylink/DeviceFrame.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace selvan {
+
+namespace {
+
+constexpr std::size_t AnalogWriteFrameBytes = 17;
+constexpr std::uint8_t NegativeOffset = 0x10;
+
+void checkChannel(int channel)
+{
+    if (channel < 1 || channel > AnalogChannelCount) throw std::out_of_range("analog channel out of range");
+}
+
+} // namespace
+
+std::string AnalogReadParameters(int channel)
+{
+    checkChannel(channel);
+    return std::string(1, relaylink::hexDigit(channel));
+}
+
+std::string EncodeAnalogScaling(const ProgramTables& t, int channel)
+{
+    checkChannel(channel);
+    const BlockRecord& r = t.block(BlockKind::A, channel);
+    FieldWriter w(AnalogWriteFrameBytes);
+    w.raw(7, static_cast<std::uint8_t>(relaylink::hexDigit(channel)));
+    w.digit(8, r[1] & 0x0F);
+    w.bcd(9, r[2]);
+    w.raw(11, r[3] == NegativeOffset ? '-' : '+');
+    w.bcd(12, r[4]);
+    return std::move(w).text();
+}
+
+TransferCheck DecodeAnalogScaling(ProgramTables& t, int channel, std::string_view data)
+{
+    checkChannel(channel);
+    // The reply has the frame's fields one byte earlier: no channel digit.
+    FieldReader r(data);
+    if (data.size() != 6) r.fail("a scaling of " + std::to_string(data.size()) + " characters");
+    const int hundreds = r.digit(7, 0, 9, "gain");
+    const std::uint8_t gain = r.bcd(8);
+    const char sign = static_cast<char>(r.raw(10));
+    if (sign != '+' && sign != '-') r.fail("sign at byte 10 is neither '+' nor '-'");
+    const std::uint8_t offset = r.bcd(11);
+    if (!r.ok()) return r.check();
+    BlockRecord& rec = t.block(BlockKind::A, channel);
+    rec[1] = static_cast<std::uint8_t>(hundreds);
+    rec[2] = gain;
+    rec[3] = sign == '-' ? NegativeOffset : 0;
+    rec[4] = offset;
+    return {};
+}
+
+bool AnalogScalingIsDefault(const ProgramTables& t, int channel)
+{
+    checkChannel(channel);
+    const BlockRecord& r = t.block(BlockKind::A, channel);
+    const BlockRecord d = DefaultBlockRecord(BlockKind::A, channel);
+    return std::equal(r.begin() + 1, r.begin() + 5, d.begin() + 1);
+}
+
+} // namespace selvan

@@ -1,0 +1,112 @@
+#include "ladder/link/CommPg.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace selvan {
+
+namespace {
+
+using relaylink::DeviceCommand;
+
+int checked(int value, int min, int max, const char* what)
+{
+    if (value < min || value > max) throw std::out_of_range(std::string(what) + " out of range");
+    return value;
+}
+
+char digit(int value, const char* what) { return static_cast<char>('0' + checked(value, 0, 9, what)); }
+
+std::string decimal(int value, int width)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", width, value);
+    return text;
+}
+
+std::string twoHex(int value)
+{
+    return {relaylink::hexDigit(value >> 4 & 0x0F), relaylink::hexDigit(value & 0x0F)};
+}
+
+} // namespace
+
+relaylink::DeviceFrame CommPg::Frame(DeviceCommand command, std::string_view parameters) const
+{
+    const auto station = relaylink::IdNumber::fromDigits(t_.StationId[0], t_.StationId[1]);
+    if (!station) throw std::invalid_argument("the station number is not two digits");
+    return relaylink::DeviceFrame(*station, command, parameters);
+}
+
+CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parameters, SendRule rule)
+{
+    const relaylink::DeviceFrame frame = Frame(command, parameters);
+    return rule == SendRule::Once ? exchange_.sendFrame(frame) : exchange_.exchange(frame);
+}
+
+CommPg::Outcome CommPg::SendModelRead(SendRule r) { return SendFrame(DeviceCommand::CmdModelRead, "", r); }
+CommPg::Outcome CommPg::SendRun(SendRule r) { return SendFrame(DeviceCommand::CmdRun, "", r); }
+CommPg::Outcome CommPg::SendStop(SendRule r) { return SendFrame(DeviceCommand::CmdStop, "", r); }
+CommPg::Outcome CommPg::SendClear(SendRule r) { return SendFrame(DeviceCommand::CmdClear, "", r); }
+CommPg::Outcome CommPg::SendErrorRead(SendRule r) { return SendFrame(DeviceCommand::CmdErrorRead, "", r); }
+CommPg::Outcome CommPg::SendSystemRead(SendRule r) { return SendFrame(DeviceCommand::CmdSystemRead, "", r); }
+CommPg::Outcome CommPg::SendExpansionRead(SendRule r) { return SendFrame(DeviceCommand::CmdExpansionRead, "", r); }
+CommPg::Outcome CommPg::SendClockRead(SendRule r) { return SendFrame(DeviceCommand::CmdValueRead, "R01", r); }
+
+CommPg::Outcome CommPg::SendIdWrite(SendRule r)
+{
+    return SendFrame(DeviceCommand::CmdIdWrite, decimal(checked(NewIdNumber, 0, 99, "station number"), 2), r);
+}
+
+CommPg::Outcome CommPg::SendSystemWrite(SendRule r)
+{
+    std::string p(1, static_cast<char>('1' + checked(LanguageIndex, 0, 6, "language")));
+    for (int d : SettingDigits) p += digit(d, "setting digit");
+    return SendFrame(DeviceCommand::CmdSystemWrite, p, r);
+}
+
+CommPg::Outcome CommPg::SendExpansionWrite(SendRule r)
+{
+    const std::string p = {digit(static_cast<int>(ExpansionDigits[1]), "expansion digit"),
+                           digit(static_cast<int>(ExpansionDigits[0]), "expansion digit")};
+    return SendFrame(DeviceCommand::CmdExpansionWrite, p, r);
+}
+
+CommPg::Outcome CommPg::SendPassword(SendRule r)
+{
+    return SendFrame(DeviceCommand::CmdPassword, decimal(checked(PasswordToSend, 0, 9999, "password"), 4), r);
+}
+
+CommPg::Outcome CommPg::SendValueRead(SendRule r)
+{
+    const int kind = checked(t_.setting(LinkSetting::Kind), 1, 6, "value kind");
+    const int index = checked(t_.setting(LinkSetting::Index), 1, 15, "value index");
+    return SendFrame(DeviceCommand::CmdValueRead,
+                     ValueKindLetters[static_cast<std::size_t>(kind - 1)] + twoHex(index), r);
+}
+
+CommPg::Outcome CommPg::SendClockWrite(const RelayClockFields& c, SendRule r)
+{
+    const std::string p = "R01" + std::string("0") + static_cast<char>('0' + checked(c.weekday, 0, 6, "weekday")) + decimal(checked(c.hour, 0, 23, "hour"), 2)
+        + decimal(checked(c.minute, 0, 59, "minute"), 2) + "00" + decimal(checked(c.year, 0, 99, "year"), 2)
+        + decimal(checked(c.month, 1, 12, "month"), 2) + decimal(checked(c.day, 1, 31, "day"), 2);
+    return SendFrame(DeviceCommand::CmdValueWrite, p, r);
+}
+
+CommPg::Outcome CommPg::SendStateReadAll(SendRule r)
+{
+    const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, "state kind");
+    return SendFrame(DeviceCommand::CmdStateRead, std::string(1, StateKindLetters[static_cast<std::size_t>(kind)]) + "FF", r);
+}
+
+CommPg::Outcome CommPg::SendStateWrite(SendRule r)
+{
+    const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, "state kind");
+    const int index = checked(t_.setting(LinkSetting::Index), 1, 15, "state index");
+    const int state = checked(t_.setting(LinkSetting::State), 0, 1, "state");
+    return SendFrame(DeviceCommand::CmdStateWrite,
+                     StateKindLetters[static_cast<std::size_t>(kind)] + twoHex(index) + static_cast<char>('0' + state), r);
+}
+
+} // namespace selvan

@@ -1,0 +1,73 @@
+#pragma once
+// Selvan's side of the link: builds the frames of its commands from the program tables and
+// the values it carries, and sends them by the three-send rule (or once, where an
+// operation says so) over a serial line.
+#include "ladder/app/ProgramTables.h"
+#include "relaylink/SelvanExchange.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace selvan {
+
+// Scratch entries of SettingsTable that carry the parameters of "BR", "CR" and "CW".
+namespace LinkSetting {
+constexpr int Kind = 220;    // ValueKind 1..6 ("BR") or StateKind 0..11 ("CR", "CW")
+constexpr int Index = 221;   // item index ("BR", "CW"); for "CR" the item count
+constexpr int State = 223;   // 0 or 1 ("CW")
+} // namespace LinkSetting
+
+// Kind letters of "BR" (ValueKind 1..6) and of "CR"/"CW" (StateKind 0..11).
+constexpr std::string_view ValueKindLetters = "TCRGPL";
+constexpr std::string_view StateKindLetters = "IQMRCTGHXYPL";
+
+enum class SendRule { ThreeSends, Once };
+
+// The clock as "BW" sends it.
+struct RelayClockFields {
+    int weekday = 0;     // 0..6
+    int hour = 0, minute = 0, year = 0, month = 1, day = 1;
+};
+
+class CommPg {
+public:
+    CommPg(ProgramTables& tables, relaylink::SerialLine& line) : t_(tables), exchange_(line) {}
+
+    // Values the builders send (each checked when a frame is built).
+    std::uint8_t NewIdNumber = 0;                     // "IW": 0..99
+    std::int32_t LanguageIndex = 0;                   // "SW": 0..6, sent as '1'..'7'
+    std::array<std::int32_t, 5> SettingDigits{};      // "SW": edit mode digit and four more
+    std::array<std::uint32_t, 2> ExpansionDigits{};   // "XW": stored second digit first
+    std::int32_t PasswordToSend = 0;                  // "PA": 0..9999
+
+    using Outcome = relaylink::SelvanOutcome;
+    Outcome SendModelRead(SendRule rule = SendRule::ThreeSends);
+    Outcome SendRun(SendRule rule = SendRule::ThreeSends);
+    Outcome SendStop(SendRule rule = SendRule::ThreeSends);
+    Outcome SendClear(SendRule rule = SendRule::ThreeSends);
+    Outcome SendErrorRead(SendRule rule = SendRule::ThreeSends);
+    Outcome SendIdWrite(SendRule rule = SendRule::ThreeSends);
+    Outcome SendSystemRead(SendRule rule = SendRule::ThreeSends);
+    Outcome SendSystemWrite(SendRule rule = SendRule::ThreeSends);
+    Outcome SendExpansionRead(SendRule rule = SendRule::ThreeSends);
+    Outcome SendExpansionWrite(SendRule rule = SendRule::ThreeSends);
+    Outcome SendPassword(SendRule rule = SendRule::ThreeSends);
+    Outcome SendValueRead(SendRule rule = SendRule::ThreeSends);      // kind and index from LinkSetting
+    Outcome SendClockRead(SendRule rule = SendRule::ThreeSends);
+    Outcome SendClockWrite(const RelayClockFields& clock, SendRule rule = SendRule::ThreeSends);
+    Outcome SendStateReadAll(SendRule rule = SendRule::ThreeSends);   // kind from LinkSetting
+    Outcome SendStateWrite(SendRule rule = SendRule::ThreeSends);     // kind, index, state from LinkSetting
+
+    // Any frame, for the program transfers that fill their frames themselves.
+    Outcome SendFrame(relaylink::DeviceCommand command, std::string_view parameters,
+                      SendRule rule = SendRule::ThreeSends);
+    // The frame to the station in StationId (std::invalid_argument when it is not two digits).
+    relaylink::DeviceFrame Frame(relaylink::DeviceCommand command, std::string_view parameters) const;
+
+private:
+    ProgramTables& t_;
+    relaylink::SelvanExchange exchange_;
+};
+
+} // namespace selvan

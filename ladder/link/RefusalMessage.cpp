@@ -1,0 +1,30 @@
+#include "ladder/link/RefusalMessage.h"
+
+#include "relaylink/DeviceError.h"
+
+namespace selvan {
+
+platform::Message RefusalMessage(char code)
+{
+    platform::Message m;
+    m.captionId = DeviceMessageCaption;
+    m.icon = platform::MessageIcon::Information;
+    m.beep = true;
+    const auto info = relaylink::deviceErrorInfo(code);
+    if (info && info->selvanString != 0) {
+        m.textId = info->selvanString;
+    } else {
+        m.textId = GenericRefusalText;
+        m.args = {relaylink::refusalCodeText(code)};
+    }
+    return m;
+}
+
+void ReportRefusal(ProgramTables& t, platform::MessageSink& sink, char code)
+{
+    t.Mode.Busy = true;
+    sink.show(RefusalMessage(code));
+    t.Mode.Busy = false;
+}
+
+} // namespace selvan

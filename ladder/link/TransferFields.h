@@ -1,0 +1,80 @@
+#pragma once
+// Character fields of the program-carrying frames ("LW", "FW", "AW") and of their replies
+// ("LR", "FR", "AR"). Positions are those of the whole frame or reply: the text given to
+// a writer or reader starts at byte 7.
+//
+// The reader checks every field it decodes (digits, BCD pairs, operand letters and
+// numbers, references) and keeps the first problem; a read with a problem must not be
+// stored.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace selvan {
+
+// The outcome of decoding a record: ok, or what was wrong with it (a frame error).
+struct TransferCheck {
+    std::string problem;
+    bool ok() const { return problem.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+class FieldWriter {
+public:
+    // A text for a frame of `frameLength` bytes, every position preset to '0'.
+    explicit FieldWriter(std::size_t frameLength);
+
+    void raw(int pos, std::uint8_t byte);
+    void digit(int pos, int value);                 // value + '0'
+    void bcd(int pos, std::uint8_t byte);           // two digits, high nibble first
+    void blanks(int first, int last);
+    // A RefByte: letter ('A' analog, 'C' counter, 'T' timer and any other), '0', the low
+    // nibble as a hex digit, then blanks through `last`.
+    void refText(int pos, int last, std::uint8_t refByte);
+    // A field of BCD bytes, or the RefText of the first when it is a RefByte.
+    // `leadingZero` puts a '0' before the digits (a five-digit field of two bytes).
+    void valueField(int pos, int last, std::initializer_list<std::uint8_t> bytes, bool leadingZero = false);
+
+    std::string text() && { return std::move(text_); }
+
+private:
+    char& at(int pos);
+    std::string text_;
+};
+
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view text) : text_(text) {}
+
+    std::uint8_t raw(int pos);
+    // '0'..'9' within [min, max]; otherwise a problem.
+    int digit(int pos, int min = 0, int max = 9, const char* what = "digit");
+    std::uint8_t bcd(int pos);
+    bool isDigit(int pos) const;
+    // A RefText at pos: the RefByte it names (A1..A8, T1..TF, C1..CF).
+    std::uint8_t refText(int pos);
+    // Letter and number characters of an operand at pos and pos + gap: blank, or an
+    // operand letter of `letters` with a number in its range.
+    void operand(int pos, int gap, std::string_view letters, bool blankAllowed, const char* what);
+    // A comparator source: letter 'A' with '1'..'8', or 'T' or 'C' with '1'..'F'.
+    void compareSource(int letterPos, int numberPos, const char* what);
+
+    void fail(std::string problem);
+    bool ok() const { return problem_.empty(); }
+    TransferCheck check() const { return {problem_}; }
+
+private:
+    bool inRange(int pos);
+    std::string_view text_;
+    std::string problem_;
+};
+
+// Operand letters of contacts, timer and counter operands (normally open and closed).
+constexpr std::string_view ContactOperandLetters = "IXQYMTCRGixqymtcrg";
+// Every operand letter of a program, either case.
+constexpr std::string_view AnyOperandLetters = "IXYQLPMTCRGHixyqlpmtcrgh";
+// The points a data link copies.
+constexpr std::string_view LinkPointLetters = "IXQYM";
+
+} // namespace selvan

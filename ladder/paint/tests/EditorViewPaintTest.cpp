@@ -1,0 +1,43 @@
+// The ladder view as the editor window paints it, in the whole Selvan window.
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/EditorGeometry.h"
+#include "ladder/app/MyEditClient.h"
+#include "ladder/app/tests/ShellFixture.h"
+#include "ladder/editor/Junctions.h"
+#include "ladder/editor/MyEditChild.h"
+#include "ladder/paint/LadderGeometry.h"
+
+#include <QImage>
+
+using namespace selvan;
+using selvan::test::ShellTest;
+namespace g = selvan::ladder_geometry;
+
+TEST_F(ShellTest, TheEditorWindowPaintsTheLadderView)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    MyEditChild* editor = client().editor();
+    ASSERT_NE(editor, nullptr);
+    ProgramTables& t = tables();
+    auto put = [&](int offset, const char* bytes) {
+        for (int i = 0; bytes[i] != '\0'; ++i) t.LadderGrid[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(bytes[i]);
+    };
+    put(ProgramTables::cellOffset(0, 0), "I1");
+    put(ProgramTables::cellOffset(0, 3), "i2");
+    put(ProgramTables::cellOffset(0, 9), "\x07Q1");
+    put(ProgramTables::cellOffset(1, 0), "Q1");
+    t.LinkPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, JunctionColumn[0]))] = LinkStored;
+    RebuildJunctions(t);
+    t.symbol(SymbolKind::I, 1) = "Start";
+
+    const QImage image = editor->grab().toImage();
+    if (qEnvironmentVariableIsSet("LRT_PICTURE_DIR"))
+        image.save(qEnvironmentVariable("LRT_PICTURE_DIR") + "/editor-window.png");
+    const int X = LadderOriginXFor(StoredScreenMetrics(t));
+    EXPECT_EQ(image.pixel(g::LeftRailX(X), 60), qRgb(0, 0, 0)) << "the left rail";
+    EXPECT_EQ(image.pixel(g::CellLeft(X, 0) + 25, g::RowCentre(0) - 10), qRgb(0, 0, 128))
+        << "the contact I1 under the cursor";
+    EXPECT_EQ(image.pixel(g::CellLeft(X, 2) + 35, g::RowCentre(0) - 10), qRgb(0, 0, 255)) << "the contact i2";
+    EXPECT_EQ(image.pixel(g::CellLeft(X, 6) + 60, g::RowCentre(0)), qRgb(0, 0, 255)) << "the coil Q1";
+}

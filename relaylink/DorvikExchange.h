@@ -1,0 +1,51 @@
+#pragma once
+// Dorvik's exchange rule: up to three tries of purge, write (800 ms limit) and a read of
+// the op's fixed reply length that ends when that many bytes came, 60 ms pass without a
+// byte, or 600 ms in all. Every failure is tried again, refusals included; the caller
+// decides what a failed exchange means (refusal text, station search, dropped link).
+#include "relaylink/DeviceReply.h"
+#include "relaylink/ExchangeOp.h"
+#include "relaylink/SerialLine.h"
+
+namespace relaylink {
+
+constexpr Millis DorvikWriteTimeout{800};
+constexpr Millis DorvikByteGap{60};
+constexpr Millis DorvikReadTotal{600};
+constexpr int DorvikMaxTries = 3;
+constexpr std::size_t DorvikBlockReadBytes = 41;   // a block read asks for its longest form
+
+// What callers get: every result but Failed counts as answered.
+enum class ExchangeResult : int {
+    Failed = 0,      // three failed tries, or a preset write that failed once
+    EmptySlot = 1,   // a block read of a slot that holds no block
+    Answered = 3,    // a good reply
+    Skipped = 11,    // a value read while monitoring that got no good reply
+};
+
+struct DorvikOutcome {
+    ExchangeResult result = ExchangeResult::Failed;
+    int tries = 0;
+    DeviceReply reply;         // the last try's reply
+    // After a failure: the last try was refused (code in reply.errorCode()), else the
+    // relay was silent or its replies were bad.
+    bool refused() const { return reply.refused(); }
+};
+
+class DorvikExchange {
+public:
+    explicit DorvikExchange(SerialLine& line) : line_(line) {}
+
+    // `frame` must have the op's frame length (std::invalid_argument otherwise: a program
+    // error). `monitoring` is set while the link view monitors a running relay.
+    DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false);
+
+    // The reply length a block-read reply announces in bytes 10..12 (type and mode).
+    static int blockReadReplyOp(std::span<const std::uint8_t> reply);
+
+private:
+    Bytes readFixed(std::size_t count);
+    SerialLine& line_;
+};
+
+} // namespace relaylink

@@ -1,0 +1,59 @@
+#include "relaylink/SelvanExchange.h"
+
+#include <algorithm>
+#include <array>
+
+namespace relaylink {
+
+ReplyKind SelvanOutcome::kind() const
+{
+    if (flags.AwaitingReply) return ReplyKind::ReplyTimeout;
+    if (flags.BadChecksumFlag) return ReplyKind::ReplyBadChecksum;
+    if (flags.RefusedFlag) return ReplyKind::ReplyRefused;
+    return ReplyKind::ReplyAccepted;
+}
+
+SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame)
+{
+    SelvanOutcome out;
+    out.sends = 1;
+    line_.purgeInput();   // stale input, a late reply among it, is thrown away here
+    const bool written = line_.write(frame.bytes(), SelvanReplyWait);
+
+    std::array<std::uint8_t, SelvanReceiveBytes> buffer{};
+    std::size_t count = 0;
+    const Millis deadline = line_.now() + SelvanReplyWait;
+    bool complete = false;
+    while (written && count < buffer.size()) {
+        const Millis left = deadline - line_.now();
+        if (left <= Millis{0}) break;
+        count += line_.read(std::span(buffer).subspan(count), left);
+        if (DeviceReply::cut(std::span(buffer).first(count))) {
+            complete = true;
+            break;
+        }
+    }
+    if (!complete && count < buffer.size()) {
+        out.flags.AwaitingReply = true;
+        return out;
+    }
+    // A full buffer without an end-of-frame byte is line noise: a bad reply.
+    out.reply = DeviceReply::parse(std::span(buffer).first(count), frame);
+    if (out.reply.bad()) out.flags.BadChecksumFlag = true;
+    else if (out.reply.refused()) out.flags.RefusedFlag = true;
+    return out;
+}
+
+SelvanOutcome SelvanExchange::exchange(const DeviceFrame& frame)
+{
+    SelvanOutcome out;
+    int sends = 0;
+    do {
+        out = sendFrame(frame);
+        ++sends;
+    } while (out.noReply() && sends < SelvanMaxSends);
+    out.sends = sends;
+    return out;
+}
+
+} // namespace relaylink

@@ -1,0 +1,33 @@
+#pragma once
+// The serial line as the exchange rules see it: write, read with a time limit, purge.
+// The line runs on a QSerialPort in the programs, on a pseudo-terminal with a virtual
+// relay in tests, or in memory with a scripted relay and a virtual clock.
+//
+// A line is used by one thread at a time; the exchange rules read it blocking, so no
+// reader thread shares buffers with the caller.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace relaylink {
+
+using Millis = std::chrono::milliseconds;
+
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // Hands the bytes to the line; false when they could not all be written within the
+    // time limit or the line is closed.
+    virtual bool write(std::span<const std::uint8_t> bytes, Millis timeout) = 0;
+    // Waits up to `timeout` for input, then copies what has arrived, at most
+    // `into.size()` bytes; 0 when nothing came (or the line is closed).
+    virtual std::size_t read(std::span<std::uint8_t> into, Millis timeout) = 0;
+    // Throws away every byte received and not yet read.
+    virtual void purgeInput() = 0;
+    // Monotonic time of the line, the base of every time limit of the exchange rules.
+    virtual Millis now() const = 0;
+};
+
+} // namespace relaylink

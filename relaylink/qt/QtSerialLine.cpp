@@ -1,0 +1,176 @@
+#include "relaylink/qt/QtSerialLine.h"
+
+#include "relaylink/SerialPortPaths.h"
+
+#include <QSerialPort>
+
+#include <cerrno>
+#include <chrono>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace relaylink {
+
+namespace {
+
+int clampedMs(Millis timeout)
+{
+    const auto ms = timeout.count();
+    if (ms <= 0) return 0;
+    return ms > 600000 ? 600000 : static_cast<int>(ms);
+}
+
+std::string named(const std::string& path, const std::string& label)
+{
+    return label.empty() ? path : path + " (" + label + ")";
+}
+
+std::string settingHint(const std::string& label)
+{
+    if (label.empty()) return "choose another device";
+    return "set the device of " + label + " in the settings (SerialPorts/" + label + ")";
+}
+
+std::string userName()
+{
+    if (const passwd* pw = getpwuid(getuid())) return pw->pw_name;
+    return "$USER";
+}
+
+std::string groupOf(const struct stat& st)
+{
+    if (const group* g = getgrgid(st.st_gid)) return g->gr_name;
+    return {};
+}
+
+SerialOpenResult failure(SerialOpenError error, std::string message)
+{
+    return {error, std::move(message)};
+}
+
+// What stands in the way of opening the device, found before the port is touched.
+SerialOpenResult precheck(const std::string& path, const std::string& label)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == EACCES)
+            return failure(SerialOpenError::PermissionDenied,
+                           "You may not open " + named(path, label) + ". Ask your administrator for access to it.");
+        return failure(SerialOpenError::NotFound,
+                       (label.empty() ? std::string("The device ") : label + " is set to the device ") + path
+                           + ", which does not exist. Connect the serial cable or USB adapter, or "
+                           + settingHint(label) + ".");
+    }
+    if (!S_ISCHR(st.st_mode))
+        return failure(SerialOpenError::NotSerial,
+                       named(path, label) + " is not a serial port; " + settingHint(label) + ".");
+    if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+        const std::string group = groupOf(st);
+        std::string how = group.empty()
+            ? std::string("Ask your administrator for read and write access to it.")
+            : "Ask your administrator to add you to the group \"" + group + "\" (sudo adduser "
+                  + userName() + " " + group + "), then log out and back in.";
+        return failure(SerialOpenError::PermissionDenied,
+                       "You may not use " + named(path, label) + ". " + how);
+    }
+    return {};
+}
+
+} // namespace
+
+QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()) {}
+
+QtSerialLine::~QtSerialLine() { close(); }
+
+SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::string& portLabel, bool holdRts)
+{
+    close();
+    if (devicePath.empty())
+        return failure(SerialOpenError::NoSuchPort,
+                       (portLabel.empty() ? std::string("The port") : portLabel) + " has no device; "
+                           + settingHint(portLabel) + ".");
+    if (SerialOpenResult pre = precheck(devicePath, portLabel); !pre) return pre;
+
+    port_->setPortName(QString::fromStdString(devicePath));
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError e = port_->error();
+        const std::string why = port_->errorString().toStdString();
+        port_->clearError();
+        if (e == QSerialPort::DeviceNotFoundError)
+            return failure(SerialOpenError::NotFound, named(devicePath, portLabel)
+                               + " has gone away. Connect the serial cable or USB adapter and try again.");
+        if (e == QSerialPort::PermissionError)
+            return failure(SerialOpenError::InUse, named(devicePath, portLabel)
+                               + " is in use by another program. Close that program's connection and try again.");
+        return failure(SerialOpenError::Other, named(devicePath, portLabel) + " cannot be opened: " + why + ".");
+    }
+    const bool configured = port_->setBaudRate(QSerialPort::Baud19200)
+        && port_->setDataBits(QSerialPort::Data8) && port_->setParity(QSerialPort::NoParity)
+        && port_->setStopBits(QSerialPort::OneStop) && port_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        const std::string why = port_->errorString().toStdString();
+        close();
+        return failure(SerialOpenError::Configure, named(devicePath, portLabel)
+                           + " cannot be set to 19200 baud, 8 data bits, no parity, 1 stop bit: " + why + ".");
+    }
+    // A pseudo-terminal has no modem lines: the request fails there and that is fine.
+    if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
+    port_->clear(QSerialPort::AllDirections);
+    return {};
+}
+
+SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings, int portNumber, bool holdRts)
+{
+    if (portNumber < 1 || portNumber > SerialPortCount)
+        return failure(SerialOpenError::NoSuchPort,
+                       "There is no port number " + std::to_string(portNumber) + "; choose COM1 to COM8.");
+    return open(devicePathForPort(settings, portNumber), portName(portNumber), holdRts);
+}
+
+void QtSerialLine::close()
+{
+    if (port_->isOpen()) port_->close();
+    port_->clearError();
+}
+
+bool QtSerialLine::isOpen() const { return port_->isOpen(); }
+
+bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
+{
+    if (!port_->isOpen()) return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
+    const auto deadline = now() + timeout;
+    while (port_->bytesToWrite() > 0) {
+        if (!port_->waitForBytesWritten(clampedMs(deadline - now()))) return false;
+    }
+    return true;
+}
+
+std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
+{
+    if (!port_->isOpen() || into.empty()) return 0;
+    if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(clampedMs(timeout))) return 0;
+    const qint64 n = port_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void QtSerialLine::purgeInput()
+{
+    if (port_->isOpen()) port_->clear(QSerialPort::Input);
+}
+
+Millis QtSerialLine::now() const
+{
+    return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+bool QtSerialLine::waitForInput(Millis timeout)
+{
+    if (!port_->isOpen()) return false;
+    return port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout));
+}
+
+} // namespace relaylink

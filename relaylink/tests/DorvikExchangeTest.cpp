@@ -1,0 +1,136 @@
+// Dorvik's exchange rule on a scripted line with a virtual clock.
+#include "relaylink/DorvikExchange.h"
+#include "tests/support/ScriptedSerialLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace relaylink;
+using relaytest::RelayDevice;
+using relaytest::RelayFault;
+using relaytest::ScriptedSerialLine;
+using namespace std::chrono_literals;
+
+namespace {
+
+const IdNumber Station = *IdNumber::fromInt(1);
+const DeviceFrame ModelRead(Station, DeviceCommand::CmdModelRead, "");
+
+struct DorvikOnScriptedRelay : ::testing::Test {
+    RelayDevice relay;
+    ScriptedSerialLine line{ScriptedSerialLine::relay(relay)};
+    DorvikExchange link{line};
+    DorvikOnScriptedRelay() { relay.state.settings = "10000"; }   // diagram edit mode
+};
+
+} // namespace
+
+TEST_F(DorvikOnScriptedRelay, AnsweredReply)
+{
+    const DorvikOutcome out = link.exchange(ModelRead, ExchangeOp::ModelRead);
+    EXPECT_EQ(out.result, ExchangeResult::Answered);
+    EXPECT_EQ(out.tries, 1);
+    EXPECT_EQ(out.reply.data(), "021040");
+}
+
+TEST_F(DorvikOnScriptedRelay, RefusalsAreTriedThreeTimes)
+{
+    relay.injectFault("MR", RelayFault::refuse('4', -1));
+    const DorvikOutcome out = link.exchange(ModelRead, ExchangeOp::ModelRead);
+    EXPECT_EQ(out.result, ExchangeResult::Failed);
+    EXPECT_EQ(out.tries, 3);
+    EXPECT_TRUE(out.refused());
+    EXPECT_EQ(out.reply.errorCode(), '4');
+    EXPECT_EQ(relay.receivedCommands(), (std::vector<std::string>{"MR", "MR", "MR"}));
+}
+
+TEST_F(DorvikOnScriptedRelay, ARefusalThenAnAnswerIsAnswered)
+{
+    relay.injectFault("MR", RelayFault::refuse('2', 2));
+    const DorvikOutcome out = link.exchange(ModelRead, ExchangeOp::ModelRead);
+    EXPECT_EQ(out.result, ExchangeResult::Answered);
+    EXPECT_EQ(out.tries, 3);
+}
+
+TEST_F(DorvikOnScriptedRelay, SilenceCostsThreeReadsOf600Ms)
+{
+    relay.injectFault("MR", RelayFault::silence(-1));
+    const DorvikOutcome out = link.exchange(ModelRead, ExchangeOp::ModelRead);
+    EXPECT_EQ(out.result, ExchangeResult::Failed);
+    EXPECT_FALSE(out.refused());
+    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, 600ms, 1200ms}));
+}
+
+TEST_F(DorvikOnScriptedRelay, AGapOfMoreThan60MsEndsTheRead)
+{
+    const Bytes whole = DeviceReply::build(Station, DeviceCommand::CmdModelRead, "021040");
+    for (const auto& [gap, answered] : {std::pair{60ms, true}, std::pair{61ms, false}}) {
+        ScriptedSerialLine split([&](const Bytes&) {
+            return std::vector<ScriptedSerialLine::Delivery>{
+                {5ms, Bytes(whole.begin(), whole.begin() + 8)}, {5ms + gap, Bytes(whole.begin() + 8, whole.end())}};
+        });
+        const DorvikOutcome out = DorvikExchange(split).exchange(ModelRead, ExchangeOp::ModelRead);
+        EXPECT_EQ(out.tries == 1, answered) << gap.count() << " ms";
+    }
+}
+
+TEST_F(DorvikOnScriptedRelay, BlockReadLengthFollowsTheReply)
+{
+    // Block 1 a timer in mode 7 ("DR" reply 33 bytes), block 2 an AND gate (24), block
+    // 3 empty: the empty slot is answered without its checksum.
+    relay.state.blocks["B01"] = "B011T70102I01101234200500";   // a "DW" of two timers (35)
+    relay.state.blocks["B02"] = std::string("B0201I01I02   ");      // a simple block (24)
+    const DeviceFrame b1(Station, DeviceCommand::CmdBlockRead, "B01");
+    const DeviceFrame b2(Station, DeviceCommand::CmdBlockRead, "B02");
+    const DeviceFrame b3(Station, DeviceCommand::CmdBlockRead, "B03");
+    const DorvikOutcome t = link.exchange(b1, ExchangeOp::BlockRead);
+    EXPECT_EQ(t.result, ExchangeResult::Answered);
+    EXPECT_EQ(t.reply.size(), 33u);
+    const DorvikOutcome g = link.exchange(b2, ExchangeOp::BlockRead);
+    EXPECT_EQ(g.result, ExchangeResult::Answered);
+    EXPECT_EQ(g.reply.size(), 24u);
+    relay.injectFault("DR", RelayFault::badChecksum());
+    const DorvikOutcome e = link.exchange(b3, ExchangeOp::BlockRead);
+    EXPECT_EQ(e.result, ExchangeResult::EmptySlot);
+    EXPECT_EQ(e.tries, 1);
+}
+
+TEST_F(DorvikOnScriptedRelay, WhileMonitoringAValueReadIsSkippedAfterOneTry)
+{
+    relay.injectFault("BR", RelayFault::silence(-1));
+    const DeviceFrame t(Station, DeviceCommand::CmdValueRead, "T01");
+    EXPECT_EQ(link.exchange(t, ExchangeOp::TimerValueRead, true).result, ExchangeResult::Skipped);
+    EXPECT_EQ(line.written.size(), 1u);
+    EXPECT_EQ(link.exchange(t, ExchangeOp::TimerValueRead, false).result, ExchangeResult::Failed);
+    EXPECT_EQ(line.written.size(), 4u) << "outside monitoring it is tried three times";
+}
+
+TEST_F(DorvikOnScriptedRelay, APresetWriteFailsAtOnce)
+{
+    relay.injectFault("PW", RelayFault::refuse('2', -1));
+    const DeviceFrame pw(Station, DeviceCommand::CmdPresetWrite, "T0101234");
+    const DorvikOutcome out = link.exchange(pw, 51);
+    EXPECT_EQ(out.result, ExchangeResult::Failed);
+    EXPECT_EQ(out.tries, 1);
+}
+
+TEST_F(DorvikOnScriptedRelay, CounterValueWhileMonitoringTakesEitherLength)
+{
+    relay.state.counterValues[0] = 1234;
+    const DeviceFrame c(Station, DeviceCommand::CmdValueRead, "C01");
+    DorvikOutcome out = link.exchange(c, ExchangeOp::CounterValueRead, true);
+    EXPECT_EQ(out.result, ExchangeResult::Answered);
+    EXPECT_EQ(out.reply.data(), "001234");
+    relay.state.counterGate[0] = 100;
+    out = link.exchange(c, ExchangeOp::CounterValueRead, true);
+    EXPECT_EQ(out.result, ExchangeResult::Answered);
+    EXPECT_EQ(out.reply.data(), "0100001234");
+    relay.injectFault("BR", RelayFault::badChecksum());
+    EXPECT_EQ(link.exchange(c, ExchangeOp::CounterValueRead, true).result, ExchangeResult::Skipped);
+}
+
+TEST_F(DorvikOnScriptedRelay, AFrameOfTheWrongLengthForItsOpIsRefusedByTheCaller)
+{
+    EXPECT_THROW(link.exchange(ModelRead, ExchangeOp::IdWrite), std::invalid_argument);
+    EXPECT_THROW(link.exchange(ModelRead, 2), std::invalid_argument);
+    EXPECT_TRUE(line.written.empty());
+}

@@ -1,0 +1,98 @@
+// The serial line on QSerialPort: opening, what a user is told when it fails, and bytes
+// both ways over a real pseudo-terminal.
+#include "relaylink/DeviceReply.h"
+#include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace relaylink;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    const SerialOpenResult opened = line.open(relay.devicePath(), "COM1", /*holdRts=*/true);
+    ASSERT_TRUE(opened) << opened.message;
+    EXPECT_TRUE(line.isOpen());
+
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+    Bytes got(64);
+    std::size_t n = 0;
+    const Millis end = line.now() + 5000ms;   // generous: only the machine's load limits this
+    while (!DeviceReply::cut(std::span(got).first(n)) && line.now() < end)
+        n += line.read(std::span(got).subspan(n), end - line.now());
+    EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), mr).accepted());
+    EXPECT_EQ(relay.receivedCommands(), std::vector<std::string>{"MR"});
+
+    line.close();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.write(mr.bytes(), 10ms));
+    EXPECT_EQ(line.read(got, 10ms), 0u);
+}
+
+TEST(QtSerialLine, ASecondOpenOfTheSamePortSaysItIsInUse)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine first, second;
+    ASSERT_TRUE(first.open(relay.devicePath(), "COM2"));
+    const SerialOpenResult r = second.open(relay.devicePath(), "COM2");
+    EXPECT_EQ(r.error, SerialOpenError::InUse);
+    EXPECT_TRUE(mentions(r.message, "in use by another program")) << r.message;
+    EXPECT_TRUE(mentions(r.message, relay.devicePath())) << r.message;
+    first.close();
+    EXPECT_TRUE(second.open(relay.devicePath(), "COM2")) << "the lock went with the first line";
+}
+
+TEST(QtSerialLine, AMissingDeviceNamesThePathAndTheSetting)
+{
+    QTemporaryDir dir;
+    platform::MemorySettingsStore settings;
+    const std::string path = dir.path().toStdString() + "/ttyNothing";
+    settings.setValue("SerialPorts/COM3", path);
+    QtSerialLine line;
+    const SerialOpenResult r = line.openPort(settings, 3);
+    EXPECT_EQ(r.error, SerialOpenError::NotFound);
+    EXPECT_TRUE(mentions(r.message, path)) << r.message;
+    EXPECT_TRUE(mentions(r.message, "SerialPorts/COM3")) << r.message;
+    EXPECT_FALSE(line.isOpen());
+}
+
+TEST(QtSerialLine, AFileThatIsNoDeviceAndAPortOutOfRange)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/plain";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    QtSerialLine line;
+    EXPECT_EQ(line.open(path, "COM4").error, SerialOpenError::NotSerial);
+    platform::MemorySettingsStore settings;
+    const SerialOpenResult r = line.openPort(settings, 9);
+    EXPECT_EQ(r.error, SerialOpenError::NoSuchPort);
+    EXPECT_TRUE(mentions(r.message, "COM1 to COM8")) << r.message;
+}
+
+TEST(QtSerialLine, NoPermissionNamesTheGroupToJoin)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root may open any device";
+    relaytest::VirtualRelay relay;
+    ASSERT_EQ(::chmod(relay.devicePath().c_str(), 0), 0);
+    QtSerialLine line;
+    const SerialOpenResult r = line.open(relay.devicePath(), "COM5");
+    EXPECT_EQ(r.error, SerialOpenError::PermissionDenied);
+    EXPECT_TRUE(mentions(r.message, "You may not use")) << r.message;
+}

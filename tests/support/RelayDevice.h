@@ -1,0 +1,128 @@
+#pragma once
+// The relay as the tests see it: a state (station, model, version, run flag, password,
+// settings, clock, the stored program of either program, live states and values) and
+// the answer to every frame of both programs, with the reply lengths of the command
+// table. Frames to another station draw no answer. Faults can be injected per command,
+// and every received frame and sent reply is recorded.
+//
+// RelayDevice itself has no thread and no line: VirtualRelay runs it on a pseudo-
+// terminal, a ScriptedSerialLine can run it in memory.
+#include "relaylink/DeviceFrame.h"
+#include "relaylink/SerialLine.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relaytest {
+
+using relaylink::Bytes;
+using relaylink::Millis;
+
+struct RelayClock {
+    char status = '1';                  // '1' normal
+    int weekday = 1, hour = 12, minute = 0, second = 0, year = 24, month = 1, day = 1;
+};
+
+struct RelayState {
+    int station = 1;
+    std::string modelCode = "04";       // two hex digits
+    std::string version = "21";         // firmware version digits
+    bool running = false;
+    int password = 0;                   // 0: none
+    bool unlocked = false;              // the right password was presented
+    char language = '1';                // '1'..'7'
+    std::string settings = "00000";     // edit mode digit ('0' ladder, '1' diagram) and four digits
+    std::string expansion = "00";
+    std::string errorDigits = "00";
+    RelayClock clock;
+
+    // Ladder program: the 39 line characters of each block of four lines, the record
+    // text of each parameter record after kind and number ("T01" ...), analog scalings.
+    std::array<std::string, 50> lineBlocks;
+    std::map<std::string, std::string> paramRecords;
+    std::array<std::string, 4> analogScaling;
+    // Diagram program: block and item frames from their label on, user glyphs.
+    std::map<std::string, std::string> blocks;     // "B01" -> "DW" parameters
+    std::map<std::string, std::string> items;      // "Q01" -> "OW" parameters
+    std::map<std::string, std::string> glyphs;     // "05" -> 64 hex digits
+    std::map<std::string, std::string> presets;    // "T01" -> "PW" parameters after kind and number
+
+    // Live states ('0'/'1' per item, 100 for 'B') and values.
+    std::map<char, std::string> states;
+    std::array<int, 15> timerValues{};
+    std::array<int, 15> counterValues{};
+    std::array<int, 15> counterGate{};  // -1: the counter has no gate time (16-byte reply)
+    std::array<int, 8> analogValues{};
+    char pwmPattern = '1';
+    int pwmPhase = 0, pwmElapsed = 0;
+
+    RelayState();
+    void clearProgram();                // what "CL" does
+    char editMode() const { return settings[0]; }
+    bool locked() const { return password != 0 && !unlocked; }
+    std::string paramRecord(char kind, int number) const;   // stored or the cleared record
+};
+
+// The record text of a parameter record as a cleared relay holds it.
+std::string clearedParamRecord(char kind);
+// The 39 characters of an empty block of four ladder lines.
+std::string blankLineBlock();
+
+struct RelayFault {
+    enum class Kind { Silence, Late, BadChecksum, LowerCaseChecksum, ShortReply, Refuse };
+    Kind kind = Kind::Silence;
+    int times = 1;                      // how many frames it hits; -1 every frame
+    char code = '1';                    // Refuse
+    Millis delay{0};                    // Late: 0 holds the reply until released
+
+    static RelayFault silence(int times = 1) { return {Kind::Silence, times}; }
+    static RelayFault late(Millis delay, int times = 1) { return {Kind::Late, times, '1', delay}; }
+    static RelayFault held(int times = 1) { return {Kind::Late, times, '1', Millis{0}}; }
+    static RelayFault badChecksum(int times = 1) { return {Kind::BadChecksum, times}; }
+    static RelayFault lowerCaseChecksum(int times = 1) { return {Kind::LowerCaseChecksum, times}; }
+    static RelayFault shortReply(int times = 1) { return {Kind::ShortReply, times}; }
+    static RelayFault refuse(char code, int times = 1) { return {Kind::Refuse, times, code}; }
+};
+
+// What the relay does with one frame.
+struct RelayAnswer {
+    std::optional<Bytes> reply;         // nullopt: silence
+    Millis delay{0};                    // a late reply
+    bool held = false;                  // a late reply kept until released
+};
+
+class RelayDevice {
+public:
+    RelayState state;
+
+    // A fault for the frames with these command letters ("" for every command).
+    void injectFault(std::string_view letters, RelayFault fault);
+    void clearFaults() { faults_.clear(); }
+
+    // Records the frame and answers it.
+    RelayAnswer receive(std::span<const std::uint8_t> frame);
+    void recordSent(const Bytes& reply) { sent_.push_back(reply); }
+
+    const std::vector<Bytes>& receivedFrames() const { return received_; }
+    const std::vector<Bytes>& sentReplies() const { return sent_; }
+    // Command letters of the received frames in order, e.g. {"MR", "MR", "SR"}.
+    std::vector<std::string> receivedCommands() const;
+    void clearRecording();
+
+private:
+    Bytes execute(relaylink::DeviceCommand command, const std::string& p);
+    std::optional<RelayFault> takeFault(std::string_view letters);
+
+    std::vector<std::pair<std::string, RelayFault>> faults_;
+    std::vector<Bytes> received_;
+    std::vector<Bytes> sent_;
+};
+
+// The answer to a "DR" request as the relay rebuilds it from a stored "DW" frame.
+std::string blockReadData(const std::string& label, const std::string* stored);
+
+} // namespace relaytest

@@ -1,0 +1,57 @@
+#include "tests/support/ScriptedSerialLine.h"
+
+#include <algorithm>
+
+namespace relaytest {
+
+ScriptedSerialLine::Responder ScriptedSerialLine::relay(RelayDevice& device, Millis replyAfter)
+{
+    return [&device, replyAfter](const Bytes& frame) {
+        std::vector<Delivery> out;
+        RelayAnswer a = device.receive(frame);
+        if (a.reply && !a.held) {
+            device.recordSent(*a.reply);
+            out.push_back({replyAfter + a.delay, *a.reply});
+        }
+        return out;
+    };
+}
+
+bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
+{
+    if (failWrites) return false;
+    written.emplace_back(bytes.begin(), bytes.end());
+    writeTimes.push_back(now_);
+    for (Delivery& d : responder_(written.back())) scheduled_.push_back({now_ + d.after, std::move(d.bytes)});
+    std::stable_sort(scheduled_.begin(), scheduled_.end(),
+                     [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+    return true;
+}
+
+void ScriptedSerialLine::deliverUpTo(Millis time)
+{
+    while (!scheduled_.empty() && scheduled_.front().at <= time) {
+        arrived_.insert(arrived_.end(), scheduled_.front().bytes.begin(), scheduled_.front().bytes.end());
+        scheduled_.erase(scheduled_.begin());
+    }
+}
+
+std::size_t ScriptedSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
+{
+    deliverUpTo(now_);
+    if (arrived_.empty()) {
+        if (!scheduled_.empty() && scheduled_.front().at <= now_ + timeout) {
+            now_ = scheduled_.front().at;
+            deliverUpTo(now_);
+        } else {
+            now_ += std::max(timeout, Millis{0});
+            return 0;
+        }
+    }
+    const std::size_t n = std::min(into.size(), arrived_.size());
+    std::copy_n(arrived_.begin(), n, into.begin());
+    arrived_.erase(arrived_.begin(), arrived_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+}
+
+} // namespace relaytest

@@ -1,0 +1,51 @@
+#pragma once
+// A serial line in memory with a virtual clock, for tests that need exact timing: every
+// written frame is passed to a responder, which says what arrives and when. Time moves
+// only when a read waits, so a silent relay costs no real time.
+#include "relaylink/SerialLine.h"
+#include "tests/support/RelayDevice.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace relaytest {
+
+class ScriptedSerialLine : public relaylink::SerialLine {
+public:
+    struct Delivery {
+        Millis after{0};     // after the write
+        Bytes bytes;
+    };
+    using Responder = std::function<std::vector<Delivery>(const Bytes& frame)>;
+
+    explicit ScriptedSerialLine(Responder responder) : responder_(std::move(responder)) {}
+    // A line to a RelayDevice: replies arrive `replyAfter` after each frame, late ones
+    // after their delay (held ones never).
+    static Responder relay(RelayDevice& device, Millis replyAfter = Millis{5});
+
+    bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
+    std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
+    void purgeInput() override { arrived_.clear(); }
+    // Bytes that have already arrived and wait to be read.
+    void arriveNow(const Bytes& bytes) { arrived_.insert(arrived_.end(), bytes.begin(), bytes.end()); }
+    Millis now() const override { return now_; }
+
+    std::vector<Bytes> written;          // every frame written, in order
+    std::vector<Millis> writeTimes;      // when each was written
+    bool failWrites = false;             // a line whose writes fail (a closed port)
+
+private:
+    struct Scheduled {
+        Millis at;
+        Bytes bytes;
+    };
+    void deliverUpTo(Millis time);
+
+    Responder responder_;
+    Millis now_{0};
+    std::vector<Scheduled> scheduled_;
+    std::deque<std::uint8_t> arrived_;
+};
+
+} // namespace relaytest

@@ -1,0 +1,175 @@
+#include "tests/support/VirtualRelay.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace relaytest {
+
+namespace {
+
+void fail(const char* what)
+{
+    throw std::runtime_error(std::string("virtual relay: ") + what + " failed");
+}
+
+} // namespace
+
+VirtualRelay::VirtualRelay()
+{
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0) fail("posix_openpt");
+    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) fail("unlockpt");
+    char name[128];
+    if (::ptsname_r(master_, name, sizeof name) != 0) fail("ptsname");
+    path_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) fail("open of the terminal");
+    // Raw from the start, so that no echo turns replies into input.
+    termios tio{};
+    if (::tcgetattr(slave_, &tio) != 0) fail("tcgetattr");
+    ::cfmakeraw(&tio);
+    if (::tcsetattr(slave_, TCSANOW, &tio) != 0) fail("tcsetattr");
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) fail("eventfd");
+    thread_ = std::thread([this] { run(); });
+}
+
+VirtualRelay::~VirtualRelay()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake();
+    thread_.join();
+    ::close(wakeFd_);
+    ::close(slave_);
+    ::close(master_);
+}
+
+void VirtualRelay::wake()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
+}
+
+bool VirtualRelay::waitForFrames(std::size_t count, Millis limit)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return device_.receivedFrames().size() >= count; });
+}
+
+void VirtualRelay::releaseLateReplies()
+{
+    std::unique_lock lock(mutex_);
+    releaseRequested_ = true;
+    wake();
+    changed_.wait(lock, [&] { return !releaseRequested_; });
+}
+
+void VirtualRelay::writeAll(const Bytes& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{master_, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else {
+            return;
+        }
+    }
+}
+
+void VirtualRelay::handleInput()
+{
+    std::uint8_t chunk[512];
+    for (;;) {
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0) break;
+        input_.insert(input_.end(), chunk, chunk + n);
+    }
+    // Every complete STX .. ETX is one frame; bytes before an STX are noise.
+    for (;;) {
+        const auto stx = std::find(input_.begin(), input_.end(), relaylink::STX);
+        const auto etx = std::find(stx, input_.end(), relaylink::ETX);
+        if (stx == input_.end()) {
+            input_.clear();
+            return;
+        }
+        if (etx == input_.end()) {
+            input_.erase(input_.begin(), stx);
+            return;
+        }
+        const Bytes frame(stx, etx + 1);
+        input_.erase(input_.begin(), etx + 1);
+        RelayAnswer answer;
+        {
+            std::lock_guard lock(mutex_);
+            answer = device_.receive(frame);
+            if (answer.reply && answer.delay == Millis{0} && !answer.held) device_.recordSent(*answer.reply);
+        }
+        changed_.notify_all();
+        if (!answer.reply) continue;
+        if (answer.held || answer.delay > Millis{0})
+            pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held});
+        else
+            writeAll(*answer.reply);
+    }
+}
+
+void VirtualRelay::run()
+{
+    for (;;) {
+        int timeout = -1;
+        const auto now = std::chrono::steady_clock::now();
+        for (const Pending& p : pending_) {
+            if (p.held) continue;
+            const auto ms = std::chrono::duration_cast<Millis>(p.due - now).count();
+            const int wait = static_cast<int>(std::max<long long>(0, ms));
+            timeout = timeout < 0 ? wait : std::min(timeout, wait);
+        }
+        pollfd fds[2] = {{master_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        ::poll(fds, 2, timeout);
+
+        bool release = false;
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t v;
+            [[maybe_unused]] const auto n = ::read(wakeFd_, &v, sizeof v);
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            release = releaseRequested_;
+        }
+        if (fds[0].revents & POLLIN) handleInput();
+
+        const auto after = std::chrono::steady_clock::now();
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if ((it->held && release) || (!it->held && it->due <= after)) {
+                writeAll(it->reply);
+                with([&](RelayDevice& d) { d.recordSent(it->reply); });
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (release) {
+            {
+                std::lock_guard lock(mutex_);
+                releaseRequested_ = false;
+            }
+            changed_.notify_all();
+        }
+    }
+}
+
+} // namespace relaytest
