@@ -37,11 +37,17 @@ LadderSearch::StepResult LadderSearch::askAboutConflict(bool blockConflict)
     m.beep = true;
     m.args = {ShownOperand(Buffer.Operand), ShownOperand(Buffer.Replacement)};
     // "%s\n%s %s" for a block conflict, then "%s\n\n%s".
-    if (blockConflict)
-        m.appendedText = ShownOperand(Buffer.Replacement) + " " + strings_.text(EditorText::UsedMoreThanOnce) + "\n\n" +
-                         strings_.text(EditorText::ReplaceConflictSkip);
-    else
-        m.appendedText = "\n" + strings_.text(EditorText::ReplaceConflictSkip);
+    // The message adds one line break before the appended text.
+    std::string& more = m.appendedText;
+    if (blockConflict) {
+        more = ShownOperand(Buffer.Replacement);
+        more += ' ';
+        more += strings_.text(EditorText::UsedMoreThanOnce);
+        more += "\n\n";
+    } else {
+        more = "\n";
+    }
+    more += strings_.text(EditorText::ReplaceConflictSkip);
     return messages_.show(m) == platform::MessageAnswer::Yes ? StepResult::Skipped : StepResult::Stopped;
 }
 
