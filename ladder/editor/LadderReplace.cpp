@@ -38,16 +38,16 @@ LadderSearch::StepResult LadderSearch::askAboutConflict(bool blockConflict)
     m.args = {ShownOperand(Buffer.Operand), ShownOperand(Buffer.Replacement)};
     // "%s\n%s %s" for a block conflict, then "%s\n\n%s".
     // The message adds one line break before the appended text.
-    std::string& more = m.appendedText;
+    std::string more;
     if (blockConflict) {
-        more = ShownOperand(Buffer.Replacement);
+        more += ShownOperand(Buffer.Replacement);
         more += ' ';
         more += strings_.text(EditorText::UsedMoreThanOnce);
-        more += "\n\n";
-    } else {
-        more = "\n";
+        more += '\n';
     }
+    more += '\n';
     more += strings_.text(EditorText::ReplaceConflictSkip);
+    m.appendedText = std::move(more);
     return messages_.show(m) == platform::MessageAnswer::Yes ? StepResult::Skipped : StepResult::Stopped;
 }
 
