@@ -47,8 +47,9 @@ bool StringTable::loadFile(const std::filesystem::path& file, std::string* error
     return true;
 }
 
-void StringTable::loadText(std::string_view text)
+void StringTable::loadText(std::string_view text, std::vector<int>* repeated)
 {
+    std::unordered_map<int, bool> seen;
     // Skip a UTF-8 byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty()) {
@@ -63,6 +64,8 @@ void StringTable::loadText(std::string_view text)
         const auto key = line.substr(0, tab);
         const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), number);
         if (ec != std::errc{} || ptr != key.data() + key.size()) continue;
+        if (repeated && seen[number]) repeated->push_back(number);
+        seen[number] = true;
         texts_[number] = unescape(line.substr(tab + 1));
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -17,8 +18,9 @@ public:
     // Reads a table file; entries already present are overwritten by the file's.
     // Returns false (and keeps the table as it was) when the file cannot be read.
     bool loadFile(const std::filesystem::path& file, std::string* error = nullptr);
-    // Parses the text of a table file; malformed lines are skipped.
-    void loadText(std::string_view text);
+    // Parses the text of a table file; malformed lines are skipped. Numbers that the
+    // text holds more than once (the last one wins) are added to `repeated`.
+    void loadText(std::string_view text, std::vector<int>* repeated = nullptr);
 
     void set(int number, std::string text) { texts_[number] = std::move(text); }
     bool contains(int number) const { return texts_.count(number) != 0; }

@@ -19,6 +19,7 @@
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/editor/SymbolList.h"
+#include "ladder/params/DisplayText.h"
 #include "platform/ResourcePaths.h"
 
 #include <QAction>
@@ -61,7 +62,9 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
       installDir_(InstallDirFromSettings(app.settings(), platform::userDataDir().toStdString())),
       qtDialogs_(app.tables(), app.panelState(), app.strings(), app.messages(), &frame,
                  [&app](int model) { SetPanelLayoutOffsets(app.editorState().Layout, model); }),
-      timers_(app.tables(), channel_, *this)
+      timers_(app.tables(), channel_, *this),
+      simulation_(SimulationState{app.tables(), app.runTables(), app.panelState()},
+                  static_cast<SimulationHost&>(*this))
 {
     setObjectName(QStringLiteral("MyEditClient"));
     setFocusPolicy(Qt::StrongFocus);
@@ -190,11 +193,15 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::LadderView:
     case cmd::ClearComments:
     case cmd::SymbolList:
+    case cmd::SimulationStart:
+    case cmd::Run:
+    case cmd::Stop:
     case cmd::EndMonitor:
     case cmd::ViewIoStatus:
     case cmd::ViewInfoBalloon:
     case cmd::ViewHeader:
     case cmd::ViewPalette:
+    case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
         return true;
@@ -213,7 +220,7 @@ void MyEditClient::updateCommandStates()
     const ProgramTables& t = app_.tables();
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
-    checks.deviceRunning = false;   // the relay's reported run state, kept by the device link
+    checks.deviceRunning = t.Mode.DeviceRunning;
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
         a->setEnabled(isCommandEnabled(id));
@@ -242,6 +249,10 @@ void MyEditClient::runCommand(int id)
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
         case cmd::SymbolList: CmSymbolList(); break;
+        case cmd::SimulationStart: CmSimulationStart(); break;
+        case cmd::Run: CmRun(); break;
+        case cmd::Stop: CmStop(); break;
+        case cmd::TextScreens: CmTextScreens(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
@@ -368,6 +379,23 @@ void MyEditClient::CmPalette()
     sendEditor(EditorCode::ecLadderView);
 }
 
+void MyEditClient::CmTextScreens()
+{
+    closeFind();
+    ProgramTables& t = app_.tables();
+    t.Mode.Busy = true;
+    DisplayText editor(t, app_.strings(), app_.messages(),
+                       t.Mode.LargeFonts ? DisplayText::TemplateLarge : DisplayText::TemplateNormal, &frame_);
+    if (editor.exec() == DisplayText::ResultOk) {
+        t.Mode.Modified = true;
+        RenderTextScreens();
+        if (app_.panelState().PanelEditActive) sendEditor(EditorCode::ecResetPanel);
+        sendEditor(EditorCode::ecTextScreensChanged);
+        // The print preview rebuilds its text pages here once it exists.
+    }
+    t.Mode.Busy = false;
+}
+
 void MyEditClient::CmHelp()
 {
     closeFind();
@@ -387,12 +415,11 @@ void MyEditClient::CmEndMonitor()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
-    if (m.RunState) {
-        m.SimulationMode = m.RunState = m.MonitorMode = m.Busy = false;
+    if (m.RunState || m.DeviceRunning) {
+        m.SimulationMode = m.RunState = m.MonitorMode = m.DeviceRunning = m.Busy = false;
         t.setting(Setting::MonitorStep) = 0;
         frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
-        secondTimer_.stop();
-        minuteTimer_.stop();
+        StopSimulationTimers();
         t.setting(Setting::PanelShiftX) = 0;
         t.setting(Setting::PanelShiftY) = 5;
         ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);

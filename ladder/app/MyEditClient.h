@@ -10,6 +10,7 @@
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramFileDialogs.h"
 #include "ladder/app/RecentFiles.h"
+#include "ladder/app/SimulationRun.h"
 
 #include <QMdiArea>
 #include <QString>
@@ -34,7 +35,8 @@ class MyEditClient : public QMdiArea,
                      private FileCommandDialogs,
                      private ClientRequestPoster,
                      private ClientRequestHandler,
-                     private MonitorPoller {
+                     private MonitorPoller,
+                     private SimulationHost {
     Q_OBJECT
 public:
     MyEditClient(MyApp& app, MyFrame& frame);
@@ -107,10 +109,14 @@ private:
     void CmTool(int id);
     void CmViewToggle(int id);
     void CmPalette();
+    void CmTextScreens();
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
     void CmSymbolList();
+    void CmSimulationStart();
+    void CmRun();
+    void CmStop();
 
     // CloseServices.
     bool checkProgramRefuses() override;
@@ -153,6 +159,14 @@ private:
     // MonitorPoller.
     void PollMonitor() override {}
 
+    // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).
+    void SendEditor(EditorCode code) override { sendEditor(code); }
+    void StartSimulationTimers() override;
+    void StopSimulationTimers() override;
+    void ShowRunModeText(int stringId) override;
+    void FocusMainWindow() override;
+    bool TellRelay(bool run) override;
+
     MyApp& app_;
     MyFrame& frame_;
     std::map<int, QAction*> actions_;
@@ -163,6 +177,7 @@ private:
     std::unique_ptr<FileCommands> files_;
     EditorChannel channel_;
     ClientTimers timers_;
+    SimulationRun simulation_;
     QTimer tickTimer_;
     QTimer secondTimer_;
     QTimer minuteTimer_;

@@ -145,6 +145,7 @@ struct ModeFlags {
     bool EditorCreated = false;
     bool PreviewOpen = false;
     bool RunState = false;
+    bool DeviceRunning = false;                // the relay (or the simulation) is in RUN as far as known
     bool MonitorMode = false;
     bool QuietNew = false;
     bool LargeFonts = false;

@@ -37,13 +37,4 @@ public:
     void FillTextScreenLiveValues(int) override {}
 };
 
-class InertSimulationDialogs : public SimulationDialogs {
-public:
-    void Create(SimDialog) override {}
-    void MakeVisible(SimDialog) override {}
-    void Close(SimDialog) override {}
-    void ShowStates() override {}
-    void ShowValues() override {}
-};
-
 } // namespace selvan

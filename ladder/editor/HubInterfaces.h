@@ -75,7 +75,7 @@ public:
     virtual void MakeVisible(SimDialog dialog) = 0;  // show the existing one again
     virtual void Close(SimDialog dialog) = 0;        // close with the cancel result 2
     virtual void ShowStates() = 0;                   // SimInDialog: refresh from the operand states
-    virtual void ShowValues() = 0;                   // SimAnaInDialog: refresh voltages and I9..IC
+    virtual void ShowValues() = 0;                   // SimAnaInDialog: refresh the on/off pairs of I9..IC
 };
 
 } // namespace selvan

@@ -22,6 +22,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
       viewInput_(*this, context.tables, context.editor, ops_.editor(), *this, context.strings),
       find_(context.tables, context.editor, *this, context.messages, context.strings, this,
             [this](EditorCode code) { hub_.Send(code); }),
+      dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
            HubCollaborators{*this, ops_, find_, panelRoutines_, dialogs_, scan_, context.client})
 {
@@ -33,6 +34,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     ops_.SetView(this);
     features_.findReplace = true;
     features_.mouseTools = true;
+    features_.simulationDialogs = true;
 }
 
 MyEditChild::~MyEditChild() = default;

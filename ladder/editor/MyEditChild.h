@@ -17,6 +17,8 @@
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/LocalClock.h"
+#include "ladder/sim/QtSimulationDialogs.h"
+#include "platform/StringTable.h"
 
 #include <QWidget>
 
@@ -55,6 +57,7 @@ public:
     // The keyboard, mouse and scroll bar of the ladder view.
     LadderViewInput& viewInput() { return viewInput_; }
     LadderFindReplace& findReplace() { return find_; }
+    QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
     // The texts the views draw (mode caption, header labels, status-list headings).
@@ -82,7 +85,7 @@ private:
     LadderViewInput viewInput_;
     LadderFindReplace find_;
     InertPanelRoutines panelRoutines_;
-    InertSimulationDialogs dialogs_;
+    QtSimulationDialogs dialogs_;
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;

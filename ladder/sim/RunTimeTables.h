@@ -67,6 +67,22 @@ using PulseCoilMemoryArrays = std::array<std::array<std::uint8_t, LadderLineCoun
 
 constexpr int LinkWordCount = 64;        // W01..W64 at index 1..64
 
+// ForcedInputChanged: one flag per operand I1..IC, M1..MF and X1..XC (index = the
+// operand number, 1..15; entry 0 unused), set when the digital input dialog changed
+// the operand and the monitor has not yet sent its state to the relay.
+struct ForcedInputFlags {
+    std::array<std::uint8_t, BlockSlots> I{};
+    std::array<std::uint8_t, BlockSlots> M{};
+    std::array<std::uint8_t, BlockSlots> X{};
+
+    void clear()
+    {
+        I.fill(0);
+        M.fill(0);
+        X.fill(0);
+    }
+};
+
 struct RunTimeTables {
     ElementStateTable ElementStates{};
     BlockStateArrays Blocks;
@@ -94,6 +110,7 @@ struct RunTimeTables {
     std::array<std::uint8_t, BlockSlots> HighSpeedArmed{};
     std::array<std::int32_t, BlockSlots> CoilPresence{};   // 1: a C coil names Cn
     std::array<std::uint8_t, LinkWordCount + 1> LinkWordTable{};
+    ForcedInputFlags ForcedInputChanged;
 
     // State byte of an operand, or nullptr when the letter has no row or the number
     // is outside 1..19. Callers that take the number from outside data check it

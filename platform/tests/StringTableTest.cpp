@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 using platform::StringTable;
 
@@ -47,7 +49,22 @@ TEST(StringTable, ShippedEnglishTableLoads)
     const char* data = std::getenv("LRT_SOURCE_DIR");
     const std::filesystem::path file = std::filesystem::path(data ? data : LRT_SOURCE_DIR_DEFAULT)
                                        / "resources/selvan/strings-en.txt";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     StringTable t;
-    ASSERT_TRUE(t.loadFile(file));
+    std::vector<int> repeated;
+    t.loadText(text, &repeated);
     EXPECT_TRUE(t.contains(1015));
+    // Texts are added by many hands: one number, one text.
+    EXPECT_TRUE(repeated.empty()) << "number given twice: " << repeated.front();
+}
+
+TEST(StringTable, ReportsNumbersGivenTwice)
+{
+    StringTable t;
+    std::vector<int> repeated;
+    t.loadText("1\tone\n2\ttwo\n1\tagain\n", &repeated);
+    EXPECT_EQ(repeated, std::vector<int>{1});
+    EXPECT_EQ(t.text(1), "again");
 }

@@ -5,6 +5,7 @@
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/app/TypeDialog.h"
 #include "ladder/app/VirtualKeys.h"
+#include "ladder/params/DisplayText.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 
@@ -293,4 +296,41 @@ TEST_F(ShellTest, TheModelCommandStoresTheModelAndTheEditorsPanelLayout)
     EXPECT_EQ(app->editorState().Layout.WideShiftX, -90);
     EXPECT_EQ(app->editorState().Layout.AnalogShiftX, 95);
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::Model), "Model: KDV-M4");
+}
+
+TEST_F(ShellTest, TheTextScreenCommandWritesOnOkAndRendersTheScreens)
+{
+    start();
+    EXPECT_FALSE(client().isCommandEnabled(cmd::TextScreens));   // no program yet
+    client().runCommand(cmd::FileNew);
+    client().updateCommandStates();
+    ASSERT_TRUE(client().action(cmd::TextScreens)->isEnabled());
+
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<DisplayText*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->fixedRowEdit()->setText("Ignored");
+        editor->fixedRowButton()->click();
+        editor->CmCancel();
+    });
+    client().runCommand(cmd::TextScreens);
+    EXPECT_FALSE(tables().Mode.Modified);
+    EXPECT_EQ(tables().textScreen(1)[0], ' ');
+
+    bool busyWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<DisplayText*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        busyWhileOpen = tables().Mode.Busy;
+        editor->fixedRowEdit()->setText("Hello");
+        editor->fixedRowButton()->click();
+        editor->CmOk();
+    });
+    client().runCommand(cmd::TextScreens);
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(tables().Mode.Busy);
+    EXPECT_TRUE(tables().Mode.Modified);
+    EXPECT_EQ(tables().textScreen(1)[0], 0xF3);
+    const auto& image = tables().TextScreenImage[0];
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 12), " Hello      ");
 }

@@ -1,0 +1,87 @@
+// A simulation driven from the main window: start, the input dialogs, a click on an
+// input, the tick and the output the program switches; stop.
+#include "ShellFixture.h"
+
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/MyEditClient.h"
+#include "ladder/editor/MyEditChild.h"
+#include "ladder/sim/QtSimulationDialogs.h"
+#include "ladder/sim/SimAnaInDialog.h"
+#include "ladder/sim/SimInDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTest>
+
+using namespace selvan;
+using namespace selvan::test;
+
+namespace {
+
+// Line 0: contact I1, two straight connections, plain coil Q1.
+void writeI1ToQ1(ProgramTables& t)
+{
+    const std::array<std::uint8_t, LadderLineBytes> line = {'I', '1', '-', '-', '-', '-', '-', '-', '-', CoilPlain, 'Q', '1'};
+    std::copy(line.begin(), line.end(), t.LadderGrid.begin());
+}
+
+} // namespace
+
+TEST_F(ShellTest, SwitchingI1InTheInputDialogSwitchesQ1AtTheNextTick)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    ASSERT_NE(client().editor(), nullptr);
+    writeI1ToQ1(tables());
+    client().updateCommandStates();
+    EXPECT_TRUE(client().action(cmd::SimulationStart)->isEnabled());
+
+    client().runCommand(cmd::SimulationStart);
+    const ModeFlags& m = tables().Mode;
+    ASSERT_TRUE(m.SimulationMode && m.RunState);
+    EXPECT_TRUE(client().timer(SecondTimerId).isActive());
+    EXPECT_TRUE(client().timer(MinuteTimerId).isActive());
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode), "Run");
+    QtSimulationDialogs& dialogs = client().editor()->simulationDialogs();
+    SimInDialog* in = dialogs.simIn();
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in->isVisible());
+    EXPECT_TRUE(m.SimInShown && m.SimAnaInShown && m.SimHighInShown && m.SimExtAnaInShown);   // model 0
+    client().updateCommandStates();
+    EXPECT_TRUE(client().action(cmd::ViewSimIn)->isChecked());
+
+    QCheckBox* i1On = in->Box(101);
+    QTest::mouseClick(i1On, Qt::LeftButton, Qt::NoModifier, QPoint(6, i1On->height() / 2));
+    EXPECT_EQ(*app->runTables().state(StateRow::Q, 1), 0);   // not before the scan
+    client().EvTimer(TickTimerId);
+    EXPECT_EQ(*app->runTables().state(StateRow::Q, 1), 1);
+    EXPECT_EQ(app->runTables().PowerFlowPlane[8], 1);
+
+    // Hiding the dialog from the View menu and showing it again keeps the states.
+    client().runCommand(cmd::ViewSimIn);
+    EXPECT_FALSE(m.SimInShown);
+    client().runCommand(cmd::ViewSimIn);
+    ASSERT_NE(dialogs.simIn(), nullptr);
+    EXPECT_TRUE(dialogs.simIn()->Box(101)->isChecked());
+
+    client().runCommand(cmd::Stop);
+    EXPECT_FALSE(m.SimulationMode || m.RunState);
+    EXPECT_FALSE(client().timer(SecondTimerId).isActive());
+    EXPECT_EQ(*app->runTables().state(StateRow::Q, 1), 0);
+    EXPECT_EQ(app->runTables().PowerFlowPlane[8], 0);
+    EXPECT_FALSE(m.SimInShown || m.SimAnaInShown || m.SimHighInShown || m.SimExtAnaInShown);
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode), "Edit");
+}
+
+TEST_F(ShellTest, RunStartsTheSimulationAndEndMonitorStopsIt)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().runCommand(cmd::Run);
+    EXPECT_TRUE(tables().Mode.SimulationMode);
+    EXPECT_TRUE(tables().Mode.DeviceRunning);
+    client().runCommand(cmd::EndMonitor);
+    EXPECT_FALSE(tables().Mode.SimulationMode || tables().Mode.RunState || tables().Mode.DeviceRunning);
+    EXPECT_FALSE(client().timer(MinuteTimerId).isActive());
+    EXPECT_FALSE(tables().Mode.SimInShown);
+}

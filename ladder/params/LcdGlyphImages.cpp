@@ -1,0 +1,33 @@
+#include "ladder/params/LcdGlyphImages.h"
+
+#include "ladder/strokefont/LcdGlyphImage.h"
+
+namespace selvan {
+
+LcdGlyphImages::LcdGlyphImages(QColor ink, QColor paper) : ink_(ink), paper_(paper) {}
+
+const QImage& LcdGlyphImages::forCode(std::uint8_t code) const
+{
+    return picture(LcdGlyphPicture(LcdGlyphTableKind::Preview, code));
+}
+
+const QImage& LcdGlyphImages::picture(int id) const
+{
+    const LcdGlyphBitmap* bitmap = pictures_.find(id);
+    if (!bitmap) {
+        id = BlankGlyphPicture;
+        bitmap = pictures_.find(id);
+    }
+    auto it = images_.find(id);
+    if (it == images_.end()) {
+        QImage image = bitmap ? LcdGlyphImage(*bitmap) : QImage();
+        if (!image.isNull()) {
+            image.setColor(GlyphInkIndex, ink_.rgb());
+            image.setColor(GlyphPaperIndex, paper_.rgb());
+        }
+        it = images_.emplace(id, std::move(image)).first;
+    }
+    return it->second;
+}
+
+} // namespace selvan
