@@ -19,6 +19,9 @@
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/editor/SymbolList.h"
+#include "ladder/print/FilePrintTitleDialog.h"
+#include "ladder/print/PreviewSteps.h"
+#include "ladder/strokefont/LcdGlyphPictures.h"
 #include "ladder/params/DisplayText.h"
 #include "platform/ResourcePaths.h"
 
@@ -86,12 +89,15 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
     connect(&enablerTimer_, &QTimer::timeout, this, &MyEditClient::updateCommandStates);
     enablerTimer_.start();
 
+    connect(this, &QMdiArea::subWindowActivated, this, &MyEditClient::onSubWindowActivated);
     qApp->installEventFilter(this);
 }
 
 MyEditClient::~MyEditClient()
 {
     qApp->removeEventFilter(this);
+    // The preview's closing steps talk to this client: run them while it is whole.
+    delete previewWindow_;
     channel_.EditorHwnd = nullptr;
 }
 
@@ -204,6 +210,9 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
+    case cmd::PrintTitle:
+    case cmd::PageLayout:
+    case cmd::Print:
         return true;
     default:
         return false;   // its subsystem is not part of this build yet
@@ -256,6 +265,9 @@ void MyEditClient::runCommand(int id)
         case cmd::EndMonitor: CmEndMonitor(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
+        case cmd::PrintTitle: CmPrintTitle(); break;
+        case cmd::PageLayout: CmPageLayout(); break;
+        case cmd::Print: CmPrint(); break;
         default: break;
         }
     }
@@ -280,6 +292,7 @@ void MyEditClient::CmPanelView()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
+    if (m.PreviewOpen) sendPreview(PreviewCode::pvClose);
     if (m.LadderView && !CheckProgram()) return;
     if (frame_.paletteVisible()) frame_.setPaletteVisible(false);
     if (!m.LadderView) return;
@@ -313,6 +326,7 @@ void MyEditClient::CmLadderView()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
+    if (m.PreviewOpen) sendPreview(PreviewCode::pvClose);
     if (!frame_.paletteVisible()) frame_.setPaletteVisible(true);
     if (m.LadderView) return;
     placeEditor();
@@ -391,9 +405,10 @@ void MyEditClient::CmTextScreens()
         RenderTextScreens();
         if (app_.panelState().PanelEditActive) sendEditor(EditorCode::ecResetPanel);
         sendEditor(EditorCode::ecTextScreensChanged);
-        // The print preview rebuilds its text pages here once it exists.
+        sendPreview(PreviewCode::pvRebuildTexts);
     }
-    t.Mode.Busy = false;
+    // An open preview keeps Busy set.
+    t.Mode.Busy = t.Mode.PreviewOpen;
 }
 
 void MyEditClient::CmHelp()
@@ -446,6 +461,122 @@ void MyEditClient::CmSymbolList()
     t.Mode.Busy = false;
 }
 
+// ---- printing and the print preview ---------------------------------------------------
+
+void MyEditClient::sendPreview(PreviewCode code)
+{
+    if (!app_.tables().Mode.PreviewOpen || !preview_) return;
+    preview_->EvPreviewCode(static_cast<int>(code), PreviewCodeTag);
+    if (code == PreviewCode::pvClose) {
+        // The window is on its way out; a new preview may open before it is gone.
+        preview_ = nullptr;
+        previewWindow_ = nullptr;
+    }
+}
+
+const LcdGlyphPictures& MyEditClient::glyphPictures()
+{
+    if (!glyphPictures_) glyphPictures_ = std::make_unique<LcdGlyphPictures>();
+    return *glyphPictures_;
+}
+
+int MyEditClient::runPrintDialog(QDialog& dialog)
+{
+    if (!printDialogHook_) return dialog.exec();
+    printDialogHook_(dialog);
+    return dialog.result();
+}
+
+void MyEditClient::CmPrintTitle()
+{
+    ProgramTables& t = app_.tables();
+    closeFind();
+    FilePrintTitleDialog dialog(t, app_.strings(), &frame_);
+    if (runPrintDialog(dialog) == 1) {
+        t.Mode.Modified = true;
+        if (t.Mode.PreviewOpen) sendPreview(PreviewCode::pvRebuild);
+    }
+}
+
+void MyEditClient::CmPrint()
+{
+    ProgramTables& t = app_.tables();
+    t.Mode.Busy = true;
+    closeFind();
+    RenderTextScreens();
+    const PrinterChooser chooser = printerChooser_ ? printerChooser_ : PrinterChooser(&ChoosePrinterWithDialog);
+    FilePrintDialog dialog(t, app_.runTables().Clock, app_.strings(), glyphPictures(), chooser, &frame_);
+    const int result = runPrintDialog(dialog);
+    if (result == FilePrintDialog::ResultPreview) {
+        CmPageLayout(true);
+    } else if (result == FilePrintDialog::ResultPrint && t.Mode.PreviewOpen) {
+        sendPreview(PreviewCode::pvRebuild);
+    }
+    // No window activation follows a dialog here, so Busy is cleared as the editor's
+    // activation would clear it; an open preview keeps it set.
+    if (!t.Mode.PreviewOpen) t.Mode.Busy = false;
+    t.Mode.CtrlDown = false;
+}
+
+void MyEditClient::CmPageLayout(bool keepRange)
+{
+    ProgramTables& t = app_.tables();
+    if (t.Mode.PreviewOpen) sendPreview(PreviewCode::pvClose);
+    t.Mode.Busy = true;
+    constexpr int SmallScreenHeight = 600;
+    if (frame_.paletteVisible() && t.setting(Setting::ScreenHeight) <= SmallScreenHeight) {
+        frame_.setPaletteVisible(false);
+        placeEditor();
+    }
+    for (EditorCode code : PreviewOpeningCodes(t)) sendEditor(code);
+    if (!keepRange) {
+        t.setting(Setting::PrintFirstLine) = 1;
+        t.setting(Setting::PrintLastLine) = DisplayRowCount;
+    }
+    const int height = t.Mode.LargeFonts ? MyEditChild3::WindowHeightLargeFonts : MyEditChild3::WindowHeight;
+    t.Mode.PreviewOpen = true;
+    auto* preview = new MyEditChild3(t, app_.runTables().Clock, app_.strings(), glyphPictures(),
+                                     static_cast<PreviewServices&>(*this));
+    QMdiSubWindow* window = addSubWindow(preview, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("PreviewWindow"));
+    window->setWindowTitle(text(1034));
+    window->setWindowIcon(frame_.windowIcon());
+    window->setOption(QMdiSubWindow::RubberBandResize, false);
+    preview_ = preview;
+    previewWindow_ = window;
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (previewWindow_ != window) return;
+        preview_ = nullptr;
+        previewWindow_ = nullptr;
+    });
+    preview->SetupWindow();
+    window->setGeometry(2, 2, MyEditChild3::WindowWidth, height);
+    window->setFixedSize(MyEditChild3::WindowWidth, height);
+    window->show();
+    setActiveSubWindow(window);
+    preview->setFocus();
+    RenderTextScreens();
+}
+
+void MyEditClient::RestorePalette()
+{
+    if (!frame_.paletteVisible()) {
+        frame_.setPaletteVisible(true);
+        placeEditor();
+    }
+}
+
+void MyEditClient::onSubWindowActivated(QMdiSubWindow* window)
+{
+    if (!window) return;
+    if (window == editorWindow_ && app_.tables().Mode.PreviewOpen) {
+        sendPreview(PreviewCode::pvClose);
+    } else if (window == previewWindow_ && preview_) {
+        preview_->EvMDIActivate();
+    }
+}
+
 // ---- keys -------------------------------------------------------------------------------
 
 void MyEditClient::EvKeyDown(int key)
@@ -454,7 +585,7 @@ void MyEditClient::EvKeyDown(int key)
     const KeyDownPlan plan = PlanKeyDown(t, key);
     if (plan.command != 0) runCommand(plan.command);
     if (plan.forwardToEditor) sendEditor(EditorCode::ecKeyDown);
-    // Paging of the print preview (plan.previewCode) waits for the preview window.
+    if (plan.previewCode != 0) sendPreview(static_cast<PreviewCode>(plan.previewCode));
     if (plan.help) {
         CmHelp();
         t.Mode.CtrlDown = false;

@@ -10,6 +10,8 @@
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramFileDialogs.h"
 #include "ladder/app/RecentFiles.h"
+#include "ladder/print/FilePrintDialog.h"
+#include "ladder/print/MyEditChild3.h"
 #include "ladder/app/SimulationRun.h"
 
 #include <QMdiArea>
@@ -18,6 +20,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -36,7 +39,8 @@ class MyEditClient : public QMdiArea,
                      private ClientRequestPoster,
                      private ClientRequestHandler,
                      private MonitorPoller,
-                     private SimulationHost {
+                     private SimulationHost,
+                     private PreviewServices {
     Q_OBJECT
 public:
     MyEditClient(MyApp& app, MyFrame& frame);
@@ -79,6 +83,18 @@ public:
     MyEditChild* editor() const { return editor_; }
     QMdiSubWindow* editorWindow() const { return editorWindow_; }
 
+    // ---- printing and the print preview ----
+    // Sends a PreviewCode to the preview while one is open (PreviewHwnd); else nothing.
+    void sendPreview(PreviewCode code);
+    // The preview and its MDI window; null while no preview is open.
+    MyEditChild3* preview() const { return preview_; }
+    QMdiSubWindow* previewWindow() const { return previewWindow_; }
+    // Replaces the system print dialog (tests); an empty chooser restores it.
+    void setPrinterChooser(PrinterChooser chooser) { printerChooser_ = std::move(chooser); }
+    // Runs each print dialog in place of its modal loop (tests): the hook gets the dialog,
+    // may work its controls, and returns when the dialog has ended.
+    void setPrintDialogHook(std::function<void(QDialog&)> hook) { printDialogHook_ = std::move(hook); }
+
     // ---- file commands ----
     FileCommands& fileCommands() { return *files_; }
     const RecentFiles& recentFiles() const { return recent_; }
@@ -114,6 +130,12 @@ private:
     void CmAbout();
     void CmEndMonitor();
     void CmSymbolList();
+    void CmPrintTitle();
+    void CmPageLayout(bool keepRange = false);
+    void CmPrint();
+    int runPrintDialog(QDialog& dialog);
+    const LcdGlyphPictures& glyphPictures();
+    void onSubWindowActivated(QMdiSubWindow* window);
     void CmSimulationStart();
     void CmRun();
     void CmStop();
@@ -131,8 +153,8 @@ private:
     void EditorProgramLoaded() override { sendEditor(EditorCode::ecProgramLoaded); }
     void EditorScrollHome() override { sendEditor(EditorCode::ecScrollHome); }
     void EditorCloseFind() override { sendEditor(EditorCode::ecCloseFind); }
-    void PreviewRebuild() override {}
-    void PreviewClose() override {}
+    void PreviewRebuild() override { sendPreview(PreviewCode::pvRebuild); }
+    void PreviewClose() override { sendPreview(PreviewCode::pvClose); }
     bool CheckProgram() override;
     void EndMonitor() override { CmEndMonitor(); }
     void RenderTextScreens() override;
@@ -167,6 +189,9 @@ private:
     void FocusMainWindow() override;
     bool TellRelay(bool run) override;
 
+    // PreviewServices (SendEditor above serves it too).
+    void RestorePalette() override;
+
     MyApp& app_;
     MyFrame& frame_;
     std::map<int, QAction*> actions_;
@@ -184,6 +209,11 @@ private:
     QTimer enablerTimer_;
     MyEditChild* editor_ = nullptr;
     QMdiSubWindow* editorWindow_ = nullptr;
+    MyEditChild3* preview_ = nullptr;
+    QMdiSubWindow* previewWindow_ = nullptr;
+    std::unique_ptr<LcdGlyphPictures> glyphPictures_;
+    PrinterChooser printerChooser_;
+    std::function<void(QDialog&)> printDialogHook_;
     QString linkOnText_;
     QString linkOffText_;
     std::array<QString, 10> deviceErrorTexts_;

@@ -1,6 +1,7 @@
 #include "ladder/editor/MyEditChild.h"
 
 #include "ladder/app/EditorGeometry.h"
+#include "ladder/editor/CommentDialog.h"
 #include "ladder/paint/LadderPaintModel.h"
 
 #include <QPainter>
@@ -11,7 +12,9 @@
 namespace selvan {
 
 MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
-    : QWidget(parent), context_(context), elementDialogs_(context.strings, this),
+    : QWidget(parent), context_(context),
+      elementDialogs_(this, context.tables, &context.run, context.strings, context.messages,
+                      [this](CommentDialogModel& model) { return RunCommentDialog(model, context_.strings, this); }),
       ops_(context.tables, context.editor, context.run, context.panel, context.messages, elementDialogs_,
            [] {
                const std::time_t now = std::time(nullptr);

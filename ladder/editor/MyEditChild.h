@@ -5,13 +5,13 @@
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramTables.h"
 #include "ladder/editor/EditorCommandHub.h"
-#include "ladder/editor/EditorElementDialogs.h"
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/editor/LadderFindReplace.h"
 #include "ladder/editor/LadderViewInput.h"
 #include "ladder/paint/EditorViewTexts.h"
+#include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
@@ -80,7 +80,7 @@ private:
     void CloseEditorWindow() override;
 
     EditorContext context_;
-    EditorElementDialogs elementDialogs_;
+    QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
     LadderViewInput viewInput_;
     LadderFindReplace find_;
