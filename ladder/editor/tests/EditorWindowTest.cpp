@@ -9,7 +9,11 @@
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/SymbolList.h"
+#include "ladder/params/CoilOutEdit.h"
+#include "ladder/params/ContactEdit.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,6 +80,23 @@ protected:
             s += c == CoilColumn && b == CoilPlain ? '=' : static_cast<char>(b);
         }
         return s;
+    }
+    // Types into a field of a dialog, over what it holds, as after a click into it.
+    static void type(QWidget* field, const QString& keys)
+    {
+        ASSERT_NE(field, nullptr);
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+    }
+    static void pressOk(QDialog& d)
+    {
+        auto* box = d.findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
     std::uint8_t link(int line, int junction) const
     {
@@ -416,4 +437,76 @@ TEST_F(EditorWindow, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
     EXPECT_EQ(t.CommentTexts, made->CommentTexts);
     EXPECT_EQ(t.CommentRowCount(), 1);
     EXPECT_EQ(editor().viewInput().scrollBar()->maximum(), 200);
+}
+
+TEST_F(EditorWindow, TwoRungsATimerAndACommentRowByKeysAndMouseSurviveSaveAndOpen)
+{
+    ProgramTables& t = app->tables();
+    // Rung 1 by keys: contact I1 (the offered preset), two lines, coil Q1.
+    onModal<ContactEdit>([](ContactEdit& d) { pressOk(d); });
+    press(Qt::Key_I);
+    press(Qt::Key_A);
+    press(Qt::Key_A);
+    onModal<CoilOutEdit>([](CoilOutEdit& d) { pressOk(d); });
+    press(Qt::Key_Q);
+    ASSERT_EQ(cells(0), "I1----=Q1");
+    ASSERT_EQ(state().CursorRow, 1);                   // the coil editor stepped on to line 1
+
+    // Rung 2 by mouse: contact I2, normally closed M3, a line, timer T1 with 5 s.
+    tool(1);
+    onModal<ContactEdit>([](ContactEdit& d) {
+        type(d.control(ContactCtl::Number), QStringLiteral("2"));
+        pressOk(d);
+    });
+    click(0, 1);
+    tool(3);
+    onModal<ContactEdit>([](ContactEdit& d) {
+        type(d.control(ContactCtl::Number), QStringLiteral("3"));
+        QTest::mouseClick(d.control(ContactCtl::NormallyClosed), Qt::LeftButton);
+        pressOk(d);
+    });
+    click(2, 1);
+    tool(10);
+    click(4, 1);
+    tool(4);
+    const BlockRecord defaultTimer = t.block(BlockKind::T, 1);
+    onModal<CoilOutEdit>([](CoilOutEdit& d) {
+        type(d.control(CoilCtl::Value1), QStringLiteral("500"));
+        pressOk(d);
+    });
+    click(6, 1);
+    ASSERT_EQ(cells(1), "I2m3--=T1");
+    const BlockRecord timerRecord = t.block(BlockKind::T, 1);
+    EXPECT_NE(timerRecord, defaultTimer);              // the typed preset reached the record
+
+    // A comment row above rung 1.
+    QTest::mouseClick(&editor(), Qt::RightButton, Qt::NoModifier, cell(3, 1));   // drops the tool
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    onModal<CommentDialog>([](CommentDialog& d) {
+        QTest::keyClicks(d.lineEdit(0), QStringLiteral("Pump with run-on timer"));
+        pressOk(d);
+    });
+    press(Qt::Key_N);
+    ASSERT_EQ(t.CommentRowCount(), 1);
+    EXPECT_TRUE(messages.shown.empty());
+    const auto made = std::make_unique<ProgramTables>(t);
+
+    const QString file = home.path() + "/pump.lqd";
+    dialogs.saveChoices.push_back(FileChoice::ok(file.toStdString()));
+    client().runCommand(cmd::FileSaveAs);
+    ASSERT_FALSE(t.Mode.Modified);
+    client().runCommand(cmd::FileNew);
+    ASSERT_EQ(cells(0), "         ");
+    dialogs.openChoices.push_back(FileChoice::ok(file.toStdString()));
+    client().runCommand(cmd::FileOpen);
+
+    EXPECT_EQ(t.LadderGrid, made->LadderGrid);
+    EXPECT_EQ(t.LinkPlane, made->LinkPlane);
+    EXPECT_EQ(t.CommentRowFlags, made->CommentRowFlags);
+    EXPECT_EQ(t.CommentTexts, made->CommentTexts);
+    EXPECT_EQ(t.block(BlockKind::T, 1), timerRecord);
+    EXPECT_EQ(t.CommentTexts[0][0], "Pump with run-on timer");
+    EXPECT_EQ(cells(0), "I1----=Q1");
+    EXPECT_EQ(cells(1), "I2m3--=T1");
 }
