@@ -98,6 +98,28 @@ protected:
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
+    // Saves the program under `name` with File > Save As, starts a new one, opens the file
+    // again with File > Open and compares what was saved with what was read.
+    void saveNewAndOpen(const QString& name)
+    {
+        ProgramTables& t = app->tables();
+        const auto made = std::make_unique<ProgramTables>(t);
+        const std::string file = (home.path() + QLatin1Char('/') + name).toStdString();
+        dialogs.saveChoices.push_back(FileChoice::ok(file));
+        client().runCommand(cmd::FileSaveAs);
+        ASSERT_FALSE(t.Mode.Modified);
+        client().runCommand(cmd::FileNew);
+        ASSERT_EQ(t.CommentRowCount(), 0);
+        ASSERT_EQ(cells(0), "         ");
+        dialogs.openChoices.push_back(FileChoice::ok(file));
+        client().runCommand(cmd::FileOpen);
+        EXPECT_EQ(t.LadderGrid, made->LadderGrid);
+        EXPECT_EQ(t.LinkPlane, made->LinkPlane);
+        EXPECT_EQ(t.CommentRowFlags, made->CommentRowFlags);
+        EXPECT_EQ(t.CommentTexts, made->CommentTexts);
+        EXPECT_EQ(t.CommentRowCount(), made->CommentRowCount());
+        EXPECT_EQ(t.BlockParamTable, made->BlockParamTable);
+    }
     std::uint8_t link(int line, int junction) const
     {
         return app->tables().LinkPlane[static_cast<std::size_t>(line * LadderLineBytes + JunctionColumn[junction])];
@@ -420,22 +442,7 @@ TEST_F(EditorWindow, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
     ASSERT_EQ(t.CommentRowCount(), 1);
     ASSERT_EQ(cells(0), "------   ");
     ASSERT_EQ(cells(2), "    --   ");
-    const auto made = std::make_unique<ProgramTables>(t);
-
-    const QString file = home.path() + "/conveyor.lqd";
-    dialogs.saveChoices.push_back(FileChoice::ok(file.toStdString()));
-    client().runCommand(cmd::FileSaveAs);
-    ASSERT_FALSE(t.Mode.Modified);
-    client().runCommand(cmd::FileNew);
-    ASSERT_EQ(t.CommentRowCount(), 0);
-    dialogs.openChoices.push_back(FileChoice::ok(file.toStdString()));
-    client().runCommand(cmd::FileOpen);
-
-    EXPECT_EQ(t.LadderGrid, made->LadderGrid);
-    EXPECT_EQ(t.LinkPlane, made->LinkPlane);
-    EXPECT_EQ(t.CommentRowFlags, made->CommentRowFlags);
-    EXPECT_EQ(t.CommentTexts, made->CommentTexts);
-    EXPECT_EQ(t.CommentRowCount(), 1);
+    saveNewAndOpen(QStringLiteral("conveyor.lqd"));
     EXPECT_EQ(editor().viewInput().scrollBar()->maximum(), 200);
 }
 
@@ -490,21 +497,7 @@ TEST_F(EditorWindow, TwoRungsATimerAndACommentRowByKeysAndMouseSurviveSaveAndOpe
     press(Qt::Key_N);
     ASSERT_EQ(t.CommentRowCount(), 1);
     EXPECT_TRUE(messages.shown.empty());
-    const auto made = std::make_unique<ProgramTables>(t);
-
-    const QString file = home.path() + "/pump.lqd";
-    dialogs.saveChoices.push_back(FileChoice::ok(file.toStdString()));
-    client().runCommand(cmd::FileSaveAs);
-    ASSERT_FALSE(t.Mode.Modified);
-    client().runCommand(cmd::FileNew);
-    ASSERT_EQ(cells(0), "         ");
-    dialogs.openChoices.push_back(FileChoice::ok(file.toStdString()));
-    client().runCommand(cmd::FileOpen);
-
-    EXPECT_EQ(t.LadderGrid, made->LadderGrid);
-    EXPECT_EQ(t.LinkPlane, made->LinkPlane);
-    EXPECT_EQ(t.CommentRowFlags, made->CommentRowFlags);
-    EXPECT_EQ(t.CommentTexts, made->CommentTexts);
+    saveNewAndOpen(QStringLiteral("pump.lqd"));
     EXPECT_EQ(t.block(BlockKind::T, 1), timerRecord);
     EXPECT_EQ(t.CommentTexts[0][0], "Pump with run-on timer");
     EXPECT_EQ(cells(0), "I1----=Q1");
