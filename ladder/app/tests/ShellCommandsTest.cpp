@@ -253,6 +253,8 @@ TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
 {
     start();
     client().runCommand(cmd::FileNew);
+    EXPECT_TRUE(client().action(cmd::Find)->isEnabled());      // this build's editor has find and the tools
+    client().editor()->setFeatures(EditorFeatures{});
     client().updateCommandStates();
     EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());
     EXPECT_FALSE(client().action(cmd::Find)->isEnabled());
