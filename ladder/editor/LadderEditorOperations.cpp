@@ -1,6 +1,7 @@
 #include "ladder/editor/LadderEditorOperations.h"
 
 #include "ladder/editor/DefaultParams.h"
+#include "ladder/editor/DisplayRows.h"
 #include "ladder/editor/RunTimeCounters.h"
 
 namespace selvan {
@@ -13,7 +14,25 @@ LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorStat
     editor_.SetModelLayoutPanel(&panelLayout_);
 }
 
-void LadderEditorOperations::LoadDefaultParams() { selvan::LoadDefaultParams(t_); }
+void LadderEditorOperations::LoadDefaultParams()
+{
+    const bool newProgram = !t_.Mode.LoadedFromFile;
+    selvan::LoadDefaultParams(t_);
+    if (newProgram && t_.Mode.LadderView && view_) {
+        view_->SetScrollRange(0, LastDisplayRow(t_));
+        view_->SetScrollPos(0);
+    }
+}
+
+void LadderEditorOperations::EvKeyDown(int key)
+{
+    if (t_.Mode.LadderView && input_) input_->EvKeyDown(key);
+}
+
+void LadderEditorOperations::EvKeyUp(int key)
+{
+    if (t_.Mode.LadderView && input_) input_->EvKeyUp(key);
+}
 
 void LadderEditorOperations::PresetCounters()
 {
