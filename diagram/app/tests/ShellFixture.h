@@ -16,6 +16,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(userDir.isValid());
+        // Nothing of the test reaches the user's own folders.
+        qputenv("XDG_CONFIG_HOME", userDir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", userDir.path().toUtf8());
         settings.setValue("Path", userDir.path().toStdString());
         app = std::make_unique<CMirelPCApp>(&settings);
         app->setMessageSink(&messages);
