@@ -46,6 +46,22 @@ public:
     std::vector<MessageAnswer> answers; // consumed front first
 };
 
+// Shows through a normal sink (message boxes) or, while one is set, through a
+// replacement (tests record what would be shown).
+class MessageSinkSwitch : public MessageSink {
+public:
+    explicit MessageSinkSwitch(MessageSink& normal) : normal_(normal) {}
+    MessageAnswer show(const Message& message) override
+    {
+        return replacement_ ? replacement_->show(message) : normal_.show(message);
+    }
+    void replaceWith(MessageSink* sink) { replacement_ = sink; }
+
+private:
+    MessageSink& normal_;
+    MessageSink* replacement_ = nullptr;
+};
+
 // Fills printf-style placeholders (%s, %d, %i, %u, %x, %X, %c and their width/flag
 // forms) of a text with the given values, in order; "%%" is a percent sign. A
 // placeholder without a value is left as it stands.

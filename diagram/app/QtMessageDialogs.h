@@ -48,19 +48,6 @@ private:
     QWidget* parent_ = nullptr;
 };
 
-// Puts either the window sink or a replacement (tests) in front of the program.
-class MessageSinkSwitch : public platform::MessageSink {
-public:
-    explicit MessageSinkSwitch(platform::MessageSink& normal) : normal_(normal) {}
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        return replacement_ ? replacement_->show(message) : normal_.show(message);
-    }
-    void replaceWith(platform::MessageSink* sink) { replacement_ = sink; }
-
-private:
-    platform::MessageSink& normal_;
-    platform::MessageSink* replacement_ = nullptr;
-};
+using platform::MessageSinkSwitch;
 
 } // namespace dorvik
