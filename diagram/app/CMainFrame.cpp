@@ -31,6 +31,7 @@ const std::set<int> Implemented = {
     cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
+    cmd::PageCount, cmd::ProgramInfo,
 };
 
 // Shortcut of a menu text "Text\tKeys".
@@ -255,6 +256,8 @@ void CMainFrame::UpdateCommands()
         case cmd::WindowCascade:
         case cmd::WindowTile:
         case cmd::ChangeModel:
+        case cmd::PageCount:
+        case cmd::ProgramInfo:
         case cmd::ZoomReset: enabled = view != nullptr; break;
         case cmd::ZoomIn: enabled = view && view->m_fZoom < MaxZoom; break;
         case cmd::ZoomOut: enabled = view && view->m_fZoom > MinZoom; break;
@@ -339,6 +342,8 @@ void CMainFrame::run(int command)
         if (view) view->OnZoomReset();
         break;
     case cmd::ChangeModel: app_.OnChangeModel(); break;
+    case cmd::PageCount: app_.OnPageCount(); break;
+    case cmd::ProgramInfo: app_.OnProgramInfo(); break;
     case cmd::PaletteA:
     case cmd::PaletteB:
     case cmd::PaletteC: {

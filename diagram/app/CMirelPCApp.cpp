@@ -5,6 +5,7 @@
 #include "diagram/app/CMainFrame.h"
 #include "diagram/app/CModelSelectDlg.h"
 #include "diagram/app/Commands.h"
+#include "diagram/app/DiagramDialogs.h"
 #include "diagram/app/DorvikPictures.h"
 #include "diagram/app/Startup.h"
 #include "diagram/app/StringIds.h"
@@ -321,6 +322,28 @@ void CMirelPCApp::OnChangeModel()
     frame_->SetStatusText(4, doc.Model()->m_strName);
     doc.m_bModified = true;
     child->View().viewport()->update();
+}
+
+void CMirelPCApp::OnPageCount()
+{
+    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    if (view->m_dlgPageCount) view->m_dlgPageCount->close();
+    auto* dlg = new CPageCountDlg(*view, view->HighestUsedPage(), strings_, messages(), view);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowFlag(Qt::Dialog);
+    view->m_dlgPageCount = dlg;
+    dlg->show();
+}
+
+void CMirelPCApp::OnProgramInfo()
+{
+    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    CProgramInfoDlg dlg(view->m_info, strings_, frame_.get());
+    if (dlg.exec() != QDialog::Accepted) return;
+    view->m_info = dlg.Info();
+    view->viewport()->update();
 }
 
 } // namespace dorvik

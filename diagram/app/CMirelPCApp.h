@@ -58,6 +58,8 @@ public:
     void OnAppAbout();
     void OnHelp();
     void OnChangeModel();
+    void OnPageCount();
+    void OnProgramInfo();
     // The save question of a diagram window; false when the user cancelled.
     bool CloseWithPrompt(CChildFrame& child);
     // The questions before a diagram window closes (simulation, monitor, save).

@@ -3,12 +3,16 @@
 // in a scrolled area. It holds the diagram's page count and zoom and the mode flags by
 // which mouse input goes to the emulated panel or to the diagram editor.
 #include "diagram/app/DiagramDocument.h"
+#include "diagram/app/DiagramInfo.h"
 #include "diagram/app/ViewGeometry.h"
 #include "platform/StringTable.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 namespace dorvik {
+
+class CPageCountDlg;
 
 class CMirelPCView : public QAbstractScrollArea {
     Q_OBJECT
@@ -38,6 +42,14 @@ public:
     bool m_bUploading = false;
     bool m_bDownloading = false;
     std::string m_strDeviceText;
+    // The program information texts and print sections; not part of the diagram file.
+    ProgramInfo m_info;
+    // The page-count dialog of this view while it is open.
+    QPointer<CPageCountDlg> m_dlgPageCount;
+
+    // The highest page on which a block lies; 1 while the diagram has no blocks (the
+    // block list arrives with the block classes).
+    int HighestUsedPage() const { return HighestBlockPage({}); }
 
 signals:
     // The page under the cursor at a click in the diagram (status pane 5).

@@ -2,6 +2,7 @@
 
 #include "diagram/app/Commands.h"
 #include "platform/FileAccess.h"
+#include "platform/TextLines.h"
 
 #include <array>
 #include <cstdint>
@@ -19,18 +20,6 @@ constexpr std::array<Language, 3> LanguageTable = {{
 
 // A path of a few thousand characters at most; more cannot be a hand-off file.
 constexpr std::size_t HandOffReadLimit = 8192;
-
-std::string_view nextLine(std::string_view text, std::size_t& pos, bool& found)
-{
-    found = pos < text.size();
-    if (!found) return {};
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-}
 
 } // namespace
 
@@ -60,11 +49,10 @@ std::filesystem::path UserDirFromSettings(const platform::SettingsStore& setting
 std::optional<std::string> ParseHandOff(std::string_view text)
 {
     std::size_t pos = 0;
-    bool found = false;
-    if (nextLine(text, pos, found) != "1") return std::nullopt;
-    const std::string_view path = nextLine(text, pos, found);
-    if (!found || path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
-    return std::string(path);
+    if (platform::NextTextLine(text, pos) != "1") return std::nullopt;
+    const std::optional<std::string_view> path = platform::NextTextLine(text, pos);
+    if (!path || path->empty() || path->find('\0') != std::string_view::npos) return std::nullopt;
+    return std::string(*path);
 }
 
 std::optional<std::string> ConsumeHandOffFile(const std::filesystem::path& dir, std::string* removeError)

@@ -67,6 +67,13 @@ inline constexpr int StrPageLabel = 40053;
 inline constexpr int StrAboutTitle = 40060;
 inline constexpr int StrAboutText = 40061;
 inline constexpr int StrDialogTitle = 40062;
+// Page count and program information.
+inline constexpr int StrFewerPages = 62129;
+inline constexpr int StrPagesTitle = 40070;
+inline constexpr int StrPagesLabel = 40071;
+inline constexpr int StrInfoTitle = 40072;
+inline constexpr int StrInfoPrint = 40073;
+inline constexpr int StrInfoPrintDiagram = 40074; // 40075 operand list, 40076 text displays
 inline constexpr int StrDiagramUnwritable = 40054;
 
 } // namespace dorvik
