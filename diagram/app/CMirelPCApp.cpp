@@ -7,6 +7,7 @@
 #include "diagram/app/Commands.h"
 #include "diagram/app/DiagramDialogs.h"
 #include "diagram/app/DorvikPictures.h"
+#include "diagram/app/ShellRegistration.h"
 #include "diagram/app/Startup.h"
 #include "diagram/app/StringIds.h"
 #include "platform/QtSettingsStore.h"
@@ -19,6 +20,10 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QStandardPaths>
+
+#include <fstream>
+#include <sstream>
 
 namespace dorvik {
 
@@ -26,6 +31,36 @@ namespace {
 // The settings group of the installation entry that both programs share.
 const QString InstallationGroup = QStringLiteral("Selvan");
 constexpr std::string_view HelpFile = "help/index.html";
+
+// Replaces a file by `text` unless it holds exactly that already.
+void writeIfChanged(const std::filesystem::path& file, const std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream old;
+    if (in) old << in.rdbuf();
+    if (in && old.str() == text) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    platform::ReplaceFile(file, text);
+}
+
+// Tells the desktop that Dorvik opens ".vfx" files: its desktop entry, the file type and
+// the icon, in the user's data folder. Written at every start; failures change nothing.
+void RegisterWithDesktop()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return;
+    const std::filesystem::path base = data.toStdString();
+    const std::filesystem::path icon = base / "icons/hicolor/64x64/apps/dorvik.png";
+    std::error_code ec;
+    std::filesystem::create_directories(icon.parent_path(), ec);
+    if (!std::filesystem::exists(icon, ec))
+        ApplicationIcon().pixmap(64, 64).save(QString::fromStdString(icon.string()), "PNG");
+    const auto entry = DesktopEntryText(QCoreApplication::applicationFilePath().toStdString(), icon.string());
+    if (!entry) return;
+    writeIfChanged(base / "applications" / DesktopFileName, *entry);
+    writeIfChanged(base / "mime/packages" / MimePackageFileName, MimePackageText());
+}
 } // namespace
 
 std::filesystem::path StringsFileFor(const std::filesystem::path& dir, std::string_view languageLibrary)
@@ -96,6 +131,7 @@ bool CMirelPCApp::InitInstance(const QStringList& arguments)
 
     QApplication::setWindowIcon(ApplicationIcon());
     frame_ = std::make_unique<CMainFrame>(*this);
+    RegisterWithDesktop();
     messageSink_->setParent(frame_.get());
 
     // The command line: a file name opens it; without one a new diagram is made.

@@ -6,6 +6,7 @@
 #include "diagram/app/StringIds.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QTest>
@@ -89,6 +90,17 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     QTest::qWait(20);
     shot(frame, "dorvik-empty");
     EXPECT_TRUE(frame.close());
+}
+
+TEST_F(ShellFixture, EveryStartRegistersTheDiagramFileType)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    QFile entry(userDir.filePath(QStringLiteral("applications/dorvik.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QStringLiteral("\" %f")));
+    EXPECT_TRUE(QFile::exists(userDir.filePath(QStringLiteral("mime/packages/dorvik.xml"))));
+    EXPECT_TRUE(QFile::exists(userDir.filePath(QStringLiteral("icons/hicolor/64x64/apps/dorvik.png"))));
 }
 
 TEST_F(ShellFixture, CancelledModelQuestionMakesNoDiagram)
