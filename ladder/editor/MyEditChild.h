@@ -10,6 +10,8 @@
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/paint/LadderViewPainter.h"
+#include "ladder/paint/PanelLcdRefresh.h"
+#include "ladder/paint/PanelViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
@@ -87,6 +89,9 @@ private:
     EditorFeatures features_;
     EditorViewTexts viewTexts_;
     LadderViewPainter painter_;
+    PanelLcdRefresh panelRefresh_;
+    PanelLinkState panelLink_;
+    PanelViewPainter panelPainter_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;
