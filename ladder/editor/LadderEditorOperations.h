@@ -7,6 +7,7 @@
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/editor/PanelModelLayout.h"
+#include "ladder/editor/PanelViewInput.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {
@@ -26,8 +27,16 @@ public:
     void ApplyPairedTimers() override { editor_.ApplyPairedTimers(); }
     void DeleteSelectedRows() override { editor_.DeleteSelectedRows(); }
     void PresetCounters() override;
-    void EvKeyDown(int) override {}
-    void EvKeyUp(int) override {}
+    // In the device-panel view the keys go to the panel's input.
+    void EvKeyDown(int key) override
+    {
+        if (!t_.Mode.LadderView && panelKeys_) panelKeys_->PanelKeyDown(key);
+    }
+    void EvKeyUp(int key) override
+    {
+        if (!t_.Mode.LadderView && panelKeys_) panelKeys_->PanelKeyUp(key);
+    }
+    void SetPanelKeyInput(PanelKeyInput* keys) { panelKeys_ = keys; }
     void PanelEscape() override {}
 
 private:
@@ -36,6 +45,7 @@ private:
     PanelModelLayout panelLayout_;
     LadderEditor editor_;
     PanelSetup* panelSetup_ = nullptr;
+    PanelKeyInput* panelKeys_ = nullptr;
 };
 
 } // namespace selvan

@@ -7,9 +7,28 @@
 
 #include <ctime>
 #include <random>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPaintEvent>
 
 namespace selvan {
+
+namespace {
+
+// Busy is held while a panel button runs, and given back as it was.
+class BusyHold {
+public:
+    explicit BusyHold(ModeFlags& m) : m_(m), was_(m.Busy) { m_.Busy = true; }
+    ~BusyHold() { m_.Busy = was_; }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    ModeFlags& m_;
+    bool was_;
+};
+
+} // namespace
 
 MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     : QWidget(parent), context_(context),
@@ -29,7 +48,8 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                         // Asked while the view is brought up to date: handled after it.
                         QMetaObject::invokeMethod(this, [this] { hub_.Send(EditorCode::ecReqClock); },
                                                   Qt::QueuedConnection);
-                    })
+                    }),
+      panelInput_(context.tables, context.editor, context.run, context.panel, panelKeys_)
 {
     setObjectName(QStringLiteral("MyEditChild"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,6 +58,8 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     features_.simulationDialogs = true;
     features_.panelView = true;
     ops_.SetPanelSetup(&panelRoutines_);
+    ops_.SetPanelKeyInput(this);
+    setMouseTracking(true);
 }
 
 MyEditChild::~MyEditChild() = default;
@@ -72,6 +94,89 @@ void MyEditChild::SetScrollRange(int first, int last)
 }
 
 void MyEditChild::SetScrollPos(int position) { scrollPos_ = position; }
+
+bool MyEditChild::PanelViewShown()
+{
+    const ProgramTables& t = context_.tables;
+    if (t.Mode.LadderView) return false;
+    const ScreenMetrics screen = StoredScreenMetrics(t);
+    panelInput_.SetOrigin(PanelOriginXFor(screen), PanelOriginYFor(screen));
+    return true;
+}
+
+void MyEditChild::ApplyPanelEffect(const PanelInputEffect& effect)
+{
+    if (effect.movePointer) QCursor::setPos(mapToGlobal(QPoint(effect.movePointer->x, effect.movePointer->y)));
+    if (effect.pointer) {
+        switch (*effect.pointer) {
+        case PanelPointer::Hand: setCursor(Qt::PointingHandCursor); break;
+        case PanelPointer::SelChord: setCursor(Qt::UpArrowCursor); break;
+        case PanelPointer::Arrow: unsetCursor(); break;
+        }
+    }
+    if (effect.repaint) Repaint(false);
+}
+
+void MyEditChild::PanelKeyDown(int key)
+{
+    if (PanelViewShown()) {
+        const QPoint at = mapFromGlobal(QCursor::pos());
+        ApplyPanelEffect(panelInput_.KeyDown(key, {at.x(), at.y()}));
+    }
+}
+
+void MyEditChild::PanelKeyUp(int key)
+{
+    if (PanelViewShown()) ApplyPanelEffect(panelInput_.KeyUp(key));
+}
+
+void MyEditChild::mouseMoveEvent(QMouseEvent* event)
+{
+    if (PanelViewShown()) {
+        const QPoint at = event->position().toPoint();
+        ApplyPanelEffect(panelInput_.MouseMove(at.x(), at.y()));
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MyEditChild::mousePressEvent(QMouseEvent* event)
+{
+    if (PanelViewShown()) {
+        if (event->button() == Qt::LeftButton) {
+            const BusyHold busy(context_.tables.Mode);
+            ApplyPanelEffect(panelInput_.LeftButtonDown());
+        } else if (event->button() == Qt::RightButton) {
+            ApplyPanelEffect(panelInput_.RightButtonDown());
+        }
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MyEditChild::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (PanelViewShown()) {
+        if (event->button() == Qt::LeftButton) {
+            const BusyHold busy(context_.tables.Mode);
+            ApplyPanelEffect(panelInput_.LeftButtonUp());
+        } else if (event->button() == Qt::RightButton) {
+            ApplyPanelEffect(panelInput_.RightButtonUp());
+        }
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MyEditChild::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (PanelViewShown() && event->button() == Qt::LeftButton) {
+        const BusyHold busy(context_.tables.Mode);
+        ApplyPanelEffect(panelInput_.DoubleClick());
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
 
 void MyEditChild::CloseEditorWindow()
 {

@@ -8,6 +8,7 @@
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/editor/PanelViewInput.h"
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/paint/LadderViewPainter.h"
 #include "ladder/paint/PanelLcdRefresh.h"
@@ -44,7 +45,7 @@ struct EditorContext {
     const platform::StringTable& strings;
 };
 
-class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
+class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView, private PanelKeyInput {
     Q_OBJECT
 public:
     explicit MyEditChild(EditorContext context, QWidget* parent = nullptr);
@@ -65,8 +66,15 @@ public:
     int scrollLast() const { return scrollLast_; }
     int scrollPos() const { return scrollPos_; }
 
+    // The device-panel view's mouse and keys (for tests and the client's forwarding).
+    PanelViewInput& panelInput() { return panelInput_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // EditorView.
@@ -75,6 +83,13 @@ private:
     void SetScrollRange(int first, int last) override;
     void SetScrollPos(int position) override;
     void CloseEditorWindow() override;
+
+    // PanelKeyInput.
+    void PanelKeyDown(int key) override;
+    void PanelKeyUp(int key) override;
+    // The panel view is shown and its input placed for the window's screen.
+    bool PanelViewShown();
+    void ApplyPanelEffect(const PanelInputEffect& effect);
 
     EditorContext context_;
     InertElementDialogs elementDialogs_;
@@ -92,6 +107,8 @@ private:
     PanelLcdRefresh panelRefresh_;
     PanelLinkState panelLink_;
     PanelViewPainter panelPainter_;
+    InertPanelKeyHandler panelKeys_;
+    PanelViewInput panelInput_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

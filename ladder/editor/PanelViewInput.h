@@ -31,6 +31,14 @@ public:
     void PanelEscape() override {}
 };
 
+// The keys that the editor forwards while the panel view is shown.
+class PanelKeyInput {
+public:
+    virtual ~PanelKeyInput() = default;
+    virtual void PanelKeyDown(int key) = 0;
+    virtual void PanelKeyUp(int key) = 0;
+};
+
 // Pointer shapes of the panel view.
 enum class PanelPointer : int { Arrow = 0, Hand = 1, SelChord = 2 };
 
