@@ -18,6 +18,11 @@
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/link/DeviceOperations.h"
+#include "ladder/link/QtDeviceUi.h"
+#include "ladder/print/FilePrintTitleDialog.h"
+#include "ladder/print/PreviewSteps.h"
+#include "ladder/strokefont/LcdGlyphPictures.h"
 #include "ladder/params/DisplayText.h"
 #include "platform/ResourcePaths.h"
 
@@ -34,7 +39,6 @@ namespace selvan {
 namespace {
 
 constexpr int EnablerPeriodMs = 250;
-constexpr int ModeEditText = 1001;
 
 // Every command id that has an action (the menu's, the toolbar's and the palette's), with
 // the shortcut that its menu item shows.
@@ -72,6 +76,7 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
                                             static_cast<FileCommandHost&>(*this),
                                             static_cast<FileCommandDialogs&>(*this), installDir_);
     createActions();
+    createDevice();
 
     tickTimer_.setInterval(TickTimerMs);
     secondTimer_.setInterval(SecondTimerMs);
@@ -85,13 +90,43 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
     connect(&enablerTimer_, &QTimer::timeout, this, &MyEditClient::updateCommandStates);
     enablerTimer_.start();
 
+    connect(this, &QMdiArea::subWindowActivated, this, &MyEditClient::onSubWindowActivated);
     qApp->installEventFilter(this);
 }
 
 MyEditClient::~MyEditClient()
 {
     qApp->removeEventFilter(this);
+    // The preview's closing steps talk to this client: run them while it is whole.
+    delete previewWindow_;
     channel_.EditorHwnd = nullptr;
+    serialLine_.close();
+}
+
+void MyEditClient::createDevice()
+{
+    DeviceShellHooks hooks;
+    hooks.showPane = [this](DevicePane pane, const std::string& text) {
+        static constexpr StatusPanes::Pane panes[] = {StatusPanes::Station, StatusPanes::Link, StatusPanes::Mode,
+                                                      StatusPanes::Version};
+        frame_.statusPanes().setText(panes[static_cast<int>(pane)], QString::fromStdString(text));
+    };
+    hooks.adoptModel = [this](int model) {
+        SetPanelLayoutOffsets(app_.editorState().Layout, model);
+        files_->ShowModelName();
+    };
+    hooks.sendEditor = [this](EditorCode code) { sendEditor(code); };
+    hooks.closePreview = [this] { sendPreview(PreviewCode::pvClose); };
+    hooks.checkProgram = [this] { return CheckProgram(); };
+    hooks.newProgram = [this] { files_->CmFileNew(); };
+    hooks.stopSimulationTimers = [this] { StopSimulationTimers(); };
+    deviceUi_ = std::make_unique<QtDeviceUi>(
+        QtDeviceContext{&frame_, app_.tables(), app_.runTables(), linkState_, app_.strings(), app_.messages(),
+                        app_.settings(), serialLine_},
+        std::move(hooks));
+    device_ = std::make_unique<DeviceOperations>(
+        DeviceContext{app_.tables(), app_.runTables(), app_.panelState(), app_.editorState(), linkState_,
+                      app_.strings(), app_.messages(), *deviceUi_, serialLine_});
 }
 
 QString MyEditClient::text(int id) const { return shellText(app_.strings(), id); }
@@ -202,6 +237,17 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
+    case cmd::Monitor:
+    case cmd::ReadProgram:
+    case cmd::WriteProgram:
+    case cmd::DevicePassword:
+    case cmd::Link:
+    case cmd::DeviceId:
+    case cmd::DeviceClock:
+    case cmd::DeviceLanguage:
+    case cmd::PrintTitle:
+    case cmd::PageLayout:
+    case cmd::Print:
         return true;
     default:
         return false;   // its subsystem is not part of this build yet
@@ -251,8 +297,19 @@ void MyEditClient::runCommand(int id)
         case cmd::Stop: CmStop(); break;
         case cmd::TextScreens: CmTextScreens(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
+        case cmd::Monitor: device_->CmMonitor(); break;
+        case cmd::ReadProgram: device_->CmReadProgram(); break;
+        case cmd::WriteProgram: device_->CmWriteProgram(); break;
+        case cmd::DevicePassword: device_->CmDevicePassword(); break;
+        case cmd::Link: device_->CmLink(); break;
+        case cmd::DeviceId: device_->CmDeviceId(); break;
+        case cmd::DeviceClock: device_->CmDeviceClock(); break;
+        case cmd::DeviceLanguage: device_->CmDeviceLanguage(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
+        case cmd::PrintTitle: CmPrintTitle(); break;
+        case cmd::PageLayout: CmPageLayout(); break;
+        case cmd::Print: CmPrint(); break;
         default: break;
         }
     }
@@ -277,6 +334,7 @@ void MyEditClient::CmPanelView()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
+    if (m.PreviewOpen) sendPreview(PreviewCode::pvClose);
     if (m.LadderView && !CheckProgram()) return;
     if (frame_.paletteVisible()) frame_.setPaletteVisible(false);
     if (!m.LadderView) return;
@@ -310,6 +368,7 @@ void MyEditClient::CmLadderView()
 {
     ProgramTables& t = app_.tables();
     ModeFlags& m = t.Mode;
+    if (m.PreviewOpen) sendPreview(PreviewCode::pvClose);
     if (!frame_.paletteVisible()) frame_.setPaletteVisible(true);
     if (m.LadderView) return;
     placeEditor();
@@ -388,9 +447,10 @@ void MyEditClient::CmTextScreens()
         RenderTextScreens();
         if (app_.panelState().PanelEditActive) sendEditor(EditorCode::ecResetPanel);
         sendEditor(EditorCode::ecTextScreensChanged);
-        // The print preview rebuilds its text pages here once it exists.
+        sendPreview(PreviewCode::pvRebuildTexts);
     }
-    t.Mode.Busy = false;
+    // An open preview keeps Busy set.
+    t.Mode.Busy = t.Mode.PreviewOpen;
 }
 
 void MyEditClient::CmHelp()
@@ -410,23 +470,128 @@ void MyEditClient::CmAbout()
 
 void MyEditClient::CmEndMonitor()
 {
-    ProgramTables& t = app_.tables();
-    ModeFlags& m = t.Mode;
-    if (m.RunState || m.DeviceRunning) {
-        m.SimulationMode = m.RunState = m.MonitorMode = m.DeviceRunning = m.Busy = false;
-        t.setting(Setting::MonitorStep) = 0;
-        frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
-        StopSimulationTimers();
-        t.setting(Setting::PanelShiftX) = 0;
-        t.setting(Setting::PanelShiftY) = 5;
-        ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
-        sendEditor(EditorCode::ecRefresh);
-        if (m.SimInShown) sendEditor(EditorCode::ecSimInClose);
-        if (m.LadderView && m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
-        if (m.SimHighInShown) sendEditor(EditorCode::ecSimHighInClose);
-        if (m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInClose);
+    device_->CmEndMonitor();
+}
+
+void MyEditClient::PollMonitor()
+{
+    device_->PollMonitor();
+}
+
+// ---- printing and the print preview ---------------------------------------------------
+
+void MyEditClient::sendPreview(PreviewCode code)
+{
+    if (!app_.tables().Mode.PreviewOpen || !preview_) return;
+    preview_->EvPreviewCode(static_cast<int>(code), PreviewCodeTag);
+    if (code == PreviewCode::pvClose) {
+        // The window is on its way out; a new preview may open before it is gone.
+        preview_ = nullptr;
+        previewWindow_ = nullptr;
     }
-    m.CtrlDown = false;
+}
+
+const LcdGlyphPictures& MyEditClient::glyphPictures()
+{
+    if (!glyphPictures_) glyphPictures_ = std::make_unique<LcdGlyphPictures>();
+    return *glyphPictures_;
+}
+
+int MyEditClient::runPrintDialog(QDialog& dialog)
+{
+    if (!printDialogHook_) return dialog.exec();
+    printDialogHook_(dialog);
+    return dialog.result();
+}
+
+void MyEditClient::CmPrintTitle()
+{
+    ProgramTables& t = app_.tables();
+    closeFind();
+    FilePrintTitleDialog dialog(t, app_.strings(), &frame_);
+    if (runPrintDialog(dialog) == 1) {
+        t.Mode.Modified = true;
+        if (t.Mode.PreviewOpen) sendPreview(PreviewCode::pvRebuild);
+    }
+}
+
+void MyEditClient::CmPrint()
+{
+    ProgramTables& t = app_.tables();
+    t.Mode.Busy = true;
+    closeFind();
+    RenderTextScreens();
+    const PrinterChooser chooser = printerChooser_ ? printerChooser_ : PrinterChooser(&ChoosePrinterWithDialog);
+    FilePrintDialog dialog(t, app_.runTables().Clock, app_.strings(), glyphPictures(), chooser, &frame_);
+    const int result = runPrintDialog(dialog);
+    if (result == FilePrintDialog::ResultPreview) {
+        CmPageLayout(true);
+    } else if (result == FilePrintDialog::ResultPrint && t.Mode.PreviewOpen) {
+        sendPreview(PreviewCode::pvRebuild);
+    }
+    // No window activation follows a dialog here, so Busy is cleared as the editor's
+    // activation would clear it; an open preview keeps it set.
+    if (!t.Mode.PreviewOpen) t.Mode.Busy = false;
+    t.Mode.CtrlDown = false;
+}
+
+void MyEditClient::CmPageLayout(bool keepRange)
+{
+    ProgramTables& t = app_.tables();
+    if (t.Mode.PreviewOpen) sendPreview(PreviewCode::pvClose);
+    t.Mode.Busy = true;
+    constexpr int SmallScreenHeight = 600;
+    if (frame_.paletteVisible() && t.setting(Setting::ScreenHeight) <= SmallScreenHeight) {
+        frame_.setPaletteVisible(false);
+        placeEditor();
+    }
+    for (EditorCode code : PreviewOpeningCodes(t)) sendEditor(code);
+    if (!keepRange) {
+        t.setting(Setting::PrintFirstLine) = 1;
+        t.setting(Setting::PrintLastLine) = DisplayRowCount;
+    }
+    const int height = t.Mode.LargeFonts ? MyEditChild3::WindowHeightLargeFonts : MyEditChild3::WindowHeight;
+    t.Mode.PreviewOpen = true;
+    auto* preview = new MyEditChild3(t, app_.runTables().Clock, app_.strings(), glyphPictures(),
+                                     static_cast<PreviewServices&>(*this));
+    QMdiSubWindow* window = addSubWindow(preview, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("PreviewWindow"));
+    window->setWindowTitle(text(1034));
+    window->setWindowIcon(frame_.windowIcon());
+    window->setOption(QMdiSubWindow::RubberBandResize, false);
+    preview_ = preview;
+    previewWindow_ = window;
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (previewWindow_ != window) return;
+        preview_ = nullptr;
+        previewWindow_ = nullptr;
+    });
+    preview->SetupWindow();
+    window->setGeometry(2, 2, MyEditChild3::WindowWidth, height);
+    window->setFixedSize(MyEditChild3::WindowWidth, height);
+    window->show();
+    setActiveSubWindow(window);
+    preview->setFocus();
+    RenderTextScreens();
+}
+
+void MyEditClient::RestorePalette()
+{
+    if (!frame_.paletteVisible()) {
+        frame_.setPaletteVisible(true);
+        placeEditor();
+    }
+}
+
+void MyEditClient::onSubWindowActivated(QMdiSubWindow* window)
+{
+    if (!window) return;
+    if (window == editorWindow_ && app_.tables().Mode.PreviewOpen) {
+        sendPreview(PreviewCode::pvClose);
+    } else if (window == previewWindow_ && preview_) {
+        preview_->EvMDIActivate();
+    }
 }
 
 // ---- keys -------------------------------------------------------------------------------
@@ -437,7 +602,7 @@ void MyEditClient::EvKeyDown(int key)
     const KeyDownPlan plan = PlanKeyDown(t, key);
     if (plan.command != 0) runCommand(plan.command);
     if (plan.forwardToEditor) sendEditor(EditorCode::ecKeyDown);
-    // Paging of the print preview (plan.previewCode) waits for the preview window.
+    if (plan.previewCode != 0) sendPreview(static_cast<PreviewCode>(plan.previewCode));
     if (plan.help) {
         CmHelp();
         t.Mode.CtrlDown = false;
@@ -605,13 +770,18 @@ void MyEditClient::Post(ClientRequest request)
 
 void MyEditClient::EvEditorRequest(ClientRequest request)
 {
-    // The device requests run once the device link exists; the station pane needs none.
-    if (request == ClientRequest::crShowStationId) {
-        const std::array<char, 2>& id = app_.tables().StationId;
-        const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
-        const int station = digit(id[0]) * 10 + digit(id[1]);
-        frame_.statusPanes().setText(StatusPanes::Station, QStringLiteral("ID: %1").arg(station, 2, 10, QLatin1Char('0')));
+    // A request that arrives while a device operation shows a box waits for nothing: it
+    // is left out, so that one exchange at a time is on the line.
+    if (device_->Exchanging()) return;
+    // Run and stop go to the relay while linked and to the simulation otherwise.
+    switch (request) {
+    case ClientRequest::crRun:
+    case ClientRequest::crRun2: CmRun(); break;
+    case ClientRequest::crStop:
+    case ClientRequest::crStop2: CmStop(); break;
+    default: device_->EvEditorRequest(request); break;
     }
+    updateCommandStates();
 }
 
 // ---- closing ----------------------------------------------------------------------------

@@ -10,7 +10,11 @@
 #include "ladder/app/MessageCodes.h"
 #include "ladder/app/ProgramFileDialogs.h"
 #include "ladder/app/RecentFiles.h"
+#include "ladder/print/FilePrintDialog.h"
+#include "ladder/print/MyEditChild3.h"
 #include "ladder/app/SimulationRun.h"
+#include "ladder/link/DeviceLinkState.h"
+#include "relaylink/qt/QtSerialLine.h"
 
 #include <QMdiArea>
 #include <QString>
@@ -18,6 +22,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,6 +33,8 @@ namespace selvan {
 class MyApp;
 class MyFrame;
 class MyEditChild;
+class DeviceOperations;
+class QtDeviceUi;
 
 class MyEditClient : public QMdiArea,
                      private CloseServices,
@@ -36,7 +43,8 @@ class MyEditClient : public QMdiArea,
                      private ClientRequestPoster,
                      private ClientRequestHandler,
                      private MonitorPoller,
-                     private SimulationHost {
+                     private SimulationHost,
+                     private PreviewServices {
     Q_OBJECT
 public:
     MyEditClient(MyApp& app, MyFrame& frame);
@@ -79,12 +87,29 @@ public:
     MyEditChild* editor() const { return editor_; }
     QMdiSubWindow* editorWindow() const { return editorWindow_; }
 
+    // ---- printing and the print preview ----
+    // Sends a PreviewCode to the preview while one is open (PreviewHwnd); else nothing.
+    void sendPreview(PreviewCode code);
+    // The preview and its MDI window; null while no preview is open.
+    MyEditChild3* preview() const { return preview_; }
+    QMdiSubWindow* previewWindow() const { return previewWindow_; }
+    // Replaces the system print dialog (tests); an empty chooser restores it.
+    void setPrinterChooser(PrinterChooser chooser) { printerChooser_ = std::move(chooser); }
+    // Runs each print dialog in place of its modal loop (tests): the hook gets the dialog,
+    // may work its controls, and returns when the dialog has ended.
+    void setPrintDialogHook(std::function<void(QDialog&)> hook) { printDialogHook_ = std::move(hook); }
+
     // ---- file commands ----
     FileCommands& fileCommands() { return *files_; }
     const RecentFiles& recentFiles() const { return recent_; }
     const std::filesystem::path& installDir() const { return installDir_; }
     // Replaces the file, model and notice dialogs (tests); null restores the Qt ones.
     void setFileDialogs(FileCommandDialogs* dialogs) { dialogsOverride_ = dialogs; }
+
+    // ---- device link ----
+    DeviceOperations& device() { return *device_; }
+    DeviceLinkState& linkState() { return linkState_; }
+    relaylink::QtSerialLine& serialLine() { return serialLine_; }
 
     // Texts the link command shows in the status bar's link pane.
     const QString& linkOnText() const { return linkOnText_; }
@@ -113,6 +138,12 @@ private:
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
+    void CmPrintTitle();
+    void CmPageLayout(bool keepRange = false);
+    void CmPrint();
+    int runPrintDialog(QDialog& dialog);
+    const LcdGlyphPictures& glyphPictures();
+    void onSubWindowActivated(QMdiSubWindow* window);
     void CmSimulationStart();
     void CmRun();
     void CmStop();
@@ -130,8 +161,8 @@ private:
     void EditorProgramLoaded() override { sendEditor(EditorCode::ecProgramLoaded); }
     void EditorScrollHome() override { sendEditor(EditorCode::ecScrollHome); }
     void EditorCloseFind() override { sendEditor(EditorCode::ecCloseFind); }
-    void PreviewRebuild() override {}
-    void PreviewClose() override {}
+    void PreviewRebuild() override { sendPreview(PreviewCode::pvRebuild); }
+    void PreviewClose() override { sendPreview(PreviewCode::pvClose); }
     bool CheckProgram() override;
     void EndMonitor() override { CmEndMonitor(); }
     void RenderTextScreens() override;
@@ -156,7 +187,8 @@ private:
     void EvEditorRequest(ClientRequest request) override;
 
     // MonitorPoller.
-    void PollMonitor() override {}
+    void PollMonitor() override;
+    void createDevice();
 
     // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).
     void SendEditor(EditorCode code) override { sendEditor(code); }
@@ -165,6 +197,9 @@ private:
     void ShowRunModeText(int stringId) override;
     void FocusMainWindow() override;
     bool TellRelay(bool run) override;
+
+    // PreviewServices (SendEditor above serves it too).
+    void RestorePalette() override;
 
     MyApp& app_;
     MyFrame& frame_;
@@ -181,8 +216,17 @@ private:
     QTimer secondTimer_;
     QTimer minuteTimer_;
     QTimer enablerTimer_;
+    relaylink::QtSerialLine serialLine_;
+    DeviceLinkState linkState_;
+    std::unique_ptr<QtDeviceUi> deviceUi_;
+    std::unique_ptr<DeviceOperations> device_;
     MyEditChild* editor_ = nullptr;
     QMdiSubWindow* editorWindow_ = nullptr;
+    MyEditChild3* preview_ = nullptr;
+    QMdiSubWindow* previewWindow_ = nullptr;
+    std::unique_ptr<LcdGlyphPictures> glyphPictures_;
+    PrinterChooser printerChooser_;
+    std::function<void(QDialog&)> printDialogHook_;
     QString linkOnText_;
     QString linkOffText_;
     std::array<QString, 10> deviceErrorTexts_;

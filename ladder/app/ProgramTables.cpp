@@ -88,6 +88,7 @@ void InitStartValues(ProgramTables& t)
     t.setting(Setting::PortNumber) = 1;
     t.setting(Setting::PrintFirstLine) = 1;
     t.setting(Setting::PrintLastLine) = LadderLineCount;
+    t.PrintOptions = PrintOptionFlags{1, 1, 1, 1, 1};
     t.Mode.LadderView = true;
     t.Mode.ViewOption401 = true;
     t.Mode.ViewOption402 = true;

@@ -99,6 +99,16 @@ constexpr int PrintTitleCount = 8;
 constexpr int PrintTitleCapacity[PrintTitleCount] = {27, 21, 25, 11, 11, 51, 51, 51};
 using PrintTitle = FixedString<51>;
 
+// ---- print options -----------------------------------------------------------------
+// The five options of the print dialog, each 0 or 1; all 1 at program start, not saved.
+struct PrintOptionFlags {
+    std::uint8_t TwelveRungsPerPage = 0;       // 12 lines a ladder page and a title block, else 16
+    std::uint8_t PrintSymbols = 0;             // symbol names under the ladder elements
+    std::uint8_t PrintComments = 0;            // comment rows between the program lines
+    std::uint8_t PrintBlockParams = 0;         // the function-block parameter pages
+    std::uint8_t PrintTextScreens = 0;         // the text-screen pages
+};
+
 // ---- SettingsTable -----------------------------------------------------------------
 constexpr int SettingsTableSize = 256;
 // Named entries of SettingsTable.
@@ -183,6 +193,8 @@ struct ProgramTables {
     std::int32_t LastGroupOffset = 0;
     std::array<std::int32_t, SettingsTableSize> SettingsTable{};
 
+    PrintOptionFlags PrintOptions{};
+
     // Device settings (not saved).
     std::array<char, 2> StationId{};           // two ASCII digits, "00" at start
     std::int32_t DeviceInitialMode = 0;
@@ -221,8 +233,8 @@ struct ProgramTables {
 };
 
 // The state at program start: every table zero, then StationId "00", DeviceOptions
-// [0] and [1] = 1, PortNumber 1, print range 1..200, ladder view and the three view
-// options on. No program is open.
+// [0] and [1] = 1, PortNumber 1, print range 1..200, every print option on, ladder
+// view and the three view options on. No program is open.
 void InitStartValues(ProgramTables& t);
 
 // The reset values that File New sets. `currentDirectory` becomes CurrentDirectory.

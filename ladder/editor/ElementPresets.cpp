@@ -23,25 +23,35 @@ bool ModelHasTextDisplays(int model) { return !isNoDisplayModel(model); }
 bool ModelHasPwm(int model) { return isPwmModel(model); }
 bool ModelHasDataLinks(int model) { return isDataLinkModel(model); }
 
+std::string ContactTabLetters(int model)
+{
+    return ModelHasComparators(model) ? "IXQYMTCRGD- " : "IXQYMTCRD- ";
+}
+
+std::string CoilTabLetters(int model)
+{
+    std::string list = "QYMTCR";
+    const bool known = isKnownModel(model);
+    if (ModelHasComparators(model)) list += 'G';
+    if (ModelHasTextDisplays(model)) list += 'H';
+    if (ModelHasPwm(model) || !known) list += 'P';
+    if (ModelHasDataLinks(model) || !known) list += 'L';
+    list += ' ';
+    return list;
+}
+
 int ContactTabIndex(int model, char letter)
 {
-    const bool g = ModelHasComparators(model);
     letter = upper(letter);
-    if (letter == 'G' && !g) return 7;
-    const int i = indexIn(g ? "IXQYMTCRGD- " : "IXQYMTCRD- ", letter);
+    if (letter == 'G' && !ModelHasComparators(model)) return 7;
+    const int i = indexIn(ContactTabLetters(model), letter);
     return i < 0 ? 0 : i;
 }
 
 int CoilTabIndex(int model, char letter)
 {
-    std::string list = "QYMTCR";
-    if (ModelHasComparators(model)) list += 'G';
-    if (ModelHasTextDisplays(model)) list += 'H';
-    if (ModelHasPwm(model)) list += 'P';
-    if (ModelHasDataLinks(model)) list += 'L';
-    list += ' ';
     if (letter == 'G' && !ModelHasComparators(model)) return 5;
-    const int i = indexIn(list, letter);
+    const int i = indexIn(CoilTabLetters(model), letter);
     return i < 0 ? 0 : i;
 }
 

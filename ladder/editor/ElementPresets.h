@@ -3,6 +3,7 @@
 // dialogs, the per-kind memories of the last choices and the coil function codes.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace selvan {
 
@@ -12,13 +13,19 @@ bool ModelHasTextDisplays(int model);  // H: every model that has a display
 bool ModelHasPwm(int model);           // P: 4..7, 20..23, 52
 bool ModelHasDataLinks(int model);     // L: 48, 52
 
+// The kind letters of the contact dialog's tabs, in tab order: I X Q Y M T C R [G] D - ' '.
+std::string ContactTabLetters(int model);
+// The kind letters of the coil dialog's tabs, in tab order: Q Y M T C R [G] [H] [P] [L] ' '.
+// A model code outside the known groups gets all eleven.
+std::string CoilTabLetters(int model);
+
 // Tab of the contact dialog for a contact letter (either case) in the model's list
 // I, X, Q, Y, M, T, C, R, [G], D, '-', ' '. Any other letter gives 0; G on a model
 // without comparators gives 7.
 int ContactTabIndex(int model, char letter);
 // Tab of the coil dialog for a coil letter in the model's list Q, Y, M, T, C, R, [G],
-// [H], [P], [L], ' ' (only the kinds the model has). G on a model without comparators
-// gives 5; any other letter that is not in the list gives 0.
+// [H], [P], [L], ' ' (CoilTabLetters). G on a model without comparators gives 5; any
+// other letter that is not in the list gives 0.
 int CoilTabIndex(int model, char letter);
 
 // Index into EditorState::LastNcFlag (I, Q, M, T, C, R, G, D, X, Y) or -1.

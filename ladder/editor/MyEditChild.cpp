@@ -32,6 +32,7 @@ private:
 
 MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     : QWidget(parent), context_(context),
+      elementDialogs_(this, context.tables, &context.run, context.strings, context.messages),
       ops_(context.tables, context.editor, context.run, context.panel, context.messages, elementDialogs_,
            [] {
                const std::time_t now = std::time(nullptr);

@@ -10,6 +10,7 @@
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/editor/PanelViewInput.h"
 #include "ladder/paint/EditorViewTexts.h"
+#include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
 #include "ladder/paint/PanelLcdRefresh.h"
 #include "ladder/paint/PanelViewPainter.h"
@@ -92,7 +93,7 @@ private:
     void ApplyPanelEffect(const PanelInputEffect& effect);
 
     EditorContext context_;
-    InertElementDialogs elementDialogs_;
+    QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
     InertFindReplace find_;
     SeededRunningDigits runningDigits_;

@@ -42,7 +42,9 @@ std::string ScalingGainText(const BlockRecord& r) { return std::to_string(Stored
 
 std::string ScalingOffsetText(const BlockRecord& r)
 {
-    return (StoredScalingOffsetNegative(r) ? "-" : "") + std::to_string(StoredScalingOffset(r));
+    std::string text = StoredScalingOffsetNegative(r) ? "-" : "";
+    text += std::to_string(StoredScalingOffset(r));
+    return text;
 }
 
 std::string StoreScalingGain(BlockRecord& r, std::string_view text)

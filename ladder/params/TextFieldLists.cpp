@@ -103,9 +103,12 @@ std::vector<int> OfferedAnalogInputs(int model)
     const bool wide = (model >= 16 && model <= 23) || in({48, 52, 80, 82, 83});
     const bool small = (model >= 0 && model <= 7) || in({64, 66, 67});
     std::vector<int> inputs;
-    if (wide || small) inputs.insert(inputs.end(), {1, 2});
-    if (wide) inputs.insert(inputs.end(), {3, 4});
-    inputs.insert(inputs.end(), {5, 6, 7, 8});
+    inputs.reserve(8);
+    const int first = wide ? 1 : (small ? 1 : 5);
+    for (int a = first; a <= 8; ++a) {
+        if (!wide && (a == 3 || a == 4)) continue;
+        inputs.push_back(a);
+    }
     return inputs;
 }
 

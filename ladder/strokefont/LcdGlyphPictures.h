@@ -1,7 +1,7 @@
 #pragma once
 // The glyph pictures of the LCD by picture id: the character pictures, rasterised from
 // LcdStrokeFont at two pixels a dot under the ids of the preview table, the blank
-// picture, and the panel-only pieces drawn as text in resources/selvan/lcd-panel-pieces.txt
+// picture, and the panel-only pieces drawn as text in resources/selvan/lcd-panel-shapes.txt
 // (built into the program). Look a code up through LcdGlyphTable; forCode does both.
 #include "ladder/strokefont/LcdGlyphBitmap.h"
 #include "ladder/strokefont/LcdGlyphTable.h"

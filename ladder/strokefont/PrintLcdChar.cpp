@@ -7,11 +7,7 @@
 
 namespace selvan {
 
-namespace {
-
-// Truncation toward zero into 32 bits. Values no print job produces (beyond the 32-bit
-// range, not a number) saturate instead of being undefined.
-std::int32_t truncateToDevice(double v)
+std::int32_t TruncateToDevice(double v)
 {
     if (std::isnan(v)) return 0;
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
@@ -21,6 +17,8 @@ std::int32_t truncateToDevice(double v)
     return static_cast<std::int32_t>(v);
 }
 
+namespace {
+
 constexpr double DeviceOffsetX = 5.0;
 constexpr double DeviceOffsetY = 120.0;
 
@@ -29,7 +27,7 @@ constexpr double DeviceOffsetY = 120.0;
 int StrokePenWidth(float penScale)
 {
     const float product = 2.0f * penScale;
-    return truncateToDevice(static_cast<double>(product));
+    return TruncateToDevice(static_cast<double>(product));
 }
 
 DevicePoint StrokeDevicePoint(float column, float row, std::int32_t top, int dx, int dy, float coordinateScale)
@@ -37,7 +35,7 @@ DevicePoint StrokeDevicePoint(float column, float row, std::int32_t top, int dx,
     const double s = coordinateScale;
     const double x = (CellWidthUnits * static_cast<double>(column) + dx) * s + DeviceOffsetX;
     const double y = (static_cast<double>(top) + DeviceOffsetY) + (RowStepUnits * static_cast<double>(row) + dy) * s;
-    return {truncateToDevice(x), truncateToDevice(y)};
+    return {TruncateToDevice(x), TruncateToDevice(y)};
 }
 
 void PrintLcdChar(StrokeCanvas& dc, std::uint8_t code, float column, float row, std::int32_t top,

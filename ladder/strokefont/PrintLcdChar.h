@@ -22,6 +22,11 @@ struct DevicePoint {
     friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
 };
 
+// Truncation toward zero into 32 bits, as every device coordinate of a printed page is
+// cut. Values no print job produces (beyond the 32-bit range, not a number) saturate
+// instead of being undefined.
+std::int32_t TruncateToDevice(double v);
+
 // Width of the stroke pen: trunc(2 * pen scale), the product formed in single
 // precision (P 3.33 gives 6, not 7).
 int StrokePenWidth(float penScale);

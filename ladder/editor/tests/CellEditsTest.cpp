@@ -123,6 +123,8 @@ TEST_F(CellEdits, CoilTabPresetsPerModelGroup)
         {48, 'L', 8},
         // model 26 (wide, no display, no comparators): Q Y M T C R ' '
         {26, ' ', 6},
+        // a code outside the model groups: all eleven kinds
+        {99, 'P', 8}, {99, 'L', 9}, {99, ' ', 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CoilTabIndex(c.model, c.letter), c.tab) << "model " << c.model << " letter " << c.letter;

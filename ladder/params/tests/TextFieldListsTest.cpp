@@ -164,7 +164,7 @@ TEST(TextFieldLists, InsertingFields)
     }
 }
 
-// The spec'd sequence: a clock preset at row 1, then a bit field as a row at row 2.
+// The documented sequence: a clock preset at row 1, then a bit field as a row at row 2.
 TEST(TextFieldLists, ARowFieldInsideAClockPresetRemovesTheWholePreset)
 {
     TextScreenCellsArray s = Screen({});

@@ -1,0 +1,108 @@
+#include "ladder/params/ParamWidgets.h"
+
+#include "ladder/params/PictureMask.h"
+#include "platform/StringTable.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStringList>
+
+namespace selvan {
+
+QString ResourceText(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
+
+void StyleKindLetter(QLabel* letter)
+{
+    QFont big = letter->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    letter->setFont(big);
+    letter->setMinimumWidth(letter->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
+    letter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void PictureValidator::SetRules(const std::string& picture, const std::string& accepts)
+{
+    if (picture == picture_ && accepts == accepts_) return;
+    picture_ = picture;
+    accepts_ = accepts;
+    emit changed();
+}
+
+QValidator::State PictureValidator::validate(QString& input, int& pos) const
+{
+    const std::string text = input.toStdString();
+    if (!AcceptsCharacters(accepts_, text)) return Invalid;
+    if (picture_.empty()) return Acceptable;
+    switch (MatchPicture(picture_, text)) {
+    case PictureMatch::Complete: return Acceptable;
+    case PictureMatch::Partial: return Intermediate;
+    case PictureMatch::Invalid: break;
+    }
+    if (const auto filled = FillPictureLiterals(picture_, text)) {
+        pos += static_cast<int>(filled->size() - text.size());
+        input = QString::fromStdString(*filled);
+        return MatchPicture(picture_, *filled) == PictureMatch::Complete ? Acceptable : Intermediate;
+    }
+    return Invalid;
+}
+
+namespace {
+QStringList itemsOf(const DialogControl& c)
+{
+    QStringList items;
+    for (const auto& s : c.Items) items << QString::fromStdString(s);
+    return items;
+}
+
+void showCombo(QComboBox* combo, const DialogControl& c)
+{
+    const QStringList items = itemsOf(c);
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    if (shown != items) {
+        combo->clear();
+        combo->addItems(items);
+    }
+    combo->setCurrentIndex(c.Selection < combo->count() ? c.Selection : -1);
+    if (combo->isEditable()) {
+        combo->lineEdit()->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
+        if (combo->currentText() != QString::fromStdString(c.Text)) combo->setEditText(QString::fromStdString(c.Text));
+    }
+}
+
+void showEdit(QLineEdit* edit, const DialogControl& c)
+{
+    const QString text = QString::fromStdString(c.Text);
+    if (auto* v = const_cast<PictureValidator*>(qobject_cast<const PictureValidator*>(edit->validator())))
+        v->SetRules(c.Picture, c.Accepts);
+    edit->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
+    if (edit->text() != text) edit->setText(text);
+}
+} // namespace
+
+void ShowControlState(QWidget* widget, const DialogControl& c)
+{
+    if (!widget) return;
+    const QSignalBlocker block(widget);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(QString::fromStdString(c.Text));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        showEdit(edit, c);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const QSignalBlocker blockEdit(combo->lineEdit());
+        showCombo(combo, c);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->setChecked(c.Checked);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        if (!c.Text.empty()) group->setTitle(QString::fromStdString(c.Text));
+    }
+    widget->setEnabled(c.Enabled);
+    widget->setVisible(c.Visible);
+}
+
+} // namespace selvan

@@ -1,0 +1,147 @@
+// Commands 105 (print titles), 106 (page layout) and 107 (print) of the main window.
+#include "ladder/app/tests/ShellFixture.h"
+
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/VirtualKeys.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace selvan;
+using namespace selvan::test;
+
+namespace {
+
+// Fills the edits named in `texts` and clicks the button `button` of a print dialog.
+std::function<void(QDialog&)> answer(std::vector<std::pair<QString, QString>> texts, QString button)
+{
+    return [texts = std::move(texts), button = std::move(button)](QDialog& d) {
+        for (const auto& [edit, text] : texts) {
+            auto* e = d.findChild<QLineEdit*>(edit);
+            ASSERT_NE(e, nullptr) << edit.toStdString();
+            e->setText(text);
+        }
+        auto* b = d.findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button.toStdString();
+        b->click();
+    };
+}
+
+class PrintShellTest : public ShellTest {
+protected:
+    void startWithProgram()
+    {
+        start();
+        client().runCommand(cmd::FileNew);
+        ASSERT_NE(client().editor(), nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(PrintShellTest, PrintCommandsAreOfferedWithAProgram)
+{
+    startWithProgram();
+    for (int id : {cmd::PrintTitle, cmd::PageLayout, cmd::Print}) EXPECT_TRUE(client().action(id)->isEnabled()) << id;
+}
+
+TEST_F(PrintShellTest, PrintTitleStoresTheFieldsOnOk)
+{
+    startWithProgram();
+    tables().Mode.Modified = false;
+    client().setPrintDialogHook(answer({{"Edit113", "ACME"}, {"Edit115", "a date that is too long"}}, "Button2"));
+    client().runCommand(cmd::PrintTitle);
+    EXPECT_TRUE(tables().PrintTitleFields[0].empty());
+    EXPECT_FALSE(tables().Mode.Modified);
+
+    client().setPrintDialogHook(answer({{"Edit113", "ACME"}, {"Edit115", "a date that is too long"}}, "Button1"));
+    client().runCommand(cmd::PrintTitle);
+    EXPECT_EQ(tables().PrintTitleFields[0], "ACME");
+    EXPECT_EQ(tables().PrintTitleFields[3], "a date tha");   // 10 characters
+    EXPECT_TRUE(tables().Mode.Modified);
+}
+
+TEST_F(PrintShellTest, PrintSendsEveryPageToTheChosenPrinter)
+{
+    startWithProgram();
+    const QString pdf = home.filePath(QStringLiteral("out.pdf"));
+    int chosen = 0;
+    client().setPrinterChooser([&](QPrinter& printer, QWidget*) {
+        ++chosen;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(600);
+        return true;
+    });
+    client().setPrintDialogHook(answer({{"Edit108", "30"}, {"Edit109", "7"}}, "Button1"));
+    tables().Mode.CtrlDown = true;
+    client().runCommand(cmd::Print);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(tables().setting(Setting::PrintFirstLine), 7);
+    EXPECT_EQ(tables().setting(Setting::PrintLastLine), 30);
+    EXPECT_FALSE(tables().Mode.Busy);
+    EXPECT_FALSE(tables().Mode.CtrlDown);
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0) GTEST_SKIP() << "poppler-utils not installed";
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    // 24 rows in 12-row pages, block pages 1 and 2, text pages 1 and 2.
+    const int model = tables().ModelCode();
+    if (model == 0) {
+        EXPECT_TRUE(out.contains(QStringLiteral("Pages:           6"))) << out.toStdString();
+    }
+
+    // A cancelled printer choice sends nothing.
+    QFile::remove(pdf);
+    client().setPrinterChooser([](QPrinter&, QWidget*) { return false; });
+    client().runCommand(cmd::Print);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintShellTest, PreviewFromThePrintDialogKeepsTheRangeAndPagesWithKeys)
+{
+    startWithProgram();
+    tables().PrintOptions.TwelveRungsPerPage = 0;
+    client().setPrintDialogHook(answer({{"Edit108", "5"}, {"Edit109", "60"}}, "Button110"));
+    client().runCommand(cmd::Print);
+    ASSERT_NE(client().preview(), nullptr);
+    EXPECT_TRUE(tables().Mode.PreviewOpen);
+    EXPECT_TRUE(tables().Mode.Busy);
+    EXPECT_EQ(client().preview()->plan().FirstLine, 5);
+    EXPECT_EQ(client().preview()->plan().LadderPageCount, 4);
+    EXPECT_EQ(client().previewWindow()->size(), QSize(785, 500));
+
+    client().EvKeyDown(vk::Next);
+    EXPECT_EQ(client().preview()->currentPage(), 1);
+    client().EvKeyDown(vk::Prior);
+    EXPECT_EQ(client().preview()->currentPage(), 0);
+
+    // Page layout starts from the whole program.
+    client().runCommand(cmd::PageLayout);
+    ASSERT_NE(client().preview(), nullptr);
+    EXPECT_EQ(tables().setting(Setting::PrintFirstLine), 1);
+    EXPECT_EQ(tables().setting(Setting::PrintLastLine), 200);
+
+    // Activating the editor closes the preview.
+    client().setActiveSubWindow(client().editorWindow());
+    QApplication::processEvents();
+    EXPECT_FALSE(tables().Mode.PreviewOpen);
+    EXPECT_FALSE(tables().Mode.Busy);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(client().preview(), nullptr);
+}
+
+TEST_F(PrintShellTest, NewProgramClosesThePreview)
+{
+    startWithProgram();
+    client().runCommand(cmd::PageLayout);
+    ASSERT_TRUE(tables().Mode.PreviewOpen);
+    tables().Mode.Modified = false;
+    client().runCommand(cmd::FileNew);
+    EXPECT_FALSE(tables().Mode.PreviewOpen);
+}
