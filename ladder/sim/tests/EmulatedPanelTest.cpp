@@ -3,6 +3,8 @@
 #include "ladder/sim/EmulatedPanel.h"
 #include "ladder/sim/PanelTexts.h"
 
+#include "ladder/sim/tests/PanelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,22 +13,9 @@
 namespace selvan {
 namespace {
 
-template <typename Cells>
-std::string Row(const Cells& cells, int row)
-{
-    return std::string(cells.begin() + row * 12, cells.begin() + row * 12 + 12);
-}
-
-std::string Text(std::string_view spec)
-{
-    const LcdRow r = MakeLcdRow(spec);
-    return std::string(r.begin(), r.end());
-}
-
-class FixedDigits : public RunningDigitSource {
-public:
-    int Draw() override { return 3; }
-};
+using test::FixedDigits;
+using test::Row;
+using test::Text;
 
 struct PanelFixture : ::testing::Test {
     ProgramTables t;
