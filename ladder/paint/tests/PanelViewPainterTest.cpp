@@ -147,6 +147,21 @@ TEST_F(PanelPaintFixture, MenuAndWideGlyphsAdvanceTwoPositions)
     EXPECT_EQ(m.bars[0].x, 10);
 }
 
+TEST_F(PanelPaintFixture, ChineseMenuDrawsItsDoubleWidthGlyphs)
+{
+    t->DeviceLanguage = 6;
+    LoadDefaultParams(*t, &routines);
+    panel.PanelMenuState = PanelStates::MainMenu;
+    panel.PanelMenuTop = 12;
+    panel.PanelBlinkPhase = true;
+    refresh.Refresh();
+    Paint("panel-menu-chinese");
+    // Row 1 shows the RUN item: two wide glyphs over cells 1..4.
+    EXPECT_GT(InkInCell(1, 1) + InkInCell(1, 2), 10);
+    EXPECT_GT(InkInCell(1, 3) + InkInCell(1, 4), 10);
+    EXPECT_EQ(InkInCell(1, 6), 0);
+}
+
 TEST_F(PanelPaintFixture, CursorBarIsBlackOnlyWhileEditingOnTheBlink)
 {
     panel.PanelMenuState = PanelStates::LcdProgram;
