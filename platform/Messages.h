@@ -3,6 +3,7 @@
 // an icon, the buttons, and an optional warning beep. Core code talks to a
 // MessageSink; the GUI shows a message box, tests record what would be shown.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Message {
     // Text built by the caller and shown on a new line after the numbered text (the
     // "%s\n%s" form: a fixed explanation followed by a list); empty: nothing appended.
     std::string appendedText;
+    // The button that Enter chooses; none: the first button.
+    std::optional<MessageAnswer> defaultAnswer;
 };
 
 // The text a message shows: the numbered text with its placeholders filled, then a

@@ -18,6 +18,7 @@
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/editor/SymbolList.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/QtDeviceUi.h"
 #include "ladder/print/FilePrintTitleDialog.h"
@@ -226,6 +227,7 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ModelType:
     case cmd::LadderView:
     case cmd::ClearComments:
+    case cmd::SymbolList:
     case cmd::SimulationStart:
     case cmd::Run:
     case cmd::Stop:
@@ -292,6 +294,7 @@ void MyEditClient::runCommand(int id)
         case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::SymbolList: CmSymbolList(); break;
         case cmd::SimulationStart: CmSimulationStart(); break;
         case cmd::Run: CmRun(); break;
         case cmd::Stop: CmStop(); break;
@@ -476,6 +479,20 @@ void MyEditClient::CmEndMonitor()
 void MyEditClient::PollMonitor()
 {
     device_->PollMonitor();
+}
+
+void MyEditClient::CmSymbolList()
+{
+    ProgramTables& t = app_.tables();
+    closeFind();
+    t.Mode.Busy = true;
+    SymbolList dialog(t, app_.messages(), app_.strings(), &frame_);
+    if (dialog.exec() == QDialog::Accepted) {
+        t.Mode.Modified = true;
+        if (t.Mode.PreviewOpen) PreviewRebuild();
+        sendEditor(EditorCode::ecRepaint);
+    }
+    t.Mode.Busy = false;
 }
 
 // ---- printing and the print preview ---------------------------------------------------

@@ -138,6 +138,7 @@ private:
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
+    void CmSymbolList();
     void CmPrintTitle();
     void CmPageLayout(bool keepRange = false);
     void CmPrint();

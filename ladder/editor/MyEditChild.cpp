@@ -1,6 +1,7 @@
 #include "ladder/editor/MyEditChild.h"
 
 #include "ladder/app/EditorGeometry.h"
+#include "ladder/editor/CommentDialog.h"
 #include "ladder/paint/LadderPaintModel.h"
 
 #include <QPainter>
@@ -32,7 +33,8 @@ private:
 
 MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     : QWidget(parent), context_(context),
-      elementDialogs_(this, context.tables, &context.run, context.strings, context.messages),
+      elementDialogs_(this, context.tables, &context.run, context.strings, context.messages,
+                      [this](CommentDialogModel& model) { return RunCommentDialog(model, context_.strings, this); }),
       ops_(context.tables, context.editor, context.run, context.panel, context.messages, elementDialogs_,
            [] {
                const std::time_t now = std::time(nullptr);
@@ -40,6 +42,9 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                localtime_r(&now, &local);
                return local;
            }),
+      viewInput_(*this, context.tables, context.editor, ops_.editor(), *this, context.strings),
+      find_(context.tables, context.editor, *this, context.messages, context.strings, this,
+            [this](EditorCode code) { hub_.Send(code); }),
       runningDigits_(std::random_device{}()), panelRoutines_(context.tables, context.run, context.panel, runningDigits_),
       dialogs_(*this, context.tables, context.run, context.strings),
       hub_(HubState{context.tables, context.editor, context.run, context.panel},
@@ -56,11 +61,14 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
+    ops_.SetLadderInput(&viewInput_.input());
+    ops_.SetView(this);
+    features_.findReplace = true;
+    features_.mouseTools = true;
     features_.simulationDialogs = true;
     features_.panelView = true;
     ops_.SetPanelSetup(&panelRoutines_);
     ops_.SetPanelKeyInput(this);
-    setMouseTracking(true);
 }
 
 MyEditChild::~MyEditChild() = default;
@@ -92,9 +100,14 @@ void MyEditChild::SetScrollRange(int first, int last)
 {
     scrollFirst_ = first;
     scrollLast_ = last;
+    viewInput_.SetScrollRange(first, last);
 }
 
-void MyEditChild::SetScrollPos(int position) { scrollPos_ = position; }
+void MyEditChild::SetScrollPos(int position)
+{
+    scrollPos_ = position;
+    viewInput_.SetScrollPos(position);
+}
 
 bool MyEditChild::PanelViewShown()
 {
@@ -108,13 +121,7 @@ bool MyEditChild::PanelViewShown()
 void MyEditChild::ApplyPanelEffect(const PanelInputEffect& effect)
 {
     if (effect.movePointer) QCursor::setPos(mapToGlobal(QPoint(effect.movePointer->x, effect.movePointer->y)));
-    if (effect.pointer) {
-        switch (*effect.pointer) {
-        case PanelPointer::Hand: setCursor(Qt::PointingHandCursor); break;
-        case PanelPointer::SelChord: setCursor(Qt::UpArrowCursor); break;
-        case PanelPointer::Arrow: unsetCursor(); break;
-        }
-    }
+    if (effect.pointer) viewInput_.SetPointerShape(static_cast<int>(*effect.pointer));
     if (effect.repaint) Repaint(false);
 }
 

@@ -8,6 +8,8 @@
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/editor/LadderFindReplace.h"
+#include "ladder/editor/LadderViewInput.h"
 #include "ladder/editor/PanelViewInput.h"
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/params/QtElementDialogs.h"
@@ -56,6 +58,9 @@ public:
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
     LadderEditor& ladderEditor() { return ops_.editor(); }
+    // The keyboard, mouse and scroll bar of the ladder view.
+    LadderViewInput& viewInput() { return viewInput_; }
+    LadderFindReplace& findReplace() { return find_; }
     QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
@@ -95,7 +100,8 @@ private:
     EditorContext context_;
     QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
-    InertFindReplace find_;
+    LadderViewInput viewInput_;
+    LadderFindReplace find_;
     SeededRunningDigits runningDigits_;
     EmulatedPanel panelRoutines_;
     QtSimulationDialogs dialogs_;

@@ -21,7 +21,7 @@ namespace {
 std::string twoDigits(int n)
 {
     char b[8];
-    std::snprintf(b, sizeof b, "%02d", n);
+    std::snprintf(b, sizeof b, "%02d", n % 100);
     return b;
 }
 

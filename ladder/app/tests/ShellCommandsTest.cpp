@@ -253,10 +253,13 @@ TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
 {
     start();
     client().runCommand(cmd::FileNew);
+    EXPECT_TRUE(client().action(cmd::Find)->isEnabled());      // this build's editor has find and the tools
+    EXPECT_TRUE(client().action(cmd::PanelView)->isEnabled());  // and the device-panel view
+    client().editor()->setFeatures(EditorFeatures{});
     client().updateCommandStates();
     EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());
     EXPECT_FALSE(client().action(cmd::Find)->isEnabled());
-    EXPECT_TRUE(client().action(cmd::PanelView)->isEnabled());   // the device-panel view is there
+    EXPECT_FALSE(client().action(cmd::PanelView)->isEnabled());
 
     EditorFeatures parts;
     parts.mouseTools = parts.panelView = true;
