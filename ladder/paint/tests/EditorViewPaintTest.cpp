@@ -83,3 +83,14 @@ TEST_F(ShellTest, TheEditorWindowShowsAndOperatesTheDevicePanel)
     editor->EditorCommand(static_cast<int>(EditorCode::ecKeyUp), EditorCodeTag);
     EXPECT_FALSE(app->editorState().PanelKeyPressed);
 }
+
+TEST_F(ShellTest, SimulationCommandsDropThePanelsKeyboardFocus)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    MyEditChild* editor = client().editor();
+    ASSERT_NE(editor, nullptr);
+    editor->panelInput().FocusPanelKey = PanelItem::InputFirst + 2;
+    client().runCommand(cmd::SimulationStart);
+    EXPECT_EQ(editor->panelInput().FocusPanelKey, 0);
+}
