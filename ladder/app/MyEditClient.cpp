@@ -277,6 +277,8 @@ void MyEditClient::updateCommandStates()
 void MyEditClient::runCommand(int id)
 {
     if (!isCommandEnabled(id)) return;
+    // Every relay and simulation command drops the panel view's keyboard focus.
+    if (id >= cmd::Monitor && id <= cmd::DeviceId) ResetPanelFocus();
     if (cmd::isRecentFile(id)) {
         files_->CmRecentFile(id - cmd::RecentFileFirst);
     } else if (cmd::isTool(id)) {
@@ -785,6 +787,11 @@ void MyEditClient::Post(ClientRequest request)
     QMetaObject::invokeMethod(this, [this, request] { EvEditorRequest(request); }, Qt::QueuedConnection);
 }
 
+void MyEditClient::ResetPanelFocus()
+{
+    if (editor_) editor_->panelInput().FocusPanelKey = 0;
+}
+
 void MyEditClient::EvEditorRequest(ClientRequest request)
 {
     // A request that arrives while a device operation shows a box waits for nothing: it
@@ -793,9 +800,9 @@ void MyEditClient::EvEditorRequest(ClientRequest request)
     // Run and stop go to the relay while linked and to the simulation otherwise.
     switch (request) {
     case ClientRequest::crRun:
-    case ClientRequest::crRun2: CmRun(); break;
+    case ClientRequest::crRun2: ResetPanelFocus(); CmRun(); break;
     case ClientRequest::crStop:
-    case ClientRequest::crStop2: CmStop(); break;
+    case ClientRequest::crStop2: ResetPanelFocus(); CmStop(); break;
     default: device_->EvEditorRequest(request); break;
     }
     updateCommandStates();

@@ -186,6 +186,8 @@ private:
     // the event loop, after the hub has returned.
     void Post(ClientRequest request) override;
     void EvEditorRequest(ClientRequest request) override;
+    // The panel view's keyboard focus among its switches and knobs goes back to none.
+    void ResetPanelFocus();
 
     // MonitorPoller.
     void PollMonitor() override;

@@ -17,7 +17,7 @@ LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorStat
 void LadderEditorOperations::LoadDefaultParams()
 {
     const bool newProgram = !t_.Mode.LoadedFromFile;
-    selvan::LoadDefaultParams(t_);
+    selvan::LoadDefaultParams(t_, panelSetup_);
     if (newProgram && t_.Mode.LadderView && view_) {
         view_->SetScrollRange(0, LastDisplayRow(t_));
         view_->SetScrollPos(0);
@@ -26,12 +26,20 @@ void LadderEditorOperations::LoadDefaultParams()
 
 void LadderEditorOperations::EvKeyDown(int key)
 {
-    if (t_.Mode.LadderView && input_) input_->EvKeyDown(key);
+    if (t_.Mode.LadderView) {
+        if (input_) input_->EvKeyDown(key);
+    } else if (panelKeys_) {
+        panelKeys_->PanelKeyDown(key);
+    }
 }
 
 void LadderEditorOperations::EvKeyUp(int key)
 {
-    if (t_.Mode.LadderView && input_) input_->EvKeyUp(key);
+    if (t_.Mode.LadderView) {
+        if (input_) input_->EvKeyUp(key);
+    } else if (panelKeys_) {
+        panelKeys_->PanelKeyUp(key);
+    }
 }
 
 void LadderEditorOperations::PresetCounters()

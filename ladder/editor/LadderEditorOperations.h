@@ -2,11 +2,13 @@
 // The editor hub's operations on the editor window, over the ladder editor's own
 // operations: the model layout (with the emulated panel and clock), the program's
 // defaults, paired timers, the row selection, the counters' start values and the keys of
-// the ladder view. The panel's ESC waits for the emulated panel.
+// both views. The panel's ESC waits for the emulated panel.
+#include "ladder/editor/DefaultParams.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/editor/LadderInput.h"
 #include "ladder/editor/PanelModelLayout.h"
+#include "ladder/editor/PanelViewInput.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {
@@ -18,10 +20,14 @@ public:
                            std::function<std::tm()> pcTime);
 
     LadderEditor& editor() { return editor_; }
+    // The emulated panel's part of the program set-up (none: the panel texts are left).
+    void SetPanelSetup(PanelSetup* panel) { panelSetup_ = panel; }
     // The keyboard and mouse of the ladder view, which the editor window owns.
     void SetLadderInput(LadderInput* input) { input_ = input; }
     // The window whose scroll bar a new program resets.
     void SetView(EditorView* view) { view_ = view; }
+    // The keys of the device-panel view.
+    void SetPanelKeyInput(PanelKeyInput* keys) { panelKeys_ = keys; }
 
     void ApplyModelLayout() override { editor_.ApplyModelLayout(); }
     // The block defaults of a new program (and, in the ladder view, its scroll bar at
@@ -30,7 +36,7 @@ public:
     void ApplyPairedTimers() override { editor_.ApplyPairedTimers(); }
     void DeleteSelectedRows() override { editor_.DeleteSelectedRows(); }
     void PresetCounters() override;
-    // The keys of the ladder view; the device-panel view's keys are not handled here.
+    // The keys: the ladder view's editing, or the device-panel view's input.
     void EvKeyDown(int key) override;
     void EvKeyUp(int key) override;
     void PanelEscape() override {}
@@ -42,6 +48,8 @@ private:
     LadderEditor editor_;
     LadderInput* input_ = nullptr;
     EditorView* view_ = nullptr;
+    PanelSetup* panelSetup_ = nullptr;
+    PanelKeyInput* panelKeys_ = nullptr;
 };
 
 } // namespace selvan

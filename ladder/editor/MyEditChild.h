@@ -10,12 +10,16 @@
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/editor/LadderFindReplace.h"
 #include "ladder/editor/LadderViewInput.h"
+#include "ladder/editor/PanelViewInput.h"
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
+#include "ladder/paint/PanelLcdRefresh.h"
+#include "ladder/paint/PanelViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
+#include "ladder/sim/EmulatedPanel.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/QtSimulationDialogs.h"
 #include "platform/StringTable.h"
@@ -44,7 +48,7 @@ struct EditorContext {
     const platform::StringTable& strings;
 };
 
-class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
+class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView, private PanelKeyInput {
     Q_OBJECT
 public:
     explicit MyEditChild(EditorContext context, QWidget* parent = nullptr);
@@ -68,8 +72,15 @@ public:
     int scrollLast() const { return scrollLast_; }
     int scrollPos() const { return scrollPos_; }
 
+    // The device-panel view's mouse and keys (for tests and the client's forwarding).
+    PanelViewInput& panelInput() { return panelInput_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // EditorView.
@@ -79,12 +90,20 @@ private:
     void SetScrollPos(int position) override;
     void CloseEditorWindow() override;
 
+    // PanelKeyInput.
+    void PanelKeyDown(int key) override;
+    void PanelKeyUp(int key) override;
+    // The panel view is shown and its input placed for the window's screen.
+    bool PanelViewShown();
+    void ApplyPanelEffect(const PanelInputEffect& effect);
+
     EditorContext context_;
     QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
     LadderViewInput viewInput_;
     LadderFindReplace find_;
-    InertPanelRoutines panelRoutines_;
+    SeededRunningDigits runningDigits_;
+    EmulatedPanel panelRoutines_;
     QtSimulationDialogs dialogs_;
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
@@ -92,6 +111,11 @@ private:
     EditorFeatures features_;
     EditorViewTexts viewTexts_;
     LadderViewPainter painter_;
+    PanelLcdRefresh panelRefresh_;
+    PanelLinkState panelLink_;
+    PanelViewPainter panelPainter_;
+    InertPanelKeyHandler panelKeys_;
+    PanelViewInput panelInput_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

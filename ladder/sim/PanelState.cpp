@@ -9,12 +9,7 @@ namespace selvan {
 void ResetPanelState(PanelState& panel, RunTimeTables& run)
 {
     PanelState fresh;
-    fresh.LcdScreen = panel.LcdScreen;
-    fresh.PanelWorkScreen = panel.PanelWorkScreen;
-    fresh.LcdEditBackup = panel.LcdEditBackup;
-    fresh.LcdLinesBackup = panel.LcdLinesBackup;
-    fresh.HomeScreenTemplate = panel.HomeScreenTemplate;
-    fresh.InitialScreenText = panel.InitialScreenText;
+    static_cast<PanelScreens&>(fresh) = panel;
     panel = fresh;
     run.ActiveTextScreen = 0;
     run.StartupTextScreen = 0;

@@ -10,7 +10,12 @@
 // (PanelFieldSelected), PanelBlinkPhase the blink phase (BlinkPhase),
 // SettingsScreenStale and AnalogSetRefreshPending the rebuild flags (SettingsRebuild,
 // AnalogSetRebuild), HomeScreenTemplate the home screen (PanelHomeScreen) and
-// InitialScreenText the INITIAL screen (PanelInitialScreen).
+// InitialScreenText the INITIAL screen (PanelInitialScreen). The simulation side's
+// MainMenuText is PanelMenuBuffer, YesNoScreens copy 0 PanelYesNoScreen,
+// SetScreenLines copy 0 PanelSettingsScreen, ClearProgScreen PanelClearProgScreen,
+// AnalogSetText PanelAnalogSetScreen, ParamScreenTemplates PanelBlockScreens,
+// ModeNoticeScreen PanelLineStatus, RunStopLines PanelRunStopRows, and
+// PasswordWordLine row 0 of PanelPasswordScreen.
 #include "ladder/app/ProgramTables.h"
 
 #include <array>
@@ -70,17 +75,34 @@ struct RtcEditValues {
     int Day = 0;
 };
 
-struct PanelState {
-    // Screen buffers.
+// The panel's screen buffers and text templates: written by the panel texts on every
+// program set-up, kept when the model layout resets the panel's state variables.
+struct PanelScreens {
     LcdScreenBuffer LcdScreen{};         // what the painter draws on the LCD
     LcdScreenBuffer PanelWorkScreen{};   // the composed screen, copied into LcdScreen
     LcdScreenBuffer LcdEditBackup{};     // the screen before an edit; ESC copies it back
     LcdScreenBuffer LcdLinesBackup{};    // the four program lines before an element edit
+    LcdScreenBuffer RenderedTextScreen{};  // the text screen rendered last
 
     // Screens composed by the panel texts that the editor's hub shows directly.
     LcdScreenBuffer HomeScreenTemplate{};
     LcdScreenBuffer InitialScreenText{};
 
+    // The current language's texts (LoadDeviceLanguageTexts) and the fixed templates.
+    std::array<std::uint8_t, 12 * LcdColumns> PanelMenuBuffer{};      // 12 main-menu items
+    std::array<std::uint8_t, 8 * LcdColumns> PanelSettingsScreen{};   // the SET screen's 8 rows
+    LcdScreenBuffer PanelYesNoScreen{};
+    LcdScreenBuffer PanelClearProgScreen{};
+    LcdScreenBuffer PanelPasswordScreen{};
+    LcdScreenBuffer PanelLineStatus{};   // row 3: the status row of the LCD program view
+    LcdScreenBuffer PanelDeleteLinePrompt{};
+    LcdScreenBuffer PanelClearBlockScreen{};
+    LcdScreenBuffer PanelAnalogSetScreen{};
+    std::array<std::uint8_t, 2 * LcdColumns> PanelRunStopRows{};      // "RUN PROG.", "STOP PROG."
+    std::array<LcdScreenBuffer, 7> PanelBlockScreens{};               // T, C, G, R, H, P, L
+};
+
+struct PanelState : PanelScreens {
     // Menu and screen.
     int PanelMenuState = PanelStates::Home;
     int PanelMenuItem = 0;               // 0..11

@@ -254,6 +254,7 @@ TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
     start();
     client().runCommand(cmd::FileNew);
     EXPECT_TRUE(client().action(cmd::Find)->isEnabled());      // this build's editor has find and the tools
+    EXPECT_TRUE(client().action(cmd::PanelView)->isEnabled());  // and the device-panel view
     client().editor()->setFeatures(EditorFeatures{});
     client().updateCommandStates();
     EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());
