@@ -19,8 +19,10 @@ int clampCount(int n) { return std::clamp(n, 0, MaxEntries); }
 
 std::string FormatLabelNumber(int n)
 {
-    if (n >= 10 && n <= 15) return std::string("0") + static_cast<char>('A' + (n - 10));
-    return "0" + std::to_string(n);
+    std::string text = "0";
+    if (n >= 10 && n <= 15) text += static_cast<char>('A' + (n - 10));
+    else text += std::to_string(n);
+    return text;
 }
 
 int ParseLabelNumber(std::string_view s)

@@ -12,14 +12,20 @@ std::string StatusPrefix(std::string_view text)
 
 std::optional<std::string> ComposeStatusText(int pane, const std::string& value, const platform::StringTable& strings)
 {
+    // Panes 1 to 4 start with a blank, pane 5 with its label.
+    int label = 0;
     switch (pane) {
-    case 1: return " " + StatusPrefix(strings.text(StrPaneDevice)) + value;
-    case 2: return " " + StatusPrefix(strings.text(StrPaneRunState)) + value;
-    case 3: return " " + value;
-    case 4: return " " + StatusPrefix(strings.text(StrPaneModel)) + value;
-    case 5: return StatusPrefix(strings.text(StrPanePage)) + value;
+    case 1: label = StrPaneDevice; break;
+    case 2: label = StrPaneRunState; break;
+    case 3: break;
+    case 4: label = StrPaneModel; break;
+    case 5: label = StrPanePage; break;
     default: return std::nullopt;
     }
+    std::string text = pane == 5 ? std::string() : std::string(" ");
+    if (label != 0) text += StatusPrefix(strings.text(label));
+    text += value;
+    return text;
 }
 
 } // namespace dorvik
