@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "Shots.h"
 
 #include "diagram/app/CChildFrame.h"
 #include "diagram/app/CMainFrame.h"
@@ -13,14 +14,6 @@
 #include <QTest>
 
 using namespace dorvik;
-
-namespace {
-void shot(QWidget& w, const char* name)
-{
-    const QByteArray dir = qgetenv("LRT_SHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
-} // namespace
 
 TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
 {
@@ -54,7 +47,7 @@ TEST_F(ShellFixture, PageCountCommandShowsOneDialogPerView)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     first->pageList()->setCurrentIndex(7);
-    shot(*first, "dorvik-pages");
+    SaveShot(*first, "dorvik-pages");
     app->frame()->action(cmd::PageCount)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first);
@@ -74,7 +67,7 @@ TEST(ProgramInfoDialog, OverlongChangesAreUndoneAsAWhole)
     info.printOperands = false;
     CProgramInfoDlg dlg(info, strings);
     dlg.show();
-    shot(dlg, "dorvik-info");
+    SaveShot(dlg, "dorvik-info");
     QLineEdit* date = dlg.textEdit(4);
     date->setText(QString(25, QLatin1Char('x')));
     EXPECT_EQ(date->text().size(), 25);

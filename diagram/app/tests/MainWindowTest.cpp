@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "Shots.h"
 
 #include "diagram/app/CChildFrame.h"
 #include "diagram/app/CMainFrame.h"
@@ -12,20 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <fstream>
-
 using namespace dorvik;
-
-namespace {
-
-// Saves a picture of a widget when LRT_SHOT_DIR names a folder (for looking at it).
-void shot(QWidget& w, const char* name)
-{
-    const QByteArray dir = qgetenv("LRT_SHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
-
-} // namespace
 
 TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
 {
@@ -67,7 +55,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     frame.action(cmd::PaletteC)->trigger();
     EXPECT_TRUE(frame.palette(0)->isVisible());
     QTest::qWait(20);
-    shot(frame, "dorvik-main");
+    SaveShot(frame, "dorvik-main");
 
     // Zoom changes the scroll size of the view.
     CMirelPCView& view = child.View();
@@ -88,7 +76,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_FALSE(frame.action(cmd::FileClose)->isEnabled());
     EXPECT_FALSE(frame.windowTitle().contains(QStringLiteral("Diagram1")));
     QTest::qWait(20);
-    shot(frame, "dorvik-empty");
+    SaveShot(frame, "dorvik-empty");
     EXPECT_TRUE(frame.close());
 }
 

@@ -10,17 +10,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Shots.h"
+
 #include <gtest/gtest.h>
 
 using namespace dorvik;
 
 namespace {
-
-void shot(QWidget& w, const char* name)
-{
-    const QByteArray dir = qgetenv("LRT_SHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
 
 class MaskEditTest : public ::testing::Test {
 protected:
@@ -109,14 +105,14 @@ TEST(MessageDialogWindow, GrowsToItsTextAndAnswers)
     EXPECT_EQ(box.layout().text.left, 10);
     EXPECT_EQ(box.height() - box.button(2)->geometry().bottom() - 1, t.height - t.buttons.front().bottom);
     box.show();
-    shot(box, "dorvik-question");
+    SaveShot(box, "dorvik-question");
     box.button(1)->click();
     EXPECT_EQ(box.answer(), platform::MessageAnswer::No);
 
     MessageDialogWindow notice(MessageBoxKind::Notice, QStringLiteral("Dorvik"),
                                QString::fromStdString(strings.text(StrFileMissing)), strings, nullptr);
     notice.show();
-    shot(notice, "dorvik-notice");
+    SaveShot(notice, "dorvik-notice");
     QTest::keyClick(&notice, Qt::Key_Escape);
     EXPECT_EQ(notice.answer(), platform::MessageAnswer::Ok);
 }
@@ -136,7 +132,7 @@ TEST(ModelSelectDialog, ShowsTheListAndGivesTheChosenModel)
     plain.modelList()->setCurrentIndex(5);
     EXPECT_TRUE(plain.descriptionText().startsWith(QString::fromStdString(t.models[5].m_strName)));
     plain.show();
-    shot(plain, "dorvik-models");
+    SaveShot(plain, "dorvik-models");
     plain.accept();
     EXPECT_EQ(plain.SelectedModel(), 5);
 
