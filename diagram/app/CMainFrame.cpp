@@ -113,7 +113,7 @@ void CMainFrame::buildMenus()
             }
         }
     };
-    for (const MenuSpec& spec : MenuBar()) fill(menuBar()->addMenu(QString::fromStdString(app_.strings().text(spec.title))), spec.entries);
+    for (const MenuDefinition& menu : MenuBar()) fill(menuBar()->addMenu(QString::fromStdString(app_.strings().text(menu.title))), menu.entries);
 }
 
 QToolBar* CMainFrame::makeBar(int titleString, Qt::ToolBarArea area, std::span<const int> commands, const QString& name)

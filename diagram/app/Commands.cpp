@@ -36,9 +36,9 @@ std::span<const BlockTool> PaletteTools(int palette)
     }
 }
 
-const std::vector<MenuSpec>& MenuBar()
+const std::vector<MenuDefinition>& MenuBar()
 {
-    static const std::vector<MenuSpec> bar = {
+    static const std::vector<MenuDefinition> bar = {
         {StrMenuFile,
          {c(cmd::NewDiagram), c(cmd::FileOpen), c(cmd::FileClose), c(cmd::CloseAll), sep(), c(cmd::FileSave),
           c(cmd::FileSaveAs), sep(), c(cmd::Print), c(cmd::PrintPreview), c(cmd::PrintSetup), sep(),

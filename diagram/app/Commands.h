@@ -104,12 +104,12 @@ struct MenuEntry {
     int subTitle = 0;
     std::vector<MenuEntry> sub;
 };
-struct MenuSpec {
+struct MenuDefinition {
     int title;
     std::vector<MenuEntry> entries;
 };
 // The menu bar, left to right.
-const std::vector<MenuSpec>& MenuBar();
+const std::vector<MenuDefinition>& MenuBar();
 
 // The toolbars: the start bar (no diagram open), the two top bars and the edit bar.
 std::span<const int> StartBarCommands();

@@ -30,14 +30,14 @@ MessageDialogWindow::MessageDialogWindow(MessageBoxKind kind, const QString& cap
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto label = [&](int id) { return QString::fromStdString(strings.text(id)); };
-    std::vector<std::pair<QString, platform::MessageAnswer>> specs;
+    std::vector<std::pair<QString, platform::MessageAnswer>> choices;
     switch (kind) {
-    case MessageBoxKind::Notice: specs = {{label(StrButtonOk), platform::MessageAnswer::Ok}}; break;
+    case MessageBoxKind::Notice: choices = {{label(StrButtonOk), platform::MessageAnswer::Ok}}; break;
     case MessageBoxKind::Confirm:
-        specs = {{label(StrButtonOk), platform::MessageAnswer::Ok}, {label(StrButtonCancel), platform::MessageAnswer::Cancel}};
+        choices = {{label(StrButtonOk), platform::MessageAnswer::Ok}, {label(StrButtonCancel), platform::MessageAnswer::Cancel}};
         break;
     case MessageBoxKind::YesNoCancel:
-        specs = {{label(StrButtonYes), platform::MessageAnswer::Yes},
+        choices = {{label(StrButtonYes), platform::MessageAnswer::Yes},
                  {label(StrButtonNo), platform::MessageAnswer::No},
                  {label(StrButtonCancel), platform::MessageAnswer::Cancel}};
         break;
@@ -48,11 +48,11 @@ MessageDialogWindow::MessageDialogWindow(MessageBoxKind kind, const QString& cap
     const QRect textSize = fm.boundingRect(QRect(0, 0, 10, 10), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text_);
     layout_ = LayoutMessageBox(MessageBoxTemplate(kind), kind, textSize.width(), textSize.height());
     setFixedSize(layout_.width, layout_.height);
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        auto* b = new QPushButton(specs[i].first, this);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto* b = new QPushButton(choices[i].first, this);
         const BoxRect& r = layout_.buttons[i];
         b->setGeometry(r.left, r.top, r.width(), r.height());
-        const platform::MessageAnswer a = specs[i].second;
+        const platform::MessageAnswer a = choices[i].second;
         connect(b, &QPushButton::clicked, this, [this, a] {
             answer_ = a;
             if (a == platform::MessageAnswer::Ok || a == platform::MessageAnswer::Yes) accept();
