@@ -3,6 +3,7 @@
 // an icon, the buttons, and an optional warning beep. Core code talks to a
 // MessageSink; the GUI shows a message box, tests record what would be shown.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Message {
     // Text built by the caller and shown on a new line after the numbered text (the
     // "%s\n%s" form: a fixed explanation followed by a list); empty: nothing appended.
     std::string appendedText;
+    // The button that Enter chooses; none: the first button.
+    std::optional<MessageAnswer> defaultAnswer;
 };
 
 // The text a message shows: the numbered text with its placeholders filled, then a
@@ -41,6 +44,22 @@ public:
     MessageAnswer show(const Message& message) override;
     std::vector<Message> shown;
     std::vector<MessageAnswer> answers; // consumed front first
+};
+
+// Shows through a normal sink (message boxes) or, while one is set, through a
+// replacement (tests record what would be shown).
+class MessageSinkSwitch : public MessageSink {
+public:
+    explicit MessageSinkSwitch(MessageSink& normal) : normal_(normal) {}
+    MessageAnswer show(const Message& message) override
+    {
+        return replacement_ ? replacement_->show(message) : normal_.show(message);
+    }
+    void replaceWith(MessageSink* sink) { replacement_ = sink; }
+
+private:
+    MessageSink& normal_;
+    MessageSink* replacement_ = nullptr;
 };
 
 // Fills printf-style placeholders (%s, %d, %i, %u, %x, %X, %c and their width/flag

@@ -27,6 +27,14 @@ MessageAnswer QtMessageSink::show(const Message& message)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (message.defaultAnswer) {
+        switch (*message.defaultAnswer) {
+        case MessageAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        case MessageAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case MessageAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
+        }
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

@@ -2,7 +2,9 @@
 // simulation on the PC, and what starting and stopping need of the window.
 #include "ladder/app/MyEditClient.h"
 
+#include "ladder/app/MyApp.h"
 #include "ladder/app/MyFrame.h"
+#include "ladder/link/DeviceOperations.h"
 
 namespace selvan {
 
@@ -15,12 +17,27 @@ void MyEditClient::CmSimulationStart()
 // and stop the simulation.
 void MyEditClient::CmRun()
 {
-    simulation_.CmRunOffline();
+    ProgramTables& t = app_.tables();
+    if (!t.Mode.Linked) {
+        simulation_.CmRunOffline();
+        return;
+    }
+    closeFind();
+    device_->DeviceRun();
+    t.Mode.CtrlDown = false;
 }
 
 void MyEditClient::CmStop()
 {
-    simulation_.CmStopOffline();
+    ProgramTables& t = app_.tables();
+    if (!t.Mode.Linked) {
+        simulation_.CmStopOffline();
+        return;
+    }
+    closeFind();
+    device_->DeviceStop();
+    if (t.Mode.SimulationMode && t.Mode.RunState) simulation_.SimulationStop();
+    t.Mode.CtrlDown = false;
 }
 
 void MyEditClient::StartSimulationTimers()
@@ -46,11 +63,9 @@ void MyEditClient::FocusMainWindow()
     setFocus(Qt::OtherFocusReason);
 }
 
-bool MyEditClient::TellRelay(bool)
+bool MyEditClient::TellRelay(bool run)
 {
-    // No relay exchange exists in this build, so no relay is ever linked here; a link
-    // without an exchange counts as a silent relay and changes nothing.
-    return false;
+    return device_->TellRelay(run);
 }
 
 } // namespace selvan

@@ -19,19 +19,7 @@ namespace selvan {
 class MyFrame;
 
 // The one message sink of the application: message boxes, or a replacement (tests).
-class MessageSinkSwitch : public platform::MessageSink {
-public:
-    explicit MessageSinkSwitch(platform::MessageSink& normal) : normal_(normal) {}
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        return replacement_ ? replacement_->show(message) : normal_.show(message);
-    }
-    void replaceWith(platform::MessageSink* sink) { replacement_ = sink; }
-
-private:
-    platform::MessageSink& normal_;
-    platform::MessageSink* replacement_ = nullptr;
-};
+using platform::MessageSinkSwitch;
 
 class MyApp {
 public:

@@ -18,6 +18,9 @@
 #include "ladder/app/Toolbars.h"
 #include "ladder/editor/MyEditChild.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/editor/SymbolList.h"
+#include "ladder/link/DeviceOperations.h"
+#include "ladder/link/QtDeviceUi.h"
 #include "ladder/print/FilePrintTitleDialog.h"
 #include "ladder/print/PreviewSteps.h"
 #include "ladder/strokefont/LcdGlyphPictures.h"
@@ -37,7 +40,6 @@ namespace selvan {
 namespace {
 
 constexpr int EnablerPeriodMs = 250;
-constexpr int ModeEditText = 1001;
 
 // Every command id that has an action (the menu's, the toolbar's and the palette's), with
 // the shortcut that its menu item shows.
@@ -75,6 +77,7 @@ MyEditClient::MyEditClient(MyApp& app, MyFrame& frame)
                                             static_cast<FileCommandHost&>(*this),
                                             static_cast<FileCommandDialogs&>(*this), installDir_);
     createActions();
+    createDevice();
 
     tickTimer_.setInterval(TickTimerMs);
     secondTimer_.setInterval(SecondTimerMs);
@@ -98,6 +101,33 @@ MyEditClient::~MyEditClient()
     // The preview's closing steps talk to this client: run them while it is whole.
     delete previewWindow_;
     channel_.EditorHwnd = nullptr;
+    serialLine_.close();
+}
+
+void MyEditClient::createDevice()
+{
+    DeviceShellHooks hooks;
+    hooks.showPane = [this](DevicePane pane, const std::string& text) {
+        static constexpr StatusPanes::Pane panes[] = {StatusPanes::Station, StatusPanes::Link, StatusPanes::Mode,
+                                                      StatusPanes::Version};
+        frame_.statusPanes().setText(panes[static_cast<int>(pane)], QString::fromStdString(text));
+    };
+    hooks.adoptModel = [this](int model) {
+        SetPanelLayoutOffsets(app_.editorState().Layout, model);
+        files_->ShowModelName();
+    };
+    hooks.sendEditor = [this](EditorCode code) { sendEditor(code); };
+    hooks.closePreview = [this] { sendPreview(PreviewCode::pvClose); };
+    hooks.checkProgram = [this] { return CheckProgram(); };
+    hooks.newProgram = [this] { files_->CmFileNew(); };
+    hooks.stopSimulationTimers = [this] { StopSimulationTimers(); };
+    deviceUi_ = std::make_unique<QtDeviceUi>(
+        QtDeviceContext{&frame_, app_.tables(), app_.runTables(), linkState_, app_.strings(), app_.messages(),
+                        app_.settings(), serialLine_},
+        std::move(hooks));
+    device_ = std::make_unique<DeviceOperations>(
+        DeviceContext{app_.tables(), app_.runTables(), app_.panelState(), app_.editorState(), linkState_,
+                      app_.strings(), app_.messages(), *deviceUi_, serialLine_});
 }
 
 QString MyEditClient::text(int id) const { return shellText(app_.strings(), id); }
@@ -197,6 +227,7 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::ModelType:
     case cmd::LadderView:
     case cmd::ClearComments:
+    case cmd::SymbolList:
     case cmd::SimulationStart:
     case cmd::Run:
     case cmd::Stop:
@@ -208,6 +239,14 @@ bool MyEditClient::hasHandler(int id) const
     case cmd::TextScreens:
     case cmd::Help:
     case cmd::About:
+    case cmd::Monitor:
+    case cmd::ReadProgram:
+    case cmd::WriteProgram:
+    case cmd::DevicePassword:
+    case cmd::Link:
+    case cmd::DeviceId:
+    case cmd::DeviceClock:
+    case cmd::DeviceLanguage:
     case cmd::PrintTitle:
     case cmd::PageLayout:
     case cmd::Print:
@@ -238,6 +277,8 @@ void MyEditClient::updateCommandStates()
 void MyEditClient::runCommand(int id)
 {
     if (!isCommandEnabled(id)) return;
+    // Every relay and simulation command drops the panel view's keyboard focus.
+    if (id >= cmd::Monitor && id <= cmd::DeviceId) ResetPanelFocus();
     if (cmd::isRecentFile(id)) {
         files_->CmRecentFile(id - cmd::RecentFileFirst);
     } else if (cmd::isTool(id)) {
@@ -255,11 +296,20 @@ void MyEditClient::runCommand(int id)
         case cmd::PanelView: CmPanelView(); break;
         case cmd::LadderView: CmLadderView(); break;
         case cmd::ClearComments: files_->CmClearComments(); break;
+        case cmd::SymbolList: CmSymbolList(); break;
         case cmd::SimulationStart: CmSimulationStart(); break;
         case cmd::Run: CmRun(); break;
         case cmd::Stop: CmStop(); break;
         case cmd::TextScreens: CmTextScreens(); break;
         case cmd::EndMonitor: CmEndMonitor(); break;
+        case cmd::Monitor: device_->CmMonitor(); break;
+        case cmd::ReadProgram: device_->CmReadProgram(); break;
+        case cmd::WriteProgram: device_->CmWriteProgram(); break;
+        case cmd::DevicePassword: device_->CmDevicePassword(); break;
+        case cmd::Link: device_->CmLink(); break;
+        case cmd::DeviceId: device_->CmDeviceId(); break;
+        case cmd::DeviceClock: device_->CmDeviceClock(); break;
+        case cmd::DeviceLanguage: device_->CmDeviceLanguage(); break;
         case cmd::Help: CmHelp(); break;
         case cmd::About: CmAbout(); break;
         case cmd::PrintTitle: CmPrintTitle(); break;
@@ -425,23 +475,26 @@ void MyEditClient::CmAbout()
 
 void MyEditClient::CmEndMonitor()
 {
+    device_->CmEndMonitor();
+}
+
+void MyEditClient::PollMonitor()
+{
+    device_->PollMonitor();
+}
+
+void MyEditClient::CmSymbolList()
+{
     ProgramTables& t = app_.tables();
-    ModeFlags& m = t.Mode;
-    if (m.RunState || m.DeviceRunning) {
-        m.SimulationMode = m.RunState = m.MonitorMode = m.DeviceRunning = m.Busy = false;
-        t.setting(Setting::MonitorStep) = 0;
-        frame_.statusPanes().setText(StatusPanes::Mode, text(ModeEditText));
-        StopSimulationTimers();
-        t.setting(Setting::PanelShiftX) = 0;
-        t.setting(Setting::PanelShiftY) = 5;
-        ResetRunTimeTables(app_.runTables(), t, ResetForm::Stop);
-        sendEditor(EditorCode::ecRefresh);
-        if (m.SimInShown) sendEditor(EditorCode::ecSimInClose);
-        if (m.LadderView && m.SimAnaInShown) sendEditor(EditorCode::ecSimAnaInClose);
-        if (m.SimHighInShown) sendEditor(EditorCode::ecSimHighInClose);
-        if (m.SimExtAnaInShown) sendEditor(EditorCode::ecSimExtAnaInClose);
+    closeFind();
+    t.Mode.Busy = true;
+    SymbolList dialog(t, app_.messages(), app_.strings(), &frame_);
+    if (dialog.exec() == QDialog::Accepted) {
+        t.Mode.Modified = true;
+        if (t.Mode.PreviewOpen) PreviewRebuild();
+        sendEditor(EditorCode::ecRepaint);
     }
-    m.CtrlDown = false;
+    t.Mode.Busy = false;
 }
 
 // ---- printing and the print preview ---------------------------------------------------
@@ -734,15 +787,25 @@ void MyEditClient::Post(ClientRequest request)
     QMetaObject::invokeMethod(this, [this, request] { EvEditorRequest(request); }, Qt::QueuedConnection);
 }
 
+void MyEditClient::ResetPanelFocus()
+{
+    if (editor_) editor_->panelInput().FocusPanelKey = 0;
+}
+
 void MyEditClient::EvEditorRequest(ClientRequest request)
 {
-    // The device requests run once the device link exists; the station pane needs none.
-    if (request == ClientRequest::crShowStationId) {
-        const std::array<char, 2>& id = app_.tables().StationId;
-        const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
-        const int station = digit(id[0]) * 10 + digit(id[1]);
-        frame_.statusPanes().setText(StatusPanes::Station, QStringLiteral("ID: %1").arg(station, 2, 10, QLatin1Char('0')));
+    // A request that arrives while a device operation shows a box waits for nothing: it
+    // is left out, so that one exchange at a time is on the line.
+    if (device_->Exchanging()) return;
+    // Run and stop go to the relay while linked and to the simulation otherwise.
+    switch (request) {
+    case ClientRequest::crRun:
+    case ClientRequest::crRun2: ResetPanelFocus(); CmRun(); break;
+    case ClientRequest::crStop:
+    case ClientRequest::crStop2: ResetPanelFocus(); CmStop(); break;
+    default: device_->EvEditorRequest(request); break;
     }
+    updateCommandStates();
 }
 
 // ---- closing ----------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "ladder/print/FilePrintDialog.h"
 #include "ladder/print/MyEditChild3.h"
 #include "ladder/app/SimulationRun.h"
+#include "ladder/link/DeviceLinkState.h"
+#include "relaylink/qt/QtSerialLine.h"
 
 #include <QMdiArea>
 #include <QString>
@@ -31,6 +33,8 @@ namespace selvan {
 class MyApp;
 class MyFrame;
 class MyEditChild;
+class DeviceOperations;
+class QtDeviceUi;
 
 class MyEditClient : public QMdiArea,
                      private CloseServices,
@@ -102,6 +106,11 @@ public:
     // Replaces the file, model and notice dialogs (tests); null restores the Qt ones.
     void setFileDialogs(FileCommandDialogs* dialogs) { dialogsOverride_ = dialogs; }
 
+    // ---- device link ----
+    DeviceOperations& device() { return *device_; }
+    DeviceLinkState& linkState() { return linkState_; }
+    relaylink::QtSerialLine& serialLine() { return serialLine_; }
+
     // Texts the link command shows in the status bar's link pane.
     const QString& linkOnText() const { return linkOnText_; }
     const QString& linkOffText() const { return linkOffText_; }
@@ -129,6 +138,7 @@ private:
     void CmHelp();
     void CmAbout();
     void CmEndMonitor();
+    void CmSymbolList();
     void CmPrintTitle();
     void CmPageLayout(bool keepRange = false);
     void CmPrint();
@@ -176,9 +186,12 @@ private:
     // the event loop, after the hub has returned.
     void Post(ClientRequest request) override;
     void EvEditorRequest(ClientRequest request) override;
+    // The panel view's keyboard focus among its switches and knobs goes back to none.
+    void ResetPanelFocus();
 
     // MonitorPoller.
-    void PollMonitor() override {}
+    void PollMonitor() override;
+    void createDevice();
 
     // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).
     void SendEditor(EditorCode code) override { sendEditor(code); }
@@ -206,6 +219,10 @@ private:
     QTimer secondTimer_;
     QTimer minuteTimer_;
     QTimer enablerTimer_;
+    relaylink::QtSerialLine serialLine_;
+    DeviceLinkState linkState_;
+    std::unique_ptr<QtDeviceUi> deviceUi_;
+    std::unique_ptr<DeviceOperations> device_;
     MyEditChild* editor_ = nullptr;
     QMdiSubWindow* editorWindow_ = nullptr;
     MyEditChild3* preview_ = nullptr;

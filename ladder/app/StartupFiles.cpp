@@ -1,6 +1,7 @@
 #include "ladder/app/StartupFiles.h"
 
 #include "platform/FileAccess.h"
+#include "platform/TextLines.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,13 +16,7 @@ constexpr std::size_t HandOffReadLimit = 4096;
 
 std::string_view nextLine(std::string_view text, std::size_t& pos)
 {
-    if (pos >= text.size()) return {};
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
+    return platform::NextTextLine(text, pos).value_or(std::string_view());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Element edits of the ladder editor: deleting an element, and contacts and coils
 // through the element dialogs.
 #include "ladder/app/Operands.h"
+#include "ladder/editor/CursorColumns.h"
 #include "ladder/editor/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/ElementPresets.h"
@@ -13,9 +14,6 @@
 namespace selvan {
 
 namespace {
-bool isContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
-bool isLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
-constexpr int CoilCursorColumn = 6;
 
 // Byte of a line for the contact cell of cursor column 0, 2, 4 and the link position of
 // cursor column 1, 3, 5.
@@ -32,7 +30,7 @@ bool isCoilLetter(char c) { return std::string_view("QYMTCRGHPL").find(c) != std
 std::optional<int> LadderEditor::CursorContactOffset() const
 {
     const auto line = CursorLadderLine();
-    if (!line || !isContactColumn(state_.CursorColumn)) return std::nullopt;
+    if (!line || !IsContactColumn(state_.CursorColumn)) return std::nullopt;
     return *line * LadderLineBytes + contactByte(state_.CursorColumn);
 }
 
@@ -43,14 +41,14 @@ void LadderEditor::DeleteElement()
     if (!line) return;
     auto at = [&](int column) { return static_cast<std::size_t>(*line * LadderLineBytes + column); };
     const int c = state_.CursorColumn;
-    if (isContactColumn(c)) {
+    if (IsContactColumn(c)) {
         const int cell = contactByte(c);
         if (t_.LadderGrid[at(cell)] != ' ') {
             t_.LadderGrid[at(cell)] = ' ';
             t_.LadderGrid[at(cell + 1)] = ' ';
             t_.LinkPlane[at(cell + 2)] = 0;           // the vertical link on its right goes too
         }
-    } else if (isLinkColumn(c)) {
+    } else if (IsLinkColumn(c)) {
         t_.LinkPlane[at(linkByte(c))] = 0;
     } else if (c == CoilCursorColumn) {
         if (t_.LadderGrid[at(CoilColumn + 1)] != ' ') {
@@ -79,7 +77,7 @@ void LadderEditor::DeleteAtCursor()
     }
     auto at = [&](int column) { return static_cast<std::size_t>(*line * LadderLineBytes + column); };
     const int c = state_.CursorColumn;
-    if (isContactColumn(c)) {
+    if (IsContactColumn(c)) {
         const int cell = contactByte(c);
         if (t_.LadderGrid[at(cell)] == ' ') {
             DeleteLine();
@@ -89,7 +87,7 @@ void LadderEditor::DeleteAtCursor()
             t_.LadderGrid[at(b)] = ' ';
             t_.LinkPlane[at(b)] = 0;                  // the link on its right stays
         }
-    } else if (isLinkColumn(c)) {
+    } else if (IsLinkColumn(c)) {
         if (t_.LinkPlane[at(linkByte(c))] == 0) {
             DeleteLine();
             return;

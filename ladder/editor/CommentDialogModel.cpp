@@ -1,18 +1,14 @@
 #include "ladder/editor/CommentDialogModel.h"
 
+#include "ladder/editor/TextFields.h"
+
 #include <stdexcept>
 
 namespace selvan {
 
 std::string CutCommentLine(std::string_view text)
 {
-    const auto end = text.find_first_of(std::string_view("\r\n\0", 3));
-    if (end != std::string_view::npos) text = text.substr(0, end);
-    if (text.size() <= static_cast<std::size_t>(CommentLineMaxLength)) return std::string(text);
-    std::size_t n = CommentLineMaxLength;
-    // Step back over continuation bytes so that no character is cut in two.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return std::string(text.substr(0, n));
+    return CutTextField(text, static_cast<std::size_t>(CommentLineMaxLength));
 }
 
 CommentDialogModel::CommentDialogModel(const ProgramTables& t, int row) : row_(row)

@@ -62,6 +62,16 @@ public:
     void EditCoil(bool editExisting, char letter, int number);
     // Grid offset of the contact cell under the cursor, or nullopt.
     std::optional<int> CursorContactOffset() const;
+    // The L key and Space on a link position: the vertical link to the line above
+    // appears when there is none and goes when there is one. Nothing on ladder line 0,
+    // off a link position or on a comment row.
+    void ToggleLinkAtCursor();
+    // Palette tool 11: a vertical link at the cursor's link position; a link already
+    // there stays. Nothing on ladder line 0.
+    void PlaceLinkAtCursor();
+    // The A key and palette tool 10: the connecting line ("--") in the cursor's contact
+    // cell. The cell's link bytes stay; the cursor does not move.
+    void PlaceConnectingLine();
 
     // ---- lines and display rows ----
     bool InsertLine();                       // false when refused (line 199 used, last row a comment)

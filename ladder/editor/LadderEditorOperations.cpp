@@ -1,6 +1,7 @@
 #include "ladder/editor/LadderEditorOperations.h"
 
 #include "ladder/editor/DefaultParams.h"
+#include "ladder/editor/DisplayRows.h"
 #include "ladder/editor/RunTimeCounters.h"
 
 namespace selvan {
@@ -13,7 +14,33 @@ LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorStat
     editor_.SetModelLayoutPanel(&panelLayout_);
 }
 
-void LadderEditorOperations::LoadDefaultParams() { selvan::LoadDefaultParams(t_, panelSetup_); }
+void LadderEditorOperations::LoadDefaultParams()
+{
+    const bool newProgram = !t_.Mode.LoadedFromFile;
+    selvan::LoadDefaultParams(t_, panelSetup_);
+    if (newProgram && t_.Mode.LadderView && view_) {
+        view_->SetScrollRange(0, LastDisplayRow(t_));
+        view_->SetScrollPos(0);
+    }
+}
+
+void LadderEditorOperations::EvKeyDown(int key)
+{
+    if (t_.Mode.LadderView) {
+        if (input_) input_->EvKeyDown(key);
+    } else if (panelKeys_) {
+        panelKeys_->PanelKeyDown(key);
+    }
+}
+
+void LadderEditorOperations::EvKeyUp(int key)
+{
+    if (t_.Mode.LadderView) {
+        if (input_) input_->EvKeyUp(key);
+    } else if (panelKeys_) {
+        panelKeys_->PanelKeyUp(key);
+    }
+}
 
 void LadderEditorOperations::PresetCounters()
 {

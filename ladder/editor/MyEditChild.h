@@ -8,10 +8,15 @@
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
+#include "ladder/editor/LadderFindReplace.h"
+#include "ladder/editor/LadderViewInput.h"
+#include "ladder/editor/PanelKeyDispatch.h"
+#include "ladder/editor/PanelViewInput.h"
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
-#include "ladder/sim/PanelKeys.h"
+#include "ladder/paint/PanelLcdRefresh.h"
+#include "ladder/paint/PanelViewPainter.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/BlockScanSteps.h"
@@ -44,7 +49,7 @@ struct EditorContext {
     const platform::StringTable& strings;
 };
 
-class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView {
+class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView, private PanelKeyInput {
     Q_OBJECT
 public:
     explicit MyEditChild(EditorContext context, QWidget* parent = nullptr);
@@ -54,14 +59,11 @@ public:
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }
     EditorCommandHub& hub() { return hub_; }
     LadderEditor& ladderEditor() { return ops_.editor(); }
+    // The keyboard, mouse and scroll bar of the ladder view.
+    LadderViewInput& viewInput() { return viewInput_; }
+    LadderFindReplace& findReplace() { return find_; }
     QtSimulationDialogs& simulationDialogs() { return dialogs_; }
     const EditorFeatures& features() const { return features_; }
-    // A released panel key: EditorState::PanelKey (1..8) acts when PanelKeyArmed is set,
-    // with PanelState::PanelSelModifier set by the caller while SEL is held. The window
-    // is then repainted (without erasing), except after SEL in the program view while
-    // the program runs.
-    void PanelKeyPress();
-    PanelKeys& panelKeys() { return panelKeys_; }
     void setFeatures(const EditorFeatures& features) { features_ = features; }
     // The texts the views draw (mode caption, header labels, status-list headings).
     void setViewTexts(EditorViewTexts texts) { viewTexts_ = std::move(texts); }
@@ -71,8 +73,17 @@ public:
     int scrollLast() const { return scrollLast_; }
     int scrollPos() const { return scrollPos_; }
 
+    // The device-panel view's mouse and keys (for tests and the client's forwarding).
+    PanelViewInput& panelInput() { return panelInput_; }
+    // The emulated relay's key state machine.
+    PanelKeys& panelKeys() { return panelKeys_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // EditorView.
@@ -82,20 +93,33 @@ private:
     void SetScrollPos(int position) override;
     void CloseEditorWindow() override;
 
+    // PanelKeyInput.
+    void PanelKeyDown(int key) override;
+    void PanelKeyUp(int key) override;
+    // The panel view is shown and its input placed for the window's screen.
+    bool PanelViewShown();
+    void ApplyPanelEffect(const PanelInputEffect& effect);
+
     EditorContext context_;
     QtElementDialogs elementDialogs_;
     LadderEditorOperations ops_;
-    InertFindReplace find_;
+    LadderViewInput viewInput_;
+    LadderFindReplace find_;
     SeededRunningDigits runningDigits_;
     EmulatedPanel panelRoutines_;
     QtSimulationDialogs dialogs_;
     SystemLocalClock localClock_;
     BlockScanSteps scan_{panelRoutines_, localClock_};
     EditorCommandHub hub_;
-    PanelKeys panelKeys_;
     EditorFeatures features_;
     EditorViewTexts viewTexts_;
     LadderViewPainter painter_;
+    PanelLcdRefresh panelRefresh_;
+    PanelLinkState panelLink_;
+    PanelViewPainter panelPainter_;
+    PanelKeys panelKeys_;
+    PanelKeyDispatch panelKeyHandler_;
+    PanelViewInput panelInput_;
     int scrollFirst_ = 0;
     int scrollLast_ = 0;
     int scrollPos_ = 0;

@@ -15,6 +15,17 @@ const QImage& LcdGlyphImages::picture(int id) const
 {
     const LcdGlyphBitmap* bitmap = pictures_.find(id);
     if (!bitmap) {
+        if (const LcdWideGlyphBitmap* wide = wide_.forPicture(id)) {
+            auto it = images_.find(id);
+            if (it == images_.end()) {
+                QImage image(LcdWideGlyphBitmap::Width, LcdWideGlyphBitmap::Height, QImage::Format_RGB32);
+                for (int y = 0; y < LcdWideGlyphBitmap::Height; ++y)
+                    for (int x = 0; x < LcdWideGlyphBitmap::Width; ++x)
+                        image.setPixel(x, y, wide->ink(x, y) ? ink_.rgb() : paper_.rgb());
+                it = images_.emplace(id, std::move(image)).first;
+            }
+            return it->second;
+        }
         id = BlankGlyphPicture;
         bitmap = pictures_.find(id);
     }

@@ -3,6 +3,7 @@
 // paper replace the pictures' black and white. Built once per window that draws LCD
 // cells; the images are made on first use.
 #include "ladder/strokefont/LcdGlyphPictures.h"
+#include "ladder/strokefont/LcdWideGlyphs.h"
 
 #include <QColor>
 #include <QImage>
@@ -19,11 +20,13 @@ public:
     // The glyph that the preview table shows for `code` (the blank glyph for a code
     // without one).
     const QImage& forCode(std::uint8_t code) const;
-    // Picture `id` (the cursor strips); the blank glyph for an unknown id.
+    // Picture `id` (the cursor strips, the 20-pixel double-width glyphs); the blank
+    // glyph for an unknown id.
     const QImage& picture(int id) const;
 
 private:
     LcdGlyphPictures pictures_;
+    LcdWideGlyphs wide_;
     QColor ink_, paper_;
     mutable std::map<int, QImage> images_;
 };

@@ -57,8 +57,8 @@ void writeProgram(const QString& path, int model)
 TEST_F(ShellTest, WithoutAProgramOnlyTheProgramFreeCommandsAreOffered)
 {
     start();
-    // The link command (308) waits for the device link; the recent items for a list.
-    EXPECT_EQ(enabledActions(client()), (std::set<int>{101, 102, 108, 890, 891, 892, 893, 894, 895, 896, 897, 901, 902}));
+    // The link command (308) connects without a program; the recent items wait for a list.
+    EXPECT_EQ(enabledActions(client()), (std::set<int>{101, 102, 108, 308, 890, 891, 892, 893, 894, 895, 896, 897, 901, 902}));
     EXPECT_TRUE(client().action(cmd::Monitor)->isVisible());   // visible, only disabled
     EXPECT_TRUE(frame->elementPalette()->isVisible());
     // Toolbar buttons are plain command buttons; the check marks belong to the menu.
@@ -253,6 +253,9 @@ TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
 {
     start();
     client().runCommand(cmd::FileNew);
+    EXPECT_TRUE(client().action(cmd::Find)->isEnabled());      // this build's editor has find and the tools
+    EXPECT_TRUE(client().action(cmd::PanelView)->isEnabled());  // and the device-panel view
+    client().editor()->setFeatures(EditorFeatures{});
     client().updateCommandStates();
     EXPECT_FALSE(client().action(cmd::ToolFirst)->isEnabled());
     EXPECT_FALSE(client().action(cmd::Find)->isEnabled());

@@ -4,6 +4,7 @@
 #include "ladder/editor/CommentDialogModel.h"
 #include "ladder/editor/DefaultParams.h"
 #include "ladder/editor/DisplayRows.h"
+#include "ladder/editor/ElementPresets.h"
 #include "ladder/editor/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
 #include "platform/Messages.h"
@@ -27,11 +28,13 @@ public:
     std::optional<ContactChoice> ContactEdit(int tab, int number, bool nc) override
     {
         contactCalls.push_back({tab, number, nc});
+        if (contactAnswers.empty() && echoModel >= 0) return echoContact(tab, number, nc);
         return next(contactAnswers);
     }
     std::optional<CoilChoice> CoilOutEdit(int tab, int number, int function, bool edit) override
     {
         coilCalls.push_back({tab, number, function, edit});
+        if (coilAnswers.empty() && echoModel >= 0) return echoCoil(tab, number, function);
         return next(coilAnswers);
     }
     bool CommentDialog(CommentDialogModel& model) override
@@ -49,8 +52,34 @@ public:
     std::vector<ContactCall> contactCalls;
     std::vector<CoilCall> coilCalls;
     std::vector<int> commentRows;
+    // With a model code here, an empty answer queue answers OK with the dialog's presets
+    // (the tab's kind, the preset number, normally-closed flag and coil function), as a
+    // user who only confirms.
+    int echoModel = -1;
 
 private:
+    std::optional<ContactChoice> echoContact(int tab, int number, bool nc) const
+    {
+        const std::string kinds = ModelHasComparators(echoModel) ? "IXQYMTCRGD- " : "IXQYMTCRD- ";
+        if (tab < 0 || tab >= static_cast<int>(kinds.size())) return std::nullopt;
+        const char letter = kinds[static_cast<std::size_t>(tab)];
+        const bool operand = letter != 'D' && letter != '-' && letter != ' ';
+        return ContactChoice{letter, operand ? number : 0, nc};
+    }
+    std::optional<CoilChoice> echoCoil(int tab, int number, int function) const
+    {
+        std::string kinds = "QYMTCR";
+        if (ModelHasComparators(echoModel)) kinds += 'G';
+        if (ModelHasTextDisplays(echoModel)) kinds += 'H';
+        if (ModelHasPwm(echoModel)) kinds += 'P';
+        if (ModelHasDataLinks(echoModel)) kinds += 'L';
+        kinds += ' ';
+        if (tab < 0 || tab >= static_cast<int>(kinds.size())) return std::nullopt;
+        const char letter = kinds[static_cast<std::size_t>(tab)];
+        if (letter == ' ') return CoilChoice{};
+        return CoilChoice{letter, number, function == 0 ? 1 : function};
+    }
+
     template <typename T>
     static std::optional<T> next(std::deque<std::optional<T>>& q)
     {

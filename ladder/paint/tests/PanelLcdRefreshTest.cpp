@@ -5,6 +5,8 @@
 #include "ladder/paint/PanelScreenFill.h"
 #include "ladder/sim/PanelTexts.h"
 
+#include "ladder/sim/tests/PanelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,28 +14,15 @@
 namespace selvan {
 namespace {
 
+using test::FixedDigits;
+using test::Row;
+using test::Text;
+
 class FixedClock : public LocalClock {
 public:
     LocalDateTime now{3, 14, 5, 16, 12, 2026};   // Wednesday 14:05, 16.12.2026
     LocalDateTime Now() const override { return now; }
 };
-
-class FixedDigits : public RunningDigitSource {
-public:
-    int Draw() override { return 3; }
-};
-
-template <typename Cells>
-std::string Row(const Cells& cells, int row)
-{
-    return std::string(cells.begin() + row * 12, cells.begin() + row * 12 + 12);
-}
-
-std::string Text(std::string_view spec)
-{
-    const LcdRow r = MakeLcdRow(spec);
-    return std::string(r.begin(), r.end());
-}
 
 struct RefreshFixture : ::testing::Test {
     ProgramTables t;

@@ -2,6 +2,9 @@
 #include "ladder/editor/DefaultParams.h"
 #include "ladder/sim/EmulatedPanel.h"
 #include "ladder/sim/PanelTexts.h"
+#include "ladder/strokefont/LcdWideGlyphs.h"
+
+#include "ladder/sim/tests/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +14,9 @@
 namespace selvan {
 namespace {
 
-template <typename Cells>
-std::string Row(const Cells& cells, int row)
-{
-    return std::string(cells.begin() + row * 12, cells.begin() + row * 12 + 12);
-}
-
-std::string Text(std::string_view spec)
-{
-    const LcdRow r = MakeLcdRow(spec);
-    return std::string(r.begin(), r.end());
-}
-
-class FixedDigits : public RunningDigitSource {
-public:
-    int Draw() override { return 3; }
-};
+using test::FixedDigits;
+using test::Row;
+using test::Text;
 
 struct PanelFixture : ::testing::Test {
     ProgramTables t;
@@ -277,6 +267,38 @@ TEST_F(PanelFixture, TextScreensGoThroughTheRendererAndTheLiveFill)
     run.Blocks.TimerCurrent[1] = 1234;
     routines.FillTextScreenLiveValues(2);
     EXPECT_NE(Row(panel.PanelWorkScreen, 1).find("12"), std::string::npos) << Row(panel.PanelWorkScreen, 1);
+}
+
+} // namespace
+} // namespace selvan
+
+namespace selvan {
+namespace {
+
+// Every double-width glyph that a Chinese text uses has its picture.
+TEST(PanelTexts, EveryWideGlyphOfTheChineseTextsIsDrawn)
+{
+    const LcdWideGlyphs glyphs;
+    std::vector<std::uint8_t> cells;
+    const auto add = [&](const auto& texts) { cells.insert(cells.end(), texts.begin(), texts.end()); };
+    add(PanelMenuTexts(6));
+    add(PanelSettingsTexts(6));
+    add(PanelYesNoTexts(6));
+    add(PanelLanguageList());
+    for (const LcdRow& row : {DeleteLinePromptRow(6), PasswordWordRow(6), InitialTitleRow(6), InitialFirstChoiceRow(6),
+                              InitialSecondChoiceRow(6), AnalogGainLabel(6), AnalogOffsetLabel(6)})
+        add(row);
+    add(RunStopWord(6, true));
+    add(RunStopWord(6, false));
+    for (const char* notice : {"[103] PTF!", "[104][105][106][107]!"}) add(MakeLcdRow(notice));
+    int wide = 0;
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+        if (cells[i] == LcdWideGlyphLead) {
+            EXPECT_NE(glyphs.forNumber(cells[i + 1]), nullptr) << int(cells[i + 1]);
+            ++wide;
+            ++i;
+        }
+    EXPECT_GT(wide, 50);
 }
 
 } // namespace

@@ -1,0 +1,396 @@
+#include "diagram/app/CMainFrame.h"
+
+#include "diagram/app/CChildFrame.h"
+#include "diagram/app/CMirelPCApp.h"
+#include "diagram/app/Commands.h"
+#include "diagram/app/DorvikPictures.h"
+#include "diagram/app/Startup.h"
+#include "diagram/app/StringIds.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <set>
+
+namespace dorvik {
+
+namespace {
+
+// Commands that this version carries out; every other command is shown disabled until
+// the part of the program that carries it out exists.
+const std::set<int> Implemented = {
+    cmd::NewDiagram, cmd::FileOpen,  cmd::FileClose, cmd::CloseAll,  cmd::FileSave,   cmd::FileSaveAs,
+    cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
+    cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
+    cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
+    cmd::PageCount, cmd::ProgramInfo,
+};
+
+// Shortcut of a menu text "Text\tKeys".
+QKeySequence shortcutOf(const QString& text)
+{
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? QKeySequence() : QKeySequence(text.mid(tab + 1), QKeySequence::PortableText);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CMirelPCApp& app, QWidget* parent) : QMainWindow(parent), app_(app)
+{
+    setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
+    setWindowIcon(ApplicationIcon());
+    mdi_ = new QMdiArea(this);
+    mdi_->setBackground(QColor(118, 124, 134));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
+    buildMenus();
+    action(cmd::ShowToolbars)->setChecked(true);
+    action(cmd::ShowStatusBar)->setChecked(true);
+    buildToolbars();
+    buildStatusBar();
+    UpdateBars();
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The diagram windows that go with the frame do not report to it.
+    destroying_ = true;
+}
+
+QAction* CMainFrame::makeAction(int command)
+{
+    if (auto it = actions_.find(command); it != actions_.end()) return it->second;
+    const QString text = QString::fromStdString(app_.strings().text(command));
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    auto* a = new QAction(tab < 0 ? text : text.left(tab), this);
+    a->setShortcut(shortcutOf(text));
+    a->setIcon(CommandIcon(command));
+    a->setIconVisibleInMenu(false);
+    QString tip = a->text();
+    tip.remove(QLatin1Char('&'));
+    a->setToolTip(tip);
+    a->setStatusTip(tip);
+    a->setData(command);
+    const bool checkable = command == cmd::ShowToolbars || command == cmd::ShowStatusBar || command == cmd::PaletteA ||
+                           command == cmd::PaletteB || command == cmd::PaletteC || command == cmd::LanguageEnglish ||
+                           command == cmd::LanguageSimplified || command == cmd::LanguageTraditional;
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, [this, command] { run(command); });
+    actions_[command] = a;
+    addAction(a); // shortcuts work while menus are closed
+    return a;
+}
+
+QAction* CMainFrame::action(int command) const
+{
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::buildMenus()
+{
+    const std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu,
+                                                                                const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& e : entries) {
+            if (e.subTitle != 0) {
+                fill(menu->addMenu(QString::fromStdString(app_.strings().text(e.subTitle))), e.sub);
+            } else if (e.command == 0) {
+                menu->addSeparator();
+            } else {
+                QAction* a = makeAction(e.command);
+                a->setIconVisibleInMenu(!a->icon().isNull());
+                menu->addAction(a);
+            }
+        }
+    };
+    for (const MenuDefinition& menu : MenuBar()) fill(menuBar()->addMenu(QString::fromStdString(app_.strings().text(menu.title))), menu.entries);
+}
+
+QToolBar* CMainFrame::makeBar(int titleString, Qt::ToolBarArea area, std::span<const int> commands, const QString& name)
+{
+    auto* bar = new QToolBar(QString::fromStdString(app_.strings().text(titleString)), this);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(24, 24));
+    bar->setMovable(false);
+    for (int command : commands) {
+        if (command == 0) bar->addSeparator();
+        else bar->addAction(makeAction(command));
+    }
+    addToolBar(area, bar);
+    return bar;
+}
+
+void CMainFrame::buildToolbars()
+{
+    startBar_ = makeBar(StrBarStart, Qt::TopToolBarArea, StartBarCommands(), QStringLiteral("startBar"));
+    startBar_->setMovable(true);
+    topBar1_ = makeBar(StrBarFile, Qt::TopToolBarArea, FileBarCommands(), QStringLiteral("topBar1"));
+    topBar2_ = makeBar(StrBarDiagram, Qt::TopToolBarArea, DiagramBarCommands(), QStringLiteral("topBar2"));
+    editBar_ = makeBar(StrBarEdit, Qt::BottomToolBarArea, EditBarCommands(), QStringLiteral("editBar"));
+    const std::array<int, 3> titles = {StrBarPaletteA, StrBarPaletteB, StrBarPaletteC};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<int> commands;
+        for (const BlockTool& t : PaletteTools(i)) commands.push_back(t.command);
+        if (i == 0) addToolBarBreak(Qt::BottomToolBarArea);
+        palettes_[static_cast<std::size_t>(i)] =
+            makeBar(titles[static_cast<std::size_t>(i)], Qt::BottomToolBarArea, commands, QStringLiteral("palette%1").arg(i));
+    }
+}
+
+void CMainFrame::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const std::array<int, 5> sizing = {StrPaneWidth1, StrPaneWidth2, StrPaneWidth3, StrPaneWidth4, StrPaneWidth5};
+    const int charWidth = std::max(7, fontMetrics().averageCharWidth());
+    for (int i = 0; i < StatusPaneCount; ++i) {
+        auto* label = new QLabel(bar);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        if (i == 0) label->setMinimumWidth(screenWidth / 6);
+        else if (i <= 5)
+            label->setMinimumWidth(charWidth *
+                                   static_cast<int>(QString::fromStdString(app_.strings().text(sizing[static_cast<std::size_t>(i - 1)])).size() + 2));
+        if (i == 6) bar->addWidget(label, 1);
+        else bar->addWidget(label);
+        panes_[static_cast<std::size_t>(i)] = label;
+    }
+}
+
+void CMainFrame::SetStatusText(int pane, const std::string& text)
+{
+    if (const auto shown = ComposeStatusText(pane, text, app_.strings()))
+        panes_[static_cast<std::size_t>(pane)]->setText(QString::fromStdString(*shown));
+    panes_[6]->clear();
+}
+
+void CMainFrame::SetPaneZero(const QString& text) { panes_[0]->setText(text); }
+
+QString CMainFrame::paneText(int pane) const
+{
+    return pane >= 0 && pane < StatusPaneCount ? panes_[static_cast<std::size_t>(pane)]->text() : QString();
+}
+
+CChildFrame* CMainFrame::ActiveChild() const { return qobject_cast<CChildFrame*>(mdi_->currentSubWindow()); }
+
+CMirelPCView* CMainFrame::ActiveView() const
+{
+    CChildFrame* child = ActiveChild();
+    return child ? &child->View() : nullptr;
+}
+
+std::vector<CChildFrame*> CMainFrame::Children() const
+{
+    std::vector<CChildFrame*> out;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* c = qobject_cast<CChildFrame*>(w)) out.push_back(c);
+    return out;
+}
+
+void CMainFrame::AddChild(CChildFrame* child)
+{
+    mdi_->addSubWindow(child);
+    connect(child, &QObject::destroyed, this, [this] {
+        // Every closed diagram window brings the start bar back.
+        if (destroying_) return;
+        if (!ActiveChild()) setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
+        m_bShowPalette = {};
+        UpdateBars();
+        UpdateCommands();
+    });
+    connect(&child->View(), &CMirelPCView::pageClicked, this,
+            [this](int page) { SetStatusText(5, std::to_string(page)); });
+    connect(&child->View(), &CMirelPCView::zoomChanged, this, [this] { UpdateCommands(); });
+    child->ActivateFrame();
+    onSubWindowActivated(child);
+}
+
+void CMainFrame::UpdateBars()
+{
+    CChildFrame* child = ActiveChild();
+    if (!child) {
+        startBar_->show();
+        topBar1_->hide();
+        topBar2_->hide();
+        editBar_->hide();
+        for (QToolBar* p : palettes_) p->hide();
+        statusBar()->hide();
+        return;
+    }
+    if (m_bPreview) return;
+    startBar_->hide();
+    const bool bars = !action(cmd::ShowToolbars) || action(cmd::ShowToolbars)->isChecked();
+    topBar1_->setVisible(bars);
+    topBar2_->setVisible(bars);
+    statusBar()->setVisible(!action(cmd::ShowStatusBar) || action(cmd::ShowStatusBar)->isChecked());
+    editBar_->setVisible(bars && m_bShowEditBar && !child->View().m_bPanelMode);
+    for (std::size_t i = 0; i < palettes_.size(); ++i) palettes_[i]->setVisible(bars && m_bShowPalette[i]);
+}
+
+void CMainFrame::UpdateCommands()
+{
+    CMirelPCView* view = ActiveView();
+    const bool monitoring = view && view->m_bMonitoring;
+    const bool busy = view && (view->m_bMonitoring || view->m_bSimulating);
+    const bool anyChild = !Children().empty();
+    for (auto& [command, a] : actions_) {
+        bool enabled = Implemented.count(command) != 0;
+        switch (command) {
+        case cmd::NewDiagram: enabled = !monitoring; break;
+        case cmd::FileOpen: enabled = app_.CanReadDiagrams() && !monitoring; break;
+        case cmd::FileSave:
+        case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view; break;
+        case cmd::FileClose:
+        case cmd::WindowCascade:
+        case cmd::WindowTile:
+        case cmd::ChangeModel:
+        case cmd::PageCount:
+        case cmd::ProgramInfo:
+        case cmd::ZoomReset: enabled = view != nullptr; break;
+        case cmd::ZoomIn: enabled = view && view->m_fZoom < MaxZoom; break;
+        case cmd::ZoomOut: enabled = view && view->m_fZoom > MinZoom; break;
+        case cmd::PaletteA:
+        case cmd::PaletteB:
+        case cmd::PaletteC: enabled = view && !view->m_bPanelMode; break;
+        case cmd::CloseAll: enabled = anyChild && !busy; break;
+        case cmd::LanguageEnglish:
+        case cmd::LanguageSimplified:
+        case cmd::LanguageTraditional: enabled = app_.LanguageAvailable(command); break;
+        default: break;
+        }
+        a->setEnabled(enabled);
+    }
+    for (const Language& l : Languages())
+        if (QAction* a = action(l.command)) a->setChecked(app_.LanguageLibrary() == l.library);
+    action(cmd::PaletteA)->setChecked(m_bShowPalette[0]);
+    action(cmd::PaletteB)->setChecked(m_bShowPalette[1]);
+    action(cmd::PaletteC)->setChecked(m_bShowPalette[2]);
+}
+
+void CMainFrame::OnActivateView(CChildFrame* child)
+{
+    if (!child) return;
+    const CMirelPCView& view = child->View();
+    const CMirelPCDoc& doc = child->Document();
+    const platform::StringTable& s = app_.strings();
+    SetPaneZero(QString::fromStdString(doc.m_strTitle));
+    SetStatusText(1, view.m_bConnected ? view.m_strDeviceText : "*.*");
+    SetStatusText(2, s.text(view.m_bMonitoring || view.m_bSimulating ? StrStateRunning : StrStateEdit));
+    SetStatusText(4, doc.Model() ? doc.Model()->m_strName : std::string());
+    SetStatusText(3, s.text(view.m_bConnected ? StrOnline : StrOffline));
+    SetStatusText(5, "1");
+}
+
+void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
+{
+    // The title names the active diagram, as "Program - [Diagram]".
+    const QString title = QString::fromStdString(app_.strings().text(StrAppTitle));
+    auto* active = qobject_cast<CChildFrame*>(window);
+    setWindowTitle(active ? title + QStringLiteral(" - [") + QString::fromStdString(active->Document().m_strTitle) +
+                                QLatin1Char(']')
+                          : title);
+    if (auto* child = qobject_cast<CChildFrame*>(window)) {
+        if (child->View().m_bPanelMode) {
+            m_bShowEditBar = false;
+            m_bShowPalette = {};
+        } else if (!child->View().m_bMonitoring) {
+            m_bShowEditBar = true;
+        }
+        OnActivateView(child);
+    }
+    UpdateBars();
+    UpdateCommands();
+}
+
+void CMainFrame::run(int command)
+{
+    CChildFrame* child = ActiveChild();
+    CMirelPCView* view = ActiveView();
+    switch (command) {
+    case cmd::NewDiagram: app_.OnNewDiagram(); break;
+    case cmd::FileOpen: app_.OnFileOpen(); break;
+    case cmd::FileSave:
+    case cmd::FileSaveAs:
+        if (child) app_.OnFileSave(*child);
+        break;
+    case cmd::FileClose:
+        if (child) child->close();
+        break;
+    case cmd::CloseAll: app_.OnCloseAll(); break;
+    case cmd::Exit: close(); break;
+    case cmd::About: app_.OnAppAbout(); break;
+    case cmd::Help: app_.OnHelp(); break;
+    case cmd::ZoomIn:
+        if (view) view->OnZoomIn();
+        break;
+    case cmd::ZoomOut:
+        if (view) view->OnZoomOut();
+        break;
+    case cmd::ZoomReset:
+        if (view) view->OnZoomReset();
+        break;
+    case cmd::ChangeModel: app_.OnChangeModel(); break;
+    case cmd::PageCount: app_.OnPageCount(); break;
+    case cmd::ProgramInfo: app_.OnProgramInfo(); break;
+    case cmd::PaletteA:
+    case cmd::PaletteB:
+    case cmd::PaletteC: {
+        const auto i = static_cast<std::size_t>(command - cmd::PaletteA);
+        m_bShowPalette[i] = !m_bShowPalette[i];
+        UpdateBars();
+        break;
+    }
+    case cmd::ShowToolbars:
+    case cmd::ShowStatusBar: UpdateBars(); break;
+    case cmd::LanguageEnglish:
+    case cmd::LanguageSimplified:
+    case cmd::LanguageTraditional: app_.OnLanguage(command); break;
+    case cmd::WindowCascade:
+        for (CChildFrame* c : Children()) c->showNormal();
+        mdi_->cascadeSubWindows();
+        break;
+    case cmd::WindowTile:
+        for (CChildFrame* c : Children()) c->showNormal();
+        mdi_->tileSubWindows();
+        break;
+    default: break;
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_bPreview) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    bool cancelled = false;
+    for (CChildFrame* child : Children()) {
+        if (!app_.CanCloseChild(*child)) {
+            cancelled = true;
+            // A cancelled simulation or monitor question ends the close at once.
+            if (child->View().m_bSimulating || child->View().m_bMonitoring) break;
+            continue;
+        }
+        child->CloseWithoutAsking();
+    }
+    if (cancelled) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace dorvik

@@ -1,0 +1,88 @@
+#pragma once
+// Dorvik's main window: the menu bar, the start bar (while no diagram is open), the two
+// top bars, the edit bar and the three block palettes at the bottom, the seven-pane
+// status bar and, in the middle, the diagram windows.
+#include "diagram/app/StatusText.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace dorvik {
+
+class CMirelPCApp;
+class CChildFrame;
+class CMirelPCView;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CMirelPCApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Writes status pane 1 to 5 with its label, and empties pane 6.
+    void SetStatusText(int pane, const std::string& text);
+    // Writes pane 0 (file name or document title) as it stands.
+    void SetPaneZero(const QString& text);
+    QString paneText(int pane) const;
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    CChildFrame* ActiveChild() const;
+    CMirelPCView* ActiveView() const;
+    std::vector<CChildFrame*> Children() const;
+    void AddChild(CChildFrame* child);
+
+    QAction* action(int command) const;
+    QToolBar* startBar() const { return startBar_; }
+    QToolBar* topBar1() const { return topBar1_; }
+    QToolBar* topBar2() const { return topBar2_; }
+    QToolBar* editBar() const { return editBar_; }
+    QToolBar* palette(int i) const { return palettes_[static_cast<std::size_t>(i)]; }
+
+    // Shows the bars that belong to the state: the start bar without a diagram window,
+    // otherwise the top bars, the status bar, the edit bar and the chosen palettes.
+    void UpdateBars();
+    // Enables and checks every command for the state.
+    void UpdateCommands();
+    // The status panes 0 to 4 for the active diagram window.
+    void OnActivateView(CChildFrame* child);
+
+    bool m_bShowEditBar = true;
+    std::array<bool, 3> m_bShowPalette{};
+    bool m_bPreview = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void buildStatusBar();
+    QToolBar* makeBar(int titleString, Qt::ToolBarArea area, std::span<const int> commands, const QString& name);
+    QAction* makeAction(int command);
+    void run(int command);
+    void onSubWindowActivated(QMdiSubWindow* window);
+
+    CMirelPCApp& app_;
+    QMdiArea* mdi_;
+    std::map<int, QAction*> actions_;
+    QToolBar* startBar_ = nullptr;
+    QToolBar* topBar1_ = nullptr;
+    QToolBar* topBar2_ = nullptr;
+    QToolBar* editBar_ = nullptr;
+    std::array<QToolBar*, 3> palettes_{};
+    std::array<QLabel*, StatusPaneCount> panes_{};
+    bool destroying_ = false;
+};
+
+} // namespace dorvik

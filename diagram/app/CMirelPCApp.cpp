@@ -1,0 +1,385 @@
+#include "diagram/app/CMirelPCApp.h"
+
+#include "diagram/app/AboutDialog.h"
+#include "diagram/app/CChildFrame.h"
+#include "diagram/app/CMainFrame.h"
+#include "diagram/app/CModelSelectDlg.h"
+#include "diagram/app/Commands.h"
+#include "diagram/app/DiagramDialogs.h"
+#include "diagram/app/DorvikPictures.h"
+#include "diagram/app/ShellRegistration.h"
+#include "diagram/app/Startup.h"
+#include "diagram/app/StringIds.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/ResourcePaths.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <fstream>
+#include <sstream>
+
+namespace dorvik {
+
+namespace {
+// The settings group of the installation entry that both programs share.
+const QString InstallationGroup = QStringLiteral("Selvan");
+constexpr std::string_view HelpFile = "help/index.html";
+
+// Replaces a file by `text` unless it holds exactly that already.
+void writeIfChanged(const std::filesystem::path& file, const std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream old;
+    if (in) old << in.rdbuf();
+    if (in && old.str() == text) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    platform::ReplaceFile(file, text);
+}
+
+// Tells the desktop that Dorvik opens ".vfx" files: its desktop entry, the file type and
+// the icon, in the user's data folder. Written at every start; failures change nothing.
+void RegisterWithDesktop()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return;
+    const std::filesystem::path base = data.toStdString();
+    const std::filesystem::path icon = base / "icons/hicolor/64x64/apps/dorvik.png";
+    std::error_code ec;
+    std::filesystem::create_directories(icon.parent_path(), ec);
+    if (!std::filesystem::exists(icon, ec))
+        ApplicationIcon().pixmap(64, 64).save(QString::fromStdString(icon.string()), "PNG");
+    const auto entry = DesktopEntryText(QCoreApplication::applicationFilePath().toStdString(), icon.string());
+    if (!entry) return;
+    writeIfChanged(base / "applications" / DesktopFileName, *entry);
+    writeIfChanged(base / "mime/packages" / MimePackageFileName, MimePackageText());
+}
+} // namespace
+
+std::filesystem::path StringsFileFor(const std::filesystem::path& dir, std::string_view languageLibrary)
+{
+    const auto language = LanguageOfLibrary(languageLibrary);
+    if (!language) return {};
+    const std::filesystem::path file = dir / language->stringsFile;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
+CMirelPCApp::CMirelPCApp(platform::SettingsStore* settings) : settings_(settings)
+{
+    if (!settings_) {
+        ownSettings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), InstallationGroup);
+        settings_ = ownSettings_.get();
+    }
+    messageSink_ = std::make_unique<DorvikMessageSink>(strings_);
+    messageSwitch_ = std::make_unique<MessageSinkSwitch>(*messageSink_);
+    m_modelDir = platform::programResourceDir(QStringLiteral("dorvik")).toStdString();
+    modelChooser_ = [this](const ModelChoice& choice) -> std::optional<int> {
+        CModelSelectDlg dlg(choice, strings_, frame_.get());
+        if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+        return dlg.SelectedModel();
+    };
+    fileChooser_ = [this] {
+        const QString filter = QString::fromStdString(strings_.text(StrFileFilter)) + QStringLiteral(";;*");
+        return QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), filter);
+    };
+    urlOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+CMirelPCApp::~CMirelPCApp()
+{
+    if (about_) about_->deleteLater();
+    // The diagram windows go before the application's texts and settings.
+    frame_.reset();
+}
+
+bool CMirelPCApp::loadStrings()
+{
+    const std::filesystem::path file = StringsFileFor(m_modelDir, m_strLanguageLib);
+    std::string error;
+    if (!file.empty() && strings_.loadFile(file, &error)) return true;
+    // The chosen language cannot be loaded: say so in English, if that can be read.
+    const std::filesystem::path english = StringsFileFor(m_modelDir, DefaultLanguageLibrary);
+    if (!english.empty()) strings_.loadFile(english);
+    const std::string what = file.empty() ? "no texts for the language \"" + m_strLanguageLib + "\"" : error;
+    showMessage(StrFileMissing, what);
+    return false;
+}
+
+void CMirelPCApp::showMessage(int text, const std::string& detail, int caption)
+{
+    CMessageDlg dlg;
+    dlg.m_nText = text;
+    dlg.m_nCaption = caption;
+    dlg.m_strDetail = detail;
+    dlg.DoModal(messages());
+}
+
+bool CMirelPCApp::InitInstance(const QStringList& arguments)
+{
+    // Installation settings: the language and the folder of the per-user files.
+    m_strLanguageLib = LanguageLibraryFromSettings(*settings_);
+    m_userDir = UserDirFromSettings(*settings_, platform::userDataDir().toStdString());
+    if (!loadStrings()) return false;
+
+    QApplication::setWindowIcon(ApplicationIcon());
+    frame_ = std::make_unique<CMainFrame>(*this);
+    RegisterWithDesktop();
+    messageSink_->setParent(frame_.get());
+
+    // The command line: a file name opens it; without one a new diagram is made.
+    if (arguments.isEmpty()) OnFileNew();
+    else OpenDocumentFile(arguments.front());
+
+    // Last, the hand-off file: it is read, deleted, and the diagram it names opened.
+    std::string removeError;
+    const std::optional<std::string> named = ConsumeHandOffFile(m_userDir, &removeError);
+    if (!removeError.empty())
+        qWarning("Dorvik: the hand-off file %s could not be removed: %s",
+                 (m_userDir / HandOffFileName).string().c_str(), removeError.c_str());
+    if (named) OpenDocumentFile(QString::fromStdString(*named));
+    frame_->UpdateCommands();
+    return true;
+}
+
+int CMirelPCApp::run(const QStringList& arguments)
+{
+    if (!InitInstance(arguments)) return 1;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
+    frame_->showMaximized();
+    return QApplication::exec();
+}
+
+std::string CMirelPCApp::nextUntitledName()
+{
+    return strings_.text(StrUntitled) + std::to_string(++untitledCount_);
+}
+
+std::unique_ptr<CMirelPCDoc> CMirelPCApp::NewDocument()
+{
+    auto doc = std::make_unique<CMirelPCDoc>();
+    if (!doc->LoadModelFiles({m_modelDir, m_strLanguageLib}, messages())) return nullptr;
+    const ModelChoice choice = ModelChoice::Plain(doc->Tables().models, doc->Tables().texts, 0);
+    const std::optional<int> chosen = modelChooser_ ? modelChooser_(choice) : std::optional<int>(0);
+    if (!chosen || !doc->SetModel(*chosen)) return nullptr;
+    doc->m_strTitle = nextUntitledName();
+    return doc;
+}
+
+CChildFrame& CMirelPCApp::AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc)
+{
+    auto* child = new CChildFrame(std::move(doc), strings_, [this](CChildFrame& c) { return CanCloseChild(c); });
+    frame_->AddChild(child);
+    child->View().OnInitialUpdate();
+    return *child;
+}
+
+void CMirelPCApp::OnFileNew()
+{
+    if (auto doc = NewDocument()) AddDocumentWindow(std::move(doc));
+}
+
+void CMirelPCApp::OnNewDiagram()
+{
+    if (!ModelFilesPresent(m_modelDir)) {
+        showMessage(StrFileMissing);
+        return;
+    }
+    lastView_ = frame_ ? frame_->ActiveView() : nullptr;
+    OnFileNew();
+}
+
+CMirelPCView* CMirelPCApp::lastView() const { return lastView_.data(); }
+
+void CMirelPCApp::OnFileOpen()
+{
+    const QString path = fileChooser_ ? fileChooser_() : QString();
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().toUpper() != QStringLiteral("VFX")) {
+        showMessage(StrNotDiagramFile, {}, StrNotDiagramCaption);
+        return;
+    }
+    OpenDocumentFile(QFileInfo(path).absoluteFilePath());
+}
+
+void CMirelPCApp::OpenDocumentFile(const QString& path)
+{
+    const std::string file = path.toStdString();
+    if (frame_) {
+        // A diagram that is open already is brought to the top; nothing is read.
+        for (CChildFrame* child : frame_->Children()) {
+            if (child->Document().m_strPathName == file) {
+                frame_->mdiArea()->setActiveSubWindow(child);
+                frame_->SetPaneZero(QFileInfo(path).fileName());
+                return;
+            }
+        }
+    }
+    auto doc = std::make_unique<CMirelPCDoc>();
+    platform::FileStatus st = platform::FileStatus::failure("");
+    if (fileFormat_) st = fileFormat_->Read(file, *doc);
+    if (!st) {
+        CMessageDlg dlg;
+        dlg.m_nText = StrDiagramUnreadable;
+        dlg.m_args = {file};
+        dlg.m_strDetail = st.error;
+        dlg.DoModal(messages());
+        return;
+    }
+    doc->m_strPathName = file;
+    doc->m_strTitle = QFileInfo(path).fileName().toStdString();
+    if (frame_) {
+        AddDocumentWindow(std::move(doc));
+        frame_->SetPaneZero(QFileInfo(path).fileName());
+    }
+}
+
+void CMirelPCApp::OnFileSave(CChildFrame& child)
+{
+    CMirelPCDoc& doc = child.Document();
+    if (!fileFormat_ || doc.m_strPathName.empty()) {
+        showMessage(StrDiagramUnwritable);
+        return;
+    }
+    const platform::FileStatus st = fileFormat_->Write(doc.m_strPathName, doc);
+    if (!st) {
+        showMessage(StrDiagramUnwritable, st.error);
+        return;
+    }
+    doc.m_bModified = false;
+}
+
+bool CMirelPCApp::CloseWithPrompt(CChildFrame& child)
+{
+    CMirelPCDoc& doc = child.Document();
+    if (!doc.m_bModified) return true;
+    CYesNoCancelDlg ask;
+    ask.m_nText = StrSaveChanges;
+    ask.DoModal(messages());
+    if (ask.m_nResult == 0) return false;
+    if (ask.m_nResult == 2) {
+        OnFileSave(child);
+        return !doc.m_bModified; // a failed save keeps the window and the diagram
+    }
+    return true;
+}
+
+bool CMirelPCApp::CanCloseChild(CChildFrame& child)
+{
+    CMirelPCView& view = child.View();
+    if (view.m_bSimulating || view.m_bMonitoring) {
+        CConfirmDlg ask;
+        ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
+        if (ask.DoModal(messages()) != IdOk) return false;
+        view.m_bSimulating = false;
+        view.m_bMonitoring = false;
+    }
+    return CloseWithPrompt(child);
+}
+
+void CMirelPCApp::OnCloseAll()
+{
+    if (!frame_) return;
+    for (CChildFrame* child : frame_->Children()) {
+        if (CloseWithPrompt(*child)) child->CloseWithoutAsking();
+    }
+}
+
+bool CMirelPCApp::LanguageAvailable(int command) const
+{
+    for (const Language& l : Languages()) {
+        if (l.command != command) continue;
+        if (StringsFileFor(m_modelDir, l.library).empty()) return false;
+        // Its model descriptions must be there as well.
+        const std::string text = GetModelTextFileName(l.library);
+        std::error_code ec;
+        return !text.empty() && std::filesystem::is_regular_file(m_modelDir / text, ec);
+    }
+    return false;
+}
+
+void CMirelPCApp::OnLanguage(int command)
+{
+    CConfirmDlg ask;
+    ask.m_nText = StrLanguageNextStart;
+    if (ask.DoModal(messages()) != IdOk) {
+        if (frame_) frame_->UpdateCommands();
+        return;
+    }
+    for (const Language& l : Languages())
+        if (l.command == command) settings_->setValue(std::string(LanguageSetting), std::string(l.library));
+    // The running program keeps its texts; the choice takes effect at the next start.
+    if (frame_) frame_->UpdateCommands();
+}
+
+void CMirelPCApp::OnAppAbout()
+{
+    if (about_) about_->close();
+    about_ = new AboutDialog(strings_, frame_.get());
+    about_->setAttribute(Qt::WA_DeleteOnClose);
+    about_->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        about_->move(s.width() / 2 - about_->width() / 2, s.height() / 2 - about_->height() / 2);
+    }
+    about_->show();
+}
+
+void CMirelPCApp::OnHelp()
+{
+    const std::filesystem::path help = m_modelDir / HelpFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(help, ec) ||
+        !urlOpener_(QUrl::fromLocalFile(QString::fromStdString(help.string()))))
+        showMessage(StrFileMissing, help.string());
+}
+
+void CMirelPCApp::OnChangeModel()
+{
+    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (!child) return;
+    CMirelPCDoc& doc = child->Document();
+    // The blocks of the diagram decide which models can hold it; a diagram without
+    // blocks fits every model.
+    const std::vector<BlockDemand> blocks;
+    const ModelChoice choice = ModelChoice::Filtered(doc.Tables().models, doc.Tables().texts,
+                                                     ModelsThatFit(doc.Tables().models, blocks), doc.m_nModelIndex);
+    lastView_ = &child->View();
+    const std::optional<int> chosen = modelChooser_ ? modelChooser_(choice) : std::nullopt;
+    if (!chosen || *chosen == doc.m_nModelIndex) return;
+    if (!doc.ChangeModel(*chosen)) return;
+    frame_->SetStatusText(4, doc.Model()->m_strName);
+    doc.m_bModified = true;
+    child->View().viewport()->update();
+}
+
+void CMirelPCApp::OnPageCount()
+{
+    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    if (view->m_dlgPageCount) view->m_dlgPageCount->close();
+    auto* dlg = new CPageCountDlg(*view, view->HighestUsedPage(), strings_, messages(), view);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowFlag(Qt::Dialog);
+    view->m_dlgPageCount = dlg;
+    dlg->show();
+}
+
+void CMirelPCApp::OnProgramInfo()
+{
+    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    CProgramInfoDlg dlg(view->m_info, strings_, frame_.get());
+    if (dlg.exec() != QDialog::Accepted) return;
+    view->m_info = dlg.Info();
+    view->viewport()->update();
+}
+
+} // namespace dorvik

@@ -1,0 +1,119 @@
+#pragma once
+// The Dorvik application: texts in the chosen language, the shared installation
+// settings, the message dialogs, the main window, and the application's commands
+// (new diagram, open, close all, language, about, help). Start-up reads the settings,
+// loads the texts, builds the main window, processes the command line and finally
+// opens the diagram that the hand-off file "curfile.ini" names.
+#include "diagram/app/DiagramFile.h"
+#include "diagram/app/MessageDialogs.h"
+#include "diagram/app/ModelChoice.h"
+#include "diagram/app/QtMessageDialogs.h"
+#include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDialog;
+
+namespace dorvik {
+
+class CMainFrame;
+class CChildFrame;
+class CMirelPCView;
+
+class CMirelPCApp {
+public:
+    // Chooses a model from a list (the model dialog; tests answer directly).
+    using ModelChooser = std::function<std::optional<int>(const ModelChoice&)>;
+    // Asks for a diagram file to open; empty: cancelled.
+    using FileChooser = std::function<QString()>;
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    // `settings`: the installation settings ("Path", "LanguageName"); null: the
+    // programs' INI file. Needs a QApplication.
+    explicit CMirelPCApp(platform::SettingsStore* settings = nullptr);
+    ~CMirelPCApp();
+
+    // The start-up steps; false when the program must end (texts not loadable).
+    bool InitInstance(const QStringList& arguments);
+    // InitInstance, the maximized main window and the event loop.
+    int run(const QStringList& arguments);
+
+    // Commands.
+    void OnNewDiagram();
+    void OnFileNew();
+    void OnFileOpen();
+    void OpenDocumentFile(const QString& path);
+    void OnFileSave(CChildFrame& child);
+    void OnCloseAll();
+    void OnLanguage(int command);
+    void OnAppAbout();
+    void OnHelp();
+    void OnChangeModel();
+    void OnPageCount();
+    void OnProgramInfo();
+    // The save question of a diagram window; false when the user cancelled.
+    bool CloseWithPrompt(CChildFrame& child);
+    // The questions before a diagram window closes (simulation, monitor, save).
+    bool CanCloseChild(CChildFrame& child);
+
+    // State for the command updates.
+    bool CanReadDiagrams() const { return fileFormat_ != nullptr; }
+    bool LanguageAvailable(int command) const;
+    const std::string& LanguageLibrary() const { return m_strLanguageLib; }
+
+    const platform::StringTable& strings() const { return strings_; }
+    platform::SettingsStore& settings() { return *settings_; }
+    platform::MessageSink& messages() { return *messageSwitch_; }
+    CMainFrame* frame() { return frame_.get(); }
+    const std::filesystem::path& modelDir() const { return m_modelDir; }
+    const std::filesystem::path& userDir() const { return m_userDir; }
+    CMirelPCView* lastView() const;
+
+    // Replacements for tests.
+    void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
+    void setModelChooser(ModelChooser chooser) { modelChooser_ = std::move(chooser); }
+    void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    void setDiagramFileFormat(DiagramFileFormat* format) { fileFormat_ = format; }
+    void setModelDir(const std::filesystem::path& dir) { m_modelDir = dir; }
+
+private:
+    bool loadStrings();
+    void showMessage(int text, const std::string& detail = {}, int caption = 0);
+    std::unique_ptr<CMirelPCDoc> NewDocument();
+    CChildFrame& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);
+    std::string nextUntitledName();
+
+    platform::StringTable strings_;
+    std::unique_ptr<platform::SettingsStore> ownSettings_;
+    platform::SettingsStore* settings_;
+    std::unique_ptr<DorvikMessageSink> messageSink_;
+    std::unique_ptr<MessageSinkSwitch> messageSwitch_;
+    ModelChooser modelChooser_;
+    FileChooser fileChooser_;
+    UrlOpener urlOpener_;
+    DiagramFileFormat* fileFormat_ = nullptr;
+    std::unique_ptr<CMainFrame> frame_;
+    QPointer<QDialog> about_;
+    QPointer<CMirelPCView> lastView_;
+
+    std::string m_strLanguageLib;
+    std::filesystem::path m_modelDir; // the shipped model files and texts
+    std::filesystem::path m_userDir;  // the hand-off file's folder
+    int untitledCount_ = 0;
+};
+
+// The string table file of a language library in the shipped folder; empty when the
+// library names no language or its file is missing.
+std::filesystem::path StringsFileFor(const std::filesystem::path& dir, std::string_view languageLibrary);
+
+} // namespace dorvik

@@ -1,0 +1,72 @@
+#include "diagram/app/Startup.h"
+
+#include "diagram/app/Commands.h"
+#include "platform/FileAccess.h"
+#include "platform/TextLines.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace dorvik {
+
+namespace {
+
+constexpr std::array<Language, 3> LanguageTable = {{
+    {"Hurvel.dll", "strings-en.txt", cmd::LanguageEnglish},
+    {"Hurvel_Simplified.dll", "strings-zh-CN.txt", cmd::LanguageSimplified},
+    {"Hurvel_Traditional.dll", "strings-zh-TW.txt", cmd::LanguageTraditional},
+}};
+
+// A path of a few thousand characters at most; more cannot be a hand-off file.
+constexpr std::size_t HandOffReadLimit = 8192;
+
+} // namespace
+
+std::span<const Language> Languages() { return LanguageTable; }
+
+std::optional<Language> LanguageOfLibrary(std::string_view library)
+{
+    for (const Language& l : LanguageTable)
+        if (l.library == library) return l;
+    return std::nullopt;
+}
+
+std::string LanguageLibraryFromSettings(const platform::SettingsStore& settings)
+{
+    const std::optional<std::string> name = settings.value(std::string(LanguageSetting));
+    return name && !name->empty() ? *name : std::string(DefaultLanguageLibrary);
+}
+
+std::filesystem::path UserDirFromSettings(const platform::SettingsStore& settings, const std::filesystem::path& fallback)
+{
+    const std::optional<std::string> path = settings.value(std::string(PathSetting));
+    std::error_code ec;
+    if (path && !path->empty() && std::filesystem::is_directory(*path, ec)) return *path;
+    return fallback;
+}
+
+std::optional<std::string> ParseHandOff(std::string_view text)
+{
+    std::size_t pos = 0;
+    if (platform::NextTextLine(text, pos) != "1") return std::nullopt;
+    const std::optional<std::string_view> path = platform::NextTextLine(text, pos);
+    if (!path || path->empty() || path->find('\0') != std::string_view::npos) return std::nullopt;
+    return std::string(*path);
+}
+
+std::optional<std::string> ConsumeHandOffFile(const std::filesystem::path& dir, std::string* removeError)
+{
+    const std::filesystem::path file = dir / HandOffFileName;
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFileBytes(file, HandOffReadLimit + 1, bytes)) return std::nullopt;
+    std::optional<std::string> named;
+    if (bytes.size() <= HandOffReadLimit)
+        named = ParseHandOff(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec && removeError) *removeError = ec.message();
+    return named;
+}
+
+} // namespace dorvik

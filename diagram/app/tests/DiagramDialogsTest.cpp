@@ -1,0 +1,86 @@
+#include "ShellFixture.h"
+#include "Shots.h"
+
+#include "diagram/app/CChildFrame.h"
+#include "diagram/app/CMainFrame.h"
+#include "diagram/app/Commands.h"
+#include "diagram/app/DiagramDialogs.h"
+#include "diagram/app/StringIds.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace dorvik;
+
+TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMirelPCView& view = app->frame()->Children().front()->View();
+    view.SetPageCount(4);
+    // Blocks up to page 3.
+    CPageCountDlg dlg(view, 3, app->strings(), messages);
+    EXPECT_EQ(dlg.pageList()->currentIndex(), 3);
+    dlg.pageList()->setCurrentIndex(2); // 3 pages: no question
+    EXPECT_TRUE(messages.shown.empty());
+    messages.answers = {platform::MessageAnswer::Cancel};
+    dlg.pageList()->setCurrentIndex(1); // 2 pages: asked, refused
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrFewerPages);
+    EXPECT_EQ(dlg.pageList()->currentIndex(), 3); // back to the larger of 4 and 3
+    messages.answers = {platform::MessageAnswer::Ok};
+    dlg.pageList()->setCurrentIndex(0);
+    EXPECT_EQ(dlg.pageList()->currentIndex(), 0);
+    dlg.accept();
+    EXPECT_EQ(view.m_nPages, 1);
+    EXPECT_EQ(view.GetScrollSize().height, 544);
+}
+
+TEST_F(ShellFixture, PageCountCommandShowsOneDialogPerView)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMirelPCView& view = app->frame()->Children().front()->View();
+    app->frame()->action(cmd::PageCount)->trigger();
+    QPointer<CPageCountDlg> first = view.m_dlgPageCount;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    first->pageList()->setCurrentIndex(7);
+    SaveShot(*first, "dorvik-pages");
+    app->frame()->action(cmd::PageCount)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(view.m_dlgPageCount);
+    view.m_dlgPageCount->pageList()->setCurrentIndex(7);
+    view.m_dlgPageCount->accept();
+    EXPECT_EQ(view.m_nPages, 8);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(ProgramInfoDialog, OverlongChangesAreUndoneAsAWhole)
+{
+    platform::StringTable strings;
+    strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik/strings-en.txt");
+    ProgramInfo info;
+    info.texts[4] = "2026-12-14";
+    info.printOperands = false;
+    CProgramInfoDlg dlg(info, strings);
+    dlg.show();
+    SaveShot(dlg, "dorvik-info");
+    QLineEdit* date = dlg.textEdit(4);
+    date->setText(QString(25, QLatin1Char('x')));
+    EXPECT_EQ(date->text().size(), 25);
+    date->setFocus();
+    date->setCursorPosition(25);
+    QTest::keyClick(date, Qt::Key_Y); // a 26th character is undone
+    EXPECT_EQ(date->text(), QString(25, QLatin1Char('x')));
+    date->setText(QStringLiteral("one\nthat is far too long for the date field")); // a paste as a whole
+    EXPECT_EQ(date->text(), QString(25, QLatin1Char('x')));
+    dlg.textEdit(3)->setText(QString(110, QLatin1Char('r')));
+    const ProgramInfo out = dlg.Info();
+    EXPECT_EQ(out.texts[3].size(), 110u);
+    EXPECT_EQ(out.texts[4], std::string(25, 'x'));
+    EXPECT_TRUE(out.printDiagram);
+    EXPECT_FALSE(out.printOperands);
+}

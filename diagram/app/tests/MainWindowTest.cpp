@@ -1,0 +1,174 @@
+#include "ShellFixture.h"
+#include "Shots.h"
+
+#include "diagram/app/CChildFrame.h"
+#include "diagram/app/CMainFrame.h"
+#include "diagram/app/Commands.h"
+#include "diagram/app/StringIds.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace dorvik;
+
+TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->frame();
+    frame.resize(1280, 800);
+    frame.show();
+    EXPECT_EQ(modelQuestions, 1);
+    ASSERT_EQ(frame.Children().size(), 1u);
+    CChildFrame& child = *frame.Children().front();
+    EXPECT_EQ(child.Document().m_nModelIndex, 4);
+    EXPECT_EQ(child.Document().m_nModelCode, 16);
+    EXPECT_EQ(child.Document().m_strTitle, "Diagram1");
+    EXPECT_TRUE(child.isMaximized());
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" - [Diagram1]")));
+    // Bars of an open diagram; the start bar is down.
+    EXPECT_FALSE(frame.startBar()->isVisible());
+    EXPECT_TRUE(frame.topBar1()->isVisible());
+    EXPECT_TRUE(frame.editBar()->isVisible());
+    EXPECT_FALSE(frame.palette(0)->isVisible());
+    EXPECT_TRUE(frame.statusBar()->isVisible());
+    // Status panes.
+    EXPECT_EQ(frame.paneText(0), QStringLiteral("Diagram1"));
+    EXPECT_EQ(frame.paneText(1), QStringLiteral(" Relay:*.*"));
+    EXPECT_EQ(frame.paneText(3), QStringLiteral(" Offline"));
+    EXPECT_EQ(frame.paneText(4), QStringLiteral(" Model:") + QString::fromStdString(child.Document().Model()->m_strName));
+    EXPECT_TRUE(frame.paneText(6).isEmpty());
+    // Commands of parts still to come are there but disabled; this part's are enabled.
+    EXPECT_TRUE(frame.action(cmd::NewDiagram)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::ZoomIn)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::ChangeModel)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::Simulation)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::DeviceConnect)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::FileOpen)->isEnabled()); // no diagram file form yet
+    EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
+    EXPECT_FALSE(frame.action(cmd::LanguageSimplified)->isEnabled()); // its texts are not shipped
+    frame.action(cmd::PaletteA)->trigger();
+    frame.action(cmd::PaletteC)->trigger();
+    EXPECT_TRUE(frame.palette(0)->isVisible());
+    QTest::qWait(20);
+    SaveShot(frame, "dorvik-main");
+
+    // Zoom changes the scroll size of the view.
+    CMirelPCView& view = child.View();
+    EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 544}));
+    frame.action(cmd::ZoomIn)->trigger();
+    EXPECT_EQ(view.GetScrollSize().width, 981);
+    view.SetPageCount(8);
+    frame.action(cmd::ZoomReset)->trigger();
+    EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 4352}));
+
+    // Closing the last diagram brings the start bar back.
+    child.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.Children().empty());
+    EXPECT_TRUE(frame.startBar()->isVisible());
+    EXPECT_FALSE(frame.topBar1()->isVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_FALSE(frame.action(cmd::FileClose)->isEnabled());
+    EXPECT_FALSE(frame.windowTitle().contains(QStringLiteral("Diagram1")));
+    QTest::qWait(20);
+    SaveShot(frame, "dorvik-empty");
+    EXPECT_TRUE(frame.close());
+}
+
+TEST_F(ShellFixture, EveryStartRegistersTheDiagramFileType)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    QFile entry(userDir.filePath(QStringLiteral("applications/dorvik.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QStringLiteral("\" %f")));
+    EXPECT_TRUE(QFile::exists(userDir.filePath(QStringLiteral("mime/packages/dorvik.xml"))));
+    EXPECT_TRUE(QFile::exists(userDir.filePath(QStringLiteral("icons/hicolor/64x64/apps/dorvik.png"))));
+}
+
+TEST_F(ShellFixture, CancelledModelQuestionMakesNoDiagram)
+{
+    answer.reset();
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_TRUE(app->frame()->Children().empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShellFixture, MissingTextsEndTheStartWithAMessage)
+{
+    settings.setValue("LanguageName", "Hurvel_Traditional.dll");
+    EXPECT_FALSE(app->InitInstance({}));
+    EXPECT_EQ(app->frame(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrFileMissing);
+    // The message is still readable: the English texts stand in.
+    EXPECT_NE(app->strings().text(StrFileMissing), "[62104]");
+}
+
+TEST_F(ShellFixture, NewDiagramNeedsBothModelFiles)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    QTemporaryDir empty;
+    app->setModelDir(empty.path().toStdString());
+    app->OnNewDiagram();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrFileMissing);
+    EXPECT_EQ(app->frame()->Children().size(), 1u);
+    EXPECT_EQ(modelQuestions, 1);
+}
+
+TEST_F(ShellFixture, ModelChangeOffersModelsAndMarksTheDiagram)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CChildFrame& child = *app->frame()->Children().front();
+    // OK on the current model changes nothing.
+    answer = 0;
+    app->OnChangeModel();
+    ASSERT_TRUE(lastChoice);
+    EXPECT_EQ(lastChoice->Count(), 8);
+    EXPECT_FALSE(child.Document().m_bModified);
+    answer = 6;
+    app->OnChangeModel();
+    EXPECT_EQ(child.Document().m_nModelIndex, 6);
+    EXPECT_EQ(child.Document().m_nModelCode, 48);
+    EXPECT_TRUE(child.Document().m_bModified);
+    EXPECT_EQ(app->lastView(), &child.View());
+    EXPECT_TRUE(app->frame()->paneText(4).endsWith(QString::fromStdString(child.Document().Model()->m_strName)));
+
+    // Closing asks to save; cancel keeps the window, no discards the changes.
+    messages.answers = {platform::MessageAnswer::Cancel};
+    EXPECT_FALSE(child.close());
+    EXPECT_EQ(messages.shown.back().textId, StrSaveChanges);
+    messages.answers = {platform::MessageAnswer::Yes}; // saving is not possible yet: kept
+    EXPECT_FALSE(child.close());
+    EXPECT_EQ(messages.shown.back().textId, StrDiagramUnwritable);
+    messages.answers = {platform::MessageAnswer::No};
+    EXPECT_TRUE(app->frame()->close());
+}
+
+TEST_F(ShellFixture, LanguageChoiceIsStoredForTheNextStart)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    messages.answers = {platform::MessageAnswer::Cancel};
+    app->OnLanguage(cmd::LanguageSimplified);
+    EXPECT_FALSE(settings.value("LanguageName"));
+    app->OnLanguage(cmd::LanguageSimplified);
+    EXPECT_EQ(settings.value("LanguageName"), "Hurvel_Simplified.dll");
+    // The running program keeps its language and its check mark.
+    EXPECT_TRUE(app->frame()->action(cmd::LanguageEnglish)->isChecked());
+    EXPECT_FALSE(app->frame()->action(cmd::LanguageSimplified)->isChecked());
+}
+
+TEST_F(ShellFixture, HelpOpensTheShippedPage)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    app->OnHelp();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("dorvik/help/index.html")));
+    EXPECT_TRUE(messages.shown.empty());
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A Dorvik application on the offscreen platform with its settings in memory, its
+// per-user folder in a temporary directory, messages recorded and the model dialog
+// answered by the test.
+#include "diagram/app/CMirelPCApp.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace dorvik {
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(userDir.isValid());
+        // Nothing of the test reaches the user's own folders.
+        qputenv("XDG_CONFIG_HOME", userDir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", userDir.path().toUtf8());
+        settings.setValue("Path", userDir.path().toStdString());
+        app = std::make_unique<CMirelPCApp>(&settings);
+        app->setMessageSink(&messages);
+        app->setModelChooser([this](const ModelChoice& choice) -> std::optional<int> {
+            ++modelQuestions;
+            lastChoice = choice;
+            if (!answer) return std::nullopt;
+            return choice.ModelAt(*answer);
+        });
+        app->setUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override { app.reset(); }
+
+    QTemporaryDir userDir;
+    platform::MemorySettingsStore settings;
+    platform::RecordingMessageSink messages;
+    std::unique_ptr<CMirelPCApp> app;
+    std::optional<int> answer = 0; // list position the model dialog answers with
+    int modelQuestions = 0;
+    std::optional<ModelChoice> lastChoice;
+    std::vector<QUrl> opened;
+};
+
+// A diagram file form that only records what it is asked to read.
+class RecordingFileFormat : public DiagramFileFormat {
+public:
+    platform::FileStatus Read(const std::filesystem::path& file, CMirelPCDoc& doc) override
+    {
+        reads.push_back(file.string());
+        if (fail) return platform::FileStatus::failure("damaged");
+        platform::RecordingMessageSink quiet;
+        doc.m_nModelIndex = 4;
+        return doc.LoadModelFiles({modelDir, "Hurvel.dll"}, quiet) ? platform::FileStatus{}
+                                                                   : platform::FileStatus::failure("no models");
+    }
+    platform::FileStatus Write(const std::filesystem::path& file, const CMirelPCDoc&) override
+    {
+        writes.push_back(file.string());
+        return {};
+    }
+    std::filesystem::path modelDir;
+    std::vector<std::string> reads;
+    std::vector<std::string> writes;
+    bool fail = false;
+};
+
+} // namespace dorvik

@@ -1,0 +1,94 @@
+// The main window linked to the virtual relay on a pseudo-terminal: connect, write and
+// read the program, monitor with the tick timer, stop and disconnect, all through the
+// shell's commands and its serial port.
+#include "ShellFixture.h"
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/MyEditClient.h"
+#include "ladder/app/StatusPanes.h"
+#include "ladder/link/DeviceOperations.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QAction>
+
+using namespace selvan;
+using namespace selvan::test;
+
+namespace {
+
+struct ShellDevice : ShellTest {
+    relaytest::VirtualRelay relay;
+
+    void startLinked()
+    {
+        start();
+        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+        client().runCommand(cmd::FileNew);
+        ASSERT_TRUE(tables().Mode.ProgramOpen);
+        relay.with([](relaytest::RelayDevice& d) {
+            d.state.station = 0;
+            d.state.modelCode = "00";
+            d.state.settings = "01100";
+        });
+        tables().setting(Setting::PortNumber) = 1;
+        client().device().Connect();
+        ASSERT_TRUE(tables().Mode.Linked);
+    }
+    QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
+};
+
+} // namespace
+
+TEST_F(ShellDevice, ConnectEnablesTheRelayCommandsAndShowsTheRelay)
+{
+    startLinked();
+    client().updateCommandStates();
+    for (int id : {cmd::Monitor, cmd::ReadProgram, cmd::WriteProgram, cmd::DevicePassword, cmd::DeviceId})
+        EXPECT_TRUE(client().action(id)->isEnabled()) << id;
+    EXPECT_EQ(pane(StatusPanes::Link), "Online");
+    EXPECT_EQ(pane(StatusPanes::Version), "Ver: 2.1");
+    EXPECT_EQ(pane(StatusPanes::Station), "ID: 00");
+    EXPECT_EQ(relay.receivedCommands(), (std::vector<std::string>{"MR", "BR"}));
+
+    client().device().Disconnect();
+    EXPECT_FALSE(tables().Mode.Linked);
+    EXPECT_FALSE(client().serialLine().isOpen());
+    EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+    client().updateCommandStates();
+    EXPECT_FALSE(client().action(cmd::ReadProgram)->isEnabled());
+}
+
+TEST_F(ShellDevice, WriteReadMonitorAndStopThroughTheCommands)
+{
+    startLinked();
+    tables().LadderGrid[0] = 'I';
+    tables().LadderGrid[1] = '1';
+    tables().LadderGrid[9] = CoilPlain;
+    tables().LadderGrid[10] = 'Q';
+    tables().LadderGrid[11] = '1';
+    client().runCommand(cmd::WriteProgram);
+    EXPECT_EQ(relay.state().lineBlocks[0].substr(0, 2), "I1");
+    EXPECT_EQ(relay.receivedCommands().back(), "LW");   // the only line block; no password frame
+
+    tables().LadderGrid[0] = ' ';
+    tables().Mode.Modified = false;
+    client().runCommand(cmd::ReadProgram);
+    EXPECT_EQ(tables().LadderGrid[0], 'I');
+    EXPECT_TRUE(tables().Mode.Modified);
+
+    messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+    client().runCommand(cmd::Monitor);
+    ASSERT_TRUE(tables().Mode.MonitorMode);
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.states['I'] = "100000000000";
+        d.clearRecording();
+    });
+    client().EvTimer(TickTimerId);
+    EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], 1);
+    EXPECT_EQ(relay.receivedCommands().back(), "MR");
+    EXPECT_FALSE(tables().Mode.Busy);
+
+    client().runCommand(cmd::Stop);
+    EXPECT_FALSE(tables().Mode.MonitorMode);
+    EXPECT_FALSE(relay.state().running);
+    EXPECT_EQ(pane(StatusPanes::Mode), "Edit");
+}

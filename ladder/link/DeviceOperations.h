@@ -1,0 +1,181 @@
+#pragma once
+// Selvan's device operations: connecting with the station search, run, stop and
+// monitoring, the monitor poll, reading and writing the whole program, the program
+// password, the station number and settings, the clock, the menu language and the
+// clearing of the relay. Each runs synchronously, one frame at a time, over the
+// CommPg of the client; the windows around them are reached through DeviceUi.
+#include "ladder/app/MessageCodes.h"
+#include "ladder/app/ProgramTables.h"
+#include "ladder/editor/EditorState.h"
+#include "ladder/link/CommPg.h"
+#include "ladder/link/DeviceLinkState.h"
+#include "ladder/link/DeviceReplies.h"
+#include "ladder/link/DeviceUi.h"
+#include "ladder/sim/PanelState.h"
+#include "ladder/sim/RunTimeTables.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+
+#include <optional>
+#include <string>
+
+namespace selvan {
+
+struct DeviceContext {
+    ProgramTables& tables;
+    RunTimeTables& run;
+    PanelState& panel;
+    EditorState& editor;             // the element whose information the ladder view shows
+    DeviceLinkState& link;
+    const platform::StringTable& strings;
+    platform::MessageSink& messages;
+    DeviceUi& ui;
+    relaylink::SerialLine& line;
+};
+
+// How a device operation ended.
+enum class DeviceResult { Done, NoReply, Refused, Stopped };
+
+class DeviceOperations {
+public:
+    explicit DeviceOperations(const DeviceContext& context);
+
+    CommPg& comm() { return comm_; }
+
+    // True while a device operation runs. Its dialogs and boxes let timers and posted
+    // requests run; the monitor poll and the editor's requests that arrive meanwhile are
+    // left out, so that only one exchange is ever on the line.
+    bool Exchanging() const { return depth_ > 0; }
+
+    // ---- link (command 308) ----
+    void CmLink();
+    void Connect();
+    void Disconnect();
+
+    // ---- run, stop, monitor, simulation ----
+    void CmMonitor();
+    void DeviceRun();
+    void DeviceStop();
+    // "RU" (run) or "ST" (stop) for a simulation start or stop while linked; false when
+    // the relay stayed silent (reported). A refusal is not reported and counts as sent.
+    bool TellRelay(bool run);
+    void CmEndMonitor();
+    void EndMonitor();
+
+    // ---- monitor poll and single reads ----
+    void PollMonitor();
+    DeviceResult ReadStates(int stateKind, int count);
+    DeviceResult ReadBlockValue(int valueKind, int index);
+    DeviceResult ReadDeviceError();
+    void WriteBlockPreset();
+    void ForceMarker();
+    // The device requests of the editor; run and stop (3, 6, 9, 10) are the shell's.
+    void EvEditorRequest(ClientRequest request);
+    void ShowIdNumber();
+
+    // ---- program transfers ----
+    bool CheckDeviceSettings(bool forWrite);
+    DeviceResult CmReadProgram();
+    DeviceResult CmWriteProgram();
+
+    // ---- password, station, settings, clock, language ----
+    void CmDevicePassword();
+    void CmDeviceId();
+    void ScanIdNumber();
+    void CmDeviceClock();
+    void WriteDeviceClock();
+    void ReadDeviceClock();
+    void ClearDeviceProgram();
+    void CmDeviceLanguage();
+
+private:
+    friend class ProgramReader;
+    friend class ProgramWriter;
+
+    // The reports and questions, shown with Busy set.
+    platform::MessageAnswer show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
+                                 std::vector<std::string> args = {});
+    void report(int textId, bool beep = true, std::vector<std::string> args = {});
+    bool ask(int textId, int captionId, bool beep);
+    // A silent relay: OK keeps the link, Cancel drops it; true when kept.
+    bool askKeepLink(int textId);
+    void noReply(bool beep = false);                  // the silent-relay box
+    void notLinked();                                 // beep and the connect-first box
+    void refused(char code);                          // beep and the refusal text
+    void damaged(const std::string& problem);         // a reply that cannot be used
+    // The outcome of an exchange as the operations treat it: no reply (box), refused
+    // (its message) or accepted; `beep` before the silent-relay box.
+    DeviceResult outcome(const CommPg::Outcome& o, bool beepOnSilence = false);
+    // The silent-relay path of reads while monitoring: keep the link or drop it.
+    void monitorNoReply();
+    // The outcome of a value read: while monitoring a silent relay may drop the link.
+    DeviceResult valueOutcome(const CommPg::Outcome& o);
+    // "MR": the decoded reply, with the firmware version adopted and shown.
+    DeviceResult readModel(std::optional<ModelReply>& model, SendRule rule = SendRule::ThreeSends);
+    void DropLink();
+
+    std::string text(int id) const { return strings_.text(id); }
+    void showMode(bool running);
+    void showVersion();
+    void showStation();
+    void closeFind();
+    void resetPanelHome();
+
+    // Connect helpers.
+    bool StationSearch(CommPg::Outcome& last);
+    // A connect that failed: the old station number back (when `restore`), the port
+    // closed, not linked, the connecting box closed.
+    void failConnect(const std::array<char, 2>& oldStation, bool restore);
+    bool searchBy(relaylink::DeviceCommand command, int captionId, CommPg::Outcome& out);
+    void monitorEntry(bool fromRun);
+    void leaveRun(bool stopForm);
+    void hideSimulationPanels();
+
+    // Password steps.
+    DeviceResult UnlockForRead(ProgramTables& target, bool relayHasPassword);
+    DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
+
+    // Poll helpers.
+    bool pollStates(int stateKind, int count);
+    bool pollValue(int valueKind, int index);
+    bool pollRef(std::uint8_t ref, bool followAnalog);
+    bool pollForcedInputs();
+    bool pollLadderView();
+    bool pollElementInfo();
+    bool pollPanelView();
+    bool pollBlockScreen();
+    bool pollTextDisplay();
+
+    // Marks a device operation as running for its lifetime.
+    class Running {
+    public:
+        explicit Running(DeviceOperations& d) : d_(d) { ++d_.depth_; }
+        ~Running() { --d_.depth_; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        DeviceOperations& d_;
+    };
+
+    int depth_ = 0;
+    ProgramTables& t_;
+    RunTimeTables& run_;
+    PanelState& panel_;
+    EditorState& editor_;
+    DeviceLinkState& link_;
+    const platform::StringTable& strings_;
+    platform::MessageSink& messages_;
+    DeviceUi& ui_;
+    CommPg comm_;
+};
+
+// The state kinds of "CR"/"CW" (StateKind) and value kinds of "BR" (ValueKind).
+namespace StateKindOf {
+constexpr int I = 0, Q = 1, M = 2, R = 3, C = 4, T = 5, G = 6, H = 7, X = 8, Y = 9, P = 10, L = 11;
+}
+namespace ValueKindOf {
+constexpr int T = 1, C = 2, R = 3, G = 4, P = 5, L = 6;
+}
+
+} // namespace selvan

@@ -1,0 +1,66 @@
+#include "ladder/link/ProgressDialogs.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvan {
+
+SPEEDDialog::SPEEDDialog(QWidget* parent, bool caption)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | (caption ? Qt::WindowTitleHint : Qt::WindowFlags()))
+{
+    setObjectName(QStringLiteral("SPEEDDialog"));
+    setModal(false);
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("Control101"));
+    gauge_ = new QProgressBar(this);
+    gauge_->setObjectName(QStringLiteral("Control102"));
+    gauge_->setMinimumWidth(text_->fontMetrics().averageCharWidth() * 44);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addWidget(gauge_);
+}
+
+void SPEEDDialog::Open(const QString& text, int steps)
+{
+    setWindowTitle(text);
+    text_->setText(text);
+    gauge_->setRange(0, steps > 0 ? steps : 1);
+    gauge_->setValue(0);
+    show();
+    raise();
+    repaint();
+}
+
+void SPEEDDialog::Step()
+{
+    if (gauge_->value() < gauge_->maximum()) gauge_->setValue(gauge_->value() + 1);
+    gauge_->repaint();
+}
+
+void SPEEDDialog::ShowText(const QString& text)
+{
+    text_->setText(text);
+    text_->repaint();
+}
+
+SPEED2Dialog::SPEED2Dialog(std::function<void()> cancel, const QString& cancelText, QWidget* parent)
+    : SPEEDDialog(parent, true)
+{
+    setObjectName(QStringLiteral("SPEED2Dialog"));
+    // The search lets queued input run between its tries: only this box takes it, so
+    // that no other command starts inside the search.
+    setWindowModality(Qt::ApplicationModal);
+    auto* button = new QPushButton(cancelText, this);
+    button->setObjectName(QStringLiteral("Control2"));
+    connect(button, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+} // namespace selvan

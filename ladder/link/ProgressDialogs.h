@@ -1,0 +1,38 @@
+#pragma once
+// The modeless boxes of the device operations: the transfer progress (a text and a
+// gauge stepped before every frame), the station search (the same with a Cancel
+// button) and the box shown while connecting.
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+namespace selvan {
+
+class SPEEDDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The transfer box has a frame and no caption bar; the search box has a caption.
+    explicit SPEEDDialog(QWidget* parent = nullptr, bool caption = false);
+    // Opens (again) with a caption and a number of steps; the gauge starts at 0.
+    void Open(const QString& text, int steps);
+    void Step();
+    void ShowText(const QString& text);
+    QLabel* text() const { return text_; }
+    QProgressBar* gauge() const { return gauge_; }
+
+protected:
+    QLabel* text_;
+    QProgressBar* gauge_;
+};
+
+class SPEED2Dialog : public SPEEDDialog {
+    Q_OBJECT
+public:
+    // `cancel` runs when the Cancel button is pressed; the box stays open.
+    SPEED2Dialog(std::function<void()> cancel, const QString& cancelText, QWidget* parent = nullptr);
+};
+
+} // namespace selvan

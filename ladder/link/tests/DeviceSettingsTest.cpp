@@ -1,0 +1,253 @@
+// Station number and settings, clock, menu language and clearing.
+#include "DeviceTestFixture.h"
+#include "ladder/link/DeviceDialogModels.h"
+#include "ladder/link/DeviceReplies.h"
+#include "ladder/link/DeviceTexts.h"
+
+using namespace selvan;
+using namespace selvan::linktest;
+using relaytest::RelayFault;
+
+namespace {
+using Settings = DeviceTest;
+}
+
+TEST_F(Settings, OfflineOkStoresStationAndOptionsAndCancelOnlyMarksModified)
+{
+    ui.idDialog = 2;
+    ops.CmDeviceId();
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '1'}));
+    EXPECT_TRUE(t.Mode.Modified);
+
+    ui.idDialog = 1;
+    ui.idResult = {7, {1, 0, 1, 0, 1, 3}};
+    panel.PanelMenuState = PanelStates::Set;
+    ops.CmDeviceId();
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '7'}));
+    EXPECT_EQ(ui.panes[DevicePane::Station], "ID: 07");
+    EXPECT_EQ(t.DeviceOptions, (std::array<std::int32_t, 6>{1, 0, 1, 0, 1, 3}));
+    EXPECT_TRUE(panel.SettingsScreenStale);
+    EXPECT_FALSE(t.Mode.Busy);
+    EXPECT_TRUE(relay.receivedFrames().empty());
+}
+
+TEST_F(Settings, OnlineRenumbersTheRelayThenSendsTheSettingsToTheNewNumber)
+{
+    link();
+    t.StationId = {'0', '5'};
+    relay.state.station = 5;
+    relay.state.language = '3';
+    relay.state.settings = "11100";
+    ui.idDialog = 1;
+    ui.idResult = {12, {2, 0, 1, 0, 0, 3}};
+    ops.CmDeviceId();
+    EXPECT_EQ(commands(), (std::vector<std::string>{"IW", "SR", "SW", "XW"}));
+    EXPECT_EQ(lastParameters("IW"), "12");
+    EXPECT_EQ(relay.receivedFrames()[0][3], '5');                    // to the old number
+    EXPECT_EQ(relay.receivedFrames()[1][2], '1');                    // then to 12
+    EXPECT_EQ(relay.receivedFrames()[1][3], '2');
+    EXPECT_EQ(lastParameters("SW"), "310201");                       // language, edit mode, [1] [0] [3] [2]
+    EXPECT_EQ(lastParameters("XW"), "30");                           // [5] [4]
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'1', '2'}));
+    EXPECT_EQ(t.DeviceOptions, (std::array<std::int32_t, 6>{2, 0, 1, 0, 0, 3}));
+    EXPECT_TRUE(t.Mode.Modified);
+}
+
+TEST_F(Settings, OnlineRenumberingSearchesForTheRelayAndASilentOneEndsTheLink)
+{
+    link();
+    t.StationId = {'9', '8'};
+    relay.state.station = 1;
+    ui.idDialog = 1;
+    ui.idResult = {20, {1, 1, 0, 0, 0, 0}};
+    ops.CmDeviceId();
+    EXPECT_EQ(relay.state.station, 20);
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'2', '0'}));
+    EXPECT_EQ(ui.progressBoxes.front().first, "[1036]");
+
+    relay.injectFault("", RelayFault::silence(-1));
+    ops.CmDeviceId();
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_FALSE(ui.portOpen);
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'2', '0'}));
+    EXPECT_EQ(shownTexts().back(), DeviceText::NoReply);
+    EXPECT_FALSE(t.Mode.Busy);
+}
+
+TEST_F(Settings, SearchButtonFindsTheStationAndReadsTheOptions)
+{
+    link();
+    t.StationId = {'4', '0'};
+    relay.state.station = 42;
+    relay.state.settings = "00301";   // edit mode, then [1] 0, [0] 3, [3] 0, [2] 1
+    relay.state.expansion = "21";
+    ui.idDialog = 103;
+    ops.CmDeviceId();
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'4', '2'}));
+    EXPECT_EQ(t.DeviceOptions, (std::array<std::int32_t, 6>{3, 0, 1, 0, 1, 2}));
+    EXPECT_EQ(ui.panes[DevicePane::Station], "ID: 42");
+}
+
+TEST(IdDialogModel, StationNumbersAndOptionsFollowTheModelAndState)
+{
+    EXPECT_EQ(ParseStationNumber("7"), 7);
+    EXPECT_EQ(ParseStationNumber(""), 0);
+    EXPECT_EQ(ParseStationNumber("99"), 99);
+    EXPECT_EQ(ParseStationNumber("-1"), std::nullopt);
+    EXPECT_EQ(ParseStationNumber("100"), std::nullopt);
+    EXPECT_EQ(ParseStationNumber("a1"), std::nullopt);
+
+    auto t = NewProgram();
+    t->DeviceOptions = {3, 1, 0, 0, 1, 9};
+    t->setting(Setting::ModelCode) = 4;
+    IdDialogSetup s = MakeIdDialogSetup(*t);
+    EXPECT_EQ(s.options[0], 1);          // only models 48 and 52 choose the role
+    EXPECT_EQ(s.options[5], 0);          // out of 0..3
+    EXPECT_FALSE(s.roleEnabled);
+    EXPECT_TRUE(s.expansionEnabled);
+    EXPECT_FALSE(s.searchEnabled);
+    t->setting(Setting::ModelCode) = 52;
+    t->Mode.RunState = true;
+    t->Mode.Linked = true;
+    s = MakeIdDialogSetup(*t);
+    EXPECT_EQ(s.options[0], 3);
+    EXPECT_TRUE(s.roleEnabled && s.searchEnabled);
+    EXPECT_FALSE(s.changesEnabled);
+    t->setting(Setting::ModelCode) = 83;
+    EXPECT_FALSE(MakeIdDialogSetup(*t).expansionEnabled);
+
+    EXPECT_TRUE(OptionTicked(1, 0));
+    EXPECT_FALSE(OptionTicked(1, 1));
+    EXPECT_FALSE(OptionTicked(2, 0));
+    EXPECT_TRUE(OptionTicked(2, 1));
+    EXPECT_EQ(ToggledOption(3, 0), 1);
+    EXPECT_EQ(ToggledOption(0, 2), 2);
+}
+
+TEST(ClockEntry, DatesAndTimesAreCheckedAndTheWeekdayComputed)
+{
+    struct Case {
+        ClockEntry entry;
+        ClockField field;
+        int days;
+    };
+    const Case cases[] = {
+        {{24, 2, 29, 12, 0}, ClockField::None, 0},  {{23, 2, 29, 12, 0}, ClockField::Day, 28},
+        {{24, 4, 31, 12, 0}, ClockField::Day, 30},  {{0, 2, 29, 12, 0}, ClockField::None, 0},
+        {{24, 13, 1, 12, 0}, ClockField::Month, 0}, {{24, 0, 1, 12, 0}, ClockField::Month, 0},
+        {{24, 1, 1, 24, 0}, ClockField::Hour, 0},   {{24, 1, 1, 23, 60}, ClockField::Minute, 0},
+    };
+    for (const Case& c : cases) {
+        const ClockEntryCheck r = CheckClockEntry(c.entry);
+        EXPECT_EQ(r.field, c.field) << c.entry.month << "/" << c.entry.day;
+        if (c.field == ClockField::Day) {
+            EXPECT_EQ(r.textId, DeviceText::BadDay);
+            EXPECT_EQ(r.days, c.days);
+        }
+    }
+    EXPECT_EQ(WeekdayOf(0, 2, 29), 2);
+    EXPECT_EQ(WeekdayOf(0, 1, 1), 6);
+    EXPECT_EQ(WeekdayOf(1, 1, 1), 1);
+    EXPECT_EQ(WeekdayOf(24, 12, 24), 2);
+    SimClock clock;
+    clock.Seconds = 12.0f;
+    StoreClockEntry(clock, {24, 12, 24, 18, 45});
+    EXPECT_EQ(clock.Weekday, 2);
+    EXPECT_EQ(clock.MinuteTens, 4);
+    EXPECT_EQ(clock.MinuteUnits, 5);
+    EXPECT_EQ(clock.Seconds, 12.0f);
+}
+
+TEST_F(Settings, ClockWriteSendsZeroSecondsAndTheClockReadFollowsTheModel)
+{
+    ops.WriteDeviceClock();
+    EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NotLinked});
+    link();
+    run.Clock = {33.0f, 5, 8, 4, 5, 31, 12, 25};
+    ui.clockOk = true;
+    ops.CmDeviceClock();
+    EXPECT_EQ(lastParameters("BW"), "R0105084500251231");
+    EXPECT_EQ(run.Clock.Seconds, 0.0f);
+    EXPECT_FALSE(t.Mode.RequestPending || t.Mode.Busy);
+
+    relay.state.clock = {'1', 1, 7, 5, 9, 26, 3, 2};
+    ops.ReadDeviceClock();
+    EXPECT_EQ(run.Clock.Hour, 7);
+    EXPECT_EQ(run.Clock.Day, 2);
+
+    relay.clearRecording();
+    t.setting(Setting::ModelCode) = 12;
+    ops.ReadDeviceClock();
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(Settings, RefusedClockReadIsSilentAndASilentOneOffersToDropTheLink)
+{
+    link();
+    const SimClock before = run.Clock;
+    relay.injectFault("BR", RelayFault::refuse('6'));
+    ops.ReadDeviceClock();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(run.Clock, before);
+
+    relay.injectFault("BR", RelayFault::silence(3));
+    messages.answers = {platform::MessageAnswer::Ok};
+    ops.ReadDeviceClock();
+    EXPECT_TRUE(t.Mode.Linked);
+    relay.injectFault("BR", RelayFault::silence(3));
+    messages.answers = {platform::MessageAnswer::Cancel};
+    ops.ReadDeviceClock();
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_EQ(shownTexts().back(), DeviceText::NoClockReply);
+    EXPECT_EQ(ui.panes[DevicePane::Version], "Ver: x.x");
+}
+
+TEST_F(Settings, ClockRepliesOutOfRangeAreNotTaken)
+{
+    link();
+    const SimClock before = run.Clock;
+    relay.state.clock = {'1', 1, 25, 0, 0, 24, 1, 1};       // hour 25
+    ops.ReadDeviceClock();
+    EXPECT_EQ(run.Clock, before);
+}
+
+TEST_F(Settings, LanguageOfflineChangesTheProgramOnlyAndOnlineKeepsTheOtherDigits)
+{
+    ui.language = 0;
+    ops.CmDeviceLanguage();
+    EXPECT_FALSE(t.Mode.Modified);                            // the same language
+    ui.language = 4;
+    ops.CmDeviceLanguage();
+    EXPECT_EQ(t.DeviceLanguage, 4);
+    EXPECT_TRUE(t.Mode.Modified);
+    EXPECT_TRUE(ui.sent(EditorCode::ecPanelLanguage));
+    EXPECT_TRUE(relay.receivedFrames().empty());
+
+    link();
+    relay.state.settings = "01001";
+    ui.language = 2;
+    ops.CmDeviceLanguage();
+    EXPECT_EQ(commands(), (std::vector<std::string>{"SR", "SW"}));
+    EXPECT_EQ(lastParameters("SW"), "301001");
+    EXPECT_FALSE(t.Mode.Busy);
+
+    relay.clearRecording();
+    relay.injectFault("SR", RelayFault::badChecksum(3));
+    ops.CmDeviceLanguage();
+    EXPECT_EQ(commands(), (std::vector<std::string>{"SR", "SR", "SR"}));
+    EXPECT_EQ(shownTexts().back(), DeviceText::NoReply);
+
+    relay.clearRecording();
+    ui.language = std::nullopt;                               // Cancel
+    ops.CmDeviceLanguage();
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(Settings, ClearErasesTheRelaysProgramOnly)
+{
+    link();
+    relay.state.lineBlocks[0] = "x";
+    ops.ClearDeviceProgram();
+    EXPECT_EQ(commands(), std::vector<std::string>{"CL"});
+    EXPECT_NE(relay.state.lineBlocks[0], "x");
+}

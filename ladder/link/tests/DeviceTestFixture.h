@@ -1,0 +1,114 @@
+#pragma once
+// A device-operation fixture: the program, run-time and panel tables, a relay on a
+// scripted line with a virtual clock, a recording message sink and a DeviceUi that
+// records what the windows were asked to do and answers the dialogs from its fields.
+#include "LinkTestPrograms.h"
+#include "ladder/link/DeviceOperations.h"
+#include "tests/support/ScriptedSerialLine.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace selvan::linktest {
+
+struct RecordingDeviceUi : DeviceUi {
+    DeviceLinkState* link = nullptr;
+
+    PortOpenResult openResult = PortOpenResult::Opened;
+    int portDialog = 1;
+    int idDialog = 2;
+    IdDialogResult idResult;
+    std::deque<std::optional<PasswordEntry>> passwords;
+    std::vector<bool> passwordClearOffered;
+    std::optional<NewPasswordEntry> newPassword;
+    bool clockOk = false;
+    std::optional<int> language;
+    bool programOk = true;
+    int cancelSearchAfterPumps = -1;      // Cancel in the search box after this many pumps
+    std::function<void()> onProgressStep; // what runs while the progress box is stepped
+
+    bool portOpen = false;
+    std::vector<int> portsOpened;
+    int newPrograms = 0;
+    int adoptedModel = -1;
+    int timerStops = 0;
+    std::vector<std::pair<std::string, int>> progressBoxes;   // caption, steps
+    int progressSteps = 0;
+    int searchSteps = 0;
+    int pumps = 0;
+    std::vector<std::string> searchTexts;
+    std::map<DevicePane, std::string> panes;
+    std::vector<EditorCode> editorCodes;
+
+    PortOpenResult OpenPort(int port, std::string& detail) override;
+    std::string openDetail;
+    void ClosePort() override { portOpen = false; }
+    int RunPortDialog() override { return portDialog; }
+    int RunIdDialog(IdDialogResult& r) override
+    {
+        r = idResult;
+        return idDialog;
+    }
+    std::optional<PasswordEntry> RunPasswordDialog(bool clearOffered) override;
+    std::optional<NewPasswordEntry> RunNewPasswordDialog(bool) override { return newPassword; }
+    bool RunClockDialog() override { return clockOk; }
+    std::optional<int> RunLanguageDialog() override { return language; }
+    void ShowConnecting(bool) override {}
+    void ProgressOpen(const std::string& text, int steps) override { progressBoxes.emplace_back(text, steps); }
+    void ProgressStep() override
+    {
+        ++progressSteps;
+        if (onProgressStep) onProgressStep();
+    }
+    void ProgressClose() override {}
+    void SearchOpen(const std::string&, int) override {}
+    void SearchText(const std::string& text) override { searchTexts.push_back(text); }
+    void SearchStep() override { ++searchSteps; }
+    void SearchClose() override {}
+    void PumpMessages() override;
+    void ShowPane(DevicePane pane, const std::string& text) override { panes[pane] = text; }
+    void AdoptModel(int model) override { adoptedModel = model; }
+    void SendEditor(EditorCode code) override { editorCodes.push_back(code); }
+    void ClosePreview() override { ++previewCloses; }
+    int previewCloses = 0;
+    bool CheckProgram() override { return programOk; }
+    void NewProgramQuietly() override { ++newPrograms; }
+    void StopSimulationTimers() override { ++timerStops; }
+
+    bool sent(EditorCode code) const;
+};
+
+class DeviceTest : public ::testing::Test {
+protected:
+    DeviceTest();
+
+    // Links Selvan to the relay at station 1 (the relay's default), as a connect would.
+    void link();
+    // Command letters the relay received since the last clear.
+    std::vector<std::string> commands() const { return relay.receivedCommands(); }
+    // Text ids of the messages shown.
+    std::vector<int> shownTexts() const;
+    // The parameters of the last frame with these letters.
+    std::string lastParameters(std::string_view letters) const;
+
+    std::unique_ptr<ProgramTables> tables = NewProgram();
+    ProgramTables& t = *tables;
+    RunTimeTables run;
+    PanelState panel;
+    EditorState editor;
+    DeviceLinkState state;
+    platform::StringTable strings;
+    platform::RecordingMessageSink messages;
+    RecordingDeviceUi ui;
+    relaytest::RelayDevice relay;
+    relaytest::ScriptedSerialLine line{relaytest::ScriptedSerialLine::relay(relay)};
+    DeviceOperations ops{DeviceContext{t, run, panel, editor, state, strings, messages, ui, line}};
+};
+
+} // namespace selvan::linktest
