@@ -82,7 +82,7 @@ bool LadderEditor::InsertLine()
     const int line = LadderLineOfRow(n);
     if (line < 0 || line >= LadderLineCount) return false;
 
-    openLadderLine(line, n);
+    openLadderLine(line, cursor);
     return true;
 }
 
