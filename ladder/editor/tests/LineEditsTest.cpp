@@ -189,3 +189,17 @@ TEST_F(LineEdits, CommentRemovalOfALadderRowIsRefused)
     editor.RemoveDisplayRowAt(1, true);           // row 1 shows line 0
     EXPECT_TRUE(SameProgram(*before, *t));
 }
+
+TEST_F(LineEdits, LadderLineEditsByLineNumberKeepTheCommentRowsInPlace)
+{
+    ASSERT_TRUE(editor.InsertLadderLineAt(3));   // line 3, below comment B
+    EXPECT_EQ(rows(0, 7), "#A I1 I2 I3 #B    I4    ");
+    EXPECT_TRUE(t->Mode.Modified);
+    editor.DeleteLadderLineAt(1);
+    EXPECT_EQ(rows(0, 7), "#A I1 I3 #B    I4       ");
+    EXPECT_TRUE(messages.shown.empty());         // no question asked
+    editor.DeleteLadderLineAt(200);              // outside the program: nothing
+    editor.DeleteLadderLineAt(-1);
+    EXPECT_FALSE(editor.InsertLadderLineAt(200));
+    EXPECT_EQ(rows(0, 7), "#A I1 I3 #B    I4       ");
+}
