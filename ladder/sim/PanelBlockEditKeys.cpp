@@ -34,6 +34,15 @@ std::uint8_t stepRange(std::uint8_t c, char lo, char hi, bool up)
 
 } // namespace
 
+PanelCursor& PanelKeys::RestoreFieldCursorCell()
+{
+    PanelCursor& c = p_.PanelFieldCursor;
+    c.Row = std::clamp(c.Row, 0, 3);
+    c.Column = std::clamp(c.Column, 0, 11);
+    p_.LcdScreen[static_cast<std::size_t>(c.Row * LcdColumns + c.Column)] = Work(c.Row, c.Column);
+    return c;
+}
+
 std::uint8_t& PanelKeys::Work(int row, int column)
 {
     return p_.PanelWorkScreen[static_cast<std::size_t>(std::clamp(row, 0, 3) * LcdColumns + std::clamp(column, 0, 11))];
@@ -126,10 +135,7 @@ void PanelKeys::CycleReference(int row, int first, int last, std::string_view ze
 void PanelKeys::BlockScreenStep(bool up)
 {
     const int kind = p_.PanelMenuState - ParamFirst;
-    PanelCursor& c = p_.PanelFieldCursor;
-    c.Row = std::clamp(c.Row, 0, 3);
-    c.Column = std::clamp(c.Column, 0, 11);
-    p_.LcdScreen[static_cast<std::size_t>(c.Row * LcdColumns + c.Column)] = Work(c.Row, c.Column);
+    PanelCursor& c = RestoreFieldCursorCell();
     if (p_.PanelSelModifier && p_.PanelFunBlockBrowse) {
         const int max = BlockScreenMaxNumber(kind);
         int n = HexDigitOf(Work(2, 11));
@@ -448,10 +454,7 @@ void PanelKeys::StepDataLinkValue(bool up)
 void PanelKeys::BlockScreenLeftRight(bool right)
 {
     const int kind = p_.PanelMenuState - ParamFirst;
-    PanelCursor& c = p_.PanelFieldCursor;
-    c.Row = std::clamp(c.Row, 0, 3);
-    c.Column = std::clamp(c.Column, 0, 11);
-    p_.LcdScreen[static_cast<std::size_t>(c.Row * LcdColumns + c.Column)] = Work(c.Row, c.Column);
+    PanelCursor& c = RestoreFieldCursorCell();
     if (Running()) {
         p_.PanelEditActive = false;
         return;

@@ -83,109 +83,67 @@ void PanelKeys::PanelKeyOk()
     }
 }
 
-void PanelKeys::PanelKeyUp()
+void PanelKeys::PanelKeyUp() { PanelKeyStep(true); }
+
+void PanelKeys::PanelKeyDown() { PanelKeyStep(false); }
+
+void PanelKeys::PanelKeyStep(bool up)
 {
     switch (p_.PanelMenuState) {
-    case Home: HomeStep(true); break;
-    case MainMenu: MenuStep(true); break;
-    case RtcSet: RtcStep(true); break;
+    case Home: HomeStep(up); break;
+    case MainMenu: MenuStep(up); break;
+    case RtcSet: RtcStep(up); break;
     case LcdProgram:
         if (Running()) p_.PanelEditActive = false;
-        if (p_.PanelEditActive) ProgramStep(true);
-        else ProgramMove(true);
+        if (p_.PanelEditActive) ProgramStep(up);
+        else ProgramMove(up);
         break;
-    case LinkEdit: LinkEditMove(true); break;
+    case LinkEdit: LinkEditMove(up); break;
     case ClearProg:
     case Initial:
-    case RunPrompt: ChoiceStep(true); break;
+    case RunPrompt: ChoiceStep(up); break;
     case Password:
-    case TextPassword: PasswordStep(true); break;
-    case Language: LanguageStep(true); break;
-    case Set: SetStep(true); break;
-    case AnalogSet: AnalogSetStep(true); break;
-    case StartupText: StartupTextStep(true); break;
+    case TextPassword: PasswordStep(up); break;
+    case Language: LanguageStep(up); break;
+    case Set: SetStep(up); break;
+    case AnalogSet: AnalogSetStep(up); break;
+    case StartupText: StartupTextStep(up); break;
     default:
-        if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(true);
+        if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(up);
         break;
     }
 }
 
-void PanelKeys::PanelKeyDown()
-{
-    switch (p_.PanelMenuState) {
-    case Home: HomeStep(false); break;
-    case MainMenu: MenuStep(false); break;
-    case RtcSet: RtcStep(false); break;
-    case LcdProgram:
-        if (Running()) p_.PanelEditActive = false;
-        if (p_.PanelEditActive) ProgramStep(false);
-        else ProgramMove(false);
-        break;
-    case LinkEdit: LinkEditMove(false); break;
-    case ClearProg:
-    case Initial:
-    case RunPrompt: ChoiceStep(false); break;
-    case Password:
-    case TextPassword: PasswordStep(false); break;
-    case Language: LanguageStep(false); break;
-    case Set: SetStep(false); break;
-    case AnalogSet: AnalogSetStep(false); break;
-    case StartupText: StartupTextStep(false); break;
-    default:
-        if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(false);
-        break;
-    }
-}
+void PanelKeys::PanelKeyLeft() { PanelKeyMove(false); }
 
-void PanelKeys::PanelKeyLeft()
+void PanelKeys::PanelKeyRight() { PanelKeyMove(true); }
+
+void PanelKeys::PanelKeyMove(bool right)
 {
     switch (p_.PanelMenuState) {
     case RtcSet:
         if (p_.PanelEditActive) {
+            // The six fields: year tens and units, month, day, hour, minute.
             static constexpr std::array<PanelCursor, 6> fields{{{1, 1}, {1, 2}, {1, 5}, {1, 8}, {2, 5}, {2, 8}}};
             const auto it = std::find_if(fields.begin(), fields.end(), [&](const PanelCursor& f) {
                 return f.Row == p_.RtcCursor.Row && f.Column == p_.RtcCursor.Column;
             });
-            const auto i = it == fields.end() ? 0 : (it - fields.begin() + 5) % 6;
+            const auto i = it == fields.end() ? 0 : (it - fields.begin() + (right ? 1 : 5)) % 6;
             p_.RtcCursor = fields[static_cast<std::size_t>(i)];
         }
         break;
     case LcdProgram:
-        if (!p_.PanelSelModifier) ProgramLeft();
+        if (p_.PanelSelModifier) break;
+        if (right) ProgramRight();
+        else ProgramLeft();
         break;
-    case LinkEdit: LinkEditLeftRight(false); break;
-    case AnalogSet: AnalogSetLeftRight(false); break;
-    case ParamFirst: case ParamFirst + 1: case ParamFirst + 2: case ParamFirst + 3: case ParamFirst + 4:
-    case ParamFirst + 5: case ParamLast: BlockScreenLeftRight(false); break;
+    case LinkEdit: LinkEditLeftRight(right); break;
     case Password:
-    case TextPassword: PasswordLeftRight(false); break;
-    default: break;
-    }
-}
-
-void PanelKeys::PanelKeyRight()
-{
-    switch (p_.PanelMenuState) {
-    case RtcSet:
-        if (p_.PanelEditActive) {
-            static constexpr std::array<PanelCursor, 6> fields{{{1, 1}, {1, 2}, {1, 5}, {1, 8}, {2, 5}, {2, 8}}};
-            const auto it = std::find_if(fields.begin(), fields.end(), [&](const PanelCursor& f) {
-                return f.Row == p_.RtcCursor.Row && f.Column == p_.RtcCursor.Column;
-            });
-            const auto i = it == fields.end() ? 0 : (it - fields.begin() + 1) % 6;
-            p_.RtcCursor = fields[static_cast<std::size_t>(i)];
-        }
+    case TextPassword: PasswordLeftRight(right); break;
+    case AnalogSet: AnalogSetLeftRight(right); break;
+    default:
+        if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenLeftRight(right);
         break;
-    case LcdProgram:
-        if (!p_.PanelSelModifier) ProgramRight();
-        break;
-    case LinkEdit: LinkEditLeftRight(true); break;
-    case AnalogSet: AnalogSetLeftRight(true); break;
-    case ParamFirst: case ParamFirst + 1: case ParamFirst + 2: case ParamFirst + 3: case ParamFirst + 4:
-    case ParamFirst + 5: case ParamLast: BlockScreenLeftRight(true); break;
-    case Password:
-    case TextPassword: PasswordLeftRight(true); break;
-    default: break;
     }
 }
 
@@ -238,8 +196,7 @@ bool PanelKeys::PanelKeySel()
     case RtcSet:
         if (!p_.PanelEditActive && t_.Mode.Linked && isKnownModel(t_.ModelCode())) {
             p_.RtcCursor = {1, 1};
-            const SimClock& c = run_.Clock;
-            p_.RtcEditFields = {c.Weekday, c.Hour, c.MinuteTens, c.MinuteUnits, c.Year, c.Month, c.Day};
+            p_.RtcEditFields = RtcFieldsOf(run_.Clock);
             p_.PanelEditActive = true;
             t_.Mode.RequestPending = true;
         }
@@ -262,8 +219,7 @@ void PanelKeys::PanelEscape()
         break;
     case RtcSet:
         if (p_.PanelEditActive) {
-            const SimClock& c = run_.Clock;
-            p_.RtcEditFields = {c.Weekday, c.Hour, c.MinuteTens, c.MinuteUnits, c.Year, c.Month, c.Day};
+            p_.RtcEditFields = RtcFieldsOf(run_.Clock);
             WriteRtcScreen();
             p_.PanelEditActive = false;
             t_.Mode.RequestPending = false;

@@ -32,6 +32,9 @@ struct PanelKeyContext {
     std::function<void(int)> modeText;
 };
 
+// The RTC SET fields of a clock.
+RtcEditValues RtcFieldsOf(const SimClock& clock);
+
 class PanelKeys {
 public:
     explicit PanelKeys(PanelKeyContext context);
@@ -95,6 +98,8 @@ private:
     int CursorOffset() const;
     void RefreshWindow();
     void ProgramMove(bool up);
+    // One line up or down: the cursor row, or at its end the window.
+    void StepProgramCursor(bool up);
     void ProgramStep(bool up);
     void ProgramOk();
     void ProgramSelOk();
@@ -138,6 +143,10 @@ private:
     void StepClockSwitchValue(bool up);
     void StepPwmValue(bool up);
     void StepDataLinkValue(bool up);
+    void PanelKeyStep(bool up);
+    void PanelKeyMove(bool right);
+    // The field cursor kept on the screen, its LCD cell rewritten from PanelWorkScreen.
+    PanelCursor& RestoreFieldCursorCell();
     // The cell of PanelWorkScreen (row and column kept on the screen).
     std::uint8_t& Work(int row, int column);
     // Letter (`letter`) or number stepping of the operand at `column`, `column` + 1.

@@ -51,6 +51,11 @@ bool hasOptionDigit(int model)
 
 } // namespace
 
+RtcEditValues RtcFieldsOf(const SimClock& c)
+{
+    return {c.Weekday, c.Hour, c.MinuteTens, c.MinuteUnits, c.Year, c.Month, c.Day};
+}
+
 int PanelKeys::ComputeWeekday(int year, int month, int day)
 {
     static constexpr std::array<int, 12> offsets{0, 3, 3, 6, 8, 11, 13, 16, 19, 21, 24, 26};
@@ -243,8 +248,7 @@ void PanelKeys::OpenRtcScreen()
 {
     p_.RtcCursor = {1, 1};
     p_.PanelMenuState = RtcSet;
-    const SimClock& c = run_.Clock;
-    p_.RtcEditFields = {c.Weekday, c.Hour, c.MinuteTens, c.MinuteUnits, c.Year, c.Month, c.Day};
+    p_.RtcEditFields = RtcFieldsOf(run_.Clock);
     WriteRtcScreen();
 }
 

@@ -113,14 +113,23 @@ void PanelKeys::ProgramMove(bool up)
             w = std::min(w, LastGroupOffsetValue);
         }
         p_.ModeNoticePending = true;
-    } else if (up) {
+    } else {
+        StepProgramCursor(up);
+    }
+    RefreshWindow();
+}
+
+void PanelKeys::StepProgramCursor(bool up)
+{
+    int& w = p_.LcdWindowLine;
+    int& row = p_.LcdProgramCursor.Row;
+    if (up) {
         if (row > 0) --row;
         else if (w > 0) w -= LadderLineBytes;
     } else {
         if (row < 3) ++row;
         else if (w + LadderLineBytes <= LastGroupOffsetValue) w += LadderLineBytes;
     }
-    RefreshWindow();
 }
 
 void PanelKeys::ProgramStep(bool up)
@@ -405,15 +414,7 @@ void PanelKeys::LinkEditMove(bool up)
     RefreshWindow();
     p_.PanelMenuState = LcdProgram;
     p_.PanelEditActive = false;
-    int& w = p_.LcdWindowLine;
-    int& row = p_.LcdProgramCursor.Row;
-    if (up) {
-        if (row > 0) --row;
-        else if (w > 0) w -= LadderLineBytes;
-    } else {
-        if (row < 3) ++row;
-        else if (w + LadderLineBytes <= LastGroupOffsetValue) w += LadderLineBytes;
-    }
+    StepProgramCursor(up);
     RefreshWindow();
 }
 

@@ -83,10 +83,7 @@ void PanelKeys::StartupTextStep(bool up)
 void PanelKeys::TextDisplayOk()
 {
     const int n = ShownTextScreen();
-    PanelCursor& c = p_.PanelFieldCursor;
-    c.Row = std::clamp(c.Row, 0, 3);
-    c.Column = std::clamp(c.Column, 0, 11);
-    p_.LcdScreen[static_cast<std::size_t>(c.Row * LcdColumns + c.Column)] = Work(c.Row, c.Column);
+    PanelCursor& c = RestoreFieldCursorCell();
     if (!p_.PanelEditActive || n == 0) return;
     int& kind = t_.setting(PanelTransferKindSetting);
     kind = 0;
