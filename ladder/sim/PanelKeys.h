@@ -106,6 +106,9 @@ private:
     void DeleteLineOk();
     void LinkEditOk();
     void ProgramLeft();
+    // LEFT and RIGHT begin: the window refreshed, an edit dropped while the program
+    // runs; returns the coil letter of the cursor's line.
+    std::uint8_t StartProgramMove();
     void ProgramRight();
     void NextLine();
     void PreviousLine();

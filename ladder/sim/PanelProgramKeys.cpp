@@ -230,13 +230,19 @@ void PanelKeys::PreviousLine()
     RefreshWindow();
 }
 
-void PanelKeys::ProgramRight()
+std::uint8_t PanelKeys::StartProgramMove()
 {
     RefreshWindow();
     if (Running()) p_.PanelEditActive = false;
+    const int line = p_.LcdWindowLine + LadderLineBytes * p_.LcdProgramCursor.Row;
+    return t_.LadderGrid[static_cast<std::size_t>(line + CoilLetterColumn)];
+}
+
+void PanelKeys::ProgramRight()
+{
+    const std::uint8_t coilLetter = StartProgramMove();
     const bool edit = p_.PanelEditActive;
     int& col = p_.LcdProgramCursor.Column;
-    const std::uint8_t coilLetter = t_.LadderGrid[static_cast<std::size_t>(CursorOffset() - col + CoilLetterColumn)];
     switch (col) {
     case 1: case 4: case 7:
         if (edit) EndElementEdit();
@@ -262,11 +268,9 @@ void PanelKeys::ProgramRight()
 
 void PanelKeys::ProgramLeft()
 {
-    RefreshWindow();
-    if (Running()) p_.PanelEditActive = false;
+    const std::uint8_t coilLetter = StartProgramMove();
     const bool edit = p_.PanelEditActive;
     int& col = p_.LcdProgramCursor.Column;
-    const std::uint8_t coilLetter = t_.LadderGrid[static_cast<std::size_t>(CursorOffset() - col + CoilLetterColumn)];
     switch (col) {
     case 0:
         if (edit) EndElementEdit();
