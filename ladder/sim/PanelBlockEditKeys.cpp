@@ -345,11 +345,41 @@ void PanelKeys::StepClockSwitchValue(bool up)
         }
         return;
     }
+    const auto two = [&](int row, int column) {
+        const auto d = [&](int col) { return isDigit(Work(row, col)) ? Work(row, col) - '0' : 0; };
+        return d(column) * 10 + d(column + 1);
+    };
+    const auto putTwo = [&](int row, int column, int value) {
+        Work(row, column) = static_cast<std::uint8_t>('0' + value / 10 % 10);
+        Work(row, column + 1) = static_cast<std::uint8_t>('0' + value % 10);
+    };
+    // The last day of the month of date row 2 or 3, in the year above it on row 0.
+    const auto lastDay = [&](int row) {
+        const int month = two(row, 3);
+        const int year = two(0, row == 2 ? 3 : 6);
+        if (month == 2) return year % 4 == 0 ? 29 : 28;
+        if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+        return month >= 1 && month <= 12 ? 31 : 30;
+    };
     if (c.Row == 0 && date && c.Column >= 3 && c.Column <= 7) {
         cell = stepDigit(cell, up);
+        const int row = c.Column <= 4 ? 2 : 3;
+        if (two(row, 3) == 2 && two(row, 6) > 28 && lastDay(row) == 28) putTwo(row, 6, 28);
         return;
     }
-    if (c.Row < 2 || date) return;       // the dates of mode 3 are stepped on the relay's own keys only
+    if (c.Row < 2) return;
+    if (date) {
+        if (c.Column == 4) {
+            const int month = two(c.Row, 3);
+            putTwo(c.Row, 3, up ? (month >= 12 || month < 1 ? 1 : month + 1) : (month <= 1 || month > 12 ? 12 : month - 1));
+            if (two(c.Row, 6) > 28) putTwo(c.Row, 6, std::min(two(c.Row, 6), lastDay(c.Row)));
+        } else if (c.Column == 7) {
+            const int day = two(c.Row, 6);
+            const int last = lastDay(c.Row);
+            putTwo(c.Row, 6, up ? (day >= last || day < 1 ? 1 : day + 1) : (day <= 1 || day > last ? last : day - 1));
+        }
+        return;
+    }
     switch (c.Column) {
     case 3: cell = stepRange(cell, '0', Work(c.Row, 4) > '3' ? '1' : '2', up); break;
     case 4: cell = stepRange(cell, '0', Work(c.Row, 3) > '1' ? '3' : '9', up); break;
@@ -524,11 +554,101 @@ void PanelKeys::BlockScreenLeftRight(bool right)
         if (!edit && right && browse && c.Row == 0 && c.Column == 3) c = {2, 10};
         else if (!edit && !right && c.Row == 2 && c.Column == 10) c = {0, 3};
         break;
-    default:
-        // R, P and L: one cell at a time inside the value rows.
-        if (c.Row >= 1 && c.Column < 10) c.Column = std::clamp(c.Column + (right ? 1 : -1), 0, 8);
-        break;
+    case 3: ClockSwitchLeftRight(right); break;
+    case 5: PwmLeftRight(right); break;
+    default: DataLinkLeftRight(right); break;
     }
+}
+
+void PanelKeys::ClockSwitchLeftRight(bool right)
+{
+    PanelCursor& c = p_.PanelFieldCursor;
+    const bool edit = p_.PanelEditActive;
+    const bool date = Work(1, 1) == '3';
+    if (c.Row == 0) {
+        if (date) {
+            int next = c.Column + (right ? 1 : -1);
+            if (Work(0, next) == '-') next += right ? 1 : -1;
+            if (next >= 3 && next <= 7) c.Column = next;
+        } else if (right && c.Column == 4) {
+            c.Column = 7;
+        } else if (!right && c.Column == 7) {
+            c.Column = 4;
+        }
+        return;
+    }
+    if (c.Row != 2 && c.Row != 3) return;
+    if (right) {
+        const bool blankEnds = c.Row == 2 && !edit;
+        if (c.Column < 3 || c.Column > (blankEnds ? 7 : 6)) return;
+        int next = c.Column + 1;
+        if (Work(c.Row, next) == ':') next += 1;
+        else if (Work(c.Row, next) == '.') next += 2;   // over the '.' onto the day's units
+        if (blankEnds && (next > 7 || Work(c.Row, next) == ' ')) {
+            if (p_.PanelFunBlockBrowse) c = {2, 10};
+            return;
+        }
+        if (next <= 7) c.Column = next;
+        return;
+    }
+    if (c.Column < 4) return;
+    if (date && c.Column <= 7) {
+        c.Column = 4;
+        return;
+    }
+    if (c.Column > 7) {
+        c.Column = date ? 4 : 7;
+        return;
+    }
+    int prev = c.Column - 1;
+    if (Work(c.Row, prev) == ':') --prev;
+    c.Column = std::max(prev, 3);
+}
+
+void PanelKeys::PwmLeftRight(bool right)
+{
+    PanelCursor& c = p_.PanelFieldCursor;
+    const bool edit = p_.PanelEditActive;
+    if (c.Row < 1) return;
+    if (right) {
+        if (c.Column == 0) {
+            c.Column = 1;
+        } else if (edit) {
+            if ((c.Row == 2 || c.Row == 3) && c.Column >= 3 && c.Column <= 6) ++c.Column;
+        } else if ((c.Row == 2 || c.Row == 3) && c.Column <= 7) {
+            const int next = c.Column == 1 ? 3 : c.Column + 1;
+            if (next > 7 || Work(c.Row, next) == ' ') {
+                if (p_.PanelFunBlockBrowse) c = {2, 10};
+            } else {
+                c.Column = next;
+            }
+        }
+        return;
+    }
+    if (c.Column == 1) {
+        c.Column = 0;
+    } else if (edit) {
+        if ((c.Row == 2 || c.Row == 3) && c.Column >= 4 && c.Column <= 7) --c.Column;
+    } else if (c.Row >= 2 && c.Column >= 3 && c.Column <= (c.Row == 2 ? 10 : 7)) {
+        if (c.Column > 7) c.Column = 7;
+        else if (c.Column == 3) c.Column = 1;
+        else c.Column = Work(c.Row, c.Column - 1) == ' ' ? std::max(c.Column - 2, 3) : c.Column - 1;
+    }
+}
+
+void PanelKeys::DataLinkLeftRight(bool right)
+{
+    PanelCursor& c = p_.PanelFieldCursor;
+    const bool edit = p_.PanelEditActive;
+    if (right) {
+        if (c.Row == 1 && c.Column >= (edit ? 3 : 1) && c.Column <= 4) c.Column = c.Column == 1 ? 3 : 5;
+        else if (c.Row == 3 && c.Column >= 3 && !edit) {
+            if (p_.PanelFunBlockBrowse) c = {2, 10};
+            else --c.Column;
+        }
+        return;
+    }
+    if (c.Row == 1 && c.Column >= (edit ? 4 : 2) && c.Column <= 5) c.Column = c.Column == 5 ? 3 : edit ? 3 : 1;
 }
 
 } // namespace selvan

@@ -141,6 +141,9 @@ private:
     bool BlockScreenSel();
     void BlockScreenStep(bool up);
     void BlockScreenLeftRight(bool right);
+    void ClockSwitchLeftRight(bool right);
+    void PwmLeftRight(bool right);
+    void DataLinkLeftRight(bool right);
     void MoveBlockField(int kind, bool up);
     void StepBlockValue(int kind, bool up);
     void StepClockSwitchValue(bool up);

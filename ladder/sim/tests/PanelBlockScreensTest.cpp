@@ -381,3 +381,54 @@ TEST_F(BlockKeysTest, RightAndLeftWalkThePreset)
 
 } // namespace
 } // namespace selvan::test
+
+namespace selvan::test {
+namespace {
+
+using K = PanelKeyCode;
+namespace S = PanelStates;
+
+class ClockSwitchDateTest : public PanelKeysTest {
+protected:
+    ClockSwitchDateTest()
+    {
+        t.block(BlockKind::R, 1) = {0x81, 0x30, 0x01, 0x03, 0x01, 0x31, 0x02, 0x29};   // 01.31 in 01 to 02.29 in 03
+        openItem(1);
+        p.PanelFieldCursor = {2, 10};
+        keys.PanelKeySel();                   // T1 -> C1
+        keys.PanelKeySel();                   // C1 -> R1
+        p.PanelEditActive = true;
+    }
+    std::string work(int row) const { return RowText(p.PanelWorkScreen, row); }
+};
+
+TEST_F(ClockSwitchDateTest, MonthAndDayStepWithinTheCalendar)
+{
+    ASSERT_EQ(p.PanelMenuState, S::ParamFirst + 3);
+    EXPECT_EQ(work(2).substr(3, 5), "01.31");
+    p.PanelFieldCursor = {2, 4};
+    press({K::Up});                       // February of year 01: the 31st becomes the 28th
+    EXPECT_EQ(work(2).substr(3, 5), "02.28");
+    p.PanelFieldCursor = {2, 7};
+    press({K::Up});
+    EXPECT_EQ(work(2).substr(6, 2), "01");
+    press({K::Down});
+    EXPECT_EQ(work(2).substr(6, 2), "28");
+    // The off date's year 03 -> 02: 02.29 is cut to 02.28.
+    p.PanelFieldCursor = {0, 7};
+    press({K::Down});
+    EXPECT_EQ(work(0).substr(6, 2), "02");
+    EXPECT_EQ(work(3).substr(3, 5), "02.28");
+    // RIGHT from the month goes over the '.' onto the day; LEFT goes back to the month.
+    p.PanelFieldCursor = {3, 4};
+    press({K::Right});
+    EXPECT_EQ(p.PanelFieldCursor.Column, 7);
+    press({K::Left});
+    EXPECT_EQ(p.PanelFieldCursor.Column, 4);
+    press({K::Ok});
+    EXPECT_EQ(t.block(BlockKind::R, 1)[3], 0x02);
+    EXPECT_EQ(t.block(BlockKind::R, 1)[7], 0x28);
+}
+
+} // namespace
+} // namespace selvan::test
