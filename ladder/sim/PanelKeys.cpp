@@ -107,7 +107,8 @@ void PanelKeys::PanelKeyStep(bool up)
     case Language: LanguageStep(up); break;
     case Set: SetStep(up); break;
     case AnalogSet: AnalogSetStep(up); break;
-    case StartupText: StartupTextStep(up); break;
+    case CoilText:
+    case StartupText: TextDisplayStep(up); break;
     default:
         if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenStep(up);
         break;
@@ -193,6 +194,8 @@ bool PanelKeys::PanelKeySel()
         break;
     case ParamFirst: case ParamFirst + 1: case ParamFirst + 2: case ParamFirst + 3: case ParamFirst + 4:
     case ParamFirst + 5: case ParamLast: return BlockScreenSel();
+    case CoilText:
+    case StartupText: return TextDisplaySel();
     case RtcSet:
         if (!p_.PanelEditActive && t_.Mode.Linked && isKnownModel(t_.ModelCode())) {
             p_.RtcCursor = {1, 1};

@@ -122,6 +122,14 @@ private:
     void TextDisplayEscape();
     void StartupTextStep(bool up);
     void TextDisplayOk();
+    bool TextDisplaySel();
+    void TextDisplayStep(bool up);
+    // Cell of stored text screen n (1..15); a blank for another n.
+    std::uint8_t StoredTextCell(int n, int row, int column) const;
+    // The column the field cursor takes on an editable row of screen n, or -1.
+    int EditableTextColumn(int n, int row) const;
+    // The marker states M1..MF as the working copy a text display edits.
+    void TakeMarkerStates();
     void ProgramDel();
     bool ProgramSel();
     void LinkEditSel();

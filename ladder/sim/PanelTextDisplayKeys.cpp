@@ -5,6 +5,7 @@
 #include "ladder/sim/PanelBlockScreens.h"
 #include "ladder/sim/PanelElementSteps.h"
 #include "ladder/sim/PanelKeys.h"
+#include "ladder/sim/PanelTexts.h"
 
 #include <algorithm>
 
@@ -20,7 +21,155 @@ constexpr std::uint8_t InlineFieldMarker = 0xF2;
 
 bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
+constexpr std::uint8_t PresetFieldMarker = 0xF0;
+constexpr std::uint8_t ValueFieldMarker = 0xF1;
+
+std::uint8_t stepTextDigit(std::uint8_t c, bool up)
+{
+    return isDigit(c) ? static_cast<std::uint8_t>('0' + (c - '0' + (up ? 1 : 9)) % 10) : c;
+}
+
+std::uint8_t stepWithin(std::uint8_t c, char hi, bool up)
+{
+    if (!isDigit(c) || c > hi) return '0';
+    if (up) return c == hi ? '0' : static_cast<std::uint8_t>(c + 1);
+    return c == '0' ? static_cast<std::uint8_t>(hi) : static_cast<std::uint8_t>(c - 1);
+}
+
 } // namespace
+
+std::uint8_t PanelKeys::StoredTextCell(int n, int row, int column) const
+{
+    if (n < 1 || n > TextScreenCount) return ' ';
+    return t_.TextScreens[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(std::clamp(row, 0, 3) * LcdColumns
+                                                                                    + std::clamp(column, 0, 11))];
+}
+
+int PanelKeys::EditableTextColumn(int n, int row) const
+{
+    const bool markersLive = p_.PanelMenuState != StartupText || t_.Mode.RunState;
+    const std::uint8_t lead = StoredTextCell(n, row, 0);
+    const std::uint8_t letter = StoredTextCell(n, row, 1);
+    const int number = HexDigitOf(StoredTextCell(n, row, 2));
+    if (lead == PresetFieldMarker && number >= 1) {
+        if (letter == 'T' || letter == 'C' || letter == 'G') {
+            const BlockKind kind = letter == 'T' ? BlockKind::T : letter == 'C' ? BlockKind::C : BlockKind::G;
+            return isRefByte(t_.block(kind, number)[2]) ? 5 : 4;
+        }
+        if (letter == 'R') {
+            const std::uint8_t sub = StoredTextCell(n, row, 4);
+            if (sub < '1' || sub > '3') return -1;
+            const bool date = (t_.block(BlockKind::R, number)[1] >> 4) == 3;
+            return (sub == '1') == date ? 4 : 5;
+        }
+    }
+    if (lead == ValueFieldMarker && letter == 'M') return markersLive ? p_.PanelFieldCursor.Column : -1;
+    if (!markersLive) return -1;
+    for (int c = 0; c < LcdColumns - 1; ++c)
+        if (StoredTextCell(n, row, c) == InlineFieldMarker && StoredTextCell(n, row, c + 1) == 'M') return c;
+    return -1;
+}
+
+void PanelKeys::TakeMarkerStates()
+{
+    auto& states = run_.ElementStates;
+    states[static_cast<std::size_t>(StateRow::PanelMarkerEdit)] = states[static_cast<std::size_t>(StateRow::M)];
+}
+
+bool PanelKeys::TextDisplaySel()
+{
+    const int n = ShownTextScreen();
+    if (n == 0) return true;
+    PanelCursor& c = p_.PanelFieldCursor;
+    if (p_.TextFieldSelected) {
+        TakeMarkerStates();
+        if (!p_.PanelEditActive) {
+            ShowRenderedTextScreen(n);
+            const std::uint8_t letter = StoredTextCell(n, c.Row, 1);
+            if ((letter == 'G' || letter == 'T' || letter == 'C')
+                && (Work(c.Row, 4) == 'A' || Work(c.Row, 4) == 'T' || Work(c.Row, 4) == 'C'))
+                c.Column = 5;
+            p_.PanelEditActive = true;
+        }
+        return true;
+    }
+    p_.LcdEditBackup = p_.PanelWorkScreen;
+    const bool markersLive = p_.PanelMenuState != StartupText || t_.Mode.RunState;
+    for (int row = 0; row < 4; ++row) {
+        const std::uint8_t lead = StoredTextCell(n, row, 0);
+        const std::uint8_t letter = StoredTextCell(n, row, 1);
+        // A clock-switch value is selected on its first row.
+        if (lead == PresetFieldMarker && letter == 'R' && StoredTextCell(n, row, 4) != '1') continue;
+        const bool markerRow = lead == ValueFieldMarker && letter == 'M';
+        const int column = markerRow ? (markersLive ? 4 : -1) : EditableTextColumn(n, row);
+        if (column < 0) continue;
+        if (markerRow || StoredTextCell(n, row, column) == InlineFieldMarker) TakeMarkerStates();
+        p_.TextFieldSelected = true;
+        c = {row, column};
+        p_.TextFieldFirstRow = row;
+        return true;
+    }
+    return true;
+}
+
+void PanelKeys::TextDisplayStep(bool up)
+{
+    const int n = ShownTextScreen();
+    if (!p_.PanelEditActive && !p_.TextFieldSelected) {
+        if (p_.PanelMenuState == StartupText) StartupTextStep(up);
+        return;
+    }
+    PanelCursor& c = RestoreFieldCursorCell();
+    if (!p_.PanelEditActive) {
+        for (int row = c.Row + (up ? -1 : 1); row >= 0 && row <= 3; row += up ? -1 : 1) {
+            const int column = EditableTextColumn(n, row);
+            if (column < 0) continue;
+            if (StoredTextCell(n, row, 0) == ValueFieldMarker || column < 4) TakeMarkerStates();
+            c = {row, column};
+            p_.TextFieldFirstRow = row;
+            break;
+        }
+        if (p_.PanelMenuState == StartupText && Running()) {
+            routines_.FillTextScreenLiveValues(n);
+            p_.PanelLiveValues = true;
+        }
+        return;
+    }
+    const bool markersLive = p_.PanelMenuState != StartupText || t_.Mode.RunState;
+    auto& edits = run_.ElementStates[static_cast<std::size_t>(StateRow::PanelMarkerEdit)];
+    const auto toggle = [&](std::uint8_t indexChar) {
+        const int m = HexDigitOf(indexChar);
+        if (m >= 1 && m <= 15) edits[static_cast<std::size_t>(m)] ^= 1;
+    };
+    std::uint8_t& cell = Work(c.Row, c.Column);
+    if (markersLive && c.Column <= 9 && StoredTextCell(n, c.Row, c.Column) == InlineFieldMarker
+        && StoredTextCell(n, c.Row, c.Column + 1) == 'M') {
+        toggle(StoredTextCell(n, c.Row, c.Column + 2));
+    } else if (markersLive && StoredTextCell(n, c.Row, 0) == ValueFieldMarker && StoredTextCell(n, c.Row, 1) == 'M') {
+        toggle(Work(c.Row, c.Column - 1));
+    } else if (Work(c.Row, 6) == '-' && (c.Column == 5 || c.Column == 8)) {
+        const int language = PanelLanguage(t_.DeviceLanguage) == 6 ? 0 : PanelLanguage(t_.DeviceLanguage);
+        for (int day = 0; day < 7; ++day) {
+            const auto letters = HomeWeekdayCells(language, day);
+            if (!letters || (*letters)[0] != Work(c.Row, c.Column - 1) || (*letters)[1] != cell) continue;
+            const auto next = HomeWeekdayCells(language, (day + (up ? 1 : 6)) % 7);
+            Work(c.Row, c.Column - 1) = (*next)[0];
+            cell = (*next)[1];
+            break;
+        }
+    } else if (Work(c.Row, 6) == ':' && c.Column != 8) {
+        if (c.Column == 4) cell = stepWithin(cell, Work(c.Row, 5) > '3' ? '1' : '2', up);
+        else if (c.Column == 5) cell = stepWithin(cell, Work(c.Row, 4) >= '2' ? '3' : '9', up);
+        else if (c.Column == 7) cell = stepWithin(cell, '5', up);
+    } else if (Work(c.Row, 6) != '.' || Work(c.Row, 3) != ' ') {
+        if (c.Column >= 4 && c.Column <= 9) {
+            const std::uint8_t lead = Work(c.Row, 4);
+            if (c.Column == 5 && (lead == 'A' || lead == 'T' || lead == 'C')) StepOperandPair(c.Row, 4, false, up);
+            else cell = stepTextDigit(cell, up);
+        }
+    }
+    std::copy_n(p_.PanelWorkScreen.begin() + c.Row * LcdColumns, LcdColumns, p_.LcdScreen.begin() + c.Row * LcdColumns);
+}
 
 int PanelKeys::ShownTextScreen() const
 {

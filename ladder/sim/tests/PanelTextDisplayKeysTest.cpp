@@ -167,3 +167,85 @@ TEST_F(TextDisplayTest, TheProgramPasswordLeavesAProtectedDisplay)
 
 } // namespace
 } // namespace selvan::test
+
+namespace selvan::test {
+namespace {
+
+using K = PanelKeyCode;
+namespace S = PanelStates;
+
+class TextFieldTest : public PanelKeysTest {
+protected:
+    // Screen 2 shown in state 30: row 0 plain text, row 1 the preset of T3, row 3 an
+    // inline marker field M4 at column 6.
+    TextFieldTest()
+    {
+        auto& stored = t.TextScreens[1];
+        std::fill_n(stored.begin(), 48, ' ');
+        PutText(stored, 0, "HELLO");
+        stored[12] = 0xF0;
+        stored[13] = 'T';
+        stored[14] = '3';
+        stored[36 + 6] = 0xF2;
+        stored[36 + 7] = 'M';
+        stored[36 + 8] = '4';
+        t.block(BlockKind::T, 3) = {0x83, 0x22, 0x01, 0x20, ' ', ' '};
+        p.PanelWorkScreen.fill(' ');
+        PutText(p.PanelWorkScreen, 0, "HELLO");
+        PutText(p.PanelWorkScreen, 13, "T3=012.0");
+        PutText(p.PanelWorkScreen, 36 + 6, "OFF");
+        t.TextScreenImage[1] = p.PanelWorkScreen;
+        run.ActiveTextScreen = 2;
+        p.PanelMenuState = S::CoilText;
+    }
+    std::pair<int, int> at() const { return {p.PanelFieldCursor.Row, p.PanelFieldCursor.Column}; }
+};
+
+TEST_F(TextFieldTest, SelSelectsTheFirstValueThenStartsItsEdit)
+{
+    press({K::Up});                       // nothing selected: nothing moves
+    EXPECT_EQ(at(), std::make_pair(0, 0));
+    press({K::Sel});
+    EXPECT_TRUE(p.TextFieldSelected);
+    EXPECT_FALSE(p.PanelEditActive);
+    EXPECT_EQ(at(), std::make_pair(1, 4));
+    press({K::Down});                     // the marker field below
+    EXPECT_EQ(at(), std::make_pair(3, 6));
+    press({K::Up});
+    EXPECT_EQ(at(), std::make_pair(1, 4));
+    press({K::Sel});
+    EXPECT_TRUE(p.PanelEditActive);
+    press({K::Up});                       // 012.0 -> 112.0
+    EXPECT_EQ(lcd(1).substr(4, 5), "112.0");
+    press({K::Ok});
+    EXPECT_EQ(t.block(BlockKind::T, 3)[2], 0x11);
+    EXPECT_EQ(t.block(BlockKind::T, 3)[3], 0x20);
+}
+
+TEST_F(TextFieldTest, AnInlineMarkerFieldTogglesItsWorkingCopyAndOkForcesIt)
+{
+    press({K::Sel, K::Down, K::Sel});
+    EXPECT_EQ(at(), std::make_pair(3, 6));
+    press({K::Up});
+    EXPECT_EQ(run.ElementStates[static_cast<std::size_t>(StateRow::PanelMarkerEdit)][4], 1);
+    press({K::Ok});
+    EXPECT_EQ(run.ElementStates[static_cast<std::size_t>(StateRow::M)][4], 1);
+    EXPECT_EQ(t.setting(232), 8);
+}
+
+TEST_F(TextFieldTest, OnTheStartupDisplayMarkersAreEditableOnlyWhileRunning)
+{
+    run.StartupTextScreen = 2;
+    p.PanelMenuState = S::StartupText;
+    p.TextFieldSelected = true;
+    p.PanelFieldCursor = {1, 4};
+    press({K::Down});
+    EXPECT_EQ(at(), std::make_pair(1, 4));
+    t.Mode.SimulationMode = true;
+    t.Mode.RunState = true;
+    press({K::Down});
+    EXPECT_EQ(at(), std::make_pair(3, 6));
+}
+
+} // namespace
+} // namespace selvan::test
