@@ -17,7 +17,7 @@ public:
     void PanelKeyPress() override
     {
         if (!e_.PanelKeyArmed) return;
-        if (keys_.Press(e_.PanelKey)) view_.Repaint(false);
+        if (keys_.Press(e_.PanelKey, e_.SelHoldTicks)) view_.Repaint(false);
     }
     void PanelEscape() override { keys_.PanelEscape(); }
 

@@ -16,8 +16,12 @@ PanelKeys::PanelKeys(PanelKeyContext context)
 {
 }
 
-bool PanelKeys::Press(int key)
+bool PanelKeys::Press(int key, int selHoldTicks)
 {
+    // On the start-up display SEL looks for a value only once SEL is no longer held.
+    if (key == static_cast<int>(PanelKeyCode::Sel) && p_.PanelMenuState == StartupText && selHoldTicks != 0
+        && !p_.TextFieldSelected)
+        return true;
     switch (static_cast<PanelKeyCode>(key)) {
     case PanelKeyCode::Left: PanelKeyLeft(); break;
     case PanelKeyCode::Right: PanelKeyRight(); break;

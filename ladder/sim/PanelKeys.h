@@ -39,10 +39,11 @@ class PanelKeys {
 public:
     explicit PanelKeys(PanelKeyContext context);
 
-    // One released panel key (PanelKeyCode 1..8); another code does nothing. Returns
-    // false only when the editor must not repaint (SEL in the program view while the
-    // program runs); true otherwise.
-    bool Press(int key);
+    // One released panel key (PanelKeyCode 1..8); another code does nothing.
+    // `selHoldTicks` is the editor's count of ticks SEL has been held (SEL on the
+    // start-up display selects nothing while it is not 0). Returns false only when the
+    // editor must not repaint (SEL in the program view while the program runs).
+    bool Press(int key, int selHoldTicks = 0);
 
     void PanelKeyOk();
     void PanelKeyUp();

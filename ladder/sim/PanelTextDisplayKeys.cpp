@@ -2,6 +2,7 @@
 // coil that is on, and the start-up display chosen by holding SEL): browsing the start-up
 // displays, leaving them, and OK writing a value changed on them into the block's record
 // and asking for its transfer to a linked relay.
+#include "ladder/app/ModelGroups.h"
 #include "ladder/sim/PanelBlockScreens.h"
 #include "ladder/sim/PanelElementSteps.h"
 #include "ladder/sim/PanelKeys.h"
@@ -82,14 +83,29 @@ bool PanelKeys::TextDisplaySel()
     if (n == 0) return true;
     PanelCursor& c = p_.PanelFieldCursor;
     if (p_.TextFieldSelected) {
-        TakeMarkerStates();
+        const std::uint8_t letter = StoredTextCell(n, c.Row, 1);
         if (!p_.PanelEditActive) {
+            TakeMarkerStates();
             ShowRenderedTextScreen(n);
-            const std::uint8_t letter = StoredTextCell(n, c.Row, 1);
             if ((letter == 'G' || letter == 'T' || letter == 'C')
                 && (Work(c.Row, 4) == 'A' || Work(c.Row, 4) == 'T' || Work(c.Row, 4) == 'C'))
                 c.Column = 5;
             p_.PanelEditActive = true;
+        } else if ((letter == 'G' || letter == 'T' || letter == 'C') && c.Column >= 4 && c.Column <= 9) {
+            // The value between a constant and the references A, T, C.
+            const int number = std::max(HexDigitOf(StoredTextCell(n, c.Row, 2)), 1);
+            std::string_view zero = "00.00";
+            int last = 8;
+            if (letter == 'T') {
+                const int base = t_.block(BlockKind::T, number)[1] & 15;
+                zero = base == 1 ? "00.00" : base == 2 ? "000.0" : "0000";
+            } else if (letter == 'C') {
+                const bool gate = (t_.block(BlockKind::C, number)[1] >> 4) == 8 && StoredTextCell(n, c.Row, 4) == '1';
+                zero = gate ? "00.00" : "000000";
+                if (Work(c.Row, 9) != 'S') last = 9;
+            }
+            CycleReference(c.Row, 4, last, zero, !isAnalogModel(t_.ModelCode()) && letter != 'G');
+            std::copy_n(p_.PanelWorkScreen.begin() + c.Row * LcdColumns + 4, 6, p_.LcdScreen.begin() + c.Row * LcdColumns + 4);
         }
         return true;
     }

@@ -249,3 +249,33 @@ TEST_F(TextFieldTest, OnTheStartupDisplayMarkersAreEditableOnlyWhileRunning)
 
 } // namespace
 } // namespace selvan::test
+
+namespace selvan::test {
+namespace {
+
+using K = PanelKeyCode;
+
+TEST_F(TextFieldTest, SelDuringAnEditCyclesTheTimerPresetThroughReferences)
+{
+    press({K::Sel, K::Sel});
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        press({K::Sel});
+        seen.push_back(lcd(1).substr(4, 5));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1   ", "T1   ", "C1   ", "000.0"}));
+    EXPECT_EQ(at(), std::make_pair(1, 4));
+}
+
+TEST_F(TextFieldTest, SelHeldOnTheStartupDisplaySelectsNothing)
+{
+    run.StartupTextScreen = 2;
+    p.PanelMenuState = PanelStates::StartupText;
+    keys.Press(static_cast<int>(K::Sel), 3);
+    EXPECT_FALSE(p.TextFieldSelected);
+    keys.Press(static_cast<int>(K::Sel), 0);
+    EXPECT_TRUE(p.TextFieldSelected);
+}
+
+} // namespace
+} // namespace selvan::test
