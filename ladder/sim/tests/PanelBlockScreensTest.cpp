@@ -203,14 +203,6 @@ TEST(RDayCodes, LetterPairsByLanguage)
             << c.language << ' ' << c.pair;
 }
 
-} // namespace
-} // namespace selvan::test
-
-namespace selvan::test {
-namespace {
-
-using K = PanelKeyCode;
-namespace S = PanelStates;
 
 class BlockKeysTest : public PanelKeysTest {
 protected:
@@ -379,14 +371,6 @@ TEST_F(BlockKeysTest, RightAndLeftWalkThePreset)
     EXPECT_EQ(at(), std::make_pair(2, 4));
 }
 
-} // namespace
-} // namespace selvan::test
-
-namespace selvan::test {
-namespace {
-
-using K = PanelKeyCode;
-namespace S = PanelStates;
 
 class ClockSwitchDateTest : public PanelKeysTest {
 protected:

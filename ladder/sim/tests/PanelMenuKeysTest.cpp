@@ -364,13 +364,6 @@ TEST_F(PanelKeysTest, AnalogSetShowsGainAndOffsetOnAnalogModelsOnly)
     EXPECT_EQ(p.PanelMenuState, S::MainMenu);
 }
 
-} // namespace
-} // namespace selvan::test
-
-namespace selvan::test {
-namespace {
-
-using K = PanelKeyCode;
 
 class AnalogSetTest : public PanelKeysTest {
 protected:

@@ -165,14 +165,6 @@ TEST_F(TextDisplayTest, TheProgramPasswordLeavesAProtectedDisplay)
     EXPECT_EQ(p.PanelMenuState, S::MainMenu);
 }
 
-} // namespace
-} // namespace selvan::test
-
-namespace selvan::test {
-namespace {
-
-using K = PanelKeyCode;
-namespace S = PanelStates;
 
 class TextFieldTest : public PanelKeysTest {
 protected:
@@ -247,13 +239,6 @@ TEST_F(TextFieldTest, OnTheStartupDisplayMarkersAreEditableOnlyWhileRunning)
     EXPECT_EQ(at(), std::make_pair(3, 6));
 }
 
-} // namespace
-} // namespace selvan::test
-
-namespace selvan::test {
-namespace {
-
-using K = PanelKeyCode;
 
 TEST_F(TextFieldTest, SelDuringAnEditCyclesTheTimerPresetThroughReferences)
 {
