@@ -79,9 +79,11 @@ void PanelKeys::MainMenuOk()
     case 0:
         if (m.ProgramPasswordSet) {
             p_.PanelMenuState = ProtectionNotice;
+            p_.PanelOverlayTicks = 0;          // the notice starts
         } else {
             p_.LcdProgramCursor = {0, 0};
             p_.ModeNoticePending = true;
+            p_.PanelOverlayTicks = 0;          // the notice starts
             p_.PanelMenuState = LcdProgram;
             RefreshWindow();
         }
@@ -89,6 +91,7 @@ void PanelKeys::MainMenuOk()
     case 1:
         if (m.ProgramPasswordSet) {
             p_.PanelMenuState = ProtectionNotice;
+            p_.PanelOverlayTicks = 0;          // the notice starts
         } else {
             p_.PanelFunBlockBrowse = true;
             p_.PanelFieldCursor = {2, 10};

@@ -113,6 +113,7 @@ void PanelKeys::ProgramMove(bool up)
             w = std::min(w, LastGroupOffsetValue);
         }
         p_.ModeNoticePending = true;
+        p_.PanelOverlayTicks = 0;          // the notice starts
     } else {
         StepProgramCursor(up);
     }
@@ -551,6 +552,7 @@ void PanelKeys::ProgramEscape()
         p_.PanelEditActive = false;
     } else if (p_.PanelSelModifier) {
         p_.ModeNoticePending = true;
+        p_.PanelOverlayTicks = 0;          // the notice starts
         p_.PanelSelModifier = false;
     } else {
         ShowMainMenu();

@@ -73,6 +73,7 @@ TEST_F(PanelKeysTest, LadderOpensTheProgramViewUnlessAPasswordProtectsIt)
     t.Mode.ProgramPasswordSet = true;
     openItem(0);
     EXPECT_EQ(p.PanelMenuState, S::ProtectionNotice);
+    EXPECT_EQ(p.PanelOverlayTicks, 0);   // the painter shows the notice for three blinks
     press({K::Ok});
     EXPECT_EQ(p.PanelMenuState, S::ProtectionNotice);
     openItem(1);
@@ -82,6 +83,7 @@ TEST_F(PanelKeysTest, LadderOpensTheProgramViewUnlessAPasswordProtectsIt)
     openItem(0);
     EXPECT_EQ(p.PanelMenuState, S::LcdProgram);
     EXPECT_TRUE(p.ModeNoticePending);
+    EXPECT_EQ(p.PanelOverlayTicks, 0);
     EXPECT_EQ(p.LcdWindowLine, 120);
     EXPECT_EQ(p.LcdProgramCursor.Row, 0);
     EXPECT_EQ(p.LcdProgramCursor.Column, 0);
