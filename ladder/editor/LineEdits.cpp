@@ -120,6 +120,7 @@ void LadderEditor::DeleteRow(int row, bool quiet)
         question.captionId = EditorText::DeleteRowCaption;
         question.icon = platform::MessageIcon::Question;
         question.buttons = platform::MessageButtons::YesNo;
+        question.defaultAnswer = platform::MessageAnswer::No;
         question.beep = true;
         question.args = {std::to_string(row + 1)};
         t_.Mode.Busy = true;

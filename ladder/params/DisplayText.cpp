@@ -265,6 +265,7 @@ void DisplayText::closeEvent(QCloseEvent* event)
     question.captionId = CloseCaptionText;
     question.icon = platform::MessageIcon::Question;
     question.buttons = platform::MessageButtons::YesNoCancel;
+    question.defaultAnswer = platform::MessageAnswer::No;
     switch (messages_.show(question)) {
     case platform::MessageAnswer::Yes: CmOk(); break;
     case platform::MessageAnswer::No: CmCancel(); break;

@@ -99,6 +99,7 @@ TEST_F(LineEdits, DeleteLineAsksWithTheRowNumberAndNoKeepsEverything)
     EXPECT_EQ(q.textId, 1022);
     EXPECT_EQ(q.captionId, 1016);
     EXPECT_EQ(q.buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(q.defaultAnswer, platform::MessageAnswer::No);
     EXPECT_EQ(q.icon, platform::MessageIcon::Question);
     EXPECT_TRUE(q.beep);
     EXPECT_EQ(q.args, std::vector<std::string>{"4"});

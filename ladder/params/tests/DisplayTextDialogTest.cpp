@@ -102,6 +102,7 @@ TEST_F(DialogTest, ClosingAfterAChangeAsks)
     EXPECT_EQ(messages.shown[0].textId, 1042);
     EXPECT_EQ(messages.shown[0].captionId, 1003);
     EXPECT_EQ(messages.shown[0].buttons, platform::MessageButtons::YesNoCancel);
+    EXPECT_EQ(messages.shown[0].defaultAnswer, platform::MessageAnswer::No);
     EXPECT_EQ(messages.shown[0].icon, platform::MessageIcon::Question);
 
     messages.answers = {platform::MessageAnswer::Yes};
