@@ -14,10 +14,11 @@ class PanelKeyDispatch : public PanelKeyHandler {
 public:
     PanelKeyDispatch(EditorState& editor, PanelKeys& keys, EditorView& view) : e_(editor), keys_(keys), view_(view) {}
 
-    void PanelKeyPress() override
+    bool PanelKeyPress() override
     {
-        if (!e_.PanelKeyArmed) return;
+        if (!e_.PanelKeyArmed) return false;
         if (keys_.Press(e_.PanelKey, e_.SelHoldTicks)) view_.Repaint(false);
+        return true;
     }
     void PanelEscape() override { keys_.PanelEscape(); }
 

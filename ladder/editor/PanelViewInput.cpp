@@ -255,7 +255,8 @@ PanelInputEffect PanelViewInput::KeyUp(int key)
         else if (FocusPanelKey != 0 || e_.PanelKey != 0) effect.pointer = PanelPointer::Hand;
         p_.PanelSelModifier = false;
     }
-    if (!skip) keys_.PanelKeyPress();
+    // A key the relay's key handling took has been repainted (or not) by it.
+    if (!skip && keys_.PanelKeyPress()) effect.repaint = false;
     e_.SelHoldActive = false;
     e_.SelHoldTicks = 0;
     e_.SelHoldShown = false;

@@ -20,14 +20,16 @@ namespace selvan {
 class PanelKeyHandler {
 public:
     virtual ~PanelKeyHandler() = default;
-    virtual void PanelKeyPress() = 0;
+    // Returns true when the key reached the relay's key handling, which has then
+    // repainted the window or chosen not to; false when nothing was done.
+    virtual bool PanelKeyPress() = 0;
     virtual void PanelEscape() = 0;
 };
 
 // The handler of a build without the panel's key handling: keys do nothing.
 class InertPanelKeyHandler : public PanelKeyHandler {
 public:
-    void PanelKeyPress() override {}
+    bool PanelKeyPress() override { return false; }
     void PanelEscape() override {}
 };
 

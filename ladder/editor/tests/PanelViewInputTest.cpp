@@ -19,9 +19,11 @@ struct RecordingKeys : PanelKeyHandler {
     EditorState* editor = nullptr;
     std::vector<std::pair<int, bool>> presses;   // PanelKey, SEL chord
     int escapes = 0;
-    void PanelKeyPress() override
+    bool PanelKeyPress() override
     {
-        if (editor->PanelKeyArmed) presses.emplace_back(editor->PanelKey, panel->PanelSelModifier);
+        if (!editor->PanelKeyArmed) return false;
+        presses.emplace_back(editor->PanelKey, panel->PanelSelModifier);
+        return true;
     }
     void PanelEscape() override { ++escapes; }
 };
@@ -179,6 +181,22 @@ TEST_F(InputFixture, SelChordOnTheNumericPad)
     ASSERT_EQ(keys.presses.size(), 1u);
     EXPECT_EQ(keys.presses[0], std::make_pair(PanelItem::Up, true));
     EXPECT_FALSE(panel.PanelSelModifier);
+}
+
+TEST_F(InputFixture, KeyUpLeavesTheRepaintToTheKeyHandlingThatTookTheKey)
+{
+    // A panel key reaches the key handling, which decides the repaint itself.
+    input.KeyDown(NumpadKey(3), {});
+    EXPECT_FALSE(input.KeyUp(NumpadKey(3)).repaint);
+    ASSERT_EQ(keys.presses.size(), 1u);
+    // Keys that reach nothing still repaint: Shift, and the SEL release that ends a chord.
+    input.KeyDown(vk::Shift, {});
+    EXPECT_TRUE(input.KeyUp(vk::Shift).repaint);
+    input.KeyDown(NumpadKey(9), {});
+    input.KeyDown(NumpadKey(8), {});
+    EXPECT_FALSE(input.KeyUp(NumpadKey(8)).repaint);
+    EXPECT_TRUE(input.KeyUp(NumpadKey(9)).repaint);
+    EXPECT_EQ(keys.presses.size(), 2u);
 }
 
 TEST_F(InputFixture, RightClickArmsAndDisarmsSel)
