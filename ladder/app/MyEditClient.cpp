@@ -687,7 +687,8 @@ void MyEditClient::CreateEditor()
     ProgramTables& t = app_.tables();
     auto* child = new MyEditChild(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
                                                 static_cast<ClientRequestPoster&>(*this), app_.messages(),
-                                                app_.strings()});
+                                                app_.strings(), &linkState_,
+                                                [this](int stringId) { ShowRunModeText(stringId); }});
     child->setViewTexts(LoadEditorViewTexts(app_.strings()));
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
@@ -755,6 +756,7 @@ void MyEditClient::RenderTextScreens() { selvan::RenderTextScreens(app_.tables()
 
 void MyEditClient::ResetRunStates()
 {
+    linkState_.ClearInsteadChosen = false;     // the password dialog's clear-instead choice
     app_.panelState().PanelOverlayTicks = 0;   // the emulated panel's notice counter
 }
 

@@ -8,8 +8,10 @@ namespace selvan {
 
 LadderEditorOperations::LadderEditorOperations(ProgramTables& tables, EditorState& state, RunTimeTables& run,
                                                PanelState& panel, platform::MessageSink& messages,
-                                               ElementDialogs& dialogs, std::function<std::tm()> pcTime)
-    : t_(tables), run_(run), panelLayout_(panel, run, std::move(pcTime)), editor_(tables, state, messages, dialogs)
+                                               ElementDialogs& dialogs, std::function<std::tm()> pcTime,
+                                               std::function<bool()> clearInsteadChosen)
+    : t_(tables), run_(run), panelLayout_(panel, run, std::move(pcTime), std::move(clearInsteadChosen)),
+      editor_(tables, state, messages, dialogs)
 {
     editor_.SetModelLayoutPanel(&panelLayout_);
 }

@@ -15,9 +15,10 @@ namespace selvan {
 
 class LadderEditorOperations : public EditorOperations {
 public:
+    // `clearInsteadChosen` reads the password dialog's clear-instead choice (empty: never chosen).
     LadderEditorOperations(ProgramTables& tables, EditorState& state, RunTimeTables& run, PanelState& panel,
                            platform::MessageSink& messages, ElementDialogs& dialogs,
-                           std::function<std::tm()> pcTime);
+                           std::function<std::tm()> pcTime, std::function<bool()> clearInsteadChosen = {});
 
     LadderEditor& editor() { return editor_; }
     // The emulated panel's part of the program set-up (none: the panel texts are left).

@@ -41,7 +41,8 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                std::tm local{};
                localtime_r(&now, &local);
                return local;
-           }),
+           },
+           [this] { return context_.link && context_.link->ClearInsteadChosen; }),
       viewInput_(*this, context.tables, context.editor, ops_.editor(), *this, context.strings),
       find_(context.tables, context.editor, *this, context.messages, context.strings, this,
             [this](EditorCode code) { hub_.Send(code); }),
@@ -55,7 +56,8 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
                         QMetaObject::invokeMethod(this, [this] { hub_.Send(EditorCode::ecReqClock); },
                                                   Qt::QueuedConnection);
                     }),
-      panelKeys_(PanelKeyContext{context.tables, context.run, context.panel, panelRoutines_, hub_, ops_.editor(), {}}),
+      panelKeys_(PanelKeyContext{context.tables, context.run, context.panel, panelRoutines_, hub_, ops_.editor(),
+                                 context.modeText}),
       panelKeyHandler_(context.editor, panelKeys_, *this),
       panelInput_(context.tables, context.editor, context.run, context.panel, panelKeyHandler_)
 {
@@ -92,7 +94,12 @@ void MyEditChild::paintEvent(QPaintEvent* event)
 
 void MyEditChild::Repaint(bool)
 {
-    // The emulated LCD follows the panel's state before the view is drawn again.
+    // The emulated LCD follows the panel's state, and shows the firmware version the
+    // relay last reported, before the view is drawn again.
+    if (context_.link) {
+        panelLink_.VersionMajor = context_.link->FirmwareVersion[0];
+        panelLink_.VersionMinor = context_.link->FirmwareVersion[1];
+    }
     if (!context_.tables.Mode.LadderView) panelRefresh_.Refresh(panelLink_);
     update();
 }

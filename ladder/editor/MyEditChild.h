@@ -12,6 +12,7 @@
 #include "ladder/editor/LadderViewInput.h"
 #include "ladder/editor/PanelKeyDispatch.h"
 #include "ladder/editor/PanelViewInput.h"
+#include "ladder/link/DeviceLinkState.h"
 #include "ladder/paint/EditorViewTexts.h"
 #include "ladder/params/QtElementDialogs.h"
 #include "ladder/paint/LadderViewPainter.h"
@@ -26,6 +27,8 @@
 #include "platform/StringTable.h"
 
 #include <QWidget>
+
+#include <functional>
 
 namespace selvan {
 
@@ -47,6 +50,11 @@ struct EditorContext {
     ClientRequestPoster& client;
     platform::MessageSink& messages;
     const platform::StringTable& strings;
+    // The linked relay's state the client keeps: the password dialog's clear-instead
+    // choice and the firmware version (none: no relay, nothing chosen, version "x.x").
+    const DeviceLinkState* link = nullptr;
+    // Shows a string of the language library as the status bar's mode text (empty: not shown).
+    std::function<void(int)> modeText = {};
 };
 
 class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView, private PanelKeyInput {

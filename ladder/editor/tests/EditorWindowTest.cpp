@@ -503,3 +503,39 @@ TEST_F(EditorWindow, TwoRungsATimerAndACommentRowByKeysAndMouseSurviveSaveAndOpe
     EXPECT_EQ(cells(0), "I1----=Q1");
     EXPECT_EQ(cells(1), "I2m3--=T1");
 }
+
+TEST_F(EditorWindow, TheEmulatedPanelFollowsTheDeviceLink)
+{
+    ProgramTables& t = app->tables();
+    PanelState& panel = app->panelState();
+    DeviceLinkState& link = client().linkState();
+
+    // The password dialog's clear-instead choice keeps the relay's initial mode and
+    // clock when the editor sets up its program; File New forgets the choice.
+    link.ClearInsteadChosen = true;
+    t.DeviceInitialMode = 1;
+    editor().hub().Send(EditorCode::ecNewProgram);
+    EXPECT_EQ(t.DeviceInitialMode, 1);
+    t.Mode.Modified = false;
+    client().runCommand(cmd::FileNew);
+    EXPECT_FALSE(link.ClearInsteadChosen);
+    EXPECT_EQ(t.DeviceInitialMode, 0);
+
+    // The RTC SET screen shows the firmware version the relay reported.
+    t.Mode.LadderView = false;
+    link.FirmwareVersion = {'2', '1'};
+    panel.PanelMenuState = PanelStates::RtcSet;
+    editor().hub().Send(EditorCode::ecRepaint);
+    EXPECT_EQ(panel.LcdScreen[9], '2');
+    EXPECT_EQ(panel.LcdScreen[11], '1');
+
+    // OK on the run prompt shows the relay's mode in the status bar.
+    frame->statusPanes().setText(StatusPanes::Mode, QStringLiteral("-"));
+    t.Mode.DeviceRunning = true;
+    panel.PanelMenuState = PanelStates::RunPrompt;
+    panel.RunPromptOffersRun = false;
+    panel.RunChoiceRow = 2;   // YES: stop it
+    EXPECT_TRUE(editor().panelKeys().Press(static_cast<int>(PanelKeyCode::Ok)));
+    EXPECT_FALSE(t.Mode.DeviceRunning);
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode), "Edit");
+}
