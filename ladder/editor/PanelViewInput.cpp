@@ -115,12 +115,13 @@ PanelInputEffect PanelViewInput::LeftButtonDown()
 
 PanelInputEffect PanelViewInput::LeftButtonUp()
 {
-    keys_.PanelKeyPress();
+    // A key that reached the relay's key handling has repainted, or chosen not to.
+    const bool handled = keys_.PanelKeyPress();
     e_.SelHoldActive = false;
     e_.SelHoldTicks = 0;
     e_.SelHoldShown = false;
     e_.PanelKeyPressed = false;
-    return {std::nullopt, std::nullopt, true};
+    return {std::nullopt, std::nullopt, !handled};
 }
 
 PanelInputEffect PanelViewInput::DoubleClick()
