@@ -99,7 +99,7 @@ void appendUses(std::string& text, const UseCounts& uses, UseKind kind, int last
 
 std::string& rowText(IoStatusList& list, StatusRow row) { return list.states[at(static_cast<int>(row))]; }
 
-void runningMarks(const ProgramTables& t, const RunTimeTables& run, IoStatusList& list)
+void runningMarks(const RunTimeTables& run, IoStatusList& list)
 {
     const struct { StatusRow row; StateRow state; int last; } bitRows[] = {
         {StatusRow::I, StateRow::I, 12}, {StatusRow::X, StateRow::X, 12}, {StatusRow::Y, StateRow::Y, 12},
@@ -108,8 +108,8 @@ void runningMarks(const ProgramTables& t, const RunTimeTables& run, IoStatusList
     };
     for (const auto& r : bitRows) appendStates(rowText(list, r.row), run, r.state, r.last);
     for (int n = 1; n <= 15; ++n) rowText(list, StatusRow::H) += mark(run.Blocks.TextCoilWord[at(n)] == 1);
-    // The data-link states L1..L8 are SettingsTable entries 1..8.
-    for (int n = 1; n <= 8; ++n) rowText(list, StatusRow::L) += mark(t.setting(n) == 1);
+    // The data-link states L1..L8: the coil words that the scan and the monitor keep.
+    for (int n = 1; n <= 8; ++n) rowText(list, StatusRow::L) += mark(run.Blocks.LinkCoilWord[at(n)] == 1);
     const std::uint8_t* p1 = run.state(StateRow::P, 1);
     rowText(list, StatusRow::Q) += (p1 != nullptr && *p1 == 1) ? " *" : "  ";
 }
@@ -136,7 +136,7 @@ IoStatusList CountUsedOperands(const ProgramTables& t, const RunTimeTables& run)
     countContacts(t, list);
     for (auto& s : list.states) s = "  ";
     list.running = t.Mode.RunState;
-    if (list.running) runningMarks(t, run, list);
+    if (list.running) runningMarks(run, list);
     else useMarks(list);
     list.freeCount = FormatText("%d", ElementCells - list.occupiedCells);
     return list;

@@ -131,7 +131,7 @@ bool PageBuilder::coilActive(char letter, int number) const
     switch (letter) {
     case 'P': return stateOn(StateRow::P, 1);
     case 'H': return run_.Blocks.TextCoilWord[at(number)] == 1;
-    case 'L': return t_.setting(number) == 1;          // the data-link states, entries 1..8
+    case 'L': return run_.Blocks.LinkCoilWord[at(number)] == 1;
     default: {
         const auto row = stateRowOfLetter(letter);
         return row && stateOn(*row, number);

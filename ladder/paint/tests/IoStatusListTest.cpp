@@ -89,7 +89,7 @@ TEST(IoStatusList, WhileRunningMarksTheStatesThatAreOn)
     f.state(StateRow::Y, 1) = 1;
     f.run.Blocks.TextCoilWord[4] = 1;
     f.run.Blocks.TextCoilWord[5] = 0x81;         // on, but with the evaluator's memory bit
-    f.t->setting(3) = 1;                         // data link L3 on
+    f.run.Blocks.LinkCoilWord[3] = 1;            // data link L3 on
     const IoStatusList list = CountUsedOperands(*f.t, f.run);
     EXPECT_TRUE(list.running);
     EXPECT_EQ(row(list, StatusRow::I), marks(12, {12}));

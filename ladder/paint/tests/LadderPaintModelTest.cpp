@@ -229,7 +229,7 @@ TEST(LadderPaintModel, LiveStatesWhileRunning)
     f.run.OneShotRisePlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 0))] = 1;
     f.run.OneShotFallPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 3))] = 0;
     f.run.Blocks.TextCoilWord[3] = 1;
-    f.t->setting(2) = 1;                         // L2 on
+    f.run.Blocks.LinkCoilWord[2] = 1;            // L2 on
     LadderPaintModel m = f.prepare();
     EXPECT_TRUE(m.live);
     EXPECT_EQ(m.liveColour, LiveColour::Simulation);
