@@ -4,6 +4,7 @@
 // PanelWorkScreen; OK writes the screen into the record.
 #include "ladder/app/ModelGroups.h"
 #include "ladder/sim/PanelBlockScreens.h"
+#include "ladder/sim/PanelDateFields.h"
 #include "ladder/sim/PanelElementSteps.h"
 #include "ladder/sim/PanelKeys.h"
 #include "ladder/sim/PanelTexts.h"
@@ -345,38 +346,23 @@ void PanelKeys::StepClockSwitchValue(bool up)
         }
         return;
     }
-    const auto two = [&](int row, int column) {
-        const auto d = [&](int col) { return isDigit(Work(row, col)) ? Work(row, col) - '0' : 0; };
-        return d(column) * 10 + d(column + 1);
-    };
-    const auto putTwo = [&](int row, int column, int value) {
-        Work(row, column) = static_cast<std::uint8_t>('0' + value / 10 % 10);
-        Work(row, column + 1) = static_cast<std::uint8_t>('0' + value % 10);
-    };
+    LcdScreenBuffer& w = p_.PanelWorkScreen;
     // The last day of the month of date row 2 or 3, in the year above it on row 0.
-    const auto lastDay = [&](int row) {
-        const int month = two(row, 3);
-        const int year = two(0, row == 2 ? 3 : 6);
-        if (month == 2) return year % 4 == 0 ? 29 : 28;
-        if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-        return month >= 1 && month <= 12 ? 31 : 30;
-    };
+    const auto lastDay = [&](int row) { return PanelMonthLastDay(LcdTwoDigits(w, row, 3), LcdTwoDigits(w, 0, row == 2 ? 3 : 6)); };
     if (c.Row == 0 && date && c.Column >= 3 && c.Column <= 7) {
         cell = stepDigit(cell, up);
         const int row = c.Column <= 4 ? 2 : 3;
-        if (two(row, 3) == 2 && two(row, 6) > 28 && lastDay(row) == 28) putTwo(row, 6, 28);
+        if (LcdTwoDigits(w, row, 3) == 2 && LcdTwoDigits(w, row, 6) > 28 && lastDay(row) == 28) PutLcdTwoDigits(w, row, 6, 28);
         return;
     }
     if (c.Row < 2) return;
     if (date) {
         if (c.Column == 4) {
-            const int month = two(c.Row, 3);
-            putTwo(c.Row, 3, up ? (month >= 12 || month < 1 ? 1 : month + 1) : (month <= 1 || month > 12 ? 12 : month - 1));
-            if (two(c.Row, 6) > 28) putTwo(c.Row, 6, std::min(two(c.Row, 6), lastDay(c.Row)));
+            PutLcdTwoDigits(w, c.Row, 3, StepPanelMonth(LcdTwoDigits(w, c.Row, 3), up));
+            const int day = LcdTwoDigits(w, c.Row, 6);
+            if (day > 28) PutLcdTwoDigits(w, c.Row, 6, std::min(day, lastDay(c.Row)));
         } else if (c.Column == 7) {
-            const int day = two(c.Row, 6);
-            const int last = lastDay(c.Row);
-            putTwo(c.Row, 6, up ? (day >= last || day < 1 ? 1 : day + 1) : (day <= 1 || day > last ? last : day - 1));
+            PutLcdTwoDigits(w, c.Row, 6, StepPanelDay(LcdTwoDigits(w, c.Row, 6), lastDay(c.Row), up));
         }
         return;
     }
@@ -527,15 +513,29 @@ void PanelKeys::BlockScreenLeftRight(bool right)
             if (!right && c.Column == 1) c.Column = 0;
         }
         break;
-    case 1:
+    case 1: {
+        // In mode 8 row 1 holds the high-speed input (column 1) before its value; in modes
+        // 7 and 8 the input of row 1, and in mode 8 that of row 3, has no contact letter.
+        const std::uint8_t mode = Work(0, 3);
+        const bool inputRow = mode == '8' && c.Row == 1;
         if (c.Row >= 1 && c.Column >= 3) {
-            if (right) rightInValue(8, 7);
-            else leftInValue(3);
+            if (right) {
+                rightInValue(8, 7);
+            } else if (inputRow && !edit && c.Column == 3) {
+                c.Column = 1;
+            } else {
+                const int from = c.Column;
+                leftInValue(3);
+                if (inputRow && from == 4 && isReferenceLetter(Work(1, 3))) c.Column = 1;
+            }
         } else if ((c.Row == 1 || c.Row == 3) && c.Column <= 1) {
             if (right && c.Column == 0) c.Column = 1;
-            if (!right && c.Column == 1) c.Column = 0;
+            else if (right && mode == '8' && !edit) c.Column = isReferenceLetter(Work(c.Row, 3)) ? 4 : 3;
+            const bool letter = mode < '7' || (mode == '7' && c.Row == 3);
+            if (!right && c.Column == 1 && letter) c.Column = 0;
         }
         break;
+    }
     case 2:
         if (c.Row == 3 || c.Column == 10) {
             if (c.Column == 10 && !right) {

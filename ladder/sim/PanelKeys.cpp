@@ -146,6 +146,8 @@ void PanelKeys::PanelKeyMove(bool right)
     case Password:
     case TextPassword: PasswordLeftRight(right); break;
     case AnalogSet: AnalogSetLeftRight(right); break;
+    case CoilText:
+    case StartupText: TextDisplayLeftRight(right); break;
     default:
         if (p_.PanelMenuState >= ParamFirst && p_.PanelMenuState <= ParamLast) BlockScreenLeftRight(right);
         break;

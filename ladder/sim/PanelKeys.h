@@ -125,6 +125,15 @@ private:
     void TextDisplayOk();
     bool TextDisplaySel();
     void TextDisplayStep(bool up);
+    void TextDisplayLeftRight(bool right);
+    // LEFT and RIGHT during an edit of the value line; `clock` on a clock-switch value.
+    void TextEditRight(int n, bool clock);
+    void TextEditLeft(int n, bool clock);
+    // Row `row` of screen n is a line of a clock-switch value.
+    bool IsClockSwitchTextRow(int n, int row) const;
+    // The next (or previous) row of the clock-switch value selected from
+    // TextFieldFirstRow, wrapping between its first and its last row.
+    int ClockSwitchValueRow(int n, int row, bool next) const;
     // Cell of stored text screen n (1..15); a blank for another n.
     std::uint8_t StoredTextCell(int n, int row, int column) const;
     // The column the field cursor takes on an editable row of screen n, or -1.

@@ -4,6 +4,7 @@
 // and asking for its transfer to a linked relay.
 #include "ladder/app/ModelGroups.h"
 #include "ladder/sim/PanelBlockScreens.h"
+#include "ladder/sim/PanelDateFields.h"
 #include "ladder/sim/PanelElementSteps.h"
 #include "ladder/sim/PanelKeys.h"
 #include "ladder/sim/PanelTexts.h"
@@ -163,6 +164,18 @@ void PanelKeys::TextDisplayStep(bool up)
         toggle(StoredTextCell(n, c.Row, c.Column + 2));
     } else if (markersLive && StoredTextCell(n, c.Row, 0) == ValueFieldMarker && StoredTextCell(n, c.Row, 1) == 'M') {
         toggle(Work(c.Row, c.Column - 1));
+    } else if (Work(c.Row, 6) == '-' && c.Row < 3 && Work(c.Row + 1, 6) == '.' && Work(c.Row + 1, 3) == ' ') {
+        // The years of a date-mode clock switch: a year digit, then a 29 February of the
+        // date below it (on date under the first year, off date under the second) cut.
+        if (c.Column >= 4 && c.Column <= 8) cell = stepTextDigit(cell, up);
+        const bool onYear = c.Column <= 5;
+        const int dateRow = c.Row + (onYear ? 1 : 2);
+        const int year = LcdTwoDigits(p_.PanelWorkScreen, c.Row, onYear ? 4 : 7);
+        if (dateRow <= 3 && LcdTwoDigits(p_.PanelWorkScreen, dateRow, 4) == 2
+            && LcdTwoDigits(p_.PanelWorkScreen, dateRow, 7) > 28 && PanelMonthLastDay(2, year) == 28) {
+            PutLcdTwoDigits(p_.PanelWorkScreen, dateRow, 7, 28);
+            std::copy_n(p_.PanelWorkScreen.begin() + dateRow * LcdColumns + 7, 2, p_.LcdScreen.begin() + dateRow * LcdColumns + 7);
+        }
     } else if (Work(c.Row, 6) == '-' && (c.Column == 5 || c.Column == 8)) {
         const int language = PanelLanguage(t_.DeviceLanguage) == 6 ? 0 : PanelLanguage(t_.DeviceLanguage);
         for (int day = 0; day < 7; ++day) {
@@ -182,6 +195,25 @@ void PanelKeys::TextDisplayStep(bool up)
             const std::uint8_t lead = Work(c.Row, 4);
             if (c.Column == 5 && (lead == 'A' || lead == 'T' || lead == 'C')) StepOperandPair(c.Row, 4, false, up);
             else cell = stepTextDigit(cell, up);
+        }
+    } else if (c.Column == 5 || c.Column == 8) {
+        // A date row (mm.dd): the year above it is the on date's when the row above is the
+        // year row, else the off date's two rows up. A date without a year row names no
+        // year and is left alone.
+        const auto dateRow = [&](int row) { return Work(row, 6) == '.' && Work(row, 3) == ' '; };
+        const bool onDate = c.Row >= 1 && !dateRow(c.Row - 1);
+        const int yearRow = onDate ? c.Row - 1 : c.Row - 2;
+        if (yearRow >= 0) {
+            LcdScreenBuffer& w = p_.PanelWorkScreen;
+            const int year = LcdTwoDigits(w, yearRow, onDate ? 4 : 7);
+            const int day = LcdTwoDigits(w, c.Row, 7);
+            if (c.Column == 5) {
+                const int month = StepPanelMonth(LcdTwoDigits(w, c.Row, 4), up);
+                PutLcdTwoDigits(w, c.Row, 4, month);
+                if (day > 28) PutLcdTwoDigits(w, c.Row, 7, std::min(day, PanelMonthLastDay(month, year)));
+            } else {
+                PutLcdTwoDigits(w, c.Row, 7, StepPanelDay(day, PanelMonthLastDay(LcdTwoDigits(w, c.Row, 4), year), up));
+            }
         }
     }
     std::copy_n(p_.PanelWorkScreen.begin() + c.Row * LcdColumns, LcdColumns, p_.LcdScreen.begin() + c.Row * LcdColumns);

@@ -372,6 +372,45 @@ TEST_F(BlockKeysTest, RightAndLeftWalkThePreset)
 }
 
 
+// LEFT and RIGHT on the counter screen: the high-speed input of modes 7 and 8 and the
+// mode-8 jumps between it and the values.
+TEST_F(BlockKeysTest, CounterInputColumnsFollowTheMode)
+{
+    struct Case { char mode; const char* row1; const char* row3; bool edit; K key; std::pair<int, int> from, to; };
+    const Case cases[] = {
+        {'8', "I1 00.00", "   000000", false, K::Right, {1, 1}, {1, 3}},
+        {'8', "I1 A3", "   000000", false, K::Right, {1, 1}, {1, 4}},
+        {'8', "I1 00.00", "   T2", false, K::Right, {3, 1}, {3, 4}},
+        {'8', "I1 00.00", "   000000", true, K::Right, {1, 1}, {1, 1}},
+        {'8', "I1 00.00", "   000000", false, K::Right, {1, 0}, {1, 1}},
+        {'3', "I1", "I1 000123", false, K::Right, {1, 1}, {1, 1}},
+        {'8', "I1 00.00", "   000000", false, K::Left, {1, 3}, {1, 1}},
+        {'8', "I1 00.00", "   000000", true, K::Left, {1, 3}, {1, 3}},
+        {'8', "I1 A3", "   000000", false, K::Left, {1, 4}, {1, 1}},
+        {'8', "I1 00.00", "   000000", false, K::Left, {1, 4}, {1, 3}},
+        {'8', "I1 00.00", "   T2", false, K::Left, {3, 4}, {3, 4}},
+        {'8', "I1 00.00", "   000000", false, K::Left, {1, 1}, {1, 1}},
+        {'8', "I1 00.00", "   000000", false, K::Left, {3, 1}, {3, 1}},
+        {'7', "I1", "M1 000123", false, K::Left, {1, 1}, {1, 1}},
+        {'7', "I1", "M1 000123", false, K::Left, {3, 1}, {3, 0}},
+        {'2', "I1", "I1 000123", false, K::Left, {1, 1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        p.PanelMenuState = S::ParamFirst + 1;
+        p.PanelWorkScreen.fill(' ');
+        p.PanelWorkScreen[3] = static_cast<std::uint8_t>(c.mode);
+        PutText(p.PanelWorkScreen, 12, c.row1);
+        PutText(p.PanelWorkScreen, 36, c.row3);
+        PutText(p.PanelWorkScreen, 34, "C1");
+        p.PanelEditActive = c.edit;
+        p.PanelFunBlockBrowse = false;
+        cursor(c.from.first, c.from.second);
+        press({c.key});
+        EXPECT_EQ(at(), c.to) << "mode " << c.mode << ' ' << c.row1 << '/' << c.row3 << (c.edit ? " edit" : "")
+                              << (c.key == K::Left ? " LEFT" : " RIGHT") << " from " << c.from.first << ',' << c.from.second;
+    }
+}
+
 class ClockSwitchDateTest : public PanelKeysTest {
 protected:
     ClockSwitchDateTest()
