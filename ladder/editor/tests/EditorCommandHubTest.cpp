@@ -257,6 +257,8 @@ TEST(EditorHub, SelHoldShowsNothingWithoutAStartUpDisplayOrWhileADisplayIsOn)
 TEST(EditorHub, SecondAndMinuteTicksCountOnlyWhileASimulationRuns)
 {
     HubFixture f;
+    const int seconds = f.editor.SimSeconds;
+    const int minutes = f.editor.SimMinutes;
     f.send(EditorCode::ecSecondTick);
     f.send(EditorCode::ecMinuteTick);
     f.t->Mode.SimulationMode = true;
@@ -265,8 +267,8 @@ TEST(EditorHub, SecondAndMinuteTicksCountOnlyWhileASimulationRuns)
     f.send(EditorCode::ecSecondTick);
     f.send(EditorCode::ecSecondTick);
     f.send(EditorCode::ecMinuteTick);
-    EXPECT_EQ(f.editor.SimSeconds, 2);
-    EXPECT_EQ(f.editor.SimMinutes, 1);
+    EXPECT_EQ(f.editor.SimSeconds, seconds + 2);
+    EXPECT_EQ(f.editor.SimMinutes, minutes + 1);
 }
 
 TEST(EditorHub, KeysRunWithBusyHeldAndTheLastKey)

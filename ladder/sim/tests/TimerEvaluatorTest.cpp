@@ -108,6 +108,25 @@ TEST(TimerEvaluator, EveryTimeBaseAdvancesByItsOwnCounter)
     }
 }
 
+TEST(TimerEvaluator, FirstSimulationAfterStartLosesNoSecondOrMinute)
+{
+    // A fresh editor state, as in the first simulation after the program starts: a
+    // 1 s timer with preset 2 is on after two second ticks, a 1 min timer with
+    // preset 1 after one minute tick.
+    struct Case { int base; std::uint8_t presetLo; int ticksNeeded; };
+    for (const Case c : {Case{3, 0x02, 2}, Case{4, 0x01, 1}}) {
+        TimerFixture f(1, 0x00, c.presetLo, c.base);
+        f.setInput(1, true);
+        f.fullScan();
+        for (int k = 1; k <= c.ticksNeeded; ++k) {
+            EXPECT_EQ(f.state(StateRow::T, 1), 0) << "base " << c.base << " before tick " << k;
+            ++(c.base == 3 ? f.editor.SimSeconds : f.editor.SimMinutes);
+            f.fullScan();
+        }
+        EXPECT_EQ(f.state(StateRow::T, 1), 1) << "base " << c.base;
+    }
+}
+
 TEST(TimerEvaluator, HundredthsBaseAcrossTheSignChangeOfTheTickCounter)
 {
     TimerFixture f(1, 0x01, 0x00, 1);                          // 1.00 s at 0.01 s
