@@ -279,6 +279,8 @@ struct DateCase {
     const char* offAfter;
 };
 
+void PrintTo(const DateCase& d, std::ostream* os) { *os << d.what; }
+
 class TextDateTest : public PanelKeysTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(TextDateTest, YearsMonthsAndDaysKeepToTheCalendar)
@@ -339,6 +341,8 @@ struct WalkCase {
     PanelCursor from;
     std::vector<std::pair<int, int>> walk;
 };
+
+void PrintTo(const WalkCase& w, std::ostream* os) { *os << w.what; }
 
 class TextWalkTest : public PanelKeysTest, public ::testing::WithParamInterface<WalkCase> {};
 
