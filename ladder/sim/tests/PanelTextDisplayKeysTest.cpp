@@ -166,6 +166,18 @@ TEST_F(TextDisplayTest, TheProgramPasswordLeavesAProtectedDisplay)
 }
 
 
+TEST_F(TextDisplayTest, WeekdaysAboveATimerPresetStepAsWeekdays)
+{
+    // A preset's '.' below a weekday pair does not make the pair a year row.
+    showValue(1, 'T', '3', ' ', "12.34");
+    PutText(p.PanelWorkScreen, 1, "R2=MO-FR");
+    p.PanelFieldCursor = {0, 5};
+    press({K::Up});
+    EXPECT_EQ(lcd(0).substr(4, 5), "TU-FR");
+    EXPECT_EQ(RowText(p.PanelWorkScreen, 1).substr(4, 5), "12.34");
+}
+
+
 class TextFieldTest : public PanelKeysTest {
 protected:
     // Screen 2 shown in state 30: row 0 plain text, row 1 the preset of T3, row 3 an
