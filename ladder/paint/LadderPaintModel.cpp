@@ -93,7 +93,9 @@ bool PageBuilder::contactActive(char letter, int number, int offset) const
 {
     if (letter == '-') return true;
     if (letter == 'D') return run_.OneShotRisePlane[at(offset)] == 1;
-    if (letter == 'd') return run_.OneShotFallPlane[at(offset)] == 1;
+    // The scan stores the falling one-shot's output as 1 while it waits and 0 for the
+    // one scan in which it passes its pulse: the contact is live when it is 0.
+    if (letter == 'd') return run_.OneShotFallPlane[at(offset)] == 0;
     const auto row = stateRowOfLetter(letter);
     const std::uint8_t* s = row ? run_.state(*row, number) : nullptr;
     if (s == nullptr) return false;

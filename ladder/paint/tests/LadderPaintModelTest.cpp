@@ -227,7 +227,7 @@ TEST(LadderPaintModel, LiveStatesWhileRunning)
     f.state(StateRow::I, 2) = 0;
     f.state(StateRow::Q, 1) = 1;
     f.run.OneShotRisePlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 0))] = 1;
-    f.run.OneShotFallPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 3))] = 0;
+    f.run.OneShotFallPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 3))] = 1;  // waiting
     f.run.Blocks.TextCoilWord[3] = 1;
     f.run.Blocks.LinkCoilWord[2] = 1;            // L2 on
     LadderPaintModel m = f.prepare();
@@ -238,8 +238,10 @@ TEST(LadderPaintModel, LiveStatesWhileRunning)
     EXPECT_TRUE(contact(m, 0, 2).active) << "a straight connection always";
     EXPECT_TRUE(row(m, 0).coil.active);
     EXPECT_TRUE(contact(m, 1, 0).active);
-    EXPECT_FALSE(contact(m, 1, 1).active);
+    EXPECT_FALSE(contact(m, 1, 1).active) << "a falling one-shot that waits";
     EXPECT_TRUE(row(m, 1).coil.active);
+    f.run.OneShotFallPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 3))] = 0;
+    EXPECT_TRUE(contact(f.prepare(), 1, 1).active) << "a falling one-shot in its pulse scan";
     EXPECT_TRUE(row(m, 2).coil.active);
     EXPECT_FALSE(row(m, 3).coil.active);
     f.state(StateRow::P, 1) = 1;
