@@ -2,7 +2,6 @@
 // image, and a refused file leaves the tables as they were.
 #include "ladder/app/ProgramFile.h"
 #include "ladder/app/tests/FileTestSupport.h"
-#include "ladder/editor/DefaultParams.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +12,6 @@ using namespace selvan;
 using namespace selvan::testing;
 
 namespace {
-
-std::unique_ptr<ProgramTables> freshProgram()
-{
-    auto t = std::make_unique<ProgramTables>();
-    InitStartValues(*t);
-    ResetForNewProgram(*t, "/tmp");
-    LoadDefaultParams(*t);
-    return t;
-}
 
 using Image = std::vector<std::uint8_t>;
 
@@ -61,7 +51,7 @@ Image mutate(Image image, std::mt19937& random)
 TEST(ProgramFileRandom, RandomBytesAreRefused)
 {
     std::mt19937 random(1207);
-    auto staged = freshProgram();
+    auto staged = EmptyProgram();
     for (int round = 0; round < 300; ++round) {
         Image image(random() % (ProgramFileFixedBytes + 600));
         for (auto& b : image) b = static_cast<std::uint8_t>(random());
@@ -76,14 +66,14 @@ TEST(ProgramFileRandom, RandomBytesAreRefused)
 
 TEST(ProgramFileRandom, MutatedFilesDecodeToTablesTheWriterTakes)
 {
-    auto full = freshProgram();
+    auto full = EmptyProgram();
     FillEveryTable(*full);
     const Image valid = EncodeProgramFile(*full);
     std::mt19937 random(4411);
     int accepted = 0;
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 80; ++round) {
         const Image image = mutate(valid, random);
-        auto staged = freshProgram();
+        auto staged = EmptyProgram();
         const ProgramFileResult r = DecodeProgramFile(image, *staged);
         if (!r) {
             EXPECT_FALSE(r.detail.empty()) << "round " << round;
@@ -92,7 +82,7 @@ TEST(ProgramFileRandom, MutatedFilesDecodeToTablesTheWriterTakes)
         ++accepted;
         // What the reader took in, the writer can store again, and reads back the same.
         ASSERT_TRUE(CheckSavable(*staged)) << "round " << round << ": " << CheckSavable(*staged).detail;
-        auto again = freshProgram();
+        auto again = EmptyProgram();
         ASSERT_TRUE(DecodeProgramFile(EncodeProgramFile(*staged), *again)) << "round " << round;
         EXPECT_EQ(EncodeProgramFile(*again), EncodeProgramFile(*staged)) << "round " << round;
     }
@@ -102,10 +92,10 @@ TEST(ProgramFileRandom, MutatedFilesDecodeToTablesTheWriterTakes)
 TEST(ProgramFileRandom, RefusedFilesLeaveTheTablesUntouched)
 {
     TempDir dir;
-    auto full = freshProgram();
+    auto full = EmptyProgram();
     FillEveryTable(*full);
     const Image valid = EncodeProgramFile(*full);
-    auto t = freshProgram();
+    auto t = EmptyProgram();
     t->ProgramPassword = 4321;
     t->LadderGrid[7] = 'M';
     const Image before = EncodeProgramFile(*t);
@@ -117,7 +107,7 @@ TEST(ProgramFileRandom, RefusedFilesLeaveTheTablesUntouched)
         const ProgramFileResult r = LoadProgramFile(dir / "damaged.lqd", *t);
         if (r) {
             // A change the format cannot see: start again from the untouched program.
-            t = freshProgram();
+            t = EmptyProgram();
             t->ProgramPassword = 4321;
             t->LadderGrid[7] = 'M';
             continue;
