@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation unifont
   poppler-utils xvfb xauth
+  python3
 )
 
 missing=()

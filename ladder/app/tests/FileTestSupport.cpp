@@ -1,4 +1,5 @@
 #include "ladder/app/tests/FileTestSupport.h"
+#include "ladder/editor/DefaultParams.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,15 @@ std::string varied(std::size_t length, int seed)
     return s;
 }
 } // namespace
+
+std::unique_ptr<ProgramTables> EmptyProgram()
+{
+    auto t = std::make_unique<ProgramTables>();
+    InitStartValues(*t);
+    ResetForNewProgram(*t, "/tmp");
+    LoadDefaultParams(*t);
+    return t;
+}
 
 void FillEveryTable(ProgramTables& t)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
 std::string readText(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void writeText(const std::filesystem::path& file, const std::string& text);
+
+// A new program: start values, the defaults of a new program and of every block.
+std::unique_ptr<ProgramTables> EmptyProgram();
 
 // Every saved table filled with varied contents that the file carries unchanged:
 // 600 comment rows, every string at its longest, no zero text cell, comparator value

@@ -1,6 +1,5 @@
 #include "ladder/app/ProgramFile.h"
 #include "ladder/app/tests/FileTestSupport.h"
-#include "ladder/editor/DefaultParams.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +11,9 @@ using namespace selvan::testing;
 
 namespace {
 
-std::unique_ptr<ProgramTables> emptyProgram()
-{
-    auto t = std::make_unique<ProgramTables>();
-    InitStartValues(*t);
-    ResetForNewProgram(*t, "/tmp");
-    LoadDefaultParams(*t);
-    return t;
-}
-
 std::unique_ptr<ProgramTables> fullProgram()
 {
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     FillEveryTable(*t);
     return t;
 }
@@ -62,7 +52,7 @@ std::vector<std::uint8_t> imageWith(const ProgramTables& t, std::size_t offset, 
 
 TEST(ProgramFile, EveryFieldAtItsOffset)
 {
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     t->setting(Setting::ModelCode) = 52;
     t->Mode.ProgramPasswordSet = true;
     t->ProgramPassword = 307;
@@ -155,7 +145,7 @@ TEST(ProgramFile, EveryFieldAtItsOffset)
 
 TEST(ProgramFile, EmptyProgramIs10805BytesWithEmptyStrings)
 {
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     const std::vector<std::uint8_t> image = EncodeProgramFile(*t);
     ASSERT_EQ(image.size(), 10805u);
     EXPECT_EQ(ProgramFileStringCount, 3351);
@@ -171,7 +161,7 @@ TEST(ProgramFile, WriteThenReadGivesTheSameTables)
     ASSERT_TRUE(SaveProgramFile(dir / "full.lqd", *written));
     EXPECT_EQ(readBytes(dir / "full.lqd"), EncodeProgramFile(*written));
 
-    auto read = emptyProgram();
+    auto read = EmptyProgram();
     const ProgramFileResult r = LoadProgramFile(dir / "full.lqd", *read);
     ASSERT_TRUE(r) << r.detail;
     EXPECT_TRUE(read->Mode.LoadedFromFile);
@@ -181,7 +171,7 @@ TEST(ProgramFile, WriteThenReadGivesTheSameTables)
 
 TEST(ProgramFile, ReadConversions)
 {
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     std::vector<std::uint8_t> image = EncodeProgramFile(*t);
     image[ProgramFileOffset::ModelCode] = 0x88;
     image[ProgramFileOffset::PasswordSet] = 7;                                // any non-zero byte is "set"
@@ -196,7 +186,7 @@ TEST(ProgramFile, ReadConversions)
     image[ProgramFileOffset::TextScreens + 5] = 0;
     image[ProgramFileOffset::TextScreens + 6] = 0xF0;
 
-    auto read = emptyProgram();
+    auto read = EmptyProgram();
     ASSERT_TRUE(DecodeProgramFile(image, *read));
     EXPECT_EQ(read->ModelCode(), 8);
     EXPECT_TRUE(read->Mode.ProgramPasswordSet);
@@ -215,7 +205,7 @@ TEST(ProgramFile, ReadConversions)
 
 TEST(ProgramFile, DamagedFilesAreRefusedAndChangeNothing)
 {
-    auto source = emptyProgram();
+    auto source = EmptyProgram();
     source->symbol(SymbolKind::I, 1) = "START";
     source->CommentTexts[0][0] = "first line";
     const std::vector<std::uint8_t> good = EncodeProgramFile(*source);
@@ -232,7 +222,7 @@ TEST(ProgramFile, DamagedFilesAreRefusedAndChangeNothing)
     std::vector<std::uint8_t> lateRow = imageWith(*source, 4828 + 200, {1});
     std::copy_n("001", 3, lateRow.begin() + 21);
     {
-        auto t = emptyProgram();
+        auto t = EmptyProgram();
         EXPECT_TRUE(DecodeProgramFile(lateRow, *t));
     }
     lateRow[4828 + 200] = 0;
@@ -286,7 +276,7 @@ TEST(ProgramFile, TrailingBytesAreIgnored)
     auto source = fullProgram();
     std::vector<std::uint8_t> image = EncodeProgramFile(*source);
     image.push_back(0x1A);
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     ASSERT_TRUE(DecodeProgramFile(image, *t));
     expectSavedTablesEqual(*source, *t);
 }
@@ -300,7 +290,7 @@ TEST(ProgramFile, ReadOnlyFileLoads)
                                                          std::filesystem::perms::others_read);
     WithoutRootRights user;
     if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     const ProgramFileResult r = LoadProgramFile(dir / "locked.lqd", *t);
     ASSERT_TRUE(r) << r.detail;
     expectSavedTablesEqual(*source, *t);
@@ -309,7 +299,7 @@ TEST(ProgramFile, ReadOnlyFileLoads)
 TEST(ProgramFile, MissingFileCannotBeOpened)
 {
     TempDir dir;
-    auto t = emptyProgram();
+    auto t = EmptyProgram();
     EXPECT_EQ(LoadProgramFile(dir / "none.lqd", *t).error, ProgramFileError::CannotOpen);
     EXPECT_EQ(LoadProgramFile(dir.path(), *t).error, ProgramFileError::CannotOpen);
 }
@@ -317,7 +307,7 @@ TEST(ProgramFile, MissingFileCannotBeOpened)
 TEST(ProgramFile, FailedWriteKeepsThePreviousFile)
 {
     TempDir dir;
-    auto old = emptyProgram();
+    auto old = EmptyProgram();
     const std::filesystem::path file = dir / "plant.lqd";
     ASSERT_TRUE(SaveProgramFile(file, *old));
     const std::vector<std::uint8_t> oldBytes = readBytes(file);
@@ -339,7 +329,7 @@ TEST(ProgramFile, ReadOnlyTargetIsNotReplaced)
 {
     TempDir dir;
     const std::filesystem::path file = dir / "plant.lqd";
-    ASSERT_TRUE(SaveProgramFile(file, *emptyProgram()));
+    ASSERT_TRUE(SaveProgramFile(file, *EmptyProgram()));
     const std::vector<std::uint8_t> oldBytes = readBytes(file);
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     WithoutRootRights user;
@@ -352,7 +342,7 @@ TEST(ProgramFile, ReplacingKeepsPermissionsAndFollowsLinks)
 {
     TempDir dir;
     const std::filesystem::path file = dir / "plant.lqd";
-    ASSERT_TRUE(SaveProgramFile(file, *emptyProgram()));
+    ASSERT_TRUE(SaveProgramFile(file, *EmptyProgram()));
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::create_symlink(file, dir / "link.lqd");
     auto full = fullProgram();
@@ -374,7 +364,7 @@ TEST(ProgramFile, TablesTheReaderWouldRefuseAreNotWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto t = emptyProgram();
+        auto t = EmptyProgram();
         c.spoil(*t);
         EXPECT_EQ(SaveProgramFile(dir / "x.lqd", *t).error, ProgramFileError::Unsavable);
         EXPECT_FALSE(std::filesystem::exists(dir / "x.lqd"));

@@ -3,6 +3,8 @@
 
 #include "ladder/sim/PanelBlockScreens.h"
 
+#include <random>
+
 namespace selvan::test {
 namespace {
 
@@ -63,6 +65,35 @@ TEST_F(BlockScreenTest, SetRecordsReadBackUnchanged)
     }
     EXPECT_EQ(t.BlockParamTable, before.BlockParamTable);
     EXPECT_EQ(t.PwmParams, before.PwmParams);
+}
+
+TEST_F(BlockScreenTest, RandomRecordsAndScreensStayInsideTheTables)
+{
+    // Records as a damaged file or the relay may hold them, shown and read back; and
+    // screens of random cells read back: the sanitizers watch every index, and a screen
+    // that names no block changes nothing.
+    std::mt19937 random(4242);
+    for (int round = 0; round < 300; ++round) {
+        for (auto& kind : t.BlockParamTable)
+            for (auto& rec : kind)
+                for (auto& b : rec) b = static_cast<std::uint8_t>(random());
+        for (auto& b : t.PwmParams) b = static_cast<std::uint8_t>(random());
+        t.DeviceLanguage = static_cast<int>(random() % 9) - 1;
+        const int kind = static_cast<int>(random() % BlockScreenKinds);
+        const int number = static_cast<int>(random() % 20) - 2;
+        LcdScreenBuffer screen = p.PanelBlockScreens[static_cast<std::size_t>(kind)];
+        ComposeBlockParamScreen(t, kind, number, screen);
+        WriteBackBlockParamScreen(t, kind, screen);
+
+        for (auto& cell : screen)
+            if (random() % 3 == 0) cell = static_cast<std::uint8_t>(random());
+        const ProgramTables before = t;
+        if (!WriteBackBlockParamScreen(t, kind, screen)) {
+            EXPECT_EQ(t.BlockParamTable, before.BlockParamTable) << "round " << round;
+            EXPECT_EQ(t.PwmParams, before.PwmParams) << "round " << round;
+        }
+        ClearBlockRecord(t, kind, 1 + static_cast<int>(random() % static_cast<unsigned>(BlockScreenMaxNumber(kind))), random() % 2);
+    }
 }
 
 TEST_F(BlockScreenTest, TimerPresetFollowsTheTimeBase)
