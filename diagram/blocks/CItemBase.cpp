@@ -31,7 +31,7 @@ BlockPlacement CItemBase::PlaceForDraw(int offX, int offY, int scrollX, int scro
     m_yScreen = ToOutput(m_y, zoom, 0, offY);
     m_nPage = PageOfY(m_y);
     // A block whose body crosses the bottom of its page is printed on the next page too.
-    m_nPage2 = (m_y + BlockSize > m_nPage * g_nPageHeight) ? m_nPage + 1 : 0;
+    m_nPage2 = (m_y + BlockSize > m_nPage * PageHeight) ? m_nPage + 1 : 0;
     if (m_bPrinting != 0) {
         if (m_nPage == m_nPrintPage) {
             scrollY = PrintScrollY(scrollY, m_nPage, zoom);

@@ -1,12 +1,11 @@
 #pragma once
-// Logical coordinates of a diagram: pages of 1090 by 680 units stacked vertically, and
-// the rectangle and conversions that the blocks, wires and comments share.
+// Logical coordinates of a diagram (pages of PageWidth by PageHeight units stacked
+// vertically): the rectangle and conversions that the blocks, wires and comments share.
+#include "diagram/app/ViewGeometry.h"
+
 #include <algorithm>
 
 namespace dorvik {
-
-inline constexpr int g_nPageWidth = 1090;
-inline constexpr int g_nPageHeight = 680;
 
 // A point in logical units.
 struct LogicalPoint {
@@ -41,10 +40,10 @@ struct LogicalRect {
     friend bool operator==(const LogicalRect&, const LogicalRect&) = default;
 };
 
-// The 1-based page that holds a logical y.
+// The 1-based page that holds a logical y (not clamped to the view's pages).
 inline int PageOfY(int y)
 {
-    return y / g_nPageHeight + 1;
+    return y / PageHeight + 1;
 }
 
 // One output coordinate: zoom x u - scroll + off, computed in floating point and
@@ -59,7 +58,7 @@ inline int ToOutput(int u, float zoom, int scroll, int off)
 // printing: scroll + zoom x (page - 1) x page height, truncated.
 inline int PrintScrollY(int scrollY, int page, float zoom)
 {
-    return static_cast<int>(zoom * static_cast<float>((page - 1) * g_nPageHeight) +
+    return static_cast<int>(zoom * static_cast<float>((page - 1) * PageHeight) +
                             static_cast<float>(scrollY));
 }
 

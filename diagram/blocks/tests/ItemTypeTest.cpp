@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{24, 4, "B", '1', '0'}, TypeCase{25, 4, "B", '2', '0'},
                       TypeCase{26, 4, "B", '3', '0'}, TypeCase{27, 4, "B", '4', '0'},
                       TypeCase{28, 4, "B", '5', '0'}, TypeCase{29, 4, "B", '6', '0'},
-                      TypeCase{30, 3, "B", '7', '0'}, TypeCase{31, 2, "B", '9', '0'}));
+                      TypeCase{30, 3, "B", '7', '0'}, TypeCase{31, 2, "B", '9', '0'}),
+    [](const ::testing::TestParamInfo<TypeCase>& p) {
+        return "Type" + std::to_string(p.param.type);
+    });
 
 TEST(ItemTypeFactory, CodesOutsideTheTableMakeNothing)
 {

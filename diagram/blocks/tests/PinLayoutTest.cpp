@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{O, "0", 60, 30}, {I, "1", 0, 12}, {I, "2", 0, 24}, {I, "3", 0, 36}, {I, "4", 0, 48}}},
         LayoutCase{23, 3, 0, 0, {{O, "0", 60, 30}, {I, "1", 0, 15}, {I, "2", 0, 30}, {I, "3", 0, 45}}},
         LayoutCase{36, SplitFirst, 10, 10, {{I, "1", 10, 22}}},
-        LayoutCase{36, SplitSecond, 10, 10, {{O, "", 58, 22}}}));
+        LayoutCase{36, SplitSecond, 10, 10, {{O, "", 58, 22}}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& p) {
+        return "Type" + std::to_string(p.param.type) + "Mode" + std::to_string(p.param.mode);
+    });
 
 TEST(PinLayout, UnknownTypesAndModesGiveNothing)
 {
