@@ -29,6 +29,21 @@ constexpr std::uint8_t Inline = 0xF2;    // inside a row: a current value field
 constexpr std::uint8_t FixedRow = 0xF3;  // row start: a fixed line of text
 } // namespace TextFieldMarker
 
+// Width of an inline field by its kind letter (marker, letter, number and the '#'
+// cells): T 5, C 6, A 4, I, M and X 3; 0 for any other letter.
+constexpr int InlineFieldWidth(std::uint8_t letter)
+{
+    switch (letter) {
+    case 'T': return 5;
+    case 'C': return 6;
+    case 'A': return 4;
+    case 'I':
+    case 'M':
+    case 'X': return 3;
+    default: return 0;
+    }
+}
+
 // LcdCharCode values that rendering writes besides ASCII shapes.
 constexpr std::uint8_t LcdBlank = ' ';
 constexpr std::uint8_t LcdUpArrow = 226;

@@ -47,19 +47,6 @@ TextCell NextRowStart(TextCell cell, int rows)
     return TextCell{0, row >= TextScreenRows ? 0 : row};
 }
 
-int InlineFieldWidth(std::uint8_t letter)
-{
-    switch (letter) {
-    case 'T': return 5;
-    case 'C': return 6;
-    case 'A': return 4;
-    case 'I':
-    case 'M':
-    case 'X': return 3;
-    default: return 0;
-    }
-}
-
 bool HasRowSelector(std::uint8_t letter) { return letter == 'T' || letter == 'C' || letter == 'R'; }
 
 std::array<std::uint8_t, TextScreenColumns> RowFieldCells(std::uint8_t marker, std::uint8_t letter,

@@ -37,10 +37,6 @@ TextCell AdvanceCell(TextCell cell, int columns);
 // Column 0 of the row `rows` below `cell`'s row, row 4 or more wrapping to row 0.
 TextCell NextRowStart(TextCell cell, int rows = 1);
 
-// Width of an inline field by its kind letter (marker, letter, number and the '#'
-// cells): T 5, C 6, A 4, I, M and X 3; 0 for any other letter.
-int InlineFieldWidth(std::uint8_t letter);
-
 // The selector character of a row field in cell 4, for the kinds that have one (T, C
 // and R): '1' for a current value and for preset 1, '2' and '3' for presets 2 and 3 of a
 // mode-8 counter and for the second and third row of a clock-switch preset.

@@ -33,18 +33,6 @@ std::string_view OnOff(std::uint8_t state) { return state == 1 ? "ON " : "OFF"; 
 
 int Bcd(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 
-// The widths of the inline fields: marker, letter, number and the '#' cells.
-int InlineWidth(std::uint8_t letter)
-{
-    switch (letter) {
-    case 'T': return 5;
-    case 'C': return 6;
-    case 'A': return 4;
-    case 'I': case 'M': case 'X': return 3;
-    default: return 0;
-    }
-}
-
 // The number of a field's operand when it lies in its kind's range: analog channels
 // 1..8, inputs and expansion inputs 1..12, markers and blocks 1..15.
 std::optional<int> FieldNumber(std::uint8_t letter, std::uint8_t numberChar)
@@ -107,7 +95,7 @@ std::optional<LiveFill::InlineField> LiveFill::FirstInlineField(std::span<const 
         // Only the first inline marker of a row counts. Its field must name an operand
         // of its kind and fit into the row.
         const std::uint8_t letter = s[static_cast<std::size_t>(c + 1)];
-        const int width = InlineWidth(letter);
+        const int width = InlineFieldWidth(letter);
         const auto n = FieldNumber(letter, s[static_cast<std::size_t>(c + 2)]);
         if (width == 0 || !n || c + width > TextScreenColumns) return std::nullopt;
         return InlineField{c, letter, *n};
@@ -120,13 +108,13 @@ std::optional<LiveFill::InlineField> LiveFill::FirstInlineField(std::span<const 
 void LiveFill::FillInlineFields(int r, std::span<const std::uint8_t> s, TextScreenRow w, std::uint8_t kindLetter)
 {
     const auto sameKind = [kindLetter](std::uint8_t letter) {
-        if (InlineWidth(kindLetter) == 3) return InlineWidth(letter) == 3;
+        if (InlineFieldWidth(kindLetter) == 3) return InlineFieldWidth(letter) == 3;
         return letter == kindLetter;
     };
     for (int c = 0; c < 10; ++c) {
         if (s[static_cast<std::size_t>(c)] != TextFieldMarker::Inline) continue;
         const std::uint8_t letter = s[static_cast<std::size_t>(c + 1)];
-        if (!sameKind(letter) || c + InlineWidth(letter) > TextScreenColumns) continue;
+        if (!sameKind(letter) || c + InlineFieldWidth(letter) > TextScreenColumns) continue;
         if (const auto n = FieldNumber(letter, s[static_cast<std::size_t>(c + 2)])) FillInlineField(r, {c, letter, *n}, w);
     }
 }
