@@ -173,9 +173,8 @@ void MyEditClient::createActions()
 
 void MyEditClient::SetupWindow()
 {
-    // Caption of every relay refusal, then the texts of refusal codes "1".."7", "8", "9".
-    constexpr std::array<int, 10> errorTextIds = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3023, 3024};
-    for (std::size_t i = 0; i < errorTextIds.size(); ++i) deviceErrorTexts_[i] = text(errorTextIds[i]);
+    // The relay's refusal texts (3001..3008, 3023, 3024, 3027) are shown by number when
+    // a refusal arrives, so they follow the loaded texts.
     linkOnText_ = text(1045);
     linkOffText_ = text(1044);
 

@@ -114,7 +114,6 @@ public:
     // Texts the link command shows in the status bar's link pane.
     const QString& linkOnText() const { return linkOnText_; }
     const QString& linkOffText() const { return linkOffText_; }
-    const std::array<QString, 10>& deviceErrorTexts() const { return deviceErrorTexts_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -232,7 +231,6 @@ private:
     std::function<void(QDialog&)> printDialogHook_;
     QString linkOnText_;
     QString linkOffText_;
-    std::array<QString, 10> deviceErrorTexts_;
 };
 
 } // namespace selvan
