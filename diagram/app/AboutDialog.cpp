@@ -1,7 +1,7 @@
 #include "diagram/app/AboutDialog.h"
 
-#include "diagram/app/DorvikPictures.h"
-#include "diagram/app/StringIds.h"
+#include "diagram/model/DorvikPictures.h"
+#include "diagram/model/StringIds.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "diagram/app/CMainFrame.h"
 
-#include "diagram/app/CChildFrame.h"
+#include "diagram/view/CChildFrame.h"
 #include "diagram/app/CMirelPCApp.h"
-#include "diagram/app/Commands.h"
-#include "diagram/app/DorvikPictures.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
-#include "diagram/app/StringIds.h"
+#include "diagram/model/StringIds.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,15 +1,15 @@
 #include "diagram/app/CMirelPCApp.h"
 
 #include "diagram/app/AboutDialog.h"
-#include "diagram/app/CChildFrame.h"
+#include "diagram/view/CChildFrame.h"
 #include "diagram/app/CMainFrame.h"
-#include "diagram/app/CModelSelectDlg.h"
-#include "diagram/app/Commands.h"
-#include "diagram/app/DiagramDialogs.h"
-#include "diagram/app/DorvikPictures.h"
+#include "diagram/dialogs/CModelSelectDlg.h"
+#include "diagram/model/Commands.h"
+#include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/model/DorvikPictures.h"
 #include "diagram/app/ShellRegistration.h"
 #include "diagram/app/Startup.h"
-#include "diagram/app/StringIds.h"
+#include "diagram/model/StringIds.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/ResourcePaths.h"
 
@@ -365,7 +365,9 @@ void CMirelPCApp::OnPageCount()
     CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
     if (!view) return;
     if (view->m_dlgPageCount) view->m_dlgPageCount->close();
-    auto* dlg = new CPageCountDlg(*view, view->HighestUsedPage(), strings_, messages(), view);
+    auto* dlg = new CPageCountDlg(
+        view->m_nPages, [view](int pages) { view->SetPageCount(pages); }, view->HighestUsedPage(), strings_,
+        messages(), view);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowFlag(Qt::Dialog);
     view->m_dlgPageCount = dlg;

@@ -4,10 +4,10 @@
 // (new diagram, open, close all, language, about, help). Start-up reads the settings,
 // loads the texts, builds the main window, processes the command line and finally
 // opens the diagram that the hand-off file "curfile.ini" names.
-#include "diagram/app/DiagramFile.h"
-#include "diagram/app/MessageDialogs.h"
-#include "diagram/app/ModelChoice.h"
-#include "diagram/app/QtMessageDialogs.h"
+#include "diagram/model/DiagramFile.h"
+#include "diagram/model/MessageDialogs.h"
+#include "diagram/model/ModelChoice.h"
+#include "diagram/model/QtMessageDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 

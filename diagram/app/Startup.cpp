@@ -1,6 +1,6 @@
 #include "diagram/app/Startup.h"
 
-#include "diagram/app/Commands.h"
+#include "diagram/model/Commands.h"
 #include "platform/FileAccess.h"
 #include "platform/TextLines.h"
 

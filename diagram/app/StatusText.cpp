@@ -1,6 +1,6 @@
 #include "diagram/app/StatusText.h"
 
-#include "diagram/app/StringIds.h"
+#include "diagram/model/StringIds.h"
 
 namespace dorvik {
 

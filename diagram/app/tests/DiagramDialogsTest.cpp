@@ -1,11 +1,11 @@
 #include "ShellFixture.h"
 #include "Shots.h"
 
-#include "diagram/app/CChildFrame.h"
+#include "diagram/view/CChildFrame.h"
 #include "diagram/app/CMainFrame.h"
-#include "diagram/app/Commands.h"
-#include "diagram/app/DiagramDialogs.h"
-#include "diagram/app/StringIds.h"
+#include "diagram/model/Commands.h"
+#include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/model/StringIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +21,7 @@ TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
     CMirelPCView& view = app->frame()->Children().front()->View();
     view.SetPageCount(4);
     // Blocks up to page 3.
-    CPageCountDlg dlg(view, 3, app->strings(), messages);
+    CPageCountDlg dlg(view.m_nPages, [&view](int pages) { view.SetPageCount(pages); }, 3, app->strings(), messages);
     EXPECT_EQ(dlg.pageList()->currentIndex(), 3);
     dlg.pageList()->setCurrentIndex(2); // 3 pages: no question
     EXPECT_TRUE(messages.shown.empty());

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
-#include "diagram/app/CChildFrame.h"
+#include "diagram/view/CChildFrame.h"
 #include "diagram/app/CMainFrame.h"
-#include "diagram/app/Commands.h"
-#include "diagram/app/StringIds.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "diagram/app/CMaskEdit.h"
-#include "diagram/app/CModelSelectDlg.h"
-#include "diagram/app/ModelFiles.h"
-#include "diagram/app/QtMessageDialogs.h"
-#include "diagram/app/StringIds.h"
+#include "diagram/dialogs/CMaskEdit.h"
+#include "diagram/dialogs/CModelSelectDlg.h"
+#include "diagram/model/ModelFiles.h"
+#include "diagram/model/QtMessageDialogs.h"
+#include "diagram/model/StringIds.h"
 
 #include <QApplication>
 #include <QClipboard>

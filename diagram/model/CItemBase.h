@@ -1,0 +1,85 @@
+#pragma once
+// The base of every block of a diagram: its type code, label, texts, position, pin
+// count, selection, pages and simulation words, its hit tests and the placement that
+// drawing and printing compute. Blocks refer to pins and wires by label only.
+#include "diagram/model/DiagramGeometry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dorvik {
+
+// Where a draw or print puts a block: the output corner and the side of the square
+// picture, in output units.
+struct BlockPlacement {
+    int x = 0;
+    int y = 0;
+    int size = 0;
+};
+
+class CItemBase {
+public:
+    virtual ~CItemBase() = default;
+
+    // A new block of the same class with the label, texts, type, pin count, position,
+    // scale and the class's own parameter words; selection, simulation words, flags,
+    // pages and screen position at their defaults.
+    virtual std::unique_ptr<CItemBase> Clone() const = 0;
+
+    virtual void SetLabel(std::string_view label) { m_strLabel = label; }
+    virtual void SetComment(std::string_view comment) { m_strComment = comment; }
+    virtual void SetParamText(std::string_view text) { m_strParam = text; }
+    // Drawing and printing are done by the painter of the diagram view, which reads the
+    // block and uses PlaceForDraw below.
+
+    bool IsSplit() const;
+    // The body of the block: (x + 6, y) to (x + 54, y + 60); a split block (x, y) to
+    // (x + 48, y + 24).
+    LogicalRect HitRect() const;
+    // The full square (x, y) to (x + 60, y + 60); a split block as HitRect.
+    LogicalRect BoundsRect() const;
+    bool HitTest(int x, int y) const { return HitRect().Contains(x, y); }
+    bool IntersectsRect(const LogicalRect& rc) const { return BoundsRect().Intersects(rc); }
+
+    // Refreshes the screen corner and the pages as a draw or print does, shifts the
+    // block to the top of the page being printed while m_bPrinting is set, and gives
+    // the output rectangle of the picture.
+    BlockPlacement PlaceForDraw(int offX, int offY, int scrollX, int scrollY, float zoom);
+    // Logical x at which a text of `length` bytes starts, centred over the body.
+    int CentredTextX(std::size_t length) const;
+
+    int m_bArranged = 0;
+    float m_fScale = 1.0f;
+    int m_bSelected = 0;
+    int m_nType = 0;
+    std::string m_strLabel;
+    std::string m_strComment;
+    std::string m_strParam;
+    int m_x = 0;
+    int m_y = 20;
+    int m_nPrevValue = 0;
+    int m_nValue = 0;
+    int m_bEvaluated = 0;
+    int m_bHeld = 0;
+    int m_nPins = 0;
+    int m_xScreen = 0;
+    int m_yScreen = 0;
+    int m_nPage = 0;
+    int m_nPage2 = 0;
+    int m_nPrintPage = 0;
+    int m_bPrinting = 0;
+    int m_bSimulating = 0;
+    int m_bMonitoring = 0;
+
+protected:
+    explicit CItemBase(int type) : m_nType(type) {}
+    CItemBase(const CItemBase&) = default;
+    CItemBase& operator=(const CItemBase&) = default;
+    // Copies what a clone keeps from `from` into this fresh block.
+    void CopyCloneFields(const CItemBase& from);
+};
+
+inline constexpr int BlockSize = 60;
+
+} // namespace dorvik

@@ -1,0 +1,73 @@
+#pragma once
+// Free text comments placed anywhere on a diagram. A comment's hit area is the size of
+// the text at its last draw, so the painter records the measured rectangle here.
+#include "diagram/model/DiagramGeometry.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace dorvik {
+
+class CTextLabel {
+public:
+    CTextLabel() = default;
+    CTextLabel(const CTextLabel&) = default;
+    CTextLabel& operator=(const CTextLabel&) = default;
+    CTextLabel(CTextLabel&&) noexcept = default;
+    CTextLabel& operator=(CTextLabel&&) noexcept = default;
+    virtual ~CTextLabel() = default;
+
+    // What a draw does before measuring: records the zoom, the page and the screen
+    // position, and gives the output corner of the text (shifted to the top of its page
+    // while printing). The painter then measures the text there and calls SetMeasured.
+    LogicalPoint PlaceForDraw(int offX, int offY, int scrollX, int scrollY, float zoom);
+    // The output rectangle the text took at the draw just made.
+    void SetMeasured(const LogicalRect& rc) { m_rcText = rc; }
+
+    // The logical rectangle of the last draw: from (m_x, m_y), the measured size divided
+    // by the zoom of that draw, truncated. Empty for a comment never drawn.
+    LogicalRect HitRect() const;
+    bool HitTest(int x, int y) const { return HitRect().Contains(x, y); }
+    bool IntersectsRect(const LogicalRect& rc) const { return HitRect().Intersects(rc); }
+
+    int m_bSelected = 0;
+    int m_x = 0;
+    int m_y = 0;
+    std::string m_strText;
+    LogicalRect m_rcText;
+    int m_nWord1 = 0; // two words saved with the comment in the diagram file
+    int m_nWord2 = 0;
+    int m_nPage = 0;
+    float m_fZoom = 0.0f; // 0 until the first draw
+    int m_xScreen = 0;
+    int m_yScreen = 0;
+    int m_bPrinting = 0;
+};
+
+class CTextLabelList {
+public:
+    CTextLabelList() = default;
+    CTextLabelList(const CTextLabelList&) = default;
+    CTextLabelList& operator=(const CTextLabelList&) = default;
+    CTextLabelList(CTextLabelList&&) noexcept = default;
+    CTextLabelList& operator=(CTextLabelList&&) noexcept = default;
+    virtual ~CTextLabelList() = default;
+
+    void Append(CTextLabel label) { labels_.push_back(std::move(label)); }
+    CTextLabel* At(std::ptrdiff_t index);
+    const CTextLabel* At(std::ptrdiff_t index) const;
+    bool Remove(std::ptrdiff_t index);
+    std::size_t Count() const { return labels_.size(); }
+    void Clear() { labels_.clear(); }
+
+    // The index of the last comment hit (drawn on top); -1 none.
+    int HitTest(int x, int y) const;
+    // The comments a paged draw shows: page -1 every one, else those on the page.
+    std::vector<CTextLabel*> LabelsForPage(int page);
+
+private:
+    std::vector<CTextLabel> labels_;
+};
+
+} // namespace dorvik

@@ -1,0 +1,65 @@
+#pragma once
+// Logical coordinates of a diagram (pages of PageWidth by PageHeight units stacked
+// vertically): the rectangle and conversions that the blocks, wires and comments share.
+#include "diagram/model/ViewGeometry.h"
+
+#include <algorithm>
+
+namespace dorvik {
+
+// A point in logical units.
+struct LogicalPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const LogicalPoint&, const LogicalPoint&) = default;
+};
+
+// A rectangle; right and bottom edges lie outside it.
+struct LogicalRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    // The same area with left <= right and top <= bottom (a rubber band may be drawn
+    // in any direction).
+    LogicalRect Normalized() const
+    {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                std::max(top, bottom)};
+    }
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool IsEmpty() const { return left == right || top == bottom; }
+    // True when the two normalised rectangles share any point; an empty one shares none.
+    bool Intersects(const LogicalRect& other) const
+    {
+        const LogicalRect a = Normalized();
+        const LogicalRect b = other.Normalized();
+        return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+    friend bool operator==(const LogicalRect&, const LogicalRect&) = default;
+};
+
+// The 1-based page that holds a logical y (not clamped to the view's pages).
+inline int PageOfY(int y)
+{
+    return y / PageHeight + 1;
+}
+
+// One output coordinate: zoom x u - scroll + off, computed in floating point and
+// truncated toward zero.
+inline int ToOutput(int u, float zoom, int scroll, int off)
+{
+    return static_cast<int>(zoom * static_cast<float>(u) - static_cast<float>(scroll) +
+                            static_cast<float>(off));
+}
+
+// The scroll position that puts the top of a page at the top of the output while
+// printing: scroll + zoom x (page - 1) x page height, truncated.
+inline int PrintScrollY(int scrollY, int page, float zoom)
+{
+    return static_cast<int>(zoom * static_cast<float>((page - 1) * PageHeight) +
+                            static_cast<float>(scrollY));
+}
+
+} // namespace dorvik

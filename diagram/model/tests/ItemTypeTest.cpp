@@ -1,0 +1,88 @@
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/ItemType.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+
+namespace {
+
+struct TypeCase {
+    int type;
+    int pins;
+    std::string_view prefix;
+    char deviceCode; // 0: none
+    char frame;      // 0: none
+};
+
+class ItemTypeTable : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(ItemTypeTable, FactoryPrefixAndDeviceCode)
+{
+    const TypeCase c = GetParam();
+    auto block = CreateBlock(c.type);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->m_nType, c.type);
+    EXPECT_EQ(block->m_nPins, c.pins);
+    EXPECT_EQ(GetOperandPrefix(c.type), c.prefix);
+    EXPECT_EQ(DeviceBlockCode(c.type).value_or(0), c.deviceCode);
+    EXPECT_EQ(DeviceFrameKind(c.type).value_or(0), c.frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ItemTypeTable,
+    ::testing::Values(TypeCase{2, 1, "I", 0, 0}, TypeCase{3, 1, "Ai", 0, 0},
+                      TypeCase{4, 1, "HS-I", 0, 0}, TypeCase{5, 2, "Q", 0, 0},
+                      TypeCase{6, 1, "X", 0, 0}, TypeCase{7, 2, "Y", 0, 0},
+                      TypeCase{8, 2, "M", 0, 0}, TypeCase{9, 2, "N", 0, 0},
+                      TypeCase{10, 1, "H", 0, 0}, TypeCase{11, 4, "P", 0, 0},
+                      TypeCase{12, 2, "S", 0, 0}, TypeCase{13, 1, "L", 0, 0},
+                      TypeCase{14, 1, "High", 0, 0}, TypeCase{15, 1, "Low", 0, 0},
+                      TypeCase{16, 2, "B", 'A', '0'}, TypeCase{17, 3, "B", '8', '0'},
+                      TypeCase{18, 2, "B", 0, 0}, TypeCase{19, 2, "B", 0, 0},
+                      TypeCase{20, 2, "B", 'T', '1'}, TypeCase{21, 4, "B", 'C', '1'},
+                      TypeCase{22, 2, "B", 'R', '1'}, TypeCase{23, 4, "B", 'G', '1'},
+                      TypeCase{24, 4, "B", '1', '0'}, TypeCase{25, 4, "B", '2', '0'},
+                      TypeCase{26, 4, "B", '3', '0'}, TypeCase{27, 4, "B", '4', '0'},
+                      TypeCase{28, 4, "B", '5', '0'}, TypeCase{29, 4, "B", '6', '0'},
+                      TypeCase{30, 3, "B", '7', '0'}, TypeCase{31, 2, "B", '9', '0'}),
+    [](const ::testing::TestParamInfo<TypeCase>& p) {
+        return "Type" + std::to_string(p.param.type);
+    });
+
+TEST(ItemTypeFactory, CodesOutsideTheTableMakeNothing)
+{
+    for (int type : {-1, 0, 1, 32, 33, 34, 35, 36, 37, 1000}) {
+        EXPECT_EQ(CreateBlock(type), nullptr) << type;
+        EXPECT_EQ(GetOperandPrefix(type), "B") << type;
+        EXPECT_FALSE(DeviceBlockCode(type)) << type;
+    }
+    // The split block is made only where it is asked for by its own code.
+    auto split = MakeBlock(36);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->m_nType, 36);
+    EXPECT_EQ(split->m_nPins, 1);
+    EXPECT_EQ(MakeBlock(35), nullptr);
+    EXPECT_EQ(MakeBlock(1), nullptr);
+}
+
+TEST(ItemTypePictures, ChosenByValueAndMode)
+{
+    struct Case {
+        int type, value;
+        bool simulating;
+        int picture; // 0: the class draws itself
+    };
+    const Case cases[] = {
+        {2, 0, false, 205}, {2, 1, true, 534},  {2, 1, false, 601}, {14, 0, true, 630},
+        {14, 1, true, 631}, {14, 1, false, 632}, {15, 0, false, 633}, {15, 1, true, 633},
+        {15, 1, false, 633}, {31, 5, false, 616}, {9, 1, false, 744},
+        {3, 0, false, 0},   {11, 1, true, 0},   {20, 0, false, 0},  {36, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BlockPictureId(c.type, c.value, c.simulating).value_or(0), c.picture)
+            << c.type << "/" << c.value << "/" << c.simulating;
+    }
+}
+
+} // namespace

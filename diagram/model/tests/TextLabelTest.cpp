@@ -1,0 +1,71 @@
+#include "diagram/model/CTextLabel.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+
+namespace {
+
+CTextLabel comment(int x, int y, std::string text = "pump")
+{
+    CTextLabel t;
+    t.m_x = x;
+    t.m_y = y;
+    t.m_strText = std::move(text);
+    return t;
+}
+
+TEST(TextLabel, PageAndPrintShift)
+{
+    CTextLabel t = comment(50, 700);
+    const LogicalPoint screen = t.PlaceForDraw(0, 0, 0, 0, 1.0f);
+    EXPECT_EQ(t.m_nPage, 2);
+    EXPECT_EQ(screen, (LogicalPoint{50, 700}));
+    t.m_bPrinting = 1;
+    const LogicalPoint printed = t.PlaceForDraw(0, 0, 0, 0, 1.0f);
+    EXPECT_EQ(printed, (LogicalPoint{50, 20}));
+    EXPECT_EQ(t.m_yScreen, 700);
+}
+
+TEST(TextLabel, HitUsesTheSizeOfTheLastDraw)
+{
+    CTextLabel t = comment(100, 200);
+    EXPECT_FALSE(t.HitTest(100, 200)); // never drawn: no hit area, no division by zero
+    EXPECT_FALSE(t.IntersectsRect({0, 0, 1000, 1000}));
+
+    const LogicalPoint at = t.PlaceForDraw(5, 5, 0, 0, 0.8f);
+    t.SetMeasured({at.x, at.y, at.x + 80, at.y + 16});
+    struct Case {
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {{100, 200, true}, {199, 219, true}, {200, 210, false},
+                          {150, 220, false}, {99, 210, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(t.IntersectsRect({190, 215, 400, 400}));
+    EXPECT_FALSE(t.IntersectsRect({200, 215, 400, 400}));
+}
+
+TEST(TextLabelList, HitsTheLaterAndFiltersPages)
+{
+    CTextLabelList list;
+    for (int y : {100, 110, 800}) {
+        CTextLabel t = comment(100, y);
+        t.PlaceForDraw(0, 0, 0, 0, 1.0f);
+        t.SetMeasured({0, 0, 64, 32});
+        list.Append(t);
+    }
+    EXPECT_EQ(list.HitTest(110, 120), 1);
+    EXPECT_EQ(list.HitTest(110, 105), 0);
+    EXPECT_EQ(list.HitTest(0, 0), -1);
+    EXPECT_EQ(list.LabelsForPage(2).size(), 1u);
+    EXPECT_EQ(list.LabelsForPage(-1).size(), 3u);
+    EXPECT_EQ(list.At(3), nullptr);
+    EXPECT_FALSE(list.Remove(3));
+    EXPECT_TRUE(list.Remove(0));
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "diagram/model/CWire.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+
+namespace {
+
+struct WireFixture : ::testing::Test {
+    CPinList pins;
+
+    void addPin(int id, int x, int y, int direction)
+    {
+        CPin p;
+        p.m_nId = id;
+        p.m_x = x;
+        p.m_y = y;
+        p.PinDirection = direction;
+        pins.Append(p);
+    }
+    static CWire wire(int from, int to, std::string fromLabel = "B01", std::string toLabel = "B02")
+    {
+        CWire w;
+        w.m_nStartPin = from;
+        w.m_nEndPin = to;
+        w.m_strFrom = std::move(fromLabel);
+        w.m_strTo = std::move(toLabel);
+        return w;
+    }
+};
+
+TEST_F(WireFixture, FirstRouteByPinPositions)
+{
+    struct Case {
+        LogicalPoint out, in;
+        bool selfLoop;
+        LogicalPoint r0, r1;
+    };
+    const Case cases[] = {
+        {{100, 100}, {300, 160}, false, {200, 100}, {200, 160}},
+        {{300, 100}, {100, 161}, false, {300, 130}, {100, 130}},
+        {{160, 120}, {100, 140}, true, {160, 200}, {100, 200}},
+        {{100, 100}, {100, 50}, false, {100, 75}, {100, 75}}, // level: the second kind
+        {{101, 100}, {100, 103}, false, {101, 101}, {100, 101}},
+    };
+    for (const Case& c : cases) {
+        pins.Clear();
+        addPin(1, c.out.x, c.out.y, PinOutput);
+        addPin(2, c.in.x, c.in.y, PinInput);
+        CWire w = wire(1, 2, "B01", c.selfLoop ? "B01" : "B02");
+        const auto path = w.PrepareDraw(pins);
+        ASSERT_TRUE(path);
+        ASSERT_EQ(w.m_route.size(), 2u);
+        const LogicalPoint r0 = c.r0;
+        LogicalPoint r1 = c.r1;
+        if (c.out.x == c.in.x && !c.selfLoop) {
+            // The same x: the ends are kept level with the pins.
+            EXPECT_EQ(w.m_route[0], (LogicalPoint{c.out.x, c.out.y}));
+            EXPECT_EQ(w.m_route[1], (LogicalPoint{c.in.x, c.in.y}));
+            continue;
+        }
+        EXPECT_EQ(w.m_route[0], r0) << c.out.x << "," << c.out.y;
+        EXPECT_EQ(w.m_route[1], r1) << c.out.x << "," << c.out.y;
+        EXPECT_EQ(path->points.size(), 4u);
+    }
+}
+
+TEST_F(WireFixture, VerticalMiddleFollowsMovedPins)
+{
+    addPin(1, 100, 100, PinOutput);
+    addPin(2, 300, 160, PinInput);
+    CWire w = wire(1, 2);
+    w.PrepareDraw(pins);
+    pins.At(0)->m_y = 500; // the driving block moved down onto page 1's lower half
+    pins.At(1)->m_y = 700; // the driven block on page 2
+    w.PrepareDraw(pins);
+    EXPECT_EQ(w.m_route[0], (LogicalPoint{200, 500}));
+    EXPECT_EQ(w.m_route[1], (LogicalPoint{200, 700}));
+    EXPECT_EQ(w.m_nStartPage, 1);
+    EXPECT_EQ(w.m_nEndPage, 2);
+}
+
+TEST_F(WireFixture, MissingPinMeansNoRouteNoHitNotInRect)
+{
+    addPin(1, 100, 100, PinOutput);
+    CWire w = wire(1, 42);
+    EXPECT_FALSE(w.PrepareDraw(pins));
+    EXPECT_TRUE(w.m_route.empty());
+    EXPECT_FALSE(w.HitTest(100, 100, pins));
+    EXPECT_FALSE(w.InRect({0, 0, 1000, 1000}, pins));
+}
+
+TEST(WireSegment, DistanceAndBoxTests)
+{
+    struct Case {
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {{50, 2, true},  {2, 2, true},   {1, 2, false}, {-2, 0, false},
+                          {50, 3, false}, {103, 0, false}, {102, 0, true}, {50, -3, true}, {50, -4, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CWire::HitSegment(c.x, c.y, 0, 0, 100, 0), c.hit) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(CWire::HitSegment(12, 8, 10, 10, 10, 10));  // zero length: the box
+    EXPECT_FALSE(CWire::HitSegment(13, 10, 10, 10, 10, 10));
+}
+
+TEST_F(WireFixture, ListHitsTheLaterOfCrossingWires)
+{
+    addPin(1, 0, 100, PinOutput);
+    addPin(2, 200, 100, PinInput);
+    addPin(3, 100, 0, PinOutput);
+    addPin(4, 100, 200, PinInput);
+    CWireList list;
+    CWire horizontal = wire(1, 2);
+    horizontal.m_route = {{100, 100}, {100, 100}};
+    CWire vertical = wire(3, 4);
+    vertical.m_route = {{100, 100}, {100, 100}};
+    list.Append(horizontal);
+    list.Append(vertical);
+    EXPECT_EQ(list.HitTest(100, 100, pins), 1);
+    EXPECT_EQ(list.HitTest(20, 100, pins), 0);
+    EXPECT_EQ(list.HitTest(20, 20, pins), -1);
+    EXPECT_EQ(list.At(2), nullptr);
+    EXPECT_FALSE(list.Remove(-1));
+}
+
+TEST_F(WireFixture, InRectNeedsTheWholeWire)
+{
+    addPin(1, 100, 100, PinOutput);
+    addPin(2, 300, 160, PinInput);
+    CWire w = wire(1, 2);
+    w.m_route = {{200, 100}, {200, 260}};
+    EXPECT_TRUE(w.InRect({100, 100, 301, 261}, pins));
+    EXPECT_FALSE(w.InRect({100, 100, 300, 261}, pins)); // right edge excluded
+    EXPECT_FALSE(w.InRect({100, 100, 301, 200}, pins)); // route point below
+    EXPECT_TRUE(w.InRect({301, 261, 100, 100}, pins));
+}
+
+TEST_F(WireFixture, ClearAndPages)
+{
+    addPin(1, 100, 100, PinOutput);
+    addPin(2, 300, 900, PinInput);
+    CWireList list;
+    list.Append(wire(1, 2));
+    list.Append(wire(2, 1));
+    list.At(0)->PrepareDraw(pins);
+    const auto page2 = list.WiresForPage(2);
+    ASSERT_EQ(page2.size(), 1u);
+    EXPECT_EQ(page2[0]->m_nPrintPage, 2);
+    page2[0]->m_bPrinting = 1;
+    EXPECT_EQ(page2[0]->PrintScrollY(0, 1.0f), 680);
+    EXPECT_EQ(list.WiresForPage(-1).size(), 2u);
+
+    CWire& w = *list.At(0);
+    w.m_bSelected = 1;
+    w.Clear();
+    EXPECT_EQ(w.m_bSelected, 0);
+    EXPECT_TRUE(w.m_route.empty());
+    EXPECT_EQ(w.m_nStartPin, 0);
+    EXPECT_EQ(w.m_nEndPin, 0);
+    EXPECT_EQ(w.m_strFrom, "B01");
+}
+
+} // namespace
