@@ -1,6 +1,6 @@
 // The junction rebuild runs after every edit: how long a whole 200-line rebuild takes.
-#include "ladder/editor/DefaultParams.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/Junctions.h"
 
 #include <benchmark/benchmark.h>
 

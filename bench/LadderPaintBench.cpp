@@ -1,9 +1,9 @@
 // The ladder view is repainted at every 400 ms tick while a program runs: how long one
 // page takes, model and drawing, for a full page of elements with live states, the
 // status list and a double balloon.
-#include "ladder/editor/DefaultParams.h"
-#include "ladder/editor/Junctions.h"
-#include "ladder/paint/LadderViewPainter.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/Junctions.h"
+#include "ladder/view/LadderViewPainter.h"
 
 #include <QGuiApplication>
 #include <QImage>

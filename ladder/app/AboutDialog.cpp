@@ -1,7 +1,7 @@
 #include "ladder/app/AboutDialog.h"
 
 #include "ladder/app/ShellPictures.h"
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "ladder/app/CommandEnablers.h"
 #include "ladder/app/CommandIds.h"
-#include "ladder/app/VirtualKeys.h"
+#include "ladder/program/VirtualKeys.h"
 
 namespace selvan {
 

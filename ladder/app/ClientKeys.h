@@ -2,7 +2,7 @@
 // What the client window does with a key before the editor sees it: Ctrl shortcuts
 // run their commands, every other key goes to the editor, the preview pages with Page Up
 // and Page Down, and F1 opens the help.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan {
 

@@ -2,7 +2,7 @@
 // The queue of posted ClientRequests: the hub posts, the message loop delivers later.
 // The Qt shell may post through its own event queue instead; this one serves the core
 // and the tests, and keeps the rule that a request never runs inside its sender.
-#include "ladder/app/MessageCodes.h"
+#include "ladder/program/MessageCodes.h"
 
 #include <deque>
 

@@ -3,8 +3,8 @@
 //
 // The Qt shell runs one QTimer per id and calls EvTimer with that id; tests call
 // EvTimer directly, so time is under their control.
-#include "ladder/app/MessageCodes.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan {
 

@@ -2,7 +2,7 @@
 // Whether Selvan may close: a modified program is offered for saving first, and the
 // application stays open unless the program was saved, the user chose not to save, or
 // there was nothing to save.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"
 
 namespace selvan {

@@ -1,7 +1,7 @@
 #include "ladder/app/CommandEnablers.h"
 
 #include "ladder/app/CommandIds.h"
-#include "ladder/app/ModelGroups.h"
+#include "ladder/program/ModelGroups.h"
 
 namespace selvan {
 

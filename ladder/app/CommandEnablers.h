@@ -2,7 +2,7 @@
 // Which commands of the client window are enabled, and which menu items carry a check
 // mark, for the current state of the program tables. The toolbar, the palette and the
 // menus all follow these answers.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 

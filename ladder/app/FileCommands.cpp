@@ -1,8 +1,8 @@
 #include "ladder/app/FileCommands.h"
 
-#include "ladder/app/ProgramFile.h"
-#include "ladder/editor/DefaultParams.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/ProgramFile.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/Junctions.h"
 
 #include <system_error>
 

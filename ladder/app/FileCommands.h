@@ -6,7 +6,7 @@
 // FileCommandHost and FileCommandDialogs; messages go to the MessageSink by number.
 #include "ladder/app/FileCommandHost.h"
 #include "ladder/app/FilePaths.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/app/RecentFiles.h"
 
 #include "platform/Messages.h"

@@ -1,6 +1,6 @@
 #include "ladder/app/MyApp.h"
 
-#include "ladder/app/EditorGeometry.h"
+#include "ladder/editor/EditorGeometry.h"
 #include "ladder/app/MyFrame.h"
 #include "ladder/app/ShellPictures.h"
 #include "platform/ResourcePaths.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The Selvan application: texts, settings, the program tables and the main frame.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"

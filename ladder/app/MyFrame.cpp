@@ -5,7 +5,7 @@
 #include "ladder/app/MyApp.h"
 #include "ladder/app/MyEditClient.h"
 #include "ladder/app/ShellPictures.h"
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 #include "ladder/app/Toolbars.h"
 #include "platform/Messages.h"
 

@@ -1,7 +1,7 @@
 #include "ladder/app/ProgramFileDialogs.h"
 
 #include "ladder/app/FileCommands.h"
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 #include "ladder/app/TypeDialog.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"

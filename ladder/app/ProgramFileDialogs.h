@@ -3,7 +3,7 @@
 // save dialog asks before it replaces a file), the model dialog, the wait indication
 // and the notice after a save.
 #include "ladder/app/FileCommandHost.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ladder/app/QtVirtualKeys.h"
 
-#include "ladder/app/VirtualKeys.h"
+#include "ladder/program/VirtualKeys.h"
 
 namespace selvan {
 

@@ -2,7 +2,7 @@
 // The model choice behind TypeDialog: the six offered relay models, the option that the
 // dialog edits (the sixth device option, the number of remote I/O units) and what OK
 // stores.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 
 #include <array>

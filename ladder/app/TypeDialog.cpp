@@ -1,6 +1,6 @@
 #include "ladder/app/TypeDialog.h"
 
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

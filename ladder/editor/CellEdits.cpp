@@ -1,13 +1,13 @@
 // Element edits of the ladder editor: deleting an element, and contacts and coils
 // through the element dialogs.
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/editor/CursorColumns.h"
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/ElementPresets.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
-#include "ladder/editor/PairedTimers.h"
+#include "ladder/program/PairedTimers.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "ladder/editor/CommentDialog.h"
 
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 #include "ladder/editor/TextFields.h"
 
 #include <QDialogButtonBox>

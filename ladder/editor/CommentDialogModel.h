@@ -2,7 +2,7 @@
 // What the comment dialog edits: the four lines of one comment row, each at most 51
 // characters. The dialog shows and changes the lines; OK stores them into CommentTexts
 // of that row and nothing else; Cancel stores nothing.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <string>

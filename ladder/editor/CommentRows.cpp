@@ -1,6 +1,6 @@
 // Comment rows of the ladder editor: editing the text of one, inserting a new one.
 #include "ladder/editor/CommentDialogModel.h"
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/LadderEditor.h"
 
 namespace selvan {

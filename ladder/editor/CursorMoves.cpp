@@ -1,5 +1,5 @@
 // Cursor stepping of the ladder editor: by row, by place and by page.
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/LadderEditor.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 // hub: codes that need the relay post a ClientRequest, which runs after the hub has
 // returned. Dialogs, painting, the panel and the function-block evaluators are reached
 // through the interfaces given at construction.
-#include "ladder/app/MessageCodes.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/sim/PanelState.h"

@@ -4,16 +4,18 @@
 // clipboard, the simulation time counters, the panel-key state and the model-dependent
 // panel layout. Widget-free, so that the keyboard, the mouse, the emulated panel and the
 // tests drive the same operations.
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/editor/RowClipboard.h"
+#include "ladder/sim/SimTime.h"
 
 #include <array>
 #include <cstdint>
 
 namespace selvan {
 
-struct EditorState {
+// The simulation time counters (SimTicks ... SimMinutes) are the scan's part of it.
+struct EditorState : SimTimeCounters {
     // Cursor and scrolling. CursorColumn: 0, 2, 4 contact cells; 1, 3, 5 link
     // positions; 6 the coil cell. CursorRow is the page row. ScrollOffset is the top
     // display row of the page times RowsPerPage. The cursor's display row is
@@ -47,16 +49,6 @@ struct EditorState {
 
     // Simulated analog input digit chosen per input A1..A4.
     std::array<int, 4> AnalogDigitCursor{};
-
-    // Simulation time counters. The scan steps SimTicks (and with it tenths and
-    // hundredths) before the timers read them; seconds and minutes are stepped by their
-    // own timers and start at 1, because a timer takes a counter value of 0 for "no
-    // reading taken yet" and would otherwise lose its first second or minute.
-    int SimTicks = 0;                    // 400 ms ticks
-    int SimSeconds = 1;
-    int SimTenths = 0;                   // SimTicks x 4
-    int SimHundredths = 0;               // SimTicks x 40
-    int SimMinutes = 1;
 
     int LastShownTextScreen = 0;
 

@@ -1,7 +1,7 @@
 #include "ladder/editor/ElementPresets.h"
 
-#include "ladder/app/ModelGroups.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ModelGroups.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 // the program Modified where it changes it and leaves the repaint to its caller, which
 // also sets the vertical scroll bar: range 0 .. LastDisplayRow, position
 // CursorDisplayRow().
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorServices.h"
 #include "ladder/editor/EditorState.h"
 #include "platform/Messages.h"

@@ -1,7 +1,7 @@
 #include "ladder/editor/LadderEditorOperations.h"
 
-#include "ladder/editor/DefaultParams.h"
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/RunTimeCounters.h"
 
 namespace selvan {

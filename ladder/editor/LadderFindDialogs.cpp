@@ -1,6 +1,6 @@
 #include "ladder/editor/LadderFindDialogs.h"
 
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 #include "ladder/editor/OperandField.h"
 #include "ladder/editor/TextFields.h"
 #include "platform/Messages.h"

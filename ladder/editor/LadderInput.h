@@ -4,7 +4,7 @@
 // model, column kind and run state, and carried out by the editing operations of
 // LadderEditor. The device-panel view has its own input; the window routes each event
 // by LadderView.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorInputWindow.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"

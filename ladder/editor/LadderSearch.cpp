@@ -2,8 +2,8 @@
 // backward from the search position, moving first and then testing, never wrapping.
 #include "ladder/editor/LadderSearch.h"
 
-#include "ladder/app/Operands.h"
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/Operands.h"
+#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
 
 #include <algorithm>

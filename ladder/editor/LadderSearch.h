@@ -4,8 +4,8 @@
 // editor cursor, forward or backward, without wrapping round, and moves the cursor to
 // each hit; a replacement writes another operand into the places found, once or
 // throughout a scope, asking where the place cannot take it.
-#include "ladder/app/FixedString.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/FixedString.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "platform/Messages.h"

@@ -1,10 +1,10 @@
 // Ladder line insertion and deletion, and the display-row shifts that keep the comment
 // rows in their places around them.
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
-#include "ladder/editor/PairedTimers.h"
+#include "ladder/program/PairedTimers.h"
 
 #include <algorithm>
 #include <string>

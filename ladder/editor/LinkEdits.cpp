@@ -1,6 +1,6 @@
 // Vertical links and the connecting line placed by a key or a palette tool.
 #include "ladder/editor/CursorColumns.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
 
 namespace selvan {

@@ -1,6 +1,6 @@
 #include "ladder/editor/PanelLayout.h"
 
-#include "ladder/app/ModelGroups.h"
+#include "ladder/program/ModelGroups.h"
 
 namespace selvan {
 

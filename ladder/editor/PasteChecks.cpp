@@ -1,6 +1,6 @@
 #include "ladder/editor/PasteChecks.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/ElementPresets.h"
 

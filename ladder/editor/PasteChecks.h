@@ -1,7 +1,7 @@
 #pragma once
 // The check that guards a row paste: the held coils may neither drive a block that the
 // program already uses nor name a block that the model does not have.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/RowClipboard.h"
 #include "platform/Messages.h"
 

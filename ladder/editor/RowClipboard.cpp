@@ -1,6 +1,6 @@
 #include "ladder/editor/RowClipboard.h"
 
-#include "ladder/editor/DisplayRows.h"
+#include "ladder/program/DisplayRows.h"
 
 #include <algorithm>
 

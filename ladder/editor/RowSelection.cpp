@@ -1,11 +1,11 @@
 // Row selection and the row clipboard of the ladder editor: mark, copy, cut, paste and
 // delete whole display rows.
-#include "ladder/editor/DisplayRows.h"
-#include "ladder/editor/CounterPresets.h"
+#include "ladder/program/DisplayRows.h"
+#include "ladder/sim/CounterPresets.h"
 #include "ladder/editor/EditorTexts.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
-#include "ladder/editor/PairedTimers.h"
+#include "ladder/program/PairedTimers.h"
 #include "ladder/editor/PasteChecks.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // The counter start values' view of the simulation's run-time tables.
-#include "ladder/editor/CounterPresets.h"
+#include "ladder/sim/CounterPresets.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {

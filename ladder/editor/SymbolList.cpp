@@ -1,6 +1,6 @@
 #include "ladder/editor/SymbolList.h"
 
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "ladder/editor/SymbolListModel.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/editor/TextFields.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // What the symbol table dialog edits: a working copy of every symbol name, shown
 // fifteen rows at a time for one operand kind, and the display mode of the ladder view.
 // Nothing reaches the program tables before OK.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // Selvan's side of the link: builds the frames of its commands from the program tables and
 // the values it carries, and sends them by the three-send rule (or once, where an
 // operation says so) over a serial line.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "relaylink/SelvanExchange.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // Connecting to the relay (with the station search) and ending the link.
-#include "ladder/app/ModelGroups.h"
+#include "ladder/program/ModelGroups.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"

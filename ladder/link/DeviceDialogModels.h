@@ -1,7 +1,7 @@
 #pragma once
 // The widget-free part of the device dialogs: what the station and settings dialog
 // offers, the checks of its station number, and the checks of the clock dialog.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/SimClock.h"
 
 #include <array>

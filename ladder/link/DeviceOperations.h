@@ -4,8 +4,8 @@
 // password, the station number and settings, the clock, the menu language and the
 // clearing of the relay. Each runs synchronously, one frame at a time, over the
 // CommPg of the client; the windows around them are reached through DeviceUi.
-#include "ladder/app/MessageCodes.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/DeviceLinkState.h"

@@ -1,5 +1,5 @@
 // Run, stop and monitoring on the relay, and the start and stop of the simulation.
-#include "ladder/app/TextScreenRender.h"
+#include "ladder/program/TextScreenRender.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"

@@ -1,6 +1,6 @@
 // The station number and system settings, the relay clock, the relay's menu language
 // and the clearing of the relay's program.
-#include "ladder/app/ModelGroups.h"
+#include "ladder/program/ModelGroups.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"

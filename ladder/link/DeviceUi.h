@@ -2,7 +2,7 @@
 // What the device operations need from the windows around them: the serial port, the
 // device dialogs, the progress and search boxes, the status bar and the editor. The
 // Qt shell implements it with real windows; tests record the calls and answer them.
-#include "ladder/app/MessageCodes.h"
+#include "ladder/program/MessageCodes.h"
 
 #include <array>
 #include <optional>

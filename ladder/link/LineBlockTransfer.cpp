@@ -1,6 +1,6 @@
 #include "ladder/link/LineBlockTransfer.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "relaylink/DeviceFrame.h"
 
 #include <array>

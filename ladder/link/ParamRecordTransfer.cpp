@@ -1,6 +1,6 @@
 #include "ladder/link/ParamRecordTransfer.h"
 
-#include "ladder/editor/DefaultParams.h"
+#include "ladder/program/DefaultParams.h"
 #include "relaylink/DeviceFrame.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 //
 // A write sends only the records that differ from their defaults. A read changes only
 // the record bytes the kind's text carries, and nothing when a field is wrong.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/link/TransferFields.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // The "PW" frame with which a preset changed on the emulated panel goes to the running
 // relay: kind letter, the block number as two hex digits and the preset characters
 // taken from the block's record.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // What Selvan shows when the relay refuses a frame: a warning beep, then the text of the
 // refusal code with caption 3001 while Busy is set. Codes without a text of their own
 // ('A' and any unknown code) get a generic text that names the code.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"
 
 namespace selvan {

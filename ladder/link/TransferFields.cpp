@@ -1,7 +1,7 @@
 #include "ladder/link/TransferFields.h"
 
-#include "ladder/app/Operands.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/Operands.h"
+#include "ladder/program/ProgramTables.h"
 #include "relaylink/DeviceFrame.h"
 
 namespace selvan {

@@ -6,7 +6,7 @@
 // its tens and units as BCD; byte 3 high nibble 1 for a negative offset, low nibble the
 // hundreds digit of the offset (0), byte 4 its tens and units as BCD. Bytes 0 and 5..9
 // are not touched. The dialog stores a gain of 1..999 and an offset of -50..+50.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ladder/params/AngDispDialog.h"
 
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -7,7 +7,7 @@
 // The window shows Control() of each identifier and reports the user's actions through
 // SelectTab, Select, Click and SetText; after every call it shows the controls again.
 // Nothing reaches the program tables before Ok() succeeds.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorServices.h"
 #include "ladder/params/DialogControl.h"
 #include "ladder/params/ParamCodes.h"

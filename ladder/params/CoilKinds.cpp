@@ -1,6 +1,6 @@
 #include "ladder/params/CoilKinds.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/params/ParamTexts.h"
 
 #include <string_view>

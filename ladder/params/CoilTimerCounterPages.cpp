@@ -1,7 +1,7 @@
 // The timer and counter pages of the coil dialog.
 #include "ladder/params/CoilEditModel.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/params/ParamTexts.h"
 #include "ladder/params/TimerCounterRecords.h"
 #include "ladder/params/ValueText.h"

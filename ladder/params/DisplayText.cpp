@@ -1,6 +1,6 @@
 #include "ladder/params/DisplayText.h"
 
-#include "ladder/app/ShellText.h"
+#include "ladder/program/ShellText.h"
 #include "ladder/params/AngDispDialog.h"
 #include "ladder/params/TextScreenViews.h"
 #include "platform/Messages.h"

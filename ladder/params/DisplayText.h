@@ -6,7 +6,7 @@
 // scaling opens from here. Nothing reaches the program tables before OK (the scaling
 // dialog writes its own records on its own OK).
 #include "ladder/params/DisplayTextModel.h"
-#include "ladder/params/LcdGlyphImages.h"
+#include "lcd/LcdGlyphImages.h"
 
 #include <QDialog>
 #include <QTimer>

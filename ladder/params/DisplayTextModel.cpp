@@ -1,6 +1,6 @@
 #include "ladder/params/DisplayTextModel.h"
 
-#include "ladder/app/TextScreenRender.h"
+#include "ladder/program/TextScreenRender.h"
 #include "ladder/params/CharPalette.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // cursor, the per-screen display mode and "whole rows" choice, the field lists and the
 // edits (palette characters, list entries, clear, fixed first row). Nothing reaches the
 // program tables before WriteBack.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/params/TextFieldForm.h"
 #include "ladder/params/TextFieldLists.h"
 #include "ladder/params/TextScreenEditorGrids.h"

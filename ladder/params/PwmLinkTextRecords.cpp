@@ -1,6 +1,6 @@
 #include "ladder/params/PwmLinkTextRecords.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/params/ParamCodes.h"
 
 #include <algorithm>

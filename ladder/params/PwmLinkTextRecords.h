@@ -1,6 +1,6 @@
 #pragma once
 // The PWM record, the data-link records and the mode of the text-display records.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/params/OperandField.h"
 
 #include <array>

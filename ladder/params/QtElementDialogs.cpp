@@ -1,6 +1,6 @@
 #include "ladder/params/QtElementDialogs.h"
 
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/params/CoilOutEdit.h"
 #include "ladder/params/ContactEdit.h"
 

@@ -1,6 +1,6 @@
 #include "ladder/params/SingleUse.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/params/CoilKinds.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 // One function block drives one coil: the check the coil dialog makes before it writes.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <optional>
 

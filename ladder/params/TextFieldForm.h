@@ -6,8 +6,8 @@
 //
 // Every function here takes any 48 bytes: screens come from files and from the relay,
 // so nothing assumes that a marker stands where the editor would have put it.
-#include "ladder/app/ProgramTables.h"
-#include "ladder/app/TextScreenRender.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <bitset>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ladder/params/TextFieldLists.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // The timer, counter, clock-switch and comparator lists offer only the blocks that the
 // ladder program uses; the comparator list goes on with the analog inputs of the model.
 // Every list ends with a blank item, which clears the cursor row.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/params/TextFieldForm.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "ladder/params/TextScreenEditorGrids.h"
 
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/params/CharPalette.h"
 
 namespace selvan {

@@ -2,8 +2,8 @@
 
 #include "ladder/params/CharPalette.h"
 #include "ladder/params/DisplayTextModel.h"
-#include "ladder/params/LcdGlyphImages.h"
-#include "ladder/strokefont/LcdGlyphTable.h"
+#include "lcd/LcdGlyphImages.h"
+#include "lcd/LcdGlyphTable.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // The parameter records of timers and counters: what the dialog edits, and how it is
 // laid out in bytes 1..9 of a BlockRecord.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/params/OperandField.h"
 #include "ladder/params/ParamCodes.h"
 

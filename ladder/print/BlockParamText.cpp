@@ -1,6 +1,6 @@
 #include "ladder/print/BlockParamText.h"
 
-#include "ladder/app/TextScreenRender.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <cstdio>
 

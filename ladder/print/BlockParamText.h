@@ -3,7 +3,7 @@
 // parameters of timers, counters, clock switches, comparators, the PWM output and the
 // data links. Texts are UTF-8; bytes of a record printed as characters are Latin-1, and a
 // zero byte among them ends the text.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PrintLabels.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The print-title dialog: the eight title fields that the title block of every printed
 // page shows, each edit limited to its field's capacity.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/StringTable.h"
 
 #include <QDialog>

@@ -3,8 +3,8 @@
 // document at a time, composed like the printout at the preview's fixed scale; its
 // vertical scroll bar selects the page. It takes PreviewCode messages (tag 7777) and
 // ignores every other tag.
-#include "ladder/app/MessageCodes.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PagePainter.h"
 #include "ladder/print/PagePlan.h"

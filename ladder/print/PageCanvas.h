@@ -8,7 +8,7 @@
 //   line form  x = trunc((24 * PageColumnOffset + xu) * PageScale + 5)
 //   text form  x = trunc((24 * TextColumnOffset + xu) * PageScale)
 //   y          = trunc(base + 120 + yu * PageScale)
-#include "ladder/strokefont/PrintLcdChar.h"
+#include "lcd/PrintLcdChar.h"
 
 #include <cstdint>
 

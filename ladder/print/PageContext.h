@@ -1,7 +1,7 @@
 #pragma once
 // What a page composer reads: the program tables, the relay clock, the labels, the plan
 // and the canvas of the target, and the page's number in the document.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PageDrawing.h"
 #include "ladder/print/PagePlan.h"
 #include "ladder/print/PrintLabels.h"

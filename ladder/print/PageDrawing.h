@@ -5,7 +5,7 @@
 // pen, font and text colour and the current position, and records each operation with
 // the state it was drawn with.
 #include "ladder/print/PageCanvas.h"
-#include "ladder/strokefont/StrokeCanvas.h"
+#include "lcd/StrokeCanvas.h"
 
 #include <cstdint>
 #include <map>

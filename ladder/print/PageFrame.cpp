@@ -4,7 +4,7 @@
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PageGeometry.h"
 
-#include "ladder/app/TextScreenRender.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "ladder/print/PagePainter.h"
 
-#include "ladder/strokefont/LcdGlyphImage.h"
-#include "ladder/strokefont/LcdGlyphPictures.h"
+#include "lcd/LcdGlyphImage.h"
+#include "lcd/LcdGlyphPictures.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

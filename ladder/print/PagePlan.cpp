@@ -1,6 +1,6 @@
 #include "ladder/print/PagePlan.h"
 
-#include "ladder/app/ModelGroups.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
 #include <stdexcept>

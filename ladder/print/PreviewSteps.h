@@ -1,8 +1,8 @@
 #pragma once
 // What the print preview asks of the editor when it opens and closes, and how its
 // scroll bar moves the page; the window itself only carries these out.
-#include "ladder/app/MessageCodes.h"
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // screens side by side in four blocks a page (H1..H8, then H9..HF).
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PageGeometry.h"
-#include "ladder/strokefont/LcdGlyphTable.h"
-#include "ladder/strokefont/PrintLcdChar.h"
+#include "lcd/LcdGlyphTable.h"
+#include "lcd/PrintLcdChar.h"
 
 #include <array>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Four simulated analog inputs as the analog input dialogs step them: values 0..999 in
 // hundredths of a volt, kept in SettingsTable, each with a digit cursor on the volts
 // (0), tenths (1) or hundredths (2) digit that the down and up buttons change.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // A1 and IA follows A2, on the four-input models also IB follows A3 and IC follows A4.
 // 980 (9.80 V) or more switches the input on, 490 or less off; in between it keeps its
 // state.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {

@@ -3,7 +3,7 @@
 // tables: BCD digits, presets that may name a live value (RefByte), the simulated
 // analog inputs, distances between wrapping tick counters and the coil-word edge
 // memory.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/RunTimeTables.h"
 
 #include <cstdint>

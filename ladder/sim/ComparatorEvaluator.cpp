@@ -1,5 +1,5 @@
 // Analog comparators G1..GF.
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/SimSettings.h"

@@ -1,5 +1,5 @@
 // Counters C1..CF.
-#include "ladder/editor/CounterPresets.h"
+#include "ladder/sim/CounterPresets.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/RungSolver.h"

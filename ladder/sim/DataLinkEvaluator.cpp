@@ -1,5 +1,5 @@
 // Data links L1..L8.
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/SimSettings.h"

@@ -16,7 +16,7 @@
 // AnalogSetText PanelAnalogSetScreen, ParamScreenTemplates PanelBlockScreens,
 // ModeNoticeScreen PanelLineStatus, RunStopLines PanelRunStopRows, and
 // PasswordWordLine row 0 of PanelPasswordScreen.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <cstdint>

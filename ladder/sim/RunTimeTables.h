@@ -4,7 +4,7 @@
 // edge memories of the rung solver. Written by the scan, the simulation input
 // dialogs and the monitor poll; read by the painter and the emulated panel.
 // Nothing here is saved with the program.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/SimClock.h"
 
 #include <array>

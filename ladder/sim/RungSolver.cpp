@@ -1,6 +1,6 @@
 #include "ladder/sim/RungSolver.h"
 
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 

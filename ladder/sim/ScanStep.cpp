@@ -1,4 +1,4 @@
-#include "ladder/app/ModelGroups.h"
+#include "ladder/program/ModelGroups.h"
 #include "ladder/sim/ScanSteps.h"
 #include "ladder/sim/SimSettings.h"
 
@@ -32,7 +32,7 @@ void RunSimulationScan(ScanContext& ctx, ScanSteps& steps)
     steps.SimSolveRungs(ctx);
 
     // The counters wrap around instead of overflowing: evaluators use differences only.
-    EditorState& e = ctx.editor;
+    SimTimeCounters& e = ctx.editor;
     const std::uint32_t ticks = static_cast<std::uint32_t>(e.SimTicks) + 1u;
     e.SimTicks = static_cast<int>(ticks);
     e.SimTenths = static_cast<int>(ticks * 4u);

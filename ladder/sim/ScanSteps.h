@@ -6,8 +6,8 @@
 // ScanIndexH, ScanIndexL), never from an argument. The tick counters they use for
 // their time bases are the editor's SimTicks, SimTenths, SimHundredths, SimSeconds
 // and SimMinutes.
-#include "ladder/app/ProgramTables.h"
-#include "ladder/editor/EditorState.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/sim/SimTime.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {
@@ -15,7 +15,7 @@ namespace selvan {
 struct ScanContext {
     ProgramTables& tables;
     RunTimeTables& run;
-    EditorState& editor;
+    SimTimeCounters& editor;    // the editor window's time counters
 };
 
 // One rung solution of the whole program (the real solver).

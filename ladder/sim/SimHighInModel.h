@@ -4,7 +4,7 @@
 // SettingsTable). An input's on box lets its value be entered; its off box sets the
 // value back to 1 and locks the entry. The inputs I1 and I2 themselves are switched in
 // the digital input dialog.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // I1..IC, marker M1..MF and expansion input X1..XC. A click writes the operand's state
 // into ElementStateTable and marks it in ForcedInputChanged, so that the monitor also
 // forces it on a linked relay. The inputs that the relay model lacks are disabled.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/RunTimeTables.h"
 
 #include <array>

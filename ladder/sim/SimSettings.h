@@ -1,6 +1,6 @@
 #pragma once
 // SettingsTable entries that the simulation scan and its evaluators use.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan::Setting {
 

@@ -4,8 +4,8 @@
 // counter values, analog inputs, on/off states, the emulated clock and the values
 // that presets refer to, and records for every row which value it shows (the panel
 // keys edit it and the monitor polls it).
-#include "ladder/app/ProgramTables.h"
-#include "ladder/app/TextScreenRender.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Timers T1..TF.
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/RungSolver.h"
@@ -161,7 +161,7 @@ void paired(ScanContext& ctx, Timer& x, std::int32_t preset, const BlockRecord& 
 void SimAdvanceTimer(ScanContext& ctx, int n)
 {
     if (n < 1 || n > LastTimer) return;
-    const EditorState& e = ctx.editor;
+    const SimTimeCounters& e = ctx.editor;
     std::int32_t ticks = 0;
     switch (ctx.tables.block(BlockKind::T, n)[1] & 0x0F) {
     case 1: ticks = e.SimHundredths; break;

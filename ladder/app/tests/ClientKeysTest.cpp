@@ -1,6 +1,6 @@
 #include "ladder/app/ClientKeys.h"
 #include "ladder/app/CommandIds.h"
-#include "ladder/app/VirtualKeys.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

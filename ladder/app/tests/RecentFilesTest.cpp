@@ -1,5 +1,5 @@
 #include "ladder/app/RecentFiles.h"
-#include "ladder/app/tests/FileTestSupport.h"
+#include "ladder/program/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

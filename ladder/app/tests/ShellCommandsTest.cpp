@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
 #include "ladder/app/CommandIds.h"
-#include "ladder/app/ProgramFile.h"
-#include "ladder/editor/MyEditChild.h"
+#include "ladder/program/ProgramFile.h"
+#include "ladder/app/MyEditChild.h"
 #include "ladder/app/TypeDialog.h"
-#include "ladder/app/VirtualKeys.h"
+#include "ladder/program/VirtualKeys.h"
 #include "ladder/params/DisplayText.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "ladder/app/ProgramFileDialogs.h"
 #include "ladder/app/QtVirtualKeys.h"
 #include "ladder/app/TypeDialog.h"
-#include "ladder/app/VirtualKeys.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <QComboBox>
 #include <QLabel>

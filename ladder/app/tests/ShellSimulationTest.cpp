@@ -4,8 +4,8 @@
 
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/MyEditClient.h"
-#include "ladder/editor/MyEditChild.h"
-#include "ladder/sim/QtSimulationDialogs.h"
+#include "ladder/app/MyEditChild.h"
+#include "ladder/editor/QtSimulationDialogs.h"
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimInDialog.h"
 

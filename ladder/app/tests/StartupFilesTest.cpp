@@ -1,6 +1,6 @@
 #include "ladder/app/FilePaths.h"
 #include "ladder/app/StartupFiles.h"
-#include "ladder/app/tests/FileTestSupport.h"
+#include "ladder/program/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

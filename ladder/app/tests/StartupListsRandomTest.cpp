@@ -2,7 +2,7 @@
 // and the recent-file lists never crash the reader and give only entries that fit.
 #include "ladder/app/RecentFiles.h"
 #include "ladder/app/StartupFiles.h"
-#include "ladder/app/tests/FileTestSupport.h"
+#include "ladder/program/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "HubFixture.h"
 
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // records scrolling, pointer shapes, beeps and popups.
 #include "EditorFixture.h"
 
-#include "ladder/app/VirtualKeys.h"
+#include "ladder/program/VirtualKeys.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/LadderInput.h"
 

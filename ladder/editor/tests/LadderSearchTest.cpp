@@ -2,7 +2,7 @@
 
 #include "ladder/editor/LadderSearch.h"
 #include "ladder/editor/OperandField.h"
-#include "ladder/editor/PairedTimers.h"
+#include "ladder/program/PairedTimers.h"
 
 using namespace selvan;
 using namespace selvan::test;

@@ -1,6 +1,6 @@
 // Reading and writing the whole program, with the program password.
 #include "DeviceTestFixture.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/link/DeviceTexts.h"
 
 

@@ -1,5 +1,5 @@
 #include "LinkTestPrograms.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/link/LineBlockTransfer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the device operations take any reply without a crash, and a record they refuse leaves
 // the program as it was.
 #include "LinkTestPrograms.h"
-#include "ladder/app/ProgramFile.h"
+#include "ladder/program/ProgramFile.h"
 #include "ladder/link/AnalogTransfer.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/LineBlockTransfer.h"

@@ -1,7 +1,7 @@
 #include "LinkTestPrograms.h"
 
-#include "ladder/editor/DefaultParams.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/Junctions.h"
 
 namespace selvan::linktest {
 

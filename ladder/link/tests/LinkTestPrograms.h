@@ -1,7 +1,7 @@
 #pragma once
 // Programs for the link tests: the defaults of a new program, and one that uses every
 // record kind away from its default.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // "LW", "FW", "AW" and read back with "LR", "FR", "AR". What the relay received is what
 // it hands back, byte for byte, and the tables come back as they were.
 #include "LinkTestPrograms.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/link/AnalogTransfer.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/LineBlockTransfer.h"

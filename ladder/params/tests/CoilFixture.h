@@ -1,8 +1,8 @@
 #pragma once
 // A fresh program with the default block records, run-time tables and a recording
 // message sink, and helpers that open the coil dialog and read records.
-#include "ladder/app/ProgramTables.h"
-#include "ladder/editor/DefaultParams.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilEditModel.h"
 #include "ladder/params/ParamTexts.h"

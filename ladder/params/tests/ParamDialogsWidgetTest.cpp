@@ -1,8 +1,8 @@
 // The contact and coil dialogs driven as a user drives them: clicks and keys on the
 // offscreen platform, OK, and the bytes that reach the program tables.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/CommentDialogModel.h"
-#include "ladder/editor/DefaultParams.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilOutEdit.h"
 #include "ladder/params/ContactEdit.h"

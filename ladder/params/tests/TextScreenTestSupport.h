@@ -1,8 +1,8 @@
 #pragma once
 // Programs and screen rows for the text-screen editor's tests.
-#include "ladder/app/ProgramTables.h"
-#include "ladder/app/tests/TextScreenRows.h"
-#include "ladder/editor/DefaultParams.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/program/tests/TextScreenRows.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/params/CharPalette.h"
 #include "ladder/params/TextFieldForm.h"
 #include "ladder/params/TextScreenEditorGrids.h"

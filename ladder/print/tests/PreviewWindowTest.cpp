@@ -2,7 +2,7 @@
 // and the page it paints.
 #include "ladder/print/MyEditChild3.h"
 #include "ladder/print/tests/PrintTestPrograms.h"
-#include "ladder/strokefont/LcdGlyphPictures.h"
+#include "lcd/LcdGlyphPictures.h"
 
 #include <QImage>
 #include <QScrollBar>

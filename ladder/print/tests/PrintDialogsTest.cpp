@@ -2,7 +2,7 @@
 #include "ladder/print/FilePrintDialog.h"
 #include "ladder/print/FilePrintTitleDialog.h"
 #include "ladder/print/tests/PrintTestPrograms.h"
-#include "ladder/strokefont/LcdGlyphPictures.h"
+#include "lcd/LcdGlyphPictures.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The print job's output as a PDF file, read back with poppler's tools.
 #include "ladder/print/PrintDocument.h"
 #include "ladder/print/tests/PrintTestPrograms.h"
-#include "ladder/strokefont/LcdGlyphPictures.h"
+#include "lcd/LcdGlyphPictures.h"
 
 #include <QPrinter>
 #include <QProcess>

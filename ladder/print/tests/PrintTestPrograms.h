@@ -1,6 +1,6 @@
 #pragma once
 // Small ladder programs for the tests of the printing.
-#include "ladder/app/ProgramTables.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // A program under simulation with every function block evaluated: whole scans of the
 // tick's scan step, a clock the test sets and a panel that records what it renders.
 #include "SolverFixture.h"
-#include "ladder/app/Operands.h"
+#include "ladder/program/Operands.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/SimSettings.h"

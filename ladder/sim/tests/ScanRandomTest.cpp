@@ -3,8 +3,8 @@
 // without a crash or a read outside a table (the sanitizers watch).
 #include "SolverFixture.h"
 #include "ladder/sim/BlockScanSteps.h"
-#include "ladder/sim/EmulatedPanel.h"
-#include "ladder/sim/tests/PanelTestSupport.h"
+#include "ladder/panel/EmulatedPanel.h"
+#include "ladder/panel/tests/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
 

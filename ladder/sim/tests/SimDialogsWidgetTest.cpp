@@ -3,7 +3,7 @@
 // them, and closing clears the editor's flag.
 #include "ladder/app/MyApp.h"
 #include "ladder/sim/AnalogChannelBox.h"
-#include "ladder/sim/QtSimulationDialogs.h"
+#include "ladder/editor/QtSimulationDialogs.h"
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimHighInDialog.h"
 #include "ladder/sim/SimInDialog.h"

@@ -1,7 +1,8 @@
 #pragma once
 // A small program under simulation: grid helpers and one scan at a time.
-#include "ladder/editor/DefaultParams.h"
-#include "ladder/editor/Junctions.h"
+#include "ladder/editor/EditorState.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/sim/RungSolver.h"
 
 #include <memory>

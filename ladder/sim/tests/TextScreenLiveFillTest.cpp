@@ -1,6 +1,6 @@
 #include "ladder/sim/TextScreenLiveFill.h"
 
-#include "ladder/app/tests/TextScreenRows.h"
+#include "ladder/program/tests/TextScreenRows.h"
 
 #include <gtest/gtest.h>
 

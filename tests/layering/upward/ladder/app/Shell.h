@@ -1,0 +1,2 @@
+#pragma once
+#include "ladder/program/Tables.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The program tables reaching up into the shell.
+#include "ladder/app/Shell.h"
