@@ -1,8 +1,8 @@
 // Reading and writing a ".lqd" program with every table and string full: the in-memory
 // encoding and decoding, and the whole save and load through a file.
+#include "ladder/program/DefaultParams.h"
 #include "ladder/program/ProgramFile.h"
 #include "ladder/program/tests/FileTestSupport.h"
-#include "ladder/program/DefaultParams.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // the time its bytes need on the real line at 19200 baud (10 bits a byte with start and
 // stop bit). A pseudo-terminal does not pace bytes, so the transfer measures the
 // program's own cost per exchange.
-#include "ladder/program/DefaultParams.h"
 #include "ladder/link/AnalogTransfer.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
+#include "ladder/program/DefaultParams.h"
 #include "relaylink/DeviceReply.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/VirtualRelay.h"

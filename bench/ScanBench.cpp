@@ -3,10 +3,10 @@
 // a mode that works (timers 1..7, counters 1..8, clock switches, comparators, the PWM,
 // text displays, data links). The text displays render through the inert panel
 // routines, so the figure is the rung solver and the block evaluators.
-#include "ladder/program/Operands.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/EditorPartsInert.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/program/Junctions.h"
+#include "ladder/program/Operands.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/RungSolver.h"
 #include "ladder/sim/SimSettings.h"

@@ -1,5 +1,5 @@
 // Selvan: the ladder-diagram program of the logic relay.
-#include "ladder/app/MyApp.h"
+#include "ladder/app/SelvanApplication.h"
 
 #include <QApplication>
 
@@ -8,6 +8,6 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvan"));
     QApplication::setOrganizationName(QStringLiteral("logicrelay"));
-    selvan::MyApp app;
+    selvan::SelvanApplication app;
     return app.run();
 }

@@ -1,21 +1,21 @@
 // The main window's simulation commands: start (302), run (303) and stop (304) of the
 // simulation on the PC, and what starting and stopping need of the window.
-#include "ladder/app/MyEditClient.h"
+#include "ladder/app/ClientArea.h"
 
-#include "ladder/app/MyApp.h"
-#include "ladder/app/MyFrame.h"
+#include "ladder/app/MainWindow.h"
+#include "ladder/app/SelvanApplication.h"
 #include "ladder/link/DeviceOperations.h"
 
 namespace selvan {
 
-void MyEditClient::CmSimulationStart()
+void ClientArea::CmSimulationStart()
 {
     simulation_.CmSimulationStart();
 }
 
 // Run and stop of a linked relay belong to the device link; without a link they run
 // and stop the simulation.
-void MyEditClient::CmRun()
+void ClientArea::CmRun()
 {
     ProgramTables& t = app_.tables();
     if (!t.Mode.Linked) {
@@ -27,7 +27,7 @@ void MyEditClient::CmRun()
     t.Mode.CtrlDown = false;
 }
 
-void MyEditClient::CmStop()
+void ClientArea::CmStop()
 {
     ProgramTables& t = app_.tables();
     if (!t.Mode.Linked) {
@@ -40,30 +40,30 @@ void MyEditClient::CmStop()
     t.Mode.CtrlDown = false;
 }
 
-void MyEditClient::StartSimulationTimers()
+void ClientArea::StartSimulationTimers()
 {
     if (!secondTimer_.isActive()) secondTimer_.start();
     if (!minuteTimer_.isActive()) minuteTimer_.start();
 }
 
-void MyEditClient::StopSimulationTimers()
+void ClientArea::StopSimulationTimers()
 {
     secondTimer_.stop();
     minuteTimer_.stop();
 }
 
-void MyEditClient::ShowRunModeText(int stringId)
+void ClientArea::ShowRunModeText(int stringId)
 {
     frame_.statusPanes().setText(StatusPanes::Mode, text(stringId));
 }
 
-void MyEditClient::FocusMainWindow()
+void ClientArea::FocusMainWindow()
 {
     frame_.activateWindow();
     setFocus(Qt::OtherFocusReason);
 }
 
-bool MyEditClient::TellRelay(bool run)
+bool ClientArea::TellRelay(bool run)
 {
     return device_->TellRelay(run);
 }

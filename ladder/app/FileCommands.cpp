@@ -1,8 +1,8 @@
 #include "ladder/app/FileCommands.h"
 
-#include "ladder/program/ProgramFile.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/Junctions.h"
+#include "ladder/program/ProgramFile.h"
 
 #include <system_error>
 

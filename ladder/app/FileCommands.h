@@ -6,8 +6,8 @@
 // FileCommandHost and FileCommandDialogs; messages go to the MessageSink by number.
 #include "ladder/app/FileCommandHost.h"
 #include "ladder/app/FilePaths.h"
-#include "ladder/program/ProgramTables.h"
 #include "ladder/app/RecentFiles.h"
+#include "ladder/program/ProgramTables.h"
 
 #include "platform/Messages.h"
 #include "platform/StringTable.h"

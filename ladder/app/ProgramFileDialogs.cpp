@@ -1,8 +1,8 @@
 #include "ladder/app/ProgramFileDialogs.h"
 
 #include "ladder/app/FileCommands.h"
-#include "ladder/program/ShellText.h"
 #include "ladder/app/TypeDialog.h"
+#include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 

@@ -1,12 +1,12 @@
 // Element edits of the ladder editor: deleting an element, and contacts and coils
 // through the element dialogs.
-#include "ladder/program/Operands.h"
 #include "ladder/editor/CursorColumns.h"
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/ElementPresets.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
+#include "ladder/program/DisplayRows.h"
+#include "ladder/program/Junctions.h"
+#include "ladder/program/Operands.h"
 #include "ladder/program/PairedTimers.h"
 
 #include <string>

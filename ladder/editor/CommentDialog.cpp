@@ -1,7 +1,7 @@
 #include "ladder/editor/CommentDialog.h"
 
-#include "ladder/program/ShellText.h"
 #include "ladder/editor/TextFields.h"
+#include "ladder/program/ShellText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 // Comment rows of the ladder editor: editing the text of one, inserting a new one.
 #include "ladder/editor/CommentDialogModel.h"
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/LadderEditor.h"
+#include "ladder/program/DisplayRows.h"
 
 namespace selvan {
 

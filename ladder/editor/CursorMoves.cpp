@@ -1,6 +1,6 @@
 // Cursor stepping of the ladder editor: by row, by place and by page.
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/LadderEditor.h"
+#include "ladder/program/DisplayRows.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ladder/editor/EditorCommandHub.h"
 
-#include "ladder/program/ModelGroups.h"
 #include "ladder/program/Junctions.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 // hub: codes that need the relay post a ClientRequest, which runs after the hub has
 // returned. Dialogs, painting, the panel and the function-block evaluators are reached
 // through the interfaces given at construction.
-#include "ladder/program/MessageCodes.h"
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/ScanSteps.h"

@@ -7,8 +7,8 @@
 // size is derived from the window the editor lives in, so that the editor fills it
 // whatever the real screen is; every result is clamped so that a page always holds at
 // least one row.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan {
 

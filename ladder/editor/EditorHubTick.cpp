@@ -1,6 +1,6 @@
 // The 400 ms tick of the editor's command hub.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/editor/EditorCommandHub.h"
+#include "ladder/program/ModelGroups.h"
 #include "ladder/sim/AnalogDerivedInputs.h"
 #include "ladder/sim/SimClock.h"
 

@@ -1,12 +1,12 @@
 #pragma once
-// The state of the single ladder editor window (MyEditChild) that is not part of the
+// The state of the single ladder editor window (EditorWindow) that is not part of the
 // program: cursor, scroll position, hover, tools, the row selection and the row
 // clipboard, the simulation time counters, the panel-key state and the model-dependent
 // panel layout. Widget-free, so that the keyboard, the mouse, the emulated panel and the
 // tests drive the same operations.
-#include "ladder/program/Junctions.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/editor/RowClipboard.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/sim/SimTime.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// The editing operations of the ladder editor window (MyEditChild) over the program
+// The editing operations of the ladder editor window (EditorWindow) over the program
 // tables and the editor state: cursor stepping, element and line edits, comment rows,
 // the row selection and row clipboard, and the block usage checks. The keyboard, the
 // mouse, the emulated panel, the command hub and the tests all drive these same
@@ -7,9 +7,9 @@
 // the program Modified where it changes it and leaves the repaint to its caller, which
 // also sets the vertical scroll bar: range 0 .. LastDisplayRow, position
 // CursorDisplayRow().
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorServices.h"
 #include "ladder/editor/EditorState.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"
 
 #include <optional>

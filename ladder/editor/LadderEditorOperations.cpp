@@ -1,8 +1,8 @@
 #include "ladder/editor/LadderEditorOperations.h"
 
+#include "ladder/editor/RunTimeCounters.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/DisplayRows.h"
-#include "ladder/editor/RunTimeCounters.h"
 
 namespace selvan {
 

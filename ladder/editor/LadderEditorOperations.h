@@ -3,12 +3,12 @@
 // operations: the model layout (with the emulated panel and clock), the program's
 // defaults, paired timers, the row selection, the counters' start values and the keys of
 // both views, and the panel's ESC.
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/editor/LadderInput.h"
-#include "ladder/editor/PanelModelLayout.h"
 #include "ladder/editor/PanelKeyInterfaces.h"
+#include "ladder/editor/PanelModelLayout.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/sim/RunTimeTables.h"
 
 namespace selvan {

@@ -1,8 +1,8 @@
 #include "ladder/editor/LadderFindDialogs.h"
 
-#include "ladder/program/ShellText.h"
 #include "ladder/editor/OperandField.h"
 #include "ladder/editor/TextFields.h"
+#include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
 
 #include <QFormLayout>

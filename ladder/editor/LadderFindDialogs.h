@@ -2,9 +2,9 @@
 // The modeless find and replace dialogs of the ladder view. They only collect the texts
 // and options and tell the editor (ecFindNext, ecReplace); the search and the
 // replacement run in the editor (LadderSearch).
+#include "ladder/editor/LadderSearch.h"
 #include "ladder/program/MessageCodes.h"
 #include "ladder/program/ProgramTables.h"
-#include "ladder/editor/LadderSearch.h"
 
 #include <QDialog>
 

@@ -1,15 +1,15 @@
 #pragma once
-// The keyboard and mouse of the ladder view (MyEditChild::EvKeyDown and the mouse
+// The keyboard and mouse of the ladder view (EditorWindow::EvKeyDown and the mouse
 // handlers while LadderView is set): every key and click is decided here, by key,
 // model, column kind and run state, and carried out by the editing operations of
 // LadderEditor. The device-panel view has its own input; the window routes each event
 // by LadderView.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorInputWindow.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
 #include "ladder/editor/PointerShapes.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan {
 

@@ -1,10 +1,10 @@
 // The keys of the ladder view: cursor movement and editing by key, model, column kind
 // and run state. A key that is not allowed where it is pressed does nothing, silently.
-#include "ladder/program/VirtualKeys.h"
 #include "ladder/editor/CursorColumns.h"
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/editor/LadderInput.h"
+#include "ladder/program/DisplayRows.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <string_view>
 

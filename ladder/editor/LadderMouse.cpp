@@ -1,9 +1,9 @@
 // The mouse of the ladder view: the hovered cell and the pointer shape, clicks with the
 // palette tools, double clicks, the right button and the vertical scroll bar.
 #include "ladder/editor/CursorColumns.h"
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/editor/LadderInput.h"
+#include "ladder/program/DisplayRows.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,12 +1,12 @@
 // Replacing operands: one place after a question, or every place of a scope. A place
 // that cannot take the replacement (a coil-only operand in a contact, a contact-only
 // operand in a coil, a block already driven by another coil) is asked about.
-#include "ladder/program/Operands.h"
+#include "ladder/editor/EditorTexts.h"
+#include "ladder/editor/LadderSearch.h"
 #include "ladder/program/BlockUsage.h"
 #include "ladder/program/DisplayRows.h"
-#include "ladder/editor/EditorTexts.h"
 #include "ladder/program/Junctions.h"
-#include "ladder/editor/LadderSearch.h"
+#include "ladder/program/Operands.h"
 #include "ladder/program/PairedTimers.h"
 
 #include <string_view>

@@ -2,9 +2,9 @@
 // backward from the search position, moving first and then testing, never wrapping.
 #include "ladder/editor/LadderSearch.h"
 
-#include "ladder/program/Operands.h"
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
+#include "ladder/program/DisplayRows.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 #include <string_view>

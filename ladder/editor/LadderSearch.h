@@ -4,10 +4,10 @@
 // editor cursor, forward or backward, without wrapping round, and moves the cursor to
 // each hit; a replacement writes another operand into the places found, once or
 // throughout a scope, asking where the place cannot take it.
-#include "ladder/program/FixedString.h"
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"
+#include "ladder/program/FixedString.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 

@@ -1,9 +1,9 @@
 // Ladder line insertion and deletion, and the display-row shifts that keep the comment
 // rows in their places around them.
-#include "ladder/program/DisplayRows.h"
 #include "ladder/editor/EditorTexts.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
+#include "ladder/program/DisplayRows.h"
+#include "ladder/program/Junctions.h"
 #include "ladder/program/PairedTimers.h"
 
 #include <algorithm>

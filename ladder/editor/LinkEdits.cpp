@@ -1,7 +1,7 @@
 // Vertical links and the connecting line placed by a key or a palette tool.
 #include "ladder/editor/CursorColumns.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
+#include "ladder/program/Junctions.h"
 
 namespace selvan {
 

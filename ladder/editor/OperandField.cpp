@@ -1,8 +1,8 @@
 #include "ladder/editor/OperandField.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/ElementPresets.h"
+#include "ladder/program/Operands.h"
 
 namespace selvan {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The check that guards a row paste: the held coils may neither drive a block that the
 // program already uses nor name a block that the model does not have.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/RowClipboard.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 // bytes, comment rows with their texts) and the parameter records of the blocks that
 // the held coils drive. It lives in the editor, not in the program, so it survives File
 // New and file reads and carries rows from one program to another.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/program/BlockUsage.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Row selection and the row clipboard of the ladder editor: mark, copy, cut, paste and
 // delete whole display rows.
-#include "ladder/program/DisplayRows.h"
-#include "ladder/sim/CounterPresets.h"
 #include "ladder/editor/EditorTexts.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/editor/LadderEditor.h"
-#include "ladder/program/PairedTimers.h"
 #include "ladder/editor/PasteChecks.h"
+#include "ladder/program/DisplayRows.h"
+#include "ladder/program/Junctions.h"
+#include "ladder/program/PairedTimers.h"
+#include "ladder/sim/CounterPresets.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ladder/editor/SymbolListModel.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/editor/TextFields.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 

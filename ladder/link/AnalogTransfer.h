@@ -2,8 +2,8 @@
 // The analog display scalings on the link: records 1..4 of the A kind travel in "AW"
 // frames (channel digit, gain hundreds digit, gain tens and units, sign, offset) and
 // come back in "AR" replies without the channel digit.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/link/TransferFields.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // Connecting to the relay (with the station search) and ending the link.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // program password, the password command, the relay clock and the relay's menu
 // language. Each works on copies and hands its result back; the device operations
 // decide what reaches the tables and the relay. Controls are named "Control<id>".
-#include "ladder/program/ProgramTables.h"
 #include "ladder/link/DeviceDialogModels.h"
 #include "ladder/link/DeviceUi.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/SimClock.h"
 #include "platform/Messages.h"

@@ -1,11 +1,11 @@
 // Monitoring the running relay: the reads of states and values, the poll of each 400 ms
 // tick, the writes that the emulated panel starts while linked, and the dispatcher of
 // the editor's device requests.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/PresetTransfer.h"
+#include "ladder/program/ModelGroups.h"
 #include "ladder/sim/SimSettings.h"
 #include "ladder/sim/TextScreenLiveFill.h"
 

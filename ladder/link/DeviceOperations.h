@@ -4,13 +4,13 @@
 // password, the station number and settings, the clock, the menu language and the
 // clearing of the relay. Each runs synchronously, one frame at a time, over the
 // CommPg of the client; the windows around them are reached through DeviceUi.
-#include "ladder/program/MessageCodes.h"
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/DeviceLinkState.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceUi.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "platform/Messages.h"

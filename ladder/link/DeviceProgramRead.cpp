@@ -1,8 +1,6 @@
 // Reading the whole program from the relay. The read fills a copy of the program
 // tables and hands it over only when every record has arrived and decoded: a read
 // that fails on the way leaves the program as it was.
-#include "ladder/program/ModelGroups.h"
-#include "ladder/program/TextScreenRender.h"
 #include "ladder/link/AnalogTransfer.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
@@ -10,6 +8,8 @@
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
 #include "ladder/link/TransferPhases.h"
+#include "ladder/program/ModelGroups.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
 // Run, stop and monitoring on the relay, and the start and stop of the simulation.
-#include "ladder/program/TextScreenRender.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
+#include "ladder/program/TextScreenRender.h"
 
 namespace selvan {
 

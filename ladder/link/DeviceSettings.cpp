@@ -1,9 +1,9 @@
 // The station number and system settings, the relay clock, the relay's menu language
 // and the clearing of the relay's program.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <stdexcept>
 

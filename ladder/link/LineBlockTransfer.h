@@ -2,8 +2,8 @@
 // The ladder lines on the link: "LW" frames and "LR" replies carry a LineBlock, four
 // program lines b*4-3 .. b*4 (b = 1..50), as 39 characters after the block number:
 // the contacts column by column, a LinkNibble after each column, then the four coils.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/link/TransferFields.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <optional>
 #include <string>

@@ -7,8 +7,8 @@
 //
 // A write sends only the records that differ from their defaults. A read changes only
 // the record bytes the kind's text carries, and nothing when a field is wrong.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/link/TransferFields.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <string>
 #include <string_view>

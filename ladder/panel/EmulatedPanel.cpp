@@ -1,7 +1,7 @@
 #include "ladder/panel/EmulatedPanel.h"
 
-#include "ladder/program/TextScreenRender.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // INITIAL and PASSWORD screens, the RUN item's word, the ANALOG SET values, and the
 // text displays through the one text-screen renderer and its live-value fill. The
 // editor's hub calls them as PanelRoutines, the program set-up as PanelSetup.
-#include "ladder/program/ProgramTables.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/HubInterfaces.h"
-#include "ladder/sim/PanelState.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "ladder/sim/TextScreenLiveFill.h"
 

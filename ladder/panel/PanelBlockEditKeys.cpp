@@ -2,12 +2,12 @@
 // browses to the next block kind, UP and DOWN browse blocks, move the field cursor or
 // step the value under it, LEFT and RIGHT move inside a value. Every change is made in
 // PanelWorkScreen; OK writes the screen into the record.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/panel/PanelBlockScreens.h"
 #include "ladder/panel/PanelDateFields.h"
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
 #include <cctype>

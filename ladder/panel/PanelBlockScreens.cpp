@@ -1,8 +1,8 @@
 #include "ladder/panel/PanelBlockScreens.h"
 
-#include "ladder/program/DefaultParams.h"
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/DefaultParams.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // switches, the knobs of the analog inputs and the expansion input switches, with the
 // shapes the pointer hits and the points the keyboard moves the pointer to. The panel
 // view's painting and its input share these, so what is drawn is what is hit.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/PanelLayout.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <optional>

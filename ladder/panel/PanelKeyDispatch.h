@@ -5,8 +5,8 @@
 // in the program view while the program runs. ESC is also run by the hub's panel reset.
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/HubInterfaces.h"
-#include "ladder/panel/PanelViewInput.h"
 #include "ladder/panel/PanelKeys.h"
+#include "ladder/panel/PanelViewInput.h"
 
 namespace selvan {
 

@@ -1,8 +1,8 @@
 #include "ladder/panel/PanelKeys.h"
 
-#include "ladder/program/ModelGroups.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/panel/PanelElementSteps.h"
+#include "ladder/program/Junctions.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
 

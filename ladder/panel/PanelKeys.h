@@ -4,14 +4,14 @@
 // the program tables and on the run-time tables; the screens' fixed texts are read from
 // the panel's buffers, which the panel texts fill. Device requests are sent to the
 // editor as editor codes (the editor posts them as client requests).
-#include "ladder/program/MessageCodes.h"
-#include "ladder/program/ProgramTables.h"
-#include "ladder/sim/SimulationRun.h"
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/LadderEditor.h"
-#include "ladder/sim/PanelState.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
+#include "ladder/sim/SimulationRun.h"
 
 #include <array>
 #include <cstdint>

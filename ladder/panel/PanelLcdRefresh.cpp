@@ -1,11 +1,11 @@
 #include "ladder/panel/PanelLcdRefresh.h"
 
+#include "ladder/panel/PanelScreenFill.h"
+#include "ladder/panel/PanelTexts.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/program/Operands.h"
 #include "ladder/program/TextScreenRender.h"
-#include "ladder/panel/PanelScreenFill.h"
 #include "ladder/sim/AnalogDerivedInputs.h"
-#include "ladder/panel/PanelTexts.h"
 
 #include <algorithm>
 #include <string_view>

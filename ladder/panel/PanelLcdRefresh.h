@@ -7,9 +7,9 @@
 // editor asks for in the panel view, before the paint (which only draws); it writes
 // LcdScreen, the working screens and the few panel variables that the notices and the
 // text displays move on.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/panel/EmulatedPanel.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"

@@ -3,9 +3,9 @@
 // OK writes from each.
 #include "ladder/panel/PanelKeys.h"
 
+#include "ladder/program/DefaultParams.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/program/TextScreenRender.h"
-#include "ladder/program/DefaultParams.h"
 
 #include <algorithm>
 #include <cstdio>

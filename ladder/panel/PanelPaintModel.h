@@ -4,9 +4,9 @@
 // expansion modules, the output LEDs, the input switches, the eight keys, the knobs and
 // values of the analog inputs, and the 48 LCD cells as glyph pictures with their cursor
 // bars. The painter draws this model and computes nothing.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/panel/PanelGeometry.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 

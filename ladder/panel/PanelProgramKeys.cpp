@@ -4,12 +4,12 @@
 // changes go through the ladder editor's line operations and the one junction rebuild.
 #include "ladder/panel/PanelKeys.h"
 
-#include "ladder/program/ModelGroups.h"
-#include "ladder/program/BlockUsage.h"
-#include "ladder/program/Junctions.h"
-#include "ladder/program/PairedTimers.h"
 #include "ladder/panel/PanelBlockScreens.h"
 #include "ladder/panel/PanelElementSteps.h"
+#include "ladder/program/BlockUsage.h"
+#include "ladder/program/Junctions.h"
+#include "ladder/program/ModelGroups.h"
+#include "ladder/program/PairedTimers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,12 +2,12 @@
 // coil that is on, and the start-up display chosen by holding SEL): browsing the start-up
 // displays, leaving them, and OK writing a value changed on them into the block's record
 // and asking for its transfer to a linked relay.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/panel/PanelBlockScreens.h"
 #include "ladder/panel/PanelDateFields.h"
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 // pointer onto them), Tab and Space walk and operate the switches and knobs while
 // simulating, and numeric-pad 9 held with another key plays a SEL chord. Performing a
 // key is the panel key handler's business; this only calls it.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/PanelKeyInterfaces.h"
 #include "ladder/panel/PanelGeometry.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 

@@ -2,11 +2,11 @@
 // read-only rules, the dispatch of the user's actions and the OK path.
 #include "ladder/params/CoilEditModel.h"
 
-#include "ladder/program/Operands.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilKinds.h"
 #include "ladder/params/ParamTexts.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 #include <cstdio>

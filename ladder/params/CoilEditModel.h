@@ -7,12 +7,12 @@
 // The window shows Control() of each identifier and reports the user's actions through
 // SelectTab, Select, Click and SetText; after every call it shows the controls again.
 // Nothing reaches the program tables before Ok() succeeds.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorServices.h"
 #include "ladder/params/DialogControl.h"
 #include "ladder/params/ParamCodes.h"
 #include "ladder/params/PwmLinkTextRecords.h"
 #include "ladder/params/SingleUse.h"
+#include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 

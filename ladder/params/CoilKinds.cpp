@@ -1,7 +1,7 @@
 #include "ladder/params/CoilKinds.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/params/ParamTexts.h"
+#include "ladder/program/Operands.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 // The timer and counter pages of the coil dialog.
 #include "ladder/params/CoilEditModel.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/params/ParamTexts.h"
 #include "ladder/params/TimerCounterRecords.h"
 #include "ladder/params/ValueText.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 

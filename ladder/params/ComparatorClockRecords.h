@@ -1,7 +1,7 @@
 #pragma once
 // The parameter records of analog comparators and clock switches.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/params/ParamCodes.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 

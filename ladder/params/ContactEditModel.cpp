@@ -1,9 +1,9 @@
 #include "ladder/params/ContactEditModel.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilKinds.h"
 #include "ladder/params/ParamTexts.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "ladder/params/DisplayText.h"
 
-#include "ladder/program/ShellText.h"
 #include "ladder/params/AngDispDialog.h"
 #include "ladder/params/TextScreenViews.h"
+#include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ladder/params/DisplayTextModel.h"
 
-#include "ladder/program/TextScreenRender.h"
 #include "ladder/params/CharPalette.h"
+#include "ladder/program/TextScreenRender.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 // cursor, the per-screen display mode and "whole rows" choice, the field lists and the
 // edits (palette characters, list entries, clear, fixed first row). Nothing reaches the
 // program tables before WriteBack.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/params/TextFieldForm.h"
 #include "ladder/params/TextFieldLists.h"
 #include "ladder/params/TextScreenEditorGrids.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <cstdint>

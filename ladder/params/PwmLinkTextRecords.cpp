@@ -1,7 +1,7 @@
 #include "ladder/params/PwmLinkTextRecords.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/params/ParamCodes.h"
+#include "ladder/program/Operands.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The PWM record, the data-link records and the mode of the text-display records.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/params/OperandField.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "ladder/params/QtElementDialogs.h"
 
-#include "ladder/program/ProgramTables.h"
 #include "ladder/params/CoilOutEdit.h"
 #include "ladder/params/ContactEdit.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan {
 

@@ -1,7 +1,7 @@
 #include "ladder/params/SingleUse.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/params/CoilKinds.h"
+#include "ladder/program/Operands.h"
 
 #include <array>
 #include <string_view>

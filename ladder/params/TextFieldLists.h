@@ -5,8 +5,8 @@
 // The timer, counter, clock-switch and comparator lists offer only the blocks that the
 // ladder program uses; the comparator list goes on with the analog inputs of the model.
 // Every list ends with a blank item, which clears the cursor row.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/params/TextFieldForm.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ladder/params/TextScreenEditorGrids.h"
 
-#include "ladder/program/ProgramTables.h"
 #include "ladder/params/CharPalette.h"
+#include "ladder/program/ProgramTables.h"
 
 namespace selvan {
 

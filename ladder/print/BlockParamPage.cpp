@@ -1,9 +1,9 @@
 // The function-block parameter pages: one table of every block of each section the
 // model has, with its mode, decoded parameters and whether the program uses it.
-#include "ladder/program/ModelGroups.h"
 #include "ladder/print/BlockParamText.h"
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PageGeometry.h"
+#include "ladder/program/ModelGroups.h"
 
 #include <cstdio>
 #include <functional>

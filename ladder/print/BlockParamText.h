@@ -3,8 +3,8 @@
 // parameters of timers, counters, clock switches, comparators, the PWM output and the
 // data links. Texts are UTF-8; bytes of a record printed as characters are Latin-1, and a
 // zero byte among them ends the text.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PrintLabels.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <string>
 

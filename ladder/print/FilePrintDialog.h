@@ -3,9 +3,9 @@
 // Cancel. Print closes the dialog with 1 and runs the print job before the dialog's modal
 // loop returns; Preview applies the choice and closes with 110; Cancel closes with 2 and
 // applies nothing.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PagePlan.h"
 #include "ladder/print/PrintLabels.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/SimClock.h"
 #include "platform/StringTable.h"
 

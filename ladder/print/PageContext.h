@@ -1,10 +1,10 @@
 #pragma once
 // What a page composer reads: the program tables, the relay clock, the labels, the plan
 // and the canvas of the target, and the page's number in the document.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PageDrawing.h"
 #include "ladder/print/PagePlan.h"
 #include "ladder/print/PrintLabels.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/SimClock.h"
 
 namespace selvan {

@@ -7,9 +7,9 @@
 // A document is, in this order: the ladder pages, block-parameter page 1, block-parameter
 // page 2, text-screen page 1 (H1..H8) and text-screen page 2 (H9..HF). Every section
 // except the ladder pages has at most one page, and any section may be empty.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/program/DisplayRows.h"
 #include "ladder/program/Junctions.h"
+#include "ladder/program/ProgramTables.h"
 
 #include <array>
 #include <cstdint>

@@ -6,9 +6,9 @@
 //
 // Coil words carry the evaluator's memory of the previous scan in bit 7: 0 off, 1 on
 // (rising edge), 128 off (falling edge), 129 on.
-#include "ladder/sim/SimInterfaces.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/ScanSteps.h"
+#include "ladder/sim/SimInterfaces.h"
 
 namespace selvan {
 

@@ -2,9 +2,9 @@
 // The scan steps of the simulation with every function block evaluated: the ScanSteps
 // that the program's editor hub runs. The text displays render through the panel's
 // routines; the clock switches read the computer's time from the given clock.
-#include "ladder/sim/SimInterfaces.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/ScanSteps.h"
+#include "ladder/sim/SimInterfaces.h"
 
 namespace selvan {
 

@@ -1,7 +1,7 @@
 // Counters C1..CF.
-#include "ladder/sim/CounterPresets.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
+#include "ladder/sim/CounterPresets.h"
 #include "ladder/sim/RungSolver.h"
 #include "ladder/sim/SimSettings.h"
 

@@ -7,8 +7,8 @@
 // their time bases are the editor's SimTicks, SimTenths, SimHundredths, SimSeconds
 // and SimMinutes.
 #include "ladder/program/ProgramTables.h"
-#include "ladder/sim/SimTime.h"
 #include "ladder/sim/RunTimeTables.h"
+#include "ladder/sim/SimTime.h"
 
 namespace selvan {
 

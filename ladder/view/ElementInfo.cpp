@@ -1,12 +1,12 @@
 #include "ladder/view/ElementInfo.h"
 
+#include "ladder/program/DisplayRows.h"
 #include "ladder/program/Operands.h"
 #include "ladder/program/TextScreenRender.h"
-#include "ladder/program/DisplayRows.h"
-#include "ladder/view/ViewText.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockValues.h"
 #include "ladder/sim/SimSettings.h"
+#include "ladder/view/ViewText.h"
 
 #include <algorithm>
 #include <initializer_list>

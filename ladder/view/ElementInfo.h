@@ -2,9 +2,9 @@
 // The element information balloon: the function block whose coil is under the pointer
 // or the cursor, with its mode, parameters and live values, and the selection that the
 // online monitor reads to fetch exactly those live values from the relay.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/ViewColour.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/LocalClock.h"
 #include "ladder/sim/RunTimeTables.h"
 

@@ -1,8 +1,8 @@
 #include "ladder/view/LadderPaintModel.h"
 
-#include "ladder/program/Operands.h"
 #include "ladder/program/DisplayRows.h"
 #include "ladder/program/Junctions.h"
+#include "ladder/program/Operands.h"
 #include "ladder/view/ViewText.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 // balloon, and one page of display rows with their elements, labels, symbol names,
 // live states, the cursor and the row selection. The painter draws this model and
 // computes nothing; the model is built headless and tested without a window.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
+#include "ladder/editor/ViewColour.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/sim/LocalClock.h"
+#include "ladder/sim/RunTimeTables.h"
 #include "ladder/view/EditorViewTexts.h"
 #include "ladder/view/ElementInfo.h"
 #include "ladder/view/IoStatusList.h"
-#include "ladder/editor/ViewColour.h"
-#include "ladder/sim/RunTimeTables.h"
-#include "ladder/sim/LocalClock.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 #include "ladder/view/LadderViewInput.h"
 
 #include "ladder/editor/EditorGeometry.h"
-#include "ladder/program/ShellText.h"
 #include "ladder/program/DisplayRows.h"
+#include "ladder/program/ShellText.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,13 +1,13 @@
 // The ladder view in the running main window: keys sent to the focused widget, clicks
 // and pointer moves on the editor window, the scroll bar, the row popup, the find and
 // replace dialogs and the symbol table, on the offscreen platform.
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
-#include "ladder/editor/EditorGeometry.h"
-#include "ladder/app/MyEditClient.h"
+#include "ladder/app/EditorWindow.h"
 #include "ladder/app/tests/ShellFixture.h"
 #include "ladder/editor/CommentDialog.h"
+#include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/EditorTexts.h"
-#include "ladder/app/MyEditChild.h"
 #include "ladder/editor/SymbolList.h"
 #include "ladder/params/CoilOutEdit.h"
 #include "ladder/params/ContactEdit.h"
@@ -31,7 +31,7 @@ using namespace selvan::test;
 
 namespace {
 
-class EditorWindow : public ShellTest {
+class EditorWindowTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
         QApplication::processEvents();
     }
 
-    MyEditChild& editor() { return *client().editor(); }
+    EditorWindow& editor() { return *client().editor(); }
     EditorState& state() { return app->editorState(); }
     QWidget* keyTarget()
     {
@@ -145,7 +145,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorWindow, KeysEditTheLadderThroughTheFocusedWidget)
+TEST_F(EditorWindowTest, KeysEditTheLadderThroughTheFocusedWidget)
 {
     press(Qt::Key_A);                                   // the connecting line, on to contact 2
     EXPECT_EQ(cells(0).substr(0, 2), "--");
@@ -168,7 +168,7 @@ TEST_F(EditorWindow, KeysEditTheLadderThroughTheFocusedWidget)
     app->tables().Mode.RunState = false;
 }
 
-TEST_F(EditorWindow, NKeyOpensTheCommentDialogAndOkStoresTheRow)
+TEST_F(EditorWindowTest, NKeyOpensTheCommentDialogAndOkStoresTheRow)
 {
     onModal<CommentDialog>([](CommentDialog& d) {
         d.lineEdit(0)->setText(QString(51, QLatin1Char('x')));
@@ -188,7 +188,7 @@ TEST_F(EditorWindow, NKeyOpensTheCommentDialogAndOkStoresTheRow)
     EXPECT_EQ(t.CommentRowCount(), 1);
 }
 
-TEST_F(EditorWindow, PaletteToolsClicksAndPointerShapes)
+TEST_F(EditorWindowTest, PaletteToolsClicksAndPointerShapes)
 {
     tool(10);                                           // the connecting line
     QTest::mouseMove(&editor(), cell(2, 1));
@@ -214,7 +214,7 @@ TEST_F(EditorWindow, PaletteToolsClicksAndPointerShapes)
     EXPECT_FALSE(editor().viewInput().rowPopup()->isVisible());
 }
 
-TEST_F(EditorWindow, RightClickOpensTheRowPopupWhoseCommandsMarkAndCopyRows)
+TEST_F(EditorWindowTest, RightClickOpensTheRowPopupWhoseCommandsMarkAndCopyRows)
 {
     ProgramTables& t = app->tables();
     press(Qt::Key_A);                                   // line 0: "--"
@@ -244,7 +244,7 @@ TEST_F(EditorWindow, RightClickOpensTheRowPopupWhoseCommandsMarkAndCopyRows)
     EXPECT_TRUE(t.Mode.Modified);
 }
 
-TEST_F(EditorWindow, DoubleClickOnACommentRowOpensItsDialog)
+TEST_F(EditorWindowTest, DoubleClickOnACommentRowOpensItsDialog)
 {
     onModal<CommentDialog>([](CommentDialog& d) {
         d.lineEdit(0)->setText(QStringLiteral("Tank"));
@@ -266,7 +266,7 @@ TEST_F(EditorWindow, DoubleClickOnACommentRowOpensItsDialog)
     EXPECT_EQ(state().CursorColumn, 0);
 }
 
-TEST_F(EditorWindow, ScrollBarMovesThePageUnderTheCursor)
+TEST_F(EditorWindowTest, ScrollBarMovesThePageUnderTheCursor)
 {
     QScrollBar* bar = editor().viewInput().scrollBar();
     ASSERT_TRUE(bar->isVisible());                      // a new program in the ladder view
@@ -284,7 +284,7 @@ TEST_F(EditorWindow, ScrollBarMovesThePageUnderTheCursor)
     EXPECT_EQ(bar->value(), 50);
 }
 
-TEST_F(EditorWindow, FindDialogWalksTheHitsAndCloses)
+TEST_F(EditorWindowTest, FindDialogWalksTheHitsAndCloses)
 {
     ProgramTables& t = app->tables();
     for (int line : {1, 4}) {
@@ -316,7 +316,7 @@ TEST_F(EditorWindow, FindDialogWalksTheHitsAndCloses)
     EXPECT_FALSE(t.Mode.FindOpen);
 }
 
-TEST_F(EditorWindow, ReplaceDialogChecksItsFieldsThenReplacesAll)
+TEST_F(EditorWindowTest, ReplaceDialogChecksItsFieldsThenReplacesAll)
 {
     ProgramTables& t = app->tables();
     t.LadderGrid[3] = 'I';
@@ -350,7 +350,7 @@ TEST_F(EditorWindow, ReplaceDialogChecksItsFieldsThenReplacesAll)
     EXPECT_FALSE(t.Mode.ReplaceOpen);                   // replace all closes the dialog
 }
 
-TEST_F(EditorWindow, SymbolTableByModelAndItsCloseQuestion)
+TEST_F(EditorWindowTest, SymbolTableByModelAndItsCloseQuestion)
 {
     ProgramTables& t = app->tables();
     t.setting(Setting::ModelCode) = 10;
@@ -388,7 +388,7 @@ TEST_F(EditorWindow, SymbolTableByModelAndItsCloseQuestion)
     EXPECT_EQ(t.symbol(SymbolKind::I, 2), "Stop");
 }
 
-TEST_F(EditorWindow, SymbolTableCancelNeverAsksAndTheModeAloneCountsAsAChange)
+TEST_F(EditorWindowTest, SymbolTableCancelNeverAsksAndTheModeAloneCountsAsAChange)
 {
     ProgramTables& t = app->tables();
     t.setting(Setting::SymbolDisplayMode) = 7;          // out of range: back to 0 on opening
@@ -417,7 +417,7 @@ TEST_F(EditorWindow, SymbolTableCancelNeverAsksAndTheModeAloneCountsAsAChange)
     EXPECT_TRUE(t.Mode.Modified);
 }
 
-TEST_F(EditorWindow, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
+TEST_F(EditorWindowTest, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
 {
     ProgramTables& t = app->tables();
     press(Qt::Key_A);                                   // line 0: three connecting lines
@@ -446,7 +446,7 @@ TEST_F(EditorWindow, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
     EXPECT_EQ(editor().viewInput().scrollBar()->maximum(), 200);
 }
 
-TEST_F(EditorWindow, TwoRungsATimerAndACommentRowByKeysAndMouseSurviveSaveAndOpen)
+TEST_F(EditorWindowTest, TwoRungsATimerAndACommentRowByKeysAndMouseSurviveSaveAndOpen)
 {
     ProgramTables& t = app->tables();
     // Rung 1 by keys: contact I1 (the offered preset), two lines, coil Q1.
@@ -504,7 +504,7 @@ TEST_F(EditorWindow, TwoRungsATimerAndACommentRowByKeysAndMouseSurviveSaveAndOpe
     EXPECT_EQ(cells(1), "I2m3--=T1");
 }
 
-TEST_F(EditorWindow, TheEmulatedPanelFollowsTheDeviceLink)
+TEST_F(EditorWindowTest, TheEmulatedPanelFollowsTheDeviceLink)
 {
     ProgramTables& t = app->tables();
     PanelState& panel = app->panelState();

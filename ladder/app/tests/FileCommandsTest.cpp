@@ -1,7 +1,7 @@
 #include "ladder/app/FileCommands.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/program/ProgramFile.h"
 #include "ladder/program/tests/FileTestSupport.h"
-#include "ladder/program/DefaultParams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ladder/app/MyApp.h"
-#include "ladder/app/MyFrame.h"
+#include "ladder/app/MainWindow.h"
+#include "ladder/app/SelvanApplication.h"
 
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -12,8 +12,8 @@ TEST(MainWindow, BuildsShowsAndClosesOffscreen)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    MyApp app;
-    MyFrame& frame = app.InitMainWindow();
+    SelvanApplication app;
+    MainWindow& frame = app.InitMainWindow();
     frame.show();
     EXPECT_TRUE(frame.isVisible());
     ASSERT_NE(frame.client(), nullptr);

@@ -1,11 +1,11 @@
 #include "ShellFixture.h"
 
 #include "ladder/app/CommandIds.h"
-#include "ladder/program/ProgramFile.h"
-#include "ladder/app/MyEditChild.h"
+#include "ladder/app/EditorWindow.h"
 #include "ladder/app/TypeDialog.h"
-#include "ladder/program/VirtualKeys.h"
 #include "ladder/params/DisplayText.h"
+#include "ladder/program/ProgramFile.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +27,7 @@ using namespace selvan::test;
 
 namespace {
 
-std::set<int> enabledActions(MyEditClient& client)
+std::set<int> enabledActions(ClientArea& client)
 {
     std::set<int> on;
     for (int id = 1; id < 1000; ++id)

@@ -1,11 +1,11 @@
 // The main window linked to the virtual relay on a pseudo-terminal: connect, write and
 // read the program, monitor with the tick timer, stop and disconnect, all through the
 // shell's commands and its serial port.
-#include "ShellFixture.h"
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
-#include "ladder/app/MyEditClient.h"
 #include "ladder/app/StatusPanes.h"
 #include "ladder/link/DeviceOperations.h"
+#include "ShellFixture.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>

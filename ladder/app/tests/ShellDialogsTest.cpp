@@ -1,7 +1,7 @@
 #include "ladder/app/AboutDialog.h"
-#include "ladder/app/MyApp.h"
 #include "ladder/app/ProgramFileDialogs.h"
 #include "ladder/app/QtVirtualKeys.h"
+#include "ladder/app/SelvanApplication.h"
 #include "ladder/app/TypeDialog.h"
 #include "ladder/program/VirtualKeys.h"
 

@@ -2,8 +2,8 @@
 // A Selvan main window on the offscreen platform, with its own settings and data
 // folders, a message hook in place of message boxes and scripted file dialogs.
 #include "ladder/app/FileCommandHost.h"
-#include "ladder/app/MyApp.h"
-#include "ladder/app/MyFrame.h"
+#include "ladder/app/MainWindow.h"
+#include "ladder/app/SelvanApplication.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ protected:
     // Builds the application and its window (reading the hand-off file and the lists).
     void start()
     {
-        app = std::make_unique<MyApp>();
+        app = std::make_unique<SelvanApplication>();
         app->setMessageSink(&messages);
         app->setUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
@@ -69,7 +69,7 @@ protected:
     }
 
     ProgramTables& tables() { return app->tables(); }
-    MyEditClient& client() { return *frame->client(); }
+    ClientArea& client() { return *frame->client(); }
     // The per-user folder that holds the list and hand-off files.
     QString dataDir() const { return home.path() + "/data/logicrelay"; }
 
@@ -77,8 +77,8 @@ protected:
     platform::RecordingMessageSink messages;
     ScriptedFileDialogs dialogs;
     std::vector<QUrl> opened;
-    std::unique_ptr<MyApp> app;
-    MyFrame* frame = nullptr;
+    std::unique_ptr<SelvanApplication> app;
+    MainWindow* frame = nullptr;
 };
 
 } // namespace selvan::test

@@ -2,9 +2,9 @@
 // input, the tick and the output the program switches; stop.
 #include "ShellFixture.h"
 
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
-#include "ladder/app/MyEditClient.h"
-#include "ladder/app/MyEditChild.h"
+#include "ladder/app/EditorWindow.h"
 #include "ladder/editor/QtSimulationDialogs.h"
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimInDialog.h"

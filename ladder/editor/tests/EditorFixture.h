@@ -2,11 +2,11 @@
 // A fresh program, editor state and editor with fake dialogs and a recording message
 // sink, and helpers that read and write ladder lines as text.
 #include "ladder/editor/CommentDialogModel.h"
+#include "ladder/editor/ElementPresets.h"
+#include "ladder/editor/LadderEditor.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/DisplayRows.h"
-#include "ladder/editor/ElementPresets.h"
 #include "ladder/program/Junctions.h"
-#include "ladder/editor/LadderEditor.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>

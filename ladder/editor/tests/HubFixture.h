@@ -1,8 +1,8 @@
 #pragma once
 // The hub with every collaborator faked: each call is recorded as a short text.
 #include "ladder/app/ClientRequestQueue.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/EditorCommandHub.h"
+#include "ladder/program/DefaultParams.h"
 #include "ladder/sim/SimSettings.h"
 
 #include <memory>

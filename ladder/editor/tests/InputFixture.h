@@ -3,9 +3,9 @@
 // records scrolling, pointer shapes, beeps and popups.
 #include "EditorFixture.h"
 
-#include "ladder/program/VirtualKeys.h"
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/editor/LadderInput.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "LinkTestPrograms.h"
 #include "ladder/link/CommPg.h"
+#include "LinkTestPrograms.h"
 #include "tests/support/ScriptedSerialLine.h"
 
 #include <gtest/gtest.h>

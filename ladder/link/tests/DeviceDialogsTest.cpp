@@ -1,5 +1,5 @@
 // The device dialogs on Qt's offscreen platform.
-#include "ladder/app/MyApp.h"
+#include "ladder/app/SelvanApplication.h"
 #include "ladder/link/DeviceDialogs.h"
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/ProgressDialogs.h"

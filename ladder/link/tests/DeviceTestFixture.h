@@ -2,8 +2,8 @@
 // A device-operation fixture: the program, run-time and panel tables, a relay on a
 // scripted line with a virtual clock, a recording message sink and a DeviceUi that
 // records what the windows were asked to do and answers the dialogs from its fields.
-#include "LinkTestPrograms.h"
 #include "ladder/link/DeviceOperations.h"
+#include "LinkTestPrograms.h"
 #include "tests/support/ScriptedSerialLine.h"
 
 #include <gtest/gtest.h>

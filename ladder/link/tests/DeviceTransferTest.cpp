@@ -1,7 +1,7 @@
 // Reading and writing the whole program, with the program password.
 #include "DeviceTestFixture.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/link/DeviceTexts.h"
+#include "ladder/program/Junctions.h"
 
 
 using namespace selvan;

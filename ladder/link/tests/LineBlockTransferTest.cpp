@@ -1,6 +1,6 @@
-#include "LinkTestPrograms.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/link/LineBlockTransfer.h"
+#include "ladder/program/Junctions.h"
+#include "LinkTestPrograms.h"
 
 #include <gtest/gtest.h>
 

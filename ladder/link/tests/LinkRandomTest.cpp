@@ -1,12 +1,12 @@
 // Garbled relay data: the record decoders ("LR", "FR", "AR") and the reply decoders of
 // the device operations take any reply without a crash, and a record they refuse leaves
 // the program as it was.
-#include "LinkTestPrograms.h"
-#include "ladder/program/ProgramFile.h"
 #include "ladder/link/AnalogTransfer.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
+#include "ladder/program/ProgramFile.h"
+#include "LinkTestPrograms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LinkTestPrograms.h"
 #include "ladder/link/RefusalMessage.h"
+#include "LinkTestPrograms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // block, every parameter record of every kind and the analog scalings are written with
 // "LW", "FW", "AW" and read back with "LR", "FR", "AR". What the relay received is what
 // it hands back, byte for byte, and the tables come back as they were.
-#include "LinkTestPrograms.h"
-#include "ladder/program/Junctions.h"
 #include "ladder/link/AnalogTransfer.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
+#include "ladder/program/Junctions.h"
+#include "LinkTestPrograms.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/VirtualRelay.h"
 

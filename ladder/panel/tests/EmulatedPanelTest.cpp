@@ -1,7 +1,7 @@
 // The emulated panel's texts and screen routines.
-#include "ladder/program/DefaultParams.h"
 #include "ladder/panel/EmulatedPanel.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/DefaultParams.h"
 #include "lcd/LcdWideGlyphs.h"
 
 #include "ladder/panel/tests/PanelTestSupport.h"

@@ -1,9 +1,9 @@
 // The emulated LCD's refresh before each paint of the device-panel view, and the SET
 // and RTC SET screen fillers.
-#include "ladder/program/DefaultParams.h"
 #include "ladder/panel/PanelLcdRefresh.h"
 #include "ladder/panel/PanelScreenFill.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/DefaultParams.h"
 
 #include "ladder/panel/tests/PanelTestSupport.h"
 

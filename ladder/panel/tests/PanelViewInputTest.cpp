@@ -1,7 +1,7 @@
 // The mouse and keyboard on the device-panel view.
-#include "ladder/program/VirtualKeys.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/panel/PanelViewInput.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The device-panel view painted onto an image: the relay front, switches, LEDs, keys,
 // analog values and the LCD cells. With LRT_PANEL_PNG set to a folder the pictures are
 // also written there, to look at them.
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/panel/PanelLcdRefresh.h"
 #include "ladder/panel/PanelPaintModel.h"
-#include "ladder/panel/PanelViewPainter.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/panel/PanelViewPainter.h"
+#include "ladder/program/DefaultParams.h"
 
 #include <QImage>
 #include <QPainter>

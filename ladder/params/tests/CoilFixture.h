@@ -1,11 +1,11 @@
 #pragma once
 // A fresh program with the default block records, run-time tables and a recording
 // message sink, and helpers that open the coil dialog and read records.
-#include "ladder/program/ProgramTables.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilEditModel.h"
 #include "ladder/params/ParamTexts.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Strings, a message recorder and a new program for the dialog tests.
-#include "TextScreenTestSupport.h"
-#include "ladder/app/MyApp.h"
+#include "ladder/app/SelvanApplication.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "TextScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 

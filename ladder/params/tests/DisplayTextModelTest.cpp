@@ -1,8 +1,8 @@
 #include "ladder/params/DisplayTextModel.h"
 
-#include "TextScreenTestSupport.h"
 #include "ladder/params/CharPalette.h"
 #include "ladder/params/TextScreenEditorGrids.h"
+#include "TextScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The contact and coil dialogs driven as a user drives them: clicks and keys on the
 // offscreen platform, OK, and the bytes that reach the program tables.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/CommentDialogModel.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilOutEdit.h"
 #include "ladder/params/ContactEdit.h"
 #include "ladder/params/ParamTexts.h"
 #include "ladder/params/QtElementDialogs.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"

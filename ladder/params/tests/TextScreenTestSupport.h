@@ -1,11 +1,11 @@
 #pragma once
 // Programs and screen rows for the text-screen editor's tests.
-#include "ladder/program/ProgramTables.h"
-#include "ladder/program/tests/TextScreenRows.h"
-#include "ladder/program/DefaultParams.h"
 #include "ladder/params/CharPalette.h"
 #include "ladder/params/TextFieldForm.h"
 #include "ladder/params/TextScreenEditorGrids.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/program/tests/TextScreenRows.h"
 
 #include <memory>
 #include <string>

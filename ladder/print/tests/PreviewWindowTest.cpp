@@ -1,6 +1,6 @@
 // The preview window on its own: page plan, paging, PreviewCode messages, closing steps,
 // and the page it paints.
-#include "ladder/print/MyEditChild3.h"
+#include "ladder/print/PrintPreviewWindow.h"
 #include "ladder/print/tests/PrintTestPrograms.h"
 #include "lcd/LcdGlyphPictures.h"
 
@@ -32,8 +32,8 @@ protected:
         t->setting(Setting::ScreenHeight) = 768;
         t->Mode.PreviewOpen = true;
         strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/selvan/strings-en.txt");
-        preview = std::make_unique<MyEditChild3>(*t, clock, strings, pictures, services);
-        preview->resize(MyEditChild3::WindowWidth, MyEditChild3::WindowHeight);
+        preview = std::make_unique<PrintPreviewWindow>(*t, clock, strings, pictures, services);
+        preview->resize(PrintPreviewWindow::WindowWidth, PrintPreviewWindow::WindowHeight);
         preview->SetupWindow();
     }
 
@@ -42,7 +42,7 @@ protected:
     platform::StringTable strings;
     LcdGlyphPictures pictures;
     RecordingServices services;
-    std::unique_ptr<MyEditChild3> preview;
+    std::unique_ptr<PrintPreviewWindow> preview;
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "ladder/editor/tests/EditorFixture.h"
 
-#include "ladder/program/BlockUsage.h"
-#include "ladder/sim/CounterPresets.h"
-#include "ladder/program/PairedTimers.h"
 #include "ladder/editor/RunTimeCounters.h"
+#include "ladder/program/BlockUsage.h"
+#include "ladder/program/PairedTimers.h"
+#include "ladder/sim/CounterPresets.h"
 
 #include <map>
 #include <utility>

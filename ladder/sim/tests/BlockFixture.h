@@ -1,11 +1,11 @@
 #pragma once
 // A program under simulation with every function block evaluated: whole scans of the
 // tick's scan step, a clock the test sets and a panel that records what it renders.
-#include "SolverFixture.h"
 #include "ladder/program/Operands.h"
 #include "ladder/sim/BlockEvaluators.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/SimSettings.h"
+#include "SolverFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // Whole scans over programs as a damaged file or the relay may leave them: random
 // grids, links, block records, text screens and settings run through every step
 // without a crash or a read outside a table (the sanitizers watch).
-#include "SolverFixture.h"
-#include "ladder/sim/BlockScanSteps.h"
 #include "ladder/panel/EmulatedPanel.h"
 #include "ladder/panel/tests/PanelTestSupport.h"
+#include "ladder/sim/BlockScanSteps.h"
+#include "SolverFixture.h"
 
 #include <gtest/gtest.h>
 

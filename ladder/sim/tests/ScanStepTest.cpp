@@ -1,6 +1,6 @@
-#include "SolverFixture.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/SimSettings.h"
+#include "SolverFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The four simulation input dialogs as windows, on the offscreen platform: what the
 // user clicks reaches the run-time tables and settings, what the dialogs show follows
 // them, and closing clears the editor's flag.
-#include "ladder/app/MyApp.h"
-#include "ladder/sim/AnalogChannelBox.h"
+#include "ladder/app/SelvanApplication.h"
 #include "ladder/editor/QtSimulationDialogs.h"
+#include "ladder/sim/AnalogChannelBox.h"
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimHighInDialog.h"
 #include "ladder/sim/SimInDialog.h"

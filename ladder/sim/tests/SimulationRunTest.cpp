@@ -1,7 +1,7 @@
 // Starting and stopping the simulation on the PC: the mode flags, the tables, the
 // timers and the dialogs each view shows, and what stops a start.
-#include "ladder/sim/SimulationRun.h"
 #include "ladder/sim/SimSettings.h"
+#include "ladder/sim/SimulationRun.h"
 
 #include <gtest/gtest.h>
 

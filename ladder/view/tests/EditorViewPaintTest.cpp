@@ -1,13 +1,13 @@
 // The ladder view as the editor window paints it, in the whole Selvan window.
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
-#include "ladder/editor/EditorGeometry.h"
-#include "ladder/app/MyEditClient.h"
+#include "ladder/app/EditorWindow.h"
 #include "ladder/app/tests/ShellFixture.h"
-#include "ladder/program/Junctions.h"
-#include "ladder/app/MyEditChild.h"
+#include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/LadderGeometry.h"
-#include "ladder/program/VirtualKeys.h"
 #include "ladder/panel/PanelGeometry.h"
+#include "ladder/program/Junctions.h"
+#include "ladder/program/VirtualKeys.h"
 
 #include <QMouseEvent>
 
@@ -21,7 +21,7 @@ TEST_F(ShellTest, TheEditorWindowPaintsTheLadderView)
 {
     start();
     client().runCommand(cmd::FileNew);
-    MyEditChild* editor = client().editor();
+    EditorWindow* editor = client().editor();
     ASSERT_NE(editor, nullptr);
     ProgramTables& t = tables();
     auto put = [&](int offset, const char* bytes) {
@@ -50,7 +50,7 @@ TEST_F(ShellTest, TheEditorWindowShowsAndOperatesTheDevicePanel)
 {
     start();
     client().runCommand(cmd::FileNew);
-    MyEditChild* editor = client().editor();
+    EditorWindow* editor = client().editor();
     ASSERT_NE(editor, nullptr);
     ProgramTables& t = tables();
     client().runCommand(cmd::PanelView);
@@ -88,7 +88,7 @@ TEST_F(ShellTest, SimulationCommandsDropThePanelsKeyboardFocus)
 {
     start();
     client().runCommand(cmd::FileNew);
-    MyEditChild* editor = client().editor();
+    EditorWindow* editor = client().editor();
     ASSERT_NE(editor, nullptr);
     editor->panelInput().FocusPanelKey = PanelItem::InputFirst + 2;
     client().runCommand(cmd::SimulationStart);

@@ -1,7 +1,7 @@
 #include "PaintFixture.h"
 
-#include "ladder/view/ElementInfo.h"
 #include "ladder/sim/SimSettings.h"
+#include "ladder/view/ElementInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ladder/app/MyApp.h"
+#include "ladder/app/SelvanApplication.h"
 
-#include "ladder/editor/EditorGeometry.h"
-#include "ladder/app/MyFrame.h"
+#include "ladder/app/MainWindow.h"
 #include "ladder/app/ShellPictures.h"
+#include "ladder/editor/EditorGeometry.h"
 #include "platform/ResourcePaths.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ void LoadSelvanStrings(platform::StringTable& strings, const QString& language)
         qWarning("Selvan: texts not found (%s); numbers will be shown instead", qPrintable(file));
 }
 
-MyApp::MyApp() : urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+SelvanApplication::SelvanApplication() : urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     LoadSelvanStrings(strings_);
     settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
@@ -29,24 +29,24 @@ MyApp::MyApp() : urlOpener_([](const QUrl& url) { return QDesktopServices::openU
     InitStartValues(tables_);
 }
 
-MyApp::~MyApp() = default;
+SelvanApplication::~SelvanApplication() = default;
 
-MyFrame& MyApp::InitMainWindow()
+MainWindow& SelvanApplication::InitMainWindow()
 {
     if (!frame_) {
         // Large fonts: the screen's logical resolution is above 96 dots per inch.
         const QScreen* screen = QGuiApplication::primaryScreen();
         tables_.Mode.LargeFonts = screen && LargeFontsForDpi(screen->logicalDotsPerInchX());
         QApplication::setWindowIcon(applicationIcon());
-        frame_ = std::make_unique<MyFrame>(*this);
+        frame_ = std::make_unique<MainWindow>(*this);
         messages_->setParent(frame_.get());
     }
     return *frame_;
 }
 
-int MyApp::run()
+int SelvanApplication::run()
 {
-    MyFrame& frame = InitMainWindow();
+    MainWindow& frame = InitMainWindow();
     // The frame covers the screen. Size it first, so that it does so also where no
     // window manager honours the maximized state.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -1,29 +1,29 @@
 #pragma once
-// MyEditChild: the single ladder editor window, an MDI child of the client. It owns the
+// EditorWindow: the single ladder editor window, an MDI child of the client. It owns the
 // editor's command hub, through which the rest of Selvan drives it with editor codes,
 // and it is the view the hub repaints and scrolls.
-#include "ladder/program/MessageCodes.h"
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorCommandHub.h"
 #include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/editor/LadderFindReplace.h"
-#include "ladder/view/LadderViewInput.h"
-#include "ladder/panel/PanelKeyDispatch.h"
-#include "ladder/panel/PanelViewInput.h"
+#include "ladder/editor/QtSimulationDialogs.h"
 #include "ladder/link/DeviceLinkState.h"
-#include "ladder/view/EditorViewTexts.h"
-#include "ladder/params/QtElementDialogs.h"
-#include "ladder/view/LadderViewPainter.h"
+#include "ladder/panel/EmulatedPanel.h"
+#include "ladder/panel/PanelKeyDispatch.h"
 #include "ladder/panel/PanelLcdRefresh.h"
+#include "ladder/panel/PanelViewInput.h"
 #include "ladder/panel/PanelViewPainter.h"
+#include "ladder/params/QtElementDialogs.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
+#include "ladder/sim/BlockScanSteps.h"
+#include "ladder/sim/LocalClock.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
-#include "ladder/sim/BlockScanSteps.h"
-#include "ladder/panel/EmulatedPanel.h"
-#include "ladder/sim/LocalClock.h"
-#include "ladder/editor/QtSimulationDialogs.h"
+#include "ladder/view/EditorViewTexts.h"
+#include "ladder/view/LadderViewInput.h"
+#include "ladder/view/LadderViewPainter.h"
 #include "platform/StringTable.h"
 
 #include <QWidget>
@@ -57,11 +57,11 @@ struct EditorContext {
     std::function<void(int)> modeText = {};
 };
 
-class MyEditChild : public QWidget, public EditorCodeReceiver, private EditorView, private PanelKeyInput {
+class EditorWindow : public QWidget, public EditorCodeReceiver, private EditorView, private PanelKeyInput {
     Q_OBJECT
 public:
-    explicit MyEditChild(EditorContext context, QWidget* parent = nullptr);
-    ~MyEditChild() override;
+    explicit EditorWindow(EditorContext context, QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     // An editor code (tag 3333); the hub handles it before this returns.
     int EditorCommand(int code, int tag) override { return hub_.EditorCommand(code, tag); }

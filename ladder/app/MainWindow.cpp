@@ -1,12 +1,12 @@
-#include "ladder/app/MyFrame.h"
+#include "ladder/app/MainWindow.h"
 
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/MainMenu.h"
-#include "ladder/app/MyApp.h"
-#include "ladder/app/MyEditClient.h"
+#include "ladder/app/SelvanApplication.h"
 #include "ladder/app/ShellPictures.h"
-#include "ladder/program/ShellText.h"
 #include "ladder/app/Toolbars.h"
+#include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
 
 #include <QAction>
@@ -24,7 +24,7 @@ namespace selvan {
 
 namespace {
 
-QString text(const MyApp& app, int id) { return shellText(app.strings(), id); }
+QString text(const SelvanApplication& app, int id) { return shellText(app.strings(), id); }
 
 // A tool button is a plain command button: a command whose menu item carries a check
 // mark gets a twin without one, enabled and triggered with it.
@@ -40,7 +40,7 @@ QAction* plainButtonAction(QAction* command, QObject* owner)
     return button;
 }
 
-void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries, MyEditClient& client, const MyApp& app)
+void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries, ClientArea& client, const SelvanApplication& app)
 {
     for (const MenuEntry& e : entries) {
         switch (e.kind) {
@@ -64,12 +64,12 @@ void addEntries(QMenu& menu, const std::vector<MenuEntry>& entries, MyEditClient
 
 } // namespace
 
-MyFrame::MyFrame(MyApp& app, QWidget* parent) : QMainWindow(parent), app_(app), client_(nullptr)
+MainWindow::MainWindow(SelvanApplication& app, QWidget* parent) : QMainWindow(parent), app_(app), client_(nullptr)
 {
     setObjectName(QStringLiteral("SelvanFrame"));
     setWindowTitle(QString::fromLatin1(Title));
     setWindowIcon(applicationIcon());
-    client_ = new MyEditClient(app_, *this);
+    client_ = new ClientArea(app_, *this);
     setCentralWidget(client_);
     buildStatusBar();
     buildToolbar();
@@ -79,25 +79,25 @@ MyFrame::MyFrame(MyApp& app, QWidget* parent) : QMainWindow(parent), app_(app), 
     client_->setFocus();
 }
 
-MyFrame::~MyFrame() = default;
+MainWindow::~MainWindow() = default;
 
-void MyFrame::buildMenu()
+void MainWindow::buildMenu()
 {
     for (const MenuDropDown& drop : MainMenu1000()) {
         QMenu* menu = menuBar()->addMenu(text(app_, drop.textId));
         menu->setObjectName(QStringLiteral("DropDown%1").arg(subMenus_.size()));
         addEntries(*menu, drop.entries, *client_, app_);
-        connect(menu, &QMenu::aboutToShow, client_, &MyEditClient::updateCommandStates);
+        connect(menu, &QMenu::aboutToShow, client_, &ClientArea::updateCommandStates);
         subMenus_.push_back(menu);
     }
 }
 
-QMenu* MyFrame::subMenu(int index) const
+QMenu* MainWindow::subMenu(int index) const
 {
     return index >= 0 && index < static_cast<int>(subMenus_.size()) ? subMenus_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void MyFrame::buildToolbar()
+void MainWindow::buildToolbar()
 {
     toolbar_ = addToolBar(text(app_, 10001));
     toolbar_->setObjectName(QStringLiteral("MainToolbar"));
@@ -113,7 +113,7 @@ void MyFrame::buildToolbar()
     }
 }
 
-void MyFrame::buildPalette()
+void MainWindow::buildPalette()
 {
     palette_ = new QToolBar(text(app_, 1032), this);
     palette_->setObjectName(QStringLiteral("ElementPalette"));
@@ -153,7 +153,7 @@ void MyFrame::buildPalette()
     addToolBar(Qt::BottomToolBarArea, palette_);
 }
 
-void MyFrame::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     panes_ = std::make_unique<StatusPanes>(*statusBar());
     panes_->setText(StatusPanes::FileName, QStringLiteral("None.lqd"));
@@ -165,14 +165,14 @@ void MyFrame::buildStatusBar()
     panes_->setText(StatusPanes::Station, QStringLiteral("ID: 00"));
 }
 
-bool MyFrame::paletteVisible() const { return palette_ && palette_->isVisibleTo(this) && !palette_->isHidden(); }
+bool MainWindow::paletteVisible() const { return palette_ && palette_->isVisibleTo(this) && !palette_->isHidden(); }
 
-void MyFrame::setPaletteVisible(bool visible)
+void MainWindow::setPaletteVisible(bool visible)
 {
     if (palette_) palette_->setVisible(visible);
 }
 
-void MyFrame::setRecentItems(const QStringList& texts)
+void MainWindow::setRecentItems(const QStringList& texts)
 {
     QMenu* file = subMenu(FileMenuIndex);
     if (!file) return;
@@ -189,9 +189,9 @@ void MyFrame::setRecentItems(const QStringList& texts)
     recentTexts_ = texts.mid(0, count);
 }
 
-QStringList MyFrame::recentItemTexts() const { return recentTexts_; }
+QStringList MainWindow::recentItemTexts() const { return recentTexts_; }
 
-void MyFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (client_->CanClose()) {
         event->accept();

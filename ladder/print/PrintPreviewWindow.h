@@ -1,14 +1,14 @@
 #pragma once
-// MyEditChild3: the print preview, an MDI child that shows one page of the printed
+// PrintPreviewWindow: the print preview, an MDI child that shows one page of the printed
 // document at a time, composed like the printout at the preview's fixed scale; its
 // vertical scroll bar selects the page. It takes PreviewCode messages (tag 7777) and
 // ignores every other tag.
-#include "ladder/program/MessageCodes.h"
-#include "ladder/program/ProgramTables.h"
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PagePainter.h"
 #include "ladder/print/PagePlan.h"
 #include "ladder/print/PrintLabels.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/SimClock.h"
 #include "platform/StringTable.h"
 
@@ -29,7 +29,7 @@ public:
     virtual void RestorePalette() = 0;
 };
 
-class MyEditChild3 : public QWidget {
+class PrintPreviewWindow : public QWidget {
     Q_OBJECT
 public:
     // The size of the preview window, and its height with large fonts.
@@ -37,9 +37,9 @@ public:
     static constexpr int WindowHeight = 500;
     static constexpr int WindowHeightLargeFonts = 488;
 
-    MyEditChild3(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
+    PrintPreviewWindow(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
                  const LcdGlyphPictures& pictures, PreviewServices& services, QWidget* parent = nullptr);
-    ~MyEditChild3() override;
+    ~PrintPreviewWindow() override;
 
     // Labels, range clamp, plan, page count, scroll range; page 1.
     void SetupWindow();

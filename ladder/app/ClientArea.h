@@ -1,5 +1,5 @@
 #pragma once
-// MyEditClient: the MDI client of Selvan's main window and the application's controller.
+// ClientArea: the MDI client of Selvan's main window and the application's controller.
 // Every menu command, toolbar and palette button, keyboard shortcut and application timer
 // ends here; the client opens dialogs and windows, sets the mode flags and drives the
 // editor with editor codes.
@@ -7,13 +7,13 @@
 #include "ladder/app/CloseCheck.h"
 #include "ladder/app/FileCommandHost.h"
 #include "ladder/app/FileCommands.h"
-#include "ladder/program/MessageCodes.h"
 #include "ladder/app/ProgramFileDialogs.h"
 #include "ladder/app/RecentFiles.h"
-#include "ladder/print/FilePrintDialog.h"
-#include "ladder/print/MyEditChild3.h"
-#include "ladder/sim/SimulationRun.h"
 #include "ladder/link/DeviceLinkState.h"
+#include "ladder/print/FilePrintDialog.h"
+#include "ladder/print/PrintPreviewWindow.h"
+#include "ladder/program/MessageCodes.h"
+#include "ladder/sim/SimulationRun.h"
 #include "relaylink/qt/QtSerialLine.h"
 
 #include <QMdiArea>
@@ -30,25 +30,25 @@ class QAction;
 
 namespace selvan {
 
-class MyApp;
-class MyFrame;
-class MyEditChild;
+class SelvanApplication;
+class MainWindow;
+class EditorWindow;
 class DeviceOperations;
 class QtDeviceUi;
 
-class MyEditClient : public QMdiArea,
-                     private CloseServices,
-                     private FileCommandHost,
-                     private FileCommandDialogs,
-                     private ClientRequestPoster,
-                     private ClientRequestHandler,
-                     private MonitorPoller,
-                     private SimulationHost,
-                     private PreviewServices {
+class ClientArea : public QMdiArea,
+                   private CloseServices,
+                   private FileCommandHost,
+                   private FileCommandDialogs,
+                   private ClientRequestPoster,
+                   private ClientRequestHandler,
+                   private MonitorPoller,
+                   private SimulationHost,
+                   private PreviewServices {
     Q_OBJECT
 public:
-    MyEditClient(MyApp& app, MyFrame& frame);
-    ~MyEditClient() override;
+    ClientArea(SelvanApplication& app, MainWindow& frame);
+    ~ClientArea() override;
 
     // Runs once the frame is complete: texts of the client, the recent-file lists, and
     // the program that the start-up hand-off names.
@@ -84,14 +84,14 @@ public:
     // Moves and sizes the editor window for the client area and the palette.
     void placeEditor();
     // The editor and its MDI window; null before the first File New.
-    MyEditChild* editor() const { return editor_; }
+    EditorWindow* editor() const { return editor_; }
     QMdiSubWindow* editorWindow() const { return editorWindow_; }
 
     // ---- printing and the print preview ----
     // Sends a PreviewCode to the preview while one is open (PreviewHwnd); else nothing.
     void sendPreview(PreviewCode code);
     // The preview and its MDI window; null while no preview is open.
-    MyEditChild3* preview() const { return preview_; }
+    PrintPreviewWindow* preview() const { return preview_; }
     QMdiSubWindow* previewWindow() const { return previewWindow_; }
     // Replaces the system print dialog (tests); an empty chooser restores it.
     void setPrinterChooser(PrinterChooser chooser) { printerChooser_ = std::move(chooser); }
@@ -203,8 +203,8 @@ private:
     // PreviewServices (SendEditor above serves it too).
     void RestorePalette() override;
 
-    MyApp& app_;
-    MyFrame& frame_;
+    SelvanApplication& app_;
+    MainWindow& frame_;
     std::map<int, QAction*> actions_;
     std::filesystem::path installDir_;
     RecentFiles recent_;
@@ -222,9 +222,9 @@ private:
     DeviceLinkState linkState_;
     std::unique_ptr<QtDeviceUi> deviceUi_;
     std::unique_ptr<DeviceOperations> device_;
-    MyEditChild* editor_ = nullptr;
+    EditorWindow* editor_ = nullptr;
     QMdiSubWindow* editorWindow_ = nullptr;
-    MyEditChild3* preview_ = nullptr;
+    PrintPreviewWindow* preview_ = nullptr;
     QMdiSubWindow* previewWindow_ = nullptr;
     std::unique_ptr<LcdGlyphPictures> glyphPictures_;
     PrinterChooser printerChooser_;

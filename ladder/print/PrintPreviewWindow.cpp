@@ -1,4 +1,4 @@
-#include "ladder/print/MyEditChild3.h"
+#include "ladder/print/PrintPreviewWindow.h"
 
 #include "ladder/print/PreviewSteps.h"
 
@@ -8,11 +8,11 @@
 
 namespace selvan {
 
-MyEditChild3::MyEditChild3(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
+PrintPreviewWindow::PrintPreviewWindow(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
                            const LcdGlyphPictures& pictures, PreviewServices& services, QWidget* parent)
     : QWidget(parent), t_(t), clock_(clock), strings_(strings), services_(services), painter_(pictures)
 {
-    setObjectName(QStringLiteral("MyEditChild3"));
+    setObjectName(QStringLiteral("PrintPreviewWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("PreviewScrollBar"));
@@ -35,15 +35,15 @@ MyEditChild3::MyEditChild3(ProgramTables& t, const SimClock& clock, const platfo
     });
 }
 
-MyEditChild3::~MyEditChild3() { closingSteps(); }
+PrintPreviewWindow::~PrintPreviewWindow() { closingSteps(); }
 
-void MyEditChild3::SetupWindow()
+void PrintPreviewWindow::SetupWindow()
 {
     labels_ = PrintLabels(strings_, true);
     rebuild();
 }
 
-void MyEditChild3::rebuild()
+void PrintPreviewWindow::rebuild()
 {
     plan_ = MakePagePlan(t_);
     scroll_->setRange(0, std::max(0, plan_.TotalPages - 1));
@@ -52,7 +52,7 @@ void MyEditChild3::rebuild()
     update();
 }
 
-void MyEditChild3::goToPage(int page)
+void PrintPreviewWindow::goToPage(int page)
 {
     scroll_->setValue(page);
     if (page == current_) return;
@@ -60,7 +60,7 @@ void MyEditChild3::goToPage(int page)
     update();
 }
 
-int MyEditChild3::EvPreviewCode(int code, int tag)
+int PrintPreviewWindow::EvPreviewCode(int code, int tag)
 {
     if (tag != PreviewCodeTag) return 0;
     const auto pv = previewCodeFromInt(code);
@@ -83,17 +83,17 @@ int MyEditChild3::EvPreviewCode(int code, int tag)
     return 0;
 }
 
-void MyEditChild3::EvVScroll(int code, int position)
+void PrintPreviewWindow::EvVScroll(int code, int position)
 {
     goToPage(PreviewScrollTarget(code, position, current_, plan_.TotalPages));
 }
 
-void MyEditChild3::EvMDIActivate()
+void PrintPreviewWindow::EvMDIActivate()
 {
     if (t_.Mode.PreviewOpen) t_.Mode.Busy = true;
 }
 
-std::pair<int, int> MyEditChild3::PreviewPageLines() const
+std::pair<int, int> PrintPreviewWindow::PreviewPageLines() const
 {
     const int rows = plan_.RowsPerPage;
     const int first = current_ * rows + plan_.FirstLine;
@@ -102,7 +102,7 @@ std::pair<int, int> MyEditChild3::PreviewPageLines() const
     return {first, last};
 }
 
-PageDrawing MyEditChild3::composeCurrentPage() const
+PageDrawing PrintPreviewWindow::composeCurrentPage() const
 {
     const PageCanvas canvas = PreviewCanvas(t_.PrintOptions.TwelveRungsPerPage == 1, t_.Mode.LargeFonts);
     const PageContext ctx{t_, clock_, labels_, plan_, canvas, current_ + 1, plan_.TotalPages};
@@ -116,7 +116,7 @@ PageDrawing MyEditChild3::composeCurrentPage() const
     return ComposePage(ctx, page);
 }
 
-void MyEditChild3::paintEvent(QPaintEvent*)
+void PrintPreviewWindow::paintEvent(QPaintEvent*)
 {
     ++paints_;
     QPainter painter(this);
@@ -124,13 +124,13 @@ void MyEditChild3::paintEvent(QPaintEvent*)
     painter_.paint(painter, composeCurrentPage());
 }
 
-void MyEditChild3::closeEvent(QCloseEvent* event)
+void PrintPreviewWindow::closeEvent(QCloseEvent* event)
 {
     closingSteps();
     QWidget::closeEvent(event);
 }
 
-void MyEditChild3::closingSteps()
+void PrintPreviewWindow::closingSteps()
 {
     if (closed_) return;
     closed_ = true;
@@ -140,7 +140,7 @@ void MyEditChild3::closingSteps()
     for (EditorCode c : codes) services_.SendEditor(c);
 }
 
-void MyEditChild3::resizeEvent(QResizeEvent*)
+void PrintPreviewWindow::resizeEvent(QResizeEvent*)
 {
     const int w = scroll_->sizeHint().width();
     scroll_->setGeometry(width() - w, 0, w, height());

@@ -1,7 +1,7 @@
 #pragma once
 // The Selvan application: texts, settings, the program tables and the main frame.
-#include "ladder/program/ProgramTables.h"
 #include "ladder/editor/EditorState.h"
+#include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "platform/QtMessageSink.h"
@@ -16,23 +16,23 @@
 
 namespace selvan {
 
-class MyFrame;
+class MainWindow;
 
 // The one message sink of the application: message boxes, or a replacement (tests).
 using platform::MessageSinkSwitch;
 
-class MyApp {
+class SelvanApplication {
 public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     // Needs a QApplication to exist; main() makes it and keeps it.
-    MyApp();
-    ~MyApp();
+    SelvanApplication();
+    ~SelvanApplication();
 
     // Builds and shows the main window and runs the event loop.
     int run();
     // Builds the main window without showing it (tests, and run()).
-    MyFrame& InitMainWindow();
+    MainWindow& InitMainWindow();
 
     ProgramTables& tables() { return tables_; }
     const ProgramTables& tables() const { return tables_; }
@@ -42,7 +42,7 @@ public:
     const platform::StringTable& strings() const { return strings_; }
     platform::SettingsStore& settings() { return *settings_; }
     platform::MessageSink& messages() { return *messageSwitch_; }
-    MyFrame* frame() { return frame_.get(); }
+    MainWindow* frame() { return frame_.get(); }
 
     // Shows messages through `sink` in place of message boxes (tests); null restores them.
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
@@ -61,7 +61,7 @@ private:
     EditorState editorState_;
     RunTimeTables runTables_;
     PanelState panelState_;
-    std::unique_ptr<MyFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 // Loads Selvan's texts for a language ("en") from the shipped resources.

@@ -1,7 +1,7 @@
-#include "ladder/app/MyEditChild.h"
+#include "ladder/app/EditorWindow.h"
 
-#include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/CommentDialog.h"
+#include "ladder/editor/EditorGeometry.h"
 #include "ladder/view/LadderPaintModel.h"
 
 #include <QPainter>
@@ -31,7 +31,7 @@ private:
 
 } // namespace
 
-MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
+EditorWindow::EditorWindow(EditorContext context, QWidget* parent)
     : QWidget(parent), context_(context),
       elementDialogs_(this, context.tables, &context.run, context.strings, context.messages,
                       [this](CommentDialogModel& model) { return RunCommentDialog(model, context_.strings, this); }),
@@ -61,7 +61,7 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
       panelKeyHandler_(context.editor, panelKeys_, *this),
       panelInput_(context.tables, context.editor, context.run, context.panel, panelKeyHandler_)
 {
-    setObjectName(QStringLiteral("MyEditChild"));
+    setObjectName(QStringLiteral("EditorWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);   // the client takes the keys and forwards them
@@ -76,9 +76,9 @@ MyEditChild::MyEditChild(EditorContext context, QWidget* parent)
     ops_.SetPanelKeyHandler(&panelKeyHandler_);
 }
 
-MyEditChild::~MyEditChild() = default;
+EditorWindow::~EditorWindow() = default;
 
-void MyEditChild::paintEvent(QPaintEvent* event)
+void EditorWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
@@ -92,7 +92,7 @@ void MyEditChild::paintEvent(QPaintEvent* event)
     }
 }
 
-void MyEditChild::Repaint(bool)
+void EditorWindow::Repaint(bool)
 {
     // The emulated LCD follows the panel's state, and shows the firmware version the
     // relay last reported, before the view is drawn again.
@@ -104,22 +104,22 @@ void MyEditChild::Repaint(bool)
     update();
 }
 
-void MyEditChild::InvalidateBalloonColumn() { update(); }
+void EditorWindow::InvalidateBalloonColumn() { update(); }
 
-void MyEditChild::SetScrollRange(int first, int last)
+void EditorWindow::SetScrollRange(int first, int last)
 {
     scrollFirst_ = first;
     scrollLast_ = last;
     viewInput_.SetScrollRange(first, last);
 }
 
-void MyEditChild::SetScrollPos(int position)
+void EditorWindow::SetScrollPos(int position)
 {
     scrollPos_ = position;
     viewInput_.SetScrollPos(position);
 }
 
-bool MyEditChild::PanelViewShown()
+bool EditorWindow::PanelViewShown()
 {
     const ProgramTables& t = context_.tables;
     if (t.Mode.LadderView) return false;
@@ -128,14 +128,14 @@ bool MyEditChild::PanelViewShown()
     return true;
 }
 
-void MyEditChild::ApplyPanelEffect(const PanelInputEffect& effect)
+void EditorWindow::ApplyPanelEffect(const PanelInputEffect& effect)
 {
     if (effect.movePointer) QCursor::setPos(mapToGlobal(QPoint(effect.movePointer->x, effect.movePointer->y)));
     if (effect.pointer) viewInput_.SetPointerShape(static_cast<int>(*effect.pointer));
     if (effect.repaint) Repaint(false);
 }
 
-void MyEditChild::PanelKeyDown(int key)
+void EditorWindow::PanelKeyDown(int key)
 {
     if (PanelViewShown()) {
         const QPoint at = mapFromGlobal(QCursor::pos());
@@ -143,12 +143,12 @@ void MyEditChild::PanelKeyDown(int key)
     }
 }
 
-void MyEditChild::PanelKeyUp(int key)
+void EditorWindow::PanelKeyUp(int key)
 {
     if (PanelViewShown()) ApplyPanelEffect(panelInput_.KeyUp(key));
 }
 
-void MyEditChild::mouseMoveEvent(QMouseEvent* event)
+void EditorWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if (PanelViewShown()) {
         const QPoint at = event->position().toPoint();
@@ -158,7 +158,7 @@ void MyEditChild::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-void MyEditChild::mousePressEvent(QMouseEvent* event)
+void EditorWindow::mousePressEvent(QMouseEvent* event)
 {
     if (PanelViewShown()) {
         if (event->button() == Qt::LeftButton) {
@@ -172,7 +172,7 @@ void MyEditChild::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void MyEditChild::mouseReleaseEvent(QMouseEvent* event)
+void EditorWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (PanelViewShown()) {
         if (event->button() == Qt::LeftButton) {
@@ -186,7 +186,7 @@ void MyEditChild::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void MyEditChild::mouseDoubleClickEvent(QMouseEvent* event)
+void EditorWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (PanelViewShown() && event->button() == Qt::LeftButton) {
         const BusyHold busy(context_.tables.Mode);
@@ -196,7 +196,7 @@ void MyEditChild::mouseDoubleClickEvent(QMouseEvent* event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void MyEditChild::CloseEditorWindow()
+void EditorWindow::CloseEditorWindow()
 {
     if (QWidget* frame = parentWidget()) frame->close();
     else close();

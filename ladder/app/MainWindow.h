@@ -2,7 +2,7 @@
 // Selvan's main window: menu 1000, the main toolbar, the docked element palette, the
 // status bar with its six panes and, in the middle, the MDI client that holds the ladder
 // editor and the print preview.
-#include "ladder/app/MyEditClient.h"
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/StatusPanes.h"
 
 #include <QMainWindow>
@@ -16,18 +16,18 @@ class QToolBar;
 
 namespace selvan {
 
-class MyApp;
+class SelvanApplication;
 
-class MyFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The frame's title.
     static constexpr const char* Title = "LAD Version:1.0.051111";
 
-    explicit MyFrame(MyApp& app, QWidget* parent = nullptr);
-    ~MyFrame() override;
+    explicit MainWindow(SelvanApplication& app, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    MyEditClient* client() const { return client_; }
+    ClientArea* client() const { return client_; }
     StatusPanes& statusPanes() { return *panes_; }
     QToolBar* mainToolbar() const { return toolbar_; }
     QToolBar* elementPalette() const { return palette_; }
@@ -51,8 +51,8 @@ private:
     void buildPalette();
     void buildStatusBar();
 
-    MyApp& app_;
-    MyEditClient* client_;
+    SelvanApplication& app_;
+    ClientArea* client_;
     QToolBar* toolbar_ = nullptr;
     QToolBar* palette_ = nullptr;
     std::unique_ptr<StatusPanes> panes_;

@@ -1,0 +1,176 @@
+#include "ladder/app/ClientArea.h"
+
+#include "ladder/editor/EditorGeometry.h"
+#include "ladder/app/SelvanApplication.h"
+#include "ladder/app/MainWindow.h"
+#include "ladder/program/ProgramCheck.h"
+#include "ladder/app/EditorWindow.h"
+#include "ladder/link/DeviceOperations.h"
+
+#include <QMdiSubWindow>
+
+// The editor window in the client: creating, placing and driving it, what the file
+// commands and the editor ask of the client, and closing.
+
+namespace selvan {
+
+// ---- editor -----------------------------------------------------------------------------
+
+void ClientArea::sendEditor(EditorCode code)
+{
+    channel_.Send(code);
+}
+
+void ClientArea::CreateEditor()
+{
+    ProgramTables& t = app_.tables();
+    auto* child = new EditorWindow(EditorContext{t, app_.editorState(), app_.runTables(), app_.panelState(),
+                                                static_cast<ClientRequestPoster&>(*this), app_.messages(),
+                                                app_.strings(), &linkState_,
+                                                [this](int stringId) { ShowRunModeText(stringId); }});
+    child->setViewTexts(LoadEditorViewTexts(app_.strings()));
+    // No caption, no sizing frame, no maximize box: the editor fills the client area.
+    editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
+    editorWindow_->setObjectName(QStringLiteral("EditorWindow"));
+    editorWindow_->setWindowTitle(QStringLiteral("Editor"));
+    editorWindow_->setOption(QMdiSubWindow::RubberBandResize, false);
+    editor_ = child;
+    connect(editorWindow_, &QObject::destroyed, this, [this] {
+        channel_.EditorHwnd = nullptr;
+        editor_ = nullptr;
+        editorWindow_ = nullptr;
+    });
+    placeEditor();
+    t.setting(Setting::RowsPerPage) = RowsPerPageFor(StoredScreenMetrics(t));
+    editorWindow_->show();
+    channel_.EditorHwnd = editor_;
+    // The editor's own set-up: the model layout and the new program's defaults.
+    sendEditor(EditorCode::ecNewProgram);
+    // The view that LadderView names; here it only shows or hides the element palette.
+    frame_.setPaletteVisible(t.Mode.LadderView);
+    placeEditor();
+}
+
+void ClientArea::ResetEditor()
+{
+    placeEditor();
+    sendEditor(EditorCode::ecNewProgram);
+}
+
+void ClientArea::placeEditor()
+{
+    ProgramTables& t = app_.tables();
+    const bool palette = frame_.paletteVisible();
+    const QSize area = viewport()->size();
+    const ScreenMetrics screen = ScreenMetricsForClient(area.width(), area.height(), t.Mode.LargeFonts, palette);
+    StoreScreenMetrics(t, screen);
+    if (!editorWindow_) return;
+    // A page that the window no longer holds (or has room to grow) keeps its top row.
+    if (t.Mode.LadderView && palette) FitRowsPerPage(t, app_.editorState(), RowsPerPageFor(screen));
+    const EditorRect r = EditorPlacement(screen, palette);
+    editorWindow_->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    placeEditor();
+    sendEditor(EditorCode::ecRefresh);
+}
+
+void ClientArea::focusInEvent(QFocusEvent* event)
+{
+    QMdiArea::focusInEvent(event);
+    sendEditor(EditorCode::ecRefresh);
+}
+
+// ---- file command host ------------------------------------------------------------------
+
+bool ClientArea::CheckProgram()
+{
+    return selvan::CheckProgram(app_.tables(), app_.messages()) == 0;
+}
+
+void ClientArea::RenderTextScreens() { selvan::RenderTextScreens(app_.tables()); }
+
+void ClientArea::ResetRunStates()
+{
+    linkState_.ClearInsteadChosen = false;     // the password dialog's clear-instead choice
+    app_.panelState().PanelOverlayTicks = 0;   // the emulated panel's notice counter
+}
+
+void ClientArea::ShowFileName(const std::string& name)
+{
+    frame_.statusPanes().setText(StatusPanes::FileName, QString::fromStdString(name));
+}
+
+void ClientArea::ShowModeText(const std::string& mode)
+{
+    frame_.statusPanes().setText(StatusPanes::Mode, QString::fromStdString(mode));
+}
+
+void ClientArea::ShowModelText(const std::string& model)
+{
+    frame_.statusPanes().setText(StatusPanes::Model, QString::fromStdString(model));
+}
+
+void ClientArea::SetRecentMenuItems(std::span<const RecentMenuItem> items)
+{
+    QStringList texts;
+    for (const RecentMenuItem& item : items) texts << QString::fromStdString(item.text);
+    frame_.setRecentItems(texts);
+}
+
+// ---- requests of the editor -------------------------------------------------------------
+
+void ClientArea::Post(ClientRequest request)
+{
+    QMetaObject::invokeMethod(this, [this, request] { EvEditorRequest(request); }, Qt::QueuedConnection);
+}
+
+void ClientArea::ResetPanelFocus()
+{
+    if (editor_) editor_->panelInput().FocusPanelKey = 0;
+}
+
+void ClientArea::EvEditorRequest(ClientRequest request)
+{
+    // A request that arrives while a device operation shows a box waits for nothing: it
+    // is left out, so that one exchange at a time is on the line.
+    if (device_->Exchanging()) return;
+    // Run and stop go to the relay while linked and to the simulation otherwise.
+    switch (request) {
+    case ClientRequest::crRun:
+    case ClientRequest::crRun2: ResetPanelFocus(); CmRun(); break;
+    case ClientRequest::crStop:
+    case ClientRequest::crStop2: ResetPanelFocus(); CmStop(); break;
+    default: device_->EvEditorRequest(request); break;
+    }
+    updateCommandStates();
+}
+
+// ---- closing ----------------------------------------------------------------------------
+
+bool ClientArea::CanClose()
+{
+    return CanCloseApplication(app_.tables(), app_.messages(), *this);
+}
+
+bool ClientArea::checkProgramRefuses() { return !CheckProgram(); }
+
+void ClientArea::saveProgram() { files_->CmFileSave(); }
+
+void ClientArea::closeEditor()
+{
+    if (editorWindow_) editorWindow_->close();
+}
+
+void ClientArea::stopTimers()
+{
+    tickTimer_.stop();
+    secondTimer_.stop();
+    minuteTimer_.stop();
+    files_->Timer9104Running = false;
+}
+
+} // namespace selvan
