@@ -106,24 +106,24 @@ DeviceResult DeviceOperations::CmWriteProgram()
                     pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, std::string());
                     continue;
                 }
-                std::string text;
+                std::string params;
                 TransferCheck check;
                 std::string name;
                 if (phase.kind == 'B') {
-                    text = EncodeLineBlock(t_, n);
-                    check = CheckLineBlockCarried(t_, *scratch, n, text);
+                    params = EncodeLineBlock(t_, n);
+                    check = CheckLineBlockCarried(t_, *scratch, n, params);
                     name = "ladder lines " + std::to_string(4 * n - 3) + " to " + std::to_string(4 * n);
-                    pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, text);
+                    pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, params);
                 } else if (phase.kind == 'A') {
-                    text = EncodeAnalogScaling(t_, n);
-                    check = CheckAnalogScalingCarried(t_, *scratch, n, text);
+                    params = EncodeAnalogScaling(t_, n);
+                    check = CheckAnalogScalingCarried(t_, *scratch, n, params);
                     name = "analog scaling A" + std::to_string(n);
-                    pf.frames.emplace_back(DeviceCommand::CmdAnalogWrite, text);
+                    pf.frames.emplace_back(DeviceCommand::CmdAnalogWrite, params);
                 } else {
-                    text = EncodeParamRecord(t_, phase.kind, n);
-                    check = CheckParamRecordCarried(t_, *scratch, phase.kind, n, text);
+                    params = EncodeParamRecord(t_, phase.kind, n);
+                    check = CheckParamRecordCarried(t_, *scratch, phase.kind, n, params);
                     name = ParamRecordName(phase.kind, n);
-                    pf.frames.emplace_back(DeviceCommand::CmdParamWrite, text);
+                    pf.frames.emplace_back(DeviceCommand::CmdParamWrite, params);
                 }
                 if (!check) return refuseWrite(name + ": " + check.problem);
             }

@@ -380,26 +380,40 @@ TEST_F(WriteRead, AWriteThatFailsAfterTheEraseSaysTheRelayMustBeWrittenAgain)
 
 TEST_F(WriteRead, SettingDigitsOfTheRelayAreReadAndSentBackUnchanged)
 {
-    for (const char* digits : {"0000", "9999"}) {
-        SCOPED_TRACE(digits);
-        relay.state.settings = std::string("0") + digits;
-        relay.state.expansion = std::string(digits, 2);
-        ASSERT_EQ(readIntoNewProgram(), DeviceResult::Done);
-        const int d = digits[0] - '0';
-        EXPECT_EQ(t.DeviceOptions, (std::array<std::int32_t, 6>{d, d, d, d, d, d}));
+    using Options = std::array<std::int32_t, 6>;
+    for (const char* settings : {"00000", "99999"}) {
+        SCOPED_TRACE(settings);
+        const int d = settings[1] - '0';
+        relay.state.settings = settings;
+        relay.state.expansion = std::string(settings, 2);
+        messages.shown.clear();
 
-        // The search button reads them too.
+        // The search button reads them all.
         t.DeviceOptions = {1, 1, 0, 0, 0, 0};
         ui.idDialog = 103;
         ops.CmDeviceId();
-        EXPECT_EQ(t.DeviceOptions, (std::array<std::int32_t, 6>{d, d, d, d, d, d}));
+        EXPECT_EQ(t.DeviceOptions, (Options{d, d, d, d, d, d}));
+        EXPECT_TRUE(messages.shown.empty());
+
+        // A read takes the relay's options; an edit mode of 9 is no ladder relay.
+        const DeviceResult read = readIntoNewProgram();
+        if (settings[0] == '0') {
+            ASSERT_EQ(read, DeviceResult::Done);
+            EXPECT_EQ(t.DeviceOptions, (Options{d, d, d, d, d, d}));
+        } else {
+            EXPECT_EQ(read, DeviceResult::Stopped);
+            EXPECT_EQ(shownTexts().back(), DeviceText::NotLadderMode);
+            relay.state.settings = "09999";
+            ASSERT_EQ(readIntoNewProgram(), DeviceResult::Done);
+            EXPECT_EQ(t.DeviceOptions, (Options{d, d, d, d, d, d}));
+        }
 
         // Written back as they are.
         relay.state.settings = "01100";
         relay.state.expansion = "00";
         ASSERT_EQ(ops.CmWriteProgram(), DeviceResult::Done);
-        EXPECT_EQ(relay.state.settings, std::string("0") + digits);
-        EXPECT_EQ(relay.state.expansion, std::string(digits, 2));
+        EXPECT_EQ(relay.state.settings, std::string("0") + (settings + 1));
+        EXPECT_EQ(relay.state.expansion, std::string(settings, 2));
     }
     // The settings dialog shows the nearest of its choices.
     t.setting(Setting::ModelCode) = 48;
