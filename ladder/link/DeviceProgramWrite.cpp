@@ -137,12 +137,18 @@ DeviceResult DeviceOperations::CmWriteProgram()
     if (!ask(DeviceText::ConfirmWrite, DeviceText::Question, false)) return DeviceResult::Stopped;
 
     bool relock = false;
+    link_.ClearInsteadChosen = false;
     if (const DeviceResult r = UnlockForWrite(model->passwordSet, relock); r != DeviceResult::Done) return r;
+    // The user may have had the relay cleared in place of its password.
+    const bool erased = link_.ClearInsteadChosen;
+    const auto settingsOutcome = [&](const CommPg::Outcome& out) {
+        return erased && !out.accepted() ? failAfterErase(out) : outcome(out);
+    };
 
     t_.DeviceInitialMode = 0;
-    if (const DeviceResult r = outcome(comm_.SendSystemWrite()); r != DeviceResult::Done) return r;
-    if (const DeviceResult r = outcome(comm_.SendExpansionWrite()); r != DeviceResult::Done) return r;
-    if (const DeviceResult r = outcome(comm_.SendClear()); r != DeviceResult::Done) return r;
+    if (const DeviceResult r = settingsOutcome(comm_.SendSystemWrite()); r != DeviceResult::Done) return r;
+    if (const DeviceResult r = settingsOutcome(comm_.SendExpansionWrite()); r != DeviceResult::Done) return r;
+    if (const DeviceResult r = settingsOutcome(comm_.SendClear()); r != DeviceResult::Done) return r;
 
     // From here on a failure leaves the relay erased or partly written.
     for (const PhaseFrames& pf : plan) {

@@ -376,6 +376,16 @@ TEST_F(WriteRead, AWriteThatFailsAfterTheEraseSaysTheRelayMustBeWrittenAgain)
     relay.injectFault("SW", RelayFault::refuse('4'));
     EXPECT_EQ(ops.CmWriteProgram(), DeviceResult::Refused);
     EXPECT_TRUE(messages.shown.back().appendedText.empty());
+
+    // Unless the user had the relay cleared in place of its password.
+    relay.state.password = 1234;
+    relay.state.unlocked = true;           // this relay takes the erase
+    ui.passwords = {PasswordEntry{0, true}};
+    messages.shown.clear();
+    relay.injectFault("SW", RelayFault::refuse('4'));
+    EXPECT_EQ(ops.CmWriteProgram(), DeviceResult::Refused);
+    EXPECT_TRUE(state.ClearInsteadChosen);
+    EXPECT_EQ(messages.shown.back().appendedText, "[3113]");
 }
 
 TEST_F(WriteRead, SettingDigitsOfTheRelayAreReadAndSentBackUnchanged)
