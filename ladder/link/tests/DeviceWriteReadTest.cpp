@@ -102,7 +102,7 @@ std::uint8_t refByte(std::mt19937& r)
     }
 }
 
-// A value of `n` BCD bytes at `first`, `others`: or a RefByte at `first` with zeros.
+// A value in BCD bytes at `places`, or a RefByte in the first place and zeros in the others.
 void value(BlockRecord& rec, std::mt19937& r, std::initializer_list<std::size_t> places)
 {
     const bool ref = r() % 4 == 0;
