@@ -96,11 +96,6 @@ void ClientArea::CmPageLayout(bool keepRange)
     window->setOption(QMdiSubWindow::RubberBandResize, false);
     preview_ = preview;
     previewWindow_ = window;
-    connect(window, &QObject::destroyed, this, [this, window] {
-        if (previewWindow_ != window) return;
-        preview_ = nullptr;
-        previewWindow_ = nullptr;
-    });
     preview->SetupWindow();
     window->setGeometry(2, 2, PrintPreviewWindow::WindowWidth, height);
     window->setFixedSize(PrintPreviewWindow::WindowWidth, height);
