@@ -58,6 +58,9 @@ void ClientArea::CmPrint()
     const PrinterChooser chooser = printerChooser_ ? printerChooser_ : PrinterChooser(&ChoosePrinterWithDialog);
     FilePrintDialog dialog(t, app_.runTables().Clock, app_.strings(), glyphPictures(), chooser, &frame_);
     const int result = runPrintDialog(dialog);
+    // A job that did not print is said so, with the reason; one that printed says nothing.
+    if (result == FilePrintDialog::ResultPrint && dialog.printResult().failed())
+        app_.messages().show(PrintFailureMessage(dialog.printResult()));
     if (result == FilePrintDialog::ResultPreview) {
         CmPageLayout(true);
     } else if (result == FilePrintDialog::ResultPrint && t.Mode.PreviewOpen) {

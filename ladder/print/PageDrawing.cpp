@@ -1,5 +1,7 @@
 #include "ladder/print/PageDrawing.h"
 
+#include <algorithm>
+
 namespace selvan {
 
 std::vector<const PageText*> PageDrawing::texts() const
@@ -154,6 +156,33 @@ bool isUtf8(std::string_view text)
 }
 
 } // namespace
+
+PageExtent ExtentOf(const PageDrawing& page)
+{
+    PageExtent e;
+    const auto reach = [&e](int right, int bottom) {
+        e.right = std::max(e.right, right);
+        e.bottom = std::max(e.bottom, bottom);
+    };
+    for (const PageOp& op : page.ops) {
+        if (const auto* l = std::get_if<PageLine>(&op)) {
+            const int half = l->penWidth / 2;
+            reach(std::max(l->x1, l->x2) + half, std::max(l->y1, l->y2) + half);
+        } else if (const auto* el = std::get_if<PageEllipse>(&op)) {
+            reach(el->right + el->penWidth / 2, el->bottom + el->penWidth / 2);
+        } else if (const auto* r = std::get_if<PageRect>(&op)) {
+            reach(r->right, r->bottom);
+        } else if (const auto* t = std::get_if<PageText>(&op)) {
+            std::size_t characters = 0;
+            for (const char ch : t->text)
+                if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++characters;
+            reach(t->x + static_cast<int>(static_cast<double>(characters) * 0.6 * t->fontHeight), t->y + t->fontHeight);
+        } else if (const auto* g = std::get_if<PageGlyph>(&op)) {
+            reach(g->x + g->width, g->y + g->height);
+        }
+    }
+    return e;
+}
 
 std::string StoredTextToUtf8(std::string_view text)
 {

@@ -67,6 +67,15 @@ struct PageDrawing {
     const PageText* findText(std::string_view text) const;
 };
 
+// How far a composed page reaches right and down, in device units from the page origin.
+// A text is taken as wide as its characters at 0.6 of its height each (the page fonts are
+// monospaced and narrower), as high as its font.
+struct PageExtent {
+    int right = 0;
+    int bottom = 0;
+};
+PageExtent ExtentOf(const PageDrawing& page);
+
 class PageDc : public StrokeCanvas {
 public:
     explicit PageDc(const PageCanvas& canvas) : canvas_(canvas) {}

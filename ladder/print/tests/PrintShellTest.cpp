@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPointer>
@@ -265,4 +266,62 @@ TEST_F(PrintShellTest, KeysReachThePreviewNotTheEditorBehindIt)
     client().editor()->setFocus();
     press(Qt::Key_Delete);
     EXPECT_EQ(t.LadderGrid[0], ' ');
+}
+
+// A print whose output cannot be written is reported through the message box, naming the
+// file and the reason; a print that works shows nothing.
+TEST_F(PrintShellTest, AFailedPrintIsReported)
+{
+    startWithProgram();
+    QString target = home.filePath(QStringLiteral("missing-folder/out.pdf"));
+    client().setPrinterChooser([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return true;
+    });
+    client().setPrintDialogHook(answer({}, "Button1"));
+    client().runCommand(cmd::Print);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const platform::Message& m = messages.shown[0];
+    EXPECT_EQ(m.textId, 24021);
+    EXPECT_EQ(m.captionId, 24000);
+    ASSERT_EQ(m.args.size(), 2u);
+    EXPECT_EQ(m.args[0], target.toStdString());
+    EXPECT_FALSE(m.args[1].empty());
+    EXPECT_FALSE(tables().Mode.Busy);
+
+    messages.shown.clear();
+    target = home.filePath(QStringLiteral("out.pdf"));
+    client().runCommand(cmd::Print);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+// The system print dialog offers the document's pages as its page range.
+TEST_F(PrintShellTest, ThePrintDialogOffersTheDocumentsPages)
+{
+    startWithProgram();
+    client().setPrinterChooser({});
+    client().setPrintDialogHook(answer({}, "Button1"));
+    int seen = 0, minPage = -1, maxPage = -1;
+    bool rangeOffered = false;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            ++seen;
+            minPage = dialog->minPage();
+            maxPage = dialog->maxPage();
+            rangeOffered = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            dialog->reject();
+        }
+    });
+    watcher.start();
+    const int pages = MakePagePlan(tables()).TotalPages;
+    client().runCommand(cmd::Print);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, pages);
+    EXPECT_TRUE(rangeOffered);
+    EXPECT_TRUE(messages.shown.empty());   // a cancelled choice is no failure
 }
