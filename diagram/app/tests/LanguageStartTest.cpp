@@ -1,6 +1,7 @@
 // Dorvik starts in each of its languages with that language's texts and model
 // descriptions, and opens the glyph font; without the font the start goes on.
 #include "ShellFixture.h"
+#include "Shots.h"
 
 #include "diagram/app/CMainFrame.h"
 #include "diagram/app/Startup.h"
@@ -64,6 +65,10 @@ TEST_F(ShellFixture, StartsInEachLanguageWithItsTexts)
         ASSERT_EQ(frame.Children().size(), 1u);
         const std::string& description = frame.Children().front()->Document().Tables().texts.at(0);
         EXPECT_NE(description.find(c.modelLine), std::string::npos) << description;
+        frame.resize(1024, 700);
+        frame.show();
+        SaveShot(frame, (std::string("dorvik-language-") + c.library).c_str());
+        EXPECT_TRUE(frame.close());
     }
 }
 
