@@ -51,6 +51,14 @@ TEST(MainWindow, StartsInEachLanguageWithItsTexts)
         EXPECT_EQ(app.strings().text(1002), c.saveQuestion);
         MainWindow& frame = app.InitMainWindow();
         EXPECT_EQ(frame.menuBar()->actions().front()->text(), c.fileMenu);
+        // A picture of the window when LRT_SHOT_DIR names a folder.
+        const QString shots = qEnvironmentVariable("LRT_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            frame.resize(1024, 700);
+            frame.show();
+            frame.grab().save(shots + QStringLiteral("/selvan-language-") + (c.languageName.isEmpty() ? QStringLiteral("en") : c.languageName) + QStringLiteral(".png"));
+        }
+        EXPECT_TRUE(frame.close());
     }
 }
 
