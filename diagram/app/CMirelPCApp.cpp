@@ -102,12 +102,13 @@ CMirelPCApp::~CMirelPCApp()
 
 bool CMirelPCApp::loadStrings()
 {
+    // English first: a text that the chosen language's table does not have yet stays
+    // readable, and a language that cannot be loaded is reported in English.
+    const std::filesystem::path english = StringsFileFor(m_modelDir, DefaultLanguageLibrary);
+    if (!english.empty()) strings_.loadFile(english);
     const std::filesystem::path file = StringsFileFor(m_modelDir, m_strLanguageLib);
     std::string error;
     if (!file.empty() && strings_.loadFile(file, &error)) return true;
-    // The chosen language cannot be loaded: say so in English, if that can be read.
-    const std::filesystem::path english = StringsFileFor(m_modelDir, DefaultLanguageLibrary);
-    if (!english.empty()) strings_.loadFile(english);
     const std::string what = file.empty() ? "no texts for the language \"" + m_strLanguageLib + "\"" : error;
     showMessage(StrFileMissing, what);
     return false;
@@ -137,6 +138,13 @@ bool CMirelPCApp::InitInstance(const QStringList& arguments)
     // The command line: a file name opens it; without one a new diagram is made.
     if (arguments.isEmpty()) OnFileNew();
     else OpenDocumentFile(arguments.front());
+
+    // The glyph font, for the whole run. Its built-in glyphs are taken at once, so that
+    // every diagram window shows them, the first one too. Without the font the run goes on.
+    std::string fontError;
+    glyphFont_ = GlyphFont::Open(m_modelDir / GlyphFontFileName, &fontError);
+    if (glyphFont_) m_cjkGlyphs = LoadBuiltinGlyphs(*glyphFont_);
+    else showMessage(StrFileMissing, fontError);
 
     // Last, the hand-off file: it is read, deleted, and the diagram it names opened.
     std::string removeError;

@@ -5,6 +5,7 @@
 // loads the texts, builds the main window, processes the command line and finally
 // opens the diagram that the hand-off file "curfile.ini" names.
 #include "diagram/model/DiagramFile.h"
+#include "diagram/model/GlyphFont.h"
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/ModelChoice.h"
 #include "diagram/model/QtMessageDialogs.h"
@@ -76,6 +77,11 @@ public:
     CMainFrame* frame() { return frame_.get(); }
     const std::filesystem::path& modelDir() const { return m_modelDir; }
     const std::filesystem::path& userDir() const { return m_userDir; }
+    // The glyph font "CHS16.FON", open for the whole run; null when it could not be
+    // read (the glyph pages are then disabled and the Chinese glyphs stay blank).
+    const GlyphFont* glyphFont() const { return glyphFont_.get(); }
+    // The emulated LCD's built-in Chinese glyphs, filled from the font when it opens.
+    const BuiltinGlyphTable& builtinGlyphs() const { return m_cjkGlyphs; }
     CMirelPCView* lastView() const;
 
     // Replacements for tests.
@@ -105,6 +111,8 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     QPointer<QDialog> about_;
     QPointer<CMirelPCView> lastView_;
+    std::unique_ptr<GlyphFont> glyphFont_;
+    BuiltinGlyphTable m_cjkGlyphs{};
 
     std::string m_strLanguageLib;
     std::filesystem::path m_modelDir; // the shipped model files and texts

@@ -107,6 +107,7 @@ std::string GetModelTextFileName(std::string_view languageLibrary)
 {
     if (languageLibrary == "Hurvel.dll") return std::string(ModelTextFileName);
     if (languageLibrary == "Hurvel_Simplified.dll") return std::string(ModelTextFileNameSimplified);
+    if (languageLibrary == "Hurvel_Traditional.dll") return std::string(ModelTextFileNameTraditional);
     return {};
 }
 

@@ -50,7 +50,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_FALSE(frame.action(cmd::DeviceConnect)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::FileOpen)->isEnabled()); // no diagram file form yet
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
-    EXPECT_FALSE(frame.action(cmd::LanguageSimplified)->isEnabled()); // its texts are not shipped
+    EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
     frame.action(cmd::PaletteA)->trigger();
     frame.action(cmd::PaletteC)->trigger();
     EXPECT_TRUE(frame.palette(0)->isVisible());
@@ -101,7 +101,7 @@ TEST_F(ShellFixture, CancelledModelQuestionMakesNoDiagram)
 
 TEST_F(ShellFixture, MissingTextsEndTheStartWithAMessage)
 {
-    settings.setValue("LanguageName", "Hurvel_Traditional.dll");
+    settings.setValue("LanguageName", "Hurvel_Korean.dll");
     EXPECT_FALSE(app->InitInstance({}));
     EXPECT_EQ(app->frame(), nullptr);
     ASSERT_EQ(messages.shown.size(), 1u);

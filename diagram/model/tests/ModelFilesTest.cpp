@@ -121,7 +121,7 @@ TEST(ModelTable, TextFileNameFollowsTheLanguageExactly)
 {
     EXPECT_EQ(GetModelTextFileName("Hurvel.dll"), "KDV.spe");
     EXPECT_EQ(GetModelTextFileName("Hurvel_Simplified.dll"), "KDV_Symplified.spe");
-    EXPECT_EQ(GetModelTextFileName("Hurvel_Traditional.dll"), "");
+    EXPECT_EQ(GetModelTextFileName("Hurvel_Traditional.dll"), "KDV_Traditional.spe");
     EXPECT_EQ(GetModelTextFileName("hurvel.DLL"), "");
     EXPECT_EQ(GetModelCode(3), 24);
     EXPECT_EQ(GetModelCode(7), 52);
@@ -171,7 +171,7 @@ TEST(ModelTable, CarriageReturnsAndMissingFilesOnDisk)
     ASSERT_TRUE(LoadModelTables(dir, "Hurvel.dll", t));
     EXPECT_EQ(t.texts[0], elevenLines("a"));
     EXPECT_EQ(t.models[0].m_strName, "CR-1");
-    // The simplified description file is another file; it is missing here.
+    // The Chinese description files are other files; they are missing here.
     EXPECT_FALSE(LoadModelTables(dir, "Hurvel_Simplified.dll", t));
     EXPECT_FALSE(LoadModelTables(dir, "Hurvel_Traditional.dll", t));
     std::filesystem::remove_all(dir);
