@@ -74,4 +74,26 @@ int Diagram::HighestUsedPage() const
     return highest;
 }
 
+std::vector<std::size_t> ConstantBlocksInOrder(const CItemList& blocks, std::string_view prefix)
+{
+    const auto numberOf = [](const std::string& label) {
+        // The decimal number of the last two characters; other characters count as 0.
+        int n = 0;
+        for (std::size_t i = label.size() >= 2 ? label.size() - 2 : 0; i < label.size(); ++i)
+            n = n * 10 + ((label[i] >= '0' && label[i] <= '9') ? label[i] - '0' : 0);
+        return n;
+    };
+    std::vector<std::pair<int, std::size_t>> found;
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        const std::string& label = blocks.At(static_cast<std::ptrdiff_t>(i))->m_strLabel;
+        if (label.starts_with(prefix)) found.emplace_back(numberOf(label), i);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> order;
+    order.reserve(found.size());
+    for (const auto& f : found) order.push_back(f.second);
+    return order;
+}
+
 } // namespace dorvik

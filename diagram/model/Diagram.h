@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace dorvik {
 
@@ -44,6 +46,11 @@ struct DiagramSnapshot {
     CPinList links;
     int pages = 1;
 };
+
+// The blocks whose labels begin with `prefix` ("High", "Low"), as indices into the
+// list, in ascending order of the number the label's last two characters form (blocks
+// of equal number keep their list order). There is no limit on their count.
+std::vector<std::size_t> ConstantBlocksInOrder(const CItemList& blocks, std::string_view prefix);
 
 class Diagram {
 public:

@@ -1,5 +1,6 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
+#include "diagram/model/Diagram.h"
 #include "diagram/model/ItemType.h"
 
 #include <gtest/gtest.h>
@@ -329,3 +330,25 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
 }
 
 } // namespace
+
+TEST(BlockClasses, ConstantBlocksAreOrderedByNumberWithoutALimit)
+{
+    CItemList blocks;
+    const auto add = [&](int type, const std::string& label) {
+        auto b = MakeBlock(type);
+        b->m_strLabel = label;
+        blocks.Append(std::move(b));
+    };
+    add(14, "High03");
+    add(15, "Low02");
+    add(14, "High01");
+    add(24, "B01");
+    add(14, "High02");
+    add(15, "Low01");
+    EXPECT_EQ(ConstantBlocksInOrder(blocks, "High"), (std::vector<std::size_t>{2, 4, 0}));
+    EXPECT_EQ(ConstantBlocksInOrder(blocks, "Low"), (std::vector<std::size_t>{5, 1}));
+    for (int i = 0; i < 150; ++i) add(14, "High" + std::to_string(99 - i % 100));
+    const auto order = ConstantBlocksInOrder(blocks, "High");
+    ASSERT_EQ(order.size(), 153u);
+    EXPECT_EQ(blocks.At(static_cast<std::ptrdiff_t>(order.back()))->m_strLabel, "High99");
+}
