@@ -69,10 +69,15 @@ void CMirelPCDoc::RebuildNamePoolUsage()
 
 platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, const ModelSource& source)
 {
+    // The reader takes a buffer of the size it is given: ask for the file's size (and
+    // one byte more, which tells a file that grew meanwhile).
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size >= MaxDiagramFileBytes) return platform::FileStatus::failure("the file is larger than any diagram can be");
     std::vector<std::uint8_t> bytes;
-    if (platform::FileStatus st = platform::ReadFileBytes(file, MaxDiagramFileBytes, bytes); !st) return st;
-    if (bytes.size() >= MaxDiagramFileBytes)
-        return platform::FileStatus::failure("the file is larger than any diagram can be");
+    const std::size_t limit = ec ? MaxDiagramFileBytes : static_cast<std::size_t>(size) + 1;
+    if (platform::FileStatus st = platform::ReadFileBytes(file, limit, bytes); !st) return st;
+    if (bytes.size() >= limit) return platform::FileStatus::failure("the file changed while it was read");
     ModelTables tables;
     if (const ModelFileStatus st = LoadModelTables(source.dir, source.languageLibrary, tables); !st)
         return platform::FileStatus::failure("the model files cannot be read: " + st.error);

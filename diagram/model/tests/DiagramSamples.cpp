@@ -5,6 +5,8 @@
 #include "diagram/model/ItemType.h"
 #include "diagram/model/NamePool.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace dorvik::samples {
@@ -71,11 +73,14 @@ void Connect(Diagram& d, int fromPinId, int toPinId)
 
 namespace {
 
-std::string functionLabel(int& next)
+std::string numbered(const char* format, int n)
 {
-    std::string n = std::to_string(next++);
-    return "B" + std::string(n.size() < 2 ? 2 - n.size() : 0, '0') + n;
+    std::array<char, 32> buf{};
+    std::snprintf(buf.data(), buf.size(), format, n);
+    return buf.data();
 }
+
+std::string functionLabel(int& next) { return numbered("B%02d", next++); }
 
 } // namespace
 
@@ -191,7 +196,7 @@ Diagram FullDiagram()
         t.m_fPreset2 = mode == 6 ? 7.5f : 0.0f;
         t.m_nTimerNo1 = timerNo++;
         t.m_nTimerNo2 = mode == 6 ? timerNo++ : (mode == 5 ? -1 : 0);
-        t.m_strComment = "timer " + std::to_string(mode + 1);
+        t.m_strComment = numbered("timer %d", mode + 1);
         next();
     }
     for (int mode = 0; mode <= 7; ++mode) {
@@ -263,9 +268,8 @@ Diagram LargeDiagram()
         const int x = 40 + (slot % 5) * 200;
         const int y = page * 680 + 40 + (slot / 5) * 200;
         const int type = 24 + i % 8;
-        std::string label = "B" + std::string(i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
-        CItemBase& block = AddBlock(d, type, label, x, y, 2);
-        block.m_strComment = "step " + std::to_string(i + 1);
+        CItemBase& block = AddBlock(d, type, numbered("B%02d", i + 1), x, y, 2);
+        block.m_strComment = numbered("step %d", i + 1);
         const int output = d.m_linkList.GetMaxId() - 2;
         if (previousOutput != 0) Connect(d, previousOutput, output + 1);
         previousOutput = output;
