@@ -430,7 +430,7 @@ void CMirelPCApp::OnChangeModel()
     CMirelPCDoc& doc = child->Document();
     // The blocks of the diagram decide which models can hold it; a diagram without
     // blocks fits every model.
-    const std::vector<BlockDemand> blocks;
+    const std::vector<BlockDemand> blocks = doc.m_diagram.BlockDemands();
     const ModelChoice choice = ModelChoice::Filtered(doc.Tables().models, doc.Tables().texts,
                                                      ModelsThatFit(doc.Tables().models, blocks), doc.m_nModelIndex);
     lastView_ = &child->View();

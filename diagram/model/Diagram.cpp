@@ -74,6 +74,21 @@ int Diagram::HighestUsedPage() const
     return highest;
 }
 
+std::vector<BlockDemand> Diagram::BlockDemands() const
+{
+    std::vector<BlockDemand> out;
+    out.reserve(m_blockList.Count());
+    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
+        const CItemBase& b = *m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        BlockDemand demand;
+        demand.itemType = b.m_nType;
+        demand.labelNumber = b.m_strLabel.empty() ? 0 : ParseLabelNumber(std::string_view(b.m_strLabel).substr(b.m_strLabel.size() - 1));
+        if (b.m_nType == static_cast<int>(ItemType::Counter)) demand.counterMode = static_cast<const CCounter&>(b).m_nMode;
+        out.push_back(demand);
+    }
+    return out;
+}
+
 std::vector<std::size_t> ConstantBlocksInOrder(const CItemList& blocks, std::string_view prefix)
 {
     const auto numberOf = [](const std::string& label) {

@@ -8,6 +8,7 @@
 #include "diagram/model/CTextLabel.h"
 #include "diagram/model/CWire.h"
 #include "diagram/model/DiagramInfo.h"
+#include "diagram/model/ModelChoice.h"
 #include "diagram/model/NamePool.h"
 
 #include <array>
@@ -69,6 +70,8 @@ public:
 
     // The highest page on which a block lies; 1 without blocks.
     int HighestUsedPage() const;
+    // What the blocks ask of a model (for the models a diagram may change to).
+    std::vector<BlockDemand> BlockDemands() const;
 
     CTextLabelList m_commentList;
     CItemList m_blockList;

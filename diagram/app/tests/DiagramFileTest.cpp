@@ -126,3 +126,18 @@ TEST_F(ShellFixture, HandOffOpensOnlyDiagramFiles)
     EXPECT_TRUE(format.reads.empty());
     EXPECT_FALSE(QFile::exists(userDir.filePath(QStringLiteral("curfile.ini"))));
 }
+
+TEST_F(ShellFixture, ModelChangeOffersOnlyModelsThatHoldTheBlocks)
+{
+    answer = 7;
+    ASSERT_TRUE(app->InitInstance({}));
+    CMirelPCDoc& doc = app->frame()->ActiveChild()->Document();
+    auto link = MakeBlock(13);
+    link->m_strLabel = "L01";
+    doc.m_diagram.m_blockList.Append(std::move(link));
+    answer = 0;
+    app->OnChangeModel();
+    ASSERT_TRUE(lastChoice);
+    EXPECT_EQ(lastChoice->Count(), 2); // only the two models with data links
+    EXPECT_EQ(doc.m_nModelIndex, 6);
+}
