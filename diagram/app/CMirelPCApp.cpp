@@ -225,8 +225,10 @@ void CMirelPCApp::OnFileOpen()
     OpenDocumentFile(QFileInfo(path).absoluteFilePath());
 }
 
-void CMirelPCApp::OpenDocumentFile(const QString& path)
+void CMirelPCApp::OpenDocumentFile(const QString& named)
 {
+    // A name from the command line may be relative to the folder the program started in.
+    const QString path = QFileInfo(named).absoluteFilePath();
     const std::string file = path.toStdString();
     if (frame_) {
         // A diagram that is open already is brought to the top; nothing is read.

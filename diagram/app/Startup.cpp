@@ -103,11 +103,4 @@ void AddRecentFile(platform::SettingsStore& profile, const std::string& path)
     writeRecentFiles(profile, files);
 }
 
-void RemoveRecentFile(platform::SettingsStore& profile, const std::string& path)
-{
-    std::vector<std::string> files = ReadRecentFiles(profile);
-    std::erase(files, path);
-    writeRecentFiles(profile, files);
-}
-
 } // namespace dorvik

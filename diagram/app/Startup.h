@@ -43,12 +43,10 @@ std::optional<std::string> ParseHandOff(std::string_view text);
 std::optional<std::string> ConsumeHandOffFile(const std::filesystem::path& dir, std::string* removeError = nullptr);
 
 // The recent-file list of the File menu, most recent first, in the program's profile
-// ("Recent File List/File1" to "File4").
-inline constexpr std::size_t RecentFileCount = 4;
+// ("Recent File List/File1" to "File8").
+inline constexpr std::size_t RecentFileCount = 8;
 std::vector<std::string> ReadRecentFiles(const platform::SettingsStore& profile);
 // Puts a path first; an entry naming the same path goes, the fifth falls off.
 void AddRecentFile(platform::SettingsStore& profile, const std::string& path);
-// Takes a path off the list (a file that could not be opened).
-void RemoveRecentFile(platform::SettingsStore& profile, const std::string& path);
 
 } // namespace dorvik

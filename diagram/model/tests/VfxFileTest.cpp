@@ -432,6 +432,17 @@ TEST_F(VfxFileTest, FailedSaveKeepsTheFileAndTheModifiedFlag)
     const Bytes before = load(file);
     doc.m_diagram.m_nPages = 8;
     doc.m_bModified = true;
+    const platform::FileStatus nowhere = doc.WriteFile(dir / "no/such/folder/x.vfx");
+    EXPECT_FALSE(nowhere);
+    EXPECT_NE(nowhere.error.find("no/such/folder"), std::string::npos) << nowhere.error;
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_EQ(doc.m_strPathName, file.string());
+    // A folder where the file should be: nothing is written, no temporary file is left.
+    std::filesystem::create_directory(dir / "taken.vfx");
+    EXPECT_FALSE(doc.WriteFile(dir / "taken.vfx"));
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2); // kept.vfx and the folder
+
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     const platform::FileStatus st = doc.WriteFile(file);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
@@ -439,6 +450,4 @@ TEST_F(VfxFileTest, FailedSaveKeepsTheFileAndTheModifiedFlag)
     EXPECT_FALSE(st.error.empty());
     EXPECT_TRUE(doc.m_bModified);
     EXPECT_EQ(load(file), before);
-    EXPECT_FALSE(doc.WriteFile(dir / "no/such/folder/x.vfx"));
-    EXPECT_TRUE(doc.m_bModified);
 }
