@@ -226,15 +226,24 @@ void CMainFrame::AddChild(CChildFrame* child)
 void CMainFrame::UpdateRecentFiles()
 {
     if (!recentMenu_) return;
-    recentMenu_->clear();
+    // The entries are made once and relabelled: an entry may be the one being triggered.
     const std::vector<std::string> files = app_.RecentFiles();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const QString path = QString::fromStdString(files[i]);
-        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
-        connect(a, &QAction::triggered, this, [this, path] {
+    while (recentMenu_->actions().size() < static_cast<int>(RecentFileCount)) {
+        QAction* a = recentMenu_->addAction(QString());
+        connect(a, &QAction::triggered, this, [this, a] {
+            const QString path = a->data().toString();
+            if (path.isEmpty()) return;
             app_.OpenDocumentFile(path);
             UpdateCommands();
         });
+    }
+    const QList<QAction*> entries = recentMenu_->actions();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const bool used = static_cast<std::size_t>(i) < files.size();
+        const QString path = used ? QString::fromStdString(files[static_cast<std::size_t>(i)]) : QString();
+        entries[i]->setData(path);
+        entries[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        entries[i]->setVisible(used);
     }
     recentMenu_->setEnabled(!files.empty());
 }

@@ -93,7 +93,10 @@ TEST_F(ShellFixture, DiagramIsSavedOpenedAndRememberedThroughTheMenus)
     // The recent-file list, most recent first, opens its files from the menu.
     ASSERT_NE(frame.recentMenu(), nullptr);
     const QList<QAction*> recent = frame.recentMenu()->actions();
-    ASSERT_EQ(recent.size(), 2);
+    ASSERT_GE(recent.size(), 3);
+    EXPECT_TRUE(recent[0]->isVisible());
+    EXPECT_TRUE(recent[1]->isVisible());
+    EXPECT_FALSE(recent[2]->isVisible());
     EXPECT_TRUE(recent[0]->text().endsWith(saved));
     recent[1]->trigger();
     EXPECT_EQ(frame.ActiveChild()->Document().m_strTitle, "copy.vfx");
