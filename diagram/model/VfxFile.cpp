@@ -602,6 +602,9 @@ private:
             p.m_nDriverPin = in_.i32(where);
             if (firstVersion_) p.m_nSpare = in_.i32(where);
             inRange(p.PinDirection, 0, 1, "The direction of " + where);
+            // The pin number picks the pin's place on its block: "0" to "5".
+            if (p.PinNumber.size() != 1 || p.PinNumber[0] < '0' || p.PinNumber[0] > '5')
+                throw Damage{"the pin number \"" + p.PinNumber + "\" of " + where + " is not one of 0 to 5"};
             out_.diagram.m_linkList.Append(std::move(p));
         }
         if (in_.remaining() != 0)

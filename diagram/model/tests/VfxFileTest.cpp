@@ -405,6 +405,7 @@ TEST_F(VfxFileTest, DamagedFilesAreRefusedAndTheOpenDiagramIsUntouched)
         {"built-in glyph 96", withDiagram([&](Diagram& d) { hmi(d).m_chCells[13] = 96; }), "built-in glyph"},
         {"glyph in the last column", withDiagram([&](Diagram& d) { hmi(d).m_chCells[47] = 0xFE; }), "last column"},
         {"pin direction 2", withDiagram([](Diagram& d) { d.m_linkList.At(0)->PinDirection = 2; }), "direction"},
+        {"pin number 6", withDiagram([](Diagram& d) { d.m_linkList.At(3)->PinNumber = "6"; }), "pin number"},
     };
 
     CMirelPCDoc doc;
