@@ -144,3 +144,21 @@ TEST_F(ShellFixture, ModelChangeOffersOnlyModelsThatHoldTheBlocks)
     EXPECT_EQ(lastChoice->Count(), 2); // only the two models with data links
     EXPECT_EQ(doc.m_nModelIndex, 6);
 }
+
+TEST_F(ShellFixture, SaveAndUndoWaitWhileTheDiagramRuns)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->frame();
+    CMirelPCView& view = *frame.ActiveView();
+    view.GetDocument().PushUndo();
+    frame.UpdateCommands();
+    EXPECT_TRUE(frame.action(cmd::FileSave)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::Undo)->isEnabled());
+    for (bool* mode : {&view.m_bSimulating, &view.m_bMonitoring, &view.m_bPanelMode}) {
+        *mode = true;
+        frame.UpdateCommands();
+        EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled());
+        EXPECT_EQ(frame.action(cmd::FileSave)->isEnabled(), mode == &view.m_bPanelMode);
+        *mode = false;
+    }
+}
