@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
@@ -161,4 +162,24 @@ TEST_F(ShellFixture, SaveAndUndoWaitWhileTheDiagramRuns)
         EXPECT_EQ(frame.action(cmd::FileSave)->isEnabled(), mode == &view.m_bPanelMode);
         *mode = false;
     }
+}
+
+TEST_F(ShellFixture, CommandLineOpensADiagramNamedRelativeToTheStartFolder)
+{
+    {
+        CMirelPCDoc doc;
+        doc.m_diagram.m_nPages = 2;
+        ASSERT_TRUE(doc.WriteFile(userDir.filePath(QStringLiteral("line.vfx")).toStdString()));
+    }
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(userDir.path());
+    const bool started = app->InitInstance({QStringLiteral("line.vfx")});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(modelQuestions, 0);
+    ASSERT_EQ(app->frame()->Children().size(), 1u);
+    const CMirelPCDoc& doc = app->frame()->Children().front()->Document();
+    EXPECT_EQ(doc.m_strPathName, userDir.filePath(QStringLiteral("line.vfx")).toStdString());
+    EXPECT_EQ(doc.m_diagram.m_nPages, 2);
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{doc.m_strPathName});
 }
