@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QDialog;
 
@@ -36,6 +38,8 @@ public:
     using ModelChooser = std::function<std::optional<int>(const ModelChoice&)>;
     // Asks for a diagram file to open; empty: cancelled.
     using FileChooser = std::function<QString()>;
+    // Asks for the file to save a diagram in, offering a name; empty: cancelled.
+    using SaveChooser = std::function<QString(const QString& suggested)>;
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     // `settings`: the installation settings ("Path", "LanguageName"); null: the
@@ -53,7 +57,17 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OpenDocumentFile(const QString& path);
-    void OnFileSave(CChildFrame& child);
+    // Save writes a titled diagram at once and asks an untitled one for a name; Save As
+    // always asks. A failed write says why and keeps the diagram modified. True when
+    // the diagram was written.
+    bool OnFileSave(CChildFrame& child);
+    bool OnFileSaveAs(CChildFrame& child);
+    void OnEditUndo();
+    void OnEditRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The recent-file list, most recent first.
+    std::vector<std::string> RecentFiles() const;
     void OnCloseAll();
     void OnLanguage(int command);
     void OnAppAbout();
@@ -68,6 +82,7 @@ public:
 
     // State for the command updates.
     bool CanReadDiagrams() const { return fileFormat_ != nullptr; }
+    platform::SettingsStore& profile() { return *profile_; }
     bool LanguageAvailable(int command) const;
     const std::string& LanguageLibrary() const { return m_strLanguageLib; }
 
@@ -88,12 +103,15 @@ public:
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
     void setModelChooser(ModelChooser chooser) { modelChooser_ = std::move(chooser); }
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     void setDiagramFileFormat(DiagramFileFormat* format) { fileFormat_ = format; }
     void setModelDir(const std::filesystem::path& dir) { m_modelDir = dir; }
 
 private:
     bool loadStrings();
+    bool writeDocument(CChildFrame& child, const std::filesystem::path& file);
+    void rememberFile(const std::string& path);
     void showMessage(int text, const std::string& detail = {}, int caption = 0);
     std::unique_ptr<CMirelPCDoc> NewDocument();
     CChildFrame& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);
@@ -102,12 +120,17 @@ private:
     platform::StringTable strings_;
     std::unique_ptr<platform::SettingsStore> ownSettings_;
     platform::SettingsStore* settings_;
+    // The program's own profile (the recent files): the installation settings in tests.
+    std::unique_ptr<platform::SettingsStore> ownProfile_;
+    platform::SettingsStore* profile_;
     std::unique_ptr<DorvikMessageSink> messageSink_;
     std::unique_ptr<MessageSinkSwitch> messageSwitch_;
     ModelChooser modelChooser_;
     FileChooser fileChooser_;
+    SaveChooser saveChooser_;
     UrlOpener urlOpener_;
-    DiagramFileFormat* fileFormat_ = nullptr;
+    VfxFileFormat vfxFormat_;
+    DiagramFileFormat* fileFormat_ = &vfxFormat_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<QDialog> about_;
     QPointer<CMirelPCView> lastView_;

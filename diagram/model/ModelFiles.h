@@ -39,8 +39,8 @@ std::string GetModelTextFileName(std::string_view languageLibrary);
 
 // The model descriptions of a description file's text, one string per model, the line
 // feeds of its eleven lines kept; a text line of 42 or more characters is read as
-// lines of 42 characters. Refused: no "Total=" count, a count outside 1 to 8, or a
-// file that ends before the last model's eleventh line.
+// lines of 42 characters, and a line that starts at the end of the file reads as one
+// blank. Refused: no "Total=" count, or a count outside 1 to 8.
 ModelFileStatus ParseModelDescriptions(std::string_view text, std::vector<std::string>& descriptions);
 
 // `count` records of a model table's text, entry i with index i. Refused: a record

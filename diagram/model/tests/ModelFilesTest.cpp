@@ -51,6 +51,14 @@ TEST(ModelDescriptions, LongLinesAreReadAsLinesOf42Characters)
     EXPECT_EQ(d[0], line41 + "\n" + line42 + "\n" + eight);
 }
 
+TEST(ModelDescriptions, FileEndingInsideADescriptionReadsBlankLines)
+{
+    std::vector<std::string> d;
+    ASSERT_TRUE(ParseModelDescriptions("Total=2\n" + elevenLines("a") + "b1\nb2\nb3", d));
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1], "b1\nb2\nb3" + std::string(8, ' '));
+}
+
 TEST(ModelDescriptions, DamagedFilesAreRefusedAndLeaveTheOldTexts)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -59,7 +67,6 @@ TEST(ModelDescriptions, DamagedFilesAreRefusedAndLeaveTheOldTexts)
         {"Total=0\n", "not between 1 and 8"},
         {"Total=9\n" + elevenLines("a"), "not between 1 and 8"},
         {"Total=-1\n", "not between 1 and 8"},
-        {"Total=2\n" + elevenLines("a") + "b1\nb2\nb3\n", "ends inside the description of model 2"},
     };
     for (const auto& [text, why] : cases) {
         std::vector<std::string> d = {"kept"};
