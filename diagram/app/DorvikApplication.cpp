@@ -33,6 +33,7 @@ const QString InstallationGroup = QStringLiteral("Selvan");
 // Dorvik's own profile.
 const QString ProfileGroup = QStringLiteral("Tarvel");
 constexpr std::string_view HelpFile = "help/index.html";
+constexpr int StrHelpNotOpened = 62250;
 
 // Replaces a file by `text` unless it holds exactly that already.
 void writeIfChanged(const std::filesystem::path& file, const std::string& text)
@@ -428,9 +429,10 @@ void DorvikApplication::OnHelp()
 {
     const std::filesystem::path help = m_modelDir / HelpFile;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(help, ec) ||
-        !urlOpener_(QUrl::fromLocalFile(QString::fromStdString(help.string()))))
+    if (!std::filesystem::is_regular_file(help, ec))
         showMessage(StrFileMissing, help.string());
+    else if (!urlOpener_(QUrl::fromLocalFile(QString::fromStdString(help.string()))))
+        showMessage(StrHelpNotOpened, help.string());   // no web browser: say where the page is
 }
 
 void DorvikApplication::OnChangeModel()

@@ -184,4 +184,11 @@ TEST_F(ShellFixture, HelpOpensTheShippedPage)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("dorvik/help/index.html")));
     EXPECT_TRUE(messages.shown.empty());
+
+    // Without a web browser the page is not called missing: its place is shown.
+    app->setUrlOpener([](const QUrl&) { return false; });
+    app->OnHelp();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 62250);
+    EXPECT_EQ(messages.shown[0].appendedText, opened[0].toLocalFile().toStdString());
 }
