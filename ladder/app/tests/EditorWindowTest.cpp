@@ -545,9 +545,13 @@ TEST_F(EditorWindowTest, OneEnterAcceptsTheOfferedNumberOfAnElementDialog)
     ProgramTables& t = app->tables();
     // Enter on the focused field; a dialog still open after it is closed by the test.
     const auto enter = [](QDialog& d) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        // The dialog takes the focus once its window is active, which on a busy machine
+        // comes a while after it is shown.
+        EXPECT_TRUE(QTest::qWaitFor([&d] {
+            QWidget* f = QApplication::focusWidget();
+            return f != nullptr && d.isAncestorOf(f);
+        }));
         QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus != nullptr && d.isAncestorOf(focus));
         QTest::keyClick(focus ? focus : &d, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible()) << "one Enter accepts the offered number";
         if (d.isVisible()) d.reject();
