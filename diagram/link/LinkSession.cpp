@@ -72,7 +72,7 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f)
     if (!Bound()) throw std::logic_error("relay exchange without a link view");
     const relaylink::DorvikOutcome raw = exchange_.exchange(f.frame, f.op, flags.m_bMonitoring);
     LinkOutcome out{raw.result, raw.reply, false};
-    if (out.answered() || raw.result == ExchangeResult::Skipped) return out;
+    if (out.answered()) return out;   // answered, an empty block slot, or a skipped value read
     // A preset write from the panel fails once and quietly.
     if (f.frame.command() == DeviceCommand::CmdPresetWrite) return out;
 

@@ -1,0 +1,91 @@
+#include "diagram/link/RelayLink.h"
+
+namespace dorvik {
+
+RelayLink::RelayLink(platform::SettingsStore& settings, const platform::StringTable& strings,
+                     platform::MessageSink& messages)
+    : settings_(settings), strings_(strings), messages_(messages), session_(line_, messages)
+{
+}
+
+RelayLink::~RelayLink()
+{
+    delete clockDlg_.data();
+    delete passwordDlg_.data();
+}
+
+void RelayLink::Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
+{
+    host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks));
+    session_.Bind(diagram, *host_);
+}
+
+ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
+{
+    CComPortDlg dlg(line_, session_.flags, settings_, strings_, messages_, view);
+    dlg.exec();
+    if (!dlg.m_bOpened || session_.flags.m_bConnected) return {};
+    Bind(diagram, view, std::move(hooks));
+    return ConnectDevice(session_, dlg.choice());
+}
+
+QPoint RelayLink::DialogPlace(const QRect& view, const QSize& dialog)
+{
+    return {view.left() + view.width() / 2 - dialog.width() / 2, view.top() + view.height() / 2 - dialog.height() / 3};
+}
+
+void RelayLink::showOver(QDialog* dialog, QWidget* view)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->adjustSize();
+    if (view) dialog->move(DialogPlace(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()), dialog->size()));
+    dialog->show();
+}
+
+CDeviceClockDlg* RelayLink::OnDeviceClock(QWidget* view)
+{
+    delete clockDlg_.data();
+    clockDlg_ = new CDeviceClockDlg(session_, strings_);
+    showOver(clockDlg_, view);
+    return clockDlg_;
+}
+
+QDialog* RelayLink::OnDevicePassword(QWidget* view)
+{
+    const std::optional<bool> passwordSet = ReadDevicePasswordFlag(session_);
+    if (!passwordSet) return nullptr;
+    session_.Settings().MarkModified();
+    delete passwordDlg_.data();
+    if (*passwordSet) passwordDlg_ = new CChangePasswordDlg(session_, strings_);
+    else passwordDlg_ = new CSetPasswordDlg(session_, strings_);
+    showOver(passwordDlg_, view);
+    return passwordDlg_;
+}
+
+bool RelayLink::OnDeviceLanguage(QWidget* view)
+{
+    CDeviceLanguageDlg dlg(session_, strings_, view);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool RelayLink::OnDeviceSettings(QWidget* view)
+{
+    CDeviceSettingsDlg dlg(session_, strings_, view);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool RelayLink::OnAnalogSettings(QWidget* parent)
+{
+    session_.g_nIdNumber = session_.Settings().StationNumber();
+    CAnalogSettingsDlg dlg(session_, strings_, parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool RelayLink::PromptPassword(QWidget* view, PasswordPromptMode mode)
+{
+    CPasswordDlg dlg(session_, mode, strings_, view);
+    dlg.exec();
+    return mode == PasswordPromptMode::Read ? dlg.m_bAcceptedRead : dlg.m_bAccepted;
+}
+
+} // namespace dorvik
