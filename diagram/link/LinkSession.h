@@ -66,6 +66,7 @@ public:
     // The diagram that opened the link and its windows (connect sets them).
     void Bind(DiagramLinkSettings& settings, LinkHost& host);
     bool Bound() const { return settings_ && host_; }
+    bool BoundTo(const DiagramLinkSettings& settings) const { return settings_ == &settings; }
     DiagramLinkSettings& Settings() { return *settings_; }
     LinkHost& Host() { return *host_; }
     platform::MessageSink& Messages() { return messages_; }

@@ -29,6 +29,12 @@ ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* 
     return ConnectDevice(session_, dlg.choice());
 }
 
+ConnectResult RelayLink::OnDeviceReconnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
+{
+    Bind(diagram, view, std::move(hooks));
+    return ReconnectDevice(session_);
+}
+
 QPoint RelayLink::DialogPlace(const QRect& view, const QSize& dialog)
 {
     return {view.left() + view.width() / 2 - dialog.width() / 2, view.top() + view.height() / 2 - dialog.height() / 3};
@@ -68,17 +74,47 @@ bool RelayLink::OnDeviceLanguage(QWidget* view)
     return dlg.exec() == QDialog::Accepted;
 }
 
-bool RelayLink::OnDeviceSettings(QWidget* view)
+namespace {
+
+// The host of a diagram that is not connected: nothing of the link to stop or start.
+class UnlinkedHost final : public LinkHost {
+public:
+    void KillTimer(int) override {}
+    void SetTimer(int, int) override {}
+    void HideTransferProgress() override {}
+    std::optional<int> RunIdSearch(int, int, bool) override { return std::nullopt; }
+    void ClosePort() override {}
+    void LeaveMonitor() override {}
+    void Repaint() override {}
+};
+
+} // namespace
+
+template <class F>
+bool RelayLink::withSessionFor(DiagramLinkSettings& diagram, F run)
 {
-    CDeviceSettingsDlg dlg(session_, strings_, view);
-    return dlg.exec() == QDialog::Accepted;
+    if (session_.BoundTo(diagram)) return run(session_);
+    LinkSession unlinked(line_, messages_);
+    UnlinkedHost host;
+    unlinked.Bind(diagram, host);
+    return run(unlinked);
 }
 
-bool RelayLink::OnAnalogSettings(QWidget* parent)
+bool RelayLink::OnDeviceSettings(DiagramLinkSettings& diagram, QWidget* view)
 {
-    session_.g_nIdNumber = session_.Settings().StationNumber();
-    CAnalogSettingsDlg dlg(session_, strings_, parent);
-    return dlg.exec() == QDialog::Accepted;
+    return withSessionFor(diagram, [&](LinkSession& s) {
+        CDeviceSettingsDlg dlg(s, strings_, view);
+        return dlg.exec() == QDialog::Accepted;
+    });
+}
+
+bool RelayLink::OnAnalogSettings(DiagramLinkSettings& diagram, QWidget* parent)
+{
+    return withSessionFor(diagram, [&](LinkSession& s) {
+        s.g_nIdNumber = diagram.StationNumber();
+        CAnalogSettingsDlg dlg(s, strings_, parent);
+        return dlg.exec() == QDialog::Accepted;
+    });
 }
 
 bool RelayLink::PromptPassword(QWidget* view, PasswordPromptMode mode)

@@ -24,6 +24,12 @@ public:
     LinkSession& session() { return session_; }
     relaylink::QtSerialLine& line() { return line_; }
 
+    // Whether `diagram` is the connected one (its view's m_bConnected).
+    bool Connected(const DiagramLinkSettings& diagram) const
+    {
+        return session_.BoundTo(diagram) && session_.flags.m_bConnected;
+    }
+
     // Makes `diagram` the one the link serves, with its view's timers and hooks.
     void Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks);
 
@@ -31,14 +37,19 @@ public:
     // the port while not connected. An unsuitable relay leaves the port open for the
     // new diagram that the caller makes (ReconnectDevice on it).
     ConnectResult OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks);
+    // Connect continued on the new diagram made for an unsuitable relay (the port is
+    // still open; the new diagram already has the relay's model).
+    ConnectResult OnDeviceReconnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks);
     // The clock dialog (modeless; a new one replaces the old).
     CDeviceClockDlg* OnDeviceClock(QWidget* view);
     // "MR": the password dialog that fits the relay (modeless); nullptr when "MR" failed.
     QDialog* OnDevicePassword(QWidget* view);
     // Modal; true on OK.
     bool OnDeviceLanguage(QWidget* view);
-    bool OnDeviceSettings(QWidget* view);
-    bool OnAnalogSettings(QWidget* parent);
+    // The settings and the analog channels of `diagram`: sent to the relay when it is
+    // the connected diagram, else only kept in the diagram.
+    bool OnDeviceSettings(DiagramLinkSettings& diagram, QWidget* view);
+    bool OnAnalogSettings(DiagramLinkSettings& diagram, QWidget* parent);
     // The password prompt before a transfer or monitoring; true when accepted.
     bool PromptPassword(QWidget* view, PasswordPromptMode mode);
 
@@ -47,6 +58,10 @@ public:
     static QPoint DialogPlace(const QRect& viewOnScreen, const QSize& dialog);
 
 private:
+    // The session that serves `diagram`: the link's own when it is the connected
+    // diagram, else an unconnected one over the same line.
+    template <class F>
+    bool withSessionFor(DiagramLinkSettings& diagram, F run);
     void showOver(QDialog* dialog, QWidget* view);
 
     platform::SettingsStore& settings_;

@@ -68,6 +68,30 @@ TEST_F(RelayLinkTest, ConnectThroughThePortDialog)
     EXPECT_EQ(relay.receivedCommands(), (std::vector<std::string>{"MR", "SR", "MR"}));
 }
 
+TEST_F(RelayLinkTest, AnUnsuitableRelayIsConnectedToANewDiagram)
+{
+    relay.with([](relaytest::RelayDevice& d) { d.state.modelCode = "01"; });
+    doc.modelCode = 0x00;
+    QTimer::singleShot(0, [this] {
+        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->device(0)->setEditText(QString::fromStdString(relay.devicePath()));
+        dlg->OnOK();
+    });
+    EXPECT_EQ(link.OnDeviceConnect(doc, &view, hooks()).kind, ConnectResult::Kind::Unsuitable);
+    EXPECT_TRUE(link.line().isOpen()) << "the port waits for the new diagram";
+    EXPECT_FALSE(link.session().flags.m_bConnected);
+
+    StoredLinkSettings fresh;
+    fresh.modelCode = 0x01;
+    relay.with([](relaytest::RelayDevice& d) { d.state.language = '2'; });
+    const ConnectResult r = link.OnDeviceReconnect(fresh, &view, hooks());
+    EXPECT_EQ(r.kind, ConnectResult::Kind::Connected);
+    EXPECT_TRUE(link.session().flags.m_bConnected);
+    EXPECT_EQ(fresh.language, 2);
+    EXPECT_EQ(fresh.linkAddressCount, 1);
+}
+
 TEST_F(RelayLinkTest, CancelledPortDialogConnectsNothing)
 {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
@@ -98,6 +122,22 @@ TEST_F(RelayLinkTest, ClockCommandShowsTheRelaysClock)
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->field(ClockEditField::Minute)->text(), "15");
     EXPECT_EQ(dlg->field(ClockEditField::Month)->text(), "11");
+}
+
+TEST_F(RelayLinkTest, SettingsOfAnotherDiagramAreKeptWithoutFrames)
+{
+    connectDirect();
+    StoredLinkSettings other;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<CDeviceSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->newStation()->setText("42");
+        dlg->OnOK();
+    });
+    EXPECT_TRUE(link.OnDeviceSettings(other, &view));
+    EXPECT_EQ(other.station, 42);
+    EXPECT_EQ(doc.station, 1);
+    EXPECT_TRUE(relay.receivedCommands().empty());
 }
 
 TEST(RelayLinkPlace, ModelessDialogsSitOverTheView)
