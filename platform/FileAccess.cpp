@@ -102,20 +102,28 @@ FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
 
 FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes)
 {
+    // Follow symbolic links to the file they name, also when that file does not exist
+    // yet: the new file takes its place and the links stay.
     std::filesystem::path target = requested;
     std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, ec);
-        if (ec) return FileStatus::failure(describe("Cannot resolve", target, ec.value()));
-        target = resolved;
+    for (int depth = 0; std::filesystem::is_symlink(target, ec); ++depth) {
+        if (depth == 40) return FileStatus::failure(describe("Cannot resolve", requested, ELOOP));
+        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec) return FileStatus::failure(describe("Cannot resolve", requested, ec.value()));
+        target = link.is_absolute() ? link : target.parent_path() / link;
     }
+    const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(parent, ec))
+        return FileStatus::failure(describe("Cannot write", target, ec ? ec.value() : ENOENT));
 
     mode_t mode = 0666; // narrowed by the umask for a new file
     bool keepMode = false;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return FileStatus::failure(describe("Cannot write", target, EISDIR));
-        if (::access(target.c_str(), W_OK) != 0) return FileStatus::failure(describe("Cannot write", target, errno));
+        // Checked for the effective user, who writes the file.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return FileStatus::failure(describe("Cannot write", target, errno));
         mode = st.st_mode & 07777;
         keepMode = true;
     } else if (errno != ENOENT) {

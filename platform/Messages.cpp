@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -33,14 +34,17 @@ std::string formatMessageText(const std::string& text, const std::vector<std::st
         std::size_t j = i + 1;
         bool zeroPad = false;
         while (j < text.size() && (text[j] == '0' || text[j] == '-')) { zeroPad |= text[j] == '0'; ++j; }
-        int width = 0;
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) width = width * 10 + (text[j++] - '0');
+        // A width past any sensible line is kept at that limit, so that no digit run overflows.
+        constexpr std::size_t MaxWidth = 255;
+        std::size_t width = 0;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+            width = std::min(MaxWidth, width * 10 + static_cast<std::size_t>(text[j++] - '0'));
         if (j >= text.size() || std::string("sdiuxXc").find(text[j]) == std::string::npos || next >= args.size()) {
             out += text[i];
             continue;
         }
         std::string value = args[next++];
-        if (static_cast<int>(value.size()) < width) value.insert(0, width - value.size(), zeroPad ? '0' : ' ');
+        if (value.size() < width) value.insert(0, width - value.size(), zeroPad ? '0' : ' ');
         out += value;
         i = j;
     }

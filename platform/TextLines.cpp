@@ -9,7 +9,9 @@ std::optional<std::string_view> NextTextLine(std::string_view text, std::size_t&
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return before the line feed goes: a line read and written again
+    // keeps its text.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a small text file line by line, as text mode does: a line ends at a line
-// feed, and a carriage return in front of it is dropped.
+// feed, and the carriage returns in front of it are dropped.
 #include <cstddef>
 #include <optional>
 #include <string_view>

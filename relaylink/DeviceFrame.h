@@ -31,6 +31,10 @@ constexpr char hexDigit(int nibble)
     return static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10);
 }
 
+// Whether a parameter or data byte can travel inside a frame or reply: STX and ETX
+// mark a frame's ends and would cut it.
+constexpr bool frameCanCarry(std::uint8_t byte) { return byte != STX && byte != ETX; }
+
 // Low 8 bits of the sum of the bytes.
 std::uint8_t byteSum(std::span<const std::uint8_t> bytes);
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -31,7 +32,7 @@ const std::set<int> Implemented = {
     cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
-    cmd::PageCount, cmd::ProgramInfo,
+    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo,
 };
 
 // Shortcut of a menu text "Text\tKeys".
@@ -107,6 +108,11 @@ void CMainFrame::buildMenus()
             } else if (e.command == 0) {
                 menu->addSeparator();
             } else {
+                if (e.command == cmd::Exit) {
+                    // The recent files stand above Exit.
+                    recentMenu_ = menu->addMenu(QString::fromStdString(app_.strings().text(StrMenuRecent)));
+                    menu->addSeparator();
+                }
                 QAction* a = makeAction(e.command);
                 a->setIconVisibleInMenu(!a->icon().isNull());
                 menu->addAction(a);
@@ -217,6 +223,33 @@ void CMainFrame::AddChild(CChildFrame* child)
     onSubWindowActivated(child);
 }
 
+void CMainFrame::UpdateRecentFiles()
+{
+    if (!recentMenu_) return;
+    // The entries are made once and relabelled: an entry may be the one being triggered.
+    const std::vector<std::string> files = app_.RecentFiles();
+    while (recentMenu_->actions().size() < static_cast<int>(RecentFileCount)) {
+        QAction* a = recentMenu_->addAction(QString());
+        connect(a, &QAction::triggered, this, [this, a] {
+            const QString path = a->data().toString();
+            if (path.isEmpty()) return;
+            app_.OpenDocumentFile(path);
+            UpdateCommands();
+        });
+    }
+    const QList<QAction*> entries = recentMenu_->actions();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const bool used = static_cast<std::size_t>(i) < files.size();
+        const QString path = used ? QString::fromStdString(files[static_cast<std::size_t>(i)]) : QString();
+        entries[i]->setData(path);
+        entries[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        entries[i]->setVisible(used);
+    }
+    recentMenu_->setEnabled(!files.empty());
+}
+
+void CMainFrame::OnTitleChanged() { onSubWindowActivated(mdi_->currentSubWindow()); }
+
 void CMainFrame::UpdateBars()
 {
     CChildFrame* child = ActiveChild();
@@ -251,7 +284,9 @@ void CMainFrame::UpdateCommands()
         case cmd::NewDiagram: enabled = !monitoring; break;
         case cmd::FileOpen: enabled = app_.CanReadDiagrams() && !monitoring; break;
         case cmd::FileSave:
-        case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view; break;
+        case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view && !busy; break;
+        case cmd::Undo: enabled = app_.CanUndo(); break;
+        case cmd::Redo: enabled = app_.CanRedo(); break;
         case cmd::FileClose:
         case cmd::WindowCascade:
         case cmd::WindowTile:
@@ -322,9 +357,13 @@ void CMainFrame::run(int command)
     case cmd::NewDiagram: app_.OnNewDiagram(); break;
     case cmd::FileOpen: app_.OnFileOpen(); break;
     case cmd::FileSave:
-    case cmd::FileSaveAs:
         if (child) app_.OnFileSave(*child);
         break;
+    case cmd::FileSaveAs:
+        if (child) app_.OnFileSaveAs(*child);
+        break;
+    case cmd::Undo: app_.OnEditUndo(); break;
+    case cmd::Redo: app_.OnEditRedo(); break;
     case cmd::FileClose:
         if (child) child->close();
         break;

@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -56,6 +57,11 @@ public:
     void UpdateCommands();
     // The status panes 0 to 4 for the active diagram window.
     void OnActivateView(CChildFrame* child);
+    // Rebuilds the recent-file entries of the File menu from the application's list.
+    void UpdateRecentFiles();
+    QMenu* recentMenu() const { return recentMenu_; }
+    // The window title after the active diagram was saved under a new name.
+    void OnTitleChanged();
 
     bool m_bShowEditBar = true;
     std::array<bool, 3> m_bShowPalette{};
@@ -82,6 +88,7 @@ private:
     QToolBar* editBar_ = nullptr;
     std::array<QToolBar*, 3> palettes_{};
     std::array<QLabel*, StatusPaneCount> panes_{};
+    QMenu* recentMenu_ = nullptr;
     bool destroying_ = false;
 };
 

@@ -30,6 +30,8 @@ namespace dorvik {
 namespace {
 // The settings group of the installation entry that both programs share.
 const QString InstallationGroup = QStringLiteral("Selvan");
+// Dorvik's own profile.
+const QString ProfileGroup = QStringLiteral("Tarvel");
 constexpr std::string_view HelpFile = "help/index.html";
 
 // Replaces a file by `text` unless it holds exactly that already.
@@ -72,11 +74,13 @@ std::filesystem::path StringsFileFor(const std::filesystem::path& dir, std::stri
     return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
 }
 
-CMirelPCApp::CMirelPCApp(platform::SettingsStore* settings) : settings_(settings)
+CMirelPCApp::CMirelPCApp(platform::SettingsStore* settings) : settings_(settings), profile_(settings)
 {
     if (!settings_) {
         ownSettings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), InstallationGroup);
         settings_ = ownSettings_.get();
+        ownProfile_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), ProfileGroup);
+        profile_ = ownProfile_.get();
     }
     messageSink_ = std::make_unique<DorvikMessageSink>(strings_);
     messageSwitch_ = std::make_unique<MessageSinkSwitch>(*messageSink_);
@@ -90,6 +94,16 @@ CMirelPCApp::CMirelPCApp(platform::SettingsStore* settings) : settings_(settings
         const QString filter = QString::fromStdString(strings_.text(StrFileFilter)) + QStringLiteral(";;*");
         return QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), filter);
     };
+    saveChooser_ = [this](const QString& suggested) {
+        QFileDialog dlg(frame_.get());
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setDefaultSuffix(QStringLiteral("vfx"));
+        dlg.setNameFilter(QString::fromStdString(strings_.text(StrFileFilter)));
+        dlg.selectFile(suggested);
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front()
+                                                                                   : QString();
+    };
     urlOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
@@ -102,12 +116,13 @@ CMirelPCApp::~CMirelPCApp()
 
 bool CMirelPCApp::loadStrings()
 {
+    // English first: a text that the chosen language's table does not have yet stays
+    // readable, and a language that cannot be loaded is reported in English.
+    const std::filesystem::path english = StringsFileFor(m_modelDir, DefaultLanguageLibrary);
+    if (!english.empty()) strings_.loadFile(english);
     const std::filesystem::path file = StringsFileFor(m_modelDir, m_strLanguageLib);
     std::string error;
     if (!file.empty() && strings_.loadFile(file, &error)) return true;
-    // The chosen language cannot be loaded: say so in English, if that can be read.
-    const std::filesystem::path english = StringsFileFor(m_modelDir, DefaultLanguageLibrary);
-    if (!english.empty()) strings_.loadFile(english);
     const std::string what = file.empty() ? "no texts for the language \"" + m_strLanguageLib + "\"" : error;
     showMessage(StrFileMissing, what);
     return false;
@@ -138,13 +153,22 @@ bool CMirelPCApp::InitInstance(const QStringList& arguments)
     if (arguments.isEmpty()) OnFileNew();
     else OpenDocumentFile(arguments.front());
 
+    // The glyph font, for the whole run. Its built-in glyphs are taken at once, so that
+    // every diagram window shows them, the first one too. Without the font the run goes on.
+    std::string fontError;
+    glyphFont_ = GlyphFont::Open(m_modelDir / GlyphFontFileName, &fontError);
+    if (glyphFont_) m_cjkGlyphs = LoadBuiltinGlyphs(*glyphFont_);
+    else showMessage(StrFileMissing, fontError);
+
     // Last, the hand-off file: it is read, deleted, and the diagram it names opened.
     std::string removeError;
     const std::optional<std::string> named = ConsumeHandOffFile(m_userDir, &removeError);
     if (!removeError.empty())
         qWarning("Dorvik: the hand-off file %s could not be removed: %s",
                  (m_userDir / HandOffFileName).string().c_str(), removeError.c_str());
-    if (named) OpenDocumentFile(QString::fromStdString(*named));
+    if (named && QFileInfo(QString::fromStdString(*named)).suffix().compare(QStringLiteral("vfx"), Qt::CaseInsensitive) == 0)
+        OpenDocumentFile(QString::fromStdString(*named));
+    frame_->UpdateRecentFiles();
     frame_->UpdateCommands();
     return true;
 }
@@ -209,8 +233,10 @@ void CMirelPCApp::OnFileOpen()
     OpenDocumentFile(QFileInfo(path).absoluteFilePath());
 }
 
-void CMirelPCApp::OpenDocumentFile(const QString& path)
+void CMirelPCApp::OpenDocumentFile(const QString& named)
 {
+    // A name from the command line may be relative to the folder the program started in.
+    const QString path = QFileInfo(named).absoluteFilePath();
     const std::string file = path.toStdString();
     if (frame_) {
         // A diagram that is open already is brought to the top; nothing is read.
@@ -223,6 +249,7 @@ void CMirelPCApp::OpenDocumentFile(const QString& path)
         }
     }
     auto doc = std::make_unique<CMirelPCDoc>();
+    vfxFormat_.source = {m_modelDir, m_strLanguageLib};
     platform::FileStatus st = platform::FileStatus::failure("");
     if (fileFormat_) st = fileFormat_->Read(file, *doc);
     if (!st) {
@@ -235,25 +262,90 @@ void CMirelPCApp::OpenDocumentFile(const QString& path)
     }
     doc->m_strPathName = file;
     doc->m_strTitle = QFileInfo(path).fileName().toStdString();
+    doc->m_bUntitled = 0;
+    doc->m_bModified = false;
+    rememberFile(file);
     if (frame_) {
         AddDocumentWindow(std::move(doc));
         frame_->SetPaneZero(QFileInfo(path).fileName());
     }
 }
 
-void CMirelPCApp::OnFileSave(CChildFrame& child)
+void CMirelPCApp::rememberFile(const std::string& path)
+{
+    AddRecentFile(*profile_, path);
+    if (frame_) frame_->UpdateRecentFiles();
+}
+
+std::vector<std::string> CMirelPCApp::RecentFiles() const { return ReadRecentFiles(*profile_); }
+
+bool CMirelPCApp::writeDocument(CChildFrame& child, const std::filesystem::path& file)
 {
     CMirelPCDoc& doc = child.Document();
-    if (!fileFormat_ || doc.m_strPathName.empty()) {
-        showMessage(StrDiagramUnwritable);
-        return;
-    }
-    const platform::FileStatus st = fileFormat_->Write(doc.m_strPathName, doc);
+    const platform::FileStatus st = fileFormat_ ? fileFormat_->Write(file, doc)
+                                                : platform::FileStatus::failure("no diagram file form");
     if (!st) {
-        showMessage(StrDiagramUnwritable, st.error);
-        return;
+        CMessageDlg dlg;
+        dlg.m_nText = StrDiagramUnwritable;
+        dlg.m_args = {file.string()};
+        dlg.m_strDetail = st.error;
+        dlg.DoModal(messages());
+        return false;
     }
-    doc.m_bModified = false;
+    doc.OnSaved(file);
+    rememberFile(doc.m_strPathName);
+    if (frame_) {
+        frame_->SetPaneZero(QString::fromStdString(doc.m_strTitle));
+        frame_->OnTitleChanged();
+    }
+    return true;
+}
+
+bool CMirelPCApp::OnFileSave(CChildFrame& child)
+{
+    CMirelPCDoc& doc = child.Document();
+    if (doc.m_bUntitled != 0 || doc.m_strPathName.empty()) return OnFileSaveAs(child);
+    return writeDocument(child, doc.m_strPathName);
+}
+
+bool CMirelPCApp::OnFileSaveAs(CChildFrame& child)
+{
+    CMirelPCDoc& doc = child.Document();
+    const QString chosen = saveChooser_ ? saveChooser_(QString::fromStdString(doc.m_strTitle)) : QString();
+    if (chosen.isEmpty()) return false;
+    QString path = QFileInfo(chosen).absoluteFilePath();
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".vfx");
+    return writeDocument(child, path.toStdString());
+}
+
+bool CMirelPCApp::CanUndo() const
+{
+    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    return view && !view->m_bPanelMode && !view->m_bSimulating && !view->m_bMonitoring &&
+           view->GetDocument().CanUndo();
+}
+
+bool CMirelPCApp::CanRedo() const
+{
+    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    return view && !view->m_bPanelMode && !view->m_bSimulating && !view->m_bMonitoring &&
+           view->GetDocument().CanRedo();
+}
+
+void CMirelPCApp::OnEditUndo()
+{
+    if (!CanUndo()) return;
+    CMirelPCView* view = frame_->ActiveView();
+    view->GetDocument().OnEditUndo();
+    view->OnInitialUpdate();
+}
+
+void CMirelPCApp::OnEditRedo()
+{
+    if (!CanRedo()) return;
+    CMirelPCView* view = frame_->ActiveView();
+    view->GetDocument().OnEditRedo();
+    view->OnInitialUpdate();
 }
 
 bool CMirelPCApp::CloseWithPrompt(CChildFrame& child)
@@ -348,7 +440,7 @@ void CMirelPCApp::OnChangeModel()
     CMirelPCDoc& doc = child->Document();
     // The blocks of the diagram decide which models can hold it; a diagram without
     // blocks fits every model.
-    const std::vector<BlockDemand> blocks;
+    const std::vector<BlockDemand> blocks = doc.m_diagram.BlockDemands();
     const ModelChoice choice = ModelChoice::Filtered(doc.Tables().models, doc.Tables().texts,
                                                      ModelsThatFit(doc.Tables().models, blocks), doc.m_nModelIndex);
     lastView_ = &child->View();
@@ -365,9 +457,15 @@ void CMirelPCApp::OnPageCount()
     CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
     if (!view) return;
     if (view->m_dlgPageCount) view->m_dlgPageCount->close();
+    // A new page count is a change of the diagram: it is saved with it.
     auto* dlg = new CPageCountDlg(
-        view->m_nPages, [view](int pages) { view->SetPageCount(pages); }, view->HighestUsedPage(), strings_,
-        messages(), view);
+        view->Pages(),
+        [view](int pages) {
+            if (pages == view->Pages()) return;
+            view->SetPageCount(pages);
+            view->GetDocument().m_bModified = true;
+        },
+        view->HighestUsedPage(), strings_, messages(), view);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowFlag(Qt::Dialog);
     view->m_dlgPageCount = dlg;
@@ -378,9 +476,10 @@ void CMirelPCApp::OnProgramInfo()
 {
     CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
     if (!view) return;
-    CProgramInfoDlg dlg(view->m_info, strings_, frame_.get());
+    ProgramInfo& info = view->GetDocument().m_diagram.m_info;
+    CProgramInfoDlg dlg(info, strings_, frame_.get());
     if (dlg.exec() != QDialog::Accepted) return;
-    view->m_info = dlg.Info();
+    info = dlg.Info();
     view->viewport()->update();
 }
 

@@ -5,6 +5,7 @@
 // loads the texts, builds the main window, processes the command line and finally
 // opens the diagram that the hand-off file "curfile.ini" names.
 #include "diagram/model/DiagramFile.h"
+#include "diagram/model/GlyphFont.h"
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/ModelChoice.h"
 #include "diagram/model/QtMessageDialogs.h"
@@ -20,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QDialog;
 
@@ -35,6 +38,8 @@ public:
     using ModelChooser = std::function<std::optional<int>(const ModelChoice&)>;
     // Asks for a diagram file to open; empty: cancelled.
     using FileChooser = std::function<QString()>;
+    // Asks for the file to save a diagram in, offering a name; empty: cancelled.
+    using SaveChooser = std::function<QString(const QString& suggested)>;
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     // `settings`: the installation settings ("Path", "LanguageName"); null: the
@@ -52,7 +57,17 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OpenDocumentFile(const QString& path);
-    void OnFileSave(CChildFrame& child);
+    // Save writes a titled diagram at once and asks an untitled one for a name; Save As
+    // always asks. A failed write says why and keeps the diagram modified. True when
+    // the diagram was written.
+    bool OnFileSave(CChildFrame& child);
+    bool OnFileSaveAs(CChildFrame& child);
+    void OnEditUndo();
+    void OnEditRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The recent-file list, most recent first.
+    std::vector<std::string> RecentFiles() const;
     void OnCloseAll();
     void OnLanguage(int command);
     void OnAppAbout();
@@ -67,6 +82,7 @@ public:
 
     // State for the command updates.
     bool CanReadDiagrams() const { return fileFormat_ != nullptr; }
+    platform::SettingsStore& profile() { return *profile_; }
     bool LanguageAvailable(int command) const;
     const std::string& LanguageLibrary() const { return m_strLanguageLib; }
 
@@ -76,18 +92,26 @@ public:
     CMainFrame* frame() { return frame_.get(); }
     const std::filesystem::path& modelDir() const { return m_modelDir; }
     const std::filesystem::path& userDir() const { return m_userDir; }
+    // The glyph font "CHS16.FON", open for the whole run; null when it could not be
+    // read (the glyph pages are then disabled and the Chinese glyphs stay blank).
+    const GlyphFont* glyphFont() const { return glyphFont_.get(); }
+    // The emulated LCD's built-in Chinese glyphs, filled from the font when it opens.
+    const BuiltinGlyphTable& builtinGlyphs() const { return m_cjkGlyphs; }
     CMirelPCView* lastView() const;
 
     // Replacements for tests.
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
     void setModelChooser(ModelChooser chooser) { modelChooser_ = std::move(chooser); }
     void setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     void setDiagramFileFormat(DiagramFileFormat* format) { fileFormat_ = format; }
     void setModelDir(const std::filesystem::path& dir) { m_modelDir = dir; }
 
 private:
     bool loadStrings();
+    bool writeDocument(CChildFrame& child, const std::filesystem::path& file);
+    void rememberFile(const std::string& path);
     void showMessage(int text, const std::string& detail = {}, int caption = 0);
     std::unique_ptr<CMirelPCDoc> NewDocument();
     CChildFrame& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);
@@ -96,15 +120,22 @@ private:
     platform::StringTable strings_;
     std::unique_ptr<platform::SettingsStore> ownSettings_;
     platform::SettingsStore* settings_;
+    // The program's own profile (the recent files): the installation settings in tests.
+    std::unique_ptr<platform::SettingsStore> ownProfile_;
+    platform::SettingsStore* profile_;
     std::unique_ptr<DorvikMessageSink> messageSink_;
     std::unique_ptr<MessageSinkSwitch> messageSwitch_;
     ModelChooser modelChooser_;
     FileChooser fileChooser_;
+    SaveChooser saveChooser_;
     UrlOpener urlOpener_;
-    DiagramFileFormat* fileFormat_ = nullptr;
+    VfxFileFormat vfxFormat_;
+    DiagramFileFormat* fileFormat_ = &vfxFormat_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<QDialog> about_;
     QPointer<CMirelPCView> lastView_;
+    std::unique_ptr<GlyphFont> glyphFont_;
+    BuiltinGlyphTable m_cjkGlyphs{};
 
     std::string m_strLanguageLib;
     std::filesystem::path m_modelDir; // the shipped model files and texts

@@ -69,4 +69,38 @@ std::optional<std::string> ConsumeHandOffFile(const std::filesystem::path& dir, 
     return named;
 }
 
+namespace {
+std::string recentKey(std::size_t i)
+{
+    return "Recent File List/File" + std::to_string(i + 1);
+}
+
+void writeRecentFiles(platform::SettingsStore& profile, const std::vector<std::string>& files)
+{
+    for (std::size_t i = 0; i < RecentFileCount; ++i) {
+        if (i < files.size()) profile.setValue(recentKey(i), files[i]);
+        else profile.remove(recentKey(i));
+    }
+}
+} // namespace
+
+std::vector<std::string> ReadRecentFiles(const platform::SettingsStore& profile)
+{
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < RecentFileCount; ++i) {
+        const auto v = profile.value(recentKey(i));
+        if (v && !v->empty()) files.push_back(*v);
+    }
+    return files;
+}
+
+void AddRecentFile(platform::SettingsStore& profile, const std::string& path)
+{
+    std::vector<std::string> files = ReadRecentFiles(profile);
+    std::erase(files, path);
+    files.insert(files.begin(), path);
+    if (files.size() > RecentFileCount) files.resize(RecentFileCount);
+    writeRecentFiles(profile, files);
+}
+
 } // namespace dorvik

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dorvik {
 
@@ -40,5 +41,12 @@ std::optional<std::string> ParseHandOff(std::string_view text);
 // file is removed only after it was read; a file that cannot be removed is reported
 // through `removeError`.
 std::optional<std::string> ConsumeHandOffFile(const std::filesystem::path& dir, std::string* removeError = nullptr);
+
+// The recent-file list of the File menu, most recent first, in the program's profile
+// ("Recent File List/File1" to "File8").
+inline constexpr std::size_t RecentFileCount = 8;
+std::vector<std::string> ReadRecentFiles(const platform::SettingsStore& profile);
+// Puts a path first; an entry naming the same path goes, the fifth falls off.
+void AddRecentFile(platform::SettingsStore& profile, const std::string& path);
 
 } // namespace dorvik

@@ -1,50 +1,55 @@
 #pragma once
-// The block classes by type code. Each type is for now a plain block that carries the
-// base fields only; a type that gains parameter words of its own replaces its alias
-// with a class derived from CItemBase that overrides Clone.
+// The block classes by type code, each with the parameter words of its own. A class's
+// Clone copies the base fields every clone keeps (CItemBase::CopyCloneFields) and the
+// words its type keeps over a copy; working copies that only the simulation and the
+// relay link fill start at their defaults. The parameter text under a block is built by
+// UpdateParamText, which the drawing and the block list call.
 #include "diagram/model/CItemBase.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace dorvik {
 
+// Shared by every class: make a fresh block and copy the base fields into it.
+template <class T>
+std::unique_ptr<T> CloneBase(const T& from)
+{
+    auto copy = std::make_unique<T>();
+    copy->CopyCloneFields(from);
+    return copy;
+}
+
+// A class with no words of its own.
 template <int Type>
 class CPlainBlock final : public CItemBase {
 public:
     CPlainBlock() : CItemBase(Type) {}
-    std::unique_ptr<CItemBase> Clone() const override
-    {
-        auto copy = std::make_unique<CPlainBlock>();
-        copy->CopyCloneFields(*this);
-        if constexpr (Type == 36) {
-            copy->m_strParam.clear(); // a split point keeps no parameter text
-        }
-        return copy;
-    }
+    std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
 };
 
-using CInput = CPlainBlock<2>;
-using CAinput = CPlainBlock<3>;
-using CHSInput = CPlainBlock<4>;
+// Inputs, expansion inputs, markers and N markers carry the flag the simulation panels
+// set when the user switches the state by hand.
+template <int Type>
+class CUserSetBlock final : public CItemBase {
+public:
+    CUserSetBlock() : CItemBase(Type) {}
+    std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
+    int m_bUserSet = 0;
+};
+
+using CInput = CUserSetBlock<2>;
+using CX = CUserSetBlock<6>;
+using CMarker = CUserSetBlock<8>;
+using CNMarker = CUserSetBlock<9>;
 using COutput = CPlainBlock<5>;
-using CX = CPlainBlock<6>;
 using CYOut = CPlainBlock<7>;
-using CMarker = CPlainBlock<8>;
-using CNMarker = CPlainBlock<9>;
-using CHMI = CPlainBlock<10>;
-using CPWM = CPlainBlock<11>;
-using CShift = CPlainBlock<12>;
-using CLink = CPlainBlock<13>;
-using CHighInput = CPlainBlock<14>;
-using CLowInput = CPlainBlock<15>;
 using CPulse = CPlainBlock<16>;
 using CRSTrigger = CPlainBlock<17>;
 using CDif = CPlainBlock<18>;
 using CDdif = CPlainBlock<19>;
-using CTimer = CPlainBlock<20>;
-using CCounter = CPlainBlock<21>;
-using CRTC = CPlainBlock<22>;
-using CComparator = CPlainBlock<23>;
 using CAnd = CPlainBlock<24>;
 using CAndEdge = CPlainBlock<25>;
 using CNAnd = CPlainBlock<26>;
@@ -53,6 +58,206 @@ using COR = CPlainBlock<28>;
 using CNOR = CPlainBlock<29>;
 using CXOR = CPlainBlock<30>;
 using CNOT = CPlainBlock<31>;
-using CSplitBlock = CPlainBlock<36>;
+
+// A constant input: one pin from construction.
+template <int Type>
+class CConstantInput final : public CItemBase {
+public:
+    CConstantInput() : CItemBase(Type) { m_nPins = 1; }
+    std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
+};
+using CHighInput = CConstantInput<14>;
+using CLowInput = CConstantInput<15>;
+
+// Set and reset exist as classes with no type code; nothing places them.
+class CSet final : public CItemBase {
+public:
+    CSet() : CItemBase(0) {}
+    std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
+};
+class CReset final : public CItemBase {
+public:
+    CReset() : CItemBase(0) {}
+    std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
+};
+
+class CAinput final : public CItemBase {
+public:
+    CAinput() : CItemBase(3) { m_nPins = 1; }
+    std::unique_ptr<CItemBase> Clone() const override;
+    // The line drawn under the block: "value:" and the value with two decimals.
+    std::string ValueLine() const;
+
+    float m_fValue = 0.0f;     // the set value in volts, kept in the file
+    float m_fWorkValue = 0.0f; // the simulation's working copy
+};
+
+class CHSInput final : public CItemBase {
+public:
+    CHSInput() : CItemBase(4) {}
+    std::unique_ptr<CItemBase> Clone() const override;
+    void UpdateParamText() override;
+
+    int m_nFrequency = 1;     // Hz, kept in the file
+    int m_nFrequencyCopy = 0; // the simulation's copy
+};
+
+inline constexpr std::size_t ScreenCells = 48;
+inline constexpr int BlankGlyph = 279;
+
+class CHMI final : public CItemBase {
+public:
+    CHMI();
+    std::unique_ptr<CItemBase> Clone() const override;
+
+    int m_bHidden = 0; // nonzero: the panel skips this display
+    std::array<int, ScreenCells> m_nCellGlyph{};
+    std::array<std::uint8_t, ScreenCells> m_chCells{};
+};
+
+class CPWM final : public CItemBase {
+public:
+    CPWM() : CItemBase(11) { m_nPeriod.fill(1); }
+    std::unique_ptr<CItemBase> Clone() const override;
+    // Rebuilt only while the output is on; otherwise the text stays as it was.
+    void UpdateParamText() override;
+
+    std::array<int, 8> m_nWidth{};
+    std::array<int, 8> m_nPeriod{};
+    int m_nPrevSetting = 0;
+    int m_nSetting = 0;
+    int m_nWorkSetting = 0;
+};
+
+class CShift final : public CItemBase {
+public:
+    CShift() : CItemBase(12) {}
+    std::unique_ptr<CItemBase> Clone() const override;
+
+    int m_nOutputKind = 0; // 0 the outputs Q, otherwise the expansion outputs Y
+    int m_nOutputs = 8;    // 1 to 8
+    int m_nWorkOutputKind = 0;
+    int m_nWorkOutputs = 0;
+};
+
+// A data link. Its first word is one word with one meaning seen from two sides: 0 the
+// block sends its I/O states into the link bits of its own station's group (the group
+// follows the station number), 1 it receives from a group the user chooses.
+class CLink final : public CItemBase {
+public:
+    CLink() : CItemBase(13) {}
+    std::unique_ptr<CItemBase> Clone() const override;
+
+    int m_nMode = 0;
+    int m_nItemKind = 0;   // 0 I, 1 X, 2 Q, 3 Y, 4 M, 5 N
+    int m_nFirstItem = 1;  // number of the first operand
+    int m_nStationSlot = 0; // the group of link bits, station number mod 8 in mode 0
+    int m_nLength = 8;     // operands and bits, 1 to 8
+    int m_nFirstWord = 1;  // first link bit 1 to 64; first bit + length at most 65
+};
+
+class CSplitBlock final : public CItemBase {
+public:
+    CSplitBlock() : CItemBase(36) { m_nPins = 1; }
+    std::unique_ptr<CItemBase> Clone() const override; // keeps no parameter text
+
+    int m_bSecond = 0; // which block of the split pair: 0 first, 1 second
+};
+
+class CTimer final : public CItemBase {
+public:
+    CTimer() : CItemBase(20) {}
+    std::unique_ptr<CItemBase> Clone() const override; // every own word
+    void UpdateParamText() override;
+
+    int m_nMode = 0;      // 0 to 6; mode 6 times twice
+    int m_nTimeBase1 = 0; // 0 0.01 s, 1 0.1 s, 2 1 s, 3 1 min
+    int m_nTimeBase2 = 0;
+    float m_fCurrent1 = 0.0f;
+    float m_fCurrent2 = 0.0f;
+    float m_fRunPreset1 = 0.0f;
+    float m_fRunPreset2 = 0.0f;
+    int m_bCounting1 = 0;
+    int m_bCounting2 = 0;
+    int m_nTicks1 = 0;
+    int m_nTicks2 = 0;
+    float m_fPreset1 = 0.0f;
+    float m_fPreset2 = 0.0f;
+    int m_nTimerNo1 = 0;
+    int m_nTimerNo2 = 0; // mode 6 only; -1 once given back
+};
+
+class CCounter final : public CItemBase {
+public:
+    CCounter() : CItemBase(21) {}
+    std::unique_ptr<CItemBase> Clone() const override;
+    void UpdateParamText() override;
+    // Modes 6 and 7 count a high-speed input.
+    bool IsHighSpeed() const { return m_nMode == 6 || m_nMode == 7; }
+
+    int m_nCount = 0;
+    int m_nPreset = 0;
+    int m_nMode = 0; // 0 to 7
+    int m_nRunPreset = 0;
+    float m_fFixedTime = 0.0f; // mode 7 gate time in seconds
+    float m_fRunFixedTime = 0.0f;
+    int m_nLower = 0;
+    int m_nRunLower = 0;
+    int m_nUpper = 0;
+    int m_nRunUpper = 0;
+    float m_fCurFixedTime = 0.0f;
+    int m_bFirstScan = 1;
+    int m_nCounterNo = 0;
+};
+
+class CRTC final : public CItemBase {
+public:
+    CRTC() : CItemBase(22) {}
+    std::unique_ptr<CItemBase> Clone() const override;
+    void UpdateParamText() override;
+
+    int m_nMode = 0; // 0 and 1 weekdays and times, 2 dates
+    int m_nDayFrom = 0; // 0 Sunday to 6 Saturday
+    int m_nDayTo = 0;
+    std::string m_strOffYear = "03";
+    std::string m_strOnYear = "03";
+    int m_nOffDay = 1;
+    int m_nOffHour = 0;
+    int m_nOffMinute = 0;
+    int m_nOffMonth = 1;
+    int m_nOnDay = 1;
+    int m_nOnHour = 0;
+    int m_nOnMinute = 0;
+    int m_nOnMonth = 1;
+    // The simulation's working copies.
+    int m_nWorkDayFrom = 0;
+    int m_nWorkDayTo = 0;
+    int m_nWorkOnHour = 0;
+    int m_nWorkOnMinute = 0;
+    int m_nWorkOffHour = 0;
+    int m_nWorkOffMinute = 0;
+    std::string m_strWorkOnYear;
+    int m_nWorkOnMonth = 0;
+    int m_nWorkOnDay = 0;
+    std::string m_strWorkOffYear;
+    int m_nWorkOffMonth = 0;
+    int m_nWorkOffDay = 0;
+    int m_nRtcNo = 0;
+};
+
+class CComparator final : public CItemBase {
+public:
+    CComparator() : CItemBase(23) { m_nPins = 4; }
+    std::unique_ptr<CItemBase> Clone() const override;
+    void UpdateParamText() override;
+
+    int m_nMode = 0; // 0 to 4
+    float m_fCurrent1 = 0.0f; // the value at input Ax
+    float m_fCurrent2 = 0.0f; // the value at input Ay (modes 0 to 2)
+    float m_fReference = 0.0f;
+    int m_nParam = 1; // the three-digit field of the dialog; kept, not used
+    float m_fRunReference = 0.0f;
+    int m_nComparatorNo = 0;
+};
 
 } // namespace dorvik

@@ -30,6 +30,9 @@ public:
     virtual void SetLabel(std::string_view label) { m_strLabel = label; }
     virtual void SetComment(std::string_view comment) { m_strComment = comment; }
     virtual void SetParamText(std::string_view text) { m_strParam = text; }
+    // Rebuilds the parameter text shown under the block from its words, as every draw
+    // does; the classes without such a text leave it as it is.
+    virtual void UpdateParamText() {}
     // Drawing and printing are done by the painter of the diagram view, which reads the
     // block and uses PlaceForDraw below.
 
@@ -72,12 +75,13 @@ public:
     int m_bSimulating = 0;
     int m_bMonitoring = 0;
 
+    // Copies what every clone keeps from `from` into this fresh block.
+    void CopyCloneFields(const CItemBase& from);
+
 protected:
     explicit CItemBase(int type) : m_nType(type) {}
     CItemBase(const CItemBase&) = default;
     CItemBase& operator=(const CItemBase&) = default;
-    // Copies what a clone keeps from `from` into this fresh block.
-    void CopyCloneFields(const CItemBase& from);
 };
 
 inline constexpr int BlockSize = 60;

@@ -40,7 +40,10 @@ public:
     std::string DriverLabel;       // label of the block driving this input
     int FanOut = 0;                // of an output: links leaving it
     std::string PinNumber;         // "0" output, "1".."5" inputs in order
-    int m_nDriverPin = 0;          // id of the output pin driving this input
+    int m_nDriverPin = 0;          // id of the output pin driving this input; 0 none
+                                   // (ids start at 1, so 0 never names a pin)
+    int m_nSpare = 0;              // the record's spare word: files of the first version
+                                   // store one more word per pin, kept here, never written
 };
 
 class CPinList {

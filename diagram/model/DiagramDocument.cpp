@@ -25,7 +25,7 @@ void CMirelPCDoc::SetModelTables(ModelTables tables)
 {
     m_tables = std::move(tables);
     m_pModel.reset();
-    m_pNamePool.reset();
+    m_diagram.m_pNamePool.reset();
     SetModel(0);
 }
 
@@ -36,26 +36,109 @@ bool CMirelPCDoc::SetModel(int index)
     m_nModelCode = GetModelCode(index);
     m_pModel = m_tables.models[static_cast<std::size_t>(index)].Clone();
     m_pModel->m_nIndex = index;
-    m_pNamePool = std::make_unique<CNamePool>(*m_pModel);
+    m_diagram.m_pNamePool = std::make_unique<CNamePool>(*m_pModel);
     return true;
 }
 
 bool CMirelPCDoc::ChangeModel(int index)
 {
     if (index < 0 || index >= ModelCount()) return false;
-    if (!m_pModel || !m_pNamePool) return SetModel(index);
+    if (!m_pModel || !m_diagram.m_pNamePool) return SetModel(index);
     std::unique_ptr<CModelInfo> old = std::move(m_pModel);
     m_nModelIndex = index;
     m_nModelCode = GetModelCode(index);
     m_pModel = m_tables.models[static_cast<std::size_t>(index)].Clone();
     m_pModel->m_nIndex = index;
-    m_pNamePool = std::make_unique<CNamePool>(CNamePool::CarryOver(*m_pNamePool, *old, *m_pModel));
+    m_diagram.m_pNamePool =
+        std::make_unique<CNamePool>(CNamePool::CarryOver(*m_diagram.m_pNamePool, *old, *m_pModel));
+    ResetUndoHistory();
     return true;
 }
 
 void CMirelPCDoc::ResetNamePool()
 {
-    if (m_pNamePool) m_pNamePool->Reset();
+    if (m_diagram.m_pNamePool) m_diagram.m_pNamePool->Reset();
+}
+
+void CMirelPCDoc::RebuildNamePoolUsage()
+{
+    if (!m_diagram.m_pNamePool) return;
+    m_diagram.m_pNamePool->Reset();
+    m_diagram.MarkNamesInUse(*m_diagram.m_pNamePool);
+}
+
+platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, const ModelSource& source)
+{
+    // The reader takes a buffer of the size it is given: ask for the file's size (and
+    // one byte more, which tells a file that grew meanwhile).
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size >= MaxDiagramFileBytes) return platform::FileStatus::failure("the file is larger than any diagram can be");
+    std::vector<std::uint8_t> bytes;
+    const std::size_t limit = ec ? MaxDiagramFileBytes : static_cast<std::size_t>(size) + 1;
+    if (platform::FileStatus st = platform::ReadFileBytes(file, limit, bytes); !st) return st;
+    if (bytes.size() >= limit) return platform::FileStatus::failure("the file changed while it was read");
+    ModelTables tables;
+    if (const ModelFileStatus st = LoadModelTables(source.dir, source.languageLibrary, tables); !st)
+        return platform::FileStatus::failure("the model files cannot be read: " + st.error);
+    VfxContent content;
+    if (const VfxStatus st = ReadVfx(bytes, tables.models, content); !st) return platform::FileStatus::failure(st.error);
+
+    // The file is sound: everything is taken over at once.
+    const auto index = static_cast<std::size_t>(content.modelIndex);
+    m_tables = std::move(tables);
+    m_pModel = m_tables.models[index].Clone();
+    m_pModel->m_nIndex = content.modelIndex;
+    m_nModelIndex = content.modelIndex;
+    m_nModelCode = GetModelCode(content.modelIndex);
+    m_strHeader = std::move(content.header);
+    m_diagram = std::move(content.diagram);
+    m_diagram.m_pNamePool = std::make_unique<CNamePool>(*m_pModel);
+    m_diagram.MarkNamesInUse(*m_diagram.m_pNamePool);
+    m_strPathName = file.string();
+    m_strTitle = file.filename().string();
+    m_bUntitled = 0;
+    m_bModified = false;
+    m_undo.Reset(m_diagram);
+    return {};
+}
+
+platform::FileStatus CMirelPCDoc::WriteFile(const std::filesystem::path& file)
+{
+    const std::vector<std::uint8_t> bytes = WriteVfx(m_diagram, m_nModelIndex);
+    if (platform::FileStatus st = platform::ReplaceFile(file, bytes); !st) return st;
+    OnSaved(file);
+    return {};
+}
+
+void CMirelPCDoc::OnSaved(const std::filesystem::path& file)
+{
+    m_strHeader = VfxHeader;
+    m_strPathName = file.string();
+    m_strTitle = file.filename().string();
+    m_bUntitled = 0;
+    m_bModified = false;
+}
+
+void CMirelPCDoc::PushUndo()
+{
+    m_undo.Push(m_diagram);
+}
+
+bool CMirelPCDoc::OnEditUndo()
+{
+    if (!m_undo.Undo(m_diagram)) return false;
+    RebuildNamePoolUsage();
+    m_bModified = true;
+    return true;
+}
+
+bool CMirelPCDoc::OnEditRedo()
+{
+    if (!m_undo.Redo(m_diagram)) return false;
+    RebuildNamePoolUsage();
+    m_bModified = true;
+    return true;
 }
 
 } // namespace dorvik

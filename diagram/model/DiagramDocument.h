@@ -1,9 +1,13 @@
 #pragma once
-// The document of one diagram window: the device model tables, the current model with
-// its operand name pool, the relay's station number, and the file the diagram belongs
-// to. The diagram itself (blocks, wires, comments) belongs to the view.
+// The document of one diagram window: the device model tables and the current model,
+// the diagram itself (with its name pool and settings), the file it belongs to, and the
+// undo history of its edits.
+#include "diagram/model/Diagram.h"
 #include "diagram/model/ModelFiles.h"
 #include "diagram/model/NamePool.h"
+#include "diagram/model/UndoHistory.h"
+#include "diagram/model/VfxFile.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <filesystem>
@@ -17,6 +21,9 @@ struct ModelSource {
     std::filesystem::path dir;
     std::string languageLibrary;
 };
+
+// Files of this size or more are refused unread: no diagram comes near it.
+inline constexpr std::size_t MaxDiagramFileBytes = std::size_t{64} << 20;
 
 class CMirelPCDoc {
 public:
@@ -37,24 +44,51 @@ public:
     bool ChangeModel(int index);
     // Every name and number free again.
     void ResetNamePool();
+    // Every name and number free, then marked again for the blocks of the diagram, and
+    // the high-speed counters recounted (after undo, redo and panel editing).
+    void RebuildNamePoolUsage();
+
+    // Reads a diagram file. The file is read and checked whole against the model files
+    // of `source` before anything changes; a damaged file is refused with the reason and
+    // leaves the document, its diagram and its models as they were. On success the
+    // diagram, its model, the station number and a fresh name pool are the file's, the
+    // document is titled and unmodified, and the undo history holds the read diagram.
+    platform::FileStatus ReadFile(const std::filesystem::path& file, const ModelSource& source);
+    // Writes the diagram in the current version through a temporary file renamed over
+    // the target. On success the document takes the path and is unmodified; a failure
+    // says why and leaves the file and the modified flag as they were.
+    platform::FileStatus WriteFile(const std::filesystem::path& file);
+    // What a successful save changes: the path and title, titled and unmodified.
+    void OnSaved(const std::filesystem::path& file);
+
+    // The undo history (snapshot 0 the new or read diagram).
+    void PushUndo();
+    bool OnEditUndo();
+    bool OnEditRedo();
+    bool CanUndo() const { return m_undo.CanUndo(); }
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    void ResetUndoHistory() { m_undo.Reset(m_diagram); }
+    const UndoHistory& History() const { return m_undo; }
 
     int ModelCount() const { return static_cast<int>(m_tables.models.size()); }
     const ModelTables& Tables() const { return m_tables; }
     const CModelInfo* Model() const { return m_pModel.get(); }
-    CNamePool* NamePool() { return m_pNamePool.get(); }
-    const CNamePool* NamePool() const { return m_pNamePool.get(); }
+    CNamePool* NamePool() { return m_diagram.m_pNamePool.get(); }
+    const CNamePool* NamePool() const { return m_diagram.m_pNamePool.get(); }
 
+    std::string m_strHeader{VfxHeader}; // the header of the file read last
+    int m_bUntitled = 1;       // no file yet: Save asks for a name
     int m_nModelIndex = 0;
     int m_nModelCode = 0;
-    int m_nIdNumber = 1;       // the relay's station number that belongs to the diagram
     std::string m_strTitle;    // "Diagram1" for a new document, else the file name
     std::string m_strPathName; // empty until the diagram was read or saved
     bool m_bModified = false;
+    Diagram m_diagram;
 
 private:
     ModelTables m_tables;
     std::unique_ptr<CModelInfo> m_pModel;
-    std::unique_ptr<CNamePool> m_pNamePool;
+    UndoHistory m_undo;
 };
 
 } // namespace dorvik

@@ -1,10 +1,7 @@
 #pragma once
-// The seam of the diagram file (".vfx"). Reading and writing a diagram needs the block,
-// pin, wire and comment classes; until they exist the program has no diagram file form,
-// and the commands that read or write one stay disabled. The file form plugs in here:
-// the application asks its DiagramFileFormat to read a named file into a new document
-// (after which the document's model files are reloaded for the model the file names)
-// and to write a document to a file.
+// The seam between the application and the diagram file: the application asks its
+// DiagramFileFormat to read a named file into a new document and to write a document
+// to a file. VfxFileFormat is the program's own, the ".vfx" file; tests put in others.
 #include "diagram/model/DiagramDocument.h"
 #include "platform/FileAccess.h"
 
@@ -15,10 +12,24 @@ namespace dorvik {
 class DiagramFileFormat {
 public:
     virtual ~DiagramFileFormat() = default;
-    // Reads a diagram into a new document; a failure leaves the document unused.
+    // Reads a diagram into a document; a failure leaves the document as it was.
     virtual platform::FileStatus Read(const std::filesystem::path& file, CMirelPCDoc& doc) = 0;
     // Writes the whole diagram; a failure leaves the file as it was.
     virtual platform::FileStatus Write(const std::filesystem::path& file, const CMirelPCDoc& doc) = 0;
+};
+
+class VfxFileFormat final : public DiagramFileFormat {
+public:
+    platform::FileStatus Read(const std::filesystem::path& file, CMirelPCDoc& doc) override
+    {
+        return doc.ReadFile(file, source);
+    }
+    platform::FileStatus Write(const std::filesystem::path& file, const CMirelPCDoc& doc) override
+    {
+        return platform::ReplaceFile(file, WriteVfx(doc.m_diagram, doc.m_nModelIndex));
+    }
+    // The model files a file is read with.
+    ModelSource source;
 };
 
 } // namespace dorvik

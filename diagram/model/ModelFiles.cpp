@@ -107,6 +107,7 @@ std::string GetModelTextFileName(std::string_view languageLibrary)
 {
     if (languageLibrary == "Hurvel.dll") return std::string(ModelTextFileName);
     if (languageLibrary == "Hurvel_Simplified.dll") return std::string(ModelTextFileNameSimplified);
+    if (languageLibrary == "Hurvel_Traditional.dll") return std::string(ModelTextFileNameTraditional);
     return {};
 }
 
@@ -130,9 +131,11 @@ ModelFileStatus ParseModelDescriptions(std::string_view text, std::vector<std::s
     for (long long model = 0; model < count; ++model) {
         std::string description;
         for (int line = 0; line < DescriptionLinesPerModel; ++line) {
-            if (pos >= rest.size())
-                return ModelFileStatus::failure("model description file: ends inside the description of model " +
-                                                std::to_string(model + 1));
+            if (pos >= rest.size()) {
+                // A line that starts at the end of the file reads as one blank.
+                description += ' ';
+                continue;
+            }
             // One line: up to and including its line feed, at most 42 characters.
             std::size_t end = pos;
             while (end < rest.size() && end - pos < DescriptionLineLength) {

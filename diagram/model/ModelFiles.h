@@ -1,6 +1,6 @@
 #pragma once
-// The two shipped model files: the description file ("KDV.spe", or "KDV_Symplified.spe"
-// for the simplified-Chinese texts) with the model count and eleven description lines
+// The two shipped model files: the description file ("KDV.spe"; "KDV_Symplified.spe" and
+// "KDV_Traditional.spe" for the Chinese texts) with the model count and eleven description lines
 // per model, and the model table "KDV.typ" with one record of a name and 16 counts per
 // model. Both are read whole and checked: a damaged file is refused with a reason and
 // leaves what the caller holds unchanged.
@@ -16,6 +16,7 @@ namespace dorvik {
 inline constexpr std::string_view ModelTableFileName = "KDV.typ";
 inline constexpr std::string_view ModelTextFileName = "KDV.spe";
 inline constexpr std::string_view ModelTextFileNameSimplified = "KDV_Symplified.spe";
+inline constexpr std::string_view ModelTextFileNameTraditional = "KDV_Traditional.spe";
 
 inline constexpr int MaxModels = static_cast<int>(ModelCodeTable.size());
 inline constexpr std::size_t MaxModelNameLength = 19;
@@ -32,13 +33,14 @@ struct ModelFileStatus {
 };
 
 // The description file that belongs to a language library: "KDV.spe" for "Hurvel.dll",
-// "KDV_Symplified.spe" for "Hurvel_Simplified.dll", otherwise empty.
+// "KDV_Symplified.spe" for "Hurvel_Simplified.dll", "KDV_Traditional.spe" for
+// "Hurvel_Traditional.dll", otherwise empty.
 std::string GetModelTextFileName(std::string_view languageLibrary);
 
 // The model descriptions of a description file's text, one string per model, the line
 // feeds of its eleven lines kept; a text line of 42 or more characters is read as
-// lines of 42 characters. Refused: no "Total=" count, a count outside 1 to 8, or a
-// file that ends before the last model's eleventh line.
+// lines of 42 characters, and a line that starts at the end of the file reads as one
+// blank. Refused: no "Total=" count, or a count outside 1 to 8.
 ModelFileStatus ParseModelDescriptions(std::string_view text, std::vector<std::string>& descriptions);
 
 // `count` records of a model table's text, entry i with index i. Refused: a record

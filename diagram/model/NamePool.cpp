@@ -220,4 +220,10 @@ CNamePool CNamePool::CarryOver(const CNamePool& before, const CModelInfo& old, c
     return pool;
 }
 
+int GetNameIndex(const CNamePool& pool, NameKind kind, std::string_view label)
+{
+    const auto entry = pool.FindEntry(kind, label);
+    return entry ? static_cast<int>(*entry) : -1;
+}
+
 } // namespace dorvik

@@ -37,6 +37,11 @@ std::optional<NumberKind> NumberKindOfItemType(int itemType);
 int ModelCount(const CModelInfo& model, NameKind kind);
 int ModelCount(const CModelInfo& model, NumberKind kind);
 
+class CNamePool;
+// The position of a label among the pool's names of a kind (as the label lists of the
+// block dialogs show them); -1 when the kind has no such name.
+int GetNameIndex(const CNamePool& pool, NameKind kind, std::string_view label);
+
 class CNamePool {
 public:
     struct NameTable {

@@ -40,7 +40,7 @@ void CMirelPCView::OnInitialUpdate()
 
 void CMirelPCView::SetPageCount(int pages)
 {
-    m_nPages = std::clamp(pages, MinPages, MaxPages);
+    doc_.m_diagram.m_nPages = std::clamp(pages, MinPages, MaxPages);
     OnInitialUpdate();
 }
 
@@ -86,7 +86,7 @@ void CMirelPCView::paintEvent(QPaintEvent*)
     const qreal ph = PageHeight * m_fZoom;
     QFont labelFont = font();
     labelFont.setPointSizeF(std::max(6.0, 8.0 * m_fZoom / DefaultZoom));
-    for (int page = 0; page < m_nPages; ++page) {
+    for (int page = 0; page < Pages(); ++page) {
         const QRectF sheet(o.x(), o.y() + page * ph, pw, ph - 6);
         if (!sheet.intersects(QRectF(viewport()->rect()))) continue;
         p.fillRect(sheet.translated(3, 3), QColor(90, 96, 106));
@@ -144,7 +144,7 @@ void CMirelPCView::diagramButtonDown(Qt::MouseButton button, const QPointF& logi
 {
     if (button != Qt::LeftButton) return;
     if (logical.x() < 0 || logical.x() >= PageWidth || logical.y() < 0) return;
-    emit pageClicked(PageAt(static_cast<int>(logical.y()), m_nPages));
+    emit pageClicked(PageAt(static_cast<int>(logical.y()), Pages()));
 }
 
 } // namespace dorvik

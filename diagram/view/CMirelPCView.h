@@ -1,7 +1,8 @@
 #pragma once
 // The view of one diagram window: the diagram's pages, one under the other, at a zoom,
-// in a scrolled area. It holds the diagram's page count and zoom and the mode flags by
-// which mouse input goes to the emulated panel or to the diagram editor.
+// in a scrolled area. The diagram and its settings belong to the document; the view
+// holds the zoom and the mode flags by which mouse input goes to the emulated panel or
+// to the diagram editor.
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/DiagramInfo.h"
 #include "diagram/model/ViewGeometry.h"
@@ -24,15 +25,15 @@ public:
 
     // Scroll sizes from the page count and zoom (after a diagram was read or created).
     void OnInitialUpdate();
-    ScrollSize GetScrollSize() const { return DiagramScrollSize(m_nPages, m_fZoom); }
+    ScrollSize GetScrollSize() const { return DiagramScrollSize(Pages(), m_fZoom); }
+    // The diagram's page count (1 to 8), kept by the diagram.
+    int Pages() const { return doc_.m_diagram.m_nPages; }
     void SetPageCount(int pages);
     void SetZoom(float zoom);
     void OnZoomIn() { SetZoom(ZoomStep(m_fZoom, true)); }
     void OnZoomOut() { SetZoom(ZoomStep(m_fZoom, false)); }
     void OnZoomReset() { SetZoom(DefaultZoom); }
 
-    // The diagram's page count (1 to 8) and zoom.
-    int m_nPages = 1;
     float m_fZoom = DefaultZoom;
     // The modes other parts switch; the view dispatches by them.
     bool m_bSimulating = false;
@@ -42,14 +43,11 @@ public:
     bool m_bUploading = false;
     bool m_bDownloading = false;
     std::string m_strDeviceText;
-    // The program information texts and print sections; not part of the diagram file.
-    ProgramInfo m_info;
     // The page-count dialog of this view while it is open.
     QPointer<CPageCountDlg> m_dlgPageCount;
 
-    // The highest page on which a block lies; 1 while the diagram has no blocks (the
-    // block list arrives with the block classes).
-    int HighestUsedPage() const { return HighestBlockPage({}); }
+    // The highest page on which a block lies; 1 while the diagram has no blocks.
+    int HighestUsedPage() const { return doc_.m_diagram.HighestUsedPage(); }
 
 signals:
     // The page under the cursor at a click in the diagram (status pane 5).

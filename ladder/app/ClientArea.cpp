@@ -82,8 +82,8 @@ ClientArea::ClientArea(SelvanApplication& app, MainWindow& frame)
 ClientArea::~ClientArea()
 {
     qApp->removeEventFilter(this);
-    // The preview's closing steps talk to this client: run them while it is whole.
-    delete previewWindow_;
+    // The main window has closed the child windows already (closeChildWindows); one left
+    // here would talk to a main window that is half gone.
     channel_.EditorHwnd = nullptr;
     serialLine_.close();
 }
@@ -194,8 +194,7 @@ void ClientArea::EvKeyDown(int key)
 
 void ClientArea::EvKeyUp(int key)
 {
-    NoteKeyUp(app_.tables(), key);
-    sendEditor(EditorCode::ecKeyUp);
+    if (NoteKeyUp(app_.tables(), key)) sendEditor(EditorCode::ecKeyUp);
 }
 
 bool ClientArea::eventFilter(QObject* watched, QEvent* event)
@@ -235,6 +234,7 @@ void ClientArea::StartTickTimer()
 
 void ClientArea::EvTimer(int id)
 {
+    aimEditorChannel();
     timers_.EvTimer(id);
 }
 

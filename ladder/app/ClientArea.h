@@ -17,6 +17,8 @@
 #include "relaylink/qt/QtSerialLine.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -77,6 +79,9 @@ public:
     // ---- closing ----
     // Whether the application may close (asks to save a modified program).
     bool CanClose();
+    // Closes the preview and the editor while the main window is still whole; the main
+    // window's destructor calls it.
+    void closeChildWindows();
 
     // ---- editor ----
     // Sends an editor code to the editor; nothing while no editor exists.
@@ -84,7 +89,7 @@ public:
     // Moves and sizes the editor window for the client area and the palette.
     void placeEditor();
     // The editor and its MDI window; null before the first File New.
-    EditorWindow* editor() const { return editor_; }
+    EditorWindow* editor() const;
     QMdiSubWindow* editorWindow() const { return editorWindow_; }
 
     // ---- printing and the print preview ----
@@ -122,6 +127,8 @@ protected:
 
 private:
     void createActions();
+    // Points the editor channel at the editor, or at nothing once the editor is gone.
+    void aimEditorChannel();
     void closeFind();
     QString text(int id) const;
     FileCommandDialogs& dialogs() { return dialogsOverride_ ? *dialogsOverride_ : qtDialogs_; }
@@ -222,10 +229,12 @@ private:
     DeviceLinkState linkState_;
     std::unique_ptr<QtDeviceUi> deviceUi_;
     std::unique_ptr<DeviceOperations> device_;
-    EditorWindow* editor_ = nullptr;
-    QMdiSubWindow* editorWindow_ = nullptr;
-    PrintPreviewWindow* preview_ = nullptr;
-    QMdiSubWindow* previewWindow_ = nullptr;
+    // The child windows go away with their MDI windows (closed by their own close button,
+    // by a command or with the client): guarded pointers, null once a window is gone.
+    QPointer<EditorWindow> editor_;
+    QPointer<QMdiSubWindow> editorWindow_;
+    QPointer<PrintPreviewWindow> preview_;
+    QPointer<QMdiSubWindow> previewWindow_;
     std::unique_ptr<LcdGlyphPictures> glyphPictures_;
     PrinterChooser printerChooser_;
     std::function<void(QDialog&)> printDialogHook_;

@@ -38,23 +38,24 @@ KeyDownPlan PlanKeyDown(ProgramTables& t, int key)
             // its menu item would not offer now.
             if (IsCommandEnabled(command, t)) plan.command = command;
         } else {
-            plan.forwardToEditor = true;
+            plan.forwardToEditor = !t.Mode.PreviewOpen;
         }
+    } else if (t.Mode.PreviewOpen) {
+        // The preview is the active window: it pages, and the editor behind it sees no key.
+        if (key == vk::Prior || key == vk::Up) plan.previewCode = PreviewPrevPage;
+        if (key == vk::Next || key == vk::Down) plan.previewCode = PreviewNextPage;
     } else {
         plan.forwardToEditor = true;
-        if (t.Mode.PreviewOpen) {
-            if (key == vk::Prior || key == vk::Up) plan.previewCode = PreviewPrevPage;
-            if (key == vk::Next || key == vk::Down) plan.previewCode = PreviewNextPage;
-        }
     }
     plan.help = key == vk::F1;
     return plan;
 }
 
-void NoteKeyUp(ProgramTables& t, int key)
+bool NoteKeyUp(ProgramTables& t, int key)
 {
     t.LastKey = key;
     t.Mode.CtrlDown = false;
+    return !t.Mode.PreviewOpen;
 }
 
 } // namespace selvan

@@ -1,7 +1,8 @@
 #pragma once
 // What the client window does with a key before the editor sees it: Ctrl shortcuts
-// run their commands, every other key goes to the editor, the preview pages with Page Up
-// and Page Down, and F1 opens the help.
+// run their commands, every other key goes to the editor, and F1 opens the help. While
+// the print preview is open it is the active window: no key reaches the editor behind
+// it, and Page Up / Up and Page Down / Down page the preview.
 #include "ladder/program/ProgramTables.h"
 
 namespace selvan {
@@ -22,8 +23,8 @@ int CtrlShortcutCommand(int virtualKey);
 // program is modified, and no command whose enabler is off; such a key does nothing.
 KeyDownPlan PlanKeyDown(ProgramTables& t, int virtualKey);
 
-// A key went up: stores it in LastKey and clears CtrlDown; the key then goes to the
-// editor (ecKeyUp).
-void NoteKeyUp(ProgramTables& t, int virtualKey);
+// A key went up: stores it in LastKey and clears CtrlDown. Returns whether the key then
+// goes to the editor (ecKeyUp): not while the preview is open.
+bool NoteKeyUp(ProgramTables& t, int virtualKey);
 
 } // namespace selvan

@@ -58,6 +58,9 @@ void ClientArea::CmPrint()
     const PrinterChooser chooser = printerChooser_ ? printerChooser_ : PrinterChooser(&ChoosePrinterWithDialog);
     FilePrintDialog dialog(t, app_.runTables().Clock, app_.strings(), glyphPictures(), chooser, &frame_);
     const int result = runPrintDialog(dialog);
+    // A job that did not print is said so, with the reason; one that printed says nothing.
+    if (result == FilePrintDialog::ResultPrint && dialog.printResult().failed())
+        app_.messages().show(PrintFailureMessage(dialog.printResult()));
     if (result == FilePrintDialog::ResultPreview) {
         CmPageLayout(true);
     } else if (result == FilePrintDialog::ResultPrint && t.Mode.PreviewOpen) {
@@ -96,11 +99,6 @@ void ClientArea::CmPageLayout(bool keepRange)
     window->setOption(QMdiSubWindow::RubberBandResize, false);
     preview_ = preview;
     previewWindow_ = window;
-    connect(window, &QObject::destroyed, this, [this, window] {
-        if (previewWindow_ != window) return;
-        preview_ = nullptr;
-        previewWindow_ = nullptr;
-    });
     preview->SetupWindow();
     window->setGeometry(2, 2, PrintPreviewWindow::WindowWidth, height);
     window->setFixedSize(PrintPreviewWindow::WindowWidth, height);

@@ -16,8 +16,13 @@ namespace selvan {
 
 // ---- editor -----------------------------------------------------------------------------
 
+EditorWindow* ClientArea::editor() const { return editor_.data(); }
+
+void ClientArea::aimEditorChannel() { channel_.EditorHwnd = editor_.data(); }
+
 void ClientArea::sendEditor(EditorCode code)
 {
+    aimEditorChannel();
     channel_.Send(code);
 }
 
@@ -35,15 +40,9 @@ void ClientArea::CreateEditor()
     editorWindow_->setWindowTitle(QStringLiteral("Editor"));
     editorWindow_->setOption(QMdiSubWindow::RubberBandResize, false);
     editor_ = child;
-    connect(editorWindow_, &QObject::destroyed, this, [this] {
-        channel_.EditorHwnd = nullptr;
-        editor_ = nullptr;
-        editorWindow_ = nullptr;
-    });
     placeEditor();
     t.setting(Setting::RowsPerPage) = RowsPerPageFor(StoredScreenMetrics(t));
     editorWindow_->show();
-    channel_.EditorHwnd = editor_;
     // The editor's own set-up: the model layout and the new program's defaults.
     sendEditor(EditorCode::ecNewProgram);
     // The view that LadderView names; here it only shows or hides the element palette.
@@ -162,7 +161,17 @@ void ClientArea::saveProgram() { files_->CmFileSave(); }
 
 void ClientArea::closeEditor()
 {
+    // The preview's closing steps still reach the editor.
+    if (app_.tables().Mode.PreviewOpen) sendPreview(PreviewCode::pvClose);
     if (editorWindow_) editorWindow_->close();
+}
+
+void ClientArea::closeChildWindows()
+{
+    if (app_.tables().Mode.PreviewOpen) sendPreview(PreviewCode::pvClose);
+    delete previewWindow_.data();
+    delete editorWindow_.data();
+    channel_.EditorHwnd = nullptr;
 }
 
 void ClientArea::stopTimers()

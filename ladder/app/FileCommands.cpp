@@ -182,7 +182,11 @@ bool FileCommands::CmFileSaveAs()
     for (;;) {
         const FileChoice choice = dialogs_.ChooseSaveFile();
         if (choice.result == FileChoice::Result::Ok) {
-            const ProgramPath path = SplitProgramPath(choice.path);
+            // A name typed with another suffix gets ".lqd" too, so that the recent lists
+            // and the Open dialog find the file under the name they record.
+            std::string chosen = choice.path;
+            if (!HasProgramExtension(chosen)) chosen += ProgramExtension;
+            const ProgramPath path = SplitProgramPath(chosen);
             const bool written = WriteProgramTo(path.Directory, path.FileName, path.BaseName);
             if (written) host_.ShowFileName(t_.CurrentFileName);
             return written;

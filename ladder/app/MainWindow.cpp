@@ -79,7 +79,12 @@ MainWindow::MainWindow(SelvanApplication& app, QWidget* parent) : QMainWindow(pa
     client_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The preview's closing steps use the palette and the editor: run them while all is
+    // whole, before the child widgets go.
+    client_->closeChildWindows();
+}
 
 void MainWindow::buildMenu()
 {

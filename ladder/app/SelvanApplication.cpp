@@ -11,19 +11,34 @@
 
 namespace selvan {
 
+QString SelvanLanguageOf(const platform::SettingsStore& settings)
+{
+    // The installation's "LanguageName", which Dorvik's language menu writes; Selvan
+    // follows it.
+    const std::optional<std::string> name = settings.value("LanguageName");
+    if (name == "Hurvel_Simplified.dll") return QStringLiteral("zh-CN");
+    if (name == "Hurvel_Traditional.dll") return QStringLiteral("zh-TW");
+    return QStringLiteral("en");
+}
+
 void LoadSelvanStrings(platform::StringTable& strings, const QString& language)
 {
     const QString dir = platform::programResourceDir(QStringLiteral("selvan"));
-    const QString file = dir + QStringLiteral("/strings-") + language + QStringLiteral(".txt");
-    std::string error;
-    if (dir.isEmpty() || !strings.loadFile(file.toStdString(), &error))
-        qWarning("Selvan: texts not found (%s); numbers will be shown instead", qPrintable(file));
+    const auto load = [&](const QString& lang) {
+        const QString file = dir + QStringLiteral("/strings-") + lang + QStringLiteral(".txt");
+        std::string error;
+        if (dir.isEmpty() || !strings.loadFile(file.toStdString(), &error))
+            qWarning("Selvan: texts not found (%s); numbers will be shown instead", qPrintable(file));
+    };
+    // English first: a text that the language's table does not have yet stays readable.
+    load(QStringLiteral("en"));
+    if (language != QStringLiteral("en")) load(language);
 }
 
 SelvanApplication::SelvanApplication() : urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
-    LoadSelvanStrings(strings_);
     settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
+    LoadSelvanStrings(strings_, SelvanLanguageOf(*settings_));
     messages_ = std::make_unique<platform::QtMessageSink>(strings_);
     messageSwitch_ = std::make_unique<MessageSinkSwitch>(*messages_);
     InitStartValues(tables_);

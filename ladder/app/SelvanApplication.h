@@ -64,7 +64,11 @@ private:
     std::unique_ptr<MainWindow> frame_;
 };
 
-// Loads Selvan's texts for a language ("en") from the shipped resources.
+// Loads Selvan's texts for a language ("en", "zh-CN", "zh-TW") from the shipped
+// resources, over the English ones.
 void LoadSelvanStrings(platform::StringTable& strings, const QString& language = QStringLiteral("en"));
+// The language of the installation setting "LanguageName" ("Hurvel.dll",
+// "Hurvel_Simplified.dll", "Hurvel_Traditional.dll"); English for any other.
+QString SelvanLanguageOf(const platform::SettingsStore& settings);
 
 } // namespace selvan

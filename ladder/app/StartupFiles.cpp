@@ -38,8 +38,10 @@ std::optional<ProgramPath> ParseHandOff(std::string_view text, const std::filesy
     if (path.size() < ProgramExtension.size() || path.size() > HandOffPathMaxLength) return std::nullopt;
     if (!path.ends_with(ProgramExtension)) return std::nullopt;
     if (path.find('\0') != std::string_view::npos) return std::nullopt;
-    if (path.front() != PathSeparator) return SplitProgramPath((workingDirectory / std::string(path)).string());
-    return SplitProgramPath(path);
+    ProgramPath named = path.front() != PathSeparator ? SplitProgramPath((workingDirectory / std::string(path)).string())
+                                                      : SplitProgramPath(path);
+    if (named.BaseName.empty()) return std::nullopt;   // ".lqd" alone names no program
+    return named;
 }
 
 std::optional<ProgramPath> ReadHandOffFile(const std::filesystem::path& dir)

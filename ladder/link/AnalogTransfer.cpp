@@ -67,4 +67,19 @@ bool AnalogScalingIsDefault(const ProgramTables& t, int channel)
     return std::equal(r.begin() + 1, r.begin() + 5, d.begin() + 1);
 }
 
+TransferCheck CheckAnalogScalingCarried(const ProgramTables& t, ProgramTables& scratch, int channel, std::string_view text)
+{
+    checkChannel(channel);
+    if (TransferCheck c = CheckFrameCharacters(text); !c) return c;
+    const BlockRecord& original = t.block(BlockKind::A, channel);
+    scratch.block(BlockKind::A, channel) = original;
+    if (TransferCheck c = DecodeAnalogScaling(scratch, channel, text.substr(1)); !c) return c;
+    const BlockRecord& read = scratch.block(BlockKind::A, channel);
+    for (std::size_t i = 1; i <= 4; ++i)
+        if (read[i] != original[i])
+            return {"byte " + std::to_string(i) + " (code " + std::to_string(original[i]) + ") would come back as code "
+                    + std::to_string(read[i])};
+    return {};
+}
+
 } // namespace selvan

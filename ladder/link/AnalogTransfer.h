@@ -22,4 +22,8 @@ TransferCheck DecodeAnalogScaling(ProgramTables& t, int channel, std::string_vie
 // True when the record equals the default scaling (gain 010, offset +00).
 bool AnalogScalingIsDefault(const ProgramTables& t, int channel);
 
+// Whether the "AW" parameters `text` of a channel come back from the relay as the A
+// record holds it (bytes 1..4). `scratch` is working space of the caller's.
+TransferCheck CheckAnalogScalingCarried(const ProgramTables& t, ProgramTables& scratch, int channel, std::string_view text);
+
 } // namespace selvan

@@ -154,7 +154,7 @@ DeviceResult DeviceOperations::readModel(std::optional<ModelReply>& model, SendR
     if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
     model = DecodeModelReply(out.reply);
     if (!model) {
-        damaged("MR");
+        damaged(ModelReplyProblem(out.reply));
         return DeviceResult::NoReply;
     }
     link_.FirmwareVersion = model->version;

@@ -88,7 +88,7 @@ void DeviceOperations::Connect()
     const auto model = DecodeModelReply(out.reply);
     if (!model) {
         failConnect(oldStation, true);
-        damaged("MR");
+        damaged(ModelReplyProblem(out.reply));
         return;
     }
     if (model->running) t_.Mode.DeviceRunning = *model->running;

@@ -28,7 +28,9 @@ IdDialogSetup MakeIdDialogSetup(const ProgramTables& t)
     if (s.options[5] < 0 || s.options[5] > 3) s.options[5] = 0;
     const int model = t.ModelCode();
     s.roleEnabled = model == 48 || model == 52;
-    if (!s.roleEnabled) s.options[0] = 1;
+    // The relay may hold any digit; the dialog shows the nearest of its choices.
+    if (!s.roleEnabled || s.options[0] < 1) s.options[0] = 1;
+    if (s.options[0] > 3) s.options[0] = 3;
     s.expansionEnabled = !noExpansion(model);
     s.changesEnabled = !t.Mode.RunState;
     return s;

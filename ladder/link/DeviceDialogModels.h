@@ -13,7 +13,7 @@ namespace selvan {
 // ---- station number and settings ----
 struct IdDialogSetup {
     int currentStation = 0;
-    std::array<int, 6> options{};        // DeviceOptions, [5] limited to 0..3, [0] forced to 1 when not offered
+    std::array<int, 6> options{};        // DeviceOptions, [5] limited to 0..3, [0] to 1..3 and forced to 1 when not offered
     bool searchEnabled = false;          // only while linked
     bool roleEnabled = false;            // option [0]: models 48 and 52
     bool expansionEnabled = true;        // options [4] and [5]

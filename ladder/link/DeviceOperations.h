@@ -131,6 +131,12 @@ private:
     void leaveRun(bool stopForm);
     void hideSimulationPanels();
 
+    // The write refused before anything reached the relay, with what to change.
+    DeviceResult refuseWrite(const std::string& problem);
+    // A write that failed after the erase: the silent-relay or refusal message, saying
+    // that the relay now holds an erased or partial program.
+    DeviceResult failAfterErase(const CommPg::Outcome& out);
+
     // Password steps.
     DeviceResult UnlockForRead(ProgramTables& target, bool relayHasPassword);
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);

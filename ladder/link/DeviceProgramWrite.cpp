@@ -7,8 +7,10 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/LineBlockTransfer.h"
 #include "ladder/link/ParamRecordTransfer.h"
+#include "ladder/link/RefusalMessage.h"
 #include "ladder/link/TransferPhases.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +27,31 @@ bool isDefault(const ProgramTables& t, char kind, int n)
 }
 
 } // namespace
+
+DeviceResult DeviceOperations::refuseWrite(const std::string& problem)
+{
+    report(DeviceText::WriteRefused, true, {problem});
+    return DeviceResult::Stopped;
+}
+
+DeviceResult DeviceOperations::failAfterErase(const CommPg::Outcome& out)
+{
+    platform::Message m;
+    if (out.refused()) {
+        m = RefusalMessage(out.errorCode());
+    } else {
+        m.textId = DeviceText::NoReply;
+        m.captionId = DeviceText::DeviceCaption;
+        m.icon = platform::MessageIcon::Information;
+        m.beep = true;
+    }
+    m.appendedText = text(DeviceText::ErasedByWrite);
+    const bool wasBusy = t_.Mode.Busy;
+    t_.Mode.Busy = true;
+    messages_.show(m);
+    t_.Mode.Busy = wasBusy;
+    return out.refused() ? DeviceResult::Refused : DeviceResult::NoReply;
+}
 
 DeviceResult DeviceOperations::CmWriteProgram()
 {
@@ -48,14 +75,9 @@ DeviceResult DeviceOperations::CmWriteProgram()
     }
     if (!CheckDeviceSettings(true)) return DeviceResult::Stopped;
 
-    // Nothing has changed in the relay so far; from here on its program is replaced.
-    if (!ask(DeviceText::ConfirmWrite, DeviceText::Question, false)) return DeviceResult::Stopped;
-
-    bool relock = false;
-    if (const DeviceResult r = UnlockForWrite(model->passwordSet, relock); r != DeviceResult::Done) return r;
-
-    // Every frame is built before the first one is sent: a value of the program that no
-    // frame can carry stops the write while the relay still holds its old program.
+    // Every frame is built and checked before the first one is sent: a value of the
+    // program that no frame can carry, or that would not come back as it is, stops the
+    // write while the relay still holds its old program.
     using relaylink::DeviceCommand;
     struct PhaseFrames {
         const TransferPhase* phase;
@@ -64,34 +86,71 @@ DeviceResult DeviceOperations::CmWriteProgram()
     std::vector<PhaseFrames> plan;
     try {
         const auto& o = t_.DeviceOptions;
+        if (t_.DeviceLanguage < 0 || t_.DeviceLanguage > 6)
+            return refuseWrite("the relay's menu language " + std::to_string(t_.DeviceLanguage) + " is not 0..6");
+        for (std::size_t i = 0; i < o.size(); ++i)
+            if (o[i] < 0 || o[i] > 9)
+                return refuseWrite("device setting " + std::to_string(i + 1) + " is " + std::to_string(o[i])
+                                   + ", not one digit; set it in Relay > Station Number");
+        if (t_.Mode.ProgramPasswordSet && (t_.ProgramPassword < 0 || t_.ProgramPassword > 9999))
+            return refuseWrite("the program password is not 0..9999");
         comm_.LanguageIndex = t_.DeviceLanguage;
         comm_.SettingDigits = {0, o[1], o[0], o[3], o[2]};
         comm_.ExpansionDigits = {static_cast<std::uint32_t>(o[4]), static_cast<std::uint32_t>(o[5])};
+
+        const auto scratch = std::make_unique<ProgramTables>(t_);
         for (const TransferPhase& phase : TransferPhases) {
             PhaseFrames pf{&phase, {}};
             for (int n = 1; n <= phase.count; ++n) {
-                if (isDefault(t_, phase.kind, n)) pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, std::string());
-                else if (phase.kind == 'B') pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, EncodeLineBlock(t_, n));
-                else if (phase.kind == 'A') pf.frames.emplace_back(DeviceCommand::CmdAnalogWrite, EncodeAnalogScaling(t_, n));
-                else pf.frames.emplace_back(DeviceCommand::CmdParamWrite, EncodeParamRecord(t_, phase.kind, n));
+                if (isDefault(t_, phase.kind, n)) {
+                    pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, std::string());
+                    continue;
+                }
+                std::string params;
+                TransferCheck check;
+                std::string name;
+                if (phase.kind == 'B') {
+                    params = EncodeLineBlock(t_, n);
+                    check = CheckLineBlockCarried(t_, *scratch, n, params);
+                    name = "ladder lines " + std::to_string(4 * n - 3) + " to " + std::to_string(4 * n);
+                    pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, params);
+                } else if (phase.kind == 'A') {
+                    params = EncodeAnalogScaling(t_, n);
+                    check = CheckAnalogScalingCarried(t_, *scratch, n, params);
+                    name = "analog scaling A" + std::to_string(n);
+                    pf.frames.emplace_back(DeviceCommand::CmdAnalogWrite, params);
+                } else {
+                    params = EncodeParamRecord(t_, phase.kind, n);
+                    check = CheckParamRecordCarried(t_, *scratch, phase.kind, n, params);
+                    name = ParamRecordName(phase.kind, n);
+                    pf.frames.emplace_back(DeviceCommand::CmdParamWrite, params);
+                }
+                if (!check) return refuseWrite(name + ": " + check.problem);
             }
             plan.push_back(std::move(pf));
         }
-        if (t_.DeviceLanguage < 0 || t_.DeviceLanguage > 6) throw std::out_of_range("language out of range");
-        for (int v : o)
-            if (v < 0 || v > 9) throw std::out_of_range("device option out of range");
-        if (t_.Mode.ProgramPasswordSet && (t_.ProgramPassword < 0 || t_.ProgramPassword > 9999))
-            throw std::out_of_range("program password out of range");
     } catch (const std::out_of_range& e) {
-        damaged(e.what());
-        return DeviceResult::Stopped;
+        return refuseWrite(e.what());
     }
 
-    t_.DeviceInitialMode = 0;
-    if (const DeviceResult r = outcome(comm_.SendSystemWrite()); r != DeviceResult::Done) return r;
-    if (const DeviceResult r = outcome(comm_.SendExpansionWrite()); r != DeviceResult::Done) return r;
-    if (const DeviceResult r = outcome(comm_.SendClear()); r != DeviceResult::Done) return r;
+    // Nothing has changed in the relay so far; from here on its program is replaced.
+    if (!ask(DeviceText::ConfirmWrite, DeviceText::Question, false)) return DeviceResult::Stopped;
 
+    bool relock = false;
+    link_.ClearInsteadChosen = false;
+    if (const DeviceResult r = UnlockForWrite(model->passwordSet, relock); r != DeviceResult::Done) return r;
+    // The user may have had the relay cleared in place of its password.
+    const bool erased = link_.ClearInsteadChosen;
+    const auto settingsOutcome = [&](const CommPg::Outcome& out) {
+        return erased && !out.accepted() ? failAfterErase(out) : outcome(out);
+    };
+
+    t_.DeviceInitialMode = 0;
+    if (const DeviceResult r = settingsOutcome(comm_.SendSystemWrite()); r != DeviceResult::Done) return r;
+    if (const DeviceResult r = settingsOutcome(comm_.SendExpansionWrite()); r != DeviceResult::Done) return r;
+    if (const DeviceResult r = settingsOutcome(comm_.SendClear()); r != DeviceResult::Done) return r;
+
+    // From here on a failure leaves the relay erased or partly written.
     for (const PhaseFrames& pf : plan) {
         ui_.ProgressOpen(text(pf.phase->writeTextId), pf.phase->count);
         for (const auto& [command, parameters] : pf.frames) {
@@ -100,7 +159,7 @@ DeviceResult DeviceOperations::CmWriteProgram()
             const CommPg::Outcome out = comm_.SendFrame(command, parameters);
             if (!out.accepted()) {
                 ui_.ProgressClose();
-                return outcome(out, true);
+                return failAfterErase(out);
             }
         }
         ui_.ProgressClose();
@@ -108,7 +167,7 @@ DeviceResult DeviceOperations::CmWriteProgram()
 
     if (relock || t_.Mode.ProgramPasswordSet) {
         if (t_.Mode.ProgramPasswordSet) comm_.PasswordToSend = t_.ProgramPassword;
-        if (const DeviceResult r = outcome(comm_.SendPassword()); r != DeviceResult::Done) return r;
+        if (const CommPg::Outcome out = comm_.SendPassword(); !out.accepted()) return failAfterErase(out);
     }
     return DeviceResult::Done;
 }

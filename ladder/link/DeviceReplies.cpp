@@ -1,5 +1,7 @@
 #include "ladder/link/DeviceReplies.h"
 
+#include "ladder/program/ModelGroups.h"
+
 #include <cctype>
 
 namespace selvan {
@@ -49,8 +51,20 @@ std::optional<ModelReply> DecodeModelReply(const relaylink::DeviceReply& r)
     const auto low = ModelDigitValue(r.at(11));
     if (!high || !low) return std::nullopt;
     m.modelCode = *high * 16 + *low;
+    // A code the program does not know would be stored and then saved as another one.
+    if (!isKnownModel(m.modelCode)) return std::nullopt;
     m.passwordSet = r.at(12) != '0';
     return m;
+}
+
+std::string ModelReplyProblem(const relaylink::DeviceReply& r)
+{
+    std::string code;
+    for (std::size_t i = 10; i < 12; ++i) {
+        const char c = r.at(i);
+        code += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    }
+    return "MR: the model code \"" + code + "\" is no model Selvan knows";
 }
 
 std::optional<ClockReading> DecodeClockReply(const relaylink::DeviceReply& r)
@@ -85,10 +99,11 @@ std::optional<SystemReply> DecodeSystemReply(const relaylink::DeviceReply& r)
     if (!r.accepted()) return std::nullopt;
     const auto language = digitAt(r, 7, 1, 7);
     const auto mode = digitAt(r, 8);
-    const auto o1 = digitAt(r, 9, 0, 1);
-    const auto o0 = digitAt(r, 10, 1, 3);
-    const auto o3 = digitAt(r, 11, 0, 1);
-    const auto o2 = digitAt(r, 12, 0, 1);
+    // The relay's setting digits are kept and sent back as they are, whatever their value.
+    const auto o1 = digitAt(r, 9);
+    const auto o0 = digitAt(r, 10);
+    const auto o3 = digitAt(r, 11);
+    const auto o2 = digitAt(r, 12);
     if (!language || !mode || !o0 || !o1 || !o2 || !o3) return std::nullopt;
     return SystemReply{*language - 1, *mode, {*o0, *o1, *o2, *o3}};
 }
@@ -96,8 +111,8 @@ std::optional<SystemReply> DecodeSystemReply(const relaylink::DeviceReply& r)
 std::optional<std::array<int, 2>> DecodeExpansionReply(const relaylink::DeviceReply& r)
 {
     if (!r.accepted()) return std::nullopt;
-    const auto o5 = digitAt(r, 7, 0, 3);
-    const auto o4 = digitAt(r, 8, 0, 1);
+    const auto o5 = digitAt(r, 7);
+    const auto o4 = digitAt(r, 8);
     if (!o5 || !o4) return std::nullopt;
     return std::array<int, 2>{*o5, *o4};
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace selvan {
 
@@ -15,7 +16,7 @@ namespace selvan {
 std::optional<int> ModelDigitValue(char c);
 
 // "MR": run state (byte 7; nullopt when neither '0' nor '1'), firmware version (8, 9),
-// model code (10, 11), password flag (12: '0' none).
+// model code (10, 11; nullopt for a code that is no known model), password flag (12: '0' none).
 struct ModelReply {
     std::optional<bool> running;
     std::array<char, 2> version{};
@@ -23,6 +24,8 @@ struct ModelReply {
     bool passwordSet = false;
 };
 std::optional<ModelReply> DecodeModelReply(const relaylink::DeviceReply& reply);
+// What is wrong with an "MR" reply that does not decode, for the report.
+std::string ModelReplyProblem(const relaylink::DeviceReply& reply);
 
 // "BR" "R01": the status digit and the clock (weekday 0..6, hour 0..23, minutes 0..59,
 // seconds 0..59, year 0..99, month 1..12, day 1..31).
@@ -34,7 +37,8 @@ std::optional<ClockReading> DecodeClockReply(const relaylink::DeviceReply& reply
 
 // "SR": the menu language (byte 7, '1'..'7' as 0..6), the edit mode digit (byte 8) and
 // the four option digits of bytes 9..12 in the places of DeviceOptions: byte 9 -> [1],
-// 10 -> [0], 11 -> [3], 12 -> [2]. Option [0] is 1..3, the others 0..1.
+// 10 -> [0], 11 -> [3], 12 -> [2]. Every digit is taken as the relay holds it; only the
+// settings dialog limits them to its choices.
 struct SystemReply {
     int language = 0;
     int editMode = 0;
@@ -42,7 +46,7 @@ struct SystemReply {
 };
 std::optional<SystemReply> DecodeSystemReply(const relaylink::DeviceReply& reply);
 
-// "XR": byte 7 -> DeviceOptions[5] (0..3), byte 8 -> DeviceOptions[4] (0..1).
+// "XR": byte 7 -> DeviceOptions[5], byte 8 -> DeviceOptions[4], any digits.
 std::optional<std::array<int, 2>> DecodeExpansionReply(const relaylink::DeviceReply& reply);
 
 // "ER": the two digits of bytes 7 and 8.

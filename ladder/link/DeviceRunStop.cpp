@@ -111,10 +111,8 @@ void DeviceOperations::DeviceStop()
     }
     std::optional<ModelReply> model;
     if (readModel(model) != DeviceResult::Done) return;
-    if (comm_.SendStop().noReply()) {
-        noReply(true);
-        return;
-    }
+    // A relay that refuses to stop runs on: the run and monitor state stay as they are.
+    if (outcome(comm_.SendStop(), true) != DeviceResult::Done) return;
     if (m.MonitorMode && !m.RunState) return;
     leaveRun(true);
     RenderTextScreens(t_);

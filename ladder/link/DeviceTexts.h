@@ -41,6 +41,8 @@ constexpr int ConfirmWrite = 3108;         // the relay's program is erased: wri
 constexpr int DamagedReply = 3109;         // "%s": what was wrong; nothing was changed
 constexpr int MarkerTransfer = 3110;       // progress caption of a forced marker
 constexpr int BadYear = 3111;              // the clock dialog's year
+constexpr int WriteRefused = 3112;         // "%s": what cannot be written; the relay was not changed
+constexpr int ErasedByWrite = 3113;        // appended: the relay holds an erased or partial program
 
 } // namespace selvan::DeviceText
 

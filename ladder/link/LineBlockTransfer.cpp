@@ -162,4 +162,21 @@ TransferCheck DecodeLineBlock(ProgramTables& t, int block, std::string_view data
     return {};
 }
 
+TransferCheck CheckLineBlockCarried(const ProgramTables& t, ProgramTables& scratch, int block, std::string_view text)
+{
+    checkBlock(block);
+    if (TransferCheck c = CheckFrameCharacters(text); !c) return c;
+    if (TransferCheck c = DecodeLineBlock(scratch, block, text); !c) return c;
+    for (int l = 0; l < GroupLines; ++l)
+        for (int i = 0; i < LadderLineBytes; ++i) {
+            if (i == JunctionColumn[0] || i == JunctionColumn[1] || i == JunctionColumn[2]) continue;
+            const std::uint8_t written = t.LadderGrid[gridIndex(block, l, i)];
+            const std::uint8_t read = scratch.LadderGrid[gridIndex(block, l, i)];
+            if (written != read && !(written == 0 && read == ' '))
+                return {"line " + std::to_string(4 * block - 3 + l) + ", byte " + std::to_string(i) + " (code "
+                        + std::to_string(written) + ") would come back as code " + std::to_string(read)};
+        }
+    return {};
+}
+
 } // namespace selvan

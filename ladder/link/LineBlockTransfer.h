@@ -33,4 +33,10 @@ std::string EncodeLineBlock(const ProgramTables& t, int block);
 // whole grid and link plane. Nothing is stored when any field is wrong.
 TransferCheck DecodeLineBlock(ProgramTables& t, int block, std::string_view replyData);
 
+// Whether the "LW" parameters `text` of block b come back from the relay as the grid
+// holds the block: no byte that cuts a frame, a text the reader accepts, and the same
+// contacts and coils read back (a blank for a 0). `scratch` is working space of the
+// caller's; its contents do not matter.
+TransferCheck CheckLineBlockCarried(const ProgramTables& t, ProgramTables& scratch, int block, std::string_view text);
+
 } // namespace selvan

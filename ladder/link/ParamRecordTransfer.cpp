@@ -165,8 +165,9 @@ std::array<std::uint8_t, N> readValueField(FieldReader& r, int pos, bool leading
 void decodeTimer(FieldReader& r, BlockRecord& rec)
 {
     r.operand(10, 2, ContactOperandLetters, true, "operand");
-    const int base = r.digit(13, 1, 4, "time base");
-    const int mode = r.digit(15, 1, 7, "mode");
+    // Mode 0: the record is not in use, and its time base may be 0 too.
+    const int mode = r.digit(15, 0, 7, "mode");
+    const int base = r.digit(13, mode == 0 ? 0 : 1, 4, "time base");
     const auto value = readValueField<2>(r, 16, true);
     rec[1] = static_cast<std::uint8_t>(mode << 4 | base);
     rec[2] = value[0];
@@ -178,7 +179,7 @@ void decodeTimer(FieldReader& r, BlockRecord& rec)
 void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
 {
     if (mode == 8) {
-        const int input = r.digit(12, 1, 2, "high-speed input");
+        const int input = r.digit(12, 0, 2, "high-speed input");
         const auto gate = readValueField<2>(r, 17, true);
         const auto on = readValueField<3>(r, 22);
         const auto off = readValueField<3>(r, 28);
@@ -187,7 +188,7 @@ void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
         return;
     }
     int input = 0;
-    if (mode == 7) input = r.digit(12, 1, 2, "high-speed input");
+    if (mode == 7) input = r.digit(12, 0, 2, "high-speed input");   // 0: not chosen yet
     else r.operand(10, 2, ContactOperandLetters, true, "operand 1");
     r.operand(13, 2, ContactOperandLetters, true, "operand 2");
     const auto preset = readValueField<3>(r, 17);
@@ -204,7 +205,7 @@ void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
 
 void decodeComparator(FieldReader& r, BlockRecord& rec)
 {
-    const int mode = r.digit(10, 1, 5, "mode");
+    const int mode = r.digit(10, 0, 5, "mode");
     r.compareSource(11, 13, "Ax");
     r.compareSource(14, 16, "Ay");
     const auto ref = readValueField<2>(r, 17);
@@ -238,7 +239,7 @@ void decodePwm(FieldReader& r, std::array<std::uint8_t, PwmParamsBytes>& p)
         p[static_cast<std::size_t>(50 + 2 * s)] = r.raw(10 + 3 * s);
         p[static_cast<std::size_t>(51 + 2 * s)] = r.raw(12 + 3 * s);
     }
-    p[1] = static_cast<std::uint8_t>(r.digit(19, 1, 8, "step"));
+    p[1] = static_cast<std::uint8_t>(r.digit(19, 0, 8, "step"));   // the step last shown; 0: none yet
     for (int k = 0; k < 8; ++k) {
         const auto s = static_cast<std::size_t>(2 + 6 * k);
         const int pos = 20 + 10 * k;
@@ -253,8 +254,8 @@ void decodePwm(FieldReader& r, std::array<std::uint8_t, PwmParamsBytes>& p)
 
 void decodeDataLink(FieldReader& r, BlockRecord& rec)
 {
-    const int mode = r.digit(10, 1, 2, "mode");
-    const int count = r.digit(11, 1, 8, "point count");
+    const int mode = r.digit(10, 0, 2, "mode");
+    const int count = r.digit(11, 0, 8, "point count");
     r.operand(12, 2, LinkPointLetters, false, "first point");
     rec[1] = static_cast<std::uint8_t>(count << 4 | mode);
     rec[2] = r.raw(12);
@@ -310,8 +311,9 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
     }
     // The mode decides the length of counters and clock switches.
     int mode = 0;
-    if (kind == 'C') mode = r.digit(16, 1, 8, "mode");
-    if (kind == 'R') mode = r.digit(10, 1, 3, "mode");
+    // Mode 0 is a record not in use.
+    if (kind == 'C') mode = r.digit(16, 0, 8, "mode");
+    if (kind == 'R') mode = r.digit(10, 0, 3, "mode");
     if (r.ok() && data.size() + relaylink::EnvelopeBytes != frameLength(kind, mode))
         r.fail("a record of " + std::to_string(data.size()) + " characters");
     if (!r.ok()) return r.check();
@@ -330,7 +332,8 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
     case 'G': decodeComparator(r, rec); break;
     case 'R': decodeClock(r, rec, mode); break;
     case 'H':
-        rec[1] = static_cast<std::uint8_t>(r.digit(10, 1, 2, "mode") << 4);
+        // The low nibble of byte 1 does not travel and stays as it was.
+        rec[1] = static_cast<std::uint8_t>(r.digit(10, 0, 2, "mode") << 4 | (rec[1] & 0x0F));
         screen = t.textScreen(number);
         for (int i = 0; i < TextScreenCells; ++i) {
             const std::uint8_t c = r.raw(11 + i);
@@ -342,6 +345,93 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
     if (!r.ok()) return r.check();
     t.block(blockKindOf(kind), number) = rec;
     if (kind == 'H') t.textScreen(number) = screen;
+    return {};
+}
+
+std::string ParamRecordName(char kind, int number)
+{
+    const char* name = "";
+    switch (kind) {
+    case 'T': name = "timer"; break;
+    case 'C': name = "counter"; break;
+    case 'G': name = "comparator"; break;
+    case 'R': name = "clock switch"; break;
+    case 'H': name = "text display"; break;
+    case 'P': name = "pulse-width block"; break;
+    case 'L': name = "data link"; break;
+    }
+    return std::string(name) + ' ' + kind + std::to_string(number);
+}
+
+namespace {
+
+std::string hexByte(std::uint8_t b)
+{
+    return {relaylink::hexDigit(b >> 4), relaylink::hexDigit(b & 0x0F)};
+}
+
+// Where a text-screen byte of an 'H' text stands on the screen.
+std::string screenCell(int pos)
+{
+    const int cell = pos - 11;
+    return "row " + std::to_string(cell / TextScreenColumns + 1) + ", column " + std::to_string(cell % TextScreenColumns + 1);
+}
+
+// Whether a record byte read back stands for the byte written.
+bool sameRecordByte(char kind, int mode, std::size_t i, std::uint8_t written, std::uint8_t read)
+{
+    if (written == read) return true;
+    if (written == 0 && read == ' ') return true;                                    // an empty operand
+    if (kind == 'R' && mode != 3 && (i == 2 || i == 3) && written == 0 && read == 7) return true;   // Sunday
+    if (kind == 'C' && mode != 8 && i == 9) return true;                             // unused outside mode 8
+    if (kind == 'C' && mode == 7 && (i == 4 || i == 5)) return true;                 // no direction operand
+    return false;
+}
+
+} // namespace
+
+TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scratch, char kind, int number,
+                                      std::string_view text)
+{
+    checkRecord(kind, number);
+    if (TransferCheck c = CheckFrameCharacters(text); !c) {
+        if (kind == 'H') {
+            for (std::size_t i = 11 - 7; i < text.size(); ++i)
+                if (!relaylink::frameCanCarry(static_cast<std::uint8_t>(text[i])))
+                    return {screenCell(static_cast<int>(i) + 7) + " holds the control character "
+                            + std::to_string(static_cast<std::uint8_t>(text[i])) + ", which cannot be sent"};
+        }
+        return c;
+    }
+    if (kind == 'P') {
+        scratch.PwmParams = t.PwmParams;
+        if (TransferCheck c = DecodeParamRecord(scratch, kind, number, text); !c) return c;
+        for (std::size_t i = 1; i < PwmParamsBytes; ++i)
+            if (scratch.PwmParams[i] != t.PwmParams[i])
+                return {"byte " + std::to_string(i) + " (" + hexByte(t.PwmParams[i]) + ") would come back as "
+                        + hexByte(scratch.PwmParams[i])};
+        return {};
+    }
+    const BlockKind k = blockKindOf(kind);
+    const BlockRecord& original = t.block(k, number);
+    scratch.block(k, number) = original;
+    if (kind == 'H') scratch.textScreen(number) = t.textScreen(number);
+    if (TransferCheck c = DecodeParamRecord(scratch, kind, number, text); !c) return c;
+    const BlockRecord& read = scratch.block(k, number);
+    const int mode = original[1] >> 4;
+    for (std::size_t i = 1; i < BlockRecordBytes; ++i)
+        if (!sameRecordByte(kind, mode, i, original[i], read[i]))
+            return {"byte " + std::to_string(i) + " (" + hexByte(original[i]) + ") would come back as " + hexByte(read[i])};
+    if (kind == 'H') {
+        const TextScreen& written = t.textScreen(number);
+        const TextScreen& back = scratch.textScreen(number);
+        for (int i = 0; i < TextScreenCells; ++i) {
+            const auto w = written[static_cast<std::size_t>(i)];
+            const auto b = back[static_cast<std::size_t>(i)];
+            if (w != b && !(w == 0 && b == ' '))
+                return {screenCell(11 + i) + " holds the character " + std::to_string(w) + ", which would come back as a blank"};
+        }
+    }
     return {};
 }
 

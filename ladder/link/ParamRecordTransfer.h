@@ -29,6 +29,17 @@ std::string EncodeParamRecord(ProgramTables& t, char kind, int number);
 // stores the screen text (0 and 0xFF as ' '); the caller renders the screens again.
 TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::string_view replyData);
 
+// Whether the "FW" parameters `text` of record `number` of `kind` come back from the
+// relay as the record holds it: no byte that cuts a frame, a text the reader accepts,
+// and the reader storing the same bytes. A blank read back for a 0 (an empty operand),
+// weekday 7 for 0 (both Sunday), and the bytes the reader sets by rule where the mode
+// does not use them (counter byte 9 outside mode 8, bytes 4 and 5 in mode 7) count as
+// the same. `scratch` is working space of the caller's; its contents do not matter.
+TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scratch, char kind, int number,
+                                      std::string_view text);
+// "timer T3", "text display H12", "pulse-width block P1", ...
+std::string ParamRecordName(char kind, int number);
+
 // True when the record equals its kind's default in the bytes that count.
 bool ParamRecordIsDefault(const ProgramTables& t, char kind, int number);
 

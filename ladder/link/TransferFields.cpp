@@ -14,6 +14,17 @@ std::string at(int pos) { return "byte " + std::to_string(pos); }
 
 } // namespace
 
+TransferCheck CheckFrameCharacters(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        if (!relaylink::frameCanCarry(c))
+            return {at(FirstTextPos + static_cast<int>(i)) + " holds the control character " + std::to_string(c)
+                    + ", which a frame cannot carry"};
+    }
+    return {};
+}
+
 FieldWriter::FieldWriter(std::size_t frameLength) : text_(frameLength - relaylink::EnvelopeBytes, '0') {}
 
 char& FieldWriter::at(int pos) { return text_.at(static_cast<std::size_t>(pos - FirstTextPos)); }

@@ -6,6 +6,8 @@
 // The reader checks every field it decodes (digits, BCD pairs, operand letters and
 // numbers, references) and keeps the first problem; a read with a problem must not be
 // stored.
+#include "ladder/program/Operands.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +45,10 @@ private:
     std::string text_;
 };
 
+// The first byte of `text` (the parameters of a frame, from byte 7) that a frame cannot
+// carry, as a problem naming its position and code; ok when there is none.
+TransferCheck CheckFrameCharacters(std::string_view text);
+
 class FieldReader {
 public:
     explicit FieldReader(std::string_view text) : text_(text) {}
@@ -74,7 +80,5 @@ private:
 constexpr std::string_view ContactOperandLetters = "IXQYMTCRGixqymtcrg";
 // Every operand letter of a program, either case.
 constexpr std::string_view AnyOperandLetters = "IXYQLPMTCRGHixyqlpmtcrgh";
-// The points a data link copies.
-constexpr std::string_view LinkPointLetters = "IXQYM";
 
 } // namespace selvan

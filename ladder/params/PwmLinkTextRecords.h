@@ -1,6 +1,7 @@
 #pragma once
 // The PWM record, the data-link records and the mode of the text-display records.
 #include "ladder/params/OperandField.h"
+#include "ladder/program/Operands.h"
 #include "ladder/program/ProgramTables.h"
 
 #include <array>
@@ -35,7 +36,6 @@ void EncodePwmSelector(PwmRecord& p, int selector, const OperandRef& o);
 // Ln: byte 1 = Count << 4 | Mode (1 points to network words, 2 words to points); byte 2
 // = the point letter I, X, Q, Y or M; byte 3 = the first point's number character;
 // byte 4 = the first network word 8k + 1 as two BCD digits. Bytes 5..9 are left alone.
-constexpr std::string_view LinkPointLetters = "IXQYM";
 struct LinkParams {
     int Count = 1;           // 1..8
     int Mode = 1;            // 1 or 2

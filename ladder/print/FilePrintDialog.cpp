@@ -29,6 +29,9 @@ bool ChoosePrinterWithDialog(QPrinter& printer, QWidget* parent)
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // The job prints the chosen page range and copies: offer the document's pages.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, printer.toPage() > 0);
+    if (printer.toPage() > 0) dialog.setMinMax(1, printer.toPage());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -162,7 +165,10 @@ int FilePrintDialog::PrintJob()
 {
     ApplyOptions();
     const PagePlan plan = MakePagePlan(t_);
+    printResult_ = PrintResult{};
     QPrinter printer(QPrinter::HighResolution);
+    // The page range that the printer choice offers: the document's pages.
+    if (plan.TotalPages > 0) printer.setFromTo(1, plan.TotalPages);
     // The options dialog has closed already: the printer choice stands over its owner.
     QWidget* owner = parentWidget() ? parentWidget() : this;
     if (!chooser_ || !chooser_(printer, owner)) return 0;
@@ -176,9 +182,9 @@ int FilePrintDialog::PrintJob()
     waitLayout->addWidget(notice);
     wait.show();
     wait.repaint();
-    const int sent = PrintDocument(printer, t_, clock_, labels_, plan, pictures_);
+    printResult_ = PrintDocument(printer, t_, clock_, labels_, plan, pictures_);
     wait.done(ResultCancel);
-    return sent;
+    return printResult_.pagesSent;
 }
 
 } // namespace selvan

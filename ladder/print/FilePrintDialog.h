@@ -4,6 +4,7 @@
 // loop returns; Preview applies the choice and closes with 110; Cancel closes with 2 and
 // applies nothing.
 #include "ladder/print/PagePlan.h"
+#include "ladder/print/PrintDocument.h"
 #include "ladder/print/PrintLabels.h"
 #include "ladder/program/ProgramTables.h"
 #include "ladder/sim/SimClock.h"
@@ -53,9 +54,11 @@ public:
     void CmCancel();
     // Writes the options and the range into the program-wide settings.
     void ApplyOptions();
-    // The print job; returns the number of pages sent.
+    // The print job; returns the number of pages sent. A job that fails keeps why in
+    // printResult() for the caller to report.
     int PrintJob();
     int pagesSent() const { return pagesSent_; }
+    const PrintResult& printResult() const { return printResult_; }
 
 protected:
     void reject() override { CmCancel(); }
@@ -80,6 +83,7 @@ private:
     QCheckBox* blockParams_ = nullptr;
     QCheckBox* textScreens_ = nullptr;
     int pagesSent_ = 0;
+    PrintResult printResult_;
 };
 
 } // namespace selvan

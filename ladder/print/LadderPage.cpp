@@ -84,13 +84,13 @@ private:
         const bool preview = c_.preview();
         dc_.setTextColour(CommentOlive);
         if (!preview) dc_.selectFont(PageFont::F10);
-        const double d = preview ? -6.0 : -54.0 * c_.HeadGap;
+        const double d = preview ? -6.0 : -54.0 * static_cast<double>(c_.CommentGap);
         const double step = preview ? 15.0 : 17.0;
         const int x = TruncDevice((24.0 * c_.PageColumnOffset + 65.0) * c_.PageScale);
         const CommentText& text = t_.CommentTexts[static_cast<std::size_t>(r)];
         for (int k = 0; k < CommentLinesPerRow; ++k) {
             const int y = TruncDevice(base(j) + 120.0 + d + (24.0 * j + 24.0 + step * k) * c_.PageScale);
-            dc_.textOut(x, y, Latin1ToUtf8(text[static_cast<std::size_t>(k)].view()));
+            dc_.textOut(x, y, StoredTextToUtf8(text[static_cast<std::size_t>(k)].view()));
         }
         dc_.setTextColour(PageBlack);
         if (!preview) dc_.selectFont(PageFont::F12B);
@@ -222,7 +222,7 @@ private:
             if (symbolIndex(static_cast<SymbolKind>(kind), number) < 0) continue;
             const SymbolName& name = t_.symbol(static_cast<SymbolKind>(kind), number);
             dc_.textOut(LineX(c_, 24.0 * o.column), TruncDevice(base(j) + 120.0 + d + (24.0 * j + 24.0) * c_.PageScale),
-                        Latin1ToUtf8(name.view()));
+                        StoredTextToUtf8(name.view()));
         }
         dc_.setTextColour(PageBlack);
         dc_.selectFont(PageFont::F12B);

@@ -9,17 +9,24 @@ namespace {
 struct ScaleRow {
     int dpi;
     float pageScale, fontScale, penScale, columnOffset, top12, top16, rowGap, textLift, headTextShift,
-        headRuleShift, blockStep, headGap;
+        headRuleShift, headGap;
 };
 
 // PrintScaleTable; the last row serves every resolution not listed.
 constexpr std::array<ScaleRow, 5> PrintScaleTable = {{
-    {1200, 10.0f, 18.8f, 6.66f, 2.75f, 2400, 600, 480, 132, -4, -4, 480, 4},
-    {360, 3.0f, 5.64f, 2.0f, 0.8f, 720, 120, 120, 40, 0, 0, 120, 1},
-    {180, 1.5f, 2.82f, 1.0f, 0.8f, 240, 120, 60, 20, 6, 1, 120, 1},
-    {300, 2.5f, 4.7f, 2.0f, 3.0f, 480, 120, 120, 33, 0, 0, 120, 1},
-    {0, 5.0f, 9.4f, 3.33f, 2.2f, 1200, 300, 240, 66, -2, -2, 240, 2},
+    {1200, 10.0f, 18.8f, 6.66f, 2.75f, 2400, 600, 480, 132, -4, -4, 4},
+    {360, 3.0f, 5.64f, 2.0f, 0.8f, 720, 120, 120, 40, 0, 0, 1},
+    {180, 1.5f, 2.82f, 1.0f, 0.8f, 240, 120, 60, 20, 6, 1, 1},
+    {300, 2.5f, 4.7f, 2.0f, 3.0f, 480, 120, 120, 33, 0, 0, 1},
+    {0, 5.0f, 9.4f, 3.33f, 2.2f, 1200, 300, 240, 66, -2, -2, 2},
 }};
+
+// The block step of the text-screen pages and the comment gap of ladder rows, at 600 dpi.
+// Every row takes them scaled by its PageScale, as its other values are (480 and 4 at
+// 1200 dpi, 120 and 1 at 300 dpi); a fixed 120 and 1 at 360 and 180 dpi misplaced the
+// text-screen blocks and the comment lines there.
+constexpr float BaseBlockStep = 240.0f;
+constexpr float BaseCommentGap = 2.0f;
 
 } // namespace
 
@@ -47,7 +54,9 @@ PageCanvas PrinterCanvas(int dpiX, int dpiY, bool twelveRows)
     c.HeadTextShift = row->headTextShift;
     c.HeadRuleShift = row->headRuleShift;
     c.HeadGap = row->headGap;
-    c.BlockStep = row->blockStep;
+    const float scale = row->pageScale / PrintScaleTable.back().pageScale;
+    c.BlockStep = BaseBlockStep * scale;
+    c.CommentGap = BaseCommentGap * scale;
     return c;
 }
 
@@ -68,6 +77,7 @@ PageCanvas PreviewCanvas(bool twelveRows, bool largeFonts)
     c.HeadTextShift = 0.0f;
     c.HeadRuleShift = 0.0f;
     c.HeadGap = 0.0f;
+    c.CommentGap = 0.0f;
     c.BlockStep = 0.0f;
     c.LargeFonts = largeFonts;
     return c;

@@ -30,8 +30,9 @@ struct PageCanvas {
     float RowBase = 1.0f;            // rows, start of the parameter and text-screen pages
     float HeadTextShift = -2.0f;     // printer only
     float HeadRuleShift = -2.0f;     // printer only
-    float HeadGap = 2.0f;            // printer only
-    float BlockStep = 240.0f;        // printer only
+    float HeadGap = 2.0f;            // printer only: the section heading's gap factor
+    float CommentGap = 2.0f;         // printer only: comment lines sit -54 x CommentGap higher
+    float BlockStep = 240.0f;        // printer only: text-screen block step
     bool LargeFonts = false;         // preview only
 
     bool preview() const { return target == PageTarget::Preview; }

@@ -1,5 +1,7 @@
 #include "ladder/print/PageDrawing.h"
 
+#include <algorithm>
+
 namespace selvan {
 
 std::vector<const PageText*> PageDrawing::texts() const
@@ -112,6 +114,79 @@ std::string Latin1ToUtf8(std::string_view text)
         }
     }
     return out;
+}
+
+namespace {
+
+// Whether `text` is well-formed UTF-8: no stray continuation byte, no truncated or
+// overlong sequence, no surrogate, nothing beyond U+10FFFF.
+bool isUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        char32_t value = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            value = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            value = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            value = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(length) > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+} // namespace
+
+PageExtent ExtentOf(const PageDrawing& page)
+{
+    PageExtent e;
+    const auto reach = [&e](int right, int bottom) {
+        e.right = std::max(e.right, right);
+        e.bottom = std::max(e.bottom, bottom);
+    };
+    for (const PageOp& op : page.ops) {
+        if (const auto* l = std::get_if<PageLine>(&op)) {
+            const int half = l->penWidth / 2;
+            reach(std::max(l->x1, l->x2) + half, std::max(l->y1, l->y2) + half);
+        } else if (const auto* el = std::get_if<PageEllipse>(&op)) {
+            reach(el->right + el->penWidth / 2, el->bottom + el->penWidth / 2);
+        } else if (const auto* r = std::get_if<PageRect>(&op)) {
+            reach(r->right, r->bottom);
+        } else if (const auto* t = std::get_if<PageText>(&op)) {
+            std::size_t characters = 0;
+            for (const char ch : t->text)
+                if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++characters;
+            reach(t->x + static_cast<int>(static_cast<double>(characters) * 0.6 * t->fontHeight), t->y + t->fontHeight);
+        } else if (const auto* g = std::get_if<PageGlyph>(&op)) {
+            reach(g->x + g->width, g->y + g->height);
+        }
+    }
+    return e;
+}
+
+std::string StoredTextToUtf8(std::string_view text)
+{
+    return isUtf8(text) ? std::string(text) : Latin1ToUtf8(text);
 }
 
 } // namespace selvan

@@ -67,6 +67,15 @@ struct PageDrawing {
     const PageText* findText(std::string_view text) const;
 };
 
+// How far a composed page reaches right and down, in device units from the page origin.
+// A text is taken as wide as its characters at 0.6 of its height each (the page fonts are
+// monospaced and narrower), as high as its font.
+struct PageExtent {
+    int right = 0;
+    int bottom = 0;
+};
+PageExtent ExtentOf(const PageDrawing& page);
+
 class PageDc : public StrokeCanvas {
 public:
     explicit PageDc(const PageCanvas& canvas) : canvas_(canvas) {}
@@ -108,5 +117,8 @@ private:
 
 // A Latin-1 string of the program tables as UTF-8.
 std::string Latin1ToUtf8(std::string_view text);
+// A name or comment of the program tables as UTF-8: the editor stores them as UTF-8, and a
+// text that is not valid UTF-8 (an older file) is read one character a byte, as Latin-1.
+std::string StoredTextToUtf8(std::string_view text);
 
 } // namespace selvan

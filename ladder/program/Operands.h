@@ -1,6 +1,7 @@
 #pragma once
 // Operand letters and number characters of ladder cells and block records.
 #include <optional>
+#include <string_view>
 
 namespace selvan {
 
@@ -17,6 +18,9 @@ constexpr char numberCharacter(int n)
 {
     return n < 10 ? static_cast<char>('0' + n) : static_cast<char>('A' + n - 10);
 }
+
+// The points a data link copies.
+constexpr std::string_view LinkPointLetters = "IXQYM";
 
 // Highest operand number of a letter (either case): I, X, Y 12; Q, L 8; P 1;
 // M, T, C, R, G, H 15; 0 for a letter that is no operand.

@@ -171,8 +171,6 @@ ProgramFileResult DecodeProgramFile(std::span<const std::uint8_t> image, Program
         if (!isDigit(digit)) return damaged("comment-row count digit is not a digit", Off::CommentRowCount + i);
         commentRows = commentRows * 10 + (digit - '0');
     }
-    if (b[Off::DeviceLanguage] > MaxDeviceLanguage)
-        return damaged("device language " + std::to_string(b[Off::DeviceLanguage]) + " is not 0..6", Off::DeviceLanguage);
     if (std::string problem = commentRowsProblem(
             std::span<const std::uint8_t, DisplayRowCount>(b + Off::CommentRowFlags, DisplayRowCount), commentRows);
         !problem.empty())
@@ -181,7 +179,8 @@ ProgramFileResult DecodeProgramFile(std::span<const std::uint8_t> image, Program
     s.setting(Setting::ModelCode) = b[Off::ModelCode] & 0x7F;
     s.Mode.ProgramPasswordSet = b[Off::PasswordSet] != 0;
     s.ProgramPassword = password;
-    s.DeviceLanguage = b[Off::DeviceLanguage];
+    // A language the relay does not have loads as the first one (English).
+    s.DeviceLanguage = b[Off::DeviceLanguage] > MaxDeviceLanguage ? 0 : b[Off::DeviceLanguage];
     s.setting(Setting::CommentRowCount) = commentRows;
     s.DeviceOptions[0] = b[Off::DeviceOption1];
     s.DeviceOptions[1] = b[Off::DeviceOption2];

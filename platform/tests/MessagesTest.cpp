@@ -28,8 +28,12 @@ TEST(Messages, FormatsPlaceholdersInOrder)
         {"100%% and %d", {"1"}, "100% and 1"},
         {"no value %d", {}, "no value %d"},
         {"trailing %", {"1"}, "trailing %"},
+        {"wide %99999999999999999999d.", {"7"}, nullptr},   // the width is capped, no overflow
     };
-    for (const Case& c : cases) EXPECT_EQ(formatMessageText(c.text, c.args), c.expected) << c.text;
+    for (const Case& c : cases) {
+        if (c.expected) EXPECT_EQ(formatMessageText(c.text, c.args), c.expected) << c.text;
+        else EXPECT_EQ(formatMessageText(c.text, c.args), "wide " + std::string(254, ' ') + "7.");
+    }
 }
 
 TEST(Messages, AppendedTextFollowsOnItsOwnLine)

@@ -73,3 +73,58 @@ TEST_F(RelayInMemory, ClockAndStatesTravelBothWays)
     relay.state.states['B'][2] = '1';
     EXPECT_EQ(send(DeviceCommand::CmdStateRead, "BFF").reply.data().substr(0, 2), "50") << "blocks 1 and 3 on";
 }
+
+TEST_F(RelayInMemory, AnInjectedSilenceOrRefusalLeavesTheRelayAsItWas)
+{
+    // One silenced "FW": the frame is not stored; the second send is.
+    const std::string record = std::string("T01") + "i0310301234";
+    relay.injectFault("FW", relaytest::RelayFault::silence(1));
+    const DeviceFrame fw(Station, DeviceCommand::CmdParamWrite, record);
+    EXPECT_FALSE(relay.receive(fw.bytes()).reply.has_value());
+    EXPECT_EQ(relay.state.paramRecord('T', 1), relaytest::clearedParamRecord('T'));
+    EXPECT_TRUE(relay.receive(fw.bytes()).reply.has_value());
+    EXPECT_EQ(relay.state.paramRecord('T', 1), record.substr(3));
+
+    // A refused "ST" leaves the relay running, a refused "CL" keeps the program.
+    relay.state.running = true;
+    relay.injectFault("ST", relaytest::RelayFault::refuse('2'));
+    EXPECT_EQ(send(DeviceCommand::CmdStop, "").errorCode(), '2');
+    EXPECT_TRUE(relay.state.running);
+    relay.state.running = false;
+    relay.injectFault("CL", relaytest::RelayFault::refuse('7'));
+    EXPECT_EQ(send(DeviceCommand::CmdClear, "").errorCode(), '7');
+    EXPECT_EQ(relay.state.paramRecord('T', 1), record.substr(3));
+}
+
+TEST_F(RelayInMemory, ClockFramesNeedAModelWithAClock)
+{
+    relay.state.modelCode = "0C";   // no clock
+    EXPECT_EQ(send(DeviceCommand::CmdValueRead, "R01").errorCode(), '6');
+    EXPECT_EQ(send(DeviceCommand::CmdValueWrite, "R01" "0" "3" "08" "45" "00" "25" "12" "31").errorCode(), '6');
+    relay.state.modelCode = "34";   // model 52
+    EXPECT_TRUE(send(DeviceCommand::CmdValueRead, "R01").accepted());
+}
+
+TEST_F(RelayInMemory, AnalogValuesAnswerEveryIndexAndPresetsReadBackInTheirRecords)
+{
+    relay.state.analogValues = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const char* index : {"G01", "G05", "G0F"}) {
+        const SelvanOutcome out = send(DeviceCommand::CmdValueRead, index);
+        ASSERT_TRUE(out.accepted()) << index;
+        EXPECT_EQ(out.reply.data(), "00010002000300040005000600070008") << index;
+    }
+    // Presets written while monitoring are what a program read gets back.
+    struct Case { const char* pw; const char* fr; const char* record; };
+    const Case cases[] = {
+        {"T0301234", "T03", " 0 10101234"},
+        {"C02123456", "C02", "I01I011123456"},
+        {"R011234081517", nullptr, nullptr},
+        {"G040567", "G04", "1A01A020567"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(send(DeviceCommand::CmdPresetWrite, c.pw).accepted()) << c.pw;
+        if (!c.fr) continue;
+        EXPECT_EQ(send(DeviceCommand::CmdParamRead, c.fr).reply.data(), std::string(c.fr) + c.record) << c.pw;
+    }
+    EXPECT_EQ(relay.state.paramRecord('R', 1), "11234081517");
+}

@@ -191,6 +191,35 @@ void RelayState::clearProgram()
     presets.clear();
 }
 
+bool RelayState::hasClock() const
+{
+    if (modelCode.size() != 2) return false;
+    const int hi = hexValue(modelCode[0]), lo = hexValue(modelCode[1]);
+    if (hi < 0 || lo < 0) return false;
+    const int m = hi * 16 + lo;
+    return (m >= 0 && m <= 11) || (m >= 16 && m <= 27) || m == 48 || m == 52 || m == 64 || m == 66 || m == 67
+        || m == 80 || m == 82 || m == 83;
+}
+
+void RelayState::storePreset(char kind, const std::string& index, const std::string& preset)
+{
+    // Where the preset stands in the record text after kind and number ("FW" byte 10 on).
+    std::size_t at = 0;
+    switch (kind) {
+    case 'T': at = 6; break;
+    case 'C': at = 7; break;
+    case 'R': at = 1; break;
+    case 'G': at = 7; break;
+    default: return;
+    }
+    const int n = twoHexIndex(index, 15);
+    if (n == 0) return;
+    std::string record = paramRecord(kind, n);
+    if (at + preset.size() > record.size()) return;
+    record.replace(at, preset.size(), preset);
+    paramRecords[std::string(1, kind) + index] = record;
+}
+
 std::string RelayState::paramRecord(char kind, int number) const
 {
     const auto it = paramRecords.find(std::string(1, kind) + relaylink::hexDigit(number / 16)
@@ -252,14 +281,16 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
     const IdNumber id = *f.station;
     const std::string letters = frame.size() >= 7
         ? std::string{static_cast<char>(frame[5]), static_cast<char>(frame[6])} : std::string();
-    Bytes reply = f.problem == relaylink::ReceivedFrame::Problem::None
-        ? execute(*f.command, f.parameters)
-        : DeviceReply::buildRefusal(id, '1');
+    // A silenced or refused frame is not carried out: the relay never took it.
+    using K = RelayFault::Kind;
+    const auto fault = takeFault(letters);
+    if (fault && fault->kind == K::Silence) return {};
+    Bytes reply = fault && fault->kind == K::Refuse ? DeviceReply::buildRefusal(id, fault->code)
+        : f.problem == relaylink::ReceivedFrame::Problem::None ? execute(*f.command, f.parameters)
+                                                               : DeviceReply::buildRefusal(id, '1');
 
     RelayAnswer answer;
-    const auto fault = takeFault(letters);
     if (fault) {
-        using K = RelayFault::Kind;
         const std::size_t n = reply.size();
         switch (fault->kind) {
         case K::Silence: return {};
@@ -277,7 +308,7 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
             reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(n - 4));
             relaylink::finishFrame(reply);
             break;
-        case K::Refuse: reply = DeviceReply::buildRefusal(id, fault->code); break;
+        case K::Refuse: break;
         }
     }
     answer.reply = std::move(reply);
@@ -333,7 +364,9 @@ Bytes RelayDevice::execute(DeviceCommand c, const std::string& p)
     }
     case C::CmdValueRead: {
         const char kind = p[0];
-        const int n = twoHexIndex(p.substr(1), kind == 'G' ? 8 : 15);
+        if (kind == 'R' && !s.hasClock()) return refuse('6');
+        // 'G' answers all analog inputs for any index 01..0F.
+        const int n = twoHexIndex(p.substr(1), 15);
         if (n == 0) return refuse('4');
         const auto i = static_cast<std::size_t>(n - 1);
         switch (kind) {
@@ -353,6 +386,7 @@ Bytes RelayDevice::execute(DeviceCommand c, const std::string& p)
     }
     case C::CmdValueWrite:
         if (p.compare(0, 3, "R01") != 0) return refuse('4');
+        if (!s.hasClock()) return refuse('6');
         setClock(s.clock, std::string_view(p).substr(3));
         data = "R01";
         break;
@@ -371,6 +405,7 @@ Bytes RelayDevice::execute(DeviceCommand c, const std::string& p)
     }
     case C::CmdPresetWrite:
         s.presets[p.substr(0, 3)] = p.substr(3);
+        s.storePreset(p[0], p.substr(1, 2), p.substr(3));
         data = p.substr(0, 3);
         break;
     case C::CmdLinesRead:

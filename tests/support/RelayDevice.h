@@ -2,8 +2,9 @@
 // The relay as the tests see it: a state (station, model, version, run flag, password,
 // settings, clock, the stored program of either program, live states and values) and
 // the answer to every frame of both programs, with the reply lengths of the command
-// table. Frames to another station draw no answer. Faults can be injected per command,
-// and every received frame and sent reply is recorded.
+// table. Frames to another station draw no answer. Faults can be injected per command;
+// a silenced or refused frame is not carried out. Every received frame and sent reply
+// is recorded.
 //
 // RelayDevice itself has no thread and no line: VirtualRelay runs it on a pseudo-
 // terminal, a ScriptedSerialLine can run it in memory.
@@ -65,6 +66,9 @@ struct RelayState {
     char editMode() const { return settings[0]; }
     bool locked() const { return password != 0 && !unlocked; }
     std::string paramRecord(char kind, int number) const;   // stored or the cleared record
+    bool hasClock() const;              // the model code is one of the models with a clock
+    // A "PW" preset put into the parameter record where "FR" hands it back.
+    void storePreset(char kind, const std::string& index, const std::string& preset);
 };
 
 // The record text of a parameter record as a cleared relay holds it.

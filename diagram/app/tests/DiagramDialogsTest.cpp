@@ -21,7 +21,7 @@ TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
     CMirelPCView& view = app->frame()->Children().front()->View();
     view.SetPageCount(4);
     // Blocks up to page 3.
-    CPageCountDlg dlg(view.m_nPages, [&view](int pages) { view.SetPageCount(pages); }, 3, app->strings(), messages);
+    CPageCountDlg dlg(view.Pages(), [&view](int pages) { view.SetPageCount(pages); }, 3, app->strings(), messages);
     EXPECT_EQ(dlg.pageList()->currentIndex(), 3);
     dlg.pageList()->setCurrentIndex(2); // 3 pages: no question
     EXPECT_TRUE(messages.shown.empty());
@@ -34,7 +34,7 @@ TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
     dlg.pageList()->setCurrentIndex(0);
     EXPECT_EQ(dlg.pageList()->currentIndex(), 0);
     dlg.accept();
-    EXPECT_EQ(view.m_nPages, 1);
+    EXPECT_EQ(view.Pages(), 1);
     EXPECT_EQ(view.GetScrollSize().height, 544);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ShellFixture, PageCountCommandShowsOneDialogPerView)
     ASSERT_TRUE(view.m_dlgPageCount);
     view.m_dlgPageCount->pageList()->setCurrentIndex(7);
     view.m_dlgPageCount->accept();
-    EXPECT_EQ(view.m_nPages, 8);
+    EXPECT_EQ(view.Pages(), 8);
     EXPECT_TRUE(messages.shown.empty());
 }
 

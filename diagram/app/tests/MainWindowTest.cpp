@@ -48,9 +48,12 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::ChangeModel)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Simulation)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::DeviceConnect)->isEnabled());
-    EXPECT_FALSE(frame.action(cmd::FileOpen)->isEnabled()); // no diagram file form yet
+    EXPECT_TRUE(frame.action(cmd::FileOpen)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::FileSaveAs)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled()); // a new diagram has nothing to undo
+    EXPECT_FALSE(frame.action(cmd::Redo)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
-    EXPECT_FALSE(frame.action(cmd::LanguageSimplified)->isEnabled()); // its texts are not shipped
+    EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
     frame.action(cmd::PaletteA)->trigger();
     frame.action(cmd::PaletteC)->trigger();
     EXPECT_TRUE(frame.palette(0)->isVisible());
@@ -101,7 +104,7 @@ TEST_F(ShellFixture, CancelledModelQuestionMakesNoDiagram)
 
 TEST_F(ShellFixture, MissingTextsEndTheStartWithAMessage)
 {
-    settings.setValue("LanguageName", "Hurvel_Traditional.dll");
+    settings.setValue("LanguageName", "Hurvel_Korean.dll");
     EXPECT_FALSE(app->InitInstance({}));
     EXPECT_EQ(app->frame(), nullptr);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -144,9 +147,19 @@ TEST_F(ShellFixture, ModelChangeOffersModelsAndMarksTheDiagram)
     messages.answers = {platform::MessageAnswer::Cancel};
     EXPECT_FALSE(child.close());
     EXPECT_EQ(messages.shown.back().textId, StrSaveChanges);
-    messages.answers = {platform::MessageAnswer::Yes}; // saving is not possible yet: kept
+    // Yes on an untitled diagram asks for a name; a cancelled name keeps the window.
+    messages.answers = {platform::MessageAnswer::Yes};
+    EXPECT_FALSE(child.close());
+    ASSERT_EQ(saveSuggestions.size(), 1u);
+    EXPECT_EQ(saveSuggestions[0].toStdString(), child.Document().m_strTitle);
+    // A file that cannot be written says so with its name and keeps the diagram modified.
+    saveAnswer = userDir.filePath(QStringLiteral("missing/folder/d.vfx"));
+    messages.answers = {platform::MessageAnswer::Yes};
     EXPECT_FALSE(child.close());
     EXPECT_EQ(messages.shown.back().textId, StrDiagramUnwritable);
+    ASSERT_FALSE(messages.shown.back().args.empty());
+    EXPECT_NE(messages.shown.back().args[0].find("missing/folder/d.vfx"), std::string::npos);
+    EXPECT_TRUE(child.Document().m_bModified);
     messages.answers = {platform::MessageAnswer::No};
     EXPECT_TRUE(app->frame()->close());
 }

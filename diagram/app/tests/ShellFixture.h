@@ -28,6 +28,10 @@ protected:
             if (!answer) return std::nullopt;
             return choice.ModelAt(*answer);
         });
+        app->setSaveChooser([this](const QString& suggested) {
+            saveSuggestions.push_back(suggested);
+            return saveAnswer;
+        });
         app->setUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
             return true;
@@ -43,6 +47,8 @@ protected:
     int modelQuestions = 0;
     std::optional<ModelChoice> lastChoice;
     std::vector<QUrl> opened;
+    QString saveAnswer; // the file the save dialog answers with; empty: cancelled
+    std::vector<QString> saveSuggestions;
 };
 
 // A diagram file form that only records what it is asked to read.

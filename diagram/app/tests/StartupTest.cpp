@@ -71,3 +71,13 @@ TEST(StatusText, PanesTakeTheLabelOfTheirString)
     EXPECT_EQ(ComposeStatusText(0, "x", t), std::nullopt);
     EXPECT_EQ(ComposeStatusText(6, "x", t), std::nullopt);
 }
+
+TEST(RecentFiles, MostRecentFirstWithoutRepeatsAndAtMostEight)
+{
+    platform::MemorySettingsStore profile;
+    EXPECT_TRUE(ReadRecentFiles(profile).empty());
+    for (const char* f : {"/a", "/b", "/c", "/a", "/d", "/e", "/f", "/g", "/h", "/i", "/j"}) AddRecentFile(profile, f);
+    EXPECT_EQ(ReadRecentFiles(profile), (std::vector<std::string>{"/j", "/i", "/h", "/g", "/f", "/e", "/d", "/a"}));
+    EXPECT_EQ(profile.value("Recent File List/File1"), "/j");
+    EXPECT_EQ(profile.value("Recent File List/File8"), "/a");
+}

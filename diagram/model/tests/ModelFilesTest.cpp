@@ -51,6 +51,14 @@ TEST(ModelDescriptions, LongLinesAreReadAsLinesOf42Characters)
     EXPECT_EQ(d[0], line41 + "\n" + line42 + "\n" + eight);
 }
 
+TEST(ModelDescriptions, FileEndingInsideADescriptionReadsBlankLines)
+{
+    std::vector<std::string> d;
+    ASSERT_TRUE(ParseModelDescriptions("Total=2\n" + elevenLines("a") + "b1\nb2\nb3", d));
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1], "b1\nb2\nb3" + std::string(8, ' '));
+}
+
 TEST(ModelDescriptions, DamagedFilesAreRefusedAndLeaveTheOldTexts)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -59,7 +67,6 @@ TEST(ModelDescriptions, DamagedFilesAreRefusedAndLeaveTheOldTexts)
         {"Total=0\n", "not between 1 and 8"},
         {"Total=9\n" + elevenLines("a"), "not between 1 and 8"},
         {"Total=-1\n", "not between 1 and 8"},
-        {"Total=2\n" + elevenLines("a") + "b1\nb2\nb3\n", "ends inside the description of model 2"},
     };
     for (const auto& [text, why] : cases) {
         std::vector<std::string> d = {"kept"};
@@ -121,7 +128,7 @@ TEST(ModelTable, TextFileNameFollowsTheLanguageExactly)
 {
     EXPECT_EQ(GetModelTextFileName("Hurvel.dll"), "KDV.spe");
     EXPECT_EQ(GetModelTextFileName("Hurvel_Simplified.dll"), "KDV_Symplified.spe");
-    EXPECT_EQ(GetModelTextFileName("Hurvel_Traditional.dll"), "");
+    EXPECT_EQ(GetModelTextFileName("Hurvel_Traditional.dll"), "KDV_Traditional.spe");
     EXPECT_EQ(GetModelTextFileName("hurvel.DLL"), "");
     EXPECT_EQ(GetModelCode(3), 24);
     EXPECT_EQ(GetModelCode(7), 52);
@@ -171,7 +178,7 @@ TEST(ModelTable, CarriageReturnsAndMissingFilesOnDisk)
     ASSERT_TRUE(LoadModelTables(dir, "Hurvel.dll", t));
     EXPECT_EQ(t.texts[0], elevenLines("a"));
     EXPECT_EQ(t.models[0].m_strName, "CR-1");
-    // The simplified description file is another file; it is missing here.
+    // The Chinese description files are other files; they are missing here.
     EXPECT_FALSE(LoadModelTables(dir, "Hurvel_Simplified.dll", t));
     EXPECT_FALSE(LoadModelTables(dir, "Hurvel_Traditional.dll", t));
     std::filesystem::remove_all(dir);

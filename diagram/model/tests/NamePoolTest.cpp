@@ -125,3 +125,17 @@ TEST(NamePool, CountsAboveFifteenAreCut)
     EXPECT_EQ(pool.FreeCount(NameKind::I), 15);
     EXPECT_EQ(pool.table(NameKind::I).m_names.back(), "I0F");
 }
+
+TEST(NamePool, NameIndexOfAnAbsentNameIsMinusOne)
+{
+    CModelInfo model;
+    model.m_nInputs = 8;
+    model.m_nPwm = 2;
+    const CNamePool pool(model);
+    EXPECT_EQ(GetNameIndex(pool, NameKind::I, "I01"), 0);
+    EXPECT_EQ(GetNameIndex(pool, NameKind::I, "I0A"), 7); // the eighth input of an 8-input model
+    EXPECT_EQ(GetNameIndex(pool, NameKind::I, "I07"), -1);
+    EXPECT_EQ(GetNameIndex(pool, NameKind::P, "P02"), 1);
+    EXPECT_EQ(GetNameIndex(pool, NameKind::P, "P03"), -1);
+    EXPECT_EQ(GetNameIndex(pool, NameKind::Q, ""), -1);
+}

@@ -71,17 +71,30 @@ TEST_F(ClientKeys, ShortcutsOfDisabledCommandsDoNothing)
     EXPECT_EQ(PlanKeyDown(t, vk::letter('O')).command, cmd::FileOpen);
 }
 
-TEST_F(ClientKeys, PreviewPagesAfterTheEditorGotTheKey)
+TEST_F(ClientKeys, WhileThePreviewIsOpenItPagesAndTheEditorGetsNoKey)
 {
     t.Mode.PreviewOpen = true;
-    const std::pair<int, int> keys[] = {{vk::Prior, 3}, {vk::Up, 3}, {vk::Next, 4}, {vk::Down, 4}, {vk::Left, 0}};
+    const std::pair<int, int> keys[] = {{vk::Prior, 3}, {vk::Up, 3},          {vk::Next, 4},
+                                        {vk::Down, 4},  {vk::Left, 0},        {vk::Delete, 0},
+                                        {vk::Return, 0}, {vk::letter('I'), 0}};
     for (auto [key, code] : keys) {
         KeyDownPlan p = PlanKeyDown(t, key);
-        EXPECT_TRUE(p.forwardToEditor) << key;
+        EXPECT_FALSE(p.forwardToEditor) << key;
         EXPECT_EQ(p.previewCode, code) << key;
+        EXPECT_FALSE(NoteKeyUp(t, key)) << key;
     }
+    // Ctrl shortcuts still run their commands; other Ctrl keys go nowhere.
+    t.Mode.CtrlDown = true;
+    EXPECT_EQ(PlanKeyDown(t, vk::letter('N')).command, cmd::FileNew);
+    t.Mode.CtrlDown = true;
+    EXPECT_FALSE(PlanKeyDown(t, vk::letter('C')).forwardToEditor);
+
     t.Mode.PreviewOpen = false;
-    EXPECT_EQ(PlanKeyDown(t, vk::Next).previewCode, 0);
+    t.Mode.CtrlDown = false;
+    const KeyDownPlan closed = PlanKeyDown(t, vk::Next);
+    EXPECT_EQ(closed.previewCode, 0);
+    EXPECT_TRUE(closed.forwardToEditor);
+    EXPECT_TRUE(NoteKeyUp(t, vk::Next));
 }
 
 TEST_F(ClientKeys, F1OpensHelpWithOrWithoutCtrl)

@@ -469,6 +469,24 @@ TEST_F(FileCommandsTest, RecentFileThatHasGoneStaysInTheList)
     EXPECT_EQ(recent.RecentNames[0], "gone");
 }
 
+TEST_F(FileCommandsTest, ANameWithAnotherSuffixIsSavedWithTheProgramExtension)
+{
+    startProgram();
+    t->symbol(SymbolKind::I, 1) = "PUMP";
+    dialogs.saveChoices = {FileChoice::ok((work / "pump.v2").string())};
+    ASSERT_TRUE(commands.CmFileSaveAs());
+    EXPECT_EQ(t->CurrentFileName, "pump.v2.lqd");
+    EXPECT_TRUE(std::filesystem::exists(work / "pump.v2.lqd"));
+    EXPECT_FALSE(std::filesystem::exists(work / "pump.v2"));
+    ASSERT_EQ(recent.RecentNames[0], "pump.v2");
+
+    // Found again from the recent list.
+    t->symbol(SymbolKind::I, 1) = "";
+    commands.CmRecentFile(0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(t->symbol(SymbolKind::I, 1), "PUMP");
+}
+
 TEST_F(FileCommandsTest, RecentFileWithExtensionInCapitals)
 {
     startProgram();

@@ -54,6 +54,8 @@ TEST(HandOff, Lines)
         {"empty file", "", nullptr},
         {"no line 2", "1\n", nullptr},
         {"line 2 too short", "1\nlqd\n", nullptr},
+        {"a name that is only the extension", "1\n/work/.lqd\n", nullptr},
+        {"only the extension, relative", "1\n.lqd\n", nullptr},
         {"path of 300 characters", nullptr, nullptr},
         {"directory named like the file", "1\n/plant.lqd/plant.lqd\n", "/plant.lqd/plant.lqd"},
         {"a relative path is taken from the working directory", "1\nsub/plant.lqd\n", "/cwd/sub/plant.lqd"},

@@ -48,14 +48,14 @@ TEST_F(Connect, AdoptsModelVersionAndClockOfTheRelay)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(Connect, ModelWithoutClockSkipsTheClockReadAndProgramLessSelvanGetsANewProgram)
+TEST_F(Connect, ProgramLessSelvanGetsANewProgram)
 {
-    relay.state.modelCode = "0C";
+    relay.state.modelCode = "14";
     t.Mode.ProgramOpen = false;
     ops.Connect();
     EXPECT_TRUE(t.Mode.Linked);
-    EXPECT_EQ(commands(), (std::vector<std::string>{"MR"}));
-    EXPECT_EQ(t.ModelCode(), 12);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"MR", "BR"}));
+    EXPECT_EQ(t.ModelCode(), 20);
     EXPECT_EQ(ui.newPrograms, 1);
     EXPECT_FALSE(t.Mode.QuietNew);
 }
@@ -175,16 +175,20 @@ TEST_F(Connect, LinkCommandRefusedWhileSimulatingAndDisconnectResetsTheRelayStat
     EXPECT_EQ(ui.panes[DevicePane::Version], "Ver: x.x");
 }
 
-TEST_F(Connect, ModelDigitsOutsideTheAlphabetAreNotAdopted)
+TEST_F(Connect, ModelCodesOfNoKnownModelAreNotAdopted)
 {
-    relay.state.modelCode = "1a";
+    // "1a" counts as 58 and "A4" as 164: no models Selvan knows, nor 12 or "1#".
+    for (const char* code : {"1a", "A4", "f4", "0C", "1#"}) {
+        SCOPED_TRACE(code);
+        relay.state.modelCode = code;
+        t.setting(Setting::ModelCode) = 4;
+        ops.Connect();
+        EXPECT_FALSE(t.Mode.Linked);
+        EXPECT_EQ(t.ModelCode(), 4);
+        EXPECT_EQ(messages.shown.back().textId, DeviceText::DamagedReply);
+    }
+    relay.state.modelCode = "1A";
     ops.Connect();
-    EXPECT_EQ(t.ModelCode(), 58);                     // a letter counts its code minus 55
-    ops.Disconnect();
-    relay.state.modelCode = "1#";
-    t.setting(Setting::ModelCode) = 4;
-    ops.Connect();
-    EXPECT_FALSE(t.Mode.Linked);
-    EXPECT_EQ(t.ModelCode(), 4);
-    EXPECT_EQ(messages.shown.back().textId, DeviceText::DamagedReply);
+    EXPECT_TRUE(t.Mode.Linked);
+    EXPECT_EQ(t.ModelCode(), 26);
 }

@@ -124,8 +124,7 @@ TEST(LinkRandom, ReplyDecodersTakeAnyAcceptedReply)
             if (const auto s = DecodeSystemReply(reply)) {
                 EXPECT_GE(s->language, 0);
                 EXPECT_LE(s->language, 6);
-                EXPECT_GE(s->options[0], 1);
-                EXPECT_LE(s->options[0], 3);
+                for (int o : s->options) EXPECT_TRUE(o >= 0 && o <= 9);   // digits, kept as the relay holds them
             }
             break;
         case DeviceCommand::CmdExpansionRead: (void)DecodeExpansionReply(reply); break;

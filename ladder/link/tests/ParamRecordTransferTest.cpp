@@ -90,7 +90,6 @@ TEST(ParamRecordTransfer, AnyWrongFieldEndsTheReadAndStoresNothing)
         {'T', 1, "T02" "i03302" "01234", "another record's reply"},
         {'T', 1, "T01" "i03302" "0123", "one character short"},
         {'T', 1, "T01" "i03308" "01234", "timer mode 8"},
-        {'T', 1, "T01" "i03002" "01234", "time base 0"},
         {'T', 1, "T01" "i03302" "0123:", "BCD digit ':'"},
         {'T', 1, "T01" "i03302" "11234", "a fifth preset digit"},
         {'T', 1, "T01" "i03302" "X05  ", "reference letter X"},
@@ -108,7 +107,8 @@ TEST(ParamRecordTransfer, AnyWrongFieldEndsTheReadAndStoresNothing)
         {'H', 1, "H01" "3" + std::string(48, ' '), "text display mode 3"},
         {'L', 1, "L01" "29M03" "25", "nine points"},
         {'L', 1, "L01" "24T03" "25", "a timer as a link point"},
-        {'P', 1, "P01" "I01I01I01" "0" + std::string(80, '0'), "step 0"},
+        {'T', 1, "T01" "i03004" "01234", "time base 0 of a timer in use"},
+        {'P', 1, "P01" "I01I01I01" "9" + std::string(80, '0'), "step 9"},
     };
     for (const Case& c : cases) {
         auto t = FullProgram();

@@ -83,6 +83,39 @@ TEST(PageCanvas, PrinterRowByResolution)
     EXPECT_FLOAT_EQ(preview.RowBase, 4.0f);
 }
 
+// The block step of the text-screen pages and the comment gap of ladder rows follow the
+// page scale at every resolution, so that the pages look alike on every printer.
+TEST(PageCanvas, BlockStepAndCommentGapFollowThePageScale)
+{
+    struct Case {
+        int dpi;
+        float blockStep, commentGap;
+    };
+    for (const Case& c : {Case{1200, 480, 4}, Case{600, 240, 2}, Case{720, 240, 2}, Case{360, 144, 1.2f},
+                          Case{300, 120, 1}, Case{180, 72, 0.6f}}) {
+        const PageCanvas canvas = PrinterCanvas(c.dpi, c.dpi, false);
+        EXPECT_FLOAT_EQ(canvas.BlockStep, c.blockStep) << c.dpi;
+        EXPECT_FLOAT_EQ(canvas.CommentGap, c.commentGap) << c.dpi;
+    }
+    // The section heading keeps its own gap.
+    EXPECT_FLOAT_EQ(PrinterCanvas(360, 360, false).HeadGap, 1.0f);
+
+    // The first comment line lies as far above its row's line number, in page units, at
+    // 360 and 180 dpi as at 600 dpi; text-screen blocks are as far apart.
+    Composer composer(DemoProgram(52));
+    composer.t->PrintOptions.TwelveRungsPerPage = 0;
+    const auto commentLift = [&](int dpi) {
+        const PageCanvas canvas = PrinterCanvas(dpi, dpi, false);
+        const PageDrawing d = composer.page(1, canvas);
+        const PageText* comment = d.findText("Motor start with interlock");
+        const PageText* row = d.findText("002");
+        return (comment && row) ? (row->y - comment->y) / static_cast<double>(canvas.PageScale) : 0.0;
+    };
+    const double at600 = commentLift(600);
+    EXPECT_GT(at600, 0.0);
+    for (int dpi : {1200, 360, 300, 180}) EXPECT_NEAR(commentLift(dpi), at600, 1.0) << dpi;
+}
+
 TEST(ElementSymbols, PensAndShapes)
 {
     PageDc printer(PrinterCanvas(600, 600, false));
@@ -179,6 +212,28 @@ TEST(LadderPage, CommentRowsLineNumbersAndSymbols)
     c.t->PrintOptions.PrintSymbols = 0;
     const PageDrawing plain = c.page(1, PrinterCanvas(600, 600, false));
     for (const PageText* t : plain.texts()) EXPECT_NE(t->colour, SymbolBlue) << t->text;
+}
+
+// Comments and symbol names are stored as UTF-8 by the editor; an older file's Latin-1
+// bytes still print as their letters.
+TEST(LadderPage, StoredTextsPrintAsTheirLetters)
+{
+    Composer c(DemoProgram(52));
+    c.t->PrintOptions.TwelveRungsPerPage = 0;
+    c.t->CommentTexts[1][0] = "F\xC3\xB6rderband";        // UTF-8, as the comment dialog stores it
+    c.t->CommentTexts[1][1] = "Stra\xDF" "e";              // Latin-1, as an older file may hold it
+    c.t->symbol(SymbolKind::Q, 1) = "L\xC3\xBC" "fter";       // UTF-8
+    const PageDrawing d = c.page(1, PrinterCanvas(600, 600, false));
+    EXPECT_NE(d.findText("F\xC3\xB6rderband"), nullptr);
+    EXPECT_EQ(d.findText("F\xC3\x83\xC2\xB6rderband"), nullptr);   // not read as Latin-1
+    EXPECT_NE(d.findText("Stra\xC3\x9F" "e"), nullptr);
+    EXPECT_NE(d.findText("L\xC3\xBC" "fter"), nullptr);
+
+    EXPECT_EQ(StoredTextToUtf8("plain"), "plain");
+    EXPECT_EQ(StoredTextToUtf8("\xE2\x82\xAC 5"), "\xE2\x82\xAC 5");              // a euro sign
+    EXPECT_EQ(StoredTextToUtf8("\xC3"), "\xC3\x83");                            // a cut sequence
+    EXPECT_EQ(StoredTextToUtf8("\xC0\xAF"), "\xC3\x80\xC2\xAF");                 // overlong
+    EXPECT_EQ(StoredTextToUtf8("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80");   // a surrogate
 }
 
 TEST(LadderPage, LastPageClosesUnderItsLastRow)

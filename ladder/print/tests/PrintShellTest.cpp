@@ -1,15 +1,23 @@
 // Commands 105 (print titles), 106 (page layout) and 107 (print) of the main window.
 #include "ladder/app/tests/ShellFixture.h"
 
+#include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
+#include "ladder/app/EditorWindow.h"
 #include "ladder/program/VirtualKeys.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <QTest>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -144,4 +152,176 @@ TEST_F(PrintShellTest, NewProgramClosesThePreview)
     tables().Mode.Modified = false;
     client().runCommand(cmd::FileNew);
     EXPECT_FALSE(tables().Mode.PreviewOpen);
+}
+
+namespace {
+
+// Clicks the close button in the title bar of an MDI sub-window, as a user does.
+void clickCloseButton(QMdiSubWindow& window)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window.windowFlags();
+    option.titleBarState = window.windowState();
+    option.text = window.windowTitle();
+    const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    option.rect = QRect(0, 0, window.width(), height);
+    const QRect button =
+        window.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, &window);
+    ASSERT_TRUE(button.isValid());
+    QTest::mouseMove(&window, button.center());
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, button.center());
+}
+
+} // namespace
+
+TEST_F(PrintShellTest, PreviewClosedByItsCloseButtonThenExit)
+{
+    startWithProgram();
+    client().runCommand(cmd::PageLayout);
+    ASSERT_NE(client().previewWindow(), nullptr);
+    QPointer<QMdiSubWindow> window = client().previewWindow();
+    clickCloseButton(*window);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(tables().Mode.PreviewOpen);
+    EXPECT_EQ(client().preview(), nullptr);
+    EXPECT_EQ(client().previewWindow(), nullptr);
+    tables().Mode.Modified = false;
+    client().runCommand(cmd::Exit);
+    QApplication::processEvents();
+    app.reset();   // the client's destructor runs here
+}
+
+TEST_F(PrintShellTest, ExitWithThePreviewOpen)
+{
+    startWithProgram();
+    client().runCommand(cmd::PageLayout);
+    ASSERT_NE(client().preview(), nullptr);
+    tables().Mode.Modified = false;
+    client().runCommand(cmd::Exit);
+    QApplication::processEvents();
+    app.reset();
+}
+
+TEST_F(PrintShellTest, DestroyedWithThePreviewOpen)
+{
+    startWithProgram();
+    client().runCommand(cmd::PageLayout);
+    ASSERT_NE(client().preview(), nullptr);
+    app.reset();
+}
+
+// While the preview is the active window, keys page it and never reach the editor
+// behind it: Delete deletes nothing, a letter opens no element dialog, and paging leaves
+// the ladder cursor where it was.
+TEST_F(PrintShellTest, KeysReachThePreviewNotTheEditorBehindIt)
+{
+    startWithProgram();
+    ProgramTables& t = tables();
+    t.LadderGrid[0] = 'I';
+    t.LadderGrid[1] = '1';
+    client().runCommand(cmd::PageLayout);
+    ASSERT_NE(client().preview(), nullptr);
+    ASSERT_GE(client().preview()->PreviewPageCount(), 3);
+    QApplication::processEvents();
+
+    int dialogsShown = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogsShown;
+            modal->close();
+        }
+    });
+    closer.start();
+    const auto press = [this](Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : frame, key);
+    };
+    const EditorState& cursor = app->editorState();
+    const int row = cursor.CursorRow, column = cursor.CursorColumn, scroll = cursor.ScrollOffset;
+
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_I, Qt::Key_Return, Qt::Key_Right}) press(key);
+    press(Qt::Key_PageDown);
+    press(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(t.LadderGrid[0], 'I');
+    EXPECT_EQ(t.LadderGrid[1], '1');
+    EXPECT_EQ(client().preview()->currentPage(), 2);
+    EXPECT_EQ(cursor.CursorRow, row);
+    EXPECT_EQ(cursor.CursorColumn, column);
+    EXPECT_EQ(cursor.ScrollOffset, scroll);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(client().preview()->currentPage(), 1);
+
+    // Back in the editor, the same key deletes the contact.
+    client().setActiveSubWindow(client().editorWindow());
+    QApplication::processEvents();
+    ASSERT_FALSE(t.Mode.PreviewOpen);
+    client().editor()->setFocus();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(t.LadderGrid[0], ' ');
+}
+
+// A print whose output cannot be written is reported through the message box, naming the
+// file and the reason; a print that works shows nothing.
+TEST_F(PrintShellTest, AFailedPrintIsReported)
+{
+    startWithProgram();
+    QString target = home.filePath(QStringLiteral("missing-folder/out.pdf"));
+    client().setPrinterChooser([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return true;
+    });
+    client().setPrintDialogHook(answer({}, "Button1"));
+    client().runCommand(cmd::Print);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const platform::Message& m = messages.shown[0];
+    EXPECT_EQ(m.textId, 24021);
+    EXPECT_EQ(m.captionId, 24000);
+    ASSERT_EQ(m.args.size(), 2u);
+    EXPECT_EQ(m.args[0], target.toStdString());
+    EXPECT_FALSE(m.args[1].empty());
+    EXPECT_FALSE(tables().Mode.Busy);
+
+    messages.shown.clear();
+    target = home.filePath(QStringLiteral("out.pdf"));
+    client().runCommand(cmd::Print);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+// The system print dialog offers the document's pages as its page range.
+TEST_F(PrintShellTest, ThePrintDialogOffersTheDocumentsPages)
+{
+    startWithProgram();
+    client().setPrinterChooser({});
+    client().setPrintDialogHook(answer({}, "Button1"));
+    int seen = 0, minPage = -1, maxPage = -1;
+    bool rangeOffered = false;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            ++seen;
+            minPage = dialog->minPage();
+            maxPage = dialog->maxPage();
+            rangeOffered = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            dialog->reject();
+        }
+    });
+    watcher.start();
+    const int pages = MakePagePlan(tables()).TotalPages;
+    client().runCommand(cmd::Print);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, pages);
+    EXPECT_TRUE(rangeOffered);
+    EXPECT_TRUE(messages.shown.empty());   // a cancelled choice is no failure
 }

@@ -185,8 +185,10 @@ TEST(ProgramFile, ReadConversions)
     image[g2 + 7] = 0;
     image[ProgramFileOffset::TextScreens + 5] = 0;
     image[ProgramFileOffset::TextScreens + 6] = 0xF0;
+    image[ProgramFileOffset::DeviceLanguage] = 7;                            // no such language: English
 
     auto read = EmptyProgram();
+    read->DeviceLanguage = 3;
     ASSERT_TRUE(DecodeProgramFile(image, *read));
     EXPECT_EQ(read->ModelCode(), 8);
     EXPECT_TRUE(read->Mode.ProgramPasswordSet);
@@ -197,6 +199,7 @@ TEST(ProgramFile, ReadConversions)
     EXPECT_EQ(read->block(BlockKind::G, 2)[7], 'A');
     EXPECT_EQ(read->textScreen(1)[5], ' ');
     EXPECT_EQ(read->textScreen(1)[6], 0xF0);
+    EXPECT_EQ(read->DeviceLanguage, 0);
 
     image[ProgramFileOffset::PasswordSet] = 0;
     ASSERT_TRUE(DecodeProgramFile(image, *read));
@@ -252,7 +255,6 @@ TEST(ProgramFile, DamagedFilesAreRefusedAndChangeNothing)
         {"letter in the count", imageWith(*source, 21, {'0', 'A', '0'}), ProgramFileError::Damaged},
         {"blank in the count", imageWith(*source, 21, {' ', '1', '0'}), ProgramFileError::Damaged},
         {"letter in the password", imageWith(*source, 16, {0x80 | 'x'}), ProgramFileError::Damaged},
-        {"device language 7", imageWith(*source, 20, {7}), ProgramFileError::Damaged},
     };
 
     TempDir dir;
@@ -332,6 +334,7 @@ TEST(ProgramFile, ReadOnlyTargetIsNotReplaced)
     ASSERT_TRUE(SaveProgramFile(file, *EmptyProgram()));
     const std::vector<std::uint8_t> oldBytes = readBytes(file);
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);   // only the file itself is read-only
     WithoutRootRights user;
     if (!user.active()) GTEST_SKIP() << "cannot act as an ordinary user here";
     EXPECT_EQ(SaveProgramFile(file, *fullProgram()).error, ProgramFileError::CannotWrite);
@@ -351,6 +354,24 @@ TEST(ProgramFile, ReplacingKeepsPermissionsAndFollowsLinks)
     EXPECT_EQ(readBytes(file), EncodeProgramFile(*full));
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(ProgramFile, ADanglingLinkIsFollowedToTheFileItNames)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("made.lqd", dir / "link.lqd");
+    auto full = fullProgram();
+    ASSERT_TRUE(SaveProgramFile(dir / "link.lqd", *full));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.lqd"));
+    EXPECT_EQ(readBytes(dir / "made.lqd"), EncodeProgramFile(*full));
+
+    // A link into a directory that does not exist: the save fails with the reason.
+    std::filesystem::create_symlink(dir / "gone" / "x.lqd", dir / "nowhere.lqd");
+    const ProgramFileResult r = SaveProgramFile(dir / "nowhere.lqd", *full);
+    EXPECT_EQ(r.error, ProgramFileError::CannotWrite);
+    EXPECT_NE(r.detail.find("No such file or directory"), std::string::npos) << r.detail;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "nowhere.lqd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 }
 
 TEST(ProgramFile, TablesTheReaderWouldRefuseAreNotWritten)

@@ -1,0 +1,185 @@
+#include "ShellFixture.h"
+
+#include "diagram/app/CMainFrame.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
+#include "diagram/view/CChildFrame.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QMenu>
+
+#include <fstream>
+
+using namespace dorvik;
+
+namespace {
+std::vector<char> contents(const QString& file)
+{
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+// New, Save (asks for a name), Save again (does not), Open from the menu and from the
+// recent-file list, with the real diagram file.
+TEST_F(ShellFixture, DiagramIsSavedOpenedAndRememberedThroughTheMenus)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->frame();
+    CChildFrame& child = *frame.Children().front();
+    CMirelPCDoc& doc = child.Document();
+    auto block = MakeBlock(24);
+    block->m_strLabel = "B01";
+    doc.m_diagram.m_blockList.Append(std::move(block));
+    doc.m_diagram.m_nPages = 5;
+    doc.PushUndo();
+    doc.m_bModified = true;
+    frame.UpdateCommands();
+    EXPECT_TRUE(frame.action(cmd::Undo)->isEnabled());
+
+    saveAnswer = userDir.filePath(QStringLiteral("press")); // the extension is added
+    frame.action(cmd::FileSave)->trigger();
+    ASSERT_EQ(saveSuggestions.size(), 1u);
+    const QString saved = userDir.filePath(QStringLiteral("press.vfx"));
+    ASSERT_TRUE(QFile::exists(saved)) << messages.shown.size();
+    EXPECT_FALSE(doc.m_bModified);
+    EXPECT_EQ(doc.m_strTitle, "press.vfx");
+    EXPECT_EQ(frame.paneText(0), QStringLiteral("press.vfx"));
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral("[press.vfx]")));
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{saved.toStdString()});
+
+    // A titled diagram is written at once.
+    doc.m_diagram.m_nPages = 6;
+    doc.m_bModified = true;
+    frame.action(cmd::FileSave)->trigger();
+    EXPECT_EQ(saveSuggestions.size(), 1u);
+    EXPECT_FALSE(doc.m_bModified);
+    const std::vector<char> first = contents(saved);
+
+    // Save As asks again and writes the same diagram under the new name.
+    saveAnswer = userDir.filePath(QStringLiteral("copy.vfx"));
+    frame.action(cmd::FileSaveAs)->trigger();
+    EXPECT_EQ(contents(saveAnswer), first);
+    EXPECT_EQ(app->RecentFiles().front(), saveAnswer.toStdString());
+    child.CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Open: the diagram as saved, nothing to undo.
+    app->setFileChooser([&] { return saved; });
+    frame.action(cmd::FileOpen)->trigger();
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    CMirelPCDoc& opened = frame.ActiveChild()->Document();
+    EXPECT_EQ(opened.m_diagram.m_nPages, 6);
+    EXPECT_EQ(opened.m_diagram.m_blockList.Count(), 1u);
+    EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::Redo)->isEnabled());
+    EXPECT_EQ(frame.ActiveView()->GetScrollSize(), DiagramScrollSize(6, frame.ActiveView()->m_fZoom));
+
+    // An edit and its undo from the Edit menu.
+    opened.m_diagram.m_blockList.Clear();
+    opened.PushUndo();
+    frame.UpdateCommands();
+    frame.action(cmd::Undo)->trigger();
+    EXPECT_EQ(opened.m_diagram.m_blockList.Count(), 1u);
+    EXPECT_TRUE(opened.m_bModified);
+    EXPECT_TRUE(frame.action(cmd::Redo)->isEnabled());
+    frame.action(cmd::Redo)->trigger();
+    EXPECT_EQ(opened.m_diagram.m_blockList.Count(), 0u);
+
+    // The recent-file list, most recent first, opens its files from the menu.
+    ASSERT_NE(frame.recentMenu(), nullptr);
+    const QList<QAction*> recent = frame.recentMenu()->actions();
+    ASSERT_GE(recent.size(), 3);
+    EXPECT_TRUE(recent[0]->isVisible());
+    EXPECT_TRUE(recent[1]->isVisible());
+    EXPECT_FALSE(recent[2]->isVisible());
+    EXPECT_TRUE(recent[0]->text().endsWith(saved));
+    recent[1]->trigger();
+    EXPECT_EQ(frame.ActiveChild()->Document().m_strTitle, "copy.vfx");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShellFixture, DamagedDiagramIsRefusedNamingTheFileAndTheReason)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    const QString file = userDir.filePath(QStringLiteral("broken.vfx"));
+    std::ofstream(file.toStdString(), std::ios::binary) << "\x0bKDV Ver:0.3 and nothing more";
+    app->setFileChooser([&] { return file; });
+    app->frame()->action(cmd::FileOpen)->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrDiagramUnreadable);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{file.toStdString()});
+    EXPECT_FALSE(messages.shown[0].appendedText.empty());
+    EXPECT_EQ(app->frame()->Children().size(), 1u);
+    EXPECT_TRUE(app->RecentFiles().empty());
+}
+
+TEST_F(ShellFixture, HandOffOpensOnlyDiagramFiles)
+{
+    RecordingFileFormat format;
+    format.modelDir = app->modelDir();
+    app->setDiagramFileFormat(&format);
+    std::ofstream(userDir.filePath(QStringLiteral("curfile.ini")).toStdString(), std::ios::binary)
+        << "1\n/plant/press.lqd\n";
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_TRUE(format.reads.empty());
+    EXPECT_FALSE(QFile::exists(userDir.filePath(QStringLiteral("curfile.ini"))));
+}
+
+TEST_F(ShellFixture, ModelChangeOffersOnlyModelsThatHoldTheBlocks)
+{
+    answer = 7;
+    ASSERT_TRUE(app->InitInstance({}));
+    CMirelPCDoc& doc = app->frame()->ActiveChild()->Document();
+    auto link = MakeBlock(13);
+    link->m_strLabel = "L01";
+    doc.m_diagram.m_blockList.Append(std::move(link));
+    answer = 0;
+    app->OnChangeModel();
+    ASSERT_TRUE(lastChoice);
+    EXPECT_EQ(lastChoice->Count(), 2); // only the two models with data links
+    EXPECT_EQ(doc.m_nModelIndex, 6);
+}
+
+TEST_F(ShellFixture, SaveAndUndoWaitWhileTheDiagramRuns)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->frame();
+    CMirelPCView& view = *frame.ActiveView();
+    view.GetDocument().PushUndo();
+    frame.UpdateCommands();
+    EXPECT_TRUE(frame.action(cmd::FileSave)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::Undo)->isEnabled());
+    for (bool* mode : {&view.m_bSimulating, &view.m_bMonitoring, &view.m_bPanelMode}) {
+        *mode = true;
+        frame.UpdateCommands();
+        EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled());
+        EXPECT_EQ(frame.action(cmd::FileSave)->isEnabled(), mode == &view.m_bPanelMode);
+        *mode = false;
+    }
+}
+
+TEST_F(ShellFixture, CommandLineOpensADiagramNamedRelativeToTheStartFolder)
+{
+    {
+        CMirelPCDoc doc;
+        doc.m_diagram.m_nPages = 2;
+        ASSERT_TRUE(doc.WriteFile(userDir.filePath(QStringLiteral("line.vfx")).toStdString()));
+    }
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(userDir.path());
+    const bool started = app->InitInstance({QStringLiteral("line.vfx")});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(modelQuestions, 0);
+    ASSERT_EQ(app->frame()->Children().size(), 1u);
+    const CMirelPCDoc& doc = app->frame()->Children().front()->Document();
+    EXPECT_EQ(doc.m_strPathName, userDir.filePath(QStringLiteral("line.vfx")).toStdString());
+    EXPECT_EQ(doc.m_diagram.m_nPages, 2);
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{doc.m_strPathName});
+}

@@ -1,0 +1,251 @@
+#include "diagram/model/BlockClasses.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+
+namespace dorvik {
+
+namespace {
+
+// printf into a std::string; the texts are short.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...)
+{
+    std::array<char, 256> buf{};
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(buf.data(), buf.size(), fmt, args);
+    va_end(args);
+    if (n < 0) return {};
+    return std::string(buf.data(), std::min(static_cast<std::size_t>(n), buf.size() - 1));
+}
+
+// A preset or current value in the format of its time base.
+std::string timeValue(const char* caption, float value, int timeBase)
+{
+    const double v = static_cast<double>(value);
+    switch (timeBase) {
+    case 0: return format("%s%4.2f\n", caption, v);
+    case 1: return format("%s%4.1f\n", caption, v);
+    default: return format("%s%4.0f\n", caption, v);
+    }
+}
+
+std::string_view weekday(int day)
+{
+    static constexpr std::array<std::string_view, 7> names = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    return day >= 0 && day < 7 ? names[static_cast<std::size_t>(day)] : std::string_view();
+}
+
+} // namespace
+
+std::unique_ptr<CItemBase> CAinput::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_fValue = m_fValue;
+    return c;
+}
+
+std::string CAinput::ValueLine() const
+{
+    return format("%s:%4.2f", "value", static_cast<double>(m_fValue));
+}
+
+std::unique_ptr<CItemBase> CHSInput::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nFrequency = m_nFrequency;
+    return c;
+}
+
+void CHSInput::UpdateParamText()
+{
+    m_strParam = format("%s%d\n", "Value:", m_nFrequency);
+}
+
+CHMI::CHMI() : CItemBase(10)
+{
+    m_nCellGlyph.fill(BlankGlyph);
+    m_chCells.fill(0x20);
+}
+
+std::unique_ptr<CItemBase> CHMI::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_bHidden = m_bHidden;
+    c->m_nCellGlyph = m_nCellGlyph;
+    c->m_chCells = m_chCells;
+    return c;
+}
+
+std::unique_ptr<CItemBase> CPWM::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nWidth = m_nWidth;
+    c->m_nPeriod = m_nPeriod;
+    return c;
+}
+
+void CPWM::UpdateParamText()
+{
+    if (m_nValue == 0) return;
+    m_strParam = format("%s%d\n", "Mode:", m_nSetting + 1);
+    if (m_nSetting >= 0 && m_nSetting < 8) {
+        const auto i = static_cast<std::size_t>(m_nSetting);
+        m_strParam += format("%s%d %s%d", "T:", m_nPeriod[i], "t:", m_nWidth[i]);
+    }
+}
+
+std::unique_ptr<CItemBase> CShift::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nOutputKind = m_nOutputKind;
+    c->m_nOutputs = m_nOutputs;
+    return c;
+}
+
+std::unique_ptr<CItemBase> CLink::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nMode = m_nMode;
+    c->m_nItemKind = m_nItemKind;
+    c->m_nFirstItem = m_nFirstItem;
+    c->m_nStationSlot = m_nStationSlot;
+    c->m_nLength = m_nLength;
+    c->m_nFirstWord = m_nFirstWord;
+    return c;
+}
+
+std::unique_ptr<CItemBase> CSplitBlock::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_strParam.clear();
+    c->m_bSecond = m_bSecond;
+    return c;
+}
+
+std::unique_ptr<CItemBase> CTimer::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nMode = m_nMode;
+    c->m_nTimeBase1 = m_nTimeBase1;
+    c->m_nTimeBase2 = m_nTimeBase2;
+    c->m_fCurrent1 = m_fCurrent1;
+    c->m_fCurrent2 = m_fCurrent2;
+    c->m_fRunPreset1 = m_fRunPreset1;
+    c->m_fRunPreset2 = m_fRunPreset2;
+    c->m_bCounting1 = m_bCounting1;
+    c->m_bCounting2 = m_bCounting2;
+    c->m_nTicks1 = m_nTicks1;
+    c->m_nTicks2 = m_nTicks2;
+    c->m_fPreset1 = m_fPreset1;
+    c->m_fPreset2 = m_fPreset2;
+    c->m_nTimerNo1 = m_nTimerNo1;
+    c->m_nTimerNo2 = m_nTimerNo2;
+    return c;
+}
+
+void CTimer::UpdateParamText()
+{
+    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
+    m_strParam += format("Timer: %d\n", m_nTimerNo1);
+    m_strParam += timeValue("Cur Value1: ", m_fCurrent1, m_nTimeBase1);
+    m_strParam += timeValue("Pre Value1: ", m_fPreset1, m_nTimeBase1);
+    if (m_nMode == 6) {
+        m_strParam += format("Timer:%d\n", m_nTimerNo2);
+        m_strParam += timeValue("Cur Value2: ", m_fCurrent2, m_nTimeBase2);
+        m_strParam += timeValue("Pre Value2: ", m_fPreset2, m_nTimeBase2);
+    }
+}
+
+std::unique_ptr<CItemBase> CCounter::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nCount = m_nCount;
+    c->m_nPreset = m_nPreset;
+    c->m_nMode = m_nMode;
+    c->m_fFixedTime = m_fFixedTime;
+    c->m_nLower = m_nLower;
+    c->m_nUpper = m_nUpper;
+    c->m_nCounterNo = m_nCounterNo;
+    c->m_bFirstScan = 1;
+    return c;
+}
+
+void CCounter::UpdateParamText()
+{
+    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
+    m_strParam += format("Counter: %d\n", m_nCounterNo);
+    if (m_nMode != 7) {
+        m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
+        m_strParam += format("%s%d\n", "Pre Value: ", m_nPreset);
+        return;
+    }
+    m_strParam += format("%s%4.2f\n", "Fixed Time: ", static_cast<double>(m_fFixedTime));
+    m_strParam += format("%s%d\n", "Upper: ", m_nUpper);
+    m_strParam += format("%s%d\n", "Lower: ", m_nLower);
+    if (m_bSimulating != 0 || m_bMonitoring != 0) {
+        if (m_fFixedTime <= 0.0f || m_fCurFixedTime <= 0.0f) m_fCurFixedTime = 0.0f;
+        m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(m_fCurFixedTime));
+        m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
+    }
+}
+
+std::unique_ptr<CItemBase> CRTC::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nMode = m_nMode;
+    c->m_nDayFrom = m_nDayFrom;
+    c->m_nDayTo = m_nDayTo;
+    c->m_strOffYear = m_strOffYear;
+    c->m_strOnYear = m_strOnYear;
+    c->m_nOffDay = m_nOffDay;
+    c->m_nOffHour = m_nOffHour;
+    c->m_nOffMinute = m_nOffMinute;
+    c->m_nOffMonth = m_nOffMonth;
+    c->m_nOnDay = m_nOnDay;
+    c->m_nOnHour = m_nOnHour;
+    c->m_nOnMinute = m_nOnMinute;
+    c->m_nOnMonth = m_nOnMonth;
+    c->m_nRtcNo = m_nRtcNo;
+    return c;
+}
+
+void CRTC::UpdateParamText()
+{
+    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
+    m_strParam += format("RTC: %d\n", m_nRtcNo);
+    if (m_nMode == 2) {
+        m_strParam += format("%s%s.%d.%d\n", "On : ", m_strOnYear.c_str(), m_nOnMonth, m_nOnDay);
+        m_strParam += format("%s%s.%d.%d\n", "Off: ", m_strOffYear.c_str(), m_nOffMonth, m_nOffDay);
+        return;
+    }
+    m_strParam += std::string(weekday(m_nDayFrom)) + " -> " + std::string(weekday(m_nDayTo)) + "\n";
+    m_strParam += format("%s%d:%d\n", "On : ", m_nOnHour, m_nOnMinute);
+    m_strParam += format("%s%d:%d\n", "Off: ", m_nOffHour, m_nOffMinute);
+}
+
+std::unique_ptr<CItemBase> CComparator::Clone() const
+{
+    auto c = CloneBase(*this);
+    c->m_nMode = m_nMode;
+    c->m_fCurrent1 = m_fCurrent1;
+    c->m_fCurrent2 = m_fCurrent2;
+    c->m_fReference = m_fReference;
+    c->m_nParam = m_nParam;
+    c->m_nComparatorNo = m_nComparatorNo;
+    return c;
+}
+
+void CComparator::UpdateParamText()
+{
+    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
+    m_strParam += format("Analog: %d\n", m_nComparatorNo);
+    m_strParam += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(m_fCurrent1));
+    if (m_nMode >= 0 && m_nMode <= 2)
+        m_strParam += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(m_fCurrent2));
+    m_strParam += format("%s%4.2f\n", "Ref Value: ", static_cast<double>(m_fReference));
+}
+
+} // namespace dorvik

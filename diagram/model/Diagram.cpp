@@ -1,0 +1,114 @@
+#include "diagram/model/Diagram.h"
+
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
+#include "diagram/model/NamePool.h"
+
+#include <algorithm>
+#include <array>
+
+namespace dorvik {
+
+DiagramSnapshot Diagram::TakeSnapshot() const
+{
+    return {m_commentList, m_wireList, m_blockList.CloneAll(), m_linkList, m_nPages};
+}
+
+void Diagram::Restore(const DiagramSnapshot& snapshot)
+{
+    m_blockList = snapshot.blocks.CloneAll();
+    m_commentList = snapshot.comments;
+    m_wireList = snapshot.wires;
+    m_linkList = snapshot.links;
+    m_nPages = snapshot.pages;
+}
+
+void Diagram::MarkNamesInUse(CNamePool& pool)
+{
+    m_nHsCounters = 0;
+    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
+        CItemBase* block = m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        if (const auto kind = NameKindOfItemType(block->m_nType)) {
+            pool.MarkUsed(*kind, block->m_strLabel);
+            continue;
+        }
+        switch (block->m_nType) {
+        case static_cast<int>(ItemType::Timer): {
+            const auto& t = static_cast<const CTimer&>(*block);
+            if (t.m_nMode == 6) {
+                const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
+                pool.MarkNumberUsed(NumberKind::T, numbers);
+            } else {
+                const std::array<int, 1> numbers = {t.m_nTimerNo1};
+                pool.MarkNumberUsed(NumberKind::T, numbers);
+            }
+            break;
+        }
+        case static_cast<int>(ItemType::Counter): {
+            const auto& c = static_cast<const CCounter&>(*block);
+            if (c.IsHighSpeed()) ++m_nHsCounters;
+            const std::array<int, 1> numbers = {c.m_nCounterNo};
+            pool.MarkNumberUsed(NumberKind::C, numbers);
+            break;
+        }
+        case static_cast<int>(ItemType::Rtc): {
+            const std::array<int, 1> numbers = {static_cast<const CRTC&>(*block).m_nRtcNo};
+            pool.MarkNumberUsed(NumberKind::R, numbers);
+            break;
+        }
+        case static_cast<int>(ItemType::Comparator): {
+            const std::array<int, 1> numbers = {static_cast<const CComparator&>(*block).m_nComparatorNo};
+            pool.MarkNumberUsed(NumberKind::G, numbers);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+int Diagram::HighestUsedPage() const
+{
+    int highest = 1;
+    for (std::size_t i = 0; i < m_blockList.Count(); ++i)
+        highest = std::max(highest, PageOfY(m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_y));
+    return highest;
+}
+
+std::vector<BlockDemand> Diagram::BlockDemands() const
+{
+    std::vector<BlockDemand> out;
+    out.reserve(m_blockList.Count());
+    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
+        const CItemBase& b = *m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        BlockDemand demand;
+        demand.itemType = b.m_nType;
+        demand.labelNumber = b.m_strLabel.empty() ? 0 : ParseLabelNumber(std::string_view(b.m_strLabel).substr(b.m_strLabel.size() - 1));
+        if (b.m_nType == static_cast<int>(ItemType::Counter)) demand.counterMode = static_cast<const CCounter&>(b).m_nMode;
+        out.push_back(demand);
+    }
+    return out;
+}
+
+std::vector<std::size_t> ConstantBlocksInOrder(const CItemList& blocks, std::string_view prefix)
+{
+    const auto numberOf = [](const std::string& label) {
+        // The decimal number of the last two characters; other characters count as 0.
+        int n = 0;
+        for (std::size_t i = label.size() >= 2 ? label.size() - 2 : 0; i < label.size(); ++i)
+            n = n * 10 + ((label[i] >= '0' && label[i] <= '9') ? label[i] - '0' : 0);
+        return n;
+    };
+    std::vector<std::pair<int, std::size_t>> found;
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        const std::string& label = blocks.At(static_cast<std::ptrdiff_t>(i))->m_strLabel;
+        if (label.starts_with(prefix)) found.emplace_back(numberOf(label), i);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> order;
+    order.reserve(found.size());
+    for (const auto& f : found) order.push_back(f.second);
+    return order;
+}
+
+} // namespace dorvik

@@ -1,0 +1,45 @@
+#include "diagram/model/UndoHistory.h"
+
+namespace dorvik {
+
+UndoHistory::UndoHistory()
+{
+    entries_.emplace_back();
+}
+
+void UndoHistory::ReplaceFirst(const Diagram& diagram)
+{
+    entries_.front() = diagram.TakeSnapshot();
+}
+
+void UndoHistory::Reset(const Diagram& diagram)
+{
+    entries_.clear();
+    entries_.push_back(diagram.TakeSnapshot());
+    current_ = 0;
+}
+
+void UndoHistory::Push(const Diagram& diagram)
+{
+    entries_.resize(current_ + 1);
+    entries_.push_back(diagram.TakeSnapshot());
+    ++current_;
+}
+
+bool UndoHistory::Undo(Diagram& diagram)
+{
+    if (!CanUndo()) return false;
+    --current_;
+    diagram.Restore(entries_[current_]);
+    return true;
+}
+
+bool UndoHistory::Redo(Diagram& diagram)
+{
+    if (!CanRedo()) return false;
+    ++current_;
+    diagram.Restore(entries_[current_]);
+    return true;
+}
+
+} // namespace dorvik

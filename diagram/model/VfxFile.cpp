@@ -1,0 +1,704 @@
+#include "diagram/model/VfxFile.h"
+
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/ItemType.h"
+#include "diagram/model/NamePool.h"
+
+#include <bit>
+#include <cstring>
+#include <optional>
+
+namespace dorvik {
+
+namespace {
+
+// ---------------------------------------------------------------- writing
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void u8(std::uint8_t v) { out_.push_back(v); }
+    void u16(std::uint16_t v)
+    {
+        u8(static_cast<std::uint8_t>(v & 0xFF));
+        u8(static_cast<std::uint8_t>(v >> 8));
+    }
+    void u32(std::uint32_t v)
+    {
+        for (int shift = 0; shift < 32; shift += 8) u8(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+    }
+    void i32(int v) { u32(static_cast<std::uint32_t>(v)); }
+    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void str(std::string_view s) { AppendVfxString(out_, s); }
+
+private:
+    std::vector<std::uint8_t>& out_;
+};
+
+void writeComment(ByteWriter& w, const CTextLabel& c)
+{
+    w.i32(c.m_x);
+    w.i32(c.m_y);
+    w.str(c.m_strText);
+    w.i32(c.m_rcText.left);
+    w.i32(c.m_rcText.top);
+    w.i32(c.m_rcText.right);
+    w.i32(c.m_rcText.bottom);
+    w.i32(c.m_nWord1);
+    w.i32(c.m_nWord2);
+    w.i32(c.m_nPage);
+    w.f32(c.m_fZoom);
+}
+
+void writeBlockFields(ByteWriter& w, const CItemBase& b)
+{
+    switch (b.m_nType) {
+    case 3: w.f32(static_cast<const CAinput&>(b).m_fValue); break;
+    case 4: w.i32(static_cast<const CHSInput&>(b).m_nFrequency); break;
+    case 10: {
+        const auto& h = static_cast<const CHMI&>(b);
+        w.i32(h.m_bHidden);
+        for (std::size_t i = 0; i < ScreenCells; ++i) {
+            w.u8(h.m_chCells[i]);
+            w.i32(h.m_nCellGlyph[i]);
+        }
+        break;
+    }
+    case 11: {
+        const auto& p = static_cast<const CPWM&>(b);
+        for (int v : p.m_nWidth) w.i32(v);
+        for (int v : p.m_nPeriod) w.i32(v);
+        break;
+    }
+    case 12: {
+        const auto& s = static_cast<const CShift&>(b);
+        w.i32(s.m_nOutputKind);
+        w.i32(s.m_nOutputs);
+        break;
+    }
+    case 13: {
+        const auto& l = static_cast<const CLink&>(b);
+        w.i32(l.m_nMode);
+        w.i32(l.m_nItemKind);
+        w.i32(l.m_nFirstItem);
+        w.i32(l.m_nStationSlot);
+        w.i32(l.m_nLength);
+        w.i32(l.m_nFirstWord);
+        break;
+    }
+    case 20: {
+        const auto& t = static_cast<const CTimer&>(b);
+        w.i32(t.m_nMode);
+        w.i32(t.m_nTimeBase1);
+        w.i32(t.m_nTimeBase2);
+        w.f32(t.m_fPreset1);
+        w.f32(t.m_fPreset2);
+        w.i32(t.m_nTimerNo1);
+        w.i32(t.m_nTimerNo2);
+        break;
+    }
+    case 21: {
+        const auto& c = static_cast<const CCounter&>(b);
+        w.i32(c.m_nMode);
+        w.i32(c.m_nPreset);
+        w.i32(c.m_nUpper);
+        w.i32(c.m_nLower);
+        w.f32(c.m_fFixedTime);
+        w.i32(c.m_nCounterNo);
+        break;
+    }
+    case 22: {
+        const auto& r = static_cast<const CRTC&>(b);
+        w.i32(r.m_nMode);
+        w.i32(r.m_nDayFrom);
+        w.i32(r.m_nDayTo);
+        w.i32(r.m_nOffMinute);
+        w.i32(r.m_nOffHour);
+        w.i32(r.m_nOnMinute);
+        w.i32(r.m_nOnHour);
+        w.i32(r.m_nOffDay);
+        w.i32(r.m_nOffMonth);
+        w.str(r.m_strOffYear);
+        w.i32(r.m_nOnDay);
+        w.i32(r.m_nOnMonth);
+        w.str(r.m_strOnYear);
+        w.i32(r.m_nRtcNo);
+        break;
+    }
+    case 23: {
+        const auto& g = static_cast<const CComparator&>(b);
+        w.i32(g.m_nMode);
+        w.f32(g.m_fReference);
+        w.i32(g.m_nParam);
+        w.i32(g.m_nComparatorNo);
+        break;
+    }
+    case 36: w.i32(static_cast<const CSplitBlock&>(b).m_bSecond); break;
+    default: break;
+    }
+}
+
+void writeWire(ByteWriter& w, const CWire& wire, const CPinList& pins)
+{
+    // A wire never drawn has no route yet: it gets the route its first draw would make.
+    std::vector<LogicalPoint> route = wire.m_route;
+    if (route.size() < 2) {
+        CWire copy = wire;
+        copy.PrepareDraw(pins);
+        route = copy.m_route;
+    }
+    route.resize(std::max<std::size_t>(route.size(), 2));
+    w.str(wire.m_strTo);
+    w.i32(wire.m_nEndPin);
+    w.str(wire.m_strFrom);
+    w.i32(wire.m_nStartPin);
+    w.i32(route[0].x);
+    w.i32(route[0].y);
+    w.i32(route[1].x);
+    w.i32(route[1].y);
+}
+
+void writePin(ByteWriter& w, const CPin& p)
+{
+    w.i32(p.PinDirection);
+    w.str(p.m_strLabel);
+    w.str(p.PinNumber);
+    w.str(p.DriverLabel);
+    w.i32(p.m_bConnected);
+    w.i32(p.m_nId);
+    w.i32(p.m_x);
+    w.i32(p.m_y);
+    w.i32(p.FanOut);
+    w.i32(p.m_nDriverPin);
+}
+
+// ---------------------------------------------------------------- reading
+
+// Why a file is refused; thrown inside the reader only and turned into its status.
+struct Damage {
+    std::string why;
+};
+
+std::string num(int v) { return std::to_string(v); }
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t remaining() const { return bytes_.size() - pos_; }
+    std::size_t position() const { return pos_; }
+
+    void need(std::size_t n, std::string_view what) const
+    {
+        if (n > remaining())
+            throw Damage{"the file ends early at byte " + std::to_string(bytes_.size()) + " (reading " +
+                         std::string(what) + ")"};
+    }
+    std::uint8_t u8(std::string_view what)
+    {
+        need(1, what);
+        return bytes_[pos_++];
+    }
+    std::uint16_t u16(std::string_view what)
+    {
+        need(2, what);
+        const auto v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+        pos_ += 2;
+        return v;
+    }
+    std::uint32_t u32(std::string_view what)
+    {
+        need(4, what);
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
+        pos_ += 4;
+        return v;
+    }
+    int i32(std::string_view what) { return static_cast<int>(u32(what)); }
+    float f32(std::string_view what) { return std::bit_cast<float>(u32(what)); }
+
+    std::string str(std::string_view what)
+    {
+        bool wide = false;
+        std::uint32_t length = u8(what);
+        if (length == 0xFF) {
+            length = u16(what);
+            if (length == 0xFFFE) {
+                // 16-bit characters; their own length prefix follows.
+                wide = true;
+                length = u8(what);
+                if (length == 0xFF) length = u16(what);
+            }
+            if (length == 0xFFFF) length = u32(what);
+        }
+        if (length == 0xFFFFFFFFu)
+            throw Damage{"a text of " + std::string(what) + " has a length the file form does not allow"};
+        const std::size_t bytes = wide ? std::size_t{length} * 2 : std::size_t{length};
+        if (bytes > remaining())
+            throw Damage{"a text of " + std::string(what) + " is longer (" + std::to_string(bytes) +
+                         " bytes) than the rest of the file"};
+        std::string out;
+        if (!wide) {
+            out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), bytes);
+            pos_ += bytes;
+            return out;
+        }
+        for (std::uint32_t i = 0; i < length; ++i) {
+            std::uint32_t unit = u16(what);
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length) {
+                const std::uint16_t low = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+                if (low >= 0xDC00 && low < 0xE000) {
+                    pos_ += 2;
+                    ++i;
+                    appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00u));
+                    continue;
+                }
+            }
+            // A lone surrogate has no character: it becomes '?' as any unmappable one.
+            appendUtf8(out, (unit >= 0xD800 && unit < 0xE000) ? '?' : unit);
+        }
+        return out;
+    }
+
+    // A count of records that each take at least `minBytes` bytes.
+    int count(std::string_view what, std::size_t minBytes)
+    {
+        const int n = i32(what);
+        if (n < 0) throw Damage{"the " + std::string(what) + " is negative (" + num(n) + ")"};
+        if (static_cast<std::size_t>(n) > remaining() / minBytes)
+            throw Damage{"the " + std::string(what) + " " + num(n) + " runs past the end of the file"};
+        return n;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+void inRange(int value, int low, int high, const std::string& what)
+{
+    if (value < low || value > high)
+        throw Damage{what + " " + num(value) + " is outside " + num(low) + " to " + num(high)};
+}
+
+// Smallest records, to bound a count by the bytes left.
+constexpr std::size_t MinCommentBytes = 41;
+constexpr std::size_t MinBlockBytes = 30;
+constexpr std::size_t MinWireBytes = 26;
+constexpr std::size_t MinPinBytes = 31;
+
+class VfxReader {
+public:
+    VfxReader(std::span<const std::uint8_t> bytes, const std::vector<CModelInfo>& models, VfxContent& out)
+        : in_(bytes), models_(models), out_(out)
+    {
+    }
+
+    void Read()
+    {
+        out_.header = in_.str("the header");
+        firstVersion_ = out_.header == VfxHeaderFirstVersion;
+        Diagram& d = out_.diagram;
+        DeviceSettings& s = d.m_settings;
+        s.m_nPassword = in_.i32("the password");
+        d.m_nPages = in_.i32("the page count");
+        s.m_bRetainCounters = in_.i32("the settings");
+        s.m_nExpUnits = in_.i32("the settings");
+        s.m_bExpOption = in_.i32("the settings");
+        out_.modelIndex = in_.i32("the model index");
+        d.m_nIdNumber = in_.i32("the station number");
+        s.m_nSysMode = in_.i32("the settings");
+        s.m_bSysOption2 = in_.i32("the settings");
+        for (std::size_t k = 0; k < 4; ++k) {
+            s.m_nAnaGain[k] = in_.i32("the analog channels");
+            s.m_nAnaOffset[k] = in_.i32("the analog channels");
+            s.m_nAnaOffsetSign[k] = in_.i32("the analog channels");
+        }
+        for (UserGlyph& g : d.m_glyphs)
+            for (std::uint8_t& b : g) b = in_.u8("the user glyphs");
+
+        inRange(s.m_nPassword, 0, 9999, "The password");
+        inRange(d.m_nPages, MinPages, MaxPages, "The page count");
+        inRange(s.m_nExpUnits, 0, 3, "The expansion selection");
+        inRange(d.m_nIdNumber, 0, 99, "The station number");
+        if (models_.empty()) throw Damage{"there is no model table to read the diagram with"};
+        inRange(out_.modelIndex, 0, static_cast<int>(models_.size()) - 1, "The model index");
+        model_ = &models_[static_cast<std::size_t>(out_.modelIndex)];
+        pool_.emplace(*model_);
+
+        ReadComments();
+        ReadBlocks();
+        ReadWires();
+        ReadLinks();
+    }
+
+private:
+    void ReadComments()
+    {
+        const int n = in_.count("comment count", MinCommentBytes);
+        for (int i = 0; i < n; ++i) {
+            CTextLabel c;
+            c.m_x = in_.i32("a comment");
+            c.m_y = in_.i32("a comment");
+            c.m_strText = in_.str("a comment");
+            c.m_rcText.left = in_.i32("a comment");
+            c.m_rcText.top = in_.i32("a comment");
+            c.m_rcText.right = in_.i32("a comment");
+            c.m_rcText.bottom = in_.i32("a comment");
+            c.m_nWord1 = in_.i32("a comment");
+            c.m_nWord2 = in_.i32("a comment");
+            c.m_nPage = in_.i32("a comment");
+            c.m_fZoom = in_.f32("a comment");
+            out_.diagram.m_commentList.Append(std::move(c));
+        }
+    }
+
+    void ReadBlocks()
+    {
+        const int n = in_.count("block count", MinBlockBytes);
+        for (int i = 0; i < n; ++i) {
+            const std::string where = "block " + num(i + 1);
+            const int page = in_.i32(where);
+            const int type = in_.i32(where);
+            const int pins = in_.i32(where);
+            const float scale = in_.f32(where);
+            const int x = in_.i32(where);
+            const int y = in_.i32(where);
+            std::string label = in_.str(where);
+            std::string comment = in_.str(where);
+            std::string param = firstVersion_ ? in_.str(where) : std::string();
+            if (type >= 32 && type <= 35) continue; // no class and no fields: nothing is added
+            std::unique_ptr<CItemBase> block = IsBlockType(type) ? MakeBlock(type) : nullptr;
+            if (!block) throw Damage{where + " has the type code " + num(type) + ", which no block has"};
+            const std::string named = where + " (" + label + ")";
+            inRange(pins, 0, 7, "The pin count of " + named);
+            ReadFields(*block, label, named);
+            block->m_nPage = page;
+            block->m_nType = type;
+            block->m_nPins = pins;
+            block->m_fScale = scale;
+            block->m_x = x;
+            block->m_y = y;
+            block->m_strLabel = std::move(label);
+            block->m_strComment = std::move(comment);
+            block->m_strParam = std::move(param);
+            out_.diagram.m_blockList.Append(std::move(block));
+        }
+    }
+
+    // The label of an operand block must be one of the model's names of its kind.
+    void CheckName(int type, const std::string& label, const std::string& named)
+    {
+        const auto kind = NameKindOfItemType(type);
+        if (kind && !pool_->FindEntry(*kind, label))
+            throw Damage{named + ": the model " + model_->m_strName + " has no operand of that name"};
+    }
+
+    void CheckNumber(int number, NumberKind kind, int low, const std::string& what)
+    {
+        const int count = ModelCount(*model_, kind);
+        if (number < low || number > count)
+            throw Damage{what + " " + num(number) + " is not offered by the model " + model_->m_strName + " (it has " +
+                         num(count) + ")"};
+    }
+
+    void ReadFields(CItemBase& b, const std::string& label, const std::string& named)
+    {
+        CheckName(b.m_nType, label, named);
+        switch (b.m_nType) {
+        case 3: {
+            auto& a = static_cast<CAinput&>(b);
+            a.m_fValue = in_.f32(named);
+            const int n = label.empty() ? 0 : ParseLabelNumber(label.substr(label.size() - 1));
+            inRange(n, 1, static_cast<int>(out_.diagram.m_fAnalog.size()), "The analog input number of " + named);
+            out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = a.m_fValue;
+            break;
+        }
+        case 4: {
+            auto& h = static_cast<CHSInput&>(b);
+            h.m_nFrequency = in_.i32(named);
+            const int n = label.empty() ? 0 : label.back() - '0';
+            inRange(n, 1, static_cast<int>(out_.diagram.m_nHsFreq.size()), "The high-speed input number of " + named);
+            out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = h.m_nFrequency;
+            break;
+        }
+        case 10: ReadScreen(static_cast<CHMI&>(b), named); break;
+        case 11: {
+            auto& p = static_cast<CPWM&>(b);
+            for (int& v : p.m_nWidth) v = in_.i32(named);
+            for (int& v : p.m_nPeriod) v = in_.i32(named);
+            break;
+        }
+        case 12: {
+            auto& s = static_cast<CShift&>(b);
+            s.m_nOutputKind = in_.i32(named);
+            s.m_nOutputs = in_.i32(named);
+            inRange(s.m_nOutputs, 1, 8, "The length of " + named);
+            break;
+        }
+        case 13: {
+            auto& l = static_cast<CLink&>(b);
+            l.m_nMode = in_.i32(named);
+            l.m_nItemKind = in_.i32(named);
+            l.m_nFirstItem = in_.i32(named);
+            l.m_nStationSlot = in_.i32(named);
+            l.m_nLength = in_.i32(named);
+            l.m_nFirstWord = in_.i32(named);
+            inRange(l.m_nItemKind, 0, 5, "The operand kind of " + named);
+            inRange(l.m_nFirstItem, 1, MaxOperandCount, "The first operand of " + named);
+            inRange(l.m_nStationSlot, 0, 7, "The link group of " + named);
+            inRange(l.m_nLength, 1, 8, "The bit count of " + named);
+            inRange(l.m_nFirstWord, 1, 65 - l.m_nLength, "The first link bit of " + named);
+            break;
+        }
+        case 20: {
+            auto& t = static_cast<CTimer&>(b);
+            t.m_nMode = in_.i32(named);
+            t.m_nTimeBase1 = in_.i32(named);
+            t.m_nTimeBase2 = in_.i32(named);
+            t.m_fPreset1 = in_.f32(named);
+            t.m_fPreset2 = in_.f32(named);
+            t.m_nTimerNo1 = in_.i32(named);
+            t.m_nTimerNo2 = in_.i32(named);
+            inRange(t.m_nMode, 0, 6, "The mode of " + named);
+            inRange(t.m_nTimeBase1, 0, 3, "The time base of " + named);
+            inRange(t.m_nTimeBase2, 0, 3, "The second time base of " + named);
+            CheckNumber(t.m_nTimerNo1, NumberKind::T, 0, "The timer number of " + named);
+            CheckNumber(t.m_nTimerNo2, NumberKind::T, -1, "The second timer number of " + named);
+            break;
+        }
+        case 21: {
+            auto& c = static_cast<CCounter&>(b);
+            c.m_nMode = in_.i32(named);
+            c.m_nPreset = in_.i32(named);
+            c.m_nUpper = in_.i32(named);
+            c.m_nLower = in_.i32(named);
+            c.m_fFixedTime = in_.f32(named);
+            c.m_nCounterNo = in_.i32(named);
+            inRange(c.m_nMode, 0, 7, "The mode of " + named);
+            CheckNumber(c.m_nCounterNo, NumberKind::C, 0, "The counter number of " + named);
+            break;
+        }
+        case 22: {
+            auto& r = static_cast<CRTC&>(b);
+            r.m_nMode = in_.i32(named);
+            r.m_nDayFrom = in_.i32(named);
+            r.m_nDayTo = in_.i32(named);
+            r.m_nOffMinute = in_.i32(named);
+            r.m_nOffHour = in_.i32(named);
+            r.m_nOnMinute = in_.i32(named);
+            r.m_nOnHour = in_.i32(named);
+            r.m_nOffDay = in_.i32(named);
+            r.m_nOffMonth = in_.i32(named);
+            r.m_strOffYear = in_.str(named);
+            r.m_nOnDay = in_.i32(named);
+            r.m_nOnMonth = in_.i32(named);
+            r.m_strOnYear = in_.str(named);
+            r.m_nRtcNo = in_.i32(named);
+            inRange(r.m_nMode, 0, 2, "The mode of " + named);
+            CheckNumber(r.m_nRtcNo, NumberKind::R, 0, "The clock number of " + named);
+            break;
+        }
+        case 23: {
+            auto& g = static_cast<CComparator&>(b);
+            g.m_nMode = in_.i32(named);
+            g.m_fReference = in_.f32(named);
+            g.m_nParam = in_.i32(named);
+            g.m_nComparatorNo = in_.i32(named);
+            inRange(g.m_nMode, 0, 4, "The mode of " + named);
+            CheckNumber(g.m_nComparatorNo, NumberKind::G, 0, "The comparator number of " + named);
+            break;
+        }
+        case 36: {
+            auto& s = static_cast<CSplitBlock&>(b);
+            s.m_bSecond = in_.i32(named);
+            inRange(s.m_bSecond, 0, 1, "The half of " + named);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // A screen's bytes are read as stored; a two-cell glyph must name a slot of its table
+    // and must not start in the last column, where its second byte would leave the row.
+    void ReadScreen(CHMI& h, const std::string& named)
+    {
+        h.m_bHidden = in_.i32(named);
+        for (std::size_t i = 0; i < ScreenCells; ++i) {
+            h.m_chCells[i] = in_.u8(named);
+            h.m_nCellGlyph[i] = in_.i32(named);
+        }
+        for (std::size_t i = 0; i < ScreenCells; ++i) {
+            const std::uint8_t c = h.m_chCells[i];
+            if (c != ScreenBuiltInGlyph && c != ScreenUserGlyph) continue;
+            const std::string cell = "the screen of " + named + " at row " + num(static_cast<int>(i / 12) + 1) +
+                                     ", column " + num(static_cast<int>(i % 12) + 1);
+            if (i % 12 == 11) throw Damage{"a two-cell glyph starts in the last column of " + cell};
+            const int second = h.m_chCells[i + 1];
+            if (c == ScreenBuiltInGlyph && second >= BuiltInGlyphSlots)
+                throw Damage{"the built-in glyph " + num(second) + " of " + cell + " does not exist"};
+            if (c == ScreenUserGlyph &&
+                (second < UserGlyphByteOffset || second >= UserGlyphByteOffset + static_cast<int>(UserGlyphCount)))
+                throw Damage{"the user glyph " + num(second - UserGlyphByteOffset) + " of " + cell + " does not exist"};
+            ++i; // the second byte is the glyph's number, not a character
+        }
+    }
+
+    void ReadWires()
+    {
+        const int n = in_.count("wire count", MinWireBytes);
+        for (int i = 0; i < n; ++i) {
+            CWire w;
+            w.m_strTo = in_.str("a wire");
+            w.m_nEndPin = in_.i32("a wire");
+            w.m_strFrom = in_.str("a wire");
+            w.m_nStartPin = in_.i32("a wire");
+            LogicalPoint a;
+            LogicalPoint b;
+            a.x = in_.i32("a wire");
+            a.y = in_.i32("a wire");
+            b.x = in_.i32("a wire");
+            b.y = in_.i32("a wire");
+            w.m_route = {a, b};
+            out_.diagram.m_wireList.Append(std::move(w));
+        }
+    }
+
+    void ReadLinks()
+    {
+        const int n = in_.count("pin count", MinPinBytes + (firstVersion_ ? 4 : 0));
+        for (int i = 0; i < n; ++i) {
+            const std::string where = "pin record " + num(i + 1);
+            CPin p;
+            p.PinDirection = in_.i32(where);
+            p.m_strLabel = in_.str(where);
+            p.PinNumber = in_.str(where);
+            p.DriverLabel = in_.str(where);
+            p.m_bConnected = in_.i32(where);
+            p.m_nId = in_.i32(where);
+            p.m_x = in_.i32(where);
+            p.m_y = in_.i32(where);
+            p.FanOut = in_.i32(where);
+            p.m_nDriverPin = in_.i32(where);
+            if (firstVersion_) p.m_nSpare = in_.i32(where);
+            inRange(p.PinDirection, 0, 1, "The direction of " + where);
+            // The pin number picks the pin's place on its block: "0" to "5".
+            if (p.PinNumber.size() != 1 || p.PinNumber[0] < '0' || p.PinNumber[0] > '5')
+                throw Damage{"the pin number \"" + p.PinNumber + "\" of " + where + " is not one of 0 to 5"};
+            out_.diagram.m_linkList.Append(std::move(p));
+        }
+        if (in_.remaining() != 0)
+            throw Damage{std::to_string(in_.remaining()) + " bytes follow the end of the diagram"};
+    }
+
+    ByteReader in_;
+    const std::vector<CModelInfo>& models_;
+    VfxContent& out_;
+    bool firstVersion_ = false;
+    const CModelInfo* model_ = nullptr;
+    std::optional<CNamePool> pool_;
+};
+
+} // namespace
+
+void AppendVfxString(std::vector<std::uint8_t>& out, std::string_view text)
+{
+    ByteWriter w(out);
+    const std::size_t n = text.size();
+    if (n < 0xFF) {
+        w.u8(static_cast<std::uint8_t>(n));
+    } else if (n < 0xFFFE) {
+        w.u8(0xFF);
+        w.u16(static_cast<std::uint16_t>(n));
+    } else {
+        w.u8(0xFF);
+        w.u16(0xFFFF);
+        w.u32(static_cast<std::uint32_t>(n));
+    }
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+std::vector<std::uint8_t> WriteVfx(const Diagram& d, int modelIndex)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(4096 + d.m_blockList.Count() * 64 + d.m_linkList.Count() * 48 + d.m_wireList.Count() * 40);
+    ByteWriter w(out);
+    const DeviceSettings& s = d.m_settings;
+    w.str(VfxHeader);
+    w.i32(s.m_nPassword);
+    w.i32(d.m_nPages);
+    w.i32(s.m_bRetainCounters);
+    w.i32(s.m_nExpUnits);
+    w.i32(s.m_bExpOption);
+    w.i32(modelIndex);
+    w.i32(d.m_nIdNumber);
+    w.i32(s.m_nSysMode);
+    w.i32(s.m_bSysOption2);
+    for (std::size_t k = 0; k < 4; ++k) {
+        w.i32(s.m_nAnaGain[k]);
+        w.i32(s.m_nAnaOffset[k]);
+        w.i32(s.m_nAnaOffsetSign[k]);
+    }
+    for (const UserGlyph& g : d.m_glyphs)
+        for (std::uint8_t b : g) w.u8(b);
+
+    w.i32(static_cast<int>(d.m_commentList.Count()));
+    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i)
+        writeComment(w, *d.m_commentList.At(static_cast<std::ptrdiff_t>(i)));
+
+    w.i32(static_cast<int>(d.m_blockList.Count()));
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+        const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        w.i32(b.m_nPage);
+        w.i32(b.m_nType);
+        w.i32(b.m_nPins);
+        w.f32(b.m_fScale);
+        w.i32(b.m_x);
+        w.i32(b.m_y);
+        w.str(b.m_strLabel);
+        w.str(b.m_strComment);
+        writeBlockFields(w, b);
+    }
+
+    w.i32(static_cast<int>(d.m_wireList.Count()));
+    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i)
+        writeWire(w, *d.m_wireList.At(static_cast<std::ptrdiff_t>(i)), d.m_linkList);
+
+    w.i32(static_cast<int>(d.m_linkList.Count()));
+    for (const CPin& p : d.m_linkList.Pins()) writePin(w, p);
+    return out;
+}
+
+VfxStatus ReadVfx(std::span<const std::uint8_t> bytes, const std::vector<CModelInfo>& models, VfxContent& out)
+{
+    VfxContent staged;
+    try {
+        VfxReader(bytes, models, staged).Read();
+    } catch (const Damage& d) {
+        return {false, d.why};
+    }
+    out = std::move(staged);
+    return {};
+}
+
+} // namespace dorvik

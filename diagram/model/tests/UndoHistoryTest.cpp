@@ -1,0 +1,132 @@
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/DiagramDocument.h"
+#include "diagram/model/VfxFile.h"
+#include "diagram/model/tests/DiagramSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace dorvik;
+
+namespace {
+
+std::vector<std::string> labels(const Diagram& d)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
+        out.push_back(d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_strLabel);
+    return out;
+}
+
+class UndoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.SetModelTables(samples::ShippedModels());
+        ASSERT_TRUE(doc.SetModel(samples::FullModel));
+    }
+    // One completed edit: a timer placed with the next free number, then the snapshot.
+    void placeTimer(const std::string& label)
+    {
+        auto& t = static_cast<CTimer&>(samples::AddBlock(doc.m_diagram, 20, label, 100, 100, 2));
+        t.m_nTimerNo1 = doc.NamePool()->TakeNumbers(NumberKind::T, 1).at(0);
+        doc.PushUndo();
+        doc.m_bModified = true;
+    }
+    CMirelPCDoc doc;
+};
+
+// Each step, then what the diagram and the history show after it.
+TEST_F(UndoTest, SequenceOfEditsUndosAndRedos)
+{
+    enum class Op { Edit, Undo, Redo };
+    const struct {
+        Op op;
+        const char* label; // of the edit
+        std::vector<std::string> blocks;
+        bool canUndo, canRedo;
+        std::size_t last;
+    } steps[] = {
+        {Op::Edit, "B01", {"B01"}, true, false, 1},
+        {Op::Edit, "B02", {"B01", "B02"}, true, false, 2},
+        {Op::Edit, "B03", {"B01", "B02", "B03"}, true, false, 3},
+        {Op::Undo, "", {"B01", "B02"}, true, true, 3},
+        {Op::Undo, "", {"B01"}, true, true, 3},
+        {Op::Redo, "", {"B01", "B02"}, true, true, 3},
+        {Op::Undo, "", {"B01"}, true, true, 3},
+        // A new edit drops the two undone states: nothing to redo any more.
+        {Op::Edit, "B04", {"B01", "B04"}, true, false, 2},
+        {Op::Redo, "", {"B01", "B04"}, true, false, 2},
+        {Op::Undo, "", {"B01"}, true, true, 2},
+        {Op::Undo, "", {}, false, true, 2},
+        {Op::Undo, "", {}, false, true, 2},
+        {Op::Redo, "", {"B01"}, true, true, 2},
+    };
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.CanRedo());
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(++n);
+        switch (s.op) {
+        case Op::Edit: placeTimer(s.label); break;
+        case Op::Undo: doc.OnEditUndo(); break;
+        case Op::Redo: doc.OnEditRedo(); break;
+        }
+        EXPECT_EQ(labels(doc.m_diagram), s.blocks);
+        EXPECT_EQ(doc.CanUndo(), s.canUndo);
+        EXPECT_EQ(doc.CanRedo(), s.canRedo);
+        EXPECT_EQ(doc.History().Last(), s.last);
+        // The pool follows the restored blocks: one timer number per timer.
+        EXPECT_EQ(doc.NamePool()->FreeCount(NumberKind::T), 15 - static_cast<int>(s.blocks.size()));
+    }
+    EXPECT_TRUE(doc.m_bModified);
+}
+
+TEST_F(UndoTest, UndoRestoresEveryPartAndFreesTheResources)
+{
+    Diagram& d = doc.m_diagram;
+    samples::AddBlock(d, 2, "I01", 10, 10, 0);
+    doc.PushUndo();
+    placeTimer("B01");
+    samples::Connect(d, 1, 3);
+    d.m_nPages = 4;
+    CTextLabel note;
+    note.m_strText = "x";
+    d.m_commentList.Append(note);
+    doc.PushUndo();
+    // A block's page is that of its last draw; a restored block is drawn anew.
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nPage = 0;
+    const std::vector<std::uint8_t> after = WriteVfx(d, samples::FullModel);
+
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(d.m_nPages, 1);
+    EXPECT_EQ(d.m_wireList.Count(), 0u);
+    EXPECT_EQ(d.m_commentList.Count(), 0u);
+    EXPECT_EQ(d.m_linkList.At(2)->m_bConnected, 0);
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(labels(d), std::vector<std::string>{"I01"});
+    EXPECT_FALSE(doc.NamePool()->IsNumberInUse(NumberKind::T, 1)); // given back
+    EXPECT_TRUE(doc.NamePool()->IsInUse(NameKind::I, *doc.NamePool()->FindEntry(NameKind::I, "I01")));
+    ASSERT_TRUE(doc.OnEditRedo());
+    ASSERT_TRUE(doc.OnEditRedo());
+    EXPECT_EQ(WriteVfx(d, samples::FullModel), after); // the same blocks, wires, links and pages
+    // Editing the diagram does not change a snapshot: it can be restored again.
+    d.m_blockList.At(0)->m_strLabel = "I02";
+    ASSERT_TRUE(doc.OnEditUndo());
+    ASSERT_TRUE(doc.OnEditRedo());
+    EXPECT_EQ(d.m_blockList.At(0)->m_strLabel, "I01");
+}
+
+TEST_F(UndoTest, ModelChangeAndReadingStartTheHistoryAgain)
+{
+    placeTimer("B01");
+    ASSERT_TRUE(doc.ChangeModel(6));
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.CanRedo());
+    EXPECT_EQ(doc.History().Last(), 0u);
+    EXPECT_EQ(doc.History().Entry(0).blocks.Count(), 1u); // the diagram as it stood
+}
+
+} // namespace
