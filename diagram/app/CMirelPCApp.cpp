@@ -205,6 +205,15 @@ CChildFrame& CMirelPCApp::AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc)
     return *child;
 }
 
+CChildFrame* CMirelPCApp::OnNewDiagramOfModel(int modelIndex, int station)
+{
+    auto doc = std::make_unique<CMirelPCDoc>();
+    if (!doc->LoadModelFiles({m_modelDir, m_strLanguageLib}, messages()) || !doc->SetModel(modelIndex)) return nullptr;
+    doc->m_strTitle = nextUntitledName();
+    doc->m_diagram.m_nIdNumber = station;
+    return &AddDocumentWindow(std::move(doc));
+}
+
 void CMirelPCApp::OnFileNew()
 {
     if (auto doc = NewDocument()) AddDocumentWindow(std::move(doc));

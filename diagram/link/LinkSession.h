@@ -65,6 +65,11 @@ public:
 
     // The diagram that opened the link and its windows (connect sets them).
     void Bind(DiagramLinkSettings& settings, LinkHost& host);
+    void Unbind()
+    {
+        settings_ = nullptr;
+        host_ = nullptr;
+    }
     bool Bound() const { return settings_ && host_; }
     bool BoundTo(const DiagramLinkSettings& settings) const { return settings_ == &settings; }
     DiagramLinkSettings& Settings() { return *settings_; }

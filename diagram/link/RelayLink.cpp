@@ -20,6 +20,17 @@ void RelayLink::Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks 
     session_.Bind(diagram, *host_);
 }
 
+void RelayLink::Unbind(const DiagramLinkSettings& diagram)
+{
+    if (!session_.BoundTo(diagram)) return;
+    delete clockDlg_.data();
+    delete passwordDlg_.data();
+    line_.close();
+    session_.flags = {};
+    session_.Unbind();
+    host_.reset();
+}
+
 ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
 {
     CComPortDlg dlg(line_, session_.flags, settings_, strings_, messages_, view);

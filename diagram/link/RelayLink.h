@@ -30,6 +30,10 @@ public:
         return session_.BoundTo(diagram) && session_.flags.m_bConnected;
     }
 
+    // The diagram goes away: when it is the connected one, the port is closed and the
+    // link forgets it.
+    void Unbind(const DiagramLinkSettings& diagram);
+
     // Makes `diagram` the one the link serves, with its view's timers and hooks.
     void Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks);
 
