@@ -33,7 +33,10 @@ void RelayLink::Unbind(const DiagramLinkSettings& diagram)
 
 ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
 {
-    CComPortDlg dlg(line_, session_.flags, settings_, strings_, messages_, view);
+    // The dialog's Cancel drops the link only from the diagram that holds it.
+    LinkFlags notLinked;
+    LinkFlags& flags = session_.BoundTo(diagram) ? session_.flags : notLinked;
+    CComPortDlg dlg(line_, flags, settings_, strings_, messages_, view);
     dlg.exec();
     if (!dlg.m_bOpened || session_.flags.m_bConnected) return {};
     Bind(diagram, view, std::move(hooks));
