@@ -1,5 +1,5 @@
 // Dorvik: the function-block-diagram program of the logic relay.
-#include "diagram/app/CMirelPCApp.h"
+#include "diagram/app/DorvikApplication.h"
 
 #include <QApplication>
 
@@ -8,6 +8,6 @@ int main(int argc, char* argv[])
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvik"));
     QApplication::setOrganizationName(QStringLiteral("logicrelay"));
-    dorvik::CMirelPCApp app;
+    dorvik::DorvikApplication app;
     return app.run(QApplication::arguments().mid(1));
 }

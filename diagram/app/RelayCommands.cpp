@@ -1,15 +1,15 @@
 #include "diagram/app/RelayCommands.h"
 
-#include "diagram/app/CMainFrame.h"
-#include "diagram/app/CMirelPCApp.h"
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/DorvikApplication.h"
 #include "diagram/link/LinkCommandRules.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
-#include "diagram/view/CChildFrame.h"
+#include "diagram/view/DiagramWindow.h"
 
 namespace dorvik {
 
-RelayCommands::RelayCommands(CMainFrame& frame, CMirelPCApp& app)
+RelayCommands::RelayCommands(MainWindow& frame, DorvikApplication& app)
     : frame_(frame), app_(app), link_(app.settings(), app.strings(), app.messages())
 {
 }
@@ -26,7 +26,7 @@ bool RelayCommands::Handles(int command)
         || command == cmd::DeviceLanguage || command == cmd::DeviceSettings;
 }
 
-bool RelayCommands::Enabled(int command, const CMirelPCView* view) const
+bool RelayCommands::Enabled(int command, const DiagramView* view) const
 {
     if (!view) return false;
     LinkViewState state;
@@ -38,7 +38,7 @@ bool RelayCommands::Enabled(int command, const CMirelPCView* view) const
     return LinkCommandEnabled(command, state);
 }
 
-DocumentLinkSettings& RelayCommands::settingsOf(CChildFrame& child)
+DocumentLinkSettings& RelayCommands::settingsOf(DiagramWindow& child)
 {
     Diagram& d = diagrams_[&child];
     if (!d.settings) {
@@ -53,7 +53,7 @@ DocumentLinkSettings& RelayCommands::settingsOf(CChildFrame& child)
     return *d.settings;
 }
 
-LinkViewHooks RelayCommands::hooksFor(CChildFrame& child)
+LinkViewHooks RelayCommands::hooksFor(DiagramWindow& child)
 {
     LinkViewHooks hooks;
     // The view's poll and transfer timers come with monitoring and the transfers; the
@@ -63,9 +63,9 @@ LinkViewHooks RelayCommands::hooksFor(CChildFrame& child)
     return hooks;
 }
 
-void RelayCommands::syncView(CChildFrame& child)
+void RelayCommands::syncView(DiagramWindow& child)
 {
-    CMirelPCView& view = child.View();
+    DiagramView& view = child.View();
     const bool connected = link_.Connected(settingsOf(child));
     view.m_bConnected = connected;
     if (connected) view.m_strDeviceText = link_.session().m_strDeviceText;
@@ -77,14 +77,14 @@ void RelayCommands::syncView(CChildFrame& child)
     frame_.UpdateCommands();
 }
 
-void RelayCommands::onConnect(CChildFrame& child)
+void RelayCommands::onConnect(DiagramWindow& child)
 {
     const ConnectResult r = link_.OnDeviceConnect(settingsOf(child), &child.View(), hooksFor(child));
     syncView(child);
     if (r.kind != ConnectResult::Kind::Unsuitable) return;
     // The relay does not suit this diagram: a new diagram of the relay's model takes
     // the link; this one stays unconnected.
-    CChildFrame* fresh = app_.OnNewDiagramOfModel(r.modelIndex, link_.session().g_nIdNumber);
+    DiagramWindow* fresh = app_.OnNewDiagramOfModel(r.modelIndex, link_.session().g_nIdNumber);
     if (!fresh) {
         link_.line().close();
         return;
@@ -94,7 +94,7 @@ void RelayCommands::onConnect(CChildFrame& child)
     syncView(child);
 }
 
-void RelayCommands::Run(int command, CChildFrame* child)
+void RelayCommands::Run(int command, DiagramWindow* child)
 {
     if (!child) return;
     QWidget* view = &child->View();

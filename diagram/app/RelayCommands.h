@@ -13,38 +13,38 @@
 
 namespace dorvik {
 
-class CChildFrame;
-class CMainFrame;
-class CMirelPCApp;
-class CMirelPCView;
+class DiagramWindow;
+class MainWindow;
+class DorvikApplication;
+class DiagramView;
 
 class RelayCommands {
 public:
-    RelayCommands(CMainFrame& frame, CMirelPCApp& app);
+    RelayCommands(MainWindow& frame, DorvikApplication& app);
     ~RelayCommands();
 
     // The commands carried out here.
     static bool Handles(int command);
-    bool Enabled(int command, const CMirelPCView* view) const;
-    void Run(int command, CChildFrame* child);
+    bool Enabled(int command, const DiagramView* view) const;
+    void Run(int command, DiagramWindow* child);
 
     RelayLink& link() { return link_; }
 
 private:
-    DocumentLinkSettings& settingsOf(CChildFrame& child);
-    LinkViewHooks hooksFor(CChildFrame& child);
-    void onConnect(CChildFrame& child);
+    DocumentLinkSettings& settingsOf(DiagramWindow& child);
+    LinkViewHooks hooksFor(DiagramWindow& child);
+    void onConnect(DiagramWindow& child);
     // The view's flags and the status panes after the link changed.
-    void syncView(CChildFrame& child);
+    void syncView(DiagramWindow& child);
 
-    CMainFrame& frame_;
-    CMirelPCApp& app_;
+    MainWindow& frame_;
+    DorvikApplication& app_;
     RelayLink link_;
     struct Diagram {
         std::unique_ptr<DocumentLinkSettings> settings;
         QMetaObject::Connection closed;
     };
-    std::map<const CChildFrame*, Diagram> diagrams_;
+    std::map<const DiagramWindow*, Diagram> diagrams_;
 };
 
 } // namespace dorvik

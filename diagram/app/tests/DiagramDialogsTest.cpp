@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 #include "Shots.h"
 
-#include "diagram/view/CChildFrame.h"
-#include "diagram/app/CMainFrame.h"
+#include "diagram/view/DiagramWindow.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/model/Commands.h"
 #include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/model/StringIds.h"
@@ -18,7 +18,7 @@ using namespace dorvik;
 TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    CMirelPCView& view = app->frame()->Children().front()->View();
+    DiagramView& view = app->frame()->Children().front()->View();
     view.SetPageCount(4);
     // Blocks up to page 3.
     CPageCountDlg dlg(view.Pages(), [&view](int pages) { view.SetPageCount(pages); }, 3, app->strings(), messages);
@@ -41,7 +41,7 @@ TEST_F(ShellFixture, PageCountBelowTheUsedPagesAsksFirst)
 TEST_F(ShellFixture, PageCountCommandShowsOneDialogPerView)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    CMirelPCView& view = app->frame()->Children().front()->View();
+    DiagramView& view = app->frame()->Children().front()->View();
     app->frame()->action(cmd::PageCount)->trigger();
     QPointer<CPageCountDlg> first = view.m_dlgPageCount;
     ASSERT_TRUE(first);

@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "diagram/app/CMainFrame.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
-#include "diagram/view/CChildFrame.h"
+#include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,8 +30,8 @@ std::vector<char> contents(const QString& file)
 TEST_F(ShellFixture, DiagramIsSavedOpenedAndRememberedThroughTheMenus)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    CMainFrame& frame = *app->frame();
-    CChildFrame& child = *frame.Children().front();
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
     CMirelPCDoc& doc = child.Document();
     auto block = MakeBlock(24);
     block->m_strLabel = "B01";
@@ -149,8 +149,8 @@ TEST_F(ShellFixture, ModelChangeOffersOnlyModelsThatHoldTheBlocks)
 TEST_F(ShellFixture, SaveAndUndoWaitWhileTheDiagramRuns)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    CMainFrame& frame = *app->frame();
-    CMirelPCView& view = *frame.ActiveView();
+    MainWindow& frame = *app->frame();
+    DiagramView& view = *frame.ActiveView();
     view.GetDocument().PushUndo();
     frame.UpdateCommands();
     EXPECT_TRUE(frame.action(cmd::FileSave)->isEnabled());

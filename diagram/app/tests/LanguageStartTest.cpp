@@ -3,11 +3,11 @@
 #include "ShellFixture.h"
 #include "Shots.h"
 
-#include "diagram/app/CMainFrame.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/app/Startup.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
-#include "diagram/view/CChildFrame.h"
+#include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -19,9 +19,9 @@ using namespace dorvik;
 
 namespace {
 
-std::unique_ptr<CMirelPCApp> StartWithFirstModel(platform::SettingsStore& settings, platform::MessageSink& messages)
+std::unique_ptr<DorvikApplication> StartWithFirstModel(platform::SettingsStore& settings, platform::MessageSink& messages)
 {
-    auto app = std::make_unique<CMirelPCApp>(&settings);
+    auto app = std::make_unique<DorvikApplication>(&settings);
     app->setMessageSink(&messages);
     app->setModelChooser([](const ModelChoice& choice) { return choice.ModelAt(0); });
     return app;
@@ -55,7 +55,7 @@ TEST_F(ShellFixture, StartsInEachLanguageWithItsTexts)
         ASSERT_TRUE(started->InitInstance({}));
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(started->strings().text(cmd::NewDiagram), c.newDiagram);
-        CMainFrame& frame = *started->frame();
+        MainWindow& frame = *started->frame();
         EXPECT_EQ(frame.menuBar()->actions().front()->text(), c.fileMenu);
         for (const Language& l : Languages()) {
             EXPECT_TRUE(frame.action(l.command)->isEnabled()) << l.library;

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 #include "Shots.h"
 
-#include "diagram/view/CChildFrame.h"
-#include "diagram/app/CMainFrame.h"
+#include "diagram/view/DiagramWindow.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
@@ -19,12 +19,12 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
 {
     answer = 4;
     ASSERT_TRUE(app->InitInstance({}));
-    CMainFrame& frame = *app->frame();
+    MainWindow& frame = *app->frame();
     frame.resize(1280, 800);
     frame.show();
     EXPECT_EQ(modelQuestions, 1);
     ASSERT_EQ(frame.Children().size(), 1u);
-    CChildFrame& child = *frame.Children().front();
+    DiagramWindow& child = *frame.Children().front();
     EXPECT_EQ(child.Document().m_nModelIndex, 4);
     EXPECT_EQ(child.Document().m_nModelCode, 16);
     EXPECT_EQ(child.Document().m_strTitle, "Diagram1");
@@ -62,7 +62,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     SaveShot(frame, "dorvik-main");
 
     // Zoom changes the scroll size of the view.
-    CMirelPCView& view = child.View();
+    DiagramView& view = child.View();
     EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 544}));
     frame.action(cmd::ZoomIn)->trigger();
     EXPECT_EQ(view.GetScrollSize().width, 981);
@@ -129,7 +129,7 @@ TEST_F(ShellFixture, NewDiagramNeedsBothModelFiles)
 TEST_F(ShellFixture, ModelChangeOffersModelsAndMarksTheDiagram)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    CChildFrame& child = *app->frame()->Children().front();
+    DiagramWindow& child = *app->frame()->Children().front();
     // OK on the current model changes nothing.
     answer = 0;
     app->OnChangeModel();

@@ -2,11 +2,11 @@
 // relay, the commands it enables, and a relay of another model taking a new diagram.
 #include "ShellFixture.h"
 
-#include "diagram/app/CMainFrame.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/app/RelayCommands.h"
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/model/Commands.h"
-#include "diagram/view/CChildFrame.h"
+#include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/DorvikRelay.h"
 #include "tests/support/VirtualRelay.h"
@@ -50,7 +50,7 @@ protected:
 TEST_F(RelayMenu, ConnectPutsTheDiagramOnline)
 {
     start(0x10);
-    CChildFrame& child = *app->frame()->Children().front();
+    DiagramWindow& child = *app->frame()->Children().front();
     EXPECT_TRUE(enabled(cmd::DeviceConnect));
     EXPECT_TRUE(enabled(cmd::DeviceSettings));
     EXPECT_FALSE(enabled(cmd::DeviceLanguage));
@@ -74,10 +74,10 @@ TEST_F(RelayMenu, ConnectPutsTheDiagramOnline)
 TEST_F(RelayMenu, ARelayOfAnotherModelTakesANewDiagram)
 {
     start(0x00);      // no wide panel: it cannot take the diagram's model
-    CChildFrame& first = *app->frame()->Children().front();
+    DiagramWindow& first = *app->frame()->Children().front();
     connect();
     ASSERT_EQ(app->frame()->Children().size(), 2u);
-    CChildFrame& fresh = *app->frame()->Children().back();
+    DiagramWindow& fresh = *app->frame()->Children().back();
     EXPECT_EQ(fresh.Document().m_nModelIndex, 1);
     EXPECT_TRUE(fresh.View().m_bConnected);
     EXPECT_FALSE(first.View().m_bConnected);

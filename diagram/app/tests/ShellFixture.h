@@ -2,7 +2,7 @@
 // A Dorvik application on the offscreen platform with its settings in memory, its
 // per-user folder in a temporary directory, messages recorded and the model dialog
 // answered by the test.
-#include "diagram/app/CMirelPCApp.h"
+#include "diagram/app/DorvikApplication.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", userDir.path().toUtf8());
         qputenv("XDG_DATA_HOME", userDir.path().toUtf8());
         settings.setValue("Path", userDir.path().toStdString());
-        app = std::make_unique<CMirelPCApp>(&settings);
+        app = std::make_unique<DorvikApplication>(&settings);
         app->setMessageSink(&messages);
         app->setModelChooser([this](const ModelChoice& choice) -> std::optional<int> {
             ++modelQuestions;
@@ -42,7 +42,7 @@ protected:
     QTemporaryDir userDir;
     platform::MemorySettingsStore settings;
     platform::RecordingMessageSink messages;
-    std::unique_ptr<CMirelPCApp> app;
+    std::unique_ptr<DorvikApplication> app;
     std::optional<int> answer = 0; // list position the model dialog answers with
     int modelQuestions = 0;
     std::optional<ModelChoice> lastChoice;

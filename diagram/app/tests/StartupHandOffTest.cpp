@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
-#include "diagram/view/CChildFrame.h"
-#include "diagram/app/CMainFrame.h"
+#include "diagram/view/DiagramWindow.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
@@ -30,7 +30,7 @@ TEST_F(ShellFixture, HandOffFileOpensItsDiagramAndIsDeleted)
     ASSERT_EQ(format.reads, std::vector<std::string>{"/plant/press.vfx"});
     // The new diagram of the command line comes first, the hand-off's diagram last.
     ASSERT_EQ(app->frame()->Children().size(), 2u);
-    CChildFrame& opened = *app->frame()->Children().back();
+    DiagramWindow& opened = *app->frame()->Children().back();
     EXPECT_EQ(opened.Document().m_strTitle, "press.vfx");
     EXPECT_EQ(opened.Document().m_nModelIndex, 4);
     EXPECT_EQ(app->frame()->ActiveChild(), &opened);

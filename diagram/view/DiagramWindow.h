@@ -1,7 +1,7 @@
 #pragma once
 // The frame of one diagram window: it owns the document and its view, always shows
 // maximized, and asks before it closes.
-#include "diagram/view/CMirelPCView.h"
+#include "diagram/view/DiagramView.h"
 #include "diagram/model/DiagramDocument.h"
 
 #include <QMdiSubWindow>
@@ -11,17 +11,17 @@
 
 namespace dorvik {
 
-class CChildFrame : public QMdiSubWindow {
+class DiagramWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
     // `closeCheck` decides whether the window may close (the simulation, monitor and
     // save questions); true lets it close.
-    CChildFrame(std::unique_ptr<CMirelPCDoc> doc, const platform::StringTable& strings,
-                std::function<bool(CChildFrame&)> closeCheck, QWidget* parent = nullptr);
-    ~CChildFrame() override;
+    DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::StringTable& strings,
+                std::function<bool(DiagramWindow&)> closeCheck, QWidget* parent = nullptr);
+    ~DiagramWindow() override;
 
     CMirelPCDoc& Document() { return *doc_; }
-    CMirelPCView& View() { return *view_; }
+    DiagramView& View() { return *view_; }
     // Shows the window maximized whatever state it is asked for.
     void ActivateFrame();
     // Closes without asking (after the questions were answered).
@@ -32,8 +32,8 @@ protected:
 
 private:
     std::unique_ptr<CMirelPCDoc> doc_;
-    CMirelPCView* view_;
-    std::function<bool(CChildFrame&)> closeCheck_;
+    DiagramView* view_;
+    std::function<bool(DiagramWindow&)> closeCheck_;
     bool closing_ = false;
 };
 

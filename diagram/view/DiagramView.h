@@ -15,10 +15,10 @@ namespace dorvik {
 
 class CPageCountDlg;
 
-class CMirelPCView : public QAbstractScrollArea {
+class DiagramView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CMirelPCView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent = nullptr);
+    DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent = nullptr);
 
     CMirelPCDoc& GetDocument() { return doc_; }
     const CMirelPCDoc& GetDocument() const { return doc_; }

@@ -1,4 +1,4 @@
-#include "diagram/view/CChildFrame.h"
+#include "diagram/view/DiagramWindow.h"
 
 #include "diagram/model/DorvikPictures.h"
 
@@ -6,32 +6,32 @@
 
 namespace dorvik {
 
-CChildFrame::CChildFrame(std::unique_ptr<CMirelPCDoc> doc, const platform::StringTable& strings,
-                         std::function<bool(CChildFrame&)> closeCheck, QWidget* parent)
+DiagramWindow::DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::StringTable& strings,
+                         std::function<bool(DiagramWindow&)> closeCheck, QWidget* parent)
     : QMdiSubWindow(parent), doc_(std::move(doc)), closeCheck_(std::move(closeCheck))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    view_ = new CMirelPCView(*doc_, strings, this);
+    view_ = new DiagramView(*doc_, strings, this);
     setWidget(view_);
     setWindowTitle(QString::fromStdString(doc_->m_strTitle));
     setWindowIcon(ApplicationIcon());
 }
 
-CChildFrame::~CChildFrame() = default;
+DiagramWindow::~DiagramWindow() = default;
 
-void CChildFrame::ActivateFrame()
+void DiagramWindow::ActivateFrame()
 {
     showMaximized();
     view_->setFocus();
 }
 
-void CChildFrame::CloseWithoutAsking()
+void DiagramWindow::CloseWithoutAsking()
 {
     closing_ = true;
     close();
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event)
+void DiagramWindow::closeEvent(QCloseEvent* event)
 {
     if (!closing_ && closeCheck_ && !closeCheck_(*this)) {
         event->ignore();

@@ -22,16 +22,16 @@ class QToolBar;
 
 namespace dorvik {
 
-class CMirelPCApp;
-class CChildFrame;
-class CMirelPCView;
+class DorvikApplication;
+class DiagramWindow;
+class DiagramView;
 class RelayCommands;
 
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CMirelPCApp& app, QWidget* parent = nullptr);
-    ~CMainFrame() override;
+    explicit MainWindow(DorvikApplication& app, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Writes status pane 1 to 5 with its label, and empties pane 6.
     void SetStatusText(int pane, const std::string& text);
@@ -40,10 +40,10 @@ public:
     QString paneText(int pane) const;
 
     QMdiArea* mdiArea() const { return mdi_; }
-    CChildFrame* ActiveChild() const;
-    CMirelPCView* ActiveView() const;
-    std::vector<CChildFrame*> Children() const;
-    void AddChild(CChildFrame* child);
+    DiagramWindow* ActiveChild() const;
+    DiagramView* ActiveView() const;
+    std::vector<DiagramWindow*> Children() const;
+    void AddChild(DiagramWindow* child);
 
     QAction* action(int command) const;
     RelayCommands& relay() { return *relay_; }
@@ -59,7 +59,7 @@ public:
     // Enables and checks every command for the state.
     void UpdateCommands();
     // The status panes 0 to 4 for the active diagram window.
-    void OnActivateView(CChildFrame* child);
+    void OnActivateView(DiagramWindow* child);
     // Rebuilds the recent-file entries of the File menu from the application's list.
     void UpdateRecentFiles();
     QMenu* recentMenu() const { return recentMenu_; }
@@ -82,7 +82,7 @@ private:
     void run(int command);
     void onSubWindowActivated(QMdiSubWindow* window);
 
-    CMirelPCApp& app_;
+    DorvikApplication& app_;
     QMdiArea* mdi_;
     std::map<int, QAction*> actions_;
     QToolBar* startBar_ = nullptr;

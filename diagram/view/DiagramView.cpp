@@ -1,4 +1,4 @@
-#include "diagram/view/CMirelPCView.h"
+#include "diagram/view/DiagramView.h"
 
 #include "diagram/model/StringIds.h"
 #include "platform/Messages.h"
@@ -22,7 +22,7 @@ const QColor GridColor(196, 204, 216);
 const QColor FrameColor(150, 160, 176);
 } // namespace
 
-CMirelPCView::CMirelPCView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
+DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), strings_(strings)
 {
     viewport()->setMouseTracking(true);
@@ -32,19 +32,19 @@ CMirelPCView::CMirelPCView(CMirelPCDoc& doc, const platform::StringTable& string
     verticalScrollBar()->setSingleStep(20);
 }
 
-void CMirelPCView::OnInitialUpdate()
+void DiagramView::OnInitialUpdate()
 {
     updateScrollBars();
     viewport()->update();
 }
 
-void CMirelPCView::SetPageCount(int pages)
+void DiagramView::SetPageCount(int pages)
 {
     doc_.m_diagram.m_nPages = std::clamp(pages, MinPages, MaxPages);
     OnInitialUpdate();
 }
 
-void CMirelPCView::SetZoom(float zoom)
+void DiagramView::SetZoom(float zoom)
 {
     zoom = std::clamp(zoom, MinZoom, MaxZoom);
     if (zoom == m_fZoom) return;
@@ -53,7 +53,7 @@ void CMirelPCView::SetZoom(float zoom)
     emit zoomChanged(m_fZoom);
 }
 
-void CMirelPCView::updateScrollBars()
+void DiagramView::updateScrollBars()
 {
     const ScrollSize size = GetScrollSize();
     const QSize view = viewport()->size();
@@ -63,7 +63,7 @@ void CMirelPCView::updateScrollBars()
     verticalScrollBar()->setRange(0, std::max(0, size.height + 2 * Margin - view.height()));
 }
 
-QPoint CMirelPCView::origin() const
+QPoint DiagramView::origin() const
 {
     const ScrollSize size = GetScrollSize();
     const int free = viewport()->width() - (size.width + 2 * Margin);
@@ -71,13 +71,13 @@ QPoint CMirelPCView::origin() const
     return {x, Margin - verticalScrollBar()->value()};
 }
 
-QPointF CMirelPCView::toLogical(const QPoint& p) const
+QPointF DiagramView::toLogical(const QPoint& p) const
 {
     const QPoint o = origin();
     return {(p.x() - o.x()) / m_fZoom, (p.y() - o.y()) / m_fZoom};
 }
 
-void CMirelPCView::paintEvent(QPaintEvent*)
+void DiagramView::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Desk);
@@ -108,15 +108,15 @@ void CMirelPCView::paintEvent(QPaintEvent*)
     }
 }
 
-void CMirelPCView::resizeEvent(QResizeEvent* event)
+void DiagramView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void CMirelPCView::scrollContentsBy(int, int) { viewport()->update(); }
+void DiagramView::scrollContentsBy(int, int) { viewport()->update(); }
 
-void CMirelPCView::mousePressEvent(QMouseEvent* event)
+void DiagramView::mousePressEvent(QMouseEvent* event)
 {
     // The emulated panel takes the clicks in panel view; otherwise the diagram editor,
     // which ignores the left button while the relay is monitored.
@@ -125,11 +125,11 @@ void CMirelPCView::mousePressEvent(QMouseEvent* event)
     diagramButtonDown(event->button(), toLogical(event->position().toPoint()));
 }
 
-void CMirelPCView::mouseMoveEvent(QMouseEvent* event) { QAbstractScrollArea::mouseMoveEvent(event); }
+void DiagramView::mouseMoveEvent(QMouseEvent* event) { QAbstractScrollArea::mouseMoveEvent(event); }
 
-void CMirelPCView::mouseReleaseEvent(QMouseEvent* event) { QAbstractScrollArea::mouseReleaseEvent(event); }
+void DiagramView::mouseReleaseEvent(QMouseEvent* event) { QAbstractScrollArea::mouseReleaseEvent(event); }
 
-void CMirelPCView::wheelEvent(QWheelEvent* event)
+void DiagramView::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
         if (event->angleDelta().y() > 0) OnZoomIn();
@@ -140,7 +140,7 @@ void CMirelPCView::wheelEvent(QWheelEvent* event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
-void CMirelPCView::diagramButtonDown(Qt::MouseButton button, const QPointF& logical)
+void DiagramView::diagramButtonDown(Qt::MouseButton button, const QPointF& logical)
 {
     if (button != Qt::LeftButton) return;
     if (logical.x() < 0 || logical.x() >= PageWidth || logical.y() < 0) return;

@@ -1,8 +1,8 @@
-#include "diagram/app/CMirelPCApp.h"
+#include "diagram/app/DorvikApplication.h"
 
 #include "diagram/app/AboutDialog.h"
-#include "diagram/view/CChildFrame.h"
-#include "diagram/app/CMainFrame.h"
+#include "diagram/view/DiagramWindow.h"
+#include "diagram/app/MainWindow.h"
 #include "diagram/dialogs/CModelSelectDlg.h"
 #include "diagram/model/Commands.h"
 #include "diagram/dialogs/DiagramDialogs.h"
@@ -74,7 +74,7 @@ std::filesystem::path StringsFileFor(const std::filesystem::path& dir, std::stri
     return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
 }
 
-CMirelPCApp::CMirelPCApp(platform::SettingsStore* settings) : settings_(settings), profile_(settings)
+DorvikApplication::DorvikApplication(platform::SettingsStore* settings) : settings_(settings), profile_(settings)
 {
     if (!settings_) {
         ownSettings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), InstallationGroup);
@@ -107,14 +107,14 @@ CMirelPCApp::CMirelPCApp(platform::SettingsStore* settings) : settings_(settings
     urlOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-CMirelPCApp::~CMirelPCApp()
+DorvikApplication::~DorvikApplication()
 {
     if (about_) about_->deleteLater();
     // The diagram windows go before the application's texts and settings.
     frame_.reset();
 }
 
-bool CMirelPCApp::loadStrings()
+bool DorvikApplication::loadStrings()
 {
     // English first: a text that the chosen language's table does not have yet stays
     // readable, and a language that cannot be loaded is reported in English.
@@ -128,7 +128,7 @@ bool CMirelPCApp::loadStrings()
     return false;
 }
 
-void CMirelPCApp::showMessage(int text, const std::string& detail, int caption)
+void DorvikApplication::showMessage(int text, const std::string& detail, int caption)
 {
     CMessageDlg dlg;
     dlg.m_nText = text;
@@ -137,7 +137,7 @@ void CMirelPCApp::showMessage(int text, const std::string& detail, int caption)
     dlg.DoModal(messages());
 }
 
-bool CMirelPCApp::InitInstance(const QStringList& arguments)
+bool DorvikApplication::InitInstance(const QStringList& arguments)
 {
     // Installation settings: the language and the folder of the per-user files.
     m_strLanguageLib = LanguageLibraryFromSettings(*settings_);
@@ -145,7 +145,7 @@ bool CMirelPCApp::InitInstance(const QStringList& arguments)
     if (!loadStrings()) return false;
 
     QApplication::setWindowIcon(ApplicationIcon());
-    frame_ = std::make_unique<CMainFrame>(*this);
+    frame_ = std::make_unique<MainWindow>(*this);
     RegisterWithDesktop();
     messageSink_->setParent(frame_.get());
 
@@ -173,7 +173,7 @@ bool CMirelPCApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
-int CMirelPCApp::run(const QStringList& arguments)
+int DorvikApplication::run(const QStringList& arguments)
 {
     if (!InitInstance(arguments)) return 1;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
@@ -181,12 +181,12 @@ int CMirelPCApp::run(const QStringList& arguments)
     return QApplication::exec();
 }
 
-std::string CMirelPCApp::nextUntitledName()
+std::string DorvikApplication::nextUntitledName()
 {
     return strings_.text(StrUntitled) + std::to_string(++untitledCount_);
 }
 
-std::unique_ptr<CMirelPCDoc> CMirelPCApp::NewDocument()
+std::unique_ptr<CMirelPCDoc> DorvikApplication::NewDocument()
 {
     auto doc = std::make_unique<CMirelPCDoc>();
     if (!doc->LoadModelFiles({m_modelDir, m_strLanguageLib}, messages())) return nullptr;
@@ -197,15 +197,15 @@ std::unique_ptr<CMirelPCDoc> CMirelPCApp::NewDocument()
     return doc;
 }
 
-CChildFrame& CMirelPCApp::AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc)
+DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc)
 {
-    auto* child = new CChildFrame(std::move(doc), strings_, [this](CChildFrame& c) { return CanCloseChild(c); });
+    auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;
 }
 
-CChildFrame* CMirelPCApp::OnNewDiagramOfModel(int modelIndex, int station)
+DiagramWindow* DorvikApplication::OnNewDiagramOfModel(int modelIndex, int station)
 {
     auto doc = std::make_unique<CMirelPCDoc>();
     if (!doc->LoadModelFiles({m_modelDir, m_strLanguageLib}, messages()) || !doc->SetModel(modelIndex)) return nullptr;
@@ -214,12 +214,12 @@ CChildFrame* CMirelPCApp::OnNewDiagramOfModel(int modelIndex, int station)
     return &AddDocumentWindow(std::move(doc));
 }
 
-void CMirelPCApp::OnFileNew()
+void DorvikApplication::OnFileNew()
 {
     if (auto doc = NewDocument()) AddDocumentWindow(std::move(doc));
 }
 
-void CMirelPCApp::OnNewDiagram()
+void DorvikApplication::OnNewDiagram()
 {
     if (!ModelFilesPresent(m_modelDir)) {
         showMessage(StrFileMissing);
@@ -229,9 +229,9 @@ void CMirelPCApp::OnNewDiagram()
     OnFileNew();
 }
 
-CMirelPCView* CMirelPCApp::lastView() const { return lastView_.data(); }
+DiagramView* DorvikApplication::lastView() const { return lastView_.data(); }
 
-void CMirelPCApp::OnFileOpen()
+void DorvikApplication::OnFileOpen()
 {
     const QString path = fileChooser_ ? fileChooser_() : QString();
     if (path.isEmpty()) return;
@@ -242,14 +242,14 @@ void CMirelPCApp::OnFileOpen()
     OpenDocumentFile(QFileInfo(path).absoluteFilePath());
 }
 
-void CMirelPCApp::OpenDocumentFile(const QString& named)
+void DorvikApplication::OpenDocumentFile(const QString& named)
 {
     // A name from the command line may be relative to the folder the program started in.
     const QString path = QFileInfo(named).absoluteFilePath();
     const std::string file = path.toStdString();
     if (frame_) {
         // A diagram that is open already is brought to the top; nothing is read.
-        for (CChildFrame* child : frame_->Children()) {
+        for (DiagramWindow* child : frame_->Children()) {
             if (child->Document().m_strPathName == file) {
                 frame_->mdiArea()->setActiveSubWindow(child);
                 frame_->SetPaneZero(QFileInfo(path).fileName());
@@ -280,15 +280,15 @@ void CMirelPCApp::OpenDocumentFile(const QString& named)
     }
 }
 
-void CMirelPCApp::rememberFile(const std::string& path)
+void DorvikApplication::rememberFile(const std::string& path)
 {
     AddRecentFile(*profile_, path);
     if (frame_) frame_->UpdateRecentFiles();
 }
 
-std::vector<std::string> CMirelPCApp::RecentFiles() const { return ReadRecentFiles(*profile_); }
+std::vector<std::string> DorvikApplication::RecentFiles() const { return ReadRecentFiles(*profile_); }
 
-bool CMirelPCApp::writeDocument(CChildFrame& child, const std::filesystem::path& file)
+bool DorvikApplication::writeDocument(DiagramWindow& child, const std::filesystem::path& file)
 {
     CMirelPCDoc& doc = child.Document();
     const platform::FileStatus st = fileFormat_ ? fileFormat_->Write(file, doc)
@@ -310,14 +310,14 @@ bool CMirelPCApp::writeDocument(CChildFrame& child, const std::filesystem::path&
     return true;
 }
 
-bool CMirelPCApp::OnFileSave(CChildFrame& child)
+bool DorvikApplication::OnFileSave(DiagramWindow& child)
 {
     CMirelPCDoc& doc = child.Document();
     if (doc.m_bUntitled != 0 || doc.m_strPathName.empty()) return OnFileSaveAs(child);
     return writeDocument(child, doc.m_strPathName);
 }
 
-bool CMirelPCApp::OnFileSaveAs(CChildFrame& child)
+bool DorvikApplication::OnFileSaveAs(DiagramWindow& child)
 {
     CMirelPCDoc& doc = child.Document();
     const QString chosen = saveChooser_ ? saveChooser_(QString::fromStdString(doc.m_strTitle)) : QString();
@@ -327,37 +327,37 @@ bool CMirelPCApp::OnFileSaveAs(CChildFrame& child)
     return writeDocument(child, path.toStdString());
 }
 
-bool CMirelPCApp::CanUndo() const
+bool DorvikApplication::CanUndo() const
 {
-    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
     return view && !view->m_bPanelMode && !view->m_bSimulating && !view->m_bMonitoring &&
            view->GetDocument().CanUndo();
 }
 
-bool CMirelPCApp::CanRedo() const
+bool DorvikApplication::CanRedo() const
 {
-    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
     return view && !view->m_bPanelMode && !view->m_bSimulating && !view->m_bMonitoring &&
            view->GetDocument().CanRedo();
 }
 
-void CMirelPCApp::OnEditUndo()
+void DorvikApplication::OnEditUndo()
 {
     if (!CanUndo()) return;
-    CMirelPCView* view = frame_->ActiveView();
+    DiagramView* view = frame_->ActiveView();
     view->GetDocument().OnEditUndo();
     view->OnInitialUpdate();
 }
 
-void CMirelPCApp::OnEditRedo()
+void DorvikApplication::OnEditRedo()
 {
     if (!CanRedo()) return;
-    CMirelPCView* view = frame_->ActiveView();
+    DiagramView* view = frame_->ActiveView();
     view->GetDocument().OnEditRedo();
     view->OnInitialUpdate();
 }
 
-bool CMirelPCApp::CloseWithPrompt(CChildFrame& child)
+bool DorvikApplication::CloseWithPrompt(DiagramWindow& child)
 {
     CMirelPCDoc& doc = child.Document();
     if (!doc.m_bModified) return true;
@@ -372,9 +372,9 @@ bool CMirelPCApp::CloseWithPrompt(CChildFrame& child)
     return true;
 }
 
-bool CMirelPCApp::CanCloseChild(CChildFrame& child)
+bool DorvikApplication::CanCloseChild(DiagramWindow& child)
 {
-    CMirelPCView& view = child.View();
+    DiagramView& view = child.View();
     if (view.m_bSimulating || view.m_bMonitoring) {
         CConfirmDlg ask;
         ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
@@ -385,15 +385,15 @@ bool CMirelPCApp::CanCloseChild(CChildFrame& child)
     return CloseWithPrompt(child);
 }
 
-void CMirelPCApp::OnCloseAll()
+void DorvikApplication::OnCloseAll()
 {
     if (!frame_) return;
-    for (CChildFrame* child : frame_->Children()) {
+    for (DiagramWindow* child : frame_->Children()) {
         if (CloseWithPrompt(*child)) child->CloseWithoutAsking();
     }
 }
 
-bool CMirelPCApp::LanguageAvailable(int command) const
+bool DorvikApplication::LanguageAvailable(int command) const
 {
     for (const Language& l : Languages()) {
         if (l.command != command) continue;
@@ -406,7 +406,7 @@ bool CMirelPCApp::LanguageAvailable(int command) const
     return false;
 }
 
-void CMirelPCApp::OnLanguage(int command)
+void DorvikApplication::OnLanguage(int command)
 {
     CConfirmDlg ask;
     ask.m_nText = StrLanguageNextStart;
@@ -420,7 +420,7 @@ void CMirelPCApp::OnLanguage(int command)
     if (frame_) frame_->UpdateCommands();
 }
 
-void CMirelPCApp::OnAppAbout()
+void DorvikApplication::OnAppAbout()
 {
     if (about_) about_->close();
     about_ = new AboutDialog(strings_, frame_.get());
@@ -433,7 +433,7 @@ void CMirelPCApp::OnAppAbout()
     about_->show();
 }
 
-void CMirelPCApp::OnHelp()
+void DorvikApplication::OnHelp()
 {
     const std::filesystem::path help = m_modelDir / HelpFile;
     std::error_code ec;
@@ -442,9 +442,9 @@ void CMirelPCApp::OnHelp()
         showMessage(StrFileMissing, help.string());
 }
 
-void CMirelPCApp::OnChangeModel()
+void DorvikApplication::OnChangeModel()
 {
-    CChildFrame* child = frame_ ? frame_->ActiveChild() : nullptr;
+    DiagramWindow* child = frame_ ? frame_->ActiveChild() : nullptr;
     if (!child) return;
     CMirelPCDoc& doc = child->Document();
     // The blocks of the diagram decide which models can hold it; a diagram without
@@ -461,9 +461,9 @@ void CMirelPCApp::OnChangeModel()
     child->View().viewport()->update();
 }
 
-void CMirelPCApp::OnPageCount()
+void DorvikApplication::OnPageCount()
 {
-    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
     if (!view) return;
     if (view->m_dlgPageCount) view->m_dlgPageCount->close();
     // A new page count is a change of the diagram: it is saved with it.
@@ -481,9 +481,9 @@ void CMirelPCApp::OnPageCount()
     dlg->show();
 }
 
-void CMirelPCApp::OnProgramInfo()
+void DorvikApplication::OnProgramInfo()
 {
-    CMirelPCView* view = frame_ ? frame_->ActiveView() : nullptr;
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
     if (!view) return;
     ProgramInfo& info = view->GetDocument().m_diagram.m_info;
     CProgramInfoDlg dlg(info, strings_, frame_.get());

@@ -28,11 +28,11 @@ class QDialog;
 
 namespace dorvik {
 
-class CMainFrame;
-class CChildFrame;
-class CMirelPCView;
+class MainWindow;
+class DiagramWindow;
+class DiagramView;
 
-class CMirelPCApp {
+class DorvikApplication {
 public:
     // Chooses a model from a list (the model dialog; tests answer directly).
     using ModelChooser = std::function<std::optional<int>(const ModelChoice&)>;
@@ -44,8 +44,8 @@ public:
 
     // `settings`: the installation settings ("Path", "LanguageName"); null: the
     // programs' INI file. Needs a QApplication.
-    explicit CMirelPCApp(platform::SettingsStore* settings = nullptr);
-    ~CMirelPCApp();
+    explicit DorvikApplication(platform::SettingsStore* settings = nullptr);
+    ~DorvikApplication();
 
     // The start-up steps; false when the program must end (texts not loadable).
     bool InitInstance(const QStringList& arguments);
@@ -56,15 +56,15 @@ public:
     void OnNewDiagram();
     // A new diagram of the connected relay's model, without the model choice; null when
     // the model files cannot be read.
-    CChildFrame* OnNewDiagramOfModel(int modelIndex, int station);
+    DiagramWindow* OnNewDiagramOfModel(int modelIndex, int station);
     void OnFileNew();
     void OnFileOpen();
     void OpenDocumentFile(const QString& path);
     // Save writes a titled diagram at once and asks an untitled one for a name; Save As
     // always asks. A failed write says why and keeps the diagram modified. True when
     // the diagram was written.
-    bool OnFileSave(CChildFrame& child);
-    bool OnFileSaveAs(CChildFrame& child);
+    bool OnFileSave(DiagramWindow& child);
+    bool OnFileSaveAs(DiagramWindow& child);
     void OnEditUndo();
     void OnEditRedo();
     bool CanUndo() const;
@@ -79,9 +79,9 @@ public:
     void OnPageCount();
     void OnProgramInfo();
     // The save question of a diagram window; false when the user cancelled.
-    bool CloseWithPrompt(CChildFrame& child);
+    bool CloseWithPrompt(DiagramWindow& child);
     // The questions before a diagram window closes (simulation, monitor, save).
-    bool CanCloseChild(CChildFrame& child);
+    bool CanCloseChild(DiagramWindow& child);
 
     // State for the command updates.
     bool CanReadDiagrams() const { return fileFormat_ != nullptr; }
@@ -92,7 +92,7 @@ public:
     const platform::StringTable& strings() const { return strings_; }
     platform::SettingsStore& settings() { return *settings_; }
     platform::MessageSink& messages() { return *messageSwitch_; }
-    CMainFrame* frame() { return frame_.get(); }
+    MainWindow* frame() { return frame_.get(); }
     const std::filesystem::path& modelDir() const { return m_modelDir; }
     const std::filesystem::path& userDir() const { return m_userDir; }
     // The glyph font "CHS16.FON", open for the whole run; null when it could not be
@@ -100,7 +100,7 @@ public:
     const GlyphFont* glyphFont() const { return glyphFont_.get(); }
     // The emulated LCD's built-in Chinese glyphs, filled from the font when it opens.
     const BuiltinGlyphTable& builtinGlyphs() const { return m_cjkGlyphs; }
-    CMirelPCView* lastView() const;
+    DiagramView* lastView() const;
 
     // Replacements for tests.
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
@@ -113,11 +113,11 @@ public:
 
 private:
     bool loadStrings();
-    bool writeDocument(CChildFrame& child, const std::filesystem::path& file);
+    bool writeDocument(DiagramWindow& child, const std::filesystem::path& file);
     void rememberFile(const std::string& path);
     void showMessage(int text, const std::string& detail = {}, int caption = 0);
     std::unique_ptr<CMirelPCDoc> NewDocument();
-    CChildFrame& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);
+    DiagramWindow& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);
     std::string nextUntitledName();
 
     platform::StringTable strings_;
@@ -134,9 +134,9 @@ private:
     UrlOpener urlOpener_;
     VfxFileFormat vfxFormat_;
     DiagramFileFormat* fileFormat_ = &vfxFormat_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
     QPointer<QDialog> about_;
-    QPointer<CMirelPCView> lastView_;
+    QPointer<DiagramView> lastView_;
     std::unique_ptr<GlyphFont> glyphFont_;
     BuiltinGlyphTable m_cjkGlyphs{};
 

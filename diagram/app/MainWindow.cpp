@@ -1,7 +1,7 @@
-#include "diagram/app/CMainFrame.h"
+#include "diagram/app/MainWindow.h"
 
-#include "diagram/view/CChildFrame.h"
-#include "diagram/app/CMirelPCApp.h"
+#include "diagram/view/DiagramWindow.h"
+#include "diagram/app/DorvikApplication.h"
 #include "diagram/app/RelayCommands.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
@@ -45,7 +45,7 @@ QKeySequence shortcutOf(const QString& text)
 
 } // namespace
 
-CMainFrame::CMainFrame(CMirelPCApp& app, QWidget* parent) : QMainWindow(parent), app_(app)
+MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
     setWindowIcon(ApplicationIcon());
@@ -54,7 +54,7 @@ CMainFrame::CMainFrame(CMirelPCApp& app, QWidget* parent) : QMainWindow(parent),
     mdi_->setBackground(QColor(118, 124, 134));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
     buildMenus();
     action(cmd::ShowToolbars)->setChecked(true);
     action(cmd::ShowStatusBar)->setChecked(true);
@@ -64,14 +64,14 @@ CMainFrame::CMainFrame(CMirelPCApp& app, QWidget* parent) : QMainWindow(parent),
     UpdateCommands();
 }
 
-CMainFrame::~CMainFrame()
+MainWindow::~MainWindow()
 {
     // The diagram windows that go with the frame do not report to it.
     destroying_ = true;
     disconnect(mdi_, nullptr, this, nullptr);
 }
 
-QAction* CMainFrame::makeAction(int command)
+QAction* MainWindow::makeAction(int command)
 {
     if (auto it = actions_.find(command); it != actions_.end()) return it->second;
     const QString text = QString::fromStdString(app_.strings().text(command));
@@ -95,13 +95,13 @@ QAction* CMainFrame::makeAction(int command)
     return a;
 }
 
-QAction* CMainFrame::action(int command) const
+QAction* MainWindow::action(int command) const
 {
     const auto it = actions_.find(command);
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void CMainFrame::buildMenus()
+void MainWindow::buildMenus()
 {
     const std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu,
                                                                                 const std::vector<MenuEntry>& entries) {
@@ -125,7 +125,7 @@ void CMainFrame::buildMenus()
     for (const MenuDefinition& menu : MenuBar()) fill(menuBar()->addMenu(QString::fromStdString(app_.strings().text(menu.title))), menu.entries);
 }
 
-QToolBar* CMainFrame::makeBar(int titleString, Qt::ToolBarArea area, std::span<const int> commands, const QString& name)
+QToolBar* MainWindow::makeBar(int titleString, Qt::ToolBarArea area, std::span<const int> commands, const QString& name)
 {
     auto* bar = new QToolBar(QString::fromStdString(app_.strings().text(titleString)), this);
     bar->setObjectName(name);
@@ -139,7 +139,7 @@ QToolBar* CMainFrame::makeBar(int titleString, Qt::ToolBarArea area, std::span<c
     return bar;
 }
 
-void CMainFrame::buildToolbars()
+void MainWindow::buildToolbars()
 {
     startBar_ = makeBar(StrBarStart, Qt::TopToolBarArea, StartBarCommands(), QStringLiteral("startBar"));
     startBar_->setMovable(true);
@@ -156,7 +156,7 @@ void CMainFrame::buildToolbars()
     }
 }
 
-void CMainFrame::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -178,37 +178,37 @@ void CMainFrame::buildStatusBar()
     }
 }
 
-void CMainFrame::SetStatusText(int pane, const std::string& text)
+void MainWindow::SetStatusText(int pane, const std::string& text)
 {
     if (const auto shown = ComposeStatusText(pane, text, app_.strings()))
         panes_[static_cast<std::size_t>(pane)]->setText(QString::fromStdString(*shown));
     panes_[6]->clear();
 }
 
-void CMainFrame::SetPaneZero(const QString& text) { panes_[0]->setText(text); }
+void MainWindow::SetPaneZero(const QString& text) { panes_[0]->setText(text); }
 
-QString CMainFrame::paneText(int pane) const
+QString MainWindow::paneText(int pane) const
 {
     return pane >= 0 && pane < StatusPaneCount ? panes_[static_cast<std::size_t>(pane)]->text() : QString();
 }
 
-CChildFrame* CMainFrame::ActiveChild() const { return qobject_cast<CChildFrame*>(mdi_->currentSubWindow()); }
+DiagramWindow* MainWindow::ActiveChild() const { return qobject_cast<DiagramWindow*>(mdi_->currentSubWindow()); }
 
-CMirelPCView* CMainFrame::ActiveView() const
+DiagramView* MainWindow::ActiveView() const
 {
-    CChildFrame* child = ActiveChild();
+    DiagramWindow* child = ActiveChild();
     return child ? &child->View() : nullptr;
 }
 
-std::vector<CChildFrame*> CMainFrame::Children() const
+std::vector<DiagramWindow*> MainWindow::Children() const
 {
-    std::vector<CChildFrame*> out;
+    std::vector<DiagramWindow*> out;
     for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* c = qobject_cast<CChildFrame*>(w)) out.push_back(c);
+        if (auto* c = qobject_cast<DiagramWindow*>(w)) out.push_back(c);
     return out;
 }
 
-void CMainFrame::AddChild(CChildFrame* child)
+void MainWindow::AddChild(DiagramWindow* child)
 {
     mdi_->addSubWindow(child);
     connect(child, &QObject::destroyed, this, [this] {
@@ -219,14 +219,14 @@ void CMainFrame::AddChild(CChildFrame* child)
         UpdateBars();
         UpdateCommands();
     });
-    connect(&child->View(), &CMirelPCView::pageClicked, this,
+    connect(&child->View(), &DiagramView::pageClicked, this,
             [this](int page) { SetStatusText(5, std::to_string(page)); });
-    connect(&child->View(), &CMirelPCView::zoomChanged, this, [this] { UpdateCommands(); });
+    connect(&child->View(), &DiagramView::zoomChanged, this, [this] { UpdateCommands(); });
     child->ActivateFrame();
     onSubWindowActivated(child);
 }
 
-void CMainFrame::UpdateRecentFiles()
+void MainWindow::UpdateRecentFiles()
 {
     if (!recentMenu_) return;
     // The entries are made once and relabelled: an entry may be the one being triggered.
@@ -251,11 +251,11 @@ void CMainFrame::UpdateRecentFiles()
     recentMenu_->setEnabled(!files.empty());
 }
 
-void CMainFrame::OnTitleChanged() { onSubWindowActivated(mdi_->currentSubWindow()); }
+void MainWindow::OnTitleChanged() { onSubWindowActivated(mdi_->currentSubWindow()); }
 
-void CMainFrame::UpdateBars()
+void MainWindow::UpdateBars()
 {
-    CChildFrame* child = ActiveChild();
+    DiagramWindow* child = ActiveChild();
     if (!child) {
         startBar_->show();
         topBar1_->hide();
@@ -275,9 +275,9 @@ void CMainFrame::UpdateBars()
     for (std::size_t i = 0; i < palettes_.size(); ++i) palettes_[i]->setVisible(bars && m_bShowPalette[i]);
 }
 
-void CMainFrame::UpdateCommands()
+void MainWindow::UpdateCommands()
 {
-    CMirelPCView* view = ActiveView();
+    DiagramView* view = ActiveView();
     const bool monitoring = view && view->m_bMonitoring;
     const bool busy = view && (view->m_bMonitoring || view->m_bSimulating);
     const bool anyChild = !Children().empty();
@@ -318,10 +318,10 @@ void CMainFrame::UpdateCommands()
     action(cmd::PaletteC)->setChecked(m_bShowPalette[2]);
 }
 
-void CMainFrame::OnActivateView(CChildFrame* child)
+void MainWindow::OnActivateView(DiagramWindow* child)
 {
     if (!child) return;
-    const CMirelPCView& view = child->View();
+    const DiagramView& view = child->View();
     const CMirelPCDoc& doc = child->Document();
     const platform::StringTable& s = app_.strings();
     SetPaneZero(QString::fromStdString(doc.m_strTitle));
@@ -332,15 +332,15 @@ void CMainFrame::OnActivateView(CChildFrame* child)
     SetStatusText(5, "1");
 }
 
-void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
+void MainWindow::onSubWindowActivated(QMdiSubWindow* window)
 {
     // The title names the active diagram, as "Program - [Diagram]".
     const QString title = QString::fromStdString(app_.strings().text(StrAppTitle));
-    auto* active = qobject_cast<CChildFrame*>(window);
+    auto* active = qobject_cast<DiagramWindow*>(window);
     setWindowTitle(active ? title + QStringLiteral(" - [") + QString::fromStdString(active->Document().m_strTitle) +
                                 QLatin1Char(']')
                           : title);
-    if (auto* child = qobject_cast<CChildFrame*>(window)) {
+    if (auto* child = qobject_cast<DiagramWindow*>(window)) {
         if (child->View().m_bPanelMode) {
             m_bShowEditBar = false;
             m_bShowPalette = {};
@@ -353,10 +353,10 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
     UpdateCommands();
 }
 
-void CMainFrame::run(int command)
+void MainWindow::run(int command)
 {
-    CChildFrame* child = ActiveChild();
-    CMirelPCView* view = ActiveView();
+    DiagramWindow* child = ActiveChild();
+    DiagramView* view = ActiveView();
     switch (command) {
     case cmd::NewDiagram: app_.OnNewDiagram(); break;
     case cmd::FileOpen: app_.OnFileOpen(); break;
@@ -401,11 +401,11 @@ void CMainFrame::run(int command)
     case cmd::LanguageSimplified:
     case cmd::LanguageTraditional: app_.OnLanguage(command); break;
     case cmd::WindowCascade:
-        for (CChildFrame* c : Children()) c->showNormal();
+        for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->cascadeSubWindows();
         break;
     case cmd::WindowTile:
-        for (CChildFrame* c : Children()) c->showNormal();
+        for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->tileSubWindows();
         break;
     default:
@@ -415,14 +415,14 @@ void CMainFrame::run(int command)
     UpdateCommands();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_bPreview) {
         QMainWindow::closeEvent(event);
         return;
     }
     bool cancelled = false;
-    for (CChildFrame* child : Children()) {
+    for (DiagramWindow* child : Children()) {
         if (!app_.CanCloseChild(*child)) {
             cancelled = true;
             // A cancelled simulation or monitor question ends the close at once.
