@@ -206,6 +206,15 @@ DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc>
     return *child;
 }
 
+DiagramWindow* DorvikApplication::OnNewDiagramOfModel(int modelIndex, int station)
+{
+    auto doc = std::make_unique<CMirelPCDoc>();
+    if (!doc->LoadModelFiles({m_modelDir, m_strLanguageLib}, messages()) || !doc->SetModel(modelIndex)) return nullptr;
+    doc->m_strTitle = nextUntitledName();
+    doc->m_diagram.m_nIdNumber = station;
+    return &AddDocumentWindow(std::move(doc));
+}
+
 void DorvikApplication::OnFileNew()
 {
     if (auto doc = NewDocument()) AddDocumentWindow(std::move(doc));

@@ -54,6 +54,9 @@ public:
 
     // Commands.
     void OnNewDiagram();
+    // A new diagram of the connected relay's model, without the model choice; null when
+    // the model files cannot be read.
+    DiagramWindow* OnNewDiagramOfModel(int modelIndex, int station);
     void OnFileNew();
     void OnFileOpen();
     void OpenDocumentFile(const QString& path);

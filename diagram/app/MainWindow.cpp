@@ -2,6 +2,7 @@
 
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/DorvikApplication.h"
+#include "diagram/app/RelayCommands.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
 {
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
     setWindowIcon(ApplicationIcon());
+    relay_ = std::make_unique<RelayCommands>(*this, app_);
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(118, 124, 134));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -66,6 +68,7 @@ MainWindow::~MainWindow()
 {
     // The diagram windows that go with the frame do not report to it.
     destroying_ = true;
+    disconnect(mdi_, nullptr, this, nullptr);
 }
 
 QAction* MainWindow::makeAction(int command)
@@ -280,6 +283,7 @@ void MainWindow::UpdateCommands()
     const bool anyChild = !Children().empty();
     for (auto& [command, a] : actions_) {
         bool enabled = Implemented.count(command) != 0;
+        if (RelayCommands::Handles(command)) enabled = relay_->Enabled(command, view);
         switch (command) {
         case cmd::NewDiagram: enabled = !monitoring; break;
         case cmd::FileOpen: enabled = app_.CanReadDiagrams() && !monitoring; break;
@@ -404,7 +408,9 @@ void MainWindow::run(int command)
         for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->tileSubWindows();
         break;
-    default: break;
+    default:
+        if (RelayCommands::Handles(command)) relay_->Run(command, child);
+        break;
     }
     UpdateCommands();
 }
