@@ -10,29 +10,6 @@ namespace dorvik {
 
 namespace {
 
-// The decoded reply of an answered exchange; a bad field is reported.
-template <class T, class F>
-std::optional<T> decode(LinkSession& s, const LinkOutcome& o, F decoder)
-{
-    if (!o.answered()) return std::nullopt;
-    const Decoded<T> d = decoder(o.reply);
-    if (!d) {
-        s.ReportProtocolError(d.problem);
-        return std::nullopt;
-    }
-    return *d;
-}
-
-std::optional<ModelReply> readModel(LinkSession& s)
-{
-    return decode<ModelReply>(s, s.Exchange(BuildModelReadFrame(s.g_nIdNumber)), DecodeModelReply);
-}
-
-std::optional<SystemReply> readSystem(LinkSession& s)
-{
-    return decode<SystemReply>(s, s.Exchange(BuildSystemReadFrame(s.g_nIdNumber)), DecodeSystemReply);
-}
-
 ConnectResult failConnect(LinkSession& s)
 {
     s.Host().ClosePort();
@@ -57,13 +34,13 @@ ConnectResult ConnectDevice(LinkSession& s, const PortChoice& choice)
         if (!found) return failConnect(s);
         doc.SetStationNumber(*found);
         s.g_nIdNumber = *found;
-    } else if (!decode<ModelReply>(s, first, DecodeModelReply)) {
+    } else if (!DecodeAnswer<ModelReply>(s, first, DecodeModelReply)) {
         return failConnect(s);
     }
 
-    const std::optional<SystemReply> system = readSystem(s);
+    const std::optional<SystemReply> system = ReadRelaySystem(s);
     if (!system) return failConnect(s);
-    const std::optional<ModelReply> model = readModel(s);
+    const std::optional<ModelReply> model = ReadRelayModel(s);
     if (!model) return failConnect(s);
 
     const DeviceModelCheck check = CheckDeviceModel(model->modelCode, doc.ModelCode(), s.m_nDeviceModel);
@@ -91,7 +68,7 @@ ConnectResult ReconnectDevice(LinkSession& s)
 {
     DiagramLinkSettings& doc = s.Settings();
     s.g_nIdNumber = doc.StationNumber();
-    const std::optional<ModelReply> model = readModel(s);
+    const std::optional<ModelReply> model = ReadRelayModel(s);
     if (!model) return failConnect(s);
     s.m_strDeviceText = model->VersionText();
     doc.SetLinkBlockAddresses();
@@ -101,7 +78,7 @@ ConnectResult ReconnectDevice(LinkSession& s)
     r.modelIndex = s.m_nDeviceModel;
     r.running = model->running;
     if (r.running) return r;
-    const std::optional<SystemReply> system = readSystem(s);
+    const std::optional<SystemReply> system = ReadRelaySystem(s);
     if (!system) return r;
     doc.SetLanguage(system->language);
     s.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
@@ -113,14 +90,14 @@ bool StopDevice(LinkSession& s) { return s.Exchange(BuildStopFrame(s.g_nIdNumber
 
 std::optional<bool> ReadDevicePasswordFlag(LinkSession& s)
 {
-    const std::optional<ModelReply> model = readModel(s);
+    const std::optional<ModelReply> model = ReadRelayModel(s);
     if (!model) return std::nullopt;
     return model->passwordSet;
 }
 
 DialogEnd ApplyDeviceLanguage(LinkSession& s, int language)
 {
-    const std::optional<SystemReply> system = readSystem(s);
+    const std::optional<SystemReply> system = ReadRelaySystem(s);
     if (!system) return DialogEnd::StayOpen;
     if (!s.Exchange(BuildSystemWriteFrame(s.g_nIdNumber, language, system->settings)).answered())
         return DialogEnd::StayOpen;
@@ -132,7 +109,7 @@ DialogEnd ApplyDeviceLanguage(LinkSession& s, int language)
 std::optional<bool> OpenChangePassword(LinkSession& s)
 {
     const LinkOutcome id = s.Exchange(BuildIdReadFrame(s.g_nIdNumber));
-    if (const std::optional<int> n = decode<int>(s, id, DecodeIdReply)) s.g_nIdNumber = *n;
+    if (const std::optional<int> n = DecodeAnswer<int>(s, id, DecodeIdReply)) s.g_nIdNumber = *n;
     return ReadDevicePasswordFlag(s);
 }
 
@@ -140,7 +117,7 @@ DialogEnd ApplyChangePassword(LinkSession& s, bool passwordSet, int oldPassword,
 {
     if (passwordSet) {
         const std::optional<bool> accepted =
-            decode<bool>(s, s.Exchange(BuildPasswordFrame(s.g_nIdNumber, oldPassword)), DecodePasswordReply);
+            DecodeAnswer<bool>(s, s.Exchange(BuildPasswordFrame(s.g_nIdNumber, oldPassword)), DecodePasswordReply);
         if (!accepted) return DialogEnd::StayOpen;
         if (!*accepted) {
             s.ShowMessage(StrWrongPassword);
@@ -170,7 +147,7 @@ PasswordPromptResult ApplyPasswordPrompt(LinkSession& s, PasswordPromptMode mode
         return r;
     }
     const std::optional<bool> accepted =
-        decode<bool>(s, s.Exchange(BuildPasswordFrame(s.g_nIdNumber, password)), DecodePasswordReply);
+        DecodeAnswer<bool>(s, s.Exchange(BuildPasswordFrame(s.g_nIdNumber, password)), DecodePasswordReply);
     if (!accepted) {
         r.end = DialogEnd::StayOpen;
         return r;

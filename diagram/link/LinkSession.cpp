@@ -219,4 +219,14 @@ bool LinkSession::WriteDeviceClock(const DeviceClock& clock)
     return true;
 }
 
+std::optional<ModelReply> ReadRelayModel(LinkSession& s)
+{
+    return DecodeAnswer<ModelReply>(s, s.Exchange(BuildModelReadFrame(s.g_nIdNumber)), DecodeModelReply);
+}
+
+std::optional<SystemReply> ReadRelaySystem(LinkSession& s)
+{
+    return DecodeAnswer<SystemReply>(s, s.Exchange(BuildSystemReadFrame(s.g_nIdNumber)), DecodeSystemReply);
+}
+
 } // namespace dorvik

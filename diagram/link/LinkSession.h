@@ -115,4 +115,22 @@ private:
     LinkHost* host_ = nullptr;
 };
 
+// The decoded reply of an answered exchange; a reply with a bad field is reported as a
+// protocol error and gives nothing.
+template <class T, class F>
+std::optional<T> DecodeAnswer(LinkSession& s, const LinkOutcome& o, F decoder)
+{
+    if (!o.answered()) return std::nullopt;
+    const Decoded<T> d = decoder(o.reply);
+    if (!d) {
+        s.ReportProtocolError(d.problem);
+        return std::nullopt;
+    }
+    return *d;
+}
+
+// The relay's model and its system settings, each read with one exchange.
+std::optional<ModelReply> ReadRelayModel(LinkSession& s);
+std::optional<SystemReply> ReadRelaySystem(LinkSession& s);
+
 } // namespace dorvik

@@ -7,33 +7,11 @@ namespace dorvik {
 
 namespace {
 
-template <class T, class F>
-std::optional<T> decoded(LinkSession& s, const LinkOutcome& o, F decoder)
-{
-    if (!o.answered()) return std::nullopt;
-    const Decoded<T> d = decoder(o.reply);
-    if (!d) {
-        s.ReportProtocolError(d.problem);
-        return std::nullopt;
-    }
-    return *d;
-}
-
-std::optional<ModelReply> readModel(LinkSession& s)
-{
-    return decoded<ModelReply>(s, s.Exchange(BuildModelReadFrame(s.g_nIdNumber)), DecodeModelReply);
-}
-
-std::optional<SystemReply> readSystem(LinkSession& s)
-{
-    return decoded<SystemReply>(s, s.Exchange(BuildSystemReadFrame(s.g_nIdNumber)), DecodeSystemReply);
-}
-
 // The diagram's password presented; when the relay does not take it, the prompt.
 // False when the relay stays locked (reported).
 bool unlock(LinkSession& s, TransferPreambleHost& host, PasswordPromptMode mode)
 {
-    const std::optional<bool> accepted = decoded<bool>(
+    const std::optional<bool> accepted = DecodeAnswer<bool>(
         s, s.Exchange(BuildPasswordFrame(s.g_nIdNumber, s.Settings().Password())), DecodePasswordReply);
     if (!accepted) return false;
     if (*accepted) return true;
@@ -59,7 +37,7 @@ bool PrepareProgramWrite(LinkSession& s, TransferPreambleHost& host)
         return false;
     }
     s.g_nIdNumber = doc.StationNumber();
-    const std::optional<ModelReply> model = readModel(s);
+    const std::optional<ModelReply> model = ReadRelayModel(s);
     if (!model) return false;
     const DeviceModelCheck check = CheckDeviceModel(model->modelCode, doc.ModelCode(), s.m_nDeviceModel);
     s.m_nDeviceModel = check.modelIndex;
@@ -71,7 +49,7 @@ bool PrepareProgramWrite(LinkSession& s, TransferPreambleHost& host)
         s.ShowMessage(StrRelayRunning);
         return false;
     }
-    const std::optional<SystemReply> system = readSystem(s);
+    const std::optional<SystemReply> system = ReadRelaySystem(s);
     if (!system) return false;
     bool unlocked = false;
     if (system->editMode != '1') {
@@ -115,13 +93,13 @@ bool PrepareProgramRead(LinkSession& s, TransferPreambleHost& host)
     DiagramLinkSettings& doc = s.Settings();
     if (host.Simulating()) host.StopSimulation();
     s.g_nIdNumber = doc.StationNumber();
-    const std::optional<SystemReply> system = readSystem(s);
+    const std::optional<SystemReply> system = ReadRelaySystem(s);
     if (!system) return false;
     if (system->editMode != '1') {
         s.ShowMessage(StrNotReadable);
         return false;
     }
-    const std::optional<ModelReply> model = readModel(s);
+    const std::optional<ModelReply> model = ReadRelayModel(s);
     if (!model) return false;
     if (model->passwordSet && !unlock(s, host, PasswordPromptMode::Read)) return false;
     if (model->running) {
