@@ -47,7 +47,8 @@ QImage GlyphPicture(const UserGlyph& glyph, QSize size, QPoint origin, const QCo
 ScreenCanvas::ScreenCanvas(ScreenEditor& editor, const GlyphFont* font, const BuiltinGlyphTable* builtin,
                            QWidget* parent)
     : QWidget(parent), editor_(editor), font_(font), builtin_(builtin), layout_(ScreenLayout::Normal()),
-      images_(std::make_unique<selvan::LcdGlyphImages>(Ink, LcdPaper))
+      images_(std::make_unique<selvan::LcdGlyphImages>(Ink, LcdPaper)),
+      paletteImages_(std::make_unique<selvan::LcdGlyphImages>(Ink, Paper))
 {
     setMouseTracking(true);
     setFixedSize(480, 430);
@@ -104,7 +105,7 @@ void ScreenCanvas::paintEvent(QPaintEvent*)
         const auto i = static_cast<std::size_t>(j);
         if (!anyGlyphs) {
             const QRect cell = layout_.charCells[i];
-            p.drawImage(QRect(cell.topLeft(), QSize(10, 16)), images_->forCode(palette.m_chPaletteCode[i]));
+            p.drawImage(QRect(cell.topLeft(), QSize(10, 16)), paletteImages_->forCode(palette.m_chPaletteCode[i]));
             continue;
         }
         const QRect cell = layout_.glyphCells[i];

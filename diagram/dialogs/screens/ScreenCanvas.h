@@ -60,6 +60,7 @@ private:
     const BuiltinGlyphTable* builtin_;
     ScreenLayout layout_;
     std::unique_ptr<selvan::LcdGlyphImages> images_;
+    std::unique_ptr<selvan::LcdGlyphImages> paletteImages_;
     bool phase_ = false;
 };
 

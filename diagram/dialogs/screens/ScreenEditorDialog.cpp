@@ -60,7 +60,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     auto* blocksLabel = new QLabel(text(s, StrScreenBlocks), this);
     blocksLabel->setGeometry(190, 8, 140, 18);
     blocks_ = new QListWidget(this);
-    blocks_->setGeometry(190, 28, 140, 200);
+    blocks_->setGeometry(190, 28, 140, 196);
     for (const ScreenEditor::BlockRow& row : editor_.BlockRows()) {
         QString item = QString::fromStdString(row.label);
         if (row.modeStringId) item += QLatin1Char(' ') + text(s, row.modeStringId);
@@ -69,13 +69,13 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     auto* valuesLabel = new QLabel(text(s, StrScreenValues), this);
     valuesLabel->setGeometry(338, 8, 140, 18);
     values_ = new QListWidget(this);
-    values_->setGeometry(338, 28, 140, 200);
+    values_->setGeometry(338, 28, 140, 196);
 
     auto* group = new QButtonGroup(this);
     const std::array<int, 3> pageTexts{StrPageCharacters, StrPageBuiltin, StrPageUser};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(text(s, pageTexts[static_cast<std::size_t>(i)]), this);
-        radio->setGeometry(190 + 100 * i, 236, 100, 20);
+        radio->setGeometry(190, 232 + 22 * i, 140, 20);
         group->addButton(radio, i);
         pages_[static_cast<std::size_t>(i)] = radio;
     }
@@ -86,10 +86,10 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     pages_[1]->setEnabled(support.glyphFont != nullptr);
     pages_[2]->setEnabled(support.glyphFont != nullptr);
     glyphButton_ = new QPushButton(text(s, StrEditUserGlyphs), this);
-    glyphButton_->setGeometry(190, 262, 140, 26);
+    glyphButton_->setGeometry(338, 232, 140, 26);
     glyphButton_->hide();
     auto* analog = new QPushButton(text(s, StrAnalogSettings), this);
-    analog->setGeometry(338, 262, 140, 26);
+    analog->setGeometry(338, 266, 140, 26);
     analog->setEnabled(static_cast<bool>(support.analogSettings));
 
     auto* ok = new QPushButton(text(s, StrButtonOk), this);
