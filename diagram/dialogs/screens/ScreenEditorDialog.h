@@ -84,7 +84,7 @@ private:
     void SyncControls();
     void OnPage(int page);
 
-    const ScreenEditorSupport& support_;
+    ScreenEditorSupport support_;
     ScreenEditor editor_;
     ScreenCanvas* canvas_ = nullptr;
     QComboBox* combo_ = nullptr;
