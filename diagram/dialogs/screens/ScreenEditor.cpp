@@ -390,14 +390,31 @@ std::vector<ScreenEditor::BlockRow> ScreenEditor::BlockRows() const
         const CItemBase& b = *BlockOfRow(static_cast<int>(r));
         const int mode = ModeOf(b);
         int name = 0;
+        int image = 0;
         switch (b.m_nType) {
-        case TypeTimer: name = NameOf(TimerModeNames, mode); break;
-        case TypeCounter: name = NameOf(CounterModeNames, mode); break;
-        case TypeRtc: name = NameOf(RtcModeNames, mode); break;
-        case TypeComparator: name = NameOf(ComparatorModeNames, mode); break;
+        case TypeInput: image = 9; break;
+        case TypeX: image = 17; break;
+        case TypeMarker: image = 13; break;
+        case TypeNMarker: image = 14; break;
+        case TypeTimer:
+            name = NameOf(TimerModeNames, mode);
+            image = (mode == 1 || mode == 2 || mode == 5) ? 1 : 0;
+            break;
+        case TypeCounter:
+            name = NameOf(CounterModeNames, mode);
+            image = mode == 7 ? 3 : 2;
+            break;
+        case TypeRtc:
+            name = NameOf(RtcModeNames, mode);
+            image = 4;
+            break;
+        case TypeComparator:
+            name = NameOf(ComparatorModeNames, mode);
+            image = mode <= 2 ? 6 : 5;
+            break;
         default: break;
         }
-        rows.push_back({b.m_strLabel, name});
+        rows.push_back({b.m_strLabel, name, image});
     }
     return rows;
 }

@@ -74,6 +74,7 @@ public:
     struct BlockRow {
         std::string label;
         int modeStringId = 0; // 0: no mode name
+        int image = 0;        // the picture of the block's kind in the list
     };
     std::vector<BlockRow> BlockRows() const;
     const std::deque<CScreenItem>& BlockRecords() const { return m_blockRecords; }

@@ -17,12 +17,48 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
 namespace dorvik {
 
 namespace {
 
 QString text(const platform::StringTable& s, int id) { return QString::fromStdString(s.text(id)); }
+
+// The small picture of a block kind in the block list, 48 x 16: the kind's letters in a
+// frame, filled for the second form of a kind (timers of modes 2, 3 and 6, mode-7
+// counters, comparators of one input).
+QIcon BlockListIcon(int image)
+{
+    struct Picture {
+        int image;
+        const char* letters;
+        bool filled;
+    };
+    static constexpr std::array<Picture, 11> pictures{{{0, "T", false}, {1, "T", true}, {2, "C", false},
+                                                       {3, "C", true}, {4, "RTC", false}, {5, "G", true},
+                                                       {6, "G", false}, {9, "I", false}, {13, "M", false},
+                                                       {14, "N", false}, {17, "X", false}}};
+    QPixmap pixmap(48, 16);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    for (const Picture& pic : pictures) {
+        if (pic.image != image) continue;
+        const QRect frame(8, 1, 31, 13);
+        p.setPen(Qt::black);
+        if (pic.filled) p.fillRect(frame, QColor(40, 40, 120));
+        p.drawRect(frame);
+        p.setPen(pic.filled ? Qt::white : Qt::black);
+        QFont font = p.font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(frame, Qt::AlignCenter, QString::fromLatin1(pic.letters));
+    }
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -61,10 +97,11 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     blocksLabel->setGeometry(190, 8, 140, 18);
     blocks_ = new QListWidget(this);
     blocks_->setGeometry(190, 28, 140, 196);
+    blocks_->setIconSize(QSize(48, 16));
     for (const ScreenEditor::BlockRow& row : editor_.BlockRows()) {
         QString item = QString::fromStdString(row.label);
         if (row.modeStringId) item += QLatin1Char(' ') + text(s, row.modeStringId);
-        blocks_->addItem(item);
+        blocks_->addItem(new QListWidgetItem(BlockListIcon(row.image), item));
     }
     auto* valuesLabel = new QLabel(text(s, StrScreenValues), this);
     valuesLabel->setGeometry(338, 8, 140, 18);
@@ -141,6 +178,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         editor_.InsertValue(values_->row(item));
         canvas_->update();
         blocks_->scrollToItem(blocks_->currentItem());
+        values_->setFocus();
     });
     connect(group, &QButtonGroup::idClicked, this, &ScreenEditorDialog::OnPage);
     connect(glyphButton_, &QPushButton::clicked, this, &ScreenEditorDialog::OnEditUserGlyphs);
@@ -199,7 +237,10 @@ void ScreenEditorDialog::Refresh()
     if (editor_.SelectedBlock() < 0) blocks_->clearSelection();
     syncing_ = false;
     FillValueList();
-    if (editor_.SelectedValue() >= 0) values_->setCurrentRow(editor_.SelectedValue());
+    if (editor_.SelectedValue() >= 0) {
+        values_->setCurrentRow(editor_.SelectedValue());
+        values_->setFocus();
+    }
 }
 
 void ScreenEditorDialog::OnPage(int page)

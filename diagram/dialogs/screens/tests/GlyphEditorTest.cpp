@@ -53,6 +53,7 @@ TEST_F(GlyphEditorFixture, AsciiAndCodesOutsideTheFontFillNoSlot)
     const GlyphFont shortFont = SyntheticFont(1); // row 0xA1 only
     GlyphEditor e(glyphs, &shortFont, false, dir / "b2g.dat");
     e.Fetch("abc 123");
+    e.Fetch("\xb0\xa1 \xff\xfe"); // raw bytes that are no UTF-8 text
     e.Fetch("啊"); // B0A1: its glyph lies past the end of the file
     EXPECT_EQ(e.Slot(), 0);
     EXPECT_FALSE(e.Changed());

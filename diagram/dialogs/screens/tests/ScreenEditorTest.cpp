@@ -120,6 +120,9 @@ TEST_F(ScreenFixture, ListsTheTextDisplaysAndTheDisplayableBlocks)
     for (const auto& r : e.BlockRows()) labels.push_back(r.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"I01", "M0A", "B01", "B02", "B03", "B04"}));
     EXPECT_EQ(e.BlockRows()[2].modeStringId, 61566);
+    std::vector<int> images;
+    for (const auto& r : e.BlockRows()) images.push_back(r.image);
+    EXPECT_EQ(images, (std::vector<int>{9, 13, 0, 2, 4, 6}));
 
     Diagram empty;
     ScreenEditor none(empty, &model);
