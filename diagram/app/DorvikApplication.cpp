@@ -6,6 +6,8 @@
 #include "diagram/dialogs/CModelSelectDlg.h"
 #include "diagram/model/Commands.h"
 #include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/model/Big5Table.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/ShellRegistration.h"
 #include "diagram/app/Startup.h"
@@ -492,6 +494,22 @@ void DorvikApplication::OnProgramInfo()
     if (dlg.exec() != QDialog::Accepted) return;
     info = dlg.Info();
     view->viewport()->update();
+}
+
+void DorvikApplication::OnScreenEditor()
+{
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    ScreenEditorSupport support;
+    support.strings = &strings_;
+    support.messages = &messages();
+    support.glyphFont = glyphFont();
+    support.builtinGlyphs = &builtinGlyphs();
+    support.language = m_strLanguageLib == "Hurvel_Traditional.dll"  ? DisplayLanguage::Traditional
+                       : m_strLanguageLib == "Hurvel_Simplified.dll" ? DisplayLanguage::Simplified
+                                                                     : DisplayLanguage::English;
+    support.big5Table = m_modelDir / Big5TableFileName;
+    if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) view->viewport()->update();
 }
 
 } // namespace dorvik

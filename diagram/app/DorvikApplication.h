@@ -78,6 +78,8 @@ public:
     void OnChangeModel();
     void OnPageCount();
     void OnProgramInfo();
+    // The text-display screen editor on the active diagram.
+    void OnScreenEditor();
     // The save question of a diagram window; false when the user cancelled.
     bool CloseWithPrompt(DiagramWindow& child);
     // The questions before a diagram window closes (simulation, monitor, save).

@@ -33,7 +33,7 @@ const std::set<int> Implemented = {
     cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
-    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo,
+    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor,
 };
 
 // Shortcut of a menu text "Text\tKeys".
@@ -297,6 +297,7 @@ void MainWindow::UpdateCommands()
         case cmd::ChangeModel:
         case cmd::PageCount:
         case cmd::ProgramInfo:
+        case cmd::ScreenEditor: enabled = view != nullptr && !monitoring; break;
         case cmd::ZoomReset: enabled = view != nullptr; break;
         case cmd::ZoomIn: enabled = view && view->m_fZoom < MaxZoom; break;
         case cmd::ZoomOut: enabled = view && view->m_fZoom > MinZoom; break;
@@ -387,6 +388,7 @@ void MainWindow::run(int command)
     case cmd::ChangeModel: app_.OnChangeModel(); break;
     case cmd::PageCount: app_.OnPageCount(); break;
     case cmd::ProgramInfo: app_.OnProgramInfo(); break;
+    case cmd::ScreenEditor: app_.OnScreenEditor(); break;
     case cmd::PaletteA:
     case cmd::PaletteB:
     case cmd::PaletteC: {
