@@ -62,7 +62,7 @@ const PaletteTables& ScreenPalette()
     return tables;
 }
 
-char HexDigit(int n)
+char LabelDigit(int n)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     return (n >= 0 && n < 16) ? digits[n] : '?';

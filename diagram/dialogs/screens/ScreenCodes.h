@@ -50,7 +50,8 @@ struct PaletteTables {
 };
 const PaletteTables& ScreenPalette();
 
-// A number 0..15 as one upper-case hexadecimal character.
-char HexDigit(int n);
+// The digit of a block number 0..15 in a label: one upper-case hexadecimal character,
+// "?" outside.
+char LabelDigit(int n);
 
 } // namespace dorvik

@@ -44,7 +44,7 @@ int ModeOf(const CItemBase& block)
     }
 }
 
-std::string HexLabel(char letter, int n) { return std::string{letter, '0', HexDigit(n)}; }
+std::string HexLabel(char letter, int n) { return std::string{letter, '0', LabelDigit(n)}; }
 
 constexpr std::array<int, 7> TimerModeNames{61566, 61447, 61448, 61449, 61450, 61451, 61452};
 constexpr std::array<int, 8> CounterModeNames{61453, 61454, 61455, 61456, 62100, 62101, 61553, 61552};
@@ -192,7 +192,7 @@ int ScreenEditor::CounterFieldWidth(int fieldCell) const
             const CItemBase* b = diagram_.m_blockList.At(i);
             if (b->m_nType != TypeCounter) continue;
             const auto& counter = static_cast<const CCounter&>(*b);
-            if (HexDigit(counter.m_nCounterNo) == digit) return counter.m_nMode == 7 ? 4 : 6;
+            if (LabelDigit(counter.m_nCounterNo) == digit) return counter.m_nMode == 7 ? 4 : 6;
         }
     }
     // A counter no longer in the diagram: 4 when every counter counts in mode 7.
@@ -580,7 +580,7 @@ bool ScreenEditor::InsertTimerField(int s, int v)
     const int mode = timer.m_nMode;
     if (!m_bRowField) {
         const int number = (mode == 6 && v == 1) ? timer.m_nTimerNo2 : timer.m_nTimerNo1;
-        return WriteInline(5, 7, {InlineFieldMarker, B('T'), B(HexDigit(number)), B('#'), B('#')});
+        return WriteInline(5, 7, {InlineFieldMarker, B('T'), B(LabelDigit(number)), B('#'), B('#')});
     }
     bool second = false;
     bool current = false;
@@ -597,7 +597,7 @@ bool ScreenEditor::InsertTimerField(int s, int v)
     BlankRow(Row(s));
     Put(s, current ? CurrentRowMarker : SettingRowMarker, GlyphBlank);
     Put(s + 1, B('T'), G('T'));
-    Put(s + 2, B(HexDigit(number)), G(HexDigit(number)));
+    Put(s + 2, B(LabelDigit(number)), G(LabelDigit(number)));
     cur().m_chCells[static_cast<std::size_t>(s + 4)] = B('1');
     PutGlyphs(s + 3, {GlyphEquals});
     if (current) {
@@ -633,7 +633,7 @@ bool ScreenEditor::InsertCounterField(int s, int v)
 {
     const auto& counter = static_cast<const CCounter&>(*BlockOfRow(m_nSelBlock));
     const bool mode7 = counter.m_nMode == 7;
-    const char digit = HexDigit(counter.m_nCounterNo);
+    const char digit = LabelDigit(counter.m_nCounterNo);
     if (!m_bRowField) {
         if (mode7) return WriteInline(4, 8, {InlineFieldMarker, B('C'), B(digit), B('#')});
         return WriteInline(6, 6, {InlineFieldMarker, B('C'), B(digit), B('#'), B('#'), B('#')});
@@ -673,7 +673,7 @@ bool ScreenEditor::InsertCounterField(int s, int v)
 bool ScreenEditor::InsertRtcField(int s, int v)
 {
     const auto& rtc = static_cast<const CRTC&>(*BlockOfRow(m_nSelBlock));
-    const char digit = HexDigit(rtc.m_nRtcNo);
+    const char digit = LabelDigit(rtc.m_nRtcNo);
     auto head = [&](int row, std::uint8_t marker, char index) {
         Put(row, marker, GlyphBlank);
         Put(row + 1, B('R'), GlyphBlank);
@@ -766,7 +766,7 @@ bool ScreenEditor::InsertComparatorField(int s, int v)
     }
     // Index 1 Ax, 2 Ay, 3 the reference.
     const int index = two ? v + 1 : (v == 0 ? 1 : 3);
-    const char digit = HexDigit(comparator.m_nComparatorNo);
+    const char digit = LabelDigit(comparator.m_nComparatorNo);
     Put(s, SettingRowMarker, G('G'));
     Put(s + 1, B('G'), G(digit));
     Put(s + 2, B(digit), GlyphEquals);
@@ -804,7 +804,7 @@ void ScreenEditor::SelectFieldAtCursor()
         const std::string label = std::string{letter, '0', d};
         return rowOf([&](const CItemBase& b) { return b.m_strLabel == label; });
     };
-    auto digitIs = [](int n, char d) { return HexDigit(n) == d; };
+    auto digitIs = [](int n, char d) { return LabelDigit(n) == d; };
 
     if (IsValueRow(Row(c))) {
         m_bRowField = 1;
