@@ -54,9 +54,14 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_FALSE(frame.action(cmd::Redo)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
     EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
+    // One palette at a time, each with its default tool.
     frame.action(cmd::PaletteA)->trigger();
+    EXPECT_EQ(child.View().Editor().m_nTool, 2);
     frame.action(cmd::PaletteC)->trigger();
-    EXPECT_TRUE(frame.palette(0)->isVisible());
+    EXPECT_FALSE(frame.palette(0)->isVisible());
+    EXPECT_TRUE(frame.palette(2)->isVisible());
+    EXPECT_EQ(child.View().Editor().m_nTool, 20);
+    EXPECT_TRUE(frame.action(32901)->isChecked());
     QTest::qWait(20);
     SaveShot(frame, "dorvik-main");
 
@@ -64,7 +69,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     DiagramView& view = child.View();
     EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 544}));
     frame.action(cmd::ZoomIn)->trigger();
-    EXPECT_EQ(view.GetScrollSize().width, 981);
+    EXPECT_EQ(view.GetScrollSize().width, 1090); // x1.25
     view.SetPageCount(8);
     frame.action(cmd::ZoomReset)->trigger();
     EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 4352}));

@@ -1,0 +1,211 @@
+// The diagram view on Qt's offscreen platform: the pictures, the painted canvas and a
+// whole editing session with the mouse.
+#include "diagram/view/BlockPictures.h"
+#include "diagram/view/DiagramLabels.h"
+#include "diagram/view/DiagramView.h"
+#include "diagram/view/FindBlockDialog.h"
+#include "EditorFixture.h"
+#include "platform/StringTable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dorvik {
+namespace {
+
+bool HasDark(const QImage& image, QRect area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 100) return true;
+    return false;
+}
+
+TEST(BlockPictures, EveryPictureIsDrawnAtItsSizeAndKept)
+{
+    BlockPictures pictures;
+    for (const PictureRef& ref : AllBlockPictures()) {
+        const QImage& image = pictures.Picture(ref.id);
+        ASSERT_FALSE(image.isNull()) << ref.id;
+        EXPECT_EQ(image.size(), QSize(ref.width, ref.height)) << ref.id;
+        EXPECT_TRUE(HasDark(image, image.rect())) << ref.id;
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << ref.id; // white corners keep the page
+    }
+    EXPECT_EQ(pictures.CachedCount(), static_cast<int>(AllBlockPictures().size()));
+    pictures.Picture(205);
+    EXPECT_EQ(pictures.CachedCount(), static_cast<int>(AllBlockPictures().size()));
+    EXPECT_TRUE(pictures.Picture(9999).isNull());
+    // The states differ: normal, simulation and monitor pictures of an input.
+    EXPECT_NE(BlockPictures::Draw(205), BlockPictures::Draw(534));
+    EXPECT_NE(BlockPictures::Draw(534), BlockPictures::Draw(601));
+}
+
+struct ViewFixture : test::EditorFixture {
+    platform::StringTable strings;
+    DiagramView view{doc, strings};
+    std::vector<int> commands;
+
+    ViewFixture()
+    {
+        view.resize(1200, 800);
+        view.show();
+        QObject::connect(&view, &DiagramView::commandRequested, [this](int c) { commands.push_back(c); });
+    }
+    QPoint Client(int x, int y)
+    {
+        const LogicalPoint p = ToClient(view.Port(), {x, y});
+        return {p.x, p.y};
+    }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), view.viewport()->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+    void Move(int x, int y, bool held = false)
+    {
+        Send(QEvent::MouseMove, Client(x, y), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+    }
+    void Press(int x, int y) { Send(QEvent::MouseButtonPress, Client(x, y), Qt::LeftButton, Qt::LeftButton); }
+    void Release(int x, int y) { Send(QEvent::MouseButtonRelease, Client(x, y), Qt::LeftButton, Qt::NoButton); }
+    void Drag(int x0, int y0, int x1, int y1)
+    {
+        Press(x0, y0);
+        Move((x0 + x1) / 2, (y0 + y1) / 2, true);
+        Move(x1, y1, true);
+        Release(x1, y1);
+    }
+};
+
+TEST(DiagramView, CanvasIsCentredWhiteWithGreyMarginsAndPageLines)
+{
+    ViewFixture f;
+    f.doc.m_diagram.m_nPages = 1;
+    f.view.SetZoom(0.5f);
+    const QImage one = f.view.RenderDiagram();
+    const CentringOffsets o = OffsetsOf(f.view.Port());
+    EXPECT_GT(o.offX, 0);
+    EXPECT_GT(o.offY, 0);
+    EXPECT_EQ(one.pixel(2, 2), qRgb(128, 128, 128));
+    EXPECT_EQ(one.pixel(o.offX + 100, o.offY + 100), qRgb(255, 255, 255));
+    EXPECT_EQ(qGray(one.pixel(o.offX - 1, o.offY + 100)), 0); // the outline
+    // Three pages: lines at each page bottom.
+    f.view.SetPageCount(2);
+    const QImage two = f.view.RenderDiagram();
+    const CentringOffsets o2 = OffsetsOf(f.view.Port());
+    EXPECT_LT(qGray(two.pixel(o2.offX + 200, o2.offY + 340)), 60);
+    EXPECT_EQ(two.pixel(o2.offX + 200, o2.offY + 300), qRgb(255, 255, 255));
+}
+
+TEST(DiagramView, MouseSessionEditsTheDiagramObject)
+{
+    ViewFixture f;
+    Diagram& d = f.doc.m_diagram;
+    // Place an input and an output.
+    f.view.Editor().OnBlockTool(2);
+    f.Move(100, 100);
+    f.Press(100, 100);
+    f.Release(100, 100);
+    f.view.Editor().OnBlockTool(5);
+    f.Move(400, 200);
+    f.Press(400, 200);
+    f.Release(400, 200);
+    ASSERT_EQ(d.m_blockList.Count(), 2u);
+    EXPECT_EQ(d.m_blockList.At(0)->m_strLabel, "I01");
+    EXPECT_EQ(d.m_blockList.At(1)->m_strLabel, "Q01");
+    EXPECT_EQ(d.m_linkList.Count(), 3u); // the input's output, the output's output and input
+    EXPECT_EQ(f.doc.History().Current(), 2u);
+
+    // Connect the input's output pin (160, 130) to the output's input pin (400, 230).
+    f.view.Editor().OnToolConnect();
+    f.Move(160, 130);
+    f.Press(160, 130);
+    f.Move(400, 230);
+    f.Press(400, 230);
+    ASSERT_EQ(d.m_wireList.Count(), 1u);
+    EXPECT_EQ(d.m_wireList.At(0)->m_strFrom, "I01");
+    EXPECT_EQ(d.m_linkList.At(2)->m_bConnected, 1);
+    EXPECT_EQ(f.doc.History().Current(), 3u);
+
+    // Drag the output block 100 units down; its pin follows and the wire with it.
+    f.view.Editor().OnToolSelect();
+    f.Drag(420, 220, 420, 320);
+    EXPECT_EQ(d.m_blockList.At(1)->m_y, 300);
+    EXPECT_EQ(d.m_linkList.At(2)->m_y, 330);
+    EXPECT_EQ(f.doc.History().Current(), 4u);
+    const QImage shot = f.view.RenderDiagram();
+    f.view.grab().save(QStringLiteral("/tmp/dorvik-view-session.png"));
+    const LogicalPoint wireMid = ToClient(f.view.Port(), {280, 330});
+    EXPECT_TRUE(HasDark(shot, QRect(wireMid.x + 2, wireMid.y - 1, 3, 3)));
+
+    // Rubber band around both blocks.
+    f.Drag(50, 50, 500, 420);
+    EXPECT_EQ(f.view.Editor().m_sel.blocks.size(), 2u);
+    EXPECT_EQ(f.view.Editor().m_sel.wires.size(), 1u);
+
+    // Delete them, then undo.
+    f.view.OnEditDelete();
+    EXPECT_EQ(d.m_blockList.Count(), 0u);
+    EXPECT_EQ(d.m_wireList.Count(), 0u);
+    EXPECT_EQ(d.m_linkList.Count(), 0u);
+    ASSERT_TRUE(f.doc.OnEditUndo());
+    f.view.OnDiagramReplaced();
+    EXPECT_EQ(d.m_blockList.Count(), 2u);
+    EXPECT_EQ(d.m_wireList.Count(), 1u);
+    EXPECT_EQ(d.m_blockList.At(1)->m_y, 300);
+    EXPECT_TRUE(f.view.Editor().m_sel.Empty());
+    EXPECT_EQ(d.m_blockList.At(0)->m_bSelected, 0);
+    // The name pool follows the restored blocks after undo of a deletion.
+    f.doc.RebuildNamePoolUsage();
+    EXPECT_EQ(f.doc.NamePool()->FreeCount(NameKind::I), 11);
+}
+
+TEST(DiagramView, ZoomStepsAndPanelModeGate)
+{
+    ViewFixture f;
+    for (int i = 0; i < 8; ++i) f.view.OnZoomIn();
+    EXPECT_NEAR(f.view.m_fZoom, 4.768, 0.001);
+    EXPECT_FALSE(f.view.CanZoomIn());
+    f.view.OnZoomReset();
+    f.view.m_bPanelMode = true;
+    f.view.OnZoomIn();
+    EXPECT_FLOAT_EQ(f.view.m_fZoom, 0.8f);
+    EXPECT_FALSE(f.view.CanZoomOut());
+}
+
+TEST(DiagramView, FindDialogSelectsMatchesInOrderAndSaysWhenNoneIsLeft)
+{
+    ViewFixture f;
+    platform::RecordingMessageSink sink;
+    f.view.SetMessageSink(&sink);
+    for (int y : {300, 100, 200}) {
+        auto b = std::make_unique<CAnd>();
+        b->m_y = y;
+        b->SetLabel("B0" + std::to_string(y / 100));
+        b->SetComment("pump");
+        f.doc.m_diagram.m_blockList.Append(std::move(b));
+    }
+    CFindBlockDlg dlg(f.view, f.strings);
+    dlg.byCommentButton()->click();
+    dlg.commentEdit()->setText(QStringLiteral("pump"));
+    const std::vector<int> expected = {1, 2, 0};
+    for (int index : expected) {
+        dlg.findNextButton()->click();
+        EXPECT_EQ(f.view.Editor().m_sel.blocks, (std::vector<int>{index}));
+    }
+    EXPECT_TRUE(sink.shown.empty());
+    dlg.findNextButton()->click();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(f.view.Editor().m_sel.blocks, (std::vector<int>{0}));
+    dlg.upButton()->click();
+    dlg.findNextButton()->click();
+    EXPECT_EQ(f.view.Editor().m_sel.blocks, (std::vector<int>{0}));
+}
+
+} // namespace
+} // namespace dorvik
