@@ -1,6 +1,7 @@
 #include "diagram/view/BlockPictures.h"
 
 #include "diagram/model/ItemType.h"
+#include "diagram/model/PinLayout.h"
 #include "diagram/view/DiagramLabels.h"
 
 #include <QPainter>
@@ -137,6 +138,20 @@ void DrawBlock(QPainter& p, const Subject& s)
         p.drawLine(QPointF(1, 24), QPointF(9, 24));
         p.drawLine(QPointF(39, 24), QPointF(47, 24));
     } else {
+        // The pin stubs where the type's pins sit (60 units are 48 pixels).
+        const int mode = s.variant;
+        if (const auto pins = PinsOfType(s.type, mode)) {
+            const int count = PinCountOf(s.type, mode).value_or(1);
+            p.setPen(QPen(ink, 1.5));
+            for (const PinSpec& pin : *pins) {
+                const auto at = PinPosition(s.type, mode, count, pin, {0, 0});
+                if (!at) continue;
+                const double y = at->y * 0.8;
+                if (pin.direction == PinOutput) p.drawLine(QPointF(42, y), QPointF(48, y));
+                else p.drawLine(QPointF(0, y), QPointF(6, y));
+            }
+            p.setPen(QPen(ink, 2));
+        }
         p.drawRect(body);
         if (s.type == 26 || s.type == 27 || s.type == 29 || s.type == 31) {
             // Negated output: the small circle on the right edge.

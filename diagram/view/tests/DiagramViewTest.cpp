@@ -161,8 +161,31 @@ TEST(DiagramView, MouseSessionEditsTheDiagramObject)
     EXPECT_TRUE(f.view.Editor().m_sel.Empty());
     EXPECT_EQ(d.m_blockList.At(0)->m_bSelected, 0);
     // The name pool follows the restored blocks after undo of a deletion.
-    f.doc.RebuildNamePoolUsage();
     EXPECT_EQ(f.doc.NamePool()->FreeCount(NameKind::I), 11);
+}
+
+TEST(DiagramView, EveryBlockKindIsDrawnAtItsPlace)
+{
+    ViewFixture f;
+    int n = 0;
+    for (int type = 2; type <= 31; ++type) {
+        const int x = 40 + (n % 10) * 105;
+        const int y = 60 + (n / 10) * 200;
+        f.Place(type, x, y);
+        ++n;
+    }
+    ASSERT_EQ(f.doc.m_diagram.m_blockList.Count(), 30u);
+    f.view.Editor().m_nHoverBlock = 5;
+    const QImage image = f.view.RenderDiagram();
+    f.view.grab().save(QStringLiteral("/tmp/dorvik-view-blocks.png"));
+    for (std::size_t i = 0; i < f.doc.m_diagram.m_blockList.Count(); ++i) {
+        const CItemBase& b = *f.doc.m_diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        const LogicalPoint at = ToClient(f.view.Port(), {b.m_x, b.m_y});
+        const int side = static_cast<int>(60 * f.view.m_fZoom);
+        EXPECT_TRUE(HasDark(image, QRect(at.x, at.y, side, side))) << b.m_nType;
+        const LogicalPoint label = ToClient(f.view.Port(), {b.m_x, b.m_y - 16});
+        EXPECT_TRUE(HasDark(image, QRect(label.x, label.y, side, 12))) << b.m_nType;
+    }
 }
 
 TEST(DiagramView, ZoomStepsAndPanelModeGate)

@@ -63,6 +63,13 @@ inline CModelInfo SmallModel()
     m.m_nRtc = 2;
     m.m_nComparators = 2;
     m.m_nHsInputs = 2;
+    m.m_nXInputs = 4;
+    m.m_nYOutputs = 4;
+    m.m_nNMarkers = 4;
+    m.m_nTextDisplays = 4;
+    m.m_nPwm = 2;
+    m.m_nShift = 1;
+    m.m_nLinks = 2;
     return m;
 }
 
