@@ -202,7 +202,10 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
     const MappedPoint p = MapClientPoint(vp, client);
     m_ptLastClick = p.diagram;
     if (const int page = PageUnderPoint(vp, p.canvas); page > 0) host_.SetPageText(page);
-    if (m_bSimulating) return;
+    if (m_bSimulating) {
+        simulationPress(p);
+        return;
+    }
     if (m_bToolArmed) {
         if (m_nTool >= 2 && m_nTool <= 31 && m_bBlockPlaceOk) {
             const std::size_t before = diagram().m_blockList.Count();
@@ -540,8 +543,12 @@ void EditorController::startSegmentDrag(int wire, const MappedPoint& p)
 
 void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool leftOnly)
 {
-    if (m_bPanelMode || m_bMonitoring || m_bSimulating) return;
+    if (m_bPanelMode || m_bMonitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
+    if (m_bSimulating) {
+        if (!leftOnly) simulationHover(p);
+        return;
+    }
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y;
     if (m_bToolArmed) {
@@ -687,8 +694,12 @@ void EditorController::dragSegment(const ViewPort& vp, const MappedPoint& p)
 
 void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_bPanelMode || m_bMonitoring || m_bSimulating) return;
+    if (m_bPanelMode || m_bMonitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
+    if (m_bSimulating) {
+        simulationRelease(p);
+        return;
+    }
     if (!m_bToolArmed && m_nTool != ToolSplitWire) {
         if (m_bMoved) {
             if (!(p.diagram == m_ptLastClick)) {
@@ -738,6 +749,65 @@ void EditorController::endRubberBand(const MappedPoint& p)
         const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
         if (w.m_bSelected == 0 && w.InRect(rc, pins)) SelectWire(static_cast<int>(i));
     }
+}
+
+// ---- clicks while simulating ----------------------------------------------------------
+
+namespace {
+
+bool IsSwitchable(int type) { return type == 2 || type == 6 || type == 8 || type == 9; }
+
+} // namespace
+
+void EditorController::simulationHover(const MappedPoint& p)
+{
+    m_nHoverBlock = diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y);
+    const CItemBase* b = diagram().m_blockList.At(m_nHoverBlock);
+    if (b == nullptr) return;
+    if (IsSwitchable(b->m_nType)) host_.SetCursorShape(CursorToggle);
+    else if (b->m_nType == 4) host_.SetCursorShape(CursorHsInput);
+}
+
+void EditorController::simulationPress(const MappedPoint& p)
+{
+    const int index = diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y);
+    const CItemBase* b = diagram().m_blockList.At(index);
+    if (b == nullptr) {
+        if (sim_ != nullptr) sim_->CloseValueDialog();
+        return;
+    }
+    if (b->m_nType == 4) {
+        doc_.m_bModified = true;
+        host_.SetCursorShape(CursorHsInput);
+        if (sim_ != nullptr) sim_->OpenHsValueDialog(index, p.client);
+    } else if (IsSwitchable(b->m_nType)) {
+        host_.SetCursorShape(CursorToggle);
+    }
+}
+
+void EditorController::simulationRelease(const MappedPoint& p)
+{
+    CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
+    if (b == nullptr) return;
+    if (b->m_nType == 4) {
+        host_.SetCursorShape(CursorHsInput);
+        return;
+    }
+    if (!IsSwitchable(b->m_nType)) return;
+    host_.SetCursorShape(CursorToggle);
+    if (b->m_bHeld != 0 || b->m_strLabel.empty()) return;
+    const int n = ParseLabelNumber(std::string_view(b->m_strLabel).substr(b->m_strLabel.size() - 1));
+    // Models without the expansion bit have no inputs I7, I8, IB and IC to switch.
+    if (b->m_nType == 2 && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
+    b->m_nPrevValue = b->m_nValue;
+    b->m_nValue = b->m_nValue == 0 ? 1 : 0;
+    if (auto* in = dynamic_cast<CInput*>(b)) in->m_bUserSet = 1;
+    else if (auto* x = dynamic_cast<CX*>(b)) x->m_bUserSet = 1;
+    else if (auto* m = dynamic_cast<CMarker*>(b)) m->m_bUserSet = 1;
+    else if (auto* nm = dynamic_cast<CNMarker*>(b)) nm->m_bUserSet = 1;
+    static constexpr char kinds[] = {'I', 0, 0, 0, 'X', 0, 'M', 'N'};
+    if (sim_ != nullptr) sim_->OperandSwitched(kinds[b->m_nType - 2], n, b->m_nValue);
+    host_.Repaint();
 }
 
 // ---- right button and double click -------------------------------------------------

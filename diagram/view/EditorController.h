@@ -30,6 +30,9 @@ inline constexpr int CursorVertical = 255;
 inline constexpr int CursorHorizontal = 256;
 inline constexpr int CursorSplit = 576;
 
+inline constexpr int CursorHsInput = 565;
+inline constexpr int CursorToggle = 567;
+
 // Context menus: on a selection, and on empty canvas.
 inline constexpr int MenuOnSelection = 185;
 inline constexpr int MenuOnCanvas = 183;
@@ -70,6 +73,22 @@ public:
     virtual bool ClipboardHasData() { return false; }
 };
 
+// What clicks on input blocks do to a running simulation beyond the block itself; the
+// simulation provides it.
+class SimulationInput {
+public:
+    virtual ~SimulationInput() = default;
+    // Operand n (1..15) of kind 'I', 'X', 'M' or 'N' was switched by hand to `value`:
+    // the simulated I/O states, the I/O panel and, for I9..IC, the analog slider panel
+    // follow.
+    virtual void OperandSwitched(char kind, int n, int value) = 0;
+    // The value dialog of the high-speed input block `index`, opened anew with its
+    // top-left corner at the client point.
+    virtual void OpenHsValueDialog(int index, LogicalPoint client) = 0;
+    // Closes the value dialog when it is open.
+    virtual void CloseValueDialog() = 0;
+};
+
 // Refreshes what a draw records before painting: block screen corners and pages, wire
 // routes and pages, comment positions and measured rectangles.
 void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
@@ -83,6 +102,8 @@ public:
     EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host);
     // Replaces the editing operations (the editing layer's, once bound).
     void SetOps(DiagramEditOps& ops) { ops_ = &ops; }
+    // Where clicks while simulating go besides the blocks (none: only the blocks change).
+    void SetSimulationInput(SimulationInput* sim) { sim_ = sim; }
 
     // Tool commands.
     void OnToolSelect();
@@ -166,10 +187,14 @@ private:
     void dragSegment(const ViewPort& vp, const MappedPoint& p);
     void endRubberBand(const MappedPoint& p);
     void editSelectedTextLabel();
+    void simulationPress(const MappedPoint& p);
+    void simulationRelease(const MappedPoint& p);
+    void simulationHover(const MappedPoint& p);
 
     CMirelPCDoc& doc_;
     DiagramEditOps* ops_;
     EditorHost& host_;
+    SimulationInput* sim_ = nullptr;
 };
 
 } // namespace dorvik

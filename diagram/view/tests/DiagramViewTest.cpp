@@ -19,6 +19,13 @@
 namespace dorvik {
 namespace {
 
+// Saves a picture of the widget when LRT_SHOT_DIR names a folder.
+void SaveShot(QWidget& w, const char* name)
+{
+    const QByteArray dir = qgetenv("LRT_SHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
 bool HasDark(const QImage& image, QRect area)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -139,7 +146,7 @@ TEST(DiagramView, MouseSessionEditsTheDiagramObject)
     EXPECT_EQ(d.m_linkList.At(2)->m_y, 330);
     EXPECT_EQ(f.doc.History().Current(), 4u);
     const QImage shot = f.view.RenderDiagram();
-    f.view.grab().save(QStringLiteral("/tmp/dorvik-view-session.png"));
+    SaveShot(f.view, "dorvik-view-session");
     const LogicalPoint wireMid = ToClient(f.view.Port(), {280, 330});
     EXPECT_TRUE(HasDark(shot, QRect(wireMid.x + 2, wireMid.y - 1, 3, 3)));
 
@@ -177,7 +184,7 @@ TEST(DiagramView, EveryBlockKindIsDrawnAtItsPlace)
     ASSERT_EQ(f.doc.m_diagram.m_blockList.Count(), 30u);
     f.view.Editor().m_nHoverBlock = 5;
     const QImage image = f.view.RenderDiagram();
-    f.view.grab().save(QStringLiteral("/tmp/dorvik-view-blocks.png"));
+    SaveShot(f.view, "dorvik-view-blocks");
     for (std::size_t i = 0; i < f.doc.m_diagram.m_blockList.Count(); ++i) {
         const CItemBase& b = *f.doc.m_diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i));
         const LogicalPoint at = ToClient(f.view.Port(), {b.m_x, b.m_y});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace dorvik {
 namespace {
 
@@ -232,6 +234,73 @@ TEST(EditorComments, EmptyTextPlacesNothingAndSameTextRecordsNothing)
     f.editor.LButtonDblClk(f.vp, f.At(101, 101));
     EXPECT_EQ(f.d().m_commentList.At(0)->m_strText, "valve");
     EXPECT_EQ(f.doc.History().Current(), steps + 1);
+}
+
+struct RecordingSim : SimulationInput {
+    std::vector<std::tuple<char, int, int>> switched;
+    int opened = -1;
+    int closed = 0;
+    void OperandSwitched(char kind, int n, int value) override { switched.emplace_back(kind, n, value); }
+    void OpenHsValueDialog(int index, LogicalPoint) override { opened = index; }
+    void CloseValueDialog() override { ++closed; }
+};
+
+TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
+{
+    EditorFixture f;
+    RecordingSim sim;
+    f.editor.SetSimulationInput(&sim);
+    for (int i = 0; i < 7; ++i) f.Place(2, 100 + 70 * (i % 7), 100); // I01..I07; I07 at (520, 100)
+    f.Place(8, 100, 300);                                              // M01
+    f.Place(4, 300, 300);                                              // HS-I01
+    f.editor.OnToolSelect();
+    f.editor.m_bSimulating = true;
+    const std::size_t steps = f.doc.History().Current();
+    // Without the expansion bit in the model code, I07 cannot be switched.
+    f.doc.m_nModelCode = 0;
+    f.Click(530, 110);
+    EXPECT_EQ(f.d().m_blockList.At(6)->m_nValue, 0);
+    f.doc.m_nModelCode = 0x10;
+    f.Click(530, 110);
+    EXPECT_EQ(f.d().m_blockList.At(6)->m_nValue, 1);
+    EXPECT_EQ(dynamic_cast<const CInput&>(*f.d().m_blockList.At(6)).m_bUserSet, 1);
+    f.Click(130, 310);
+    EXPECT_EQ(f.d().m_blockList.At(7)->m_nValue, 1);
+    f.d().m_blockList.At(7)->m_bHeld = 1;
+    f.Click(130, 310);
+    EXPECT_EQ(f.d().m_blockList.At(7)->m_nValue, 1);
+    EXPECT_EQ(sim.switched, (std::vector<std::tuple<char, int, int>>{{'I', 7, 1}, {'M', 1, 1}}));
+    f.Click(330, 310);
+    EXPECT_EQ(sim.opened, 8);
+    f.Click(700, 500);
+    EXPECT_EQ(sim.closed, 1);
+    // Nothing of this is an edit: no selection, no undo step.
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+    EXPECT_EQ(f.doc.History().Current(), steps);
+}
+
+TEST(EditorDrag, MiddleSegmentOfAWireMovesBetweenItsPins)
+{
+    EditorFixture f;
+    f.Place(2, 100, 100); // output pin (160, 130)
+    f.Place(5, 400, 200); // input pin (400, 230)
+    f.editor.OnToolConnect();
+    for (LogicalPoint pin : {LogicalPoint{160, 130}, LogicalPoint{400, 230}}) {
+        f.editor.MouseMove(f.vp, f.At(pin.x, pin.y), false);
+        f.editor.LButtonDown(f.vp, f.At(pin.x, pin.y));
+    }
+    ASSERT_EQ(f.d().m_wireList.Count(), 1u);
+    f.editor.OnToolSelect();
+    f.Click(500, 500); // draws: the wire gets its route (280, 130), (280, 230)
+    const std::size_t steps = f.doc.History().Current();
+    f.Drag({280, 180}, {330, 180});
+    const CWire& w = *f.d().m_wireList.At(0);
+    EXPECT_EQ(w.m_route[0].x, 330);
+    EXPECT_EQ(w.m_route[1].x, 330);
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+    // Not past the input pin.
+    f.Drag({330, 180}, {450, 180});
+    EXPECT_EQ(f.d().m_wireList.At(0)->m_route[0].x, 330);
 }
 
 TEST(BlockSearch, FindsTopToBottomAndRestartsByDirection)
