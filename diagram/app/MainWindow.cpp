@@ -319,7 +319,7 @@ void MainWindow::UpdateCommands()
         case cmd::Find: enabled = view && !view->m_bPanelMode; break;
         case cmd::PaletteA:
         case cmd::PaletteB:
-        case cmd::PaletteC: enabled = view && !view->m_bPanelMode && !monitoring; break;
+        case cmd::PaletteC: enabled = view && !monitoring; break;
         case cmd::ToolSelect: enabled = view != nullptr; break;
         case cmd::ToolText:
         case cmd::ToolConnect:

@@ -101,7 +101,7 @@ public:
     bool m_bConnected = false;
     bool m_bUploading = false;
     bool m_bDownloading = false;
-    int m_bFlag32804 = 0;
+    int m_bFlag32804 = 1; // toggled by command 32804; nothing else reads it
     std::string m_strDeviceText;
     // The page-count dialog of this view while it is open.
     QPointer<CPageCountDlg> m_dlgPageCount;
