@@ -76,6 +76,7 @@ MainWindow::~MainWindow()
 {
     // The diagram windows that go with the frame do not report to it.
     destroying_ = true;
+    disconnect(mdi_, nullptr, this, nullptr);
 }
 
 QAction* MainWindow::makeAction(int command)

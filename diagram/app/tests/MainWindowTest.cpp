@@ -7,6 +7,7 @@
 #include "diagram/model/StringIds.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -189,4 +190,41 @@ TEST_F(ShellFixture, HelpOpensTheShippedPage)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("dorvik/help/index.html")));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShellFixture, PaletteToolPlacesADeletedBlockThatUndoBringsBack)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.resize(1280, 800);
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    DiagramView& view = child.View();
+    const Diagram& d = child.Document().m_diagram;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    frame.action(cmd::PaletteB)->trigger(); // the AND gate tool
+    const auto at = [&view](int x, int y) {
+        const LogicalPoint p = ToClient(view.Port(), {x, y});
+        return QPoint(p.x, p.y);
+    };
+    QTest::mouseMove(view.viewport(), at(200, 200));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(200, 200));
+    ASSERT_EQ(d.m_blockList.Count(), 1u);
+    EXPECT_EQ(d.m_blockList.At(0)->m_nType, 24);
+    EXPECT_TRUE(frame.action(cmd::Undo)->isEnabled());
+
+    frame.action(cmd::ToolSelect)->trigger();
+    EXPECT_FALSE(frame.palette(1)->isVisible());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(220, 220));
+    EXPECT_EQ(view.Editor().m_sel.blocks.size(), 1u);
+    view.setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(d.m_blockList.Count(), 0u);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(d.m_blockList.Count(), 1u);
+    EXPECT_EQ(d.m_blockList.At(0)->m_bSelected, 0);
+    EXPECT_TRUE(view.Editor().m_sel.Empty());
+    EXPECT_TRUE(child.Document().m_bModified);
 }
