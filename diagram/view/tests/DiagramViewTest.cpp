@@ -133,6 +133,13 @@ TEST(DiagramView, MouseSessionEditsTheDiagramObject)
     f.Move(160, 130);
     f.Press(160, 130);
     f.Move(400, 230);
+    {
+        // The hovered pin is framed in blue, the rubber line runs to the pointer.
+        const QImage connecting = f.view.RenderDiagram();
+        SaveShot(f.view, "dorvik-view-connect");
+        const LogicalPoint corner = ToClient(f.view.Port(), {392, 222});
+        EXPECT_EQ(connecting.pixel(corner.x, corner.y + 5), qRgb(0, 0, 255));
+    }
     f.Press(400, 230);
     ASSERT_EQ(d.m_wireList.Count(), 1u);
     EXPECT_EQ(d.m_wireList.At(0)->m_strFrom, "I01");

@@ -303,6 +303,37 @@ TEST(EditorDrag, MiddleSegmentOfAWireMovesBetweenItsPins)
     EXPECT_EQ(f.d().m_wireList.At(0)->m_route[0].x, 330);
 }
 
+TEST(EditorDrag, WireEndDragRecordsAStepOnlyOverAPin)
+{
+    EditorFixture f;
+    f.Place(2, 100, 100); // output pin (160, 130)
+    f.Place(5, 400, 200); // input pin (400, 230)
+    f.Place(2, 100, 400); // I02, output pin (160, 430)
+    f.editor.OnToolConnect();
+    for (LogicalPoint pin : {LogicalPoint{160, 130}, LogicalPoint{400, 230}}) {
+        f.editor.MouseMove(f.vp, f.At(pin.x, pin.y), false);
+        f.editor.LButtonDown(f.vp, f.At(pin.x, pin.y));
+    }
+    f.editor.OnToolSelect();
+    f.Click(220, 130); // selects the wire on its first segment
+    ASSERT_EQ(f.editor.m_sel.wires.size(), 1u);
+    const std::size_t steps = f.doc.History().Current();
+    // Released over no pin: nothing.
+    f.editor.LButtonDown(f.vp, f.At(161, 130));
+    EXPECT_TRUE(f.editor.m_bWireEndDrag);
+    EXPECT_EQ(f.editor.m_nDragWireEnd, 0);
+    f.editor.MouseMove(f.vp, f.At(300, 400), true);
+    f.editor.LButtonUp(f.vp, f.At(300, 400));
+    EXPECT_FALSE(f.editor.m_bWireEndDrag);
+    EXPECT_EQ(f.doc.History().Current(), steps);
+    // Released over a pin: the editing operations decide, a step is recorded.
+    f.editor.LButtonDown(f.vp, f.At(161, 130));
+    f.editor.MouseMove(f.vp, f.At(160, 430), true);
+    EXPECT_GT(f.editor.m_nHoverPinId, 0);
+    f.editor.LButtonUp(f.vp, f.At(160, 430));
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+}
+
 TEST(BlockSearch, FindsTopToBottomAndRestartsByDirection)
 {
     CItemList blocks;
