@@ -325,8 +325,8 @@ void MainWindow::UpdateCommands()
         case cmd::ToolText:
         case cmd::ToolConnect:
         case cmd::ToolSplit: enabled = view && !monitoring; break;
-        case cmd::Delete:
-        case cmd::SelectAll: enabled = view && !busy && !view->m_bPanelMode; break;
+        case cmd::Delete: enabled = view && !busy && !view->m_bPanelMode && view->Editor().m_sel.hasSelection; break;
+        case cmd::SelectAll: enabled = view != nullptr; break;
         case cmd::CloseAll: enabled = anyChild && !busy; break;
         case cmd::LanguageEnglish:
         case cmd::LanguageSimplified:

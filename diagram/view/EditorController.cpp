@@ -161,7 +161,7 @@ void EditorController::SelectWire(int index)
 
 void EditorController::DeleteSelection()
 {
-    if (m_sel.Empty()) return;
+    // An empty selection still records a step (callers empty a diagram this way).
     ops_->DeleteSelection(m_sel);
     ClearSelection();
     m_nHoverBlock = -1;
