@@ -2,6 +2,7 @@
 // whole editing session with the mouse.
 #include "diagram/view/BlockPictures.h"
 #include "diagram/view/DiagramLabels.h"
+#include "diagram/view/DiagramPainter.h"
 #include "diagram/view/DiagramView.h"
 #include "diagram/view/FindBlockDialog.h"
 #include "EditorFixture.h"
@@ -51,6 +52,43 @@ TEST(BlockPictures, EveryPictureIsDrawnAtItsSizeAndKept)
     // The states differ: normal, simulation and monitor pictures of an input.
     EXPECT_NE(BlockPictures::Draw(205), BlockPictures::Draw(534));
     EXPECT_NE(BlockPictures::Draw(534), BlockPictures::Draw(601));
+}
+
+TEST(BlockPictures, DrawnBlocksKeepWhatLiesUnderTheirWhiteParts)
+{
+    // A comment under a block stays readable through the picture's white parts.
+    test::EditorFixture f;
+    auto gate = std::make_unique<CAnd>();
+    gate->SetLabel("B01");
+    gate->m_x = 100;
+    gate->m_y = 100;
+    f.doc.m_diagram.m_blockList.Append(std::move(gate));
+    CTextLabel comment;
+    comment.m_strText = "||||||||||||||||";
+    comment.m_x = 60;
+    comment.m_y = 150; // under the lower part of the body, left of the symbol
+    f.doc.m_diagram.m_commentList.Append(comment);
+    const ViewPort vp{400, 300, 0, 0, 1.0f, 1};
+    PrepareDiagram(f.doc.m_diagram, vp, [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; });
+    BlockPictures pictures;
+    QImage with(400, 300, QImage::Format_RGB32);
+    {
+        QPainter p(&with);
+        PaintDiagram(p, f.doc.m_diagram, vp, DiagramOverlay{}, {}, pictures);
+    }
+    f.doc.m_diagram.m_commentList.Clear();
+    QImage without(400, 300, QImage::Format_RGB32);
+    {
+        QPainter p(&without);
+        PaintDiagram(p, f.doc.m_diagram, vp, DiagramOverlay{}, {}, pictures);
+    }
+    // Inside the block's body, the comment's strokes still darken the output.
+    const LogicalPoint body = ToClient(vp, {112, 152});
+    const QRect inside(body.x, body.y, 20, 10);
+    int darker = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) darker += qGray(with.pixel(x, y)) < qGray(without.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(darker, 10);
 }
 
 struct ViewFixture : test::EditorFixture {
