@@ -68,16 +68,16 @@ TEST(BlockPictures, DrawnBlocksKeepWhatLiesUnderTheirWhiteParts)
     comment.m_x = 60;
     comment.m_y = 150; // under the lower part of the body, left of the symbol
     f.doc.m_diagram.m_commentList.Append(comment);
-    const ViewPort vp{400, 300, 0, 0, 1.0f, 1};
+    const ViewPort vp{1200, 800, 0, 0, 1.0f, 1}; // framed: comments are drawn before blocks
     PrepareDiagram(f.doc.m_diagram, vp, [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; });
     BlockPictures pictures;
-    QImage with(400, 300, QImage::Format_RGB32);
+    QImage with(1200, 800, QImage::Format_RGB32);
     {
         QPainter p(&with);
         PaintDiagram(p, f.doc.m_diagram, vp, DiagramOverlay{}, {}, pictures);
     }
     f.doc.m_diagram.m_commentList.Clear();
-    QImage without(400, 300, QImage::Format_RGB32);
+    QImage without(1200, 800, QImage::Format_RGB32);
     {
         QPainter p(&without);
         PaintDiagram(p, f.doc.m_diagram, vp, DiagramOverlay{}, {}, pictures);
