@@ -162,6 +162,7 @@ void EditorController::SelectWire(int index)
 void EditorController::DeleteSelection()
 {
     // An empty selection still records a step (callers empty a diagram this way).
+    dropStaleSelection();
     ops_->DeleteSelection(m_sel);
     ClearSelection();
     m_nHoverBlock = -1;
@@ -188,8 +189,23 @@ void EditorController::recordEdit()
     host_.Repaint();
 }
 
+void EditorController::dropStaleSelection()
+{
+    // An index stays while it names an object whose selected flag is set.
+    Diagram& d = diagram();
+    std::erase_if(m_sel.blocks, [&d](int i) { const CItemBase* b = d.m_blockList.At(i); return !b || !b->m_bSelected; });
+    std::erase_if(m_sel.comments, [&d](int i) { const CTextLabel* c = d.m_commentList.At(i); return !c || !c->m_bSelected; });
+    std::erase_if(m_sel.wires, [&d](int i) { const CWire* w = d.m_wireList.At(i); return !w || !w->m_bSelected; });
+    if (m_nDragWire >= static_cast<int>(diagram().m_wireList.Count())) {
+        m_nDragWire = -1;
+        m_bSegmentDrag = false;
+        m_bWireEndDrag = false;
+    }
+}
+
 void EditorController::prepare(const ViewPort& vp)
 {
+    dropStaleSelection();
     PrepareDiagram(diagram(), vp, [this, &vp](const std::string& text) { return host_.MeasureText(text, vp.zoom); });
 }
 
@@ -549,6 +565,7 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
         if (!leftOnly) simulationHover(p);
         return;
     }
+    dropStaleSelection();
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y;
     if (m_bToolArmed) {
@@ -700,6 +717,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
         simulationRelease(p);
         return;
     }
+    dropStaleSelection();
     if (!m_bToolArmed && m_nTool != ToolSplitWire) {
         if (m_bMoved) {
             if (!(p.diagram == m_ptLastClick)) {

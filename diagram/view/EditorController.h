@@ -173,6 +173,9 @@ public:
 private:
     Diagram& diagram() { return doc_.m_diagram; }
     void recordEdit();
+    // Drops selected indices that no longer name an object (the lists were changed by
+    // someone else), so that no handler reads past a list.
+    void dropStaleSelection();
     void prepare(const ViewPort& vp);
     void placeBlock(const MappedPoint& p);
     void placeText(const MappedPoint& p);

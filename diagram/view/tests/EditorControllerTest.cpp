@@ -129,6 +129,25 @@ TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
     EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
 }
 
+TEST(EditorDrag, ASelectionRemovedBehindTheEditorsBackIsDropped)
+{
+    EditorFixture f;
+    f.Place(24, 100, 100);
+    f.Place(24, 300, 100);
+    f.editor.OnToolSelect();
+    f.Drag({50, 50}, {400, 200});
+    ASSERT_EQ(f.editor.m_sel.blocks.size(), 2u);
+    f.d().m_blockList.Remove(1); // another part of the program takes a block away
+    f.editor.LButtonDown(f.vp, f.At(110, 110));
+    f.editor.MouseMove(f.vp, f.At(150, 150), true);
+    f.editor.LButtonUp(f.vp, f.At(150, 150));
+    EXPECT_EQ(f.editor.m_sel.blocks, (std::vector<int>{0}));
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 140);
+    f.d().m_blockList.Remove(0);
+    f.editor.DeleteSelection();
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+}
+
 TEST(EditorRubberBand, SelectsWhatItTouchesAndNothingWhenReleasedAtItsStart)
 {
     EditorFixture f;
