@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dorvik {
 
@@ -70,7 +71,8 @@ void DiagramView::SetPageCount(int pages)
 
 void DiagramView::SetZoom(float zoom)
 {
-    if (zoom == m_fZoom) return;
+    // Every point conversion divides by the zoom.
+    if (!(zoom > 0.0f) || !std::isfinite(zoom) || zoom == m_fZoom) return;
     m_fZoom = zoom;
     OnInitialUpdate();
     emit zoomChanged(m_fZoom);

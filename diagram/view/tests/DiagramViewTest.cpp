@@ -107,17 +107,10 @@ struct ViewFixture : test::EditorFixture {
         const LogicalPoint p = ToClient(view.Port(), {x, y});
         return {p.x, p.y};
     }
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, QPointF(at), view.viewport()->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &event);
-    }
-    void Move(int x, int y, bool held = false)
-    {
-        Send(QEvent::MouseMove, Client(x, y), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
-    }
-    void Press(int x, int y) { Send(QEvent::MouseButtonPress, Client(x, y), Qt::LeftButton, Qt::LeftButton); }
-    void Release(int x, int y) { Send(QEvent::MouseButtonRelease, Client(x, y), Qt::LeftButton, Qt::NoButton); }
+    // The mouse as QTest drives it: a move while the left button is down carries it.
+    void Move(int x, int y, bool = false) { QTest::mouseMove(view.viewport(), Client(x, y)); }
+    void Press(int x, int y) { QTest::mousePress(view.viewport(), Qt::LeftButton, {}, Client(x, y)); }
+    void Release(int x, int y) { QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, Client(x, y)); }
     void Drag(int x0, int y0, int x1, int y1)
     {
         Press(x0, y0);
