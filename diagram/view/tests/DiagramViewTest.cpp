@@ -134,7 +134,9 @@ TEST(DiagramView, CanvasIsCentredWhiteWithGreyMarginsAndPageLines)
     EXPECT_EQ(qGray(one.pixel(o.offX - 1, o.offY + 100)), 0); // the outline
     // Three pages: lines at each page bottom.
     f.view.SetPageCount(2);
+    f.Place(24, 500, 640); // a block across the page line
     const QImage two = f.view.RenderDiagram();
+    SaveShot(f.view, "dorvik-view-pages");
     const CentringOffsets o2 = OffsetsOf(f.view.Port());
     EXPECT_LT(qGray(two.pixel(o2.offX + 200, o2.offY + 340)), 60);
     EXPECT_EQ(two.pixel(o2.offX + 200, o2.offY + 300), qRgb(255, 255, 255));
