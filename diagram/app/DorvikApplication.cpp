@@ -203,6 +203,7 @@ std::unique_ptr<CMirelPCDoc> DorvikApplication::NewDocument()
 DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc)
 {
     auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
+    child->View().SetMessageSink(&messages());
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;
@@ -349,7 +350,7 @@ void DorvikApplication::OnEditUndo()
     if (!CanUndo()) return;
     DiagramView* view = frame_->ActiveView();
     view->GetDocument().OnEditUndo();
-    view->OnInitialUpdate();
+    view->OnDiagramReplaced();
 }
 
 void DorvikApplication::OnEditRedo()
@@ -357,7 +358,7 @@ void DorvikApplication::OnEditRedo()
     if (!CanRedo()) return;
     DiagramView* view = frame_->ActiveView();
     view->GetDocument().OnEditRedo();
-    view->OnInitialUpdate();
+    view->OnDiagramReplaced();
 }
 
 bool DorvikApplication::CloseWithPrompt(DiagramWindow& child)

@@ -65,6 +65,10 @@ public:
     QMenu* recentMenu() const { return recentMenu_; }
     // The window title after the active diagram was saved under a new name.
     void OnTitleChanged();
+    // Shows palette 0..2 with its default tool, or hides it and takes the pointer tool;
+    // the other palettes hide.
+    void OnTogglePalette(int palette);
+    void HidePalettes();
 
     bool m_bShowEditBar = true;
     std::array<bool, 3> m_bShowPalette{};

@@ -45,7 +45,7 @@ const std::vector<MenuDefinition>& MenuBar()
           c(cmd::ProgramInfo), sep(), c(cmd::Exit)}},
         {StrMenuEdit,
          {c(cmd::Undo), c(cmd::Redo), sep(), c(cmd::Cut), c(cmd::Copy), c(cmd::Paste), c(cmd::Delete),
-          c(cmd::SelectAll), sep(), c(cmd::AlignTop), c(cmd::AlignBottom), c(cmd::AlignLeft), c(cmd::AlignRight),
+          c(cmd::SelectAll), c(cmd::Find), sep(), c(cmd::AlignTop), c(cmd::AlignBottom), c(cmd::AlignLeft), c(cmd::AlignRight),
           sep(), c(cmd::DeleteAllTexts)}},
         {StrMenuView,
          {c(cmd::ShowToolbars), c(cmd::ShowStatusBar), sep(), c(cmd::ZoomIn), c(cmd::ZoomOut), c(cmd::ZoomReset), sep(),
