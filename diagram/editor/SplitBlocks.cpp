@@ -108,7 +108,7 @@ bool SplitWire(Diagram& d, int wire)
     in.m_bConnected = 1;
     in.m_nId = d.m_linkList.GetMaxId() + 1;
     in.m_strLabel = first->m_strLabel;
-    in.PinNumber = "1";
+    in.PinNumber.assign(1, '1');
     in.m_x = first->m_x;
     in.m_y = first->m_y + 12;
     d.m_linkList.Append(in);
