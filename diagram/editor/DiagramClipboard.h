@@ -6,6 +6,7 @@
 // which split blocks and wires a paste recreates.
 #include "diagram/editor/Selection.h"
 #include "diagram/model/Diagram.h"
+#include "diagram/model/StringIds.h"
 #include "platform/Messages.h"
 
 #include <array>
@@ -13,7 +14,6 @@
 
 namespace dorvik::editor {
 
-inline constexpr int StrPasteNoResources = 61564;
 inline constexpr int MaxFunctionBlocks = 99;
 inline constexpr int MaxHsCounters = 2;
 

@@ -1,5 +1,6 @@
 #include "diagram/editor/DiagramEditor.h"
 
+#include "diagram/editor/LinkChecks.h"
 #include "diagram/editor/Linking.h"
 
 namespace dorvik::editor {
@@ -99,6 +100,13 @@ PasteResult DiagramEditor::PasteAtPoint(DiagramClipboard& clip, LogicalPoint at)
     const PasteResult result = PasteClipboard(diagram(), sel_, clip, false, highSpeed, messages_);
     if (result == PasteResult::Pasted) Record();
     return result;
+}
+
+void DiagramEditor::ReturnFromPanel()
+{
+    RemoveUnusedSplitBlocks(diagram());
+    SyncWiresWithLinks(diagram());
+    ResolveSelection(diagram(), sel_);
 }
 
 bool DiagramEditor::ChangeMode(CItemBase& block, int mode)

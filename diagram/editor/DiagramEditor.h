@@ -57,7 +57,12 @@ public:
     // Pastes with the clipboard's top-left corner at a diagram point (the right click).
     PasteResult PasteAtPoint(DiagramClipboard& clip, LogicalPoint at);
 
-    // A steps of a parameter edit (the dialog records the edit): a mode change of a
+    // Back from the panel view to the diagram: pairs whose second block feeds nothing go
+    // and the wires are brought in step with the links the panel editing changed; the
+    // selection is resolved again. Not an undo step.
+    void ReturnFromPanel();
+
+    // Steps of a parameter edit (the dialog records the edit): a mode change of a
     // timer, counter or comparator, and a new label. The selection is resolved again,
     // since a mode change may remove a split pair.
     bool ChangeMode(CItemBase& block, int mode);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace dorvik::editor::test {
 
@@ -50,9 +51,8 @@ CItemBase& Place(Diagram& d, int type, const std::string& label, int x, int y, i
 CPin& PinOf(Diagram& d, const std::string& label, const std::string& number, int direction)
 {
     const int index = FindBlockPin(d.m_linkList, label, number, direction);
-    EXPECT_GE(index, 0) << label << " pin " << number;
-    static CPin none; // only reached after a failed expectation
-    return index >= 0 ? *d.m_linkList.At(index) : none;
+    if (index < 0) throw std::runtime_error(label + " has no pin " + number); // the test fails
+    return *d.m_linkList.At(index);
 }
 
 CPin& Out(Diagram& d, const std::string& label, const std::string& number)

@@ -1,6 +1,6 @@
 #pragma once
 // Small diagrams for the editing tests: blocks placed with their real pin layout, pins
-// found by label and number, and a model whose name pool offers a few of each kind.
+// found by label and number (a missing pin throws, failing the test), and a model whose name pool offers a few of each kind.
 #include "diagram/model/Diagram.h"
 
 #include <string>

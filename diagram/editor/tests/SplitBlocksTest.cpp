@@ -161,3 +161,22 @@ TEST(SplitBlocks, UnusedPairsAndUnlinkedInputsTakeTheirPairs)
     EXPECT_EQ(d.m_blockList.Count(), 2u);
     EXPECT_EQ(d.m_linkList.Count(), 6u);
 }
+
+TEST(SplitBlocks, ReturningFromThePanelDropsUnusedPairsAndKeepsTheSelection)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = TwoGates();
+    Diagram& d = doc.m_diagram;
+    ASSERT_TRUE(SplitWire(d, 0));
+    Place(d, 5, "Q01", 900, 0);
+    Selection sel;
+    SelectBlock(d, sel, d.m_blockList.FindLabel("Q01"));
+    In(d, "B03", "2").DriverLabel.clear(); // the panel editing dropped the link
+    In(d, "B03", "2").m_bConnected = 0;
+    platform::RecordingMessageSink sink;
+    DiagramEditor(doc, sel, sink).ReturnFromPanel();
+    EXPECT_EQ(d.m_blockList.Count(), 3u);
+    ASSERT_EQ(sel.m_selBlocks.size(), 1u);
+    EXPECT_EQ(d.m_blockList.At(sel.m_selBlocks[0])->m_strLabel, "Q01");
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+}
