@@ -4,6 +4,7 @@
 // text displays, data links). The text displays render through the inert panel
 // routines, so the figure is the rung solver and the block evaluators.
 #include "ladder/editor/EditorPartsInert.h"
+#include "ladder/editor/EditorState.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/Junctions.h"
 #include "ladder/program/Operands.h"
