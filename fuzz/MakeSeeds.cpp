@@ -96,11 +96,16 @@ void relayReplySeeds(const fs::path& root)
     auto full = testing::EmptyProgram();
     testing::FillEveryTable(*full);
     writeProgram(relay, *full);
+    // A diagram block for Dorvik's block read (the relay in diagram mode answers it).
+    relaytest::RelayDevice diagram;
+    diagram.state.settings = "10000";
+    answer(diagram, DeviceCommand::CmdBlockWrite, "B011T201I01   201234");
     for (int which = 0; which < static_cast<int>(Request::Count); ++which) {
         // A few arguments of each request: blocks, records and channels spread out.
         for (int arg : {0, 5, 17, 49, 104}) {
             const RequestFrame r = requestFrame(static_cast<std::uint8_t>(which), static_cast<std::uint8_t>(arg));
-            Bytes reply = answer(relay, r.command, r.parameters);
+            const bool dorvik = r.request == Request::DorvikModel || r.request == Request::DorvikBlock;
+            Bytes reply = answer(dorvik ? diagram : relay, r.command, r.parameters);
             if (reply.empty()) continue;
             reply.insert(reply.begin(), {static_cast<std::uint8_t>(which), static_cast<std::uint8_t>(arg)});
             seeds.add(reply);

@@ -11,6 +11,7 @@
 #include "ladder/program/DefaultParams.h"
 #include "relaylink/DeviceReply.h"
 #include "relaylink/DorvikExchange.h"
+#include "tests/support/ScriptedSerialLine.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         received[6] = static_cast<std::uint8_t>(letters[1]);
         relaylink::finishFrame(received);
     }
+    if (request.request == Request::DorvikModel || request.request == Request::DorvikBlock) {
+        // Every try of the exchange gets the same bytes.
+        relaytest::ScriptedSerialLine line([&](const relaylink::Bytes&) {
+            return std::vector<relaytest::ScriptedSerialLine::Delivery>{{relaylink::Millis{5}, received}};
+        });
+        const relaylink::DeviceFrame frame(*relaylink::IdNumber::fromInt(1), request.command, request.parameters);
+        const relaylink::DorvikOutcome out = relaylink::DorvikExchange(line).exchange(frame, request.op, data[1] & 1);
+        if (out.result == relaylink::ExchangeResult::Answered) (void)out.reply.data();
+        return 0;
+    }
     const DeviceReply reply = DeviceReply::parse(received, request.command, request.parameters);
     if (!reply.accepted()) return 0;
 
@@ -57,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Request::Param: (void)DecodeParamRecord(*tables, request.kind, request.number, reply.data()); break;
     case Request::Analog: (void)DecodeAnalogScaling(*tables, request.number, reply.data()); break;
     case Request::AnyCommand:
+    case Request::DorvikModel:
+    case Request::DorvikBlock:
     case Request::Count:
         for (std::size_t first = relaylink::FirstParameterByte; first + 4 <= relaylink::FirstParameterByte + reply.data().size(); ++first)
             (void)ReplyNumber(reply, first, 4);

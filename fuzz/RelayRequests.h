@@ -7,13 +7,17 @@
 #include "ladder/link/ParamRecordTransfer.h"
 #include "relaylink/DeviceCommand.h"
 #include "relaylink/DeviceFrame.h"
+#include "relaylink/ExchangeOp.h"
 
 #include <cstdint>
 #include <string>
 
 namespace selvanfuzz {
 
-enum class Request : std::uint8_t { Model, Error, System, Expansion, Clock, Lines, Param, Analog, AnyCommand, Count };
+// DorvikModel and DorvikBlock go through Dorvik's exchange rule (three tries).
+enum class Request : std::uint8_t {
+    Model, Error, System, Expansion, Clock, Lines, Param, Analog, AnyCommand, DorvikModel, DorvikBlock, Count
+};
 constexpr std::uint8_t FitEnvelope = 0x80;
 
 struct RequestFrame {
@@ -23,6 +27,7 @@ struct RequestFrame {
     int block = 1;          // Lines: 1..50
     char kind = 'T';        // Param: record kind
     int number = 1;         // Param: record number; Analog: channel 1..4
+    int op = 0;             // Dorvik's exchange op
 };
 
 inline RequestFrame requestFrame(std::uint8_t which, std::uint8_t arg)
@@ -54,6 +59,15 @@ inline RequestFrame requestFrame(std::uint8_t which, std::uint8_t arg)
         r.command = DeviceCommand::CmdAnalogRead;
         r.number = arg % 4 + 1;
         r.parameters = selvan::AnalogReadParameters(r.number);
+        break;
+    case Request::DorvikModel:
+        r.command = DeviceCommand::CmdModelRead;
+        r.op = relaylink::ExchangeOp::ModelRead;
+        break;
+    case Request::DorvikBlock:
+        r.command = DeviceCommand::CmdBlockRead;
+        r.op = relaylink::ExchangeOp::BlockRead;
+        r.parameters = std::string{'B', '0', static_cast<char>('1' + arg % 9)};
         break;
     case Request::AnyCommand:
     case Request::Count: r.command = static_cast<DeviceCommand>(arg % relaylink::DeviceCommandCount); break;

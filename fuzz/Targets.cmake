@@ -16,7 +16,7 @@ set(LRT_FUZZ_TARGETS
   model_files
 )
 set(LRT_FUZZ_LIBS_program_file selvan_core)
-set(LRT_FUZZ_LIBS_relay_reply selvan_core)
+set(LRT_FUZZ_LIBS_relay_reply selvan_core lrt_relay_support)
 set(LRT_FUZZ_LIBS_monitor_poll selvan_core lrt_relay_support)
 set(LRT_FUZZ_LIBS_string_table platform_core)
 set(LRT_FUZZ_LIBS_recent_files selvan_core)
