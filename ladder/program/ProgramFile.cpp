@@ -59,8 +59,8 @@ ProgramFileResult damaged(std::string what, std::size_t offset)
     return {ProgramFileError::Damaged, what + " at offset " + std::to_string(offset)};
 }
 
-// Reads one length-prefixed string of at most `maxLength` characters, into `target`
-// when `store` is set (else only checks it).
+// Checks one length-prefixed string of at most `maxLength` characters, or, when `store`
+// is set, stores it into `target` (a pass that stores follows a pass that checked).
 template <std::size_t Capacity>
 ProgramFileResult readString(ImageReader& in, std::size_t maxLength, FixedString<Capacity>& target, const char* what,
                              bool store)
@@ -69,17 +69,21 @@ ProgramFileResult readString(ImageReader& in, std::size_t maxLength, FixedString
     std::span<const std::uint8_t> length;
     std::span<const std::uint8_t> chars;
     if (!in.take(1, length) || !in.take(length[0], chars)) return damaged(std::string("file ends inside ") + what, at);
+    if (store) {
+        // Stored only after a pass that checked every string.
+        target.assign(std::string_view(reinterpret_cast<const char*>(chars.data()), chars.size()));
+        return {};
+    }
     if (chars.size() > maxLength)
         return damaged(std::string(what) + " of " + std::to_string(chars.size()) + " characters, at most " +
                            std::to_string(maxLength),
                        at);
     if (std::any_of(chars.begin(), chars.end(), [](std::uint8_t c) { return c == 0 || c == '\n'; }))
         return damaged(std::string(what) + " holding a line feed or a zero byte", at);
-    if (store) target.assign(std::string_view(reinterpret_cast<const char*>(chars.data()), chars.size()));
     return {};
 }
 
-// Every string of the file in its order: checked only, or checked and stored.
+// Every string of the file in its order: checked, or (after that) stored.
 ProgramFileResult readStrings(std::span<const std::uint8_t> image, ProgramTables& s, bool store)
 {
     ImageReader in(image);
