@@ -86,7 +86,10 @@ bool DiagramPrinter::Preview(QWidget* parent, const PrintRequest& request, const
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
         SetDiagramPageLayout(*printer);
         QPainter painter(printer);
-        if (!painter.isActive()) return;
+        if (!painter.isActive()) {
+            messages_.show(warning(PrintStr::PreviewFailed));
+            return;
+        }
         PaintDiagramPages(painter, *printer, source, plan, pictures_, 1, plan.pageCount());
     });
     if (previewState) previewState(true);
