@@ -91,6 +91,23 @@ TEST_F(Fixture, BlocksLandOnTheirOwnPageOnly)
     EXPECT_GT(bandAt, textAt);
 }
 
+TEST_F(Fixture, JunctionDotsLandOnTheirOwnPageAtTheSamePlaces)
+{
+    PrintSource src = source();
+    src.junctions[0] = {{200, 50}};
+    src.junctions[2] = {{200, 2 * 680 + 50}};
+    PrintPageDrawing page1, page3;
+    ComposeDiagramPage(page1, src, g, 1);
+    ComposeDiagramPage(page3, src, g, 3);
+    const auto dots1 = page1.all<PrintDot>();
+    const auto dots3 = page3.all<PrintDot>();
+    ASSERT_EQ(dots1.size(), 1u);
+    ASSERT_EQ(dots3.size(), 1u);
+    EXPECT_EQ(dots3[0]->top, dots1[0]->top);
+    EXPECT_EQ(dots3[0]->left, g.X(197));
+    EXPECT_EQ(dots3[0]->bottom, g.Y(2 * 680 + 53, 3));
+}
+
 TEST_F(Fixture, OperandListRowsAndRules)
 {
     add(31, "B01", 0, 0).m_strComment = std::string(61, 'c');
