@@ -81,6 +81,26 @@ void PanelPainter::paint(QPainter& p, const PanelPaintModel& m) const
     p.setPen(QPen(BodyEdge, 1.5));
     p.setBrush(BodyColour);
     p.drawRoundedRect(QRectF(ToQt(g.picture)).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    // Terminal strips above and below; screws on the plain front, where no terminal
+    // can be clicked.
+    {
+        const QRect pic = ToQt(g.picture);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xcc, 0xc8, 0xbb));
+        const QRect top(pic.left() + 10, pic.top() + 6, pic.width() - 20, 40);
+        const QRect bottom(pic.left() + 10, pic.bottom() - 48, pic.width() - 20, 40);
+        p.drawRoundedRect(top, 4, 4);
+        p.drawRoundedRect(bottom, 4, 4);
+        if (!g.live) {
+            p.setPen(QPen(QColor(0x60, 0x60, 0x58), 1));
+            p.setBrush(QColor(0xb0, 0xad, 0xa2));
+            for (const QRect& strip : {top, bottom})
+                for (int x = strip.left() + 14; x + 7 < strip.right(); x += 18) {
+                    p.drawEllipse(QPoint(x, strip.center().y()), 6, 6);
+                    p.drawLine(x - 4, strip.center().y(), x + 4, strip.center().y());
+                }
+        }
+    }
     // The face around the LCD and the keys.
     const PanelRect& first = g.lcdCells[0];
     const PanelRect& last = g.lcdCells[47];

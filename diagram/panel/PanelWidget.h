@@ -20,8 +20,8 @@ public:
     // The built-in 16 x 16 glyphs that the pairs 1216 n show.
     void setBuiltinGlyphs(std::span<const PanelGlyph16> glyphs) { builtin_ = glyphs; }
     // The canvas the geometry centres in.
-    static constexpr int CanvasWidth = 700;
-    static constexpr int CanvasHeight = 520;
+    static constexpr int CanvasWidth = 800;
+    static constexpr int CanvasHeight = 600;
     QSize sizeHint() const override { return {CanvasWidth, CanvasHeight}; }
 
     PanelPaintModel paintModel() const;
