@@ -478,16 +478,12 @@ void PanelMachine::ItemScreenKey(PanelKey key)
     const bool passwordScreen = screen == 10 || (screen == 6 && running);
     const bool languageScreen = screen == 11 || (screen == 7 && running);
 
-    if (screen == 1 || screen == 2) {
-        if (key == PanelKey::Esc && s_.m_nPanelPwState == PwBrowsing) {
-            if (screen == 1) {
-                OpenMainMenu();
-            } else {
-                BackToMainMenu(1);
-                Put(12, Glyph::MenuCursor);
-                host_.SetTimer(PanelTimer::OnlinePoll, 400);
-            }
-        }
+    if (screen == 2) {
+        ParamPageKey(key);
+        return;
+    }
+    if (screen == 1) {
+        if (key == PanelKey::Esc && s_.m_nPanelPwState == PwBrowsing) OpenMainMenu();
         return;
     }
     if (clockScreen) {

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <vector>
 #include <string_view>
 
 namespace dorvik {
@@ -20,6 +22,13 @@ class CItemBase;
 int LeapYearsBefore(int year);
 int ClampDayToMonth(int year, int month, int day);
 int LimitDayOfMonth(int year, int month, int day);
+
+// v with at least `integerDigits` integer digits (never cut) and exactly `decimals`
+// decimals, after adding 0.001.
+std::string FormatFixedDigits(double v, int integerDigits, int decimals);
+// A timer preset stored in one time base as shown in another: the four digits stay and
+// the point moves.
+std::string ConvertTimePreset(double preset, int storedBase, int shownBase);
 
 // The number of a text display by its label: 10..15 for a last character 'A'..'F',
 // else the number of the last two characters; 0 when they are no number.
@@ -76,6 +85,14 @@ public:
     void WriteWeekdayLetters(int weekday, int cellA, int cellB);
     void StepClockField(bool up);
 
+    // ---- parameter pages of timers, counters, clock switches and comparators ----
+    void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
+    int ReadCellValue(int blockIndex, int cell) const;
+    // The cursor stops of the shown page, in order (cell 0 first when opened from the
+    // main menu).
+    std::vector<int> ParamFieldStops() const;
+    void CommitParamEdit();
+
     // ---- text displays ----
     void BuildTextDisplayScreen(int n);
     void PickTextDisplay();
@@ -117,6 +134,11 @@ private:
     int EnteredPassword() const;
 
     void MainMenuOk();
+    void ParamPageKey(PanelKey key);
+    void StepParamField(bool up);
+    void MoveInParamField(bool left);
+    std::string ValueSourceText(const CItemBase& block, int pin) const;
+    void UnlinkInput(const CItemBase& block, int pin);
     void ItemScreenKey(PanelKey key);
     void HomeKey(PanelKey key);
 

@@ -422,8 +422,7 @@ void PanelMachine::StartParameterPages()
     s_.m_bParamFromBlockPage = 0;
     s_.m_nParamListPos = 0;
     s_.m_nPanelBlock = s_.m_paramList.empty() ? -1 : static_cast<int>(s_.m_paramList.front());
-    // The block parameter page itself is not built yet: the page shows blank.
-    Blank(0, 47);
+    ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
     s_.m_nLcdCursor = 0;
     s_.m_nGlyphUnderCursor = s_.m_lcd[0];
 }
