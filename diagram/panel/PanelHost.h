@@ -2,7 +2,9 @@
 // What the emulated panel needs of the running simulation, the relay link and the
 // window that shows it. The panel reads the diagram itself; everything else goes
 // through this narrow interface, so that the state machine runs headless in tests.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace dorvik {
 
@@ -35,6 +37,8 @@ public:
     virtual int ModelCode() const = 0;
     // The simulated I/O states: kind 'I', 'X', 'Q' or 'Y', n 1..12.
     virtual int IoState(char kind, int n) const = 0;
+    // How many operands of a kind the model has: 'X' expansion inputs, 'A' analog inputs.
+    virtual int ModelItemCount(char kind) const = 0;
     // The PC's local time (injected, so that tests are deterministic).
     virtual PanelClock LocalTime() const = 0;
     // The relay's clock as the last poll read it.
@@ -52,6 +56,12 @@ public:
     virtual void ShowMessage(int stringId) = 0;
     virtual void SetTimer(PanelTimer timer, int milliseconds) = 0;
     virtual void KillTimer(PanelTimer timer) = 0;
+    // One exchange with the connected relay, the frame made by the link's builders from
+    // the two command letters ("IR", "SW", "AW", ...) and the data characters. The reply
+    // from its first byte (the data begin at byte 7), or nothing when it failed.
+    virtual std::optional<std::string> Exchange(std::string_view command, std::string_view data) = 0;
+    // The relay answers to a new station number from now on.
+    virtual void SetLinkStation(int station) = 0;
     // A click on an input terminal of the live panel: kind 'I' or 'X', n 1..12.
     virtual void ToggleInput(char kind, int n) = 0;
 };

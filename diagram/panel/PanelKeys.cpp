@@ -427,8 +427,7 @@ void PanelMachine::MainMenuOk()
             s_.m_nLcdCursor = 0;
             s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         } else {
-            // The system-setting screens are not part of this panel yet.
-            s_.m_lcd[LcdSubmenu] = 0;
+            OpenSystemSettings();
         }
         break;
     case 8:
@@ -436,10 +435,7 @@ void PanelMachine::MainMenuOk()
         s_.m_nLcdCursor = 13;
         RefreshGlyph();
         break;
-    case 9:
-        // The analog gain and offset screen is not part of this panel yet.
-        s_.m_lcd[LcdSubmenu] = 0;
-        break;
+    case 9: OpenAnalogSettings(); break;
     case 10:
         ShowPasswordScreen();
         s_.m_nLcdCursor = 31;
@@ -480,6 +476,14 @@ void PanelMachine::ItemScreenKey(PanelKey key)
 
     if (screen == 2) {
         ParamPageKey(key);
+        return;
+    }
+    if (screen == 7 && !running) {
+        SettingsKey(key);
+        return;
+    }
+    if (screen == 9) {
+        AnalogKey(key);
         return;
     }
     if (screen == 1) {

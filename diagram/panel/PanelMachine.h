@@ -85,6 +85,14 @@ public:
     void WriteWeekdayLetters(int weekday, int cellA, int cellB);
     void StepClockField(bool up);
 
+    // ---- settings screens ----
+    void OpenSystemSettings();
+    void ShowSystemSettingScreen();
+    void ApplySystemSettingToDevice();
+    void OpenAnalogSettings();
+    void ShowAnalogGainOffsetScreen();
+    void ApplyAnalogGainOffsetToDevice();
+
     // ---- parameter pages of timers, counters, clock switches and comparators ----
     void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
     int ReadCellValue(int blockIndex, int cell) const;
@@ -135,6 +143,10 @@ private:
 
     void MainMenuOk();
     void ParamPageKey(PanelKey key);
+    void SettingsKey(PanelKey key);
+    void AnalogKey(PanelKey key);
+    void LoadSettingsEdit();
+    void LoadAnalogEdit();
     void StepParamField(bool up);
     void MoveInParamField(bool left);
     std::string ValueSourceText(const CItemBase& block, int pin) const;

@@ -74,6 +74,7 @@ struct PanelState {
 
     int m_bInitialLadder = 0;
     int m_nSettingsPage = 1;
+    int m_nAnalogPair = 0;
 
     // Text displays.
     int m_bTextDisplayMode = 0;

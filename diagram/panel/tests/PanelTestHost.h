@@ -29,6 +29,13 @@ public:
     std::vector<int> messages;
     std::vector<PanelClock> clocksWritten;
     std::map<PanelTimer, int> timers;
+    // Replies by command; a command without one fails. Every exchange is recorded as
+    // the command followed by its data.
+    std::map<std::string, std::string> replies;
+    std::vector<std::string> frames;
+    int linkStation = -1;
+    int xInputs = 12;
+    int analogInputs = 4;
     int modified = 0;
 
     bool IsSimulating() const override { return simulating; }
@@ -41,6 +48,15 @@ public:
         const auto it = io.find(kind);
         return it == io.end() || n < 1 || n > 12 ? 0 : it->second[static_cast<std::size_t>(n)];
     }
+    int ModelItemCount(char kind) const override { return kind == 'X' ? xInputs : kind == 'A' ? analogInputs : 0; }
+    std::optional<std::string> Exchange(std::string_view command, std::string_view data) override
+    {
+        frames.push_back(std::string(command) + std::string(data));
+        const auto it = replies.find(std::string(command));
+        if (it == replies.end()) return std::nullopt;
+        return it->second;
+    }
+    void SetLinkStation(int station) override { linkStation = station; }
     PanelClock LocalTime() const override { return local; }
     PanelClock DeviceClock() const override { return device; }
     std::string DeviceText() const override { return connected ? deviceText : std::string(); }
