@@ -293,11 +293,8 @@ void PanelMachine::HomeKey(PanelKey key)
         break;
     case PanelKey::Ok:
         if (s_.m_bFieldEdit) {
-            // The value edit of a text-display field is not part of this panel yet; the
-            // field edit ends without a change.
-            s_.m_bFieldEdit = 0;
-            BuildTextDisplayScreen(s_.m_nTextDisplay);
-            RefreshGlyph();
+            ApplyTextDisplayEdit();
+            host_.MarkModified();
         } else if (s_.m_bPanelPwEntry && s_.m_nPanelPwState == PwEditing) {
             if (EnteredPassword() == Password()) {
                 s_.m_bPanelPwEntry = 0;
@@ -323,7 +320,9 @@ void PanelMachine::HomeKey(PanelKey key)
             if (s_.m_bTextDisplayMode && !s_.m_bFieldSelect && s_.m_nActiveDisplays == 0) {
                 if (up) ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
                 else ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
-            } else if (s_.m_bFieldSelect && !s_.m_bFieldEdit) {
+            } else if (s_.m_bFieldEdit) {
+                StepTextValueField(up);
+            } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
                 const int line = Cursor() / 12;
                 for (int l = up ? line - 1 : line + 1; up ? l >= 0 : l <= 3; l += up ? -1 : 1) {
@@ -348,18 +347,7 @@ void PanelMachine::HomeKey(PanelKey key)
             PasswordDigitMove(key == PanelKey::Left);
             RefreshGlyph();
         }
-        if (s_.m_bFieldSelect && !s_.m_bFieldEdit) {
-            // The field cursor walks the field stops of the shown display.
-            RestoreCursorCell();
-            const int step = key == PanelKey::Left ? -1 : 1;
-            for (int c = Cursor() + step; c >= 0 && c < 48; c += step) {
-                if (s_.m_lcdFieldStops[static_cast<std::size_t>(c)]) {
-                    s_.m_nLcdCursor = c;
-                    break;
-                }
-            }
-            RefreshGlyph();
-        }
+        if (s_.m_bFieldSelect) MoveTextValueCursor(key == PanelKey::Right);
         break;
     case PanelKey::Del: break;
     }

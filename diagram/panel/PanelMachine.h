@@ -17,6 +17,7 @@
 namespace dorvik {
 
 class CItemBase;
+class CHMI;
 
 // Calendar of the clock screen (two-digit years stand for 2000..2099).
 int LeapYearsBefore(int year);
@@ -85,6 +86,16 @@ public:
     void WriteWeekdayLetters(int weekday, int cellA, int cellB);
     void StepClockField(bool up);
 
+    // ---- value editing on a text display ----
+    void RememberBitFieldState();
+    void BeginFieldEdit();
+    void CycleFieldSource();
+    void ApplyTextDisplayEdit();
+    void MoveTextValueCursor(bool right);
+    void StepTextValueField(bool up);
+    // The SEL key on a shown text display: field walk, edit, source cycle.
+    void TextDisplaySel();
+
     // ---- settings screens ----
     void OpenSystemSettings();
     void ShowSystemSettingScreen();
@@ -151,6 +162,10 @@ private:
     void MoveInParamField(bool left);
     std::string ValueSourceText(const CItemBase& block, int pin) const;
     void UnlinkInput(const CItemBase& block, int pin);
+    bool ReferenceExists(int type, int number) const;
+    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number);
+    void WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked);
+    const CHMI* ShownDisplay() const;
     void ItemScreenKey(PanelKey key);
     void HomeKey(PanelKey key);
 

@@ -18,18 +18,7 @@ void PanelMachine::MousePress(const PanelGeometry& g, int x, int y)
     }
     if (key != static_cast<int>(PanelKey::Sel) || s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
     if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) {
-        if (!s_.m_bFieldSelect && !s_.m_bFieldEdit) {
-            for (int c = 0; c < 48; ++c) {
-                if (s_.m_lcdFieldStops[static_cast<std::size_t>(c)]) {
-                    s_.m_nLcdCursor = c;
-                    s_.m_bTextDisplayMode = 1;
-                    s_.m_bFieldSelect = 1;
-                    RefreshGlyph();
-                    break;
-                }
-            }
-        }
-        // Editing the value of a field is not part of this panel yet.
+        TextDisplaySel();
         return;
     }
     if (host_.IsMonitoring()) {

@@ -90,6 +90,7 @@ struct PanelState {
     int m_nPanelBlock = -1;   // index into the block list, -1 none
     int m_bParamFromBlockPage = 0;
     int m_nEditValue = 0;
+    int m_nEditBitState = 0;
 
     // Analog knobs of the live panel.
     int m_nAnaButtonDown = -1;
