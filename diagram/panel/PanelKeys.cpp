@@ -366,8 +366,7 @@ void PanelMachine::MainMenuOk()
     switch (screen) {
     case 1:
         if (Password() == 0) {
-            // On-panel program editing is not part of this panel yet: the menu stays.
-            s_.m_lcd[LcdSubmenu] = 0;
+            StartPanelProgramEdit();
         } else {
             ShowPasswordNotice(47);
         }
@@ -475,7 +474,7 @@ void PanelMachine::ItemScreenKey(PanelKey key)
         return;
     }
     if (screen == 1) {
-        if (key == PanelKey::Esc && s_.m_nPanelPwState == PwBrowsing) OpenMainMenu();
+        if (s_.m_nPanelPwState == PwBrowsing) ProgramKey(key);
         return;
     }
     if (clockScreen) {
@@ -637,14 +636,14 @@ void PanelMachine::ApplyClearProgram()
 void PanelMachine::PanelWriteToDevice()
 {
     if (host_.IsConnected()) host_.WriteToDevice();
-    else host_.ShowMessage(62117);
+    else host_.ShowMessage(StrPanelNotConnected);
     BackToMainMenu(s_.Screen() - 1);
 }
 
 void PanelMachine::PanelReadFromDevice()
 {
     if (host_.IsConnected()) host_.ReadFromDevice();
-    else host_.ShowMessage(62117);
+    else host_.ShowMessage(StrPanelNotConnected);
     BackToMainMenu(s_.Screen() - 1);
 }
 

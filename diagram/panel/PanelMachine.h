@@ -9,6 +9,8 @@
 #include "diagram/panel/PanelState.h"
 
 #include <array>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +98,15 @@ public:
     // The SEL key on a shown text display: field walk, edit, source cycle.
     void TextDisplaySel();
 
+    // ---- program browser ----
+    void StartPanelProgramEdit();
+    // The block of a label: the diagram's, else a fresh unlisted one of the type.
+    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label);
+    void ShowBlockEditPage(const CItemBase& block);
+    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const;
+    int GetTypeOfLabel(const std::string& label) const;
+    const CItemBase* PanelBrowserBlock() const;
+
     // ---- settings screens ----
     void OpenSystemSettings();
     void ShowSystemSettingScreen();
@@ -155,6 +166,8 @@ private:
     void MainMenuOk();
     void ParamPageKey(PanelKey key);
     void SettingsKey(PanelKey key);
+    void ProgramKey(PanelKey key);
+    void OpenParamPageFromBlock(const CItemBase& block);
     void AnalogKey(PanelKey key);
     void LoadSettingsEdit();
     void LoadAnalogEdit();
@@ -189,6 +202,7 @@ private:
     float AnalogVolts(int channel) const;
     PanelClock ClockForRows() const;
 
+    std::map<std::string, std::unique_ptr<CItemBase>> unlisted_;
     Diagram& d_;
     PanelHost& host_;
     PanelState s_;

@@ -61,6 +61,36 @@ void PanelPainter::drawGlyph(QPainter& p, int x, int y, int glyph) const
         p.drawPolygon(QPolygon({QPoint(x + 5, y + 4), QPoint(x + 9, y + 9), QPoint(x + 5, y + 14), QPoint(x + 1, y + 9)}));
         return;
     }
+    // The line pieces of the program browser's block pictures.
+    {
+        const auto h = [&](int x0, int x1, int yy) { p.fillRect(x + x0, y + yy, x1 - x0 + 1, 1, LcdInk); };
+        const auto v = [&](int xx, int y0, int y1) { p.fillRect(x + xx, y + y0, 1, y1 - y0 + 1, LcdInk); };
+        constexpr int mx = 5, my = 9, top = 2, bottom = 17, low = 14, high = 4;
+        switch (glyph) {
+        case 477: h(mx, 9, my); v(mx, my, bottom); return;               // top-left corner
+        case 476: h(0, mx, my); v(mx, my, bottom); return;               // top-right corner
+        case 472: h(mx, 9, my); v(mx, 0, my); return;                    // bottom-left corner
+        case 474: h(0, mx, my); v(mx, 0, my); return;                    // bottom-right corner
+        case 371: v(mx, 0, bottom); return;                              // side
+        case 407: v(mx, 0, bottom); h(0, mx, my); return;                // side with an input
+        case 373: h(0, 9, my); v(mx, my, bottom); return;                // top corner with an input
+        case 372: h(0, 9, my); v(mx, 0, my); return;                     // bottom corner with an input
+        case 374: v(mx, 0, bottom); h(mx, 9, my); return;                // side with the output
+        case 408: v(mx, high, low); return;                              // an edge
+        case 486: h(0, 9, high); return;                                 // high level
+        case 265: h(0, mx, low); v(mx, high, low); h(mx, 9, high); return;   // rising step
+        case 266: h(0, mx, high); v(mx, high, low); h(mx, 9, low); return;   // falling step
+        case 267: v(0, high, low); h(0, 9, low); return;
+        case 268: h(0, 9, high); v(9, high, low); return;
+        case 269: h(0, 3, low); v(3, high, low); h(3, 6, high); v(6, high, low); h(6, 9, low); return;
+        case 270: h(0, 9, low); v(5, top, low); return;
+        case 805: v(0, high, low); h(0, 9, high); return;
+        case 510: p.setPen(LcdInk); p.setBrush(Qt::NoBrush); p.drawEllipse(x + 1, y + 4, 8, 8); v(mx, 6, 8); h(mx, 7, 8); return;
+        case 494: h(1, 8, 6); h(1, 8, 11); return;                        // a comparison sign
+        case 495: h(1, 8, 6); h(1, 8, 11); v(4, 3, 14); return;
+        default: break;
+        }
+    }
     const auto code = LcdCharCodeOfGlyph(glyph);
     // A glyph number with no picture draws nothing in its cell.
     if (!code) return;

@@ -4,6 +4,7 @@
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -517,6 +518,14 @@ void PanelMachine::ParamPageKey(PanelKey key)
             s_.m_nPanelPwState = PwBrowsing;
             ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
             RefreshGlyph();
+        } else if (s_.m_bParamFromBlockPage) {
+            // Back to the block page the parameters were opened from.
+            s_.m_lcd[LcdSubmenu] = 1;
+            s_.m_bParamFromBlockPage = 0;
+            if (const CItemBase* b = PanelBrowserBlock()) ShowBlockEditPage(*b);
+            s_.m_nLcdCursor = 9;
+            RefreshGlyph();
+            host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {
             BackToMainMenu(1);
             Put(12, Glyph::MenuCursor);

@@ -5,6 +5,7 @@
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace dorvik {
@@ -91,6 +92,13 @@ struct PanelState {
     int m_bParamFromBlockPage = 0;
     int m_nEditValue = 0;
     int m_nEditBitState = 0;
+
+    // Program browser: the block whose page is shown, the path of blocks walked from
+    // (the last one is fed by the shown block), the output kind and number chosen.
+    std::string m_strPanelLabel;
+    std::vector<std::string> m_panelBlocks;
+    int m_nSinkKind = 0;
+    int m_nLabelNumber = 1;
 
     // Analog knobs of the live panel.
     int m_nAnaButtonDown = -1;

@@ -57,7 +57,8 @@ TEST_F(PanelKeys, ScriptedSequencesReachTheirStates)
         {"ee", false, 1, 0, 45, -1},        // and back to home page 0
         {"en14", false, 2, 0, 132, 0},      // the menu stops at line 11
         {"en14d", false, 2, 0, 132, 0},     // DEL changes nothing
-        {"eo", false, 2, 0, 0, 0},          // program editing: the menu stays for now
+        {"eo", false, 2, 1, 28, 0},         // the program browser on Q01
+        {"eoe", false, 2, 0, 0, 0},         // and back to line 0
         {"eno", false, 2, 2, 0, 0},         // parameter pages
         {"enoe", false, 2, 0, 12, 0},       // ESC back to line 1
         {"en2o", false, 2, 3, 24, 0},       // run/stop question

@@ -48,7 +48,14 @@ public:
         const auto it = io.find(kind);
         return it == io.end() || n < 1 || n > 12 ? 0 : it->second[static_cast<std::size_t>(n)];
     }
-    int ModelItemCount(char kind) const override { return kind == 'X' ? xInputs : kind == 'A' ? analogInputs : 0; }
+    std::map<char, int> counts{{'Q', 8}, {'Y', 12}, {'M', 15}, {'N', 15}, {'H', 15}, {'L', 8}, {'P', 2}, {'S', 1}};
+    int ModelItemCount(char kind) const override
+    {
+        if (kind == 'X') return xInputs;
+        if (kind == 'A') return analogInputs;
+        const auto it = counts.find(kind);
+        return it == counts.end() ? 0 : it->second;
+    }
     std::optional<std::string> Exchange(std::string_view command, std::string_view data) override
     {
         frames.push_back(std::string(command) + std::string(data));

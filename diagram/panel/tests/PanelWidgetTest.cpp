@@ -101,6 +101,24 @@ TEST_F(PanelView, PicturesMatchTheScreensAndHostileCellsPaintSafely)
     for (int c = 1; c <= 7; ++c) EXPECT_GT(InkIn(menu, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
     for (int c = 8; c <= 10; ++c) EXPECT_EQ(InkIn(menu, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
 
+    // The program browser's page of a timer feeding Q01.
+    test::AddBlock<COutput>(diagram, "Q01");
+    test::AddBlock<CTimer>(diagram, "B01");
+    CPin pin;
+    pin.m_strLabel = "Q01";
+    pin.PinNumber = "1";
+    pin.DriverLabel = "B01";
+    diagram.m_linkList.Append(pin);
+    QTest::keyClick(&widget, Qt::Key_Return);
+    QTest::keyClick(&widget, Qt::Key_Left);
+    QTest::keyClick(&widget, Qt::Key_Left);
+    ASSERT_EQ(machine.state().m_strPanelLabel, "B01");
+    widget.render().save("/tmp/dorvik-panel-browser.png");
+    // Box pieces draw ink: the corner at cell 3 and the side at cell 20.
+    const QImage browser = widget.render();
+    EXPECT_GT(InkIn(browser, g.lcdCells[20]), 0);
+    EXPECT_GT(InkIn(browser, g.lcdCells[44]), 0);
+
     host.simulating = true;
     host.deviceRun = true;
     host.io['I'][1] = 1;
