@@ -2,6 +2,7 @@
 // glyph cells with the live values of the blocks they name, the choice of the display
 // shown, and paging through the displays.
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/GlyphFont.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -227,7 +228,7 @@ void PanelMachine::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int 
                     Put(base + c, Glyph::UserPair);
                     Put(base + c + 1, slot);
                 }
-            } else if (next < 48) {
+            } else if (next < BuiltinGlyphCount) {
                 Put(base + c, Glyph::BuiltinPair);
                 Put(base + c + 1, next);
             }

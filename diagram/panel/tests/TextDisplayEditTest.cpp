@@ -169,6 +169,28 @@ TEST_F(ValueEdit, CounterPresetAndMarkerState)
     EXPECT_EQ(m.m_nValue, 0);
 }
 
+TEST_F(ValueEdit, AValueTheFrameCannotHoldIsNotSent)
+{
+    // An upper value from a damaged file does not fit the six digits of its field: the
+    // lower value is stored, and no frame goes out with a cut number.
+    auto& c = test::AddBlock<CCounter>(diagram, "B02");
+    c.m_nCounterNo = 2;
+    c.m_nMode = 7;
+    c.m_nUpper = 1234567;
+    c.m_nLower = 5;
+    SetRow(*display, 0, "\xF0" "C2 3");
+    Show();
+    panel.TextDisplaySel();
+    panel.TextDisplaySel();
+    Keys({PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Up, PanelKey::Ok});
+    EXPECT_EQ(c.m_nLower, 6);
+    EXPECT_TRUE(host.frames.empty());
+    c.m_nUpper = 999999;
+    panel.TextDisplaySel();
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(host.frames, (std::vector<std::string>{"PWC0200000999999000006"}));
+}
+
 TEST_F(ValueEdit, ClockSwitchDateClampsTheDay)
 {
     auto& r = test::AddBlock<CRTC>(diagram, "B04");

@@ -1,4 +1,5 @@
 #include "diagram/model/CPin.h"
+#include "diagram/model/GlyphFont.h"
 #include "diagram/panel/PanelMachine.h"
 #include "diagram/panel/tests/PanelTestHost.h"
 
@@ -243,7 +244,7 @@ TEST_F(TextDisplay, HostileScreensRenderSafely)
                 ASSERT_LT(i % 12, 11) << "pair cut at the row end, round " << round;
                 const int n = s.m_lcd[static_cast<std::size_t>(i + 1)];
                 ASSERT_GE(n, 0);
-                ASSERT_LT(n, g == Glyph::UserPair ? 40 : 48);
+                ASSERT_LT(n, g == Glyph::UserPair ? 40 : BuiltinGlyphCount);
                 ++i;
                 continue;
             }
