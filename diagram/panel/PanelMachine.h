@@ -106,6 +106,8 @@ public:
     std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const;
     int GetTypeOfLabel(const std::string& label) const;
     const CItemBase* PanelBrowserBlock() const;
+    // The parameter page of a block of the diagram, opened from its browser page.
+    void OpenParamPageFromBlock(const CItemBase& block);
 
     // ---- settings screens ----
     void OpenSystemSettings();
@@ -117,6 +119,9 @@ public:
 
     // ---- parameter pages of timers, counters, clock switches and comparators ----
     void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
+    // The page of a text display, PWM, shift or data-link block; a value of 0 or more
+    // (text display, PWM) or above 0 (shift, data link) replaces the field's shown value.
+    void ShowIoBlockPage(int blockIndex, int fieldCell, int value);
     int ReadCellValue(int blockIndex, int cell) const;
     // The cursor stops of the shown page, in order (cell 0 first when opened from the
     // main menu).
@@ -167,7 +172,8 @@ private:
     void ParamPageKey(PanelKey key);
     void SettingsKey(PanelKey key);
     void ProgramKey(PanelKey key);
-    void OpenParamPageFromBlock(const CItemBase& block);
+    bool StepIoField(bool up);
+    bool CommitIoField();
     void AnalogKey(PanelKey key);
     void LoadSettingsEdit();
     void LoadAnalogEdit();

@@ -78,6 +78,10 @@ void PanelMachine::ShowBlockParamPage(int blockIndex, int fieldCell, int value)
     Blank(0, 47);
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block) return;
+    if (block->m_nType >= 10 && block->m_nType <= 13) {
+        ShowIoBlockPage(blockIndex, fieldCell, value);
+        return;
+    }
     const bool live = Live();
     PutText(0, std::string_view(block->m_strLabel).substr(0, 3));
     Put(3, Glyph::Colon);
@@ -223,6 +227,13 @@ std::vector<int> PanelMachine::ParamFieldStops() const
         stops.push_back(16);
         if (g->m_nMode <= 2) stops.push_back(28);
         stops.push_back(40);
+    } else if (block && (block->m_nType == 10 || block->m_nType == 12)) {
+        stops = {18};
+        if (block->m_nType == 12) stops.push_back(30);
+    } else if (block && block->m_nType == 11) {
+        stops = {17, 29, 41};
+    } else if (block && block->m_nType == 13) {
+        stops = {17, 26};
     }
     return stops;
 }
@@ -240,6 +251,20 @@ int PanelMachine::ReadCellValue(int blockIndex, int cell) const
         if (cell == 33) return t->m_nTimeBase1;
         if (cell == 45) return t->m_nTimeBase2;
         return DigitFromLcdGlyph(glyph(cell));
+    }
+    if (block->m_nType == 12) {
+        if (cell == 18) return glyph(18) == LcdGlyphFromChar('Q') ? 1 : 2;
+        return cell == 30 ? digit(30) : 0;
+    }
+    if (block->m_nType == 13) {
+        if (cell == 26) {
+            const std::string_view letters = "IXQYMN";
+            for (std::size_t k = 0; k < letters.size(); ++k)
+                if (glyph(26) == LcdGlyphFromChar(letters[k])) return static_cast<int>(k) + 1;
+            return 1;
+        }
+        if (cell == 28 || cell == 32) return digit(cell - 1) * 10 + digit(cell);
+        return digit(cell);
     }
     if (const auto* r = dynamic_cast<const CRTC*>(block)) {
         if (r->m_nMode == 2) {
@@ -264,6 +289,7 @@ int PanelMachine::ReadCellValue(int blockIndex, int cell) const
 
 void PanelMachine::StepParamField(bool up)
 {
+    if (StepIoField(up)) return;
     const int cell = Cursor();
     const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     if (!block || cell >= 48) return;
@@ -347,6 +373,25 @@ void PanelMachine::MoveInParamField(bool left)
         const int b = line * 12;
         cells = {b + 4, b + 5, b + 7, b + 8};
     }
+    if (block->m_nType == 11) {
+        const int first = line == 2 ? 29 : 41;
+        if (line == 2 || line == 3)
+            for (int c = first; c < first + 5; ++c) cells.push_back(c);
+    } else if (block->m_nType == 13) {
+        auto* link = dynamic_cast<CLink*>(d_.m_blockList.At(s_.m_nPanelBlock));
+        const bool editingKind = s_.m_nPanelPwState == PwFieldEdit && cell == 26;
+        if (!left && editingKind && link) {
+            // The kind is stored at once when the cursor leaves it.
+            link->m_nItemKind = std::clamp(s_.m_nEditValue, 1, 6) - 1;
+        }
+        const std::vector<std::pair<int, int>> moves = {{17, 23}, {26, 28}, {28, 32}};
+        for (const auto& [from, to] : moves) {
+            if (to == 32 && link && link->m_nMode != 1) continue;
+            if (!left && cell == from) { s_.m_nLcdCursor = to; return; }
+            if (left && cell == to) { s_.m_nLcdCursor = from; return; }
+        }
+        return;
+    }
     // A reference field (a letter before the cursor) keeps its cursor.
     const int before = cell > 0 ? s_.m_lcd[static_cast<std::size_t>(cell - 1)] : Glyph::Blank;
     if (IsRefLetterGlyph(before)) return;
@@ -368,6 +413,7 @@ void PanelMachine::MoveInParamField(bool left)
 
 void PanelMachine::CommitParamEdit()
 {
+    if (CommitIoField()) return;
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
     if (!block || cell >= 48) return;
@@ -522,8 +568,9 @@ void PanelMachine::ParamPageKey(PanelKey key)
             // Back to the block page the parameters were opened from.
             s_.m_lcd[LcdSubmenu] = 1;
             s_.m_bParamFromBlockPage = 0;
-            if (const CItemBase* b = PanelBrowserBlock()) ShowBlockEditPage(*b);
-            s_.m_nLcdCursor = 9;
+            const CItemBase* b = PanelBrowserBlock();
+            if (b) ShowBlockEditPage(*b);
+            s_.m_nLcdCursor = b && b->m_nType <= 13 ? 28 : 9;
             RefreshGlyph();
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {

@@ -293,7 +293,7 @@ void PanelMachine::OpenParamPageFromBlock(const CItemBase& block)
     s_.m_nParamListPos = 0;
     ShowBlockParamPage(index, -1, -1);
     // The cursor on the first field, one further when it holds a reference letter.
-    int first = 18;
+    int first = (block.m_nType == 11 || block.m_nType == 13) ? 17 : 18;
     if (const auto* t = dynamic_cast<const CTimer*>(&block)) { (void)t; first = 28; }
     else if (const auto* c = dynamic_cast<const CCounter*>(&block)) first = c->m_nMode == 7 ? 16 : 28;
     else if (const auto* r = dynamic_cast<const CRTC*>(&block)) first = r->m_nMode == 2 ? 28 : 29;
@@ -418,7 +418,9 @@ void PanelMachine::ProgramKey(PanelKey key)
         else if (!output) s_.m_nLcdCursor = 9;
         break;
     case PanelKey::Ok:
-        if (!output && cell == 36 && type >= 20 && type <= 23) {
+        if ((!output && cell == 36 && type >= 20 && type <= 23)
+            || (output && (cell == 28 || cell == 30) && type >= 10 && type <= 13)) {
+            // Only a block of the diagram has parameters to show.
             if (FindBlock(block->m_strLabel)) OpenParamPageFromBlock(*block);
         }
         break;

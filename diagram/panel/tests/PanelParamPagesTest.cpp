@@ -9,7 +9,7 @@ namespace {
 using test::Cells;
 using test::GlyphsOf;
 
-struct ParamPages : ::testing::Test {
+struct ParamPagesBase : ::testing::Test {
     Diagram diagram;
     test::TestPanelHost host;
     PanelMachine panel{diagram, host};
@@ -25,6 +25,8 @@ struct ParamPages : ::testing::Test {
         ASSERT_EQ(panel.state().Screen(), 2);
     }
 };
+
+struct ParamPages : ParamPagesBase {};
 
 TEST(ParamFormats, FixedDigitsAndTimeBases)
 {
@@ -136,6 +138,72 @@ TEST_F(ParamPages, NoBlockGivesABlankPage)
     Keys({PanelKey::Down, PanelKey::Right, PanelKey::Sel, PanelKey::Up, PanelKey::Ok, PanelKey::Esc});
     EXPECT_EQ(panel.state().Screen(), 0);
     EXPECT_EQ(panel.state().m_nLcdCursor, 12);
+}
+
+} // namespace
+} // namespace dorvik
+
+namespace dorvik {
+namespace {
+
+using test::Cells;
+using test::GlyphsOf;
+
+struct IoPages : ParamPagesBase {};
+
+TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
+{
+    auto& pwm = test::AddBlock<CPWM>(diagram, "P01");
+    pwm.m_nSetting = 0;
+    pwm.m_nWidth[0] = 29999;
+    auto& shift = test::AddBlock<CShift>(diagram, "S01");
+    shift.m_nOutputKind = 1;
+    shift.m_nOutputs = 5;
+    auto& link = test::AddBlock<CLink>(diagram, "L01");
+    diagram.m_nIdNumber = 11;
+    auto& h = test::AddBlock<CHMI>(diagram, "H02");
+
+    panel.ShowBlockEditPage(h);   // the browser on H02
+    panel.state().m_lcd[LcdLevel] = LevelMenu;
+    panel.state().m_lcd[LcdSubmenu] = 1;
+    panel.state().m_nPanelPwState = PwBrowsing;
+    panel.state().m_nLcdCursor = 28;
+    Keys({PanelKey::Ok});
+    ASSERT_EQ(panel.state().Screen(), 2);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 18);
+    EXPECT_EQ(Cells(panel.state(), 13, 6), GlyphsOf("Mode:1"));
+    Keys({PanelKey::Sel, PanelKey::Up});
+    EXPECT_EQ(Cells(panel.state(), 24, 2), GlyphsOf("No"));
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(h.m_bHidden, 1);
+    Keys({PanelKey::Esc});
+    EXPECT_EQ(panel.state().Screen(), 1);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 28);
+
+    // PWM: 29999 may not become 39999; 19999 may become 29999.
+    panel.OpenParamPageFromBlock(pwm);
+    Keys({PanelKey::Down});
+    ASSERT_EQ(panel.state().m_nLcdCursor, 29);
+    Keys({PanelKey::Sel, PanelKey::Up});
+    EXPECT_EQ(Cells(panel.state(), 29, 5), GlyphsOf("29999"));
+    Keys({PanelKey::Down});
+    EXPECT_EQ(Cells(panel.state(), 29, 5), GlyphsOf("19999"));
+    Keys({PanelKey::Up, PanelKey::Ok});
+    EXPECT_EQ(pwm.m_nWidth[0], 29999);
+
+    // Shift showing Y: SEL starts from 2, the first UP shows Q; SEL and OK on 5 keep 5.
+    panel.OpenParamPageFromBlock(shift);
+    Keys({PanelKey::Sel, PanelKey::Up});
+    EXPECT_EQ(panel.state().m_lcd[18], LcdGlyphFromChar('Q'));
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(shift.m_nOutputKind, 0);
+    Keys({PanelKey::Down, PanelKey::Sel, PanelKey::Ok});
+    EXPECT_EQ(shift.m_nOutputs, 5);
+
+    // A data link shown in mode 1 with station 11 takes slot 3: first link word 25.
+    panel.OpenParamPageFromBlock(link);
+    EXPECT_EQ(link.m_nStationSlot, 3);
+    EXPECT_EQ(Cells(panel.state(), 31, 2), GlyphsOf("25"));
 }
 
 } // namespace
