@@ -97,8 +97,10 @@ bool DiagramSimulation::IndexStale() const
     if (!index_.valid || index_.blocks != d.m_blockList.Count() || index_.pins != d.m_linkList.Count() ||
         index_.wires != d.m_wireList.Count())
         return true;
-    for (std::size_t b = 0; b < index_.blocks; ++b)
-        if (d.m_blockList.At(static_cast<std::ptrdiff_t>(b))->m_strLabel != index_.labels[b]) return true;
+    for (std::size_t b = 0; b < index_.blocks; ++b) {
+        const CItemBase* block = d.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block != index_.blockPtr[b] || block->m_strLabel != index_.labels[b]) return true;
+    }
     const auto& pins = d.m_linkList.Pins();
     for (std::size_t p = 0; p < pins.size(); ++p)
         if (pins[p].m_strLabel != index_.pinOwner[p] || pins[p].DriverLabel != index_.pinDriverLabel[p]) return true;
@@ -117,9 +119,13 @@ void DiagramSimulation::BuildIndex()
     x.pins = d.m_linkList.Count();
     x.wires = d.m_wireList.Count();
     x.labels.assign(x.blocks, {});
+    x.blockPtr.assign(x.blocks, nullptr);
     x.inputs.assign(x.blocks, std::array<int, 6>{-1, -1, -1, -1, -1, -1});
     x.entered.assign(x.blocks, 0);
-    for (std::size_t b = 0; b < x.blocks; ++b) x.labels[b] = d.m_blockList.At(static_cast<std::ptrdiff_t>(b))->m_strLabel;
+    for (std::size_t b = 0; b < x.blocks; ++b) {
+        x.blockPtr[b] = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        x.labels[b] = x.blockPtr[b]->m_strLabel;
+    }
     const auto find = [&x](const std::string& label) -> int {
         for (std::size_t b = 0; b < x.labels.size(); ++b)
             if (x.labels[b] == label) return static_cast<int>(b);
@@ -161,9 +167,11 @@ void DiagramSimulation::BuildIndex()
         x.wireFromLabel[w] = wire.m_strFrom;
         x.wireFromPinId[w] = wire.m_nStartPin;
         x.wireFrom[w] = find(wire.m_strFrom);
+        if (wire.m_strFrom.find("Ai") != std::string::npos || wire.m_strFrom.find("HS-I") != std::string::npos)
+            x.wireFromValuePin[w] = 1;
         for (const CPin& pin : pins) {
             if (pin.m_nId == wire.m_nStartPin && pin.IsOutput()) {
-                x.wireFromValuePin[w] = pin.PinNumber != "0" ? 1 : 0;
+                if (pin.PinNumber != "0") x.wireFromValuePin[w] = 1;
                 break;
             }
         }
@@ -173,7 +181,9 @@ void DiagramSimulation::BuildIndex()
 
 void DiagramSimulation::EnsureIndex()
 {
+    if (inScan_) return;
     if (IndexStale()) BuildIndex();
+    pins_ = diagram_.m_linkList.At(0);
 }
 
 int DiagramSimulation::FindBlock(std::string_view label)
@@ -195,7 +205,7 @@ float DiagramSimulation::EvaluateBlock(std::string_view label)
 
 float DiagramSimulation::EvaluateAt(int b)
 {
-    CItemBase& block = *diagram_.m_blockList.At(b);
+    CItemBase& block = BlockAt(b);
     if (block.m_bEvaluated) return static_cast<float>(block.m_nValue);
     if (block.m_bHeld) {
         block.m_bEvaluated = 1;
@@ -216,7 +226,7 @@ float DiagramSimulation::EvaluateAt(int b)
 
 float DiagramSimulation::GetSourceValueAt(int driver)
 {
-    CItemBase& block = *diagram_.m_blockList.At(driver);
+    CItemBase& block = BlockAt(driver);
     if (IsOutputOrMarker(block.m_nType)) return static_cast<float>(block.m_nValue);
     return EvaluateAt(driver);
 }
@@ -226,7 +236,7 @@ DiagramSimulation::InputRead DiagramSimulation::Input(int b, int number, int dfl
     const int p = index_.inputs[static_cast<std::size_t>(b)][static_cast<std::size_t>(number)];
     InputRead r{dflt, dflt, nullptr, false};
     if (p < 0) return r;
-    r.pin = diagram_.m_linkList.At(p);
+    r.pin = &PinAt(p);
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     // A link whose driver is missing counts as no link.
     if (r.pin->m_bConnected && driver >= 0) {
@@ -481,6 +491,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 
 void DiagramSimulation::StepShiftRegisters()
 {
+    EnsureIndex();
     CShift* shift = nullptr;
     for (std::size_t b = 0; b < diagram_.m_blockList.Count() && !shift; ++b) {
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
@@ -502,6 +513,7 @@ void DiagramSimulation::StepShiftRegisters()
 
 void DiagramSimulation::UpdateLinkBlocks()
 {
+    EnsureIndex();
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block->m_nType != 13 || block->m_nValue == 0) continue;
@@ -525,6 +537,7 @@ void DiagramSimulation::CopyIoToLinkBits(int firstBit, int kind, int firstItem, 
 
 void DiagramSimulation::CopyLinkBitsToBlocks(int firstBit, int kind, int firstItem, int count)
 {
+    EnsureIndex();
     if (kind < 0 || kind > 5) return;
     for (int i = 0; i < count && i < CLinkBitTable::Count; ++i) {
         const int bit = firstBit + i;
@@ -706,6 +719,7 @@ bool DiagramSimulation::OnTimer(int id)
 bool DiagramSimulation::OnScanTimer()
 {
     EnsureIndex();
+    inScan_ = true;
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
@@ -734,8 +748,7 @@ bool DiagramSimulation::OnScanTimer()
         for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
             CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
             const int from = index_.wireFrom[w];
-            if (wire.m_strFrom.find("Ai") != std::string::npos || wire.m_strFrom.find("HS-I") != std::string::npos ||
-                index_.wireFromValuePin[w] || from < 0)
+            if (index_.wireFromValuePin[w] || from < 0)
                 wire.m_nValue = 0;
             else
                 wire.m_nValue = Trunc(EvaluateAt(from));
@@ -747,6 +760,7 @@ bool DiagramSimulation::OnScanTimer()
         if (kind < 0) continue;
         if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = block.m_nValue;
     }
+    inScan_ = false;
     return true;
 }
 

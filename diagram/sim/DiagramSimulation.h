@@ -123,12 +123,14 @@ private:
         bool valid = false;
         std::size_t blocks = 0, pins = 0, wires = 0;
         std::vector<std::string> labels;       // per block
+        std::vector<CItemBase*> blockPtr;      // per block
         std::vector<std::array<int, 6>> inputs; // per block: pin index of input "1".."5", [0] the first input
         std::vector<int> pinDriver;            // per pin: block index of its driver; -1 none
         std::vector<int> pinDriverOut;         // per pin: index of its driver's output record; -1 none
         std::vector<std::string> pinOwner, pinDriverLabel;
         std::vector<int> wireFrom;             // per wire: block index; -1 none
         std::vector<int> wireFromValuePin;     // per wire: 1 when its start pin is a value output
+                                               // or its source gives a number (Ai, HS-I)
         std::vector<std::string> wireFromLabel;
         std::vector<int> wireFromPinId;
         std::vector<char> entered;             // per block: being evaluated in this pass
@@ -146,6 +148,8 @@ private:
     bool IndexStale() const;
     void BuildIndex();
     int FindBlock(std::string_view label);
+    CItemBase& BlockAt(int b) { return *index_.blockPtr[static_cast<std::size_t>(b)]; }
+    CPin& PinAt(int p) { return pins_[p]; }
 
     float EvaluateAt(int b);
     float Compute(int b, CItemBase& block);
@@ -167,6 +171,8 @@ private:
     ViewTimers& timers_;
     bool m_bSimulating = false;
     Index index_;
+    CPin* pins_ = nullptr; // the link table's records while the index is in use
+    bool inScan_ = false;  // the scan checked the index already
 };
 
 } // namespace dorvik
