@@ -1,5 +1,7 @@
 #include "diagram/app/DorvikApplication.h"
 
+#include "diagram/app/SimulationController.h"
+
 #include "diagram/app/AboutDialog.h"
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
@@ -370,6 +372,7 @@ bool DorvikApplication::CanCloseChild(DiagramWindow& child)
         CConfirmDlg ask;
         ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
         if (ask.DoModal(messages()) != IdOk) return false;
+        if (SimulationController* sim = SimulationController::Find(child)) sim->OnStop();
         view.m_bSimulating = false;
         view.m_bMonitoring = false;
     }

@@ -1,6 +1,7 @@
 #include "diagram/app/MainWindow.h"
 
 #include "diagram/view/DiagramWindow.h"
+#include "diagram/app/SimulationController.h"
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
@@ -33,7 +34,15 @@ const std::set<int> Implemented = {
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
     cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo,
+    cmd::Simulation, cmd::DeviceStop, cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
+    cmd::SimHsFreqPanel, cmd::SimLinkPanel,
 };
+
+bool IsSimulationPanelCommand(int command)
+{
+    return command == cmd::SimIoPanel || command == cmd::AnalogSliders || command == cmd::SimAnalogPanel ||
+           command == cmd::SimHsFreqPanel || command == cmd::SimLinkPanel;
+}
 
 // Shortcut of a menu text "Text\tKeys".
 QKeySequence shortcutOf(const QString& text)
@@ -66,6 +75,7 @@ MainWindow::~MainWindow()
 {
     // The diagram windows that go with the frame do not report to it.
     destroying_ = true;
+    disconnect(mdi_, nullptr, this, nullptr);
 }
 
 QAction* MainWindow::makeAction(int command)
@@ -84,7 +94,8 @@ QAction* MainWindow::makeAction(int command)
     a->setData(command);
     const bool checkable = command == cmd::ShowToolbars || command == cmd::ShowStatusBar || command == cmd::PaletteA ||
                            command == cmd::PaletteB || command == cmd::PaletteC || command == cmd::LanguageEnglish ||
-                           command == cmd::LanguageSimplified || command == cmd::LanguageTraditional;
+                           command == cmd::LanguageSimplified || command == cmd::LanguageTraditional ||
+                           command == cmd::Simulation || IsSimulationPanelCommand(command);
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[command] = a;
@@ -287,10 +298,10 @@ void MainWindow::UpdateCommands()
         case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view && !busy; break;
         case cmd::Undo: enabled = app_.CanUndo(); break;
         case cmd::Redo: enabled = app_.CanRedo(); break;
+        case cmd::ChangeModel: enabled = view && !busy; break;
         case cmd::FileClose:
         case cmd::WindowCascade:
         case cmd::WindowTile:
-        case cmd::ChangeModel:
         case cmd::PageCount:
         case cmd::ProgramInfo:
         case cmd::ZoomReset: enabled = view != nullptr; break;
@@ -303,15 +314,65 @@ void MainWindow::UpdateCommands()
         case cmd::LanguageEnglish:
         case cmd::LanguageSimplified:
         case cmd::LanguageTraditional: enabled = app_.LanguageAvailable(command); break;
+        case cmd::DeviceStop: enabled = view != nullptr; break;
         default: break;
         }
         a->setEnabled(enabled);
     }
+    UpdateSimulationCommands();
     for (const Language& l : Languages())
         if (QAction* a = action(l.command)) a->setChecked(app_.LanguageLibrary() == l.library);
     action(cmd::PaletteA)->setChecked(m_bShowPalette[0]);
     action(cmd::PaletteB)->setChecked(m_bShowPalette[1]);
     action(cmd::PaletteC)->setChecked(m_bShowPalette[2]);
+}
+
+void MainWindow::UpdateSimulationCommands()
+{
+    DiagramWindow* child = ActiveChild();
+    SimPanelContext c;
+    const SimulationController* sim = nullptr;
+    if (child) {
+        sim = SimulationController::Find(*child);
+        if (sim) {
+            c = sim->Context();
+        } else {
+            c.modelCode = child->Document().m_nModelCode;
+            c.monitoring = child->View().m_bMonitoring;
+            c.panelMode = child->View().m_bPanelMode;
+            c.uploading = child->View().m_bUploading;
+            c.downloading = child->View().m_bDownloading;
+        }
+    }
+    const auto set = [this, child, sim](int command, bool enabled) {
+        QAction* a = action(command);
+        if (!a) return;
+        a->setEnabled(child && enabled);
+        a->setChecked(command == cmd::Simulation ? sim && sim->IsSimulating() : sim && sim->PanelChecked(command));
+    };
+    set(cmd::Simulation, CanToggleSimulation(c));
+    set(cmd::SimIoPanel, CanOpenIoPanel(c));
+    set(cmd::SimAnalogPanel, CanOpenAnalogPanel(c));
+    set(cmd::AnalogSliders, CanOpenAnalogSliders(c));
+    set(cmd::SimHsFreqPanel, CanOpenHsFreqPanel(c));
+    set(cmd::SimLinkPanel, CanOpenLinkPanel(c));
+}
+
+SimulationController* MainWindow::Simulation(DiagramWindow& child)
+{
+    if (SimulationController* existing = SimulationController::Find(child)) return existing;
+    SimulationController& sim = SimulationController::Of(child, app_.strings());
+    sim.onStateChanged = [this, &child](bool simulating) {
+        if (simulating && ActiveChild() == &child) {
+            // The palettes go while the diagram runs.
+            m_bShowPalette = {};
+            UpdateBars();
+        }
+        if (ActiveChild() == &child)
+            SetStatusText(2, app_.strings().text(simulating ? StrStateRunning : StrStateEdit));
+        UpdateCommands();
+    };
+    return &sim;
 }
 
 void MainWindow::OnActivateView(DiagramWindow* child)
@@ -386,6 +447,8 @@ void MainWindow::run(int command)
     case cmd::PaletteA:
     case cmd::PaletteB:
     case cmd::PaletteC: {
+        // A palette ends a running simulation first.
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
         const auto i = static_cast<std::size_t>(command - cmd::PaletteA);
         m_bShowPalette[i] = !m_bShowPalette[i];
         UpdateBars();
@@ -396,6 +459,22 @@ void MainWindow::run(int command)
     case cmd::LanguageEnglish:
     case cmd::LanguageSimplified:
     case cmd::LanguageTraditional: app_.OnLanguage(command); break;
+    case cmd::Simulation:
+        if (child) Simulation(*child)->OnSimulation();
+        break;
+    case cmd::DeviceStop:
+        if (child && !Simulation(*child)->OnStop()) {
+            SetStatusText(2, app_.strings().text(StrStateEdit));
+            view->viewport()->update();
+        }
+        break;
+    case cmd::SimIoPanel:
+    case cmd::AnalogSliders:
+    case cmd::SimAnalogPanel:
+    case cmd::SimHsFreqPanel:
+    case cmd::SimLinkPanel:
+        if (child) Simulation(*child)->OnPanelCommand(command);
+        break;
     case cmd::WindowCascade:
         for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->cascadeSubWindows();

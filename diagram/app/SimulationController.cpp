@@ -1,0 +1,185 @@
+#include "diagram/app/SimulationController.h"
+
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+
+#include <QTimer>
+
+namespace dorvik {
+
+SimulationController::SimulationController(DiagramWindow& child, const platform::StringTable& strings)
+    : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, clock_, *this)
+{
+    setObjectName(QStringLiteral("simulation"));
+}
+
+SimulationController::~SimulationController()
+{
+    // The diagram may already be gone with its window: only the timers stop here.
+    for (auto& [id, timer] : timers_) timer->stop();
+    DestroyPanels();
+}
+
+SimulationController& SimulationController::Of(DiagramWindow& child, const platform::StringTable& strings)
+{
+    if (SimulationController* c = Find(child)) return *c;
+    return *new SimulationController(child, strings);
+}
+
+SimulationController* SimulationController::Find(DiagramWindow& child)
+{
+    return child.findChild<SimulationController*>(QStringLiteral("simulation"), Qt::FindDirectChildrenOnly);
+}
+
+SimPanelContext SimulationController::Context() const
+{
+    const DiagramView& view = child_.View();
+    SimPanelContext c;
+    c.modelCode = child_.Document().m_nModelCode;
+    c.simulating = sim_.IsSimulating();
+    c.monitoring = view.m_bMonitoring;
+    c.panelMode = view.m_bPanelMode;
+    c.uploading = view.m_bUploading;
+    c.downloading = view.m_bDownloading;
+    return c;
+}
+
+QTimer* SimulationController::Timer(int id) const
+{
+    const auto it = timers_.find(id);
+    return it == timers_.end() ? nullptr : it->second;
+}
+
+void SimulationController::SetTimer(int id, int periodMs)
+{
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->start(periodMs);
+}
+
+void SimulationController::KillTimer(int id)
+{
+    if (QTimer* timer = Timer(id)) timer->stop();
+}
+
+void SimulationController::OnTimer(int id)
+{
+    if (!sim_.OnTimer(id)) return;
+    if (id == TimerScan) RefreshPanels();
+    Repaint();
+}
+
+void SimulationController::Repaint() { child_.View().viewport()->update(); }
+
+void SimulationController::RefreshPanels()
+{
+    if (bits_) bits_->Refresh();
+    if (io_) io_->Refresh();
+}
+
+void SimulationController::Wire(SimPanelBase* panel)
+{
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->changed = [this] {
+        RefreshPanels();
+        Repaint();
+    };
+}
+
+void SimulationController::OnSimulation()
+{
+    DiagramView& view = child_.View();
+    sim_.m_bConnected = view.m_bConnected;
+    sim_.m_bMonitoring = view.m_bMonitoring;
+    sim_.OnSimulation();
+    view.m_bSimulating = sim_.IsSimulating();
+    if (sim_.IsSimulating()) {
+        OnPanelCommand(cmd::SimIoPanel);
+        if (!view.m_bPanelMode && (child_.Document().m_nModelCode & ModelNoBaseAnalog) == 0) {
+            OnPanelCommand(cmd::AnalogSliders);
+            OnPanelCommand(cmd::SimAnalogPanel);
+        }
+    } else {
+        DestroyPanels();
+    }
+    if (onStateChanged) onStateChanged(sim_.IsSimulating());
+    Repaint();
+}
+
+bool SimulationController::OnStop()
+{
+    if (!sim_.IsSimulating()) return false;
+    OnSimulation();
+    return true;
+}
+
+void SimulationController::DestroyPanels()
+{
+    for (QDialog* panel : std::initializer_list<QDialog*>{sliders_, bits_, io_, freq_, analog_})
+        if (panel) delete panel;
+}
+
+void SimulationController::OnPanelCommand(int command)
+{
+    const SimPanelContext c = Context();
+    QWidget* parent = &child_;
+    const auto toggle = [this, parent](auto& pointer, auto make) {
+        if (!pointer) {
+            pointer = make(parent);
+            Wire(pointer);
+            pointer->show();
+        } else if (pointer->isVisible()) {
+            delete pointer.data();
+        } else {
+            pointer->show();
+        }
+    };
+    switch (command) {
+    case cmd::SimIoPanel:
+        toggle(io_, [this, c](QWidget* p) {
+            auto* panel = new SimIoPanel(sim_, c.modelCode, strings_, p);
+            panel->Model().m_pSliders = sliders_ ? &sliders_->Model() : nullptr;
+            return panel;
+        });
+        break;
+    case cmd::AnalogSliders:
+        if (c.modelCode & ModelNoBaseAnalog) return;
+        toggle(sliders_, [this, c](QWidget* p) { return new AnalogSliderPanel(sim_, c.modelCode, strings_, p); });
+        break;
+    case cmd::SimAnalogPanel:
+        if (analog_) delete analog_.data();
+        else toggle(analog_, [this](QWidget* p) { return new AnalogPanel(sim_, strings_, p); });
+        break;
+    case cmd::SimHsFreqPanel:
+        if (c.modelCode & ModelNoBaseAnalog) return;
+        toggle(freq_, [this](QWidget* p) { return new HsFreqPanel(sim_, strings_, p); });
+        break;
+    case cmd::SimLinkPanel:
+        toggle(bits_, [this](QWidget* p) { return new LinkBitPanel(sim_, strings_, p); });
+        break;
+    default: return;
+    }
+    // The I/O panel drives the base analog channels through the slider panel while it exists.
+    if (io_) io_->Model().m_pSliders = sliders_ ? &sliders_->Model() : nullptr;
+    if (sliders_) sliders_->Model().onCommitted = [this] {
+        RefreshPanels();
+        Repaint();
+    };
+}
+
+bool SimulationController::PanelChecked(int command) const
+{
+    switch (command) {
+    case cmd::SimIoPanel: return io_ && io_->isVisible();
+    case cmd::AnalogSliders: return sliders_ && sliders_->isVisible();
+    case cmd::SimAnalogPanel: return analog_ != nullptr;
+    case cmd::SimHsFreqPanel: return freq_ && freq_->isVisible();
+    case cmd::SimLinkPanel: return bits_ && bits_->isVisible();
+    default: return false;
+    }
+}
+
+} // namespace dorvik
