@@ -3,6 +3,8 @@
 #include "diagram/model/Commands.h"
 #include "diagram/view/DiagramWindow.h"
 
+#include "diagram/model/BlockClasses.h"
+
 #include <QTimer>
 
 namespace dorvik {
@@ -118,7 +120,7 @@ bool SimulationController::OnStop()
 
 void SimulationController::DestroyPanels()
 {
-    for (QDialog* panel : std::initializer_list<QDialog*>{sliders_, bits_, io_, freq_, analog_})
+    for (QDialog* panel : std::initializer_list<QDialog*>{sliders_, value_, bits_, io_, freq_, analog_})
         if (panel) delete panel;
 }
 
@@ -168,6 +170,27 @@ void SimulationController::OnPanelCommand(int command)
         RefreshPanels();
         Repaint();
     };
+}
+
+bool SimulationController::OnBlockClicked(int blockIndex, const QPoint& globalPos)
+{
+    if (!sim_.IsSimulating()) return false;
+    CItemBase* block = child_.Document().m_diagram.m_blockList.At(blockIndex);
+    if (!block) return false;
+    if (auto* hs = dynamic_cast<CHSInput*>(block)) {
+        if (value_) delete value_.data();
+        value_ = new InputValueDialog(sim_, blockIndex, hs->m_nFrequency, strings_, &child_);
+        Wire(value_);
+        value_->move(globalPos);
+        value_->show();
+        return true;
+    }
+    SimIoPanelModel model(sim_, child_.Document().m_nModelCode);
+    model.m_pSliders = sliders_ ? &sliders_->Model() : nullptr;
+    if (!model.ClickBlock(block->m_strLabel)) return false;
+    RefreshPanels();
+    Repaint();
+    return true;
 }
 
 bool SimulationController::PanelChecked(int command) const

@@ -37,6 +37,11 @@ public:
     void OnPanelCommand(int command);
     // The panel is shown (check mark); for 33046 while its window exists.
     bool PanelChecked(int command) const;
+    // A click on a block of the diagram while simulating (the view reports it): an input
+    // or expansion input switches as on the I/O panel, a high-speed input opens its
+    // value dialog at the point. False when the click meant nothing to the simulation.
+    bool OnBlockClicked(int blockIndex, const QPoint& globalPos);
+    InputValueDialog* ValueDialog() const { return value_; }
     // The state the enable rules read.
     SimPanelContext Context() const;
 
@@ -74,6 +79,7 @@ private:
     QPointer<AnalogPanel> analog_;
     QPointer<HsFreqPanel> freq_;
     QPointer<LinkBitPanel> bits_;
+    QPointer<InputValueDialog> value_;
 };
 
 } // namespace dorvik

@@ -168,6 +168,16 @@ void SimIoPanelModel::ClickInput(int n)
     SetBlockFromPanel(sim_.diagram(), label, state);
 }
 
+bool SimIoPanelModel::ClickBlock(const std::string& label)
+{
+    if (label.size() != 3 || (label[0] != 'I' && label[0] != 'X')) return false;
+    const int n = ParseLabelNumber(std::string_view(label).substr(2));
+    if (label[1] != '0' || n < 1 || n > 12) return false;
+    if (label[0] == 'I') ClickInput(n);
+    else ClickX(n);
+    return true;
+}
+
 void SimIoPanelModel::ClickX(int n)
 {
     if (!sim_.IsSimulating() || n < 1 || n > 12) return;

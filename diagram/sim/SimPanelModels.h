@@ -80,6 +80,9 @@ public:
     void ClickX(int n);       // X1..XC
     void ClickMarker(int n);  // M1..MF
     void ClickNMarker(int n); // N1..NF
+    // A click on an input or expansion-input block of the diagram while simulating:
+    // the same as its button. False for any other block.
+    bool ClickBlock(const std::string& label);
     // Whether input n exists on the model (buttons of missing inputs do nothing).
     bool InputExists(int n) const;
 

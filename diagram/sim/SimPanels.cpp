@@ -324,4 +324,66 @@ void LinkBitPanel::Refresh()
         bits_[static_cast<std::size_t>(bit - 1)]->setText(model_.Bit(bit) ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// ---------------------------------------------------------------------------------
+
+InputValueDialog::InputValueDialog(DiagramSimulation& sim, int blockIndex, int frequency,
+                                   const platform::StringTable& strings, QWidget* parent)
+    : SimPanelBase(strings, StrSimFrequency, parent), model_(sim, blockIndex, frequency)
+{
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(Text(StrSimFrequency), this), 0, 0);
+    edit_ = new QLineEdit(this);
+    edit_->setInputMask(QStringLiteral("0000"));
+    spin_ = new QSpinBox(this);
+    spin_->setRange(0, 1000);
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setRange(0, 1000);
+    slider_->setPageStep(100);
+    slider_->setMinimumWidth(160);
+    grid->addWidget(edit_, 0, 1);
+    grid->addWidget(spin_, 0, 2);
+    grid->addWidget(slider_, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("1000"), this), 1, 2);
+    connect(slider_, &QSlider::actionTriggered, this, [this](int action) {
+        if (showing_) return;
+        using A = InputValueModel::SliderAction;
+        A a = A::Other;
+        if (action == QAbstractSlider::SliderPageStepSub) a = A::PageDown;
+        else if (action == QAbstractSlider::SliderPageStepAdd) a = A::PageUp;
+        else if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderSingleStepAdd ||
+                 action == QAbstractSlider::SliderSingleStepSub)
+            a = A::Track;
+        model_.Slider(a, slider_->sliderPosition());
+        ShowPosition();
+        if (changed) changed();
+    });
+    connect(spin_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int position) {
+        if (showing_) return;
+        model_.SpinEnd(position);
+        ShowPosition();
+        if (changed) changed();
+    });
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string shown = model_.EditChange(text.trimmed().toStdString());
+        showing_ = true;
+        if (QString::fromStdString(shown) != text.trimmed()) edit_->setText(QString::fromStdString(shown));
+        slider_->setValue(model_.Position());
+        spin_->setValue(model_.Position());
+        showing_ = false;
+        if (changed) changed();
+    });
+    model_.SetupRange();
+    ShowPosition();
+}
+
+void InputValueDialog::ShowPosition()
+{
+    showing_ = true;
+    slider_->setValue(model_.Position());
+    spin_->setValue(model_.Position());
+    edit_->setText(QString::number(model_.Position()));
+    edit_->selectAll();
+    showing_ = false;
+}
+
 } // namespace dorvik

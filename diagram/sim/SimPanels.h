@@ -124,4 +124,22 @@ private:
     std::array<QPushButton*, 64> bits_{};
 };
 
+// The frequency of one high-speed input block, opened by a click on the block.
+class InputValueDialog final : public SimPanelBase {
+    Q_OBJECT
+public:
+    InputValueDialog(DiagramSimulation& sim, int blockIndex, int frequency, const platform::StringTable& strings,
+                     QWidget* parent);
+    QLineEdit* Edit() const { return edit_; }
+    QSlider* Slider() const { return slider_; }
+
+private:
+    void ShowPosition();
+    InputValueModel model_;
+    QLineEdit* edit_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QSpinBox* spin_ = nullptr;
+    bool showing_ = false;
+};
+
 } // namespace dorvik

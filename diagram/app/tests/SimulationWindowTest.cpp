@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -134,4 +135,32 @@ TEST_F(ShellFixture, LinkBitPanelOnlyForDataLinkModels)
     frame.UpdateCommands();
     EXPECT_FALSE(frame.action(cmd::SimLinkPanel)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::SimHsFreqPanel)->isEnabled());
+}
+
+TEST_F(ShellFixture, BlockClicksSwitchInputsAndOpenTheFrequencyDialog)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
+    Diagram& d = child.Document().m_diagram;
+    BuildDiagram(d);
+    AddBlock(d, 4, "HS-I02");
+    SimulationController* sim = frame.Simulation(child);
+    EXPECT_FALSE(sim->OnBlockClicked(0, QPoint())); // not simulating
+    frame.action(cmd::Simulation)->trigger();
+    EXPECT_TRUE(sim->OnBlockClicked(d.m_blockList.FindLabel("I01"), QPoint()));
+    EXPECT_EQ(sim->Simulation().m_io.I[1], 1);
+    EXPECT_FALSE(sim->OnBlockClicked(d.m_blockList.FindLabel("Q01"), QPoint()));
+    ASSERT_TRUE(sim->OnBlockClicked(d.m_blockList.FindLabel("HS-I02"), QPoint(50, 50)));
+    ASSERT_NE(sim->ValueDialog(), nullptr);
+    // Typing 2500 leaves 250.
+    QLineEdit* edit = sim->ValueDialog()->Edit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("2500"));
+    EXPECT_EQ(edit->text().trimmed(), QStringLiteral("250"));
+    EXPECT_EQ(d.m_nHsFreq[1], 250);
+    EXPECT_EQ(sim->ValueDialog()->Slider()->value(), 250);
+    frame.action(cmd::Simulation)->trigger();
+    EXPECT_EQ(sim->ValueDialog(), nullptr);
 }
