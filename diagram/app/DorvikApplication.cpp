@@ -371,8 +371,13 @@ bool DorvikApplication::CanCloseChild(DiagramWindow& child)
     if (view.m_bSimulating || view.m_bMonitoring) {
         CConfirmDlg ask;
         ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
-        if (ask.DoModal(messages()) != IdOk) return false;
-        if (SimulationController* sim = SimulationController::Find(child)) sim->OnStop();
+        SimulationController* sim = SimulationController::Find(child);
+        if (sim) sim->PauseTimers();
+        if (ask.DoModal(messages()) != IdOk) {
+            if (sim) sim->ResumeTimers();
+            return false;
+        }
+        if (sim) sim->OnStop();
         view.m_bSimulating = false;
         view.m_bMonitoring = false;
     }

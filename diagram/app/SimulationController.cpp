@@ -172,6 +172,19 @@ void SimulationController::OnPanelCommand(int command)
     };
 }
 
+void SimulationController::PauseTimers()
+{
+    KillTimer(TimerScan);
+    KillTimer(TimerBlocks);
+}
+
+void SimulationController::ResumeTimers()
+{
+    if (!sim_.IsSimulating()) return;
+    SetTimer(TimerScan, ScanPeriodMs);
+    SetTimer(TimerBlocks, ScanPeriodMs);
+}
+
 bool SimulationController::OnBlockClicked(int blockIndex, const QPoint& globalPos)
 {
     if (!sim_.IsSimulating()) return false;

@@ -42,6 +42,10 @@ public:
     // value dialog at the point. False when the click meant nothing to the simulation.
     bool OnBlockClicked(int blockIndex, const QPoint& globalPos);
     InputValueDialog* ValueDialog() const { return value_; }
+    // A modal question pauses the scan and the timer blocks; its end starts them again
+    // at 400 ms while the simulation still runs.
+    void PauseTimers();
+    void ResumeTimers();
     // The state the enable rules read.
     SimPanelContext Context() const;
 

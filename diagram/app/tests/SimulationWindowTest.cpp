@@ -164,3 +164,24 @@ TEST_F(ShellFixture, BlockClicksSwitchInputsAndOpenTheFrequencyDialog)
     frame.action(cmd::Simulation)->trigger();
     EXPECT_EQ(sim->ValueDialog(), nullptr);
 }
+
+TEST_F(ShellFixture, ClosingAsksToStopAndACancelKeepsTheSimulationRunning)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
+    frame.action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_NE(sim, nullptr);
+    messages.answers = {platform::MessageAnswer::Cancel};
+    EXPECT_FALSE(app->CanCloseChild(child));
+    EXPECT_TRUE(sim->IsSimulating());
+    EXPECT_TRUE(sim->Timer(TimerScan)->isActive());
+    EXPECT_TRUE(sim->Timer(TimerBlocks)->isActive());
+    messages.answers = {platform::MessageAnswer::Ok};
+    app->CanCloseChild(child);
+    EXPECT_FALSE(sim->IsSimulating());
+    EXPECT_FALSE(child.View().m_bSimulating);
+    EXPECT_FALSE(sim->Timer(TimerScan)->isActive());
+}
