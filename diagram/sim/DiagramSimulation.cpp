@@ -660,6 +660,16 @@ void DiagramSimulation::Start()
         wire.m_bMonitoring = 0;
     }
     m_bDeviceRun = 1;
+    // The simulated analog values start from the analog inputs' set values, as after
+    // reading the file; the stop cleared them, and the panels write them back into the
+    // blocks when they open.
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        const auto* a = dynamic_cast<const CAinput*>(diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b)));
+        if (!a) continue;
+        const int channel = LastNumber(a->m_strLabel);
+        if (channel >= 1 && channel <= static_cast<int>(diagram_.m_fAnalog.size()))
+            diagram_.m_fAnalog[static_cast<std::size_t>(channel - 1)] = a->m_fValue;
+    }
     index_.valid = false;
     BuildScanOrder();
     PrimeEdges();

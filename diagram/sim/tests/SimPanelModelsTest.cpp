@@ -93,6 +93,18 @@ TEST_F(Panels, AnalogChannelSwitchesItsInputWithHysteresis)
     EXPECT_FLOAT_EQ(dynamic_cast<CAinput&>(Block("Ai05")).m_fValue, 2.5f);
 }
 
+TEST_F(Panels, SecondRunKeepsTheAnalogSetValues)
+{
+    dynamic_cast<CAinput&>(Block("Ai01")).m_fValue = 3.5f;
+    sim.OnSimulation();
+    EXPECT_FLOAT_EQ(diagram.m_fAnalog[0], 0.0f); // cleared by the stop
+    Start();
+    AnalogSliderModel sliders(sim);
+    sliders.LoadFromState();
+    EXPECT_FLOAT_EQ(sliders.Value(0), 3.5f);
+    EXPECT_FLOAT_EQ(dynamic_cast<CAinput&>(Block("Ai01")).m_fValue, 3.5f);
+}
+
 TEST_F(Panels, FrequencyLinkBitAndValueDialogs)
 {
     auto& hs1 = Add<CHSInput>(4, "HS-I01");
