@@ -17,6 +17,14 @@ CItemBase* FindBlock(Diagram& diagram, const std::string& label)
     return at < 0 ? nullptr : diagram.m_blockList.At(at);
 }
 
+// A label of a prefix and a number text.
+std::string Label(std::string_view prefix, const std::string& number)
+{
+    std::string label(prefix);
+    label += number;
+    return label;
+}
+
 std::string Hex2(int n)
 {
     char buf[8];
@@ -108,8 +116,8 @@ void AnalogSliderModel::Commit(int k)
     Diagram& d = sim_.diagram();
     d.m_fAnalog[i] = value_[i];
     sim_.m_io.I[9 + i] = state_[i];
-    SetBlockFromPanel(d, "I" + Hex2(static_cast<int>(i) + 9), state_[i], true);
-    if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, "Ai" + Hex2(static_cast<int>(i) + 1)))) a->m_fValue = value_[i];
+    SetBlockFromPanel(d, Label("I", Hex2(static_cast<int>(i) + 9)), state_[i], true);
+    if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, Label("Ai", Hex2(static_cast<int>(i) + 1))))) a->m_fValue = value_[i];
     if (onCommitted) onCommitted();
 }
 
@@ -141,7 +149,7 @@ void SimIoPanelModel::ClickInput(int n)
 {
     if (!sim_.IsSimulating() || !InputExists(n)) return;
     const std::size_t i = static_cast<std::size_t>(n);
-    const std::string label = "I" + FormatLabelNumber(n);
+    const std::string label = Label("I", FormatLabelNumber(n));
     const bool wide = (modelCode_ & ModelWidePanel) != 0;
     const bool plain = n <= 8 || (wide && (modelCode_ & ModelNoBaseAnalog) != 0);
     const int previous = sim_.m_io.I[i];
@@ -158,7 +166,7 @@ void SimIoPanelModel::ClickInput(int n)
             if (state) m_pSliders->OnButton(channel);
             else m_pSliders->OffButton(channel);
         }
-        CItemBase* ai = FindBlock(d, "Ai0" + std::to_string(channel + 1));
+        CItemBase* ai = FindBlock(d, Label("Ai0", std::to_string(channel + 1)));
         if (ai && !ai->m_bHeld) {
             if (auto* a = dynamic_cast<CAinput*>(ai)) a->m_fValue = d.m_fAnalog[static_cast<std::size_t>(channel)];
             ai->m_nPrevValue = ai->m_nValue;
@@ -183,7 +191,7 @@ void SimIoPanelModel::ClickX(int n)
     if (!sim_.IsSimulating() || n < 1 || n > 12) return;
     int& state = sim_.m_io.X[static_cast<std::size_t>(n)];
     state = !state;
-    SetBlockFromPanel(sim_.diagram(), "X" + FormatLabelNumber(n), state);
+    SetBlockFromPanel(sim_.diagram(), Label("X", FormatLabelNumber(n)), state);
 }
 
 void SimIoPanelModel::ToggleMarker(int kind, const char* prefix, int n)
@@ -191,7 +199,7 @@ void SimIoPanelModel::ToggleMarker(int kind, const char* prefix, int n)
     int* state = sim_.m_io.Entry(kind, n);
     if (!state) return;
     *state = !*state;
-    const std::string label = prefix + FormatLabelNumber(n);
+    const std::string label = Label(prefix, FormatLabelNumber(n));
     SetBlockFromPanel(sim_.diagram(), label, *state);
     if (sim_.m_bMonitoring && forceBit) forceBit(label, *state);
 }
@@ -206,7 +214,7 @@ void AnalogPanelModel::EditChange(int k, float value)
     if (k < 0 || k > 3) return;
     Diagram& d = sim_.diagram();
     d.m_fAnalog[static_cast<std::size_t>(4 + k)] = value;
-    if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, "Ai" + Hex2(k + 5)))) a->m_fValue = value;
+    if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, Label("Ai", Hex2(k + 5))))) a->m_fValue = value;
 }
 
 float AnalogPanelModel::Value(int k) const
