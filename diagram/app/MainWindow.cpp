@@ -372,6 +372,9 @@ SimulationController* MainWindow::Simulation(DiagramWindow& child)
             SetStatusText(2, app_.strings().text(simulating ? StrStateRunning : StrStateEdit));
         UpdateCommands();
     };
+    sim.onPanelsChanged = [this] {
+        if (!destroying_) UpdateSimulationCommands();
+    };
     return &sim;
 }
 

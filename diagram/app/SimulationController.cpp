@@ -18,6 +18,8 @@ SimulationController::SimulationController(DiagramWindow& child, const platform:
 SimulationController::~SimulationController()
 {
     // The diagram may already be gone with its window: only the timers stop here.
+    onStateChanged = nullptr;
+    onPanelsChanged = nullptr;
     for (auto& [id, timer] : timers_) timer->stop();
     DestroyPanels();
 }
@@ -89,6 +91,12 @@ void SimulationController::Wire(SimPanelBase* panel)
         RefreshPanels();
         Repaint();
     };
+    // Later, when the window that goes may be taking its panels with it.
+    connect(panel, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            if (onPanelsChanged) onPanelsChanged();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void SimulationController::OnSimulation()
@@ -170,6 +178,7 @@ void SimulationController::OnPanelCommand(int command)
         RefreshPanels();
         Repaint();
     };
+    if (onPanelsChanged) onPanelsChanged();
 }
 
 void SimulationController::PauseTimers()

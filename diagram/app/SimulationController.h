@@ -60,6 +60,8 @@ public:
 
     // Called after a start or stop, for the status bar, the bars and the commands.
     std::function<void(bool simulating)> onStateChanged;
+    // Called when a panel window came or went (check marks of the panel commands).
+    std::function<void()> onPanelsChanged;
 
     // The numbered timers.
     void SetTimer(int id, int periodMs) override;

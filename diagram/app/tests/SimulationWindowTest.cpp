@@ -185,3 +185,26 @@ TEST_F(ShellFixture, ClosingAsksToStopAndACancelKeepsTheSimulationRunning)
     EXPECT_FALSE(child.View().m_bSimulating);
     EXPECT_FALSE(sim->Timer(TimerScan)->isActive());
 }
+
+TEST_F(ShellFixture, ClosingThePanelOrTheWindowClearsTheCheckMark)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    frame.action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_TRUE(sim && sim->IoPanel());
+    EXPECT_TRUE(frame.action(cmd::SimIoPanel)->isChecked());
+    sim->IoPanel()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim->IoPanel(), nullptr);
+    EXPECT_FALSE(frame.action(cmd::SimIoPanel)->isChecked());
+    // The window closes while its panels are open.
+    messages.answers = {platform::MessageAnswer::Ok};
+    child.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.Children().empty());
+    EXPECT_FALSE(frame.action(cmd::Simulation)->isEnabled());
+}
