@@ -2,10 +2,13 @@
 
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/SimulationController.h"
+#include "diagram/view/FindBlockDialog.h"
 #include "diagram/app/DorvikApplication.h"
+#include "diagram/app/RelayCommands.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
+#include "diagram/editor/DiagramEditor.h"
 #include "diagram/model/StringIds.h"
 
 #include <QAction>
@@ -33,7 +36,8 @@ const std::set<int> Implemented = {
     cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
-    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo,
+    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor, cmd::ToolSelect, cmd::ToolText,
+    cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::DeleteAllTexts,
     cmd::Simulation, cmd::DeviceStop, cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
     cmd::SimHsFreqPanel, cmd::SimLinkPanel,
 };
@@ -42,6 +46,14 @@ bool IsSimulationPanelCommand(int command)
 {
     return command == cmd::SimIoPanel || command == cmd::AnalogSliders || command == cmd::SimAnalogPanel ||
            command == cmd::SimHsFreqPanel || command == cmd::SimLinkPanel;
+}
+
+// The block type a block tool command places; 0 for other commands.
+int BlockToolType(int command)
+{
+    for (const BlockTool& t : BlockTools)
+        if (t.command == command) return t.itemType;
+    return 0;
 }
 
 // Shortcut of a menu text "Text\tKeys".
@@ -57,6 +69,7 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
 {
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
     setWindowIcon(ApplicationIcon());
+    relay_ = std::make_unique<RelayCommands>(*this, app_);
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(118, 124, 134));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -95,7 +108,9 @@ QAction* MainWindow::makeAction(int command)
     const bool checkable = command == cmd::ShowToolbars || command == cmd::ShowStatusBar || command == cmd::PaletteA ||
                            command == cmd::PaletteB || command == cmd::PaletteC || command == cmd::LanguageEnglish ||
                            command == cmd::LanguageSimplified || command == cmd::LanguageTraditional ||
-                           command == cmd::Simulation || IsSimulationPanelCommand(command);
+                           command == cmd::Simulation || IsSimulationPanelCommand(command) ||
+                           command == cmd::ToolSelect || command == cmd::ToolText || command == cmd::ToolConnect ||
+                           command == cmd::ToolSplit || BlockToolType(command) != 0;
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[command] = a;
@@ -230,6 +245,8 @@ void MainWindow::AddChild(DiagramWindow* child)
     connect(&child->View(), &DiagramView::pageClicked, this,
             [this](int page) { SetStatusText(5, std::to_string(page)); });
     connect(&child->View(), &DiagramView::zoomChanged, this, [this] { UpdateCommands(); });
+    connect(&child->View(), &DiagramView::diagramEdited, this, [this] { UpdateCommands(); });
+    connect(&child->View(), &DiagramView::commandRequested, this, [this](int command) { run(command); });
     child->ActivateFrame();
     onSubWindowActivated(child);
 }
@@ -291,6 +308,13 @@ void MainWindow::UpdateCommands()
     const bool anyChild = !Children().empty();
     for (auto& [command, a] : actions_) {
         bool enabled = Implemented.count(command) != 0;
+        if (RelayCommands::Handles(command)) enabled = relay_->Enabled(command, view);
+        if (const int type = BlockToolType(command); type != 0) {
+            enabled = view && BlockToolEnabled(view->GetDocument().NamePool(), type);
+            a->setEnabled(enabled);
+            a->setChecked(view && view->Editor().m_nTool == type);
+            continue;
+        }
         switch (command) {
         case cmd::NewDiagram: enabled = !monitoring; break;
         case cmd::FileOpen: enabled = app_.CanReadDiagrams() && !monitoring; break;
@@ -299,17 +323,28 @@ void MainWindow::UpdateCommands()
         case cmd::Undo: enabled = app_.CanUndo(); break;
         case cmd::Redo: enabled = app_.CanRedo(); break;
         case cmd::ChangeModel: enabled = view && !busy; break;
+        case cmd::DeleteAllTexts:
+            enabled = view && !view->m_bPanelMode && !busy && view->GetDocument().m_diagram.m_commentList.Count() > 0;
+            break;
         case cmd::FileClose:
         case cmd::WindowCascade:
         case cmd::WindowTile:
         case cmd::PageCount:
-        case cmd::ProgramInfo:
-        case cmd::ZoomReset: enabled = view != nullptr; break;
-        case cmd::ZoomIn: enabled = view && view->m_fZoom < MaxZoom; break;
-        case cmd::ZoomOut: enabled = view && view->m_fZoom > MinZoom; break;
+        case cmd::ProgramInfo: enabled = view != nullptr; break;
+        case cmd::ScreenEditor: enabled = view != nullptr && !monitoring; break;
+        case cmd::ZoomIn: enabled = view && view->CanZoomIn(); break;
+        case cmd::ZoomOut: enabled = view && view->CanZoomOut(); break;
+        case cmd::ZoomReset:
+        case cmd::Find: enabled = view && !view->m_bPanelMode; break;
         case cmd::PaletteA:
         case cmd::PaletteB:
-        case cmd::PaletteC: enabled = view && !view->m_bPanelMode; break;
+        case cmd::PaletteC: enabled = view && !monitoring; break;
+        case cmd::ToolSelect: enabled = view != nullptr; break;
+        case cmd::ToolText:
+        case cmd::ToolConnect:
+        case cmd::ToolSplit: enabled = view && !monitoring; break;
+        case cmd::Delete: enabled = view && !busy && !view->m_bPanelMode && view->Editor().m_sel.hasSelection; break;
+        case cmd::SelectAll: enabled = view != nullptr; break;
         case cmd::CloseAll: enabled = anyChild && !busy; break;
         case cmd::LanguageEnglish:
         case cmd::LanguageSimplified:
@@ -325,6 +360,35 @@ void MainWindow::UpdateCommands()
     action(cmd::PaletteA)->setChecked(m_bShowPalette[0]);
     action(cmd::PaletteB)->setChecked(m_bShowPalette[1]);
     action(cmd::PaletteC)->setChecked(m_bShowPalette[2]);
+    const int tool = view ? view->Editor().m_nTool : -1;
+    action(cmd::ToolSelect)->setChecked(tool == 0);
+    action(cmd::ToolText)->setChecked(tool == 1);
+    action(cmd::ToolConnect)->setChecked(tool == 35);
+    action(cmd::ToolSplit)->setChecked(tool == 36);
+}
+
+void MainWindow::HidePalettes()
+{
+    m_bShowPalette = {};
+    UpdateBars();
+}
+
+void MainWindow::OnTogglePalette(int palette)
+{
+    DiagramView* view = ActiveView();
+    if (!view) return;
+    const auto i = static_cast<std::size_t>(palette);
+    m_bShowPalette[i] = !m_bShowPalette[i];
+    if (m_bShowPalette[i]) {
+        // The palette's first tool is its default.
+        view->Editor().OnBlockTool(PaletteTools(palette).front().itemType);
+    } else {
+        view->Editor().OnToolSelect();
+        m_bShowPalette = {};
+    }
+    for (std::size_t k = 0; k < m_bShowPalette.size(); ++k)
+        if (k != i) m_bShowPalette[k] = false;
+    UpdateBars();
 }
 
 void MainWindow::UpdateSimulationCommands()
@@ -428,6 +492,14 @@ void MainWindow::run(int command)
         break;
     case cmd::Undo: app_.OnEditUndo(); break;
     case cmd::Redo: app_.OnEditRedo(); break;
+    case cmd::DeleteAllTexts:
+        if (view) {
+            // The view holds no selection yet: nothing of it needs clearing.
+            editor::Selection none;
+            editor::DiagramEditor(view->GetDocument(), none, app_.messages()).DeleteAllTextLabels();
+            view->viewport()->update();
+        }
+        break;
     case cmd::FileClose:
         if (child) child->close();
         break;
@@ -447,16 +519,45 @@ void MainWindow::run(int command)
     case cmd::ChangeModel: app_.OnChangeModel(); break;
     case cmd::PageCount: app_.OnPageCount(); break;
     case cmd::ProgramInfo: app_.OnProgramInfo(); break;
+    case cmd::ScreenEditor: app_.OnScreenEditor(); break;
     case cmd::PaletteA:
     case cmd::PaletteB:
-    case cmd::PaletteC: {
-        // A palette ends a running simulation first.
+    case cmd::PaletteC:
+        // A palette and the pointer, text and connect tools end a running simulation first.
         if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
-        const auto i = static_cast<std::size_t>(command - cmd::PaletteA);
-        m_bShowPalette[i] = !m_bShowPalette[i];
-        UpdateBars();
+        OnTogglePalette(command - cmd::PaletteA);
         break;
-    }
+    case cmd::ToolSelect:
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        HidePalettes();
+        if (view) view->Editor().OnToolSelect();
+        break;
+    case cmd::ToolText:
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        HidePalettes();
+        if (view) view->Editor().OnToolText();
+        break;
+    case cmd::ToolConnect:
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        HidePalettes();
+        if (view) view->Editor().OnToolConnect();
+        break;
+    case cmd::ToolSplit:
+        HidePalettes();
+        if (view) view->Editor().OnToolSplit();
+        break;
+    case cmd::Delete:
+        if (view) view->OnEditDelete();
+        break;
+    case cmd::SelectAll:
+        if (view) view->OnEditSelectAll();
+        break;
+    case cmd::Find:
+        if (view) {
+            CFindBlockDlg dlg(*view, app_.strings(), this);
+            dlg.exec();
+        }
+        break;
     case cmd::ShowToolbars:
     case cmd::ShowStatusBar: UpdateBars(); break;
     case cmd::LanguageEnglish:
@@ -486,7 +587,10 @@ void MainWindow::run(int command)
         for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->tileSubWindows();
         break;
-    default: break;
+    default:
+        if (RelayCommands::Handles(command)) relay_->Run(command, child);
+        else if (const int type = BlockToolType(command); type != 0 && view) view->Editor().OnBlockTool(type);
+        break;
     }
     UpdateCommands();
 }

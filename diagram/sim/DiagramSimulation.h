@@ -105,7 +105,8 @@ public:
     // State the rest of the program reads and sets.
     bool m_bConnected = false;   // the relay link is up: clock switches read its clock
     bool m_bMonitoring = false;  // a relay is monitored
-    const DeviceClock* m_pDeviceClock = nullptr;
+    // The relay's clock as the link last read it; read while m_bConnected.
+    const ClockReading* m_pRelayClock = nullptr;
     int m_bDeviceRun = 0;
     SimIoArrays m_io;
     CLinkBitTable m_linkBits;

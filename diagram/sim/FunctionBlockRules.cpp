@@ -35,7 +35,7 @@ bool Falling(int prev, int now) { return prev != 0 && now == 0; }
 ClockReading DiagramSimulation::ClockFor(int /*mode*/) const
 {
     // Every mode reads one clock: the relay's while the link is up, else the PC's.
-    if (m_bConnected && m_pDeviceClock) return m_pDeviceClock->time;
+    if (m_bConnected && m_pRelayClock) return *m_pRelayClock;
     return clock_.Now();
 }
 

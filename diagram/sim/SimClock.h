@@ -1,6 +1,6 @@
 #pragma once
-// The clocks the clock switches read: the computer's local time, injected so that tests
-// choose it, and the relay's clock as last read over the link.
+// The clock the clock switches read: the computer's local time, injected so that tests
+// choose it. The relay's clock, as last read over the link, comes as a ClockReading too.
 namespace dorvik {
 
 struct ClockReading {
@@ -22,12 +22,6 @@ public:
 class SystemPcClock final : public PcClock {
 public:
     ClockReading Now() const override;
-};
-
-// The relay's clock as the online step last read it or the clock command set it.
-struct DeviceClock {
-    ClockReading time;
-    bool notRunning = false;
 };
 
 } // namespace dorvik

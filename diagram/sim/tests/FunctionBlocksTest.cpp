@@ -309,8 +309,8 @@ TEST(ClockSwitch, WeeklyAndDateWindowsAndTheRelayClockWhileConnected)
     EXPECT_EQ(f.Value("B01"), 1);
     EXPECT_EQ(f.Value("B02"), 1);
     // Connected, the relay's clock counts: Wednesday noon, a date outside the window.
-    DeviceClock relay{{27, 3, 3, 3, 12, 0}, false};
-    f.sim.m_pDeviceClock = &relay;
+    const ClockReading relay{27, 3, 3, 3, 12, 0};
+    f.sim.m_pRelayClock = &relay;
     f.sim.m_bConnected = true;
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 0);
