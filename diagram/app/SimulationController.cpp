@@ -13,6 +13,7 @@ SimulationController::SimulationController(DiagramWindow& child, const platform:
     : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, clock_, *this)
 {
     setObjectName(QStringLiteral("simulation"));
+    child.View().Editor().SetSimulationInput(this);
 }
 
 SimulationController::~SimulationController()
@@ -179,6 +180,46 @@ void SimulationController::OnPanelCommand(int command)
         Repaint();
     };
     if (onPanelsChanged) onPanelsChanged();
+}
+
+void SimulationController::OperandSwitched(char kind, int n, int value)
+{
+    const int code = child_.Document().m_nModelCode;
+    const int k = kind == 'I' ? 0 : kind == 'X' ? 1 : kind == 'M' ? 4 : kind == 'N' ? 5 : -1;
+    const int previous = [&] {
+        const int* e = sim_.m_io.Entry(k, n);
+        return e ? *e : 0;
+    }();
+    if (int* e = sim_.m_io.Entry(k, n)) *e = value;
+    // An analog input used as a digital one: its channel follows as on the I/O panel.
+    const bool analogTwin = kind == 'I' && n >= 9 && n <= 12 && !((code & ModelWidePanel) && (code & ModelNoBaseAnalog));
+    if (analogTwin) {
+        const int channel = n - 9;
+        sim_.diagram().m_fAnalog[static_cast<std::size_t>(channel)] = value ? 9.98f : 4.99f;
+        if (sliders_) {
+            sliders_->Model().SetState(channel, previous);
+            if (value) sliders_->Model().OnButton(channel);
+            else sliders_->Model().OffButton(channel);
+        }
+    }
+    RefreshPanels();
+    Repaint();
+}
+
+void SimulationController::OpenHsValueDialog(int index, LogicalPoint client)
+{
+    const auto* hs = dynamic_cast<const CHSInput*>(child_.Document().m_diagram.m_blockList.At(index));
+    if (!hs || !sim_.IsSimulating()) return;
+    CloseValueDialog();
+    value_ = new InputValueDialog(sim_, index, hs->m_nFrequency, strings_, &child_);
+    Wire(value_);
+    value_->move(child_.View().viewport()->mapToGlobal(QPoint(client.x, client.y)));
+    value_->show();
+}
+
+void SimulationController::CloseValueDialog()
+{
+    if (value_) delete value_.data();
 }
 
 void SimulationController::PauseTimers()

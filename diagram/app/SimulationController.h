@@ -5,6 +5,7 @@
 // it ends with it.
 #include "diagram/sim/DiagramSimulation.h"
 #include "diagram/sim/SimPanels.h"
+#include "diagram/view/EditorController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,7 @@ namespace dorvik {
 
 class DiagramWindow;
 
-class SimulationController final : public QObject, public ViewTimers {
+class SimulationController final : public QObject, public ViewTimers, public SimulationInput {
     Q_OBJECT
 public:
     SimulationController(DiagramWindow& child, const platform::StringTable& strings);
@@ -42,6 +43,12 @@ public:
     // value dialog at the point. False when the click meant nothing to the simulation.
     bool OnBlockClicked(int blockIndex, const QPoint& globalPos);
     InputValueDialog* ValueDialog() const { return value_; }
+    // What the view reports of clicks on blocks while simulating: the block itself was
+    // switched already; the simulated states, the panels and the value dialog follow.
+    void OperandSwitched(char kind, int n, int value) override;
+    void OpenHsValueDialog(int index, LogicalPoint client) override;
+    void CloseValueDialog() override;
+
     // A modal question pauses the scan and the timer blocks; its end starts them again
     // at 400 ms while the simulation still runs.
     void PauseTimers();

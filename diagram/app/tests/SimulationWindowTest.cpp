@@ -208,3 +208,29 @@ TEST_F(ShellFixture, ClosingThePanelOrTheWindowClearsTheCheckMark)
     EXPECT_TRUE(frame.Children().empty());
     EXPECT_FALSE(frame.action(cmd::Simulation)->isEnabled());
 }
+
+TEST_F(ShellFixture, TheViewsBlockClicksReachTheSimulation)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
+    Diagram& d = child.Document().m_diagram;
+    BuildDiagram(d);
+    AddBlock(d, 4, "HS-I01");
+    frame.action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_TRUE(sim && sim->SliderPanel());
+    // The view switched I09 itself and reports it: the channel and its panel follow.
+    SimulationInput& input = *sim;
+    input.OperandSwitched('I', 9, 1);
+    EXPECT_EQ(sim->Simulation().m_io.I[9], 1);
+    EXPECT_FLOAT_EQ(d.m_fAnalog[0], 9.98f);
+    EXPECT_EQ(sim->SliderPanel()->Model().State(0), 1);
+    input.OperandSwitched('M', 3, 1);
+    EXPECT_EQ(sim->Simulation().m_io.M[3], 1);
+    input.OpenHsValueDialog(d.m_blockList.FindLabel("HS-I01"), {10, 10});
+    ASSERT_NE(sim->ValueDialog(), nullptr);
+    input.CloseValueDialog();
+    EXPECT_EQ(sim->ValueDialog(), nullptr);
+}
