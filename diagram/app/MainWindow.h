@@ -26,6 +26,7 @@ class DorvikApplication;
 class DiagramWindow;
 class DiagramView;
 class SimulationController;
+class DiagramPrinter;
 class RelayCommands;
 
 class MainWindow : public QMainWindow {
@@ -48,6 +49,9 @@ public:
 
     QAction* action(int command) const;
     RelayCommands& relay() { return *relay_; }
+    DiagramPrinter& printer() { return *printer_; }
+    // While a print preview is open the frame shows no bars.
+    void SetPreviewState(bool open);
     QToolBar* startBar() const { return startBar_; }
     QToolBar* topBar1() const { return topBar1_; }
     QToolBar* topBar2() const { return topBar2_; }
@@ -101,6 +105,7 @@ private:
     std::array<QLabel*, StatusPaneCount> panes_{};
     QMenu* recentMenu_ = nullptr;
     std::unique_ptr<RelayCommands> relay_;   // the Relay menu and the program's relay link
+    std::unique_ptr<DiagramPrinter> printer_; // the application's printer settings and print commands
     bool destroying_ = false;
 };
 
