@@ -1,5 +1,7 @@
 #include "diagram/app/DorvikApplication.h"
 
+#include "diagram/app/SimulationController.h"
+
 #include "diagram/app/AboutDialog.h"
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
@@ -382,7 +384,13 @@ bool DorvikApplication::CanCloseChild(DiagramWindow& child)
     if (view.m_bSimulating || view.m_bMonitoring) {
         CConfirmDlg ask;
         ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
-        if (ask.DoModal(messages()) != IdOk) return false;
+        SimulationController* sim = SimulationController::Find(child);
+        if (sim) sim->PauseTimers();
+        if (ask.DoModal(messages()) != IdOk) {
+            if (sim) sim->ResumeTimers();
+            return false;
+        }
+        if (sim) sim->OnStop();
         view.m_bSimulating = false;
         view.m_bMonitoring = false;
     }

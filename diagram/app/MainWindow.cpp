@@ -2,6 +2,7 @@
 
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/view/Junctions.h"
+#include "diagram/app/SimulationController.h"
 #include "diagram/view/FindBlockDialog.h"
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/RelayCommands.h"
@@ -40,7 +41,15 @@ const std::set<int> Implemented = {
     cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor, cmd::ToolSelect, cmd::ToolText,
     cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::DeleteAllTexts,
     cmd::PrintSetup, cmd::Print, cmd::PrintPreview,
+    cmd::Simulation, cmd::DeviceStop, cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
+    cmd::SimHsFreqPanel, cmd::SimLinkPanel,
 };
+
+bool IsSimulationPanelCommand(int command)
+{
+    return command == cmd::SimIoPanel || command == cmd::AnalogSliders || command == cmd::SimAnalogPanel ||
+           command == cmd::SimHsFreqPanel || command == cmd::SimLinkPanel;
+}
 
 // The block type a block tool command places; 0 for other commands.
 int BlockToolType(int command)
@@ -103,6 +112,7 @@ QAction* MainWindow::makeAction(int command)
     const bool checkable = command == cmd::ShowToolbars || command == cmd::ShowStatusBar || command == cmd::PaletteA ||
                            command == cmd::PaletteB || command == cmd::PaletteC || command == cmd::LanguageEnglish ||
                            command == cmd::LanguageSimplified || command == cmd::LanguageTraditional ||
+                           command == cmd::Simulation || IsSimulationPanelCommand(command) ||
                            command == cmd::ToolSelect || command == cmd::ToolText || command == cmd::ToolConnect ||
                            command == cmd::ToolSplit || BlockToolType(command) != 0;
     a->setCheckable(checkable);
@@ -328,17 +338,17 @@ void MainWindow::UpdateCommands()
         case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view && !busy; break;
         case cmd::Undo: enabled = app_.CanUndo(); break;
         case cmd::Redo: enabled = app_.CanRedo(); break;
+        case cmd::ChangeModel: enabled = view && !busy; break;
         case cmd::DeleteAllTexts:
             enabled = view && !view->m_bPanelMode && !busy && view->GetDocument().m_diagram.m_commentList.Count() > 0;
             break;
         case cmd::FileClose:
         case cmd::WindowCascade:
         case cmd::WindowTile:
-        case cmd::ChangeModel:
         case cmd::PageCount:
-        case cmd::ProgramInfo:
+        case cmd::ProgramInfo: enabled = view != nullptr; break;
         case cmd::Print:
-        case cmd::PrintPreview: enabled = view != nullptr; break;
+        case cmd::PrintPreview: enabled = view && !busy && !view->m_bPanelMode; break;
         case cmd::ScreenEditor: enabled = view != nullptr && !monitoring; break;
         case cmd::ZoomIn: enabled = view && view->CanZoomIn(); break;
         case cmd::ZoomOut: enabled = view && view->CanZoomOut(); break;
@@ -357,10 +367,12 @@ void MainWindow::UpdateCommands()
         case cmd::LanguageEnglish:
         case cmd::LanguageSimplified:
         case cmd::LanguageTraditional: enabled = app_.LanguageAvailable(command); break;
+        case cmd::DeviceStop: enabled = view != nullptr; break;
         default: break;
         }
         a->setEnabled(enabled);
     }
+    UpdateSimulationCommands();
     for (const Language& l : Languages())
         if (QAction* a = action(l.command)) a->setChecked(app_.LanguageLibrary() == l.library);
     action(cmd::PaletteA)->setChecked(m_bShowPalette[0]);
@@ -395,6 +407,57 @@ void MainWindow::OnTogglePalette(int palette)
     for (std::size_t k = 0; k < m_bShowPalette.size(); ++k)
         if (k != i) m_bShowPalette[k] = false;
     UpdateBars();
+}
+
+void MainWindow::UpdateSimulationCommands()
+{
+    DiagramWindow* child = ActiveChild();
+    SimPanelContext c;
+    const SimulationController* sim = nullptr;
+    if (child) {
+        sim = SimulationController::Find(*child);
+        if (sim) {
+            c = sim->Context();
+        } else {
+            c.modelCode = child->Document().m_nModelCode;
+            c.monitoring = child->View().m_bMonitoring;
+            c.panelMode = child->View().m_bPanelMode;
+            c.uploading = child->View().m_bUploading;
+            c.downloading = child->View().m_bDownloading;
+        }
+    }
+    const auto set = [this, child, sim](int command, bool enabled) {
+        QAction* a = action(command);
+        if (!a) return;
+        a->setEnabled(child && enabled);
+        a->setChecked(command == cmd::Simulation ? sim && sim->IsSimulating() : sim && sim->PanelChecked(command));
+    };
+    set(cmd::Simulation, CanToggleSimulation(c));
+    set(cmd::SimIoPanel, CanOpenIoPanel(c));
+    set(cmd::SimAnalogPanel, CanOpenAnalogPanel(c));
+    set(cmd::AnalogSliders, CanOpenAnalogSliders(c));
+    set(cmd::SimHsFreqPanel, CanOpenHsFreqPanel(c));
+    set(cmd::SimLinkPanel, CanOpenLinkPanel(c));
+}
+
+SimulationController* MainWindow::Simulation(DiagramWindow& child)
+{
+    if (SimulationController* existing = SimulationController::Find(child)) return existing;
+    SimulationController& sim = SimulationController::Of(child, app_.strings());
+    sim.onStateChanged = [this, &child](bool simulating) {
+        if (simulating && ActiveChild() == &child) {
+            // The palettes go while the diagram runs.
+            m_bShowPalette = {};
+            UpdateBars();
+        }
+        if (ActiveChild() == &child)
+            SetStatusText(2, app_.strings().text(simulating ? StrStateRunning : StrStateEdit));
+        UpdateCommands();
+    };
+    sim.onPanelsChanged = [this] {
+        if (!destroying_) UpdateSimulationCommands();
+    };
+    return &sim;
 }
 
 void MainWindow::OnActivateView(DiagramWindow* child)
@@ -488,16 +551,23 @@ void MainWindow::run(int command)
         break;
     case cmd::PaletteA:
     case cmd::PaletteB:
-    case cmd::PaletteC: OnTogglePalette(command - cmd::PaletteA); break;
+    case cmd::PaletteC:
+        // A palette and the pointer, text and connect tools end a running simulation first.
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        OnTogglePalette(command - cmd::PaletteA);
+        break;
     case cmd::ToolSelect:
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
         HidePalettes();
         if (view) view->Editor().OnToolSelect();
         break;
     case cmd::ToolText:
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
         HidePalettes();
         if (view) view->Editor().OnToolText();
         break;
     case cmd::ToolConnect:
+        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
         HidePalettes();
         if (view) view->Editor().OnToolConnect();
         break;
@@ -522,6 +592,22 @@ void MainWindow::run(int command)
     case cmd::LanguageEnglish:
     case cmd::LanguageSimplified:
     case cmd::LanguageTraditional: app_.OnLanguage(command); break;
+    case cmd::Simulation:
+        if (child) Simulation(*child)->OnSimulation();
+        break;
+    case cmd::DeviceStop:
+        if (child && !Simulation(*child)->OnStop()) {
+            SetStatusText(2, app_.strings().text(StrStateEdit));
+            view->viewport()->update();
+        }
+        break;
+    case cmd::SimIoPanel:
+    case cmd::AnalogSliders:
+    case cmd::SimAnalogPanel:
+    case cmd::SimHsFreqPanel:
+    case cmd::SimLinkPanel:
+        if (child) Simulation(*child)->OnPanelCommand(command);
+        break;
     case cmd::WindowCascade:
         for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->cascadeSubWindows();

@@ -25,6 +25,7 @@ namespace dorvik {
 class DorvikApplication;
 class DiagramWindow;
 class DiagramView;
+class SimulationController;
 class DiagramPrinter;
 class RelayCommands;
 
@@ -62,6 +63,8 @@ public:
     void UpdateBars();
     // Enables and checks every command for the state.
     void UpdateCommands();
+    // The simulation of a diagram window (made on first use, wired to the frame).
+    SimulationController* Simulation(DiagramWindow& child);
     // The status panes 0 to 4 for the active diagram window.
     void OnActivateView(DiagramWindow* child);
     // Rebuilds the recent-file entries of the File menu from the application's list.
@@ -89,6 +92,7 @@ private:
     QAction* makeAction(int command);
     void run(int command);
     void onSubWindowActivated(QMdiSubWindow* window);
+    void UpdateSimulationCommands();
 
     DorvikApplication& app_;
     QMdiArea* mdi_;

@@ -57,7 +57,7 @@ const std::vector<MenuDefinition>& MenuBar()
           c(cmd::NameTable), c(cmd::BlockList), c(cmd::ScreenEditor)}},
         {StrMenuSimulation,
          {c(cmd::Simulation), sep(), c(cmd::PanelView), c(cmd::DiagramView), sep(), c(cmd::SimIoPanel),
-          c(cmd::SimAnalogPanel), c(cmd::SimHsFreqPanel), c(cmd::SimLinkPanel)}},
+          c(cmd::AnalogSliders), c(cmd::SimAnalogPanel), c(cmd::SimHsFreqPanel), c(cmd::SimLinkPanel)}},
         {StrMenuRelay,
          {c(cmd::DeviceConnect), sep(), c(cmd::DeviceRead), c(cmd::DeviceWrite), sep(), c(cmd::DeviceRun),
           c(cmd::DeviceStop), c(cmd::DeviceMonitor), sep(), c(cmd::DeviceClock), c(cmd::DevicePassword),

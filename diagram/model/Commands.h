@@ -69,6 +69,7 @@ inline constexpr int SimIoPanel = 32821;
 inline constexpr int SimAnalogPanel = 33046;
 inline constexpr int SimHsFreqPanel = 33039;
 inline constexpr int SimLinkPanel = 32970;
+inline constexpr int AnalogSliders = 2022;
 // Relay.
 inline constexpr int DeviceConnect = 32796;
 inline constexpr int DeviceRead = 32791;

@@ -78,5 +78,14 @@ inline constexpr int StrInfoTitle = 40072;
 inline constexpr int StrInfoPrint = 40073;
 inline constexpr int StrInfoPrintDiagram = 40074; // 40075 operand list, 40076 text displays
 inline constexpr int StrDiagramUnwritable = 40054;
+// The simulation panels.
+inline constexpr int StrSimApply = 40250;
+inline constexpr int StrSimOn = 40251;
+inline constexpr int StrSimOff = 40252;
+inline constexpr int StrSimInputs = 40253;
+inline constexpr int StrSimOutputs = 40254;
+inline constexpr int StrSimMarkers = 40255;
+inline constexpr int StrSimHsInput = 40256;
+inline constexpr int StrSimFrequency = 40257;
 
 } // namespace dorvik

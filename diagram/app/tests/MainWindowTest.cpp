@@ -47,7 +47,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::NewDiagram)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::ZoomIn)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::ChangeModel)->isEnabled());
-    EXPECT_FALSE(frame.action(cmd::Simulation)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::Simulation)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::DeviceMonitor)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::DeviceConnect)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::FileOpen)->isEnabled());

@@ -1,0 +1,271 @@
+#include "diagram/app/SimulationController.h"
+
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+
+#include "diagram/model/BlockClasses.h"
+
+#include <QTimer>
+
+namespace dorvik {
+
+SimulationController::SimulationController(DiagramWindow& child, const platform::StringTable& strings)
+    : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, clock_, *this)
+{
+    setObjectName(QStringLiteral("simulation"));
+    child.View().Editor().SetSimulationInput(this);
+}
+
+SimulationController::~SimulationController()
+{
+    // The diagram may already be gone with its window: only the timers stop here.
+    onStateChanged = nullptr;
+    onPanelsChanged = nullptr;
+    for (auto& [id, timer] : timers_) timer->stop();
+    DestroyPanels();
+}
+
+SimulationController& SimulationController::Of(DiagramWindow& child, const platform::StringTable& strings)
+{
+    if (SimulationController* c = Find(child)) return *c;
+    return *new SimulationController(child, strings);
+}
+
+SimulationController* SimulationController::Find(DiagramWindow& child)
+{
+    return child.findChild<SimulationController*>(QStringLiteral("simulation"), Qt::FindDirectChildrenOnly);
+}
+
+SimPanelContext SimulationController::Context() const
+{
+    const DiagramView& view = child_.View();
+    SimPanelContext c;
+    c.modelCode = child_.Document().m_nModelCode;
+    c.simulating = sim_.IsSimulating();
+    c.monitoring = view.m_bMonitoring;
+    c.panelMode = view.m_bPanelMode;
+    c.uploading = view.m_bUploading;
+    c.downloading = view.m_bDownloading;
+    return c;
+}
+
+QTimer* SimulationController::Timer(int id) const
+{
+    const auto it = timers_.find(id);
+    return it == timers_.end() ? nullptr : it->second;
+}
+
+void SimulationController::SetTimer(int id, int periodMs)
+{
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->start(periodMs);
+}
+
+void SimulationController::KillTimer(int id)
+{
+    if (QTimer* timer = Timer(id)) timer->stop();
+}
+
+void SimulationController::OnTimer(int id)
+{
+    if (!sim_.OnTimer(id)) return;
+    if (id == TimerScan) RefreshPanels();
+    Repaint();
+}
+
+void SimulationController::Repaint() { child_.View().viewport()->update(); }
+
+void SimulationController::RefreshPanels()
+{
+    if (bits_) bits_->Refresh();
+    if (io_) io_->Refresh();
+}
+
+void SimulationController::Wire(SimPanelBase* panel)
+{
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->changed = [this] {
+        RefreshPanels();
+        Repaint();
+    };
+    // Later, when the window that goes may be taking its panels with it.
+    connect(panel, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            if (onPanelsChanged) onPanelsChanged();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void SimulationController::OnSimulation()
+{
+    DiagramView& view = child_.View();
+    sim_.m_bConnected = view.m_bConnected;
+    sim_.m_bMonitoring = view.m_bMonitoring;
+    sim_.OnSimulation();
+    view.m_bSimulating = sim_.IsSimulating();
+    if (sim_.IsSimulating()) {
+        OnPanelCommand(cmd::SimIoPanel);
+        if (!view.m_bPanelMode && (child_.Document().m_nModelCode & ModelNoBaseAnalog) == 0) {
+            OnPanelCommand(cmd::AnalogSliders);
+            OnPanelCommand(cmd::SimAnalogPanel);
+        }
+    } else {
+        DestroyPanels();
+    }
+    if (onStateChanged) onStateChanged(sim_.IsSimulating());
+    Repaint();
+}
+
+bool SimulationController::OnStop()
+{
+    if (!sim_.IsSimulating()) return false;
+    OnSimulation();
+    return true;
+}
+
+void SimulationController::DestroyPanels()
+{
+    for (QDialog* panel : std::initializer_list<QDialog*>{sliders_, value_, bits_, io_, freq_, analog_})
+        if (panel) delete panel;
+}
+
+void SimulationController::OnPanelCommand(int command)
+{
+    const SimPanelContext c = Context();
+    QWidget* parent = &child_;
+    const auto toggle = [this, parent](auto& pointer, auto make) {
+        if (!pointer) {
+            pointer = make(parent);
+            Wire(pointer);
+            pointer->show();
+        } else if (pointer->isVisible()) {
+            delete pointer.data();
+        } else {
+            pointer->show();
+        }
+    };
+    switch (command) {
+    case cmd::SimIoPanel:
+        toggle(io_, [this, c](QWidget* p) {
+            auto* panel = new SimIoPanel(sim_, c.modelCode, strings_, p);
+            panel->Model().m_pSliders = sliders_ ? &sliders_->Model() : nullptr;
+            return panel;
+        });
+        break;
+    case cmd::AnalogSliders:
+        if (c.modelCode & ModelNoBaseAnalog) return;
+        toggle(sliders_, [this, c](QWidget* p) { return new AnalogSliderPanel(sim_, c.modelCode, strings_, p); });
+        break;
+    case cmd::SimAnalogPanel:
+        if (analog_) delete analog_.data();
+        else toggle(analog_, [this](QWidget* p) { return new AnalogPanel(sim_, strings_, p); });
+        break;
+    case cmd::SimHsFreqPanel:
+        if (c.modelCode & ModelNoBaseAnalog) return;
+        toggle(freq_, [this](QWidget* p) { return new HsFreqPanel(sim_, strings_, p); });
+        break;
+    case cmd::SimLinkPanel:
+        toggle(bits_, [this](QWidget* p) { return new LinkBitPanel(sim_, strings_, p); });
+        break;
+    default: return;
+    }
+    // The I/O panel drives the base analog channels through the slider panel while it exists.
+    if (io_) io_->Model().m_pSliders = sliders_ ? &sliders_->Model() : nullptr;
+    if (sliders_) sliders_->Model().onCommitted = [this] {
+        RefreshPanels();
+        Repaint();
+    };
+    if (onPanelsChanged) onPanelsChanged();
+}
+
+void SimulationController::OperandSwitched(char kind, int n, int value)
+{
+    const int code = child_.Document().m_nModelCode;
+    const int k = kind == 'I' ? 0 : kind == 'X' ? 1 : kind == 'M' ? 4 : kind == 'N' ? 5 : -1;
+    const int previous = [&] {
+        const int* e = sim_.m_io.Entry(k, n);
+        return e ? *e : 0;
+    }();
+    if (int* e = sim_.m_io.Entry(k, n)) *e = value;
+    // An analog input used as a digital one: its channel follows as on the I/O panel.
+    const bool analogTwin = kind == 'I' && n >= 9 && n <= 12 && !((code & ModelWidePanel) && (code & ModelNoBaseAnalog));
+    if (analogTwin) {
+        const int channel = n - 9;
+        sim_.diagram().m_fAnalog[static_cast<std::size_t>(channel)] = value ? 9.98f : 4.99f;
+        if (sliders_) {
+            sliders_->Model().SetState(channel, previous);
+            if (value) sliders_->Model().OnButton(channel);
+            else sliders_->Model().OffButton(channel);
+        }
+    }
+    RefreshPanels();
+    Repaint();
+}
+
+void SimulationController::OpenHsValueDialog(int index, LogicalPoint client)
+{
+    const auto* hs = dynamic_cast<const CHSInput*>(child_.Document().m_diagram.m_blockList.At(index));
+    if (!hs || !sim_.IsSimulating()) return;
+    CloseValueDialog();
+    value_ = new InputValueDialog(sim_, index, hs->m_nFrequency, strings_, &child_);
+    Wire(value_);
+    value_->move(child_.View().viewport()->mapToGlobal(QPoint(client.x, client.y)));
+    value_->show();
+}
+
+void SimulationController::CloseValueDialog()
+{
+    if (value_) delete value_.data();
+}
+
+void SimulationController::PauseTimers()
+{
+    KillTimer(TimerScan);
+    KillTimer(TimerBlocks);
+}
+
+void SimulationController::ResumeTimers()
+{
+    if (!sim_.IsSimulating()) return;
+    SetTimer(TimerScan, ScanPeriodMs);
+    SetTimer(TimerBlocks, ScanPeriodMs);
+}
+
+bool SimulationController::OnBlockClicked(int blockIndex, const QPoint& globalPos)
+{
+    if (!sim_.IsSimulating()) return false;
+    CItemBase* block = child_.Document().m_diagram.m_blockList.At(blockIndex);
+    if (!block) return false;
+    if (auto* hs = dynamic_cast<CHSInput*>(block)) {
+        if (value_) delete value_.data();
+        value_ = new InputValueDialog(sim_, blockIndex, hs->m_nFrequency, strings_, &child_);
+        Wire(value_);
+        value_->move(globalPos);
+        value_->show();
+        return true;
+    }
+    SimIoPanelModel model(sim_, child_.Document().m_nModelCode);
+    model.m_pSliders = sliders_ ? &sliders_->Model() : nullptr;
+    if (!model.ClickBlock(block->m_strLabel)) return false;
+    RefreshPanels();
+    Repaint();
+    return true;
+}
+
+bool SimulationController::PanelChecked(int command) const
+{
+    switch (command) {
+    case cmd::SimIoPanel: return io_ && io_->isVisible();
+    case cmd::AnalogSliders: return sliders_ && sliders_->isVisible();
+    case cmd::SimAnalogPanel: return analog_ != nullptr;
+    case cmd::SimHsFreqPanel: return freq_ && freq_->isVisible();
+    case cmd::SimLinkPanel: return bits_ && bits_->isVisible();
+    default: return false;
+    }
+}
+
+} // namespace dorvik

@@ -1,0 +1,812 @@
+#include "diagram/sim/DiagramSimulation.h"
+
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/NamePool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dorvik {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> KindPrefix = {"I", "X", "Q", "Y", "M", "N"};
+
+// A float truncated towards zero as an int; NaN gives 0 and values beyond an int stop
+// at its limits.
+int Trunc(float v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+int LastNumber(const std::string& label)
+{
+    return label.empty() ? 0 : ParseLabelNumber(std::string_view(label).substr(label.size() - 1));
+}
+
+// The single-digit pin number of a pin text "0".."9"; -1 for any other text.
+int PinDigit(const std::string& text)
+{
+    return text.size() == 1 && text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : -1;
+}
+
+// Clears the flag of an input or expansion input that the user switched; false when
+// the block is neither or the flag was not set.
+bool ClearUserSet(CItemBase& block)
+{
+    if (block.m_nType == 2) {
+        if (auto* in = dynamic_cast<CInput*>(&block); in && in->m_bUserSet) return in->m_bUserSet = 0, true;
+    } else if (block.m_nType == 6) {
+        if (auto* x = dynamic_cast<CX*>(&block); x && x->m_bUserSet) return x->m_bUserSet = 0, true;
+    }
+    return false;
+}
+
+bool IsOutputOrMarker(int type) { return type == 5 || type == 7 || type == 8 || type == 9; }
+
+} // namespace
+
+int* SimIoArrays::Entry(int kind, int number)
+{
+    auto at = [number](auto& a) -> int* {
+        return number >= 1 && number < static_cast<int>(a.size()) ? &a[static_cast<std::size_t>(number)] : nullptr;
+    };
+    switch (kind) {
+    case 0: return at(I);
+    case 1: return at(X);
+    case 2: return at(Q);
+    case 3: return at(Y);
+    case 4: return at(M);
+    case 5: return at(N);
+    default: return nullptr;
+    }
+}
+
+int CLinkBitTable::Get(int bit) const
+{
+    return bit >= 1 && bit <= Count ? bits_[static_cast<std::size_t>(bit - 1)] : 0;
+}
+
+void CLinkBitTable::Set(int bit, int value)
+{
+    if (bit >= 1 && bit <= Count) bits_[static_cast<std::size_t>(bit - 1)] = value;
+}
+
+float TimerTicksToValue(int ticks, int timeBase)
+{
+    if (timeBase == 3) return static_cast<float>(ticks / 600);
+    return static_cast<float>(ticks) * 0.1f;
+}
+
+DiagramSimulation::DiagramSimulation(Diagram& diagram, const PcClock& clock, ViewTimers& timers)
+    : diagram_(diagram), clock_(clock), timers_(timers)
+{
+}
+
+// ---------------------------------------------------------------------------------
+// The lookup index: labels and links are resolved to positions once, and again
+// whenever the diagram's lists changed.
+
+bool DiagramSimulation::IndexStale() const
+{
+    const Diagram& d = diagram_;
+    if (!index_.valid || index_.blocks != d.m_blockList.Count() || index_.pins != d.m_linkList.Count() ||
+        index_.wires != d.m_wireList.Count())
+        return true;
+    for (std::size_t b = 0; b < index_.blocks; ++b) {
+        const CItemBase* block = d.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block != index_.blockPtr[b] || block->m_strLabel != index_.labels[b]) return true;
+    }
+    const auto& pins = d.m_linkList.Pins();
+    for (std::size_t p = 0; p < pins.size(); ++p)
+        if (pins[p].m_strLabel != index_.pinOwner[p] || pins[p].DriverLabel != index_.pinDriverLabel[p]) return true;
+    for (std::size_t w = 0; w < index_.wires; ++w) {
+        const CWire* wire = d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        if (wire->m_strFrom != index_.wireFromLabel[w] || wire->m_nStartPin != index_.wireFromPinId[w]) return true;
+    }
+    return false;
+}
+
+void DiagramSimulation::BuildIndex()
+{
+    Index& x = index_;
+    const Diagram& d = diagram_;
+    x.blocks = d.m_blockList.Count();
+    x.pins = d.m_linkList.Count();
+    x.wires = d.m_wireList.Count();
+    x.labels.assign(x.blocks, {});
+    x.blockPtr.assign(x.blocks, nullptr);
+    x.inputs.assign(x.blocks, std::array<int, 6>{-1, -1, -1, -1, -1, -1});
+    x.entered.assign(x.blocks, 0);
+    for (std::size_t b = 0; b < x.blocks; ++b) {
+        x.blockPtr[b] = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        x.labels[b] = x.blockPtr[b]->m_strLabel;
+    }
+    const auto find = [&x](const std::string& label) -> int {
+        for (std::size_t b = 0; b < x.labels.size(); ++b)
+            if (x.labels[b] == label) return static_cast<int>(b);
+        return -1;
+    };
+    const auto& pins = d.m_linkList.Pins();
+    x.pinOwner.assign(x.pins, {});
+    x.pinDriverLabel.assign(x.pins, {});
+    x.pinDriver.assign(x.pins, -1);
+    x.pinDriverOut.assign(x.pins, -1);
+    for (std::size_t p = 0; p < pins.size(); ++p) {
+        const CPin& pin = pins[p];
+        x.pinOwner[p] = pin.m_strLabel;
+        x.pinDriverLabel[p] = pin.DriverLabel;
+        if (pin.IsOutput()) continue;
+        const int owner = find(pin.m_strLabel);
+        if (owner >= 0) {
+            auto& in = x.inputs[static_cast<std::size_t>(owner)];
+            if (in[0] < 0) in[0] = static_cast<int>(p);
+            const int n = PinDigit(pin.PinNumber);
+            if (n >= 1 && n <= 5 && in[static_cast<std::size_t>(n)] < 0) in[static_cast<std::size_t>(n)] = static_cast<int>(p);
+        }
+        if (!pin.DriverLabel.empty()) {
+            x.pinDriver[p] = find(pin.DriverLabel);
+            for (std::size_t q = 0; q < pins.size(); ++q) {
+                if (pins[q].m_nId == pin.m_nDriverPin && pins[q].IsOutput() && pins[q].m_strLabel == pin.DriverLabel) {
+                    x.pinDriverOut[p] = static_cast<int>(q);
+                    break;
+                }
+            }
+        }
+    }
+    x.wireFrom.assign(x.wires, -1);
+    x.wireFromValuePin.assign(x.wires, 0);
+    x.wireFromLabel.assign(x.wires, {});
+    x.wireFromPinId.assign(x.wires, 0);
+    for (std::size_t w = 0; w < x.wires; ++w) {
+        const CWire& wire = *d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        x.wireFromLabel[w] = wire.m_strFrom;
+        x.wireFromPinId[w] = wire.m_nStartPin;
+        x.wireFrom[w] = find(wire.m_strFrom);
+        if (wire.m_strFrom.find("Ai") != std::string::npos || wire.m_strFrom.find("HS-I") != std::string::npos)
+            x.wireFromValuePin[w] = 1;
+        for (const CPin& pin : pins) {
+            if (pin.m_nId == wire.m_nStartPin && pin.IsOutput()) {
+                if (pin.PinNumber != "0") x.wireFromValuePin[w] = 1;
+                break;
+            }
+        }
+    }
+    x.valid = true;
+}
+
+void DiagramSimulation::EnsureIndex()
+{
+    if (inScan_) return;
+    if (IndexStale()) BuildIndex();
+    pins_ = diagram_.m_linkList.At(0);
+}
+
+int DiagramSimulation::FindBlock(std::string_view label)
+{
+    for (std::size_t b = 0; b < index_.labels.size(); ++b)
+        if (index_.labels[b] == label) return static_cast<int>(b);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------
+// Evaluation.
+
+float DiagramSimulation::EvaluateBlock(std::string_view label)
+{
+    EnsureIndex();
+    const int b = FindBlock(label);
+    return b < 0 ? 0.0f : EvaluateAt(b);
+}
+
+float DiagramSimulation::EvaluateAt(int b)
+{
+    CItemBase& block = BlockAt(b);
+    if (block.m_bEvaluated) return static_cast<float>(block.m_nValue);
+    if (block.m_bHeld) {
+        block.m_bEvaluated = 1;
+        return static_cast<float>(block.m_nValue);
+    }
+    if (block.m_nType == 3 || block.m_nType == 4) return Compute(b, block);
+    // A block met again before its own evaluation ended sits on a loop of links: it
+    // gives the value of the previous scan, so the pass ends.
+    char& entered = index_.entered[static_cast<std::size_t>(b)];
+    if (entered) return static_cast<float>(block.m_nPrevValue);
+    entered = 1;
+    const float result = Compute(b, block);
+    entered = 0;
+    block.m_nValue = Trunc(result);
+    block.m_bEvaluated = 1;
+    return static_cast<float>(block.m_nValue);
+}
+
+float DiagramSimulation::GetSourceValueAt(int driver)
+{
+    CItemBase& block = BlockAt(driver);
+    if (IsOutputOrMarker(block.m_nType)) return static_cast<float>(block.m_nValue);
+    return EvaluateAt(driver);
+}
+
+DiagramSimulation::InputRead DiagramSimulation::Input(int b, int number, int dflt)
+{
+    const int p = index_.inputs[static_cast<std::size_t>(b)][static_cast<std::size_t>(number)];
+    InputRead r{dflt, dflt, nullptr, false};
+    if (p < 0) return r;
+    r.pin = &PinAt(p);
+    const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
+    // A link whose driver is missing counts as no link.
+    if (r.pin->m_bConnected && driver >= 0) {
+        r.connected = true;
+        r.value = Trunc(GetSourceValueAt(driver));
+        r.prev = r.pin->m_nPrevInput;
+    }
+    return r;
+}
+
+DiagramSimulation::InputRead DiagramSimulation::FirstInput(int b, int dflt) { return Input(b, 0, dflt); }
+
+float DiagramSimulation::Compute(int b, CItemBase& block)
+{
+    const int type = block.m_nType;
+    switch (type) {
+    case 2:
+    case 6: return static_cast<float>(block.m_nValue);
+    case 3:
+        if (auto* a = dynamic_cast<CAinput*>(&block)) return a->m_fWorkValue;
+        return 0.0f;
+    case 4:
+        if (auto* h = dynamic_cast<CHSInput*>(&block)) return static_cast<float>(h->m_nFrequency);
+        return 0.0f;
+    case 5: case 7: case 8: case 9: case 10: case 13: {
+        const InputRead in = FirstInput(b, 0);
+        return static_cast<float>(in.connected ? in.value : block.m_nValue);
+    }
+    case 11: {
+        const int a = Input(b, 1, 0).value, bb = Input(b, 2, 0).value;
+        const int c = Input(b, 3, 0).value, d = Input(b, 4, 0).value;
+        if (auto* pwm = dynamic_cast<CPWM*>(&block)) pwm->m_nSetting = (bb != 0) + 2 * (c != 0) + 4 * (d != 0);
+        return a != 0 ? 1.0f : 0.0f;
+    }
+    case 12: {
+        const int e = Input(b, 1, 0).value;
+        const InputRead s = Input(b, 2, 0);
+        const int prev = s.connected ? s.prev : 1;
+        if (s.pin) s.pin->m_nInput = s.value;
+        if (e == 0) {
+            m_nShiftStep = 1;
+            return 0.0f;
+        }
+        if (prev == 0 && s.value != 0) {
+            const auto* shift = dynamic_cast<CShift*>(&block);
+            const int outputs = shift ? shift->m_nOutputs : 8;
+            // A step at or past the last output starts again at the first.
+            m_nShiftStep = m_nShiftStep >= outputs ? 1 : m_nShiftStep + 1;
+        }
+        return 1.0f;
+    }
+    case 14: return 1.0f;
+    case 15: return 0.0f;
+    case 16: case 18: case 19: {
+        const InputRead v = FirstInput(b, 0);
+        if (v.pin) v.pin->m_nInput = v.value;
+        const bool rising = v.prev == 0 && v.value != 0;
+        if (type == 16) return static_cast<float>(rising ? !block.m_nPrevValue : block.m_nPrevValue);
+        if (type == 18) return rising ? 1.0f : 0.0f;
+        return v.prev != 0 && v.value == 0 ? 1.0f : 0.0f;
+    }
+    case 17: {
+        const int s = Input(b, 1, 0).value, r = Input(b, 2, 0).value;
+        if (r != 0) return 0.0f;
+        if (s != 0) return 1.0f;
+        return static_cast<float>(block.m_nPrevValue);
+    }
+    case 20:
+        if (auto* t = dynamic_cast<CTimer*>(&block)) return static_cast<float>(EvaluateTimer(b, *t));
+        return 0.0f;
+    case 21:
+        if (auto* c = dynamic_cast<CCounter*>(&block)) return static_cast<float>(EvaluateCounter(b, *c));
+        return 0.0f;
+    case 22:
+        if (auto* r = dynamic_cast<CRTC*>(&block)) return static_cast<float>(EvaluateClockSwitch(b, *r));
+        return 0.0f;
+    case 23:
+        if (auto* c = dynamic_cast<CComparator*>(&block)) return static_cast<float>(EvaluateComparator(b, *c));
+        return 0.0f;
+    case 24: case 25: case 26: case 27: {
+        std::array<InputRead, 3> in{Input(b, 1, 1), Input(b, 2, 1), Input(b, 3, 1)};
+        bool allOn = true, allPrevOn = true;
+        for (InputRead& i : in) {
+            if (i.pin) i.pin->m_nInput = i.value;
+            allOn = allOn && i.value != 0;
+            allPrevOn = allPrevOn && i.prev != 0;
+        }
+        switch (type) {
+        case 24: return allOn ? 1.0f : 0.0f;
+        case 25: return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
+        case 26: return allOn ? 0.0f : 1.0f;
+        default: return !allPrevOn ? 0.0f : (allOn ? 0.0f : 1.0f);
+        }
+    }
+    case 28: case 29: {
+        const bool any = Input(b, 1, 0).value != 0 || Input(b, 2, 0).value != 0 || Input(b, 3, 0).value != 0;
+        return (type == 28) == any ? 1.0f : 0.0f;
+    }
+    case 30: return Input(b, 1, 0).value != Input(b, 2, 0).value ? 1.0f : 0.0f;
+    case 31: {
+        const InputRead v = FirstInput(b, 0);
+        return v.connected && v.value == 0 ? 1.0f : 0.0f;
+    }
+    case 36: {
+        const auto* split = dynamic_cast<CSplitBlock*>(&block);
+        if (split && split->m_bSecond) {
+            int n = 0;
+            for (char ch : block.m_strLabel) {
+                if (ch < '0' || ch > '9' || n > 100000) return 0.0f;
+                n = n * 10 + (ch - '0');
+            }
+            const int first = FindBlock(std::to_string(n - 1));
+            return first < 0 ? 0.0f : static_cast<float>(Trunc(EvaluateAt(first)));
+        }
+        const InputRead v = FirstInput(b, 0);
+        return static_cast<float>(v.connected ? v.value : 0);
+    }
+    default: return 0.0f;
+    }
+}
+
+int DiagramSimulation::GetValueInput(std::string_view label, int pin, int digits)
+{
+    EnsureIndex();
+    const int b = FindBlock(label);
+    if (b < 0) {
+        // Inputs of a block the list lacks: the link table alone names them.
+        return -1;
+    }
+    return ValueInputAt(b, pin, digits);
+}
+
+int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
+{
+    if (pin < 1 || pin > 5) return -1;
+    const int p = index_.inputs[static_cast<std::size_t>(b)][static_cast<std::size_t>(pin)];
+    if (p < 0) return -1;
+    const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
+    if (index_.pinDriverLabel[static_cast<std::size_t>(p)].empty() || driver < 0) return -1;
+    CItemBase& block = *diagram_.m_blockList.At(driver);
+    switch (block.m_nType) {
+    case 3:
+        // The analog input's own working value, the volts every other reader sees.
+        if (auto* a = dynamic_cast<CAinput*>(&block)) return Trunc(a->m_fWorkValue * 100.0f + 0.001f);
+        return -1;
+    case 20: {
+        auto* t = dynamic_cast<CTimer*>(&block);
+        const int out = index_.pinDriverOut[static_cast<std::size_t>(p)];
+        if (!t || out < 0) return -1;
+        const int number = PinDigit(diagram_.m_linkList.At(out)->PinNumber);
+        const auto factor = [](int base) { return base == 0 ? 100.0f : base == 1 ? 10.0f : 1.0f; };
+        if (number == 1) return Trunc(t->m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
+        if (number == 2) return Trunc(t->m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
+        return -1;
+    }
+    case 21: {
+        auto* c = dynamic_cast<CCounter*>(&block);
+        if (!c) return -1;
+        if (digits == 4 && std::to_string(c->m_nCount).size() > 4) return 9999;
+        return c->m_nCount;
+    }
+    default: return -1;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The working parameters that the evaluation reads, refreshed before every scan.
+
+void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
+{
+    switch (block.m_nType) {
+    case 3:
+        if (auto* a = dynamic_cast<CAinput*>(&block)) a->m_fWorkValue = a->m_fValue;
+        break;
+    case 4:
+        if (auto* h = dynamic_cast<CHSInput*>(&block)) h->m_nFrequencyCopy = h->m_nFrequency;
+        break;
+    case 11:
+        if (auto* p = dynamic_cast<CPWM*>(&block)) p->m_nWorkSetting = p->m_nSetting;
+        break;
+    case 12:
+        if (auto* s = dynamic_cast<CShift*>(&block)) {
+            s->m_nWorkOutputKind = s->m_nOutputKind;
+            s->m_nWorkOutputs = s->m_nOutputs;
+        }
+        break;
+    case 20:
+        if (auto* t = dynamic_cast<CTimer*>(&block)) {
+            const auto scaled = [](int v, int base) {
+                return base == 0 ? v * 0.01f : base == 1 ? v * 0.1f : static_cast<float>(v);
+            };
+            int firstPin = 0;
+            if (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) firstPin = 2;
+            else if (t->m_nMode >= 1 && t->m_nMode <= 5) firstPin = 3;
+            if (firstPin != 0) {
+                if (const int v = ValueInputAt(b, firstPin, 4); v != -1) t->m_fPreset1 = scaled(v, t->m_nTimeBase1);
+            }
+            if (t->m_nMode == 6) {
+                if (const int v = ValueInputAt(b, 3, 4); v != -1) t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
+            }
+            t->m_fRunPreset1 = t->m_fPreset1;
+            if (t->m_nMode == 6) t->m_fRunPreset2 = t->m_fPreset2;
+        }
+        break;
+    case 21:
+        if (auto* c = dynamic_cast<CCounter*>(&block)) {
+            if (c->m_nMode == 7) {
+                if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
+                if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nUpper = v;
+                if (const int v = ValueInputAt(b, 5, 6); v != -1) c->m_nLower = v;
+                c->m_fRunFixedTime = c->m_fFixedTime;
+                c->m_nRunUpper = c->m_nUpper;
+                c->m_nRunLower = c->m_nLower;
+            } else {
+                if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nPreset = v;
+                c->m_nRunPreset = c->m_nPreset;
+            }
+        }
+        break;
+    case 22:
+        if (auto* r = dynamic_cast<CRTC*>(&block)) {
+            if (r->m_nMode == 2) {
+                r->m_strWorkOnYear = r->m_strOnYear;
+                r->m_nWorkOnMonth = r->m_nOnMonth;
+                r->m_nWorkOnDay = r->m_nOnDay;
+                r->m_strWorkOffYear = r->m_strOffYear;
+                r->m_nWorkOffMonth = r->m_nOffMonth;
+                r->m_nWorkOffDay = r->m_nOffDay;
+            } else {
+                r->m_nWorkDayFrom = r->m_nDayFrom;
+                r->m_nWorkDayTo = r->m_nDayTo;
+                r->m_nWorkOnHour = r->m_nOnHour;
+                r->m_nWorkOnMinute = r->m_nOnMinute;
+                r->m_nWorkOffHour = r->m_nOffHour;
+                r->m_nWorkOffMinute = r->m_nOffMinute;
+            }
+        }
+        break;
+    case 23:
+        if (auto* c = dynamic_cast<CComparator*>(&block)) {
+            const int pin = c->m_nMode <= 2 ? 4 : 3;
+            if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
+            c->m_fRunReference = c->m_fReference;
+        }
+        break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The scan's outside steps.
+
+void DiagramSimulation::StepShiftRegisters()
+{
+    EnsureIndex();
+    CShift* shift = nullptr;
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count() && !shift; ++b) {
+        CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block->m_nType == 12) shift = dynamic_cast<CShift*>(block);
+    }
+    if (!shift || shift->m_nValue == 0) return;
+    const int kind = shift->m_nOutputKind == 0 ? 2 : 3;
+    for (int k = 1; k <= shift->m_nOutputs; ++k) {
+        const int on = k == m_nShiftStep ? 1 : 0;
+        if (int* e = m_io.Entry(kind, k)) *e = on;
+        const int b = FindBlock(std::string(KindPrefix[static_cast<std::size_t>(kind)]) + FormatLabelNumber(k));
+        if (b < 0) continue;
+        CItemBase& out = *diagram_.m_blockList.At(b);
+        out.m_bHeld = 1;
+        out.m_nPrevValue = out.m_nValue;
+        out.m_nValue = on;
+    }
+}
+
+void DiagramSimulation::UpdateLinkBlocks()
+{
+    EnsureIndex();
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block->m_nType != 13 || block->m_nValue == 0) continue;
+        const auto* link = dynamic_cast<CLink*>(block);
+        if (!link) continue;
+        if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
+        else if (!m_bMonitoring)
+            CopyLinkBitsToBlocks(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
+    }
+}
+
+void DiagramSimulation::CopyIoToLinkBits(int firstBit, int kind, int firstItem, int count)
+{
+    if (kind < 0 || kind > 5) return;
+    for (int i = 0; i < count && i < CLinkBitTable::Count; ++i) {
+        // Bits and items outside their tables are left out.
+        const int* e = m_io.Entry(kind, firstItem + i);
+        if (e) m_linkBits.Set(firstBit + i, *e);
+    }
+}
+
+void DiagramSimulation::CopyLinkBitsToBlocks(int firstBit, int kind, int firstItem, int count)
+{
+    EnsureIndex();
+    if (kind < 0 || kind > 5) return;
+    for (int i = 0; i < count && i < CLinkBitTable::Count; ++i) {
+        const int bit = firstBit + i;
+        int* e = m_io.Entry(kind, firstItem + i);
+        if (bit < 1 || bit > CLinkBitTable::Count || !e) continue;
+        const int value = m_linkBits.Get(bit);
+        *e = value;
+        const int b = FindBlock(std::string(KindPrefix[static_cast<std::size_t>(kind)]) + FormatLabelNumber(firstItem + i));
+        if (b < 0) continue;
+        CItemBase& block = *diagram_.m_blockList.At(b);
+        block.m_bHeld = 1;
+        block.m_nPrevValue = block.m_nValue;
+        block.m_nValue = value;
+    }
+}
+
+void DiagramSimulation::UpdateSplitBlocks()
+{
+    EnsureIndex();
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block.m_nType != 36) continue;
+        long n = 0;
+        bool number = !block.m_strLabel.empty() && block.m_strLabel.size() < 9;
+        for (char ch : block.m_strLabel) {
+            if (ch < '0' || ch > '9') number = false;
+            else n = n * 10 + (ch - '0');
+        }
+        if (!number) continue;
+        int source = -1;
+        if (n % 2 == 0) {
+            source = FindBlock(std::to_string(n - 1));
+        } else {
+            for (std::size_t p = 0; p < index_.pinOwner.size(); ++p) {
+                if (index_.pinOwner[p] == block.m_strLabel) {
+                    source = FindBlock(index_.pinDriverLabel[p]);
+                    break;
+                }
+            }
+        }
+        if (source >= 0) block.m_nValue = diagram_.m_blockList.At(source)->m_nValue;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Start, stop, scan and ticks.
+
+void DiagramSimulation::BuildScanOrder()
+{
+    EnsureIndex();
+    std::array<std::vector<int>, 4> ordered; // M, N, Q, Y
+    std::vector<int> others;
+    const auto& pins = diagram_.m_linkList.Pins();
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        const int i = static_cast<int>(b);
+        switch (block.m_nType) {
+        case 8: ordered[0].push_back(i); break;
+        case 9: ordered[1].push_back(i); break;
+        case 5: ordered[2].push_back(i); break;
+        case 7: ordered[3].push_back(i); break;
+        case 10: case 11: case 12: case 13: others.push_back(i); break;
+        default:
+            for (const CPin& pin : pins)
+                if (pin.IsOutput() && pin.m_strLabel == block.m_strLabel && pin.FanOut == 0) others.push_back(i);
+            break;
+        }
+    }
+    m_simOrder.clear();
+    for (auto& list : ordered) {
+        const auto number = [this](int b) { return LastNumber(diagram_.m_blockList.At(b)->m_strLabel); };
+        for (int n = static_cast<int>(list.size()) - 1; n >= 0; --n)
+            for (int j = 0; j < n; ++j)
+                if (number(list[static_cast<std::size_t>(j)]) > number(list[static_cast<std::size_t>(n)]))
+                    std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(n)]);
+        m_simOrder.insert(m_simOrder.end(), list.begin(), list.end());
+    }
+    m_simOrder.insert(m_simOrder.end(), others.begin(), others.end());
+}
+
+void DiagramSimulation::PrimeEdges()
+{
+    auto& pins = diagram_.m_linkList;
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block.m_nType != 25 && block.m_nType != 21) continue;
+        int primed = 0;
+        for (std::size_t p = 0; p < pins.Count(); ++p) {
+            CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
+            if (pin.IsOutput() || pin.m_strLabel != block.m_strLabel) continue;
+            if (block.m_nType == 25 && primed < 3) {
+                pin.m_nInput = 1;
+                ++primed;
+            } else if (block.m_nType == 21 && pin.PinNumber == "1") {
+                pin.m_nInput = 1;
+                break;
+            }
+        }
+    }
+}
+
+void DiagramSimulation::OnSimulation()
+{
+    m_bSimulating = !m_bSimulating;
+    m_bDeviceRun = m_bSimulating ? 1 : 0;
+    if (m_bSimulating) Start();
+    else Stop();
+}
+
+void DiagramSimulation::Start()
+{
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        block.m_bSimulating = 1;
+        block.m_bMonitoring = 0;
+    }
+    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
+        CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        wire.m_bSimulating = 1;
+        wire.m_bMonitoring = 0;
+    }
+    m_bDeviceRun = 1;
+    // The simulated analog values start from the analog inputs' set values, as after
+    // reading the file; the stop cleared them, and the panels write them back into the
+    // blocks when they open.
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        const auto* a = dynamic_cast<const CAinput*>(diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b)));
+        if (!a) continue;
+        const int channel = LastNumber(a->m_strLabel);
+        if (channel >= 1 && channel <= static_cast<int>(diagram_.m_fAnalog.size()))
+            diagram_.m_fAnalog[static_cast<std::size_t>(channel - 1)] = a->m_fValue;
+    }
+    index_.valid = false;
+    BuildScanOrder();
+    PrimeEdges();
+    timers_.SetTimer(TimerScan, ScanPeriodMs);
+    timers_.SetTimer(TimerBlocks, ScanPeriodMs);
+}
+
+void DiagramSimulation::Stop()
+{
+    timers_.KillTimer(TimerGate);
+    m_bGateRunning = false;
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        block.m_bSimulating = 0;
+        block.m_bMonitoring = 0;
+    }
+    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
+        CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        wire.m_bSimulating = 0;
+        wire.m_bMonitoring = 0;
+    }
+    timers_.KillTimer(TimerScan);
+    timers_.KillTimer(TimerBlocks);
+    const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (auto* t = dynamic_cast<CTimer*>(&block)) {
+            t->m_fCurrent1 = t->m_fCurrent2 = 0.0f;
+            t->m_nTicks1 = t->m_nTicks2 = 0;
+            t->m_bCounting1 = t->m_bCounting2 = 0;
+        } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
+            const bool keep = retain && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
+            if (!keep) c->m_nCount = 0;
+            c->m_bFirstScan = 1;
+            c->m_fCurFixedTime = 0.0f;
+        }
+        block.m_nValue = 0;
+    }
+    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w))->m_nValue = 0;
+    for (std::size_t p = 0; p < diagram_.m_linkList.Count(); ++p) diagram_.m_linkList.At(static_cast<std::ptrdiff_t>(p))->m_nInput = 0;
+    diagram_.m_fAnalog.fill(0.0f);
+    m_io.Clear();
+    m_linkBits.Clear();
+    m_bDeviceRun = 0;
+}
+
+bool DiagramSimulation::OnTimer(int id)
+{
+    switch (id) {
+    case TimerScan: return OnScanTimer();
+    case TimerBlocks: return OnTimerBlocksTick();
+    case TimerGate: return OnGateTick();
+    default: return false;
+    }
+}
+
+bool DiagramSimulation::OnScanTimer()
+{
+    EnsureIndex();
+    inScan_ = true;
+    auto& blocks = diagram_.m_blockList;
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
+        block.m_bEvaluated = 0;
+        if (block.m_bHeld) {
+            block.m_bHeld = 0;
+        } else if (ClearUserSet(block)) {
+            // The panel set the state for this scan and its previous value with it.
+        } else {
+            block.m_nPrevValue = block.m_nValue;
+        }
+        WorkingParameters(static_cast<int>(i), block);
+    }
+    for (std::size_t p = 0; p < diagram_.m_linkList.Count(); ++p) {
+        CPin& pin = *diagram_.m_linkList.At(static_cast<std::ptrdiff_t>(p));
+        pin.m_nPrevInput = pin.m_nInput;
+    }
+    if (!m_simOrder.empty()) {
+        StepShiftRegisters();
+        UpdateLinkBlocks();
+        StepShiftRegisters();
+        for (int b : m_simOrder) {
+            if (b < 0 || static_cast<std::size_t>(b) >= blocks.Count()) continue;
+            blocks.At(b)->m_nValue = Trunc(EvaluateAt(b));
+        }
+        for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
+            CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+            const int from = index_.wireFrom[w];
+            if (index_.wireFromValuePin[w] || from < 0)
+                wire.m_nValue = 0;
+            else
+                wire.m_nValue = Trunc(EvaluateAt(from));
+        }
+    }
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        const CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
+        const int kind = block.m_nType == 8 ? 4 : block.m_nType == 9 ? 5 : block.m_nType == 5 ? 2 : block.m_nType == 7 ? 3 : -1;
+        if (kind < 0) continue;
+        if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = block.m_nValue;
+    }
+    inScan_ = false;
+    return true;
+}
+
+bool DiagramSimulation::OnTimerBlocksTick()
+{
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block.m_nType != 20) continue;
+        auto* t = dynamic_cast<CTimer*>(&block);
+        if (!t) continue;
+        if (t->m_bCounting1) t->m_nTicks1 += 4;
+        if (t->m_nMode == 6 && t->m_bCounting2) t->m_nTicks2 += 4;
+    }
+    return true;
+}
+
+bool DiagramSimulation::OnGateTick()
+{
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block.m_nType != 21) continue;
+        if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) c->m_fCurFixedTime += 0.5f;
+    }
+    return true;
+}
+
+void DiagramSimulation::ClampCounterCount(std::string_view label)
+{
+    if (!m_bSimulating) return;
+    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
+        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        if (block.m_strLabel != label) continue;
+        if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && c->m_nCount >= c->m_nPreset)
+            c->m_nCount = c->m_nPreset;
+        return;
+    }
+}
+
+} // namespace dorvik
