@@ -5,7 +5,10 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/dialogs/CModelSelectDlg.h"
 #include "diagram/model/Commands.h"
+#include "diagram/dialogs/BlockDialogs.h"
+#include "diagram/dialogs/BlockListDialog.h"
 #include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/dialogs/NameGridDialog.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/ShellRegistration.h"
 #include "diagram/app/Startup.h"
@@ -447,6 +450,8 @@ void DorvikApplication::OnChangeModel()
     const std::optional<int> chosen = modelChooser_ ? modelChooser_(choice) : std::nullopt;
     if (!chosen || *chosen == doc.m_nModelIndex) return;
     if (!doc.ChangeModel(*chosen)) return;
+    // A model without expansion inputs has no expansion units either.
+    if (doc.Model()->m_nXInputs == 0) doc.m_diagram.m_settings.m_nExpUnits = 0;
     frame_->SetStatusText(4, doc.Model()->m_strName);
     doc.m_bModified = true;
     child->View().viewport()->update();
@@ -481,6 +486,36 @@ void DorvikApplication::OnProgramInfo()
     if (dlg.exec() != QDialog::Accepted) return;
     info = dlg.Info();
     view->viewport()->update();
+}
+
+void DorvikApplication::OnBlockList()
+{
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view || !view->GetDocument().Model()) return;
+    CMirelPCDoc& doc = view->GetDocument();
+    BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::nullopt, strings_,
+                        [this, view, &doc](int index) {
+                            if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
+                                                {view->m_bSimulating, view->m_bMonitoring}))
+                                view->viewport()->update();
+                        },
+                        frame_.get());
+    dlg.exec();
+}
+
+void DorvikApplication::OnNameTable()
+{
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    // One grid per diagram window, closed with it.
+    if (auto* open = view->findChild<NameGridDialog*>()) open->close();
+    CMirelPCDoc& doc = view->GetDocument();
+    auto* dlg = new NameGridDialog(doc.m_diagram.m_blockList, strings_, messages(),
+                                   [view] { view->viewport()->update(); }, view);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowFlag(Qt::Dialog);
+    doc.m_bModified = true;
+    dlg->show();
 }
 
 } // namespace dorvik

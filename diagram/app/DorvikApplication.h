@@ -75,6 +75,8 @@ public:
     void OnChangeModel();
     void OnPageCount();
     void OnProgramInfo();
+    void OnBlockList();
+    void OnNameTable();
     // The save question of a diagram window; false when the user cancelled.
     bool CloseWithPrompt(DiagramWindow& child);
     // The questions before a diagram window closes (simulation, monitor, save).

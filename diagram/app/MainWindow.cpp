@@ -32,7 +32,7 @@ const std::set<int> Implemented = {
     cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
-    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo,
+    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::BlockList, cmd::NameTable,
 };
 
 // Shortcut of a menu text "Text\tKeys".
@@ -294,6 +294,11 @@ void MainWindow::UpdateCommands()
         case cmd::PageCount:
         case cmd::ProgramInfo:
         case cmd::ZoomReset: enabled = view != nullptr; break;
+        case cmd::BlockList:
+            enabled = view && view->GetDocument().m_diagram.m_blockList.Count() > 0 && !view->m_bMonitoring &&
+                      !view->m_bPanelMode;
+            break;
+        case cmd::NameTable: enabled = view != nullptr; break;
         case cmd::ZoomIn: enabled = view && view->m_fZoom < MaxZoom; break;
         case cmd::ZoomOut: enabled = view && view->m_fZoom > MinZoom; break;
         case cmd::PaletteA:
@@ -383,6 +388,8 @@ void MainWindow::run(int command)
     case cmd::ChangeModel: app_.OnChangeModel(); break;
     case cmd::PageCount: app_.OnPageCount(); break;
     case cmd::ProgramInfo: app_.OnProgramInfo(); break;
+    case cmd::BlockList: app_.OnBlockList(); break;
+    case cmd::NameTable: app_.OnNameTable(); break;
     case cmd::PaletteA:
     case cmd::PaletteB:
     case cmd::PaletteC: {

@@ -3,6 +3,7 @@
 
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
+#include "diagram/dialogs/NameGridDialog.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
@@ -52,6 +53,8 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::FileSaveAs)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled()); // a new diagram has nothing to undo
     EXPECT_FALSE(frame.action(cmd::Redo)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::BlockList)->isEnabled()); // no block to list
+    EXPECT_TRUE(frame.action(cmd::NameTable)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
     EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
     frame.action(cmd::PaletteA)->trigger();
@@ -142,6 +145,12 @@ TEST_F(ShellFixture, ModelChangeOffersModelsAndMarksTheDiagram)
     EXPECT_TRUE(child.Document().m_bModified);
     EXPECT_EQ(app->lastView(), &child.View());
     EXPECT_TRUE(app->frame()->paneText(4).endsWith(QString::fromStdString(child.Document().Model()->m_strName)));
+    // A model without expansion inputs drops the expansion units.
+    child.Document().m_diagram.m_settings.m_nExpUnits = 2;
+    answer = 0;
+    app->OnChangeModel();
+    EXPECT_EQ(child.Document().m_nModelIndex, 0);
+    EXPECT_EQ(child.Document().m_diagram.m_settings.m_nExpUnits, 0);
 
     // Closing asks to save; cancel keeps the window, no discards the changes.
     messages.answers = {platform::MessageAnswer::Cancel};
@@ -184,4 +193,15 @@ TEST_F(ShellFixture, HelpOpensTheShippedPage)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("dorvik/help/index.html")));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShellFixture, NameTableShowsOneGridPerDiagramAndMarksIt)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    DiagramWindow& child = *app->frame()->Children().front();
+    app->OnNameTable();
+    app->OnNameTable();
+    EXPECT_TRUE(child.Document().m_bModified);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(child.View().findChildren<NameGridDialog*>().size(), 1);
 }
