@@ -55,6 +55,7 @@ inline constexpr int PageCount = 32918;
 inline constexpr int ProgramInfo = 32922;
 inline constexpr int NameTable = 32783;
 inline constexpr int BlockList = 32831;
+inline constexpr int BlockListOfSelection = 32785; // the view's context menu
 inline constexpr int ShowToolbars = 59392;
 inline constexpr int ShowStatusBar = 59393;
 // Simulation and panel.

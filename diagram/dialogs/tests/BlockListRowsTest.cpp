@@ -182,3 +182,33 @@ TEST(BlockListRowTest, OperandLabels)
     EXPECT_EQ(MakeOperandLabel(3, 14), "High03");
     EXPECT_EQ(MakeOperandLabel(2, 15), "Low02");
 }
+
+TEST(BlockListRowTest, LinkShiftAndHighSpeedInputRows)
+{
+    platform::StringTable s = texts();
+    s.loadText("61550\tOwn group\n61551\tChosen group\n62139\tLink\n62140\tFrom:\n62141\tBit:\n62142\tCount:\n"
+               "62169\tShift\n62170\tSteps:\n62171\tOutputs:\n62144\tHS input\n61542\tQ\n");
+    DiagramFixture f;
+    auto& link = f.Place<CLink>(13, "L01");
+    link.m_nMode = 1;
+    link.m_nItemKind = 2;
+    link.m_nFirstItem = 3;
+    link.m_nLength = 2;
+    link.m_nFirstWord = 9;
+    BlockListRow r = *BuildRow(link, 0, s);
+    EXPECT_EQ(r.m_nImage, 21);
+    EXPECT_EQ(RowDetails(r, s), "Link\nMode:Chosen group\nCount:2\nFrom:Q3\nBit:9\nComment:\n  ");
+    link.m_nItemKind = 5; // N markers have no kind name of their own
+    EXPECT_EQ(BuildRow(link, 0, s)->m_strLinkOperand, "3");
+
+    auto& shift = f.Place<CShift>(12, "S01");
+    shift.m_nOutputKind = 1;
+    shift.m_nOutputs = 5;
+    EXPECT_EQ(RowDetails(*BuildRow(shift, 1, s), s), "Shift\nOutputs:Y\nSteps:5\nComment:\n  ");
+
+    auto& hs = f.Place<CHSInput>(4, "HS-I01");
+    hs.m_nFrequency = 250;
+    r = *BuildRow(hs, 2, s);
+    EXPECT_EQ(r.m_strItemText, "HS-I01");
+    EXPECT_EQ(RowDetails(r, s), "HS input\nValue:250\nComment:\n  ");
+}
