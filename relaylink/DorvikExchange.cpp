@@ -35,7 +35,7 @@ int DorvikExchange::blockReadReplyOp(std::span<const std::uint8_t> r)
     }
 }
 
-Bytes DorvikExchange::readFixed(std::size_t count)
+Bytes DorvikExchange::readReply(std::size_t count)
 {
     Bytes buffer(count);
     std::size_t got = 0;
@@ -48,54 +48,72 @@ Bytes DorvikExchange::readFixed(std::size_t count)
         const std::size_t n = line_.read(std::span(buffer).subspan(got), wait);
         if (n == 0) break;
         got += n;
+        // The reply's end: an ETX after an STX, looked for among the bytes that came.
+        const auto received = std::span<const std::uint8_t>(buffer).first(got);
+        const auto stx = std::find(received.begin(), received.end(), STX);
+        if (stx != received.end() && std::find(stx, received.end(), ETX) != received.end()) break;
     }
     buffer.resize(got);
     return buffer;
 }
 
-DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring)
+DorvikOutcome DorvikExchange::tryOnce(const DeviceFrame& frame, int op, bool monitoring, bool& final)
 {
     const ExchangeOpLengths lengths = exchangeOpLengths(op);
     if (!lengths.used || lengths.frame != frame.size())
         throw std::invalid_argument("frame does not fit its exchange op");
 
-    const bool counterValue = isValueRead(frame) && frame.parameters().starts_with('C');
     DorvikOutcome out;
-    for (out.tries = 1; out.tries <= DorvikMaxTries; ++out.tries) {
-        line_.purgeInput();
-        Bytes received;
-        if (line_.write(frame.bytes(), DorvikWriteTimeout)) received = readFixed(bytesToRead(frame, op));
+    out.tries = 1;
+    final = false;
+    line_.purgeInput();
+    Bytes received;
+    if (line_.write(frame.bytes(), DorvikWriteTimeout)) received = readReply(bytesToRead(frame, op));
 
-        const auto cut = DeviceReply::cut(received);
-        if (frame.command() == DeviceCommand::CmdBlockRead && cut && cut->size() >= 13
-            && (*cut)[1] == AcceptedMark && (*cut)[5] == 'D' && (*cut)[6] == 'R'
-            && (*cut)[10] == '0' && (*cut)[11] == '0') {
-            // An empty slot: the relay's answer is taken without its checksum.
-            out.reply = DeviceReply::parse(received, frame.command(), LengthSet::any());
-            out.result = ExchangeResult::EmptySlot;
-            return out;
-        }
-        LengthSet allowed{lengths.reply};
-        if (frame.command() == DeviceCommand::CmdBlockRead && cut)
-            allowed = LengthSet{exchangeOpLengths(blockReadReplyOp(*cut)).reply};
-        else if (counterValue && monitoring)
-            allowed = LengthSet{16, 20};
-        out.reply = DeviceReply::parse(received, frame.command(), allowed);
-
-        if (out.reply.accepted()) {
-            out.result = ExchangeResult::Answered;
-            return out;
-        }
-        if (monitoring && isValueRead(frame)) {
-            out.result = ExchangeResult::Skipped;
-            return out;
-        }
-        if (frame.command() == DeviceCommand::CmdPresetWrite) {
-            out.result = ExchangeResult::Failed;
-            return out;
-        }
+    const auto cut = DeviceReply::cut(received);
+    if (frame.command() == DeviceCommand::CmdBlockRead && cut && cut->size() >= 13
+        && (*cut)[1] == AcceptedMark && (*cut)[5] == 'D' && (*cut)[6] == 'R'
+        && (*cut)[10] == '0' && (*cut)[11] == '0') {
+        // An empty slot: the relay's answer is taken without its checksum.
+        out.reply = DeviceReply::parse(received, frame.command(), LengthSet::any());
+        out.result = ExchangeResult::EmptySlot;
+        final = true;
+        return out;
     }
-    out.tries = DorvikMaxTries;
+    LengthSet allowed{lengths.reply};
+    if (frame.command() == DeviceCommand::CmdBlockRead && cut)
+        allowed = LengthSet{exchangeOpLengths(blockReadReplyOp(*cut)).reply};
+    else if (isValueRead(frame) && frame.parameters().starts_with('C') && monitoring)
+        allowed = LengthSet{16, 20};
+    out.reply = DeviceReply::parse(received, frame.command(), allowed);
+
+    if (out.reply.accepted()) {
+        out.result = ExchangeResult::Answered;
+        final = true;
+    } else if (monitoring && isValueRead(frame)) {
+        out.result = ExchangeResult::Skipped;
+        final = true;
+    } else if (frame.command() == DeviceCommand::CmdPresetWrite) {
+        final = true;
+    }
+    return out;
+}
+
+DorvikOutcome DorvikExchange::exchangeOnce(const DeviceFrame& frame, int op)
+{
+    bool final = false;
+    return tryOnce(frame, op, false, final);
+}
+
+DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring)
+{
+    DorvikOutcome out;
+    for (int tries = 1; tries <= DorvikMaxTries; ++tries) {
+        bool final = false;
+        out = tryOnce(frame, op, monitoring, final);
+        out.tries = tries;
+        if (final) return out;
+    }
     out.result = ExchangeResult::Failed;
     return out;
 }

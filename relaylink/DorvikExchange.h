@@ -1,8 +1,10 @@
 #pragma once
 // Dorvik's exchange rule: up to three tries of purge, write (800 ms limit) and a read of
-// the op's fixed reply length that ends when that many bytes came, 60 ms pass without a
-// byte, or 600 ms in all. Every failure is tried again, refusals included; the caller
-// decides what a failed exchange means (refusal text, station search, dropped link).
+// the reply that ends at its ETX or when the op's reply length came, whichever is first,
+// else when 60 ms pass without a byte or 600 ms in all. So a reply shorter than the
+// longest of its command (a refusal, a short block record) costs no waiting. Every
+// failure is tried again, refusals included; the caller decides what a failed exchange
+// means (refusal text, station search, dropped link).
 #include "relaylink/DeviceReply.h"
 #include "relaylink/ExchangeOp.h"
 #include "relaylink/SerialLine.h"
@@ -40,11 +42,21 @@ public:
     // error). `monitoring` is set while the link view monitors a running relay.
     DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false);
 
+    // One try of the rule: purge, write, read. The result is Answered for a good reply and
+    // Failed for anything else (the reply tells a refusal from silence); tries is 1.
+    DorvikOutcome exchangeOnce(const DeviceFrame& frame, int op);
+
     // The reply length a block-read reply announces in bytes 10..12 (type and mode).
     static int blockReadReplyOp(std::span<const std::uint8_t> reply);
 
+    // Reads one reply of at most `count` bytes into a buffer of the exchange: it ends
+    // at the first ETX after an STX among the bytes received, when `count` bytes came,
+    // or at the time limits.
+    Bytes readReply(std::size_t count);
+
 private:
-    Bytes readFixed(std::size_t count);
+    // What one try got: the reply and whether the exchange ends with it.
+    DorvikOutcome tryOnce(const DeviceFrame& frame, int op, bool monitoring, bool& final);
     SerialLine& line_;
 };
 

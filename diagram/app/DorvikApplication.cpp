@@ -9,6 +9,8 @@
 #include "diagram/dialogs/BlockListDialog.h"
 #include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/dialogs/NameGridDialog.h"
+#include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/model/Big5Table.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/ShellRegistration.h"
 #include "diagram/app/Startup.h"
@@ -36,6 +38,7 @@ const QString InstallationGroup = QStringLiteral("Selvan");
 // Dorvik's own profile.
 const QString ProfileGroup = QStringLiteral("Tarvel");
 constexpr std::string_view HelpFile = "help/index.html";
+constexpr int StrHelpNotOpened = 62250;
 
 // Replaces a file by `text` unless it holds exactly that already.
 void writeIfChanged(const std::filesystem::path& file, const std::string& text)
@@ -203,9 +206,19 @@ std::unique_ptr<CMirelPCDoc> DorvikApplication::NewDocument()
 DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc)
 {
     auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
+    child->View().SetMessageSink(&messages());
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;
+}
+
+DiagramWindow* DorvikApplication::OnNewDiagramOfModel(int modelIndex, int station)
+{
+    auto doc = std::make_unique<CMirelPCDoc>();
+    if (!doc->LoadModelFiles({m_modelDir, m_strLanguageLib}, messages()) || !doc->SetModel(modelIndex)) return nullptr;
+    doc->m_strTitle = nextUntitledName();
+    doc->m_diagram.m_nIdNumber = station;
+    return &AddDocumentWindow(std::move(doc));
 }
 
 void DorvikApplication::OnFileNew()
@@ -340,7 +353,7 @@ void DorvikApplication::OnEditUndo()
     if (!CanUndo()) return;
     DiagramView* view = frame_->ActiveView();
     view->GetDocument().OnEditUndo();
-    view->OnInitialUpdate();
+    view->OnDiagramReplaced();
 }
 
 void DorvikApplication::OnEditRedo()
@@ -348,7 +361,7 @@ void DorvikApplication::OnEditRedo()
     if (!CanRedo()) return;
     DiagramView* view = frame_->ActiveView();
     view->GetDocument().OnEditRedo();
-    view->OnInitialUpdate();
+    view->OnDiagramReplaced();
 }
 
 bool DorvikApplication::CloseWithPrompt(DiagramWindow& child)
@@ -431,9 +444,10 @@ void DorvikApplication::OnHelp()
 {
     const std::filesystem::path help = m_modelDir / HelpFile;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(help, ec) ||
-        !urlOpener_(QUrl::fromLocalFile(QString::fromStdString(help.string()))))
+    if (!std::filesystem::is_regular_file(help, ec))
         showMessage(StrFileMissing, help.string());
+    else if (!urlOpener_(QUrl::fromLocalFile(QString::fromStdString(help.string()))))
+        showMessage(StrHelpNotOpened, help.string());   // no web browser: say where the page is
 }
 
 void DorvikApplication::OnChangeModel()
@@ -516,6 +530,22 @@ void DorvikApplication::OnNameTable()
     dlg->setWindowFlag(Qt::Dialog);
     doc.m_bModified = true;
     dlg->show();
+}
+
+void DorvikApplication::OnScreenEditor()
+{
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    ScreenEditorSupport support;
+    support.strings = &strings_;
+    support.messages = &messages();
+    support.glyphFont = glyphFont();
+    support.builtinGlyphs = &builtinGlyphs();
+    support.language = m_strLanguageLib == "Hurvel_Traditional.dll"  ? DisplayLanguage::Traditional
+                       : m_strLanguageLib == "Hurvel_Simplified.dll" ? DisplayLanguage::Simplified
+                                                                     : DisplayLanguage::English;
+    support.big5Table = m_modelDir / Big5TableFileName;
+    if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) view->viewport()->update();
 }
 
 } // namespace dorvik

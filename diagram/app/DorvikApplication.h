@@ -54,6 +54,9 @@ public:
 
     // Commands.
     void OnNewDiagram();
+    // A new diagram of the connected relay's model, without the model choice; null when
+    // the model files cannot be read.
+    DiagramWindow* OnNewDiagramOfModel(int modelIndex, int station);
     void OnFileNew();
     void OnFileOpen();
     void OpenDocumentFile(const QString& path);
@@ -77,6 +80,8 @@ public:
     void OnProgramInfo();
     void OnBlockList();
     void OnNameTable();
+    // The text-display screen editor on the active diagram.
+    void OnScreenEditor();
     // The save question of a diagram window; false when the user cancelled.
     bool CloseWithPrompt(DiagramWindow& child);
     // The questions before a diagram window closes (simulation, monitor, save).

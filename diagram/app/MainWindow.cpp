@@ -1,7 +1,9 @@
 #include "diagram/app/MainWindow.h"
 
 #include "diagram/view/DiagramWindow.h"
+#include "diagram/view/FindBlockDialog.h"
 #include "diagram/app/DorvikApplication.h"
+#include "diagram/app/RelayCommands.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
@@ -32,8 +34,17 @@ const std::set<int> Implemented = {
     cmd::Exit,       cmd::About,     cmd::Help,      cmd::ZoomIn,    cmd::ZoomOut,    cmd::ZoomReset,
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
-    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::BlockList, cmd::NameTable,
+    cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor, cmd::ToolSelect, cmd::ToolText,
+    cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::BlockList, cmd::NameTable,
 };
+
+// The block type a block tool command places; 0 for other commands.
+int BlockToolType(int command)
+{
+    for (const BlockTool& t : BlockTools)
+        if (t.command == command) return t.itemType;
+    return 0;
+}
 
 // Shortcut of a menu text "Text\tKeys".
 QKeySequence shortcutOf(const QString& text)
@@ -48,6 +59,7 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
 {
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
     setWindowIcon(ApplicationIcon());
+    relay_ = std::make_unique<RelayCommands>(*this, app_);
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(118, 124, 134));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -66,6 +78,7 @@ MainWindow::~MainWindow()
 {
     // The diagram windows that go with the frame do not report to it.
     destroying_ = true;
+    disconnect(mdi_, nullptr, this, nullptr);
 }
 
 QAction* MainWindow::makeAction(int command)
@@ -84,7 +97,9 @@ QAction* MainWindow::makeAction(int command)
     a->setData(command);
     const bool checkable = command == cmd::ShowToolbars || command == cmd::ShowStatusBar || command == cmd::PaletteA ||
                            command == cmd::PaletteB || command == cmd::PaletteC || command == cmd::LanguageEnglish ||
-                           command == cmd::LanguageSimplified || command == cmd::LanguageTraditional;
+                           command == cmd::LanguageSimplified || command == cmd::LanguageTraditional ||
+                           command == cmd::ToolSelect || command == cmd::ToolText || command == cmd::ToolConnect ||
+                           command == cmd::ToolSplit || BlockToolType(command) != 0;
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[command] = a;
@@ -219,6 +234,8 @@ void MainWindow::AddChild(DiagramWindow* child)
     connect(&child->View(), &DiagramView::pageClicked, this,
             [this](int page) { SetStatusText(5, std::to_string(page)); });
     connect(&child->View(), &DiagramView::zoomChanged, this, [this] { UpdateCommands(); });
+    connect(&child->View(), &DiagramView::diagramEdited, this, [this] { UpdateCommands(); });
+    connect(&child->View(), &DiagramView::commandRequested, this, [this](int command) { run(command); });
     child->ActivateFrame();
     onSubWindowActivated(child);
 }
@@ -280,6 +297,13 @@ void MainWindow::UpdateCommands()
     const bool anyChild = !Children().empty();
     for (auto& [command, a] : actions_) {
         bool enabled = Implemented.count(command) != 0;
+        if (RelayCommands::Handles(command)) enabled = relay_->Enabled(command, view);
+        if (const int type = BlockToolType(command); type != 0) {
+            enabled = view && BlockToolEnabled(view->GetDocument().NamePool(), type);
+            a->setEnabled(enabled);
+            a->setChecked(view && view->Editor().m_nTool == type);
+            continue;
+        }
         switch (command) {
         case cmd::NewDiagram: enabled = !monitoring; break;
         case cmd::FileOpen: enabled = app_.CanReadDiagrams() && !monitoring; break;
@@ -292,18 +316,26 @@ void MainWindow::UpdateCommands()
         case cmd::WindowTile:
         case cmd::ChangeModel:
         case cmd::PageCount:
-        case cmd::ProgramInfo:
-        case cmd::ZoomReset: enabled = view != nullptr; break;
+        case cmd::ProgramInfo: enabled = view != nullptr; break;
+        case cmd::ScreenEditor: enabled = view != nullptr && !monitoring; break;
+        case cmd::ZoomIn: enabled = view && view->CanZoomIn(); break;
+        case cmd::ZoomOut: enabled = view && view->CanZoomOut(); break;
+        case cmd::ZoomReset:
+        case cmd::Find: enabled = view && !view->m_bPanelMode; break;
         case cmd::BlockList:
-            enabled = view && view->GetDocument().m_diagram.m_blockList.Count() > 0 && !view->m_bMonitoring &&
+            enabled = view && view->GetDocument().m_diagram.m_blockList.Count() > 0 && !monitoring &&
                       !view->m_bPanelMode;
             break;
         case cmd::NameTable: enabled = view != nullptr; break;
-        case cmd::ZoomIn: enabled = view && view->m_fZoom < MaxZoom; break;
-        case cmd::ZoomOut: enabled = view && view->m_fZoom > MinZoom; break;
         case cmd::PaletteA:
         case cmd::PaletteB:
-        case cmd::PaletteC: enabled = view && !view->m_bPanelMode; break;
+        case cmd::PaletteC: enabled = view && !monitoring; break;
+        case cmd::ToolSelect: enabled = view != nullptr; break;
+        case cmd::ToolText:
+        case cmd::ToolConnect:
+        case cmd::ToolSplit: enabled = view && !monitoring; break;
+        case cmd::Delete: enabled = view && !busy && !view->m_bPanelMode && view->Editor().m_sel.hasSelection; break;
+        case cmd::SelectAll: enabled = view != nullptr; break;
         case cmd::CloseAll: enabled = anyChild && !busy; break;
         case cmd::LanguageEnglish:
         case cmd::LanguageSimplified:
@@ -317,6 +349,35 @@ void MainWindow::UpdateCommands()
     action(cmd::PaletteA)->setChecked(m_bShowPalette[0]);
     action(cmd::PaletteB)->setChecked(m_bShowPalette[1]);
     action(cmd::PaletteC)->setChecked(m_bShowPalette[2]);
+    const int tool = view ? view->Editor().m_nTool : -1;
+    action(cmd::ToolSelect)->setChecked(tool == 0);
+    action(cmd::ToolText)->setChecked(tool == 1);
+    action(cmd::ToolConnect)->setChecked(tool == 35);
+    action(cmd::ToolSplit)->setChecked(tool == 36);
+}
+
+void MainWindow::HidePalettes()
+{
+    m_bShowPalette = {};
+    UpdateBars();
+}
+
+void MainWindow::OnTogglePalette(int palette)
+{
+    DiagramView* view = ActiveView();
+    if (!view) return;
+    const auto i = static_cast<std::size_t>(palette);
+    m_bShowPalette[i] = !m_bShowPalette[i];
+    if (m_bShowPalette[i]) {
+        // The palette's first tool is its default.
+        view->Editor().OnBlockTool(PaletteTools(palette).front().itemType);
+    } else {
+        view->Editor().OnToolSelect();
+        m_bShowPalette = {};
+    }
+    for (std::size_t k = 0; k < m_bShowPalette.size(); ++k)
+        if (k != i) m_bShowPalette[k] = false;
+    UpdateBars();
 }
 
 void MainWindow::OnActivateView(DiagramWindow* child)
@@ -390,14 +451,38 @@ void MainWindow::run(int command)
     case cmd::ProgramInfo: app_.OnProgramInfo(); break;
     case cmd::BlockList: app_.OnBlockList(); break;
     case cmd::NameTable: app_.OnNameTable(); break;
+    case cmd::ScreenEditor: app_.OnScreenEditor(); break;
     case cmd::PaletteA:
     case cmd::PaletteB:
-    case cmd::PaletteC: {
-        const auto i = static_cast<std::size_t>(command - cmd::PaletteA);
-        m_bShowPalette[i] = !m_bShowPalette[i];
-        UpdateBars();
+    case cmd::PaletteC: OnTogglePalette(command - cmd::PaletteA); break;
+    case cmd::ToolSelect:
+        HidePalettes();
+        if (view) view->Editor().OnToolSelect();
         break;
-    }
+    case cmd::ToolText:
+        HidePalettes();
+        if (view) view->Editor().OnToolText();
+        break;
+    case cmd::ToolConnect:
+        HidePalettes();
+        if (view) view->Editor().OnToolConnect();
+        break;
+    case cmd::ToolSplit:
+        HidePalettes();
+        if (view) view->Editor().OnToolSplit();
+        break;
+    case cmd::Delete:
+        if (view) view->OnEditDelete();
+        break;
+    case cmd::SelectAll:
+        if (view) view->OnEditSelectAll();
+        break;
+    case cmd::Find:
+        if (view) {
+            CFindBlockDlg dlg(*view, app_.strings(), this);
+            dlg.exec();
+        }
+        break;
     case cmd::ShowToolbars:
     case cmd::ShowStatusBar: UpdateBars(); break;
     case cmd::LanguageEnglish:
@@ -411,7 +496,10 @@ void MainWindow::run(int command)
         for (DiagramWindow* c : Children()) c->showNormal();
         mdi_->tileSubWindows();
         break;
-    default: break;
+    default:
+        if (RelayCommands::Handles(command)) relay_->Run(command, child);
+        else if (const int type = BlockToolType(command); type != 0 && view) view->Editor().OnBlockTool(type);
+        break;
     }
     UpdateCommands();
 }

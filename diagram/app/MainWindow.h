@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace dorvik {
 class DorvikApplication;
 class DiagramWindow;
 class DiagramView;
+class RelayCommands;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     void AddChild(DiagramWindow* child);
 
     QAction* action(int command) const;
+    RelayCommands& relay() { return *relay_; }
     QToolBar* startBar() const { return startBar_; }
     QToolBar* topBar1() const { return topBar1_; }
     QToolBar* topBar2() const { return topBar2_; }
@@ -62,6 +65,10 @@ public:
     QMenu* recentMenu() const { return recentMenu_; }
     // The window title after the active diagram was saved under a new name.
     void OnTitleChanged();
+    // Shows palette 0..2 with its default tool, or hides it and takes the pointer tool;
+    // the other palettes hide.
+    void OnTogglePalette(int palette);
+    void HidePalettes();
 
     bool m_bShowEditBar = true;
     std::array<bool, 3> m_bShowPalette{};
@@ -89,6 +96,7 @@ private:
     std::array<QToolBar*, 3> palettes_{};
     std::array<QLabel*, StatusPaneCount> panes_{};
     QMenu* recentMenu_ = nullptr;
+    std::unique_ptr<RelayCommands> relay_;   // the Relay menu and the program's relay link
     bool destroying_ = false;
 };
 

@@ -21,8 +21,8 @@ inline constexpr int MsgRtcDate = 62131;
 inline constexpr int MsgRtcTime = 62132;
 inline constexpr int MsgNoFreeTimer = 62158;
 inline constexpr int MsgPwmRange = 62231;
-inline constexpr int MsgIntegerRange = 40080;  // "%d" to "%d", the shift steps
-inline constexpr int MsgNotANumber = 40081;
+inline constexpr int MsgIntegerRange = 40090;  // "%d" to "%d", the shift steps
+inline constexpr int MsgNotANumber = 40091;
 
 // The label list of a block dialog: in pool order, the names of the kind that are free
 // and the block's own label; the block's label selected, the first entry when it is not

@@ -34,6 +34,8 @@ inline constexpr int Copy = 57634;
 inline constexpr int Paste = 57637;
 inline constexpr int Delete = 32779;
 inline constexpr int SelectAll = 57642;
+inline constexpr int Find = 57636;
+inline constexpr int PasteHere = 32916;
 inline constexpr int DeleteAllTexts = 32818;
 inline constexpr int AlignTop = 32808;
 inline constexpr int AlignBottom = 32809;
@@ -55,7 +57,8 @@ inline constexpr int PageCount = 32918;
 inline constexpr int ProgramInfo = 32922;
 inline constexpr int NameTable = 32783;
 inline constexpr int BlockList = 32831;
-inline constexpr int BlockListOfSelection = 32785; // the view's context menu
+inline constexpr int ScreenEditor = 32782;
+inline constexpr int BlockListOfSelection = 32785;
 inline constexpr int ShowToolbars = 59392;
 inline constexpr int ShowStatusBar = 59393;
 // Simulation and panel.
@@ -88,12 +91,12 @@ struct BlockTool {
     int itemType;
 };
 // In palette order: inputs and outputs, logic, function blocks.
-inline constexpr std::array<BlockTool, 29> BlockTools = {{
+inline constexpr std::array<BlockTool, 30> BlockTools = {{
     {32878, 2}, {32879, 3}, {32921, 4}, {32977, 14}, {32978, 15}, {32880, 5}, {32883, 6}, {32884, 7}, {32881, 8},
     {33016, 9}, {32887, 13},
     {32888, 24}, {32889, 25}, {32890, 26}, {32891, 27}, {32892, 28}, {32893, 29}, {32894, 30}, {32895, 31},
     {32899, 18}, {32900, 19}, {32971, 17}, {32896, 16},
-    {32901, 20}, {32907, 21}, {32906, 22}, {32908, 23}, {32885, 10}, {32886, 11},
+    {32901, 20}, {32907, 21}, {32906, 22}, {32908, 23}, {32885, 10}, {32886, 11}, {33038, 12},
 }};
 // The block tools of each palette: A inputs and outputs, B logic, C function blocks.
 std::span<const BlockTool> PaletteTools(int palette);

@@ -320,7 +320,7 @@ QIcon blockIcon(int itemType)
         {27, "&\u0305\u2191", 3, logic},         {28, "\u22651", 3, logic}, {29, "\u22651\u0305", 3, logic},
         {30, "=1", 3, logic}, {31, "1\u0305", 3, logic}, {18, "\u2191", 3, logic}, {19, "\u2193", 3, logic},
         {17, "RS", 3, logic}, {16, "\u238D", 3, logic}, {20, "T", 3, fb}, {21, "C", 3, fb}, {22, "R", 3, fb},
-        {23, "G", 3, fb},   {10, "H", 1, fb},    {11, "P", 3, fb},
+        {23, "G", 3, fb},   {10, "H", 1, fb},    {11, "P", 3, fb},    {12, "S", 1, fb},
     };
     for (const Face& f : faces) {
         if (f.type != itemType) continue;

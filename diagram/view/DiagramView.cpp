@@ -1,8 +1,16 @@
 #include "diagram/view/DiagramView.h"
 
+#include "diagram/model/Commands.h"
+#include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
-#include "platform/Messages.h"
+#include "diagram/view/BasicEditOps.h"
+#include "diagram/view/DiagramPainter.h"
 
+#include <QCursor>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,23 +22,40 @@
 namespace dorvik {
 
 namespace {
-constexpr int Margin = 16;        // gray border around the pages, in pixels
-constexpr int GridStep = 10;      // logical units between grid dots
-const QColor Desk(134, 140, 150);
-const QColor PageColor(255, 255, 255);
-const QColor GridColor(196, 204, 216);
-const QColor FrameColor(150, 160, 176);
+
+LogicalPoint PointOf(const QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
 } // namespace
 
 DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
-    : QAbstractScrollArea(parent), doc_(doc), strings_(strings)
+    : QAbstractScrollArea(parent), doc_(doc), strings_(strings), basicOps_(std::make_unique<BasicEditOps>(doc)),
+      ops_(basicOps_.get()), ownMessages_(strings), editor_(doc, *basicOps_, *this)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
+    ownMessages_.setParent(this);
+    menuRunner_ = [](QMenu& menu) {
+        const QAction* chosen = menu.exec(QCursor::pos());
+        return chosen ? chosen->data().toInt() : 0;
+    };
 }
+
+DiagramView::~DiagramView() = default;
+
+void DiagramView::SetEditOps(DiagramEditOps* ops)
+{
+    ops_ = ops != nullptr ? ops : basicOps_.get();
+    editor_.SetOps(*ops_);
+}
+
 
 void DiagramView::OnInitialUpdate()
 {
@@ -46,11 +71,31 @@ void DiagramView::SetPageCount(int pages)
 
 void DiagramView::SetZoom(float zoom)
 {
-    zoom = std::clamp(zoom, MinZoom, MaxZoom);
-    if (zoom == m_fZoom) return;
+    // Every point conversion divides by the zoom.
+    if (!(zoom > 0.0f) || !std::isfinite(zoom) || zoom == m_fZoom) return;
     m_fZoom = zoom;
     OnInitialUpdate();
     emit zoomChanged(m_fZoom);
+}
+
+void DiagramView::OnZoomIn()
+{
+    if (m_bPanelMode) return;
+    SetZoom(ZoomedIn(m_fZoom));
+}
+
+void DiagramView::OnZoomOut()
+{
+    if (m_bPanelMode) return;
+    SetZoom(ZoomedOut(m_fZoom));
+}
+
+void DiagramView::OnZoomReset() { SetZoom(DefaultZoom); }
+
+ViewPort DiagramView::Port() const
+{
+    return {viewport()->width(), viewport()->height(), horizontalScrollBar()->value(), verticalScrollBar()->value(),
+            m_fZoom, Pages()};
 }
 
 void DiagramView::updateScrollBars()
@@ -59,53 +104,46 @@ void DiagramView::updateScrollBars()
     const QSize view = viewport()->size();
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setPageStep(view.height());
-    horizontalScrollBar()->setRange(0, std::max(0, size.width + 2 * Margin - view.width()));
-    verticalScrollBar()->setRange(0, std::max(0, size.height + 2 * Margin - view.height()));
+    horizontalScrollBar()->setRange(0, std::max(0, size.width - view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, size.height - view.height()));
 }
 
-QPoint DiagramView::origin() const
+void DiagramView::syncModes()
 {
-    const ScrollSize size = GetScrollSize();
-    const int free = viewport()->width() - (size.width + 2 * Margin);
-    const int x = free > 0 ? free / 2 + Margin : Margin - horizontalScrollBar()->value();
-    return {x, Margin - verticalScrollBar()->value()};
+    editor_.m_bSimulating = m_bSimulating;
+    editor_.m_bMonitoring = m_bMonitoring;
+    editor_.m_bPanelMode = m_bPanelMode;
 }
 
-QPointF DiagramView::toLogical(const QPoint& p) const
+QImage DiagramView::RenderDiagram()
 {
-    const QPoint o = origin();
-    return {(p.x() - o.x()) / m_fZoom, (p.y() - o.y()) / m_fZoom};
+    const ViewPort vp = Port();
+    // Everything the paint shows is derived here, before painting.
+    PrepareDiagram(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+    const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
+    m_junctionPoints = JunctionsByPage(dots);
+    DiagramOverlay overlay;
+    overlay.tool = editor_.m_nTool;
+    overlay.hoverBlock = editor_.m_nHoverBlock;
+    overlay.hoverPinId = editor_.m_nHoverPinId;
+    overlay.connecting = editor_.m_bConnecting;
+    overlay.connectStart = editor_.m_ptConnectStart;
+    overlay.mouse = editor_.m_ptMouse;
+    overlay.wireEndDrag = editor_.m_bWireEndDrag;
+    overlay.rubberBand = editor_.m_bRubberBand;
+    overlay.rubber = editor_.m_rcDrag;
+    QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_);
+    return image;
 }
 
 void DiagramView::paintEvent(QPaintEvent*)
 {
+    // Drawn off screen whole, then shown in one step.
+    const QImage image = RenderDiagram();
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), Desk);
-    const QPoint o = origin();
-    const qreal pw = PageWidth * m_fZoom;
-    const qreal ph = PageHeight * m_fZoom;
-    QFont labelFont = font();
-    labelFont.setPointSizeF(std::max(6.0, 8.0 * m_fZoom / DefaultZoom));
-    for (int page = 0; page < Pages(); ++page) {
-        const QRectF sheet(o.x(), o.y() + page * ph, pw, ph - 6);
-        if (!sheet.intersects(QRectF(viewport()->rect()))) continue;
-        p.fillRect(sheet.translated(3, 3), QColor(90, 96, 106));
-        p.fillRect(sheet, PageColor);
-        // The placement grid.
-        const qreal step = GridStep * m_fZoom;
-        if (step >= 4) {
-            p.setPen(QPen(GridColor, 1));
-            for (qreal y = sheet.top() + step; y < sheet.bottom() - 1; y += step)
-                for (qreal x = sheet.left() + step; x < sheet.right() - 1; x += step) p.drawPoint(QPointF(x, y));
-        }
-        p.setPen(QPen(FrameColor, 1));
-        p.drawRect(sheet.adjusted(0, 0, -1, -1));
-        p.setFont(labelFont);
-        p.setPen(QColor(110, 120, 136));
-        const QString label =
-            QString::fromStdString(platform::formatMessageText(strings_.text(StrPageLabel), {std::to_string(page + 1)}));
-        p.drawText(sheet.adjusted(6, 4, -6, -4), Qt::AlignRight | Qt::AlignTop, label);
-    }
+    p.drawImage(0, 0, image);
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event)
@@ -118,16 +156,41 @@ void DiagramView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void DiagramView::mousePressEvent(QMouseEvent* event)
 {
-    // The emulated panel takes the clicks in panel view; otherwise the diagram editor,
-    // which ignores the left button while the relay is monitored.
+    // The emulated panel takes the mouse in panel view.
+    syncModes();
     if (m_bPanelMode) return;
-    if (m_bMonitoring && event->button() == Qt::LeftButton) return;
-    diagramButtonDown(event->button(), toLogical(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton) {
+        editor_.LButtonDown(Port(), PointOf(event));
+    } else if (event->button() == Qt::RightButton) {
+        const bool rightOnly = event->buttons() == Qt::RightButton && event->modifiers() == Qt::NoModifier;
+        editor_.RButtonDown(Port(), PointOf(event), rightOnly);
+    }
+    emit diagramEdited();
 }
 
-void DiagramView::mouseMoveEvent(QMouseEvent* event) { QAbstractScrollArea::mouseMoveEvent(event); }
+void DiagramView::mouseMoveEvent(QMouseEvent* event)
+{
+    syncModes();
+    if (m_bPanelMode) return;
+    const bool leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    editor_.MouseMove(Port(), PointOf(event), leftOnly);
+}
 
-void DiagramView::mouseReleaseEvent(QMouseEvent* event) { QAbstractScrollArea::mouseReleaseEvent(event); }
+void DiagramView::mouseReleaseEvent(QMouseEvent* event)
+{
+    syncModes();
+    if (m_bPanelMode || event->button() != Qt::LeftButton) return;
+    editor_.LButtonUp(Port(), PointOf(event));
+    emit diagramEdited();
+}
+
+void DiagramView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    syncModes();
+    if (m_bPanelMode || event->button() != Qt::LeftButton) return;
+    editor_.LButtonDblClk(Port(), PointOf(event));
+    emit diagramEdited();
+}
 
 void DiagramView::wheelEvent(QWheelEvent* event)
 {
@@ -140,11 +203,131 @@ void DiagramView::wheelEvent(QWheelEvent* event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
-void DiagramView::diagramButtonDown(Qt::MouseButton button, const QPointF& logical)
+void DiagramView::OnEditDelete()
 {
-    if (button != Qt::LeftButton) return;
-    if (logical.x() < 0 || logical.x() >= PageWidth || logical.y() < 0) return;
-    emit pageClicked(PageAt(static_cast<int>(logical.y()), Pages()));
+    editor_.DeleteSelection();
+    emit diagramEdited();
+}
+
+void DiagramView::OnEditSelectAll()
+{
+    editor_.ClearSelection();
+    Diagram& d = doc_.m_diagram;
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) editor_.SelectBlock(static_cast<int>(i));
+    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) editor_.SelectComment(static_cast<int>(i));
+    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) editor_.SelectWire(static_cast<int>(i));
+    viewport()->update();
+    emit diagramEdited();
+}
+
+void DiagramView::OnDiagramReplaced()
+{
+    editor_.OnDiagramReplaced();
+    OnInitialUpdate();
+}
+
+void DiagramView::ShowFoundBlock(int index)
+{
+    const CItemBase* b = doc_.m_diagram.m_blockList.At(index);
+    if (b == nullptr) return;
+    editor_.ClearSelection();
+    editor_.SelectBlock(index);
+    verticalScrollBar()->setValue(static_cast<int>(static_cast<float>(b->m_y) * m_fZoom) - viewport()->height() / 2);
+    viewport()->update();
+    emit diagramEdited();
+}
+
+// ---- what the editor asks of the window ----------------------------------------------
+
+void DiagramView::ShowMessage(int text)
+{
+    CMessageDlg dlg;
+    dlg.m_nText = text;
+    dlg.DoModal(messages());
+}
+
+void DiagramView::ShowErrorText(std::string_view text)
+{
+    QMessageBox::information(this, QString::fromStdString(strings_.text(StrAppTitle)),
+                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool DiagramView::AskText(std::string& text)
+{
+    if (hooks_ != nullptr) return hooks_->AskText(text);
+    bool ok = false;
+    const QString entered = QInputDialog::getMultiLineText(this, QString::fromStdString(strings_.text(StrAppTitle)),
+                                                           QString(), QString::fromStdString(text), &ok);
+    if (ok) text = entered.toStdString();
+    return ok;
+}
+
+bool DiagramView::RunPlacementDialog(CItemBase& block)
+{
+    // Without the block dialogs a function block is placed with its default settings.
+    return hooks_ != nullptr ? hooks_->RunPlacementDialog(block) : true;
+}
+
+void DiagramView::EditBlockParameters(int index)
+{
+    if (hooks_ != nullptr) hooks_->EditBlockParameters(index);
+}
+
+void DiagramView::ShowContextMenu(int menuId, const ContextMenuState& state)
+{
+    QMenu menu(this);
+    const auto add = [&](int command, bool enabled) {
+        QString text = QString::fromStdString(strings_.text(command));
+        if (const int tab = text.indexOf(QLatin1Char('\t')); tab >= 0) text.truncate(tab);
+        QAction* a = menu.addAction(text);
+        a->setData(command);
+        a->setEnabled(enabled);
+    };
+    if (menuId == MenuOnSelection) {
+        add(cmd::Cut, true);
+        add(cmd::Copy, true);
+        add(cmd::Delete, true);
+        menu.addSeparator();
+        add(cmd::AlignTop, true);
+        add(cmd::AlignBottom, true);
+        add(cmd::AlignLeft, true);
+        add(cmd::AlignRight, true);
+        menu.addSeparator();
+        add(cmd::BlockListOfSelection, !editor_.m_sel.blocks.empty());
+    } else {
+        add(cmd::PasteHere, state.paste);
+        menu.addSeparator();
+        add(cmd::Undo, state.undo);
+        add(cmd::Redo, state.redo);
+        menu.addSeparator();
+        add(cmd::BlockListOfSelection, state.blockList);
+    }
+    if (const int command = menuRunner_(menu); command != 0) emit commandRequested(command);
+}
+
+void DiagramView::SetCursorShape(int cursor)
+{
+    switch (cursor) {
+    case CursorText: viewport()->setCursor(Qt::IBeamCursor); break;
+    case CursorPlace: viewport()->setCursor(Qt::CrossCursor); break;
+    case CursorConnect: viewport()->setCursor(Qt::PointingHandCursor); break;
+    case CursorVertical: viewport()->setCursor(Qt::SizeHorCursor); break;
+    case CursorHorizontal: viewport()->setCursor(Qt::SizeVerCursor); break;
+    case CursorSplit: viewport()->setCursor(Qt::SplitHCursor); break;
+    default: viewport()->unsetCursor(); break;
+    }
+}
+
+void DiagramView::SelectPointerTool() { emit commandRequested(cmd::ToolSelect); }
+
+void DiagramView::Repaint() { viewport()->update(); }
+
+LogicalPoint DiagramView::MeasureText(const std::string& text, float zoom)
+{
+    if (text.empty()) return {};
+    const QFontMetrics fm(DiagramFont(zoom), viewport());
+    const QRect r = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+    return {r.width(), r.height()};
 }
 
 } // namespace dorvik

@@ -1,24 +1,49 @@
 #pragma once
-// The view of one diagram window: the diagram's pages, one under the other, at a zoom,
-// in a scrolled area. The diagram and its settings belong to the document; the view
-// holds the zoom and the mode flags by which mouse input goes to the emulated panel or
-// to the diagram editor.
+// The view of one diagram window: the diagram's pages on one white canvas, centred in
+// both directions when smaller than the window, at a zoom, in a scrolled area. The
+// diagram belongs to the document; the view keeps the zoom, the scroll position, the
+// mode flags and the editor (tool, selection, drags), paints, and forwards the mouse
+// to the editor.
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/DiagramInfo.h"
+#include "diagram/model/QtMessageDialogs.h"
 #include "diagram/model/ViewGeometry.h"
+#include "diagram/view/BlockPictures.h"
+#include "diagram/view/DiagramEditOps.h"
+#include "diagram/view/EditorController.h"
+#include "diagram/view/Junctions.h"
+#include "diagram/view/ViewMapping.h"
 #include "platform/StringTable.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
+class QMenu;
+
 namespace dorvik {
 
 class CPageCountDlg;
 
-class DiagramView : public QAbstractScrollArea {
+// The dialogs the mouse opens on blocks and comments; the block dialogs provide them.
+class DiagramDialogHooks {
+public:
+    virtual ~DiagramDialogHooks() = default;
+    // The parameter dialog of a timer, counter, clock or comparator being placed.
+    virtual bool RunPlacementDialog(CItemBase& block) = 0;
+    // The parameter dialog of block `index` of the diagram (double click).
+    virtual void EditBlockParameters(int index) = 0;
+    // The in-place text entry of a comment; false for cancel.
+    virtual bool AskText(std::string& text) = 0;
+};
+
+class DiagramView : public QAbstractScrollArea, private EditorHost {
     Q_OBJECT
 public:
     DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent = nullptr);
+    ~DiagramView() override;
 
     CMirelPCDoc& GetDocument() { return doc_; }
     const CMirelPCDoc& GetDocument() const { return doc_; }
@@ -30,9 +55,43 @@ public:
     int Pages() const { return doc_.m_diagram.m_nPages; }
     void SetPageCount(int pages);
     void SetZoom(float zoom);
-    void OnZoomIn() { SetZoom(ZoomStep(m_fZoom, true)); }
-    void OnZoomOut() { SetZoom(ZoomStep(m_fZoom, false)); }
-    void OnZoomReset() { SetZoom(DefaultZoom); }
+    // Zoom in x1.25 below 4.16 and out x0.8 above 0.2402, never in panel view; reset
+    // to 0.8.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomReset();
+    bool CanZoomIn() const { return !m_bPanelMode && dorvik::CanZoomIn(m_fZoom); }
+    bool CanZoomOut() const { return !m_bPanelMode && dorvik::CanZoomOut(m_fZoom); }
+
+    // The editor: tool, selection and mouse state.
+    EditorController& Editor() { return editor_; }
+    const EditorController& Editor() const { return editor_; }
+    // The editing operations the mouse calls; the view's own basic ones until others
+    // are given (the view does not own them).
+    void SetEditOps(DiagramEditOps* ops);
+    DiagramEditOps& EditOps() { return *ops_; }
+    void SetDialogHooks(DiagramDialogHooks* hooks) { hooks_ = hooks; }
+    void SetMessageSink(platform::MessageSink* sink) { messages_ = sink; }
+    // Where the view shows its notices.
+    platform::MessageSink& Messages() { return messages_ != nullptr ? *messages_ : ownMessages_; }
+    // How a context menu is run (tests replace it); the result is the chosen command, 0 none.
+    void SetContextMenuRunner(std::function<int(QMenu&)> runner) { menuRunner_ = std::move(runner); }
+
+    // Edit commands on the selection.
+    void OnEditDelete();
+    void OnEditSelectAll();
+    // After undo and redo replaced the lists.
+    void OnDiagramReplaced();
+    // Selects block `index` alone and scrolls it to the middle (the find dialog).
+    void ShowFoundBlock(int index);
+
+    // The view port now: client size, scroll position, zoom, pages.
+    ViewPort Port() const;
+    // The junction points of the last paint, by page (printing reads them).
+    const JunctionLists& JunctionPoints() const { return m_junctionPoints; }
+    // Renders the diagram as the next paint would, into an image of the client size.
+    QImage RenderDiagram();
+    BlockPictures& Pictures() { return pictures_; }
 
     float m_fZoom = DefaultZoom;
     // The modes other parts switch; the view dispatches by them.
@@ -42,6 +101,7 @@ public:
     bool m_bConnected = false;
     bool m_bUploading = false;
     bool m_bDownloading = false;
+    int m_bFlag32804 = 1; // toggled by command 32804; nothing else reads it
     std::string m_strDeviceText;
     // The page-count dialog of this view while it is open.
     QPointer<CPageCountDlg> m_dlgPageCount;
@@ -53,6 +113,10 @@ signals:
     // The page under the cursor at a click in the diagram (status pane 5).
     void pageClicked(int page);
     void zoomChanged(float zoom);
+    // A command chosen from a context menu, or the pointer tool asked for by a right press.
+    void commandRequested(int command);
+    // The diagram or the selection changed (the frame updates its commands).
+    void diagramEdited();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,18 +125,38 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // EditorHost
+    void SetPageText(int page) override { emit pageClicked(page); }
+    void ShowMessage(int text) override;
+    void ShowErrorText(std::string_view text) override;
+    bool AskText(std::string& text) override;
+    bool RunPlacementDialog(CItemBase& block) override;
+    void EditBlockParameters(int index) override;
+    void ShowContextMenu(int menu, const ContextMenuState& state) override;
+    void SetCursorShape(int cursor) override;
+    void SelectPointerTool() override;
+    void Repaint() override;
+    LogicalPoint MeasureText(const std::string& text, float zoom) override;
+
     void updateScrollBars();
-    // Where the first page starts in the viewport (pages are centred when narrower).
-    QPoint origin() const;
-    // The logical diagram point under a viewport point.
-    QPointF toLogical(const QPoint& p) const;
-    void diagramButtonDown(Qt::MouseButton button, const QPointF& logical);
+    void syncModes();
+    platform::MessageSink& messages() { return Messages(); }
 
     CMirelPCDoc& doc_;
     const platform::StringTable& strings_;
+    std::unique_ptr<DiagramEditOps> basicOps_;
+    DiagramEditOps* ops_ = nullptr;
+    DiagramDialogHooks* hooks_ = nullptr;
+    platform::MessageSink* messages_ = nullptr;
+    DorvikMessageSink ownMessages_;
+    std::function<int(QMenu&)> menuRunner_;
+    EditorController editor_;
+    BlockPictures pictures_;
+    JunctionLists m_junctionPoints;
 };
 
 } // namespace dorvik

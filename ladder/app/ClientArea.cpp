@@ -19,6 +19,10 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 namespace selvan {
 
 namespace {
@@ -165,9 +169,15 @@ void ClientArea::SetupWindow()
     // The recent lists as they stand, so that the hand-off program moves to their front.
     ReadRecentListsAtStart(installDir_, recent_);
     ProgramTables& t = app_.tables();
-    if (const auto handOff = ReadHandOffFile(installDir_)) {
+    std::optional<ProgramPath> atStart = ReadHandOffFile(installDir_);
+    if (!app_.startProgram().empty()) {
+        std::error_code error;
+        const std::filesystem::path named = std::filesystem::absolute(app_.startProgram(), error);
+        atStart = SplitProgramPath(error ? app_.startProgram() : named.lexically_normal().string());
+    }
+    if (atStart) {
         t.Mode.OpenAtStart = true;
-        files_->OpenHandOffProgram(*handOff);
+        files_->OpenHandOffProgram(*atStart);
     }
     // The File menu's recent items from a fresh reading of the list files.
     ReadRecentLists(installDir_, recent_);

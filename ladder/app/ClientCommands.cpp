@@ -18,6 +18,12 @@
 
 namespace selvan {
 
+namespace {
+constexpr int HelpCaptionText = 1011;
+constexpr int HelpNotOpenedText = 1047;
+constexpr int HelpMissingText = 1048;
+} // namespace
+
 // ---- commands ---------------------------------------------------------------------------
 
 QAction* ClientArea::action(int id) const
@@ -286,8 +292,19 @@ void ClientArea::CmTextScreens()
 void ClientArea::CmHelp()
 {
     closeFind();
-    const QString file = platform::programResourceDir(QStringLiteral("selvan")) + QStringLiteral("/help/index.html");
-    if (QFileInfo::exists(file)) app_.openUrl(QUrl::fromLocalFile(file));
+    const QString dir = platform::programResourceDir(QStringLiteral("selvan"));
+    const QString file = dir.isEmpty() ? QStringLiteral("share/logicrelay/selvan/help/index.html")
+                                       : dir + QStringLiteral("/help/index.html");
+    // Without a web browser (or without the page) the user learns where the page is.
+    const bool present = QFileInfo(file).isFile();
+    if (!present || !app_.openUrl(QUrl::fromLocalFile(file))) {
+        platform::Message m;
+        m.textId = present ? HelpNotOpenedText : HelpMissingText;
+        m.captionId = HelpCaptionText;
+        m.icon = platform::MessageIcon::Information;
+        m.args = {QFileInfo(file).absoluteFilePath().toStdString()};
+        app_.messages().show(m);
+    }
     app_.tables().Mode.CtrlDown = false;
 }
 

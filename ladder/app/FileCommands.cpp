@@ -4,6 +4,7 @@
 #include "ladder/program/Junctions.h"
 #include "ladder/program/ProgramFile.h"
 
+#include <filesystem>
 #include <system_error>
 
 namespace selvan {
@@ -212,7 +213,14 @@ void FileCommands::CmRecentFile(int entry)
     OpenFileName = recentFileName(OpenDirectory, OpenBaseName);
     OpenFullPath = JoinPath(OpenDirectory, OpenFileName);
     StopBeforeLoad();
-    ReadProgramFile();
+    if (!ReadProgramFile()) {
+        // An entry whose file has gone leaves the list; the reader has said why.
+        std::error_code error;
+        if (!std::filesystem::exists(OpenFullPath, error) && !error && RemoveRecent(recent_, baseName, directory)) {
+            WriteRecentLists(installDir_, recent_);
+            host_.SetRecentMenuItems(BuildRecentMenuItems(recent_, false));
+        }
+    }
     host_.EditorRefresh();
 }
 
@@ -279,10 +287,11 @@ void FileCommands::ReportDialogError(int errorCode, int captionId)
     messages_.show(m);
 }
 
-void FileCommands::ReportReadFailure(int textId, bool beep)
+void FileCommands::ReportReadFailure(int textId, bool beep, const std::string& detail)
 {
     Message m;
     m.textId = textId;
+    m.args = {detail};
     m.captionId = FileString::ReadCaption;
     m.icon = MessageIcon::Information;
     m.beep = beep;
@@ -300,10 +309,12 @@ bool FileCommands::ReadProgramFile()
 
     const ProgramFileResult r = LoadProgramFile(OpenFullPath, t_);
     if (!r) {
+        // The file and the reason: the open failure's text names both, a damaged file's
+        // only where it is damaged.
         if (r.error == ProgramFileError::CannotOpen)
-            ReportReadFailure(FileString::CannotOpen, true);
+            ReportReadFailure(FileString::CannotOpen, true, r.detail);
         else
-            ReportReadFailure(FileString::NotProgramFile, false);
+            ReportReadFailure(FileString::NotProgramFile, false, OpenFullPath + ": " + r.detail);
         return false;
     }
     RebuildJunctions(t_);

@@ -100,7 +100,7 @@ private:
     bool WriteProgramTo(const std::string& directory, const std::string& fileName, const std::string& baseName);
     void SetOpenPath(const ProgramPath& path);
     void CloseFindIfOpen();
-    void ReportReadFailure(int textId, bool beep);
+    void ReportReadFailure(int textId, bool beep, const std::string& detail);
     void ReportDialogError(int errorCode, int captionId);
 
     ProgramTables& t_;

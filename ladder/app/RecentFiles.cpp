@@ -87,6 +87,21 @@ bool PutRecentFirst(RecentFiles& recent, std::string_view baseName, std::string_
     return true;
 }
 
+bool RemoveRecent(RecentFiles& recent, std::string_view baseName, std::string_view directory)
+{
+    for (std::size_t k = 0; k < recent.RecentNames.size(); ++k) {
+        if (recent.RecentNames[k] != baseName || recent.RecentDirs[k] != directory) continue;
+        for (std::size_t j = k; j + 1 < recent.RecentNames.size(); ++j) {
+            recent.RecentNames[j] = std::move(recent.RecentNames[j + 1]);
+            recent.RecentDirs[j] = std::move(recent.RecentDirs[j + 1]);
+        }
+        recent.RecentNames.back().clear();
+        recent.RecentDirs.back().clear();
+        return true;
+    }
+    return false;
+}
+
 void ReadRecentLists(const std::filesystem::path& dir, RecentFiles& recent)
 {
     bool dirsOpened = false;

@@ -45,6 +45,9 @@ bool PutRecentFirst(RecentFiles& recent, std::string_view baseName, std::string_
 // of the file, a carriage return before it is dropped, a missing line is empty, a long
 // line is cut at its limit). Entries without a name are dropped and the rest close up.
 void ReadRecentLists(const std::filesystem::path& dir, RecentFiles& recent);
+// Removes the entry (baseName, directory), compared exactly; the later entries close
+// up. Returns false when there is no such entry.
+bool RemoveRecent(RecentFiles& recent, std::string_view baseName, std::string_view directory);
 // The reading at start: as ReadRecentLists, and when "lastfile.cpu" cannot be read
 // both files are created anew with 8 empty lines each (the lists are then empty).
 void ReadRecentListsAtStart(const std::filesystem::path& dir, RecentFiles& recent);

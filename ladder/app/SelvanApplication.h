@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace selvan {
 
@@ -44,6 +45,11 @@ public:
     platform::MessageSink& messages() { return *messageSwitch_; }
     MainWindow* frame() { return frame_.get(); }
 
+    // A program named on the command line, opened at start in place of the hand-off
+    // program; a relative path is taken from the working directory.
+    void setStartProgram(const std::string& path) { startProgram_ = path; }
+    const std::string& startProgram() const { return startProgram_; }
+
     // Shows messages through `sink` in place of message boxes (tests); null restores them.
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
     // Opens a web page or the help file on the desktop.
@@ -57,6 +63,7 @@ private:
     std::unique_ptr<platform::QtMessageSink> messages_;
     std::unique_ptr<MessageSinkSwitch> messageSwitch_;
     UrlOpener urlOpener_;
+    std::string startProgram_;
     ProgramTables tables_;
     EditorState editorState_;
     RunTimeTables runTables_;

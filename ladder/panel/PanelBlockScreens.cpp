@@ -386,7 +386,7 @@ bool WriteBackBlockParamScreen(ProgramTables& t, int kind, const LcdScreenBuffer
         if (direction == 2) {
             r[4] = static_cast<std::uint8_t>(s.v(3, 4) * 16 + s.v(3, 5));
         } else if (direction == 1) {
-            r[4] = bcdOf(8 * std::clamp(stationNumber(t), 1, 8) - 7);
+            r[4] = bcdOf(8 * (stationNumber(t) % 8) + 1);   // the station's words, as shown
         }
         break;
     }

@@ -145,6 +145,7 @@ void PanelKeys::PanelKeyMove(bool right)
     case LinkEdit: LinkEditLeftRight(right); break;
     case Password:
     case TextPassword: PasswordLeftRight(right); break;
+    case Set: SetLeftRight(right); break;
     case AnalogSet: AnalogSetLeftRight(right); break;
     case CoilText:
     case StartupText: TextDisplayLeftRight(right); break;

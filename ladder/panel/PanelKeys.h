@@ -88,6 +88,7 @@ private:
     void RtcStep(bool up);
     void PasswordStep(bool up);
     void PasswordLeftRight(bool right);
+    void SetLeftRight(bool right);
     void ShowRunStopMode();
     void FillAnalogChannels(int first);
     void AnalogSetStep(bool up);

@@ -396,6 +396,17 @@ void PanelKeys::PasswordLeftRight(bool right)
     p_.PasswordDigitCursor = right ? (c == 7 ? 4 : c + 1) : (c == 4 ? 7 : c - 1);
 }
 
+void PanelKeys::SetLeftRight(bool right)
+{
+    auto& c = p_.SetScreenCursor;
+    c.Top = c.Top >= SetLastTop ? SetLastTop : 0;
+    c.Row = std::clamp(c.Row, 0, 3);
+    c.Column = c.Column == 10 ? 10 : 11;
+    p_.LcdScreen[cell(c.Row, c.Column)] = p_.PanelSettingsScreen[static_cast<std::size_t>(c.Top) + cell(c.Row, c.Column)];
+    // Only the station number on the first line has two cells: its tens and units digits.
+    c.Column = c.Top == 0 && c.Row == 0 && !right ? 10 : 11;
+}
+
 void PanelKeys::ShowLanguageList()
 {
     p_.LanguageCursor.Column = std::clamp(p_.LanguageCursor.Column / LcdColumns * LcdColumns, 0, LanguageLastTop);

@@ -419,6 +419,7 @@ void PanelKeys::LinkEditMove(bool up)
     RefreshWindow();
     p_.PanelMenuState = LcdProgram;
     p_.PanelEditActive = false;
+    t_.Mode.Modified = true;              // the link stays in the program, as with the other keys
     StepProgramCursor(up);
     RefreshWindow();
 }

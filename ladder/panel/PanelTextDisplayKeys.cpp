@@ -163,7 +163,7 @@ void PanelKeys::TextDisplayStep(bool up)
         && StoredTextCell(n, c.Row, c.Column + 1) == 'M') {
         toggle(StoredTextCell(n, c.Row, c.Column + 2));
     } else if (markersLive && StoredTextCell(n, c.Row, 0) == ValueFieldMarker && StoredTextCell(n, c.Row, 1) == 'M') {
-        toggle(Work(c.Row, c.Column - 1));
+        toggle(StoredTextCell(n, c.Row, 2));   // the row's own marker, as OK commits it
     } else if (Work(c.Row, 6) == '-' && c.Row < 3 && Work(c.Row + 1, 6) == '.' && Work(c.Row + 1, 3) == ' ') {
         // The years of a date-mode clock switch: a year digit, then a 29 February of the
         // date below it (on date under the first year, off date under the second) cut.

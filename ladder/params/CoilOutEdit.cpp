@@ -111,6 +111,7 @@ void CoilOutEdit::BuildCommon(const platform::StringTable& strings)
         Sync();
     });
     number->setEditable(true);
+    NoInlineCompletion(number);
     number->setInsertPolicy(QComboBox::NoInsert);
     number->setMinimumContentsLength(3);
     connect(number, &QComboBox::editTextChanged, this,

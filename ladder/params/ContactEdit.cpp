@@ -57,6 +57,7 @@ ContactEdit::ContactEdit(int modelCode, int tab, int number, bool normallyClosed
     number_ = new QComboBox(this);
     number_->setObjectName(QStringLiteral("c105"));
     number_->setEditable(true);
+    NoInlineCompletion(number_);
     number_->setInsertPolicy(QComboBox::NoInsert);
     number_->setMinimumContentsLength(3);
     hint_ = new QLabel(this);

@@ -15,6 +15,13 @@ namespace selvan {
 
 QString ResourceText(const platform::StringTable& strings, int id) { return QString::fromStdString(strings.text(id)); }
 
+void NoInlineCompletion(QComboBox* combo)
+{
+    // The offered number is shown selected; with inline completion the first Enter would
+    // only accept that selection as a completion instead of the dialog.
+    combo->setCompleter(nullptr);
+}
+
 void StyleKindLetter(QLabel* letter)
 {
     QFont big = letter->font();

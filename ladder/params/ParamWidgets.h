@@ -7,6 +7,7 @@
 #include <QString>
 #include <QValidator>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -20,6 +21,8 @@ namespace selvan {
 QString ResourceText(const platform::StringTable& strings, int id);
 // The large bold kind letter shown before a dialog's number list.
 void StyleKindLetter(QLabel* letter);
+// An editable number list whose Enter accepts the dialog at once (no inline completion).
+void NoInlineCompletion(QComboBox* combo);
 
 // Accepts what the picture mask and the character set allow; literal characters of the
 // picture are filled in while typing ("123" becomes "12.3").

@@ -54,11 +54,10 @@ void SimulationRun::ShowDialogsForView()
         host_.FocusMainWindow();
     } else {
         if (m.SimInShown) host_.SendEditor(EditorCode::ecSimInClose);
-        if (analog && !m.SimHighInShown && !m.MonitorMode) {
-            host_.SendEditor(EditorCode::ecSimHighInOpen);
-            host_.FocusMainWindow();
-        }
+        if (analog && !m.SimHighInShown && !m.MonitorMode) host_.SendEditor(EditorCode::ecSimHighInOpen);
         if (!m.SimExtAnaInShown && !m.MonitorMode) host_.SendEditor(EditorCode::ecSimExtAnaInOpen);
+        // The panel keys go to the main window, not to the last input window opened.
+        host_.FocusMainWindow();
     }
 }
 

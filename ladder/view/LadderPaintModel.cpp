@@ -62,17 +62,17 @@ public:
 
 private:
     std::uint8_t byte(int line, int column) const { return t_.LadderGrid[at(ProgramTables::cellOffset(line, column))]; }
-    bool stateOn(StateRow row, int number) const
+    // The scan's power flow on the right of contact cell `cell` (0..2) of `line`; on the
+    // right of the third cell it is the power that reaches the coil.
+    bool powered(int line, int cell) const
     {
-        const std::uint8_t* s = run_.state(row, number);
-        return s != nullptr && *s == 1;
+        return run_.PowerFlowPlane[at(ProgramTables::cellOffset(line, JunctionColumn[cell]))] == 1;
     }
 
     void ladderRow(PageRowPaint& row, int line) const;
     ContactPaint contact(int line, int cell) const;
     CoilPaint coil(int line) const;
     bool contactActive(char letter, int number, int offset) const;
-    bool coilActive(char letter, int number) const;
     void names(std::string& label, std::string& symbol, char letter, std::uint8_t numberChar, int number) const;
     void carryLinks(std::vector<PageRowPaint>& rows) const;
 
@@ -91,7 +91,6 @@ void PageBuilder::names(std::string& label, std::string& symbol, char letter, st
 
 bool PageBuilder::contactActive(char letter, int number, int offset) const
 {
-    if (letter == '-') return true;
     if (letter == 'D') return run_.OneShotRisePlane[at(offset)] == 1;
     // The scan stores the falling one-shot's output as 1 while it waits and 0 for the
     // one scan in which it passes its pulse: the contact is live when it is 0.
@@ -124,21 +123,10 @@ ContactPaint PageBuilder::contact(int line, int cell) const
     } else {
         return c;
     }
-    c.active = live_ && contactActive(letter, number, offset);
+    // A contact is live when it conducts; a straight connection when the scan found power
+    // on it, so that nothing right of an open contact looks powered.
+    c.active = live_ && (letter == '-' ? powered(line, cell) : contactActive(letter, number, offset));
     return c;
-}
-
-bool PageBuilder::coilActive(char letter, int number) const
-{
-    switch (letter) {
-    case 'P': return stateOn(StateRow::P, 1);
-    case 'H': return run_.Blocks.TextCoilWord[at(number)] == 1;
-    case 'L': return run_.Blocks.LinkCoilWord[at(number)] == 1;
-    default: {
-        const auto row = stateRowOfLetter(letter);
-        return row && stateOn(*row, number);
-    }
-    }
 }
 
 CoilPaint PageBuilder::coil(int line) const
@@ -157,7 +145,9 @@ CoilPaint PageBuilder::coil(int line) const
     const auto number = operandNumber(letter, numberChar);
     if (!number) return c;
     names(c.label, c.symbol, letter, numberChar, *number);
-    c.active = live_ && coilActive(letter, *number);
+    // Live while the rung powers it (a timer that is still timing included), as the
+    // lines leading to it show.
+    c.active = live_ && powered(line, 2);
     return c;
 }
 
@@ -167,8 +157,11 @@ void PageBuilder::ladderRow(PageRowPaint& row, int line) const
     for (int cell = 0; cell < 3; ++cell) {
         row.contacts[at(cell)] = contact(line, cell);
         const std::uint8_t glyph = byte(line, JunctionColumn[cell]);
-        if (glyph == GlyphLinkDown || glyph == GlyphLinkUp || glyph == GlyphLinkThrough)
+        if (glyph == GlyphLinkDown || glyph == GlyphLinkUp || glyph == GlyphLinkThrough) {
             row.links[at(cell)].glyph = glyph;
+            // The lines a link joins share their power.
+            row.links[at(cell)].active = live_ && powered(line, cell);
+        }
     }
     row.coil = coil(line);
 }
@@ -212,6 +205,12 @@ std::vector<PageRowPaint> PageBuilder::rows()
             row.comment = true;
             for (int j = 0; j < CommentLinesPerRow; ++j) row.commentLines[at(j)] = t_.CommentTexts[at(d)][at(j)].str();
             for (int j = 0; j < 3; ++j) row.commentLinks[at(j)] = e_.CommentLinkFlags[at(j)][at(d)] != 0;
+            // A link through comment rows ends on the ladder line below them.
+            int below = d + 1;
+            while (below <= last && IsCommentRow(t_, below)) ++below;
+            const int joined = below <= last ? LadderLineOfRow(t_, below) : -1;
+            if (live_ && joined >= 0 && joined < LadderLineCount)
+                for (int j = 0; j < 3; ++j) row.commentLinksActive[at(j)] = row.commentLinks[at(j)] && powered(joined, j);
             continue;
         }
         const int line = LadderLineOfRow(t_, d);

@@ -61,6 +61,7 @@ struct LinkPaint {
     int glyph = 0;
     int carriedDown = 0;
     int carriedUp = 0;
+    bool active = false;             // carries power: drawn in the live colour
 };
 
 struct PageRowPaint {
@@ -69,6 +70,7 @@ struct PageRowPaint {
     bool comment = false;
     std::array<std::string, CommentLinesPerRow> commentLines;
     std::array<bool, 3> commentLinks{};      // vertical links passing this comment row
+    std::array<bool, 3> commentLinksActive{};   // ... carrying power
     std::array<ContactPaint, 3> contacts;
     std::array<LinkPaint, 3> links;
     CoilPaint coil;

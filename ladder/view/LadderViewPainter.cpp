@@ -253,11 +253,13 @@ void LadderViewPainter::coilMark(QPainter& p, int x, int ym, CoilMark mark) cons
 }
 
 // The vertical links of a ladder row with their continuations through comment rows.
-void LadderViewPainter::links(QPainter& p, int pen, const LadderPaintModel& m, int k, const PageRowPaint& row) const
+void LadderViewPainter::links(QPainter& p, int pen, const LadderPaintModel& m, int k, const PageRowPaint& row,
+                              bool activeOnly) const
 {
     const int ym = g::RowCentre(k);
     for (int j = 0; j < 3; ++j) {
         const LinkPaint& link = row.links[at(j)];
+        if (activeOnly && !link.active) continue;
         const int x = g::LinkX(m.originX, j);
         switch (link.glyph) {
         case 3: pens_.line(p, pen, x, ym, x, ym + 30); break;
@@ -339,16 +341,16 @@ void LadderViewPainter::liveOverlay(QPainter& p, const LadderPaintModel& m) cons
             coilMark(p, x, ym, row.coil.mark);
         }
     }
-    // Every vertical link in the live colour.
+    // The vertical links that carry power in the live colour.
     for (int k = 0; k < static_cast<int>(m.rows.size()); ++k) {
         const PageRowPaint& row = m.rows[at(k)];
         if (row.comment) {
             for (int j = 0; j < 3; ++j)
-                if (row.commentLinks[at(j)])
+                if (row.commentLinksActive[at(j)])
                     pens_.line(p, livePen, g::LinkX(m.originX, j), g::RowTop(k), g::LinkX(m.originX, j),
                                g::RowTop(k) + 60);
         } else if (row.ladder) {
-            links(p, livePen, m, k, row);
+            links(p, livePen, m, k, row, true);
         }
     }
 }

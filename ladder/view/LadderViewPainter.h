@@ -51,7 +51,8 @@ private:
     void contactShape(QPainter& p, int pen, int x, int ym, int column, ContactShape shape) const;
     void coilShape(QPainter& p, int pen, int x, int ym) const;
     void coilMark(QPainter& p, int x, int ym, CoilMark mark) const;
-    void links(QPainter& p, int pen, const LadderPaintModel& m, int k, const PageRowPaint& row) const;
+    void links(QPainter& p, int pen, const LadderPaintModel& m, int k, const PageRowPaint& row,
+               bool activeOnly = false) const;
 
     EditorPens pens_;
     QFont font_;

@@ -134,3 +134,35 @@ TEST_F(DorvikOnScriptedRelay, AFrameOfTheWrongLengthForItsOpIsRefusedByTheCaller
     EXPECT_THROW(link.exchange(ModelRead, 2), std::invalid_argument);
     EXPECT_TRUE(line.written.empty());
 }
+
+TEST_F(DorvikOnScriptedRelay, AShortReplyEndsTheReadAtItsEtx)
+{
+    // Replies arrive 5 ms after each frame. A refusal (10 bytes for a 16-byte "MR" reply)
+    // and a 24-byte block record (41 bytes asked) end their reads at once, without the
+    // 60 ms wait for bytes that never come.
+    relay.injectFault("MR", RelayFault::refuse('4', -1));
+    link.exchange(ModelRead, ExchangeOp::ModelRead);
+    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, 5ms, 10ms}));
+    EXPECT_EQ(line.now(), 15ms);
+
+    relay.state.blocks["B02"] = std::string("B0201I01I02   ");
+    const Millis before = line.now();
+    const DorvikOutcome g = link.exchange(DeviceFrame(Station, DeviceCommand::CmdBlockRead, "B02"), ExchangeOp::BlockRead);
+    EXPECT_EQ(g.result, ExchangeResult::Answered);
+    EXPECT_EQ(line.now() - before, 5ms);
+}
+
+TEST_F(DorvikOnScriptedRelay, BytesBeforeTheReplyDoNotEndTheRead)
+{
+    // An ETX before any STX is line noise: the read goes on to the reply (a block read
+    // asks for its longest form, so the noise and the 24-byte record both fit).
+    const Bytes record = DeviceReply::build(Station, DeviceCommand::CmdBlockRead, "B0201I01I02   ");
+    ScriptedSerialLine noisy([&](const Bytes&) {
+        return std::vector<ScriptedSerialLine::Delivery>{{2ms, Bytes{ETX, 'x'}}, {5ms, record}};
+    });
+    const DorvikOutcome out = DorvikExchange(noisy).exchange(DeviceFrame(Station, DeviceCommand::CmdBlockRead, "B02"),
+                                                             ExchangeOp::BlockRead);
+    EXPECT_EQ(out.result, ExchangeResult::Answered);
+    EXPECT_EQ(out.tries, 1);
+    EXPECT_EQ(out.reply.size(), 24u);
+}

@@ -8,6 +8,7 @@
 #include "diagram/model/StringIds.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -48,7 +49,8 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::ZoomIn)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::ChangeModel)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Simulation)->isEnabled());
-    EXPECT_FALSE(frame.action(cmd::DeviceConnect)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::DeviceMonitor)->isEnabled());
+    EXPECT_TRUE(frame.action(cmd::DeviceConnect)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::FileOpen)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::FileSaveAs)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled()); // a new diagram has nothing to undo
@@ -57,9 +59,14 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::NameTable)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
     EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
+    // One palette at a time, each with its default tool.
     frame.action(cmd::PaletteA)->trigger();
+    EXPECT_EQ(child.View().Editor().m_nTool, 2);
     frame.action(cmd::PaletteC)->trigger();
-    EXPECT_TRUE(frame.palette(0)->isVisible());
+    EXPECT_FALSE(frame.palette(0)->isVisible());
+    EXPECT_TRUE(frame.palette(2)->isVisible());
+    EXPECT_EQ(child.View().Editor().m_nTool, 20);
+    EXPECT_TRUE(frame.action(32901)->isChecked());
     QTest::qWait(20);
     SaveShot(frame, "dorvik-main");
 
@@ -67,7 +74,7 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     DiagramView& view = child.View();
     EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 544}));
     frame.action(cmd::ZoomIn)->trigger();
-    EXPECT_EQ(view.GetScrollSize().width, 981);
+    EXPECT_EQ(view.GetScrollSize().width, 1090); // x1.25
     view.SetPageCount(8);
     frame.action(cmd::ZoomReset)->trigger();
     EXPECT_EQ(view.GetScrollSize(), (ScrollSize{872, 4352}));
@@ -193,6 +200,50 @@ TEST_F(ShellFixture, HelpOpensTheShippedPage)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("dorvik/help/index.html")));
     EXPECT_TRUE(messages.shown.empty());
+
+    // Without a web browser the page is not called missing: its place is shown.
+    app->setUrlOpener([](const QUrl&) { return false; });
+    app->OnHelp();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 62250);
+    EXPECT_EQ(messages.shown[0].appendedText, opened[0].toLocalFile().toStdString());
+}
+
+TEST_F(ShellFixture, PaletteToolPlacesADeletedBlockThatUndoBringsBack)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.resize(1280, 800);
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    DiagramView& view = child.View();
+    const Diagram& d = child.Document().m_diagram;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    frame.action(cmd::PaletteB)->trigger(); // the AND gate tool
+    const auto at = [&view](int x, int y) {
+        const LogicalPoint p = ToClient(view.Port(), {x, y});
+        return QPoint(p.x, p.y);
+    };
+    QTest::mouseMove(view.viewport(), at(200, 200));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(200, 200));
+    ASSERT_EQ(d.m_blockList.Count(), 1u);
+    EXPECT_EQ(d.m_blockList.At(0)->m_nType, 24);
+    EXPECT_TRUE(frame.action(cmd::Undo)->isEnabled());
+
+    frame.action(cmd::ToolSelect)->trigger();
+    EXPECT_FALSE(frame.palette(1)->isVisible());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(220, 220));
+    EXPECT_EQ(view.Editor().m_sel.blocks.size(), 1u);
+    view.setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(d.m_blockList.Count(), 0u);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(d.m_blockList.Count(), 1u);
+    EXPECT_EQ(d.m_blockList.At(0)->m_bSelected, 0);
+    EXPECT_TRUE(view.Editor().m_sel.Empty());
+    EXPECT_TRUE(child.Document().m_bModified);
 }
 
 TEST_F(ShellFixture, NameTableShowsOneGridPerDiagramAndMarksIt)

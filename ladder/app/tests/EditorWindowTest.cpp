@@ -539,3 +539,30 @@ TEST_F(EditorWindowTest, TheEmulatedPanelFollowsTheDeviceLink)
     EXPECT_FALSE(t.Mode.DeviceRunning);
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode), "Edit");
 }
+
+TEST_F(EditorWindowTest, OneEnterAcceptsTheOfferedNumberOfAnElementDialog)
+{
+    ProgramTables& t = app->tables();
+    // Enter on the focused field; a dialog still open after it is closed by the test.
+    const auto enter = [](QDialog& d) {
+        // The dialog takes the focus once its window is active, which on a busy machine
+        // comes a while after it is shown.
+        EXPECT_TRUE(QTest::qWaitFor([&d] {
+            QWidget* f = QApplication::focusWidget();
+            return f != nullptr && d.isAncestorOf(f);
+        }));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &d, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible()) << "one Enter accepts the offered number";
+        if (d.isVisible()) d.reject();
+    };
+    onModal<ContactEdit>([&](ContactEdit& d) { enter(d); });
+    press(Qt::Key_I);
+    press(Qt::Key_A);
+    press(Qt::Key_A);
+    onModal<CoilOutEdit>([&](CoilOutEdit& d) { enter(d); });
+    press(Qt::Key_Q);
+    EXPECT_EQ(cells(0), "I1----=Q1");
+    EXPECT_EQ(cells(1), "         ") << "no Enter reached the ladder";
+    EXPECT_EQ(t.CommentRowCount(), 0);
+}

@@ -371,11 +371,14 @@ TEST_F(FileCommandsTest, OpenFailures)
     t->symbol(SymbolKind::I, 1) = "MINE";
     writeText(work / "text.lqd", "this is not a program");
 
-    struct Case { const char* name; FileChoice choice; int text; int caption; bool beep; };
+    // The reader's reports name the file and what was wrong with it.
+    const std::string none = (work / "none.lqd").string();
+    const std::string text = (work / "text.lqd").string();
+    struct Case { const char* name; FileChoice choice; int text; int caption; bool beep; std::string arg; };
     const Case cases[] = {
-        {"missing file", FileChoice::ok((work / "none.lqd").string()), 1010, 1011, true},
-        {"not a program file", FileChoice::ok((work / "text.lqd").string()), 1015, 1011, false},
-        {"dialog error", FileChoice::error(3), 1008, 1009, false},
+        {"missing file", FileChoice::ok(none), 1010, 1011, true, "Cannot open " + none + ": No such file or directory"},
+        {"not a program file", FileChoice::ok(text), 1015, 1011, false, text + ": header is not \"LVX17 Ver:3.00\""},
+        {"dialog error", FileChoice::error(3), 1008, 1009, false, "3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,11 +389,11 @@ TEST_F(FileCommandsTest, OpenFailures)
         EXPECT_EQ(messages.shown[0].textId, c.text);
         EXPECT_EQ(messages.shown[0].captionId, c.caption);
         EXPECT_EQ(messages.shown[0].beep, c.beep);
+        EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{c.arg});
         EXPECT_EQ(t->symbol(SymbolKind::I, 1), "MINE");
         EXPECT_FALSE(t->Mode.LoadedFromFile);
         EXPECT_EQ(recent.count(), 0);
     }
-    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"3"});
 }
 
 TEST_F(FileCommandsTest, ReadWithoutEditorRunsNewWithoutModelDialog)
@@ -459,14 +462,32 @@ TEST_F(FileCommandsTest, RecentFileAsksBeforeReplacingAModifiedProgram)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(FileCommandsTest, RecentFileThatHasGoneStaysInTheList)
+TEST_F(FileCommandsTest, RecentFileThatHasGoneLeavesTheList)
 {
     startProgram();
+    programFile("kept.lqd");
+    ASSERT_TRUE(PutRecentFirst(recent, "kept", work.path().string()));
     ASSERT_TRUE(PutRecentFirst(recent, "gone", work.path().string()));
     commands.CmRecentFile(0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, 1010);
-    EXPECT_EQ(recent.RecentNames[0], "gone");
+    EXPECT_EQ(messages.shown[0].args,
+              std::vector<std::string>{"Cannot open " + (work / "gone.lqd").string() + ": No such file or directory"});
+    EXPECT_EQ(recent.count(), 1);
+    EXPECT_EQ(recent.RecentNames[0], "kept");
+    RecentFiles written;
+    ReadRecentLists(userDir.path(), written);
+    EXPECT_EQ(written.RecentNames, recent.RecentNames);
+
+    // A file that is there but not readable as a program stays in the list.
+    writeText(work / "damaged.lqd", "not a program");
+    ASSERT_TRUE(PutRecentFirst(recent, "damaged", work.path().string()));
+    messages.shown.clear();
+    commands.CmRecentFile(0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1015);
+    EXPECT_EQ(recent.RecentNames[0], "damaged");
+    EXPECT_EQ(recent.count(), 2);
 }
 
 TEST_F(FileCommandsTest, ANameWithAnotherSuffixIsSavedWithTheProgramExtension)

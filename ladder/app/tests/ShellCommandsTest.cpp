@@ -2,6 +2,7 @@
 
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
+#include "ladder/app/RecentFiles.h"
 #include "ladder/app/TypeDialog.h"
 #include "ladder/params/DisplayText.h"
 #include "ladder/program/ProgramFile.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -134,6 +136,55 @@ TEST_F(ShellTest, KeysGoToTheEditorAndCtrlNRunsNewOnce)
     EXPECT_FALSE(tables().Mode.CtrlDown);
 }
 
+TEST_F(ShellTest, AProgramNamedOnTheCommandLineOpensAtStart)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/work"));
+    writeProgram(home.path() + "/work/press.lqd", 16);
+    // Named relative to the working directory, as the start script passes it on.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    startProgram = "work/press.lqd";
+    start();
+    QDir::setCurrent(before);
+    ASSERT_NE(client().editor(), nullptr);
+    EXPECT_EQ(tables().ModelCode(), 16);
+    EXPECT_EQ(tables().CurrentFileName, "press.lqd");
+    EXPECT_EQ(tables().CurrentDirectory, (home.path() + "/work").toStdString());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(frame->statusPanes().text(StatusPanes::FileName), "press.lqd");
+}
+
+TEST_F(ShellTest, AMissingProgramNamedOnTheCommandLineIsReportedByName)
+{
+    startProgram = (home.path() + "/none.lqd").toStdString();
+    start();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1010);
+    ASSERT_EQ(messages.shown[0].args.size(), 1u);
+    EXPECT_NE(messages.shown[0].args[0].find((home.path() + "/none.lqd").toStdString()), std::string::npos);
+    EXPECT_NE(messages.shown[0].args[0].find("No such file"), std::string::npos);
+}
+
+TEST_F(ShellTest, ARecentProgramWhoseFileHasGoneLeavesTheFileMenu)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/work"));
+    writeProgram(home.path() + "/work/kept.lqd", 0);
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    RecentFiles lists;
+    for (const char* name : {"kept", "gone"}) ASSERT_TRUE(PutRecentFirst(lists, name, (home.path() + "/work").toStdString()));
+    ASSERT_TRUE(WriteRecentLists(dataDir().toStdString(), lists));
+    start();
+    ASSERT_EQ(frame->recentItemTexts().size(), 2);
+    client().runCommand(cmd::RecentFileFirst);   // "gone"
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1010);
+    const std::string gone = (home.path() + "/work/gone.lqd").toStdString();
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"Cannot open " + gone + ": No such file or directory"});
+    const QStringList recent = frame->recentItemTexts();
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_TRUE(recent[0].endsWith("/work/kept.lqd"));
+}
+
 TEST_F(ShellTest, TheHandOffOpensAProgramAtStart)
 {
     const QString program = home.path() + "/work/plant.lqd";
@@ -247,6 +298,14 @@ TEST_F(ShellTest, F1OpensTheShippedHelpThroughTheDesktop)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].isLocalFile());
     EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/index.html"));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Without a web browser the user is told where the page is.
+    app->setUrlOpener([](const QUrl&) { return false; });
+    QTest::keyClick(keyTarget(*frame), Qt::Key_F1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1047);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{QFileInfo(opened[0].toLocalFile()).absoluteFilePath().toStdString()});
 }
 
 TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 namespace selvan::test {
 
@@ -56,6 +57,7 @@ protected:
     void start()
     {
         app = std::make_unique<SelvanApplication>();
+        app->setStartProgram(startProgram);
         app->setMessageSink(&messages);
         app->setUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
@@ -77,6 +79,7 @@ protected:
     platform::RecordingMessageSink messages;
     ScriptedFileDialogs dialogs;
     std::vector<QUrl> opened;
+    std::string startProgram;          // the program named on the command line
     std::unique_ptr<SelvanApplication> app;
     MainWindow* frame = nullptr;
 };

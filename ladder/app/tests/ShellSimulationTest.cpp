@@ -85,3 +85,22 @@ TEST_F(ShellTest, RunStartsTheSimulationAndEndMonitorStopsIt)
     EXPECT_FALSE(client().timer(MinuteTimerId).isActive());
     EXPECT_FALSE(tables().Mode.SimInShown);
 }
+
+TEST_F(ShellTest, AfterAStartInThePanelViewThePanelKeysReachThePanel)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    client().runCommand(cmd::PanelView);
+    ASSERT_FALSE(tables().Mode.LadderView);
+    client().runCommand(cmd::SimulationStart);
+    ASSERT_TRUE(tables().Mode.SimulationMode);
+    QApplication::processEvents();
+    ASSERT_TRUE(tables().Mode.SimExtAnaInShown);   // opened last, and still the keys are the panel's
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, &client());
+    PanelState& panel = app->panelState();
+    panel.PanelMenuState = PanelStates::Home;
+    QTest::keyClick(focus, Qt::Key_1, Qt::KeypadModifier);   // ESC: the main menu
+    EXPECT_EQ(panel.PanelMenuState, PanelStates::MainMenu);
+}

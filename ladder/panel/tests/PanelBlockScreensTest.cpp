@@ -3,6 +3,7 @@
 
 #include "ladder/panel/PanelBlockScreens.h"
 
+#include <array>
 #include <random>
 
 namespace selvan::test {
@@ -152,6 +153,20 @@ TEST_F(BlockScreenTest, DataLinkWordsFollowTheStationNumber)
     p.PanelEditActive = true;
     press({K::Ok});
     EXPECT_EQ(t.block(BlockKind::L, 1)[4], 0x01);
+
+    // In mode 1 the first word shown and the one stored are 8 x (station mod 8) + 1.
+    const struct { std::array<char, 2> id; std::string words; std::uint8_t stored; } stations[] = {
+        {{'0', '7'}, "W57-64", 0x57}, {{'0', '8'}, "W01-08", 0x01}, {{'1', '0'}, "W17-24", 0x17}, {{'3', '1'}, "W57-64", 0x57},
+    };
+    for (const auto& station : stations) {
+        t.StationId = station.id;
+        t.block(BlockKind::L, 1)[4] = 0;
+        show(6, 1);
+        EXPECT_EQ(work(3).substr(3, 6), station.words) << station.id[0] << station.id[1];
+        p.PanelEditActive = true;
+        press({K::Ok});
+        EXPECT_EQ(t.block(BlockKind::L, 1)[4], station.stored) << station.id[0] << station.id[1];
+    }
 }
 
 TEST_F(BlockScreenTest, ClearBlockPromptResetsTheShownBlock)

@@ -261,6 +261,21 @@ TEST_F(PanelKeysTest, SetScreenShowsTheOptionsAndOkWritesThem)
     EXPECT_EQ(codes.codes.back(), EditorCode::ecReqShowId);
 }
 
+TEST_F(PanelKeysTest, SetScreenReachesTheTensOfTheStationNumberWithLeft)
+{
+    t.StationId = {'0', '7'};
+    openItem(6);
+    press({K::Sel, K::Left});
+    EXPECT_EQ(p.SetScreenCursor.Column, 10);
+    press({K::Up, K::Up, K::Right, K::Up, K::Ok});   // tens 0 -> 2, then units 7 -> 8
+    EXPECT_EQ(t.StationId[0], '2');
+    EXPECT_EQ(t.StationId[1], '8');
+    // The other lines have one cell: LEFT keeps the cursor on it.
+    press({K::Down, K::Left});
+    EXPECT_EQ(p.SetScreenCursor.Column, 11);
+    EXPECT_NE(p.SetScreenCursor.Row, 0);
+}
+
 TEST_F(PanelKeysTest, SetScreenSkipsTheLinkRoleAndKeepsTheDigitOnPlainModels)
 {
     t.setting(Setting::ModelCode) = 3;

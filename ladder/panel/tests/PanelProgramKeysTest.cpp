@@ -147,6 +147,17 @@ TEST_F(ProgramViewTest, VerticalLinkEditTogglesAndEscRestoresBothTables)
     EXPECT_TRUE(t.Mode.Modified);
     EXPECT_EQ(t.LinkPlane[4 * 12 + 2], LinkStored);
 
+    // UP or DOWN end the edit too; the link is kept and the program is marked changed.
+    for (const K key : {K::Up, K::Down}) {
+        at(36, 1, 5);
+        t.Mode.Modified = false;
+        press({K::Sel, key});
+        EXPECT_EQ(p.PanelMenuState, S::LcdProgram);
+        EXPECT_FALSE(p.PanelEditActive);
+        EXPECT_EQ(t.LinkPlane[4 * 12 + 5], key == K::Up ? LinkStored : 0);
+        EXPECT_TRUE(t.Mode.Modified);
+    }
+
     // The first program line has no line above to link to.
     at(0, 0, 5);
     press({K::Sel});

@@ -237,6 +237,27 @@ TEST_F(TextFieldTest, AnInlineMarkerFieldTogglesItsWorkingCopyAndOkForcesIt)
     EXPECT_EQ(t.setting(232), 8);
 }
 
+TEST_F(TextFieldTest, AMarkerRowTogglesItsOwnMarkerAndOkForcesIt)
+{
+    auto& stored = t.TextScreens[1];
+    stored[24] = 0xF1;                    // row 2: the value of M5, shown " M5=OFF"
+    stored[25] = 'M';
+    stored[26] = '5';
+    PutText(p.PanelWorkScreen, 24, " M5=OFF");
+    t.TextScreenImage[1] = p.PanelWorkScreen;
+    press({K::Sel, K::Down});
+    EXPECT_EQ(at(), std::make_pair(2, 4));
+    press({K::Sel, K::Up});
+    const auto& edits = run.ElementStates[static_cast<std::size_t>(StateRow::PanelMarkerEdit)];
+    EXPECT_EQ(edits[5], 1);
+    press({K::Down, K::Up});
+    EXPECT_EQ(edits[5], 1);
+    press({K::Ok});
+    EXPECT_EQ(run.ElementStates[static_cast<std::size_t>(StateRow::M)][5], 1);
+    EXPECT_EQ(t.setting(232), 8);
+    EXPECT_EQ(t.setting(233), 5);
+}
+
 TEST_F(TextFieldTest, OnTheStartupDisplayMarkersAreEditableOnlyWhileRunning)
 {
     run.StartupTextScreen = 2;

@@ -104,6 +104,8 @@ TEST_F(SimulationRunTest, DialogsPerViewAndModel)
         for (const auto& call : h.calls)
             if (call.rfind("ec5", 0) == 0 || call.rfind("ec6", 0) == 0) got.push_back(call);
         EXPECT_EQ(got, want) << c.model;
+        ASSERT_FALSE(h.calls.empty());
+        EXPECT_EQ(h.calls.back(), "Focus") << c.model;   // after the last input window
     }
 }
 

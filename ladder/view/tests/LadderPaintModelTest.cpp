@@ -1,5 +1,7 @@
 #include "PaintFixture.h"
 
+#include "ladder/sim/ScanSteps.h"
+
 #include <gtest/gtest.h>
 
 using namespace selvan;
@@ -216,40 +218,81 @@ TEST(LadderPaintModel, LiveStatesWhileRunning)
     f.coil(0, CoilPlain, "Q1");
     f.contact(1, 0, "D ");
     f.contact(1, 1, "d ");
-    f.coil(1, CoilPlain, "H3");
-    f.coil(2, CoilPlain, "L2");
-    f.coil(3, CoilPlain, "P1");
     f.t->Mode.SimulationMode = true;             // simulating but stopped: no overlay
     EXPECT_FALSE(f.prepare().live);
 
     f.simulateRunning();
     f.state(StateRow::I, 1) = 0;
     f.state(StateRow::I, 2) = 0;
-    f.state(StateRow::Q, 1) = 1;
     f.run.OneShotRisePlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 0))] = 1;
     f.run.OneShotFallPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 3))] = 1;  // waiting
-    f.run.Blocks.TextCoilWord[3] = 1;
-    f.run.Blocks.LinkCoilWord[2] = 1;            // L2 on
     LadderPaintModel m = f.prepare();
     EXPECT_TRUE(m.live);
     EXPECT_EQ(m.liveColour, LiveColour::Simulation);
     EXPECT_FALSE(contact(m, 0, 0).active);
     EXPECT_TRUE(contact(m, 0, 1).active) << "a normally closed contact on an operand that is off";
-    EXPECT_TRUE(contact(m, 0, 2).active) << "a straight connection always";
-    EXPECT_TRUE(row(m, 0).coil.active);
     EXPECT_TRUE(contact(m, 1, 0).active);
     EXPECT_FALSE(contact(m, 1, 1).active) << "a falling one-shot that waits";
-    EXPECT_TRUE(row(m, 1).coil.active);
     f.run.OneShotFallPlane[static_cast<std::size_t>(ProgramTables::cellOffset(1, 3))] = 0;
     EXPECT_TRUE(contact(f.prepare(), 1, 1).active) << "a falling one-shot in its pulse scan";
-    EXPECT_TRUE(row(m, 2).coil.active);
-    EXPECT_FALSE(row(m, 3).coil.active);
-    f.state(StateRow::P, 1) = 1;
-    EXPECT_TRUE(row(f.prepare(), 3).coil.active);
 
     f.t->Mode.SimulationMode = false;
     f.t->Mode.MonitorMode = true;
     EXPECT_EQ(f.prepare().liveColour, LiveColour::Monitor);
+}
+
+// Lines, links and coils are live exactly where the scan found power.
+TEST(LadderPaintModel, LinesLinksAndCoilsFollowTheScansPowerFlow)
+{
+    PaintFixture f;
+    f.contact(0, 0, "I1");                       // off: nothing right of it has power
+    f.contact(0, 1, "--");
+    f.contact(0, 2, "--");
+    f.coil(0, CoilPlain, "Q1");
+    f.contact(1, 0, "I2");                       // on: a timer that is still timing
+    f.contact(1, 1, "--");
+    f.contact(1, 2, "--");
+    f.coil(1, CoilPlain, "T1");
+    f.contact(2, 0, "I3");                       // off, but joined to line 1 right of it
+    f.link(2, 0);
+    f.contact(2, 1, "--");
+    f.contact(2, 2, "--");
+    f.coil(2, CoilPlain, "M1");
+    f.comment(3, "between");                     // line 3 on row 4, linked through the comment
+    f.contact(3, 0, "I4");
+    f.link(3, 1);
+    f.contact(3, 2, "--");
+    f.coil(3, CoilPlain, "M2");
+    f.simulateRunning();
+    f.state(StateRow::I, 2) = 1;
+    SimTimeCounters counters;
+    ScanContext scan{*f.t, f.run, counters};
+    SimSolveRungs(scan);
+    ASSERT_EQ(*f.run.state(StateRow::T, 1), 0);  // the timer has not run out
+
+    const LadderPaintModel m = f.prepare();
+    EXPECT_FALSE(contact(m, 0, 1).active) << "right of an open contact";
+    EXPECT_FALSE(contact(m, 0, 2).active);
+    EXPECT_FALSE(row(m, 0).coil.active);
+    EXPECT_TRUE(contact(m, 1, 1).active);
+    EXPECT_TRUE(row(m, 1).coil.active) << "a timer coil with power while it times";
+    EXPECT_TRUE(row(m, 1).links[0].active);
+    EXPECT_TRUE(row(m, 2).links[0].active);
+    EXPECT_TRUE(contact(m, 2, 1).active) << "powered through the link";
+    EXPECT_TRUE(row(m, 2).coil.active);
+    EXPECT_FALSE(contact(m, 2, 0).active);
+    ASSERT_TRUE(row(m, 3).comment);
+    EXPECT_TRUE(row(m, 3).commentLinksActive[1]);
+    EXPECT_TRUE(row(m, 4).links[1].active);
+    EXPECT_TRUE(row(m, 4).coil.active);
+
+    f.state(StateRow::I, 2) = 0;                 // the next scan: no power anywhere
+    SimSolveRungs(scan);
+    const LadderPaintModel off = f.prepare();
+    EXPECT_FALSE(row(off, 1).coil.active);
+    EXPECT_FALSE(row(off, 2).links[0].active);
+    EXPECT_FALSE(row(off, 3).commentLinksActive[1]);
+    EXPECT_FALSE(row(off, 4).coil.active);
 }
 
 TEST(LadderPaintModel, BalloonIsDrawnAndErasedWhenTheCursorLeaves)

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace selvan;
@@ -140,6 +142,9 @@ TEST(LadderViewPainter, LiveColoursWhileRunning)
 
     f.simulateRunning();
     f.state(StateRow::Q, 1) = 1;
+    // Power as the scan leaves it: through the link, along line 1 and into Q1.
+    for (const auto [line, cell] : {std::pair{0, 0}, {1, 0}, {0, 2}})
+        f.run.PowerFlowPlane[static_cast<std::size_t>(ProgramTables::cellOffset(line, JunctionColumn[cell]))] = 1;
     const QImage& running = f.paint();
     const QRgb Green = qRgb(0, 250, 0);
     EXPECT_EQ(bar(running, 0), Green) << "I1 on";
@@ -148,14 +153,21 @@ TEST(LadderViewPainter, LiveColoursWhileRunning)
     EXPECT_EQ(running.pixel(cellX(2) + 24, ym - 10), White) << "an inactive element stays thin";
     EXPECT_EQ(bar(running, 2), Green) << "i3: normally closed on an operand that is off";
     EXPECT_EQ(coilTop(running), Green);
-    EXPECT_EQ(link(running), Green) << "every vertical link";
-    EXPECT_EQ(running.pixel(cellX(0) + 60, g::RowCentre(1)), Green) << "every straight connection";
+    EXPECT_EQ(link(running), Green) << "a vertical link with power";
+    EXPECT_EQ(running.pixel(cellX(0) + 60, g::RowCentre(1)), Green) << "a straight connection with power";
+
+    // Without power the link, the line and the coil stay thin blue.
+    f.run.PowerFlowPlane.fill(0);
+    const QImage& unpowered = f.paint();
+    EXPECT_EQ(link(unpowered), Blue);
+    EXPECT_EQ(unpowered.pixel(cellX(0) + 60, g::RowCentre(1)), Blue);
+    EXPECT_EQ(coilTop(unpowered), Blue);
+    EXPECT_EQ(bar(unpowered, 0), Green) << "I1 still conducts";
 
     f.t->Mode.SimulationMode = false;
     f.t->Mode.MonitorMode = true;
     const QImage& monitored = f.paint();
     EXPECT_EQ(bar(monitored, 0), qRgb(255, 0, 255));
-    EXPECT_EQ(link(monitored), qRgb(255, 0, 255));
 }
 
 TEST(LadderViewPainter, CursorAndSelectionMaskTheCells)

@@ -1,0 +1,86 @@
+// The diagram view repaints after every edit and at every simulation tick: how long a
+// full repaint of one page takes at zoom 1, preparation and drawing, for a page filled
+// with blocks of every kind and the wires between them.
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/DiagramDocument.h"
+#include "diagram/model/PinLayout.h"
+#include "diagram/view/BasicEditOps.h"
+#include "diagram/view/DiagramPainter.h"
+#include "diagram/view/EditorController.h"
+#include "diagram/view/Junctions.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace dorvik;
+
+// Eight columns of seven blocks, each block's output wired to an input of the next
+// column, every third output feeding two inputs.
+struct Page {
+    CMirelPCDoc doc;
+    BasicEditOps ops{doc};
+    ViewPort vp{1200, 800, 0, 0, 1.0f, 1};
+
+    Page()
+    {
+        const int types[] = {24, 28, 30, 17, 16, 18, 20, 21, 22, 23, 25, 29, 31, 26};
+        Diagram& d = doc.m_diagram;
+        int n = 0;
+        for (int col = 0; col < 8; ++col) {
+            for (int row = 0; row < 7; ++row) {
+                auto block = MakeBlock(types[n % 14]);
+                block->SetLabel(ops.NextFreeLabel("B"));
+                block->SetComment("step " + std::to_string(n));
+                block->m_x = 40 + col * 130;
+                block->m_y = 40 + row * 90;
+                MakeBlockPins(*block, 0, d.m_linkList);
+                d.m_blockList.Append(std::move(block));
+                ++n;
+            }
+        }
+        const auto& pins = d.m_linkList.Pins();
+        std::vector<int> outputs, inputs;
+        for (std::size_t i = 0; i < pins.size(); ++i) (pins[i].IsOutput() ? outputs : inputs).push_back(static_cast<int>(i));
+        std::size_t in = 0;
+        for (std::size_t o = 0; o < outputs.size() && in < inputs.size(); ++o) {
+            const int fan = o % 3 == 0 ? 2 : 1;
+            for (int k = 0; k < fan && in < inputs.size(); ++k, ++in)
+                if (pins[static_cast<std::size_t>(outputs[o])].m_strLabel != pins[static_cast<std::size_t>(inputs[in])].m_strLabel)
+                    ops.AddLink(outputs[o], inputs[in]);
+        }
+        d.m_blockList.At(3)->m_bSelected = 1;
+    }
+};
+
+void BM_RepaintDiagramPage(benchmark::State& state)
+{
+    Page page;
+    BlockPictures pictures;
+    QImage image(page.vp.clientWidth, page.vp.clientHeight, QImage::Format_RGB32);
+    const auto measure = [](const std::string& text) { return LogicalPoint{8 * static_cast<int>(text.size()), 16}; };
+    for (auto _ : state) {
+        PrepareDiagram(page.doc.m_diagram, page.vp, measure);
+        const auto dots = JunctionDots(page.doc.m_diagram.m_linkList, page.doc.m_diagram.m_wireList);
+        QPainter p(&image);
+        PaintDiagram(p, page.doc.m_diagram, page.vp, DiagramOverlay{}, dots, pictures);
+    }
+    state.counters["blocks"] = static_cast<double>(page.doc.m_diagram.m_blockList.Count());
+    state.counters["wires"] = static_cast<double>(page.doc.m_diagram.m_wireList.Count());
+}
+BENCHMARK(BM_RepaintDiagramPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

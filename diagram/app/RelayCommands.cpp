@@ -1,0 +1,113 @@
+#include "diagram/app/RelayCommands.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/DorvikApplication.h"
+#include "diagram/link/LinkCommandRules.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
+#include "diagram/view/DiagramWindow.h"
+
+namespace dorvik {
+
+RelayCommands::RelayCommands(MainWindow& frame, DorvikApplication& app)
+    : frame_(frame), app_(app), link_(app.settings(), app.strings(), app.messages())
+{
+}
+
+RelayCommands::~RelayCommands()
+{
+    // The diagram windows may outlive the commands by a moment while the frame goes.
+    for (auto& [child, d] : diagrams_) QObject::disconnect(d.closed);
+}
+
+bool RelayCommands::Handles(int command)
+{
+    return command == cmd::DeviceConnect || command == cmd::DeviceClock || command == cmd::DevicePassword
+        || command == cmd::DeviceLanguage || command == cmd::DeviceSettings;
+}
+
+bool RelayCommands::Enabled(int command, const DiagramView* view) const
+{
+    if (!view) return false;
+    LinkViewState state;
+    state.connected = view->m_bConnected;
+    state.monitoring = view->m_bMonitoring;
+    state.uploading = view->m_bUploading;
+    state.downloading = view->m_bDownloading;
+    state.simulating = view->m_bSimulating;
+    return LinkCommandEnabled(command, state);
+}
+
+DocumentLinkSettings& RelayCommands::settingsOf(DiagramWindow& child)
+{
+    Diagram& d = diagrams_[&child];
+    if (!d.settings) {
+        d.settings = std::make_unique<DocumentLinkSettings>(child.Document());
+        d.closed = QObject::connect(&child, &QObject::destroyed, &frame_, [this, c = &child] {
+            const auto it = diagrams_.find(c);
+            if (it == diagrams_.end()) return;
+            link_.Unbind(*it->second.settings);
+            diagrams_.erase(it);
+        });
+    }
+    return *d.settings;
+}
+
+LinkViewHooks RelayCommands::hooksFor(DiagramWindow& child)
+{
+    LinkViewHooks hooks;
+    // The view's poll and transfer timers come with monitoring and the transfers; the
+    // link's own changes reach the view's flags and the status bar here.
+    hooks.repaint = [&child] { child.View().viewport()->update(); };
+    hooks.killTimer = [this, &child](int) { syncView(child); };
+    return hooks;
+}
+
+void RelayCommands::syncView(DiagramWindow& child)
+{
+    DiagramView& view = child.View();
+    const bool connected = link_.Connected(settingsOf(child));
+    view.m_bConnected = connected;
+    if (connected) view.m_strDeviceText = link_.session().m_strDeviceText;
+    if (frame_.ActiveChild() == &child) {
+        frame_.SetStatusText(1, connected ? view.m_strDeviceText : "*.*");
+        frame_.SetStatusText(3, app_.strings().text(connected ? StrOnline : StrOffline));
+        frame_.SetStatusText(4, child.Document().Model() ? child.Document().Model()->m_strName : std::string());
+    }
+    frame_.UpdateCommands();
+}
+
+void RelayCommands::onConnect(DiagramWindow& child)
+{
+    const ConnectResult r = link_.OnDeviceConnect(settingsOf(child), &child.View(), hooksFor(child));
+    syncView(child);
+    if (r.kind != ConnectResult::Kind::Unsuitable) return;
+    // The relay does not suit this diagram: a new diagram of the relay's model takes
+    // the link; this one stays unconnected.
+    DiagramWindow* fresh = app_.OnNewDiagramOfModel(r.modelIndex, link_.session().g_nIdNumber);
+    if (!fresh) {
+        link_.line().close();
+        return;
+    }
+    link_.OnDeviceReconnect(settingsOf(*fresh), &fresh->View(), hooksFor(*fresh));
+    syncView(*fresh);
+    syncView(child);
+}
+
+void RelayCommands::Run(int command, DiagramWindow* child)
+{
+    if (!child) return;
+    QWidget* view = &child->View();
+    DocumentLinkSettings& settings = settingsOf(*child);
+    switch (command) {
+    case cmd::DeviceConnect: onConnect(*child); break;
+    case cmd::DeviceClock: link_.OnDeviceClock(view); break;
+    case cmd::DevicePassword: link_.OnDevicePassword(view); break;
+    case cmd::DeviceLanguage: link_.OnDeviceLanguage(view); break;
+    case cmd::DeviceSettings: link_.OnDeviceSettings(settings, view); break;
+    default: return;
+    }
+    syncView(*child);
+}
+
+} // namespace dorvik

@@ -1,0 +1,50 @@
+#pragma once
+// The Relay menu's commands that work on a diagram's settings alone: connect, the relay
+// clock, password, menu language and settings. The program's one relay link is here;
+// the diagram window that connected is its link view, and its view's flags follow the
+// link.
+#include "diagram/link/DocumentLinkSettings.h"
+#include "diagram/link/RelayLink.h"
+
+#include <QMetaObject>
+
+#include <map>
+#include <memory>
+
+namespace dorvik {
+
+class DiagramWindow;
+class MainWindow;
+class DorvikApplication;
+class DiagramView;
+
+class RelayCommands {
+public:
+    RelayCommands(MainWindow& frame, DorvikApplication& app);
+    ~RelayCommands();
+
+    // The commands carried out here.
+    static bool Handles(int command);
+    bool Enabled(int command, const DiagramView* view) const;
+    void Run(int command, DiagramWindow* child);
+
+    RelayLink& link() { return link_; }
+
+private:
+    DocumentLinkSettings& settingsOf(DiagramWindow& child);
+    LinkViewHooks hooksFor(DiagramWindow& child);
+    void onConnect(DiagramWindow& child);
+    // The view's flags and the status panes after the link changed.
+    void syncView(DiagramWindow& child);
+
+    MainWindow& frame_;
+    DorvikApplication& app_;
+    RelayLink link_;
+    struct Diagram {
+        std::unique_ptr<DocumentLinkSettings> settings;
+        QMetaObject::Connection closed;
+    };
+    std::map<const DiagramWindow*, Diagram> diagrams_;
+};
+
+} // namespace dorvik

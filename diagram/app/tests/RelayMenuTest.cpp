@@ -1,0 +1,85 @@
+// The Relay menu on the main window: connect through the port dialog to the virtual
+// relay, the commands it enables, and a relay of another model taking a new diagram.
+#include "ShellFixture.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/RelayCommands.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+using namespace dorvik;
+
+namespace {
+
+class RelayMenu : public ShellFixture {
+protected:
+    relaytest::VirtualRelay relay;
+
+    void start(int relayModelCode)
+    {
+        relay.with([&](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 0, relayModelCode); });
+        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+        answer = 4;   // a diagram of model code 0x10
+        ASSERT_TRUE(app->InitInstance({}));
+        app->frame()->show();
+    }
+    // Connect, with OK pressed in the port dialog.
+    void connect()
+    {
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->OnOK();
+        });
+        app->frame()->action(cmd::DeviceConnect)->trigger();
+    }
+    bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
+};
+
+} // namespace
+
+TEST_F(RelayMenu, ConnectPutsTheDiagramOnline)
+{
+    start(0x10);
+    DiagramWindow& child = *app->frame()->Children().front();
+    EXPECT_TRUE(enabled(cmd::DeviceConnect));
+    EXPECT_TRUE(enabled(cmd::DeviceSettings));
+    EXPECT_FALSE(enabled(cmd::DeviceLanguage));
+    EXPECT_FALSE(enabled(cmd::DeviceClock));
+
+    connect();
+    EXPECT_TRUE(child.View().m_bConnected);
+    EXPECT_EQ(relay.receivedCommands(), (std::vector<std::string>{"MR", "SR", "MR"}));
+    EXPECT_TRUE(app->frame()->paneText(3).contains(QString::fromStdString(app->strings().text(62238))));
+    EXPECT_TRUE(app->frame()->paneText(1).contains(QStringLiteral("2.1")));
+    EXPECT_TRUE(enabled(cmd::DeviceLanguage));
+    EXPECT_TRUE(enabled(cmd::DeviceClock));
+    EXPECT_TRUE(enabled(cmd::DevicePassword));
+
+    // Closing the diagram window ends the link.
+    child.CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(app->frame()->relay().link().line().isOpen());
+}
+
+TEST_F(RelayMenu, ARelayOfAnotherModelTakesANewDiagram)
+{
+    start(0x00);      // no wide panel: it cannot take the diagram's model
+    DiagramWindow& first = *app->frame()->Children().front();
+    connect();
+    ASSERT_EQ(app->frame()->Children().size(), 2u);
+    DiagramWindow& fresh = *app->frame()->Children().back();
+    EXPECT_EQ(fresh.Document().m_nModelIndex, 1);
+    EXPECT_TRUE(fresh.View().m_bConnected);
+    EXPECT_FALSE(first.View().m_bConnected);
+    EXPECT_EQ(modelQuestions, 1) << "the new diagram takes the relay's model without asking";
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The drawn part of the screen editor: the 4 x 12 LCD preview with its cursor underline
+// and the palette of the current page, at the pixel layout of the editor's client area.
+// A press on a preview cell or a palette item is passed to the editor.
+#include "diagram/dialogs/screens/ScreenEditor.h"
+#include "diagram/model/GlyphFont.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace selvan {
+class LcdGlyphImages;
+}
+
+namespace dorvik {
+
+struct ScreenLayout {
+    QRect previewArea{12, 60, 157, 81};
+    QRect paletteArea{10, 305, 466, 121};
+    std::vector<QRect> previewCells;  // 48
+    std::vector<QRect> charCells;     // 216
+    std::vector<QRect> glyphCells;    // 100
+    std::vector<QRect> cursorCells;   // 48
+    static ScreenLayout Normal();
+};
+
+class ScreenCanvas : public QWidget {
+    Q_OBJECT
+public:
+    ScreenCanvas(ScreenEditor& editor, const GlyphFont* font, const BuiltinGlyphTable* builtin, QWidget* parent);
+    ~ScreenCanvas() override;
+
+    const ScreenLayout& layout() const { return layout_; }
+    bool cursorPhase() const { return phase_; }
+    void Blink() { phase_ = !phase_; update(); }
+
+signals:
+    // After a press changed the cursor or the screen.
+    void previewClicked();
+    void paletteClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    std::optional<int> HitPreview(QPoint p) const;
+    std::optional<int> HitPalette(QPoint p) const;
+    const UserGlyph* PairGlyph(int prefixGlyph, int number) const;
+
+    ScreenEditor& editor_;
+    const GlyphFont* font_;
+    const BuiltinGlyphTable* builtin_;
+    ScreenLayout layout_;
+    std::unique_ptr<selvan::LcdGlyphImages> images_;
+    std::unique_ptr<selvan::LcdGlyphImages> paletteImages_;
+    bool phase_ = false;
+};
+
+// A 16 x 16 glyph as a picture of `size`, set pixels black on `paper`, the glyph's
+// top-left pixel at `origin`.
+QImage GlyphPicture(const UserGlyph& glyph, QSize size, QPoint origin, const QColor& paper = Qt::white);
+
+} // namespace dorvik

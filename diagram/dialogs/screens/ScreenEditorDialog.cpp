@@ -1,0 +1,303 @@
+#include "diagram/dialogs/screens/ScreenEditorDialog.h"
+
+#include "diagram/dialogs/screens/GlyphEditorDialog.h"
+#include "diagram/dialogs/screens/ScreenCanvas.h"
+#include "diagram/dialogs/screens/ScreenStrings.h"
+#include "diagram/model/DiagramDocument.h"
+#include "diagram/model/MessageDialogs.h"
+#include "diagram/model/StringIds.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace dorvik {
+
+namespace {
+
+QString text(const platform::StringTable& s, int id) { return QString::fromStdString(s.text(id)); }
+
+// The small picture of a block kind in the block list, 48 x 16: the kind's letters in a
+// frame, filled for the second form of a kind (timers of modes 2, 3 and 6, mode-7
+// counters, comparators of one input).
+QIcon BlockListIcon(int image)
+{
+    struct Picture {
+        int image;
+        const char* letters;
+        bool filled;
+    };
+    static constexpr std::array<Picture, 11> pictures{{{0, "T", false}, {1, "T", true}, {2, "C", false},
+                                                       {3, "C", true}, {4, "RTC", false}, {5, "G", true},
+                                                       {6, "G", false}, {9, "I", false}, {13, "M", false},
+                                                       {14, "N", false}, {17, "X", false}}};
+    QPixmap pixmap(48, 16);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    for (const Picture& pic : pictures) {
+        if (pic.image != image) continue;
+        const QRect frame(8, 1, 31, 13);
+        p.setPen(Qt::black);
+        if (pic.filled) p.fillRect(frame, QColor(40, 40, 120));
+        p.drawRect(frame);
+        p.setPen(pic.filled ? Qt::white : Qt::black);
+        QFont font = p.font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(frame, Qt::AlignCenter, QString::fromLatin1(pic.letters));
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo* model,
+                                       const ScreenEditorSupport& support, QWidget* parent)
+    : QDialog(parent), support_(support), editor_(diagram, model, support.renderer)
+{
+    const platform::StringTable& s = *support.strings;
+    setWindowTitle(text(s, StrScreenEditorTitle));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(590, 440);
+
+    canvas_ = new ScreenCanvas(editor_, support.glyphFont, support.builtinGlyphs, this);
+    canvas_->move(0, 0);
+
+    auto* choice = new QLabel(text(s, StrScreenChoice), this);
+    choice->setGeometry(12, 8, 156, 18);
+    combo_ = new QComboBox(this);
+    combo_->setGeometry(12, 28, 156, 24);
+    for (const std::string& name : editor_.ScreenNames()) combo_->addItem(QString::fromStdString(name));
+
+    shown_ = new QCheckBox(text(s, StrScreenShown), this);
+    shown_->setGeometry(12, 150, 170, 20);
+    rowField_ = new QCheckBox(text(s, StrScreenRowField), this);
+    rowField_->setGeometry(12, 172, 170, 20);
+    fixedRow_ = new QCheckBox(text(s, StrScreenFixedRow), this);
+    fixedRow_->setGeometry(12, 204, 170, 20);
+    fixedText_ = new QLineEdit(this);
+    fixedText_->setGeometry(12, 226, 110, 24);
+    applyText_ = new QPushButton(text(s, StrScreenApplyText), this);
+    applyText_->setGeometry(126, 226, 56, 24);
+    auto* clear = new QPushButton(text(s, StrScreenClear), this);
+    clear->setGeometry(12, 262, 110, 26);
+
+    auto* blocksLabel = new QLabel(text(s, StrScreenBlocks), this);
+    blocksLabel->setGeometry(190, 8, 140, 18);
+    blocks_ = new QListWidget(this);
+    blocks_->setGeometry(190, 28, 140, 196);
+    blocks_->setIconSize(QSize(48, 16));
+    for (const ScreenEditor::BlockRow& row : editor_.BlockRows()) {
+        QString item = QString::fromStdString(row.label);
+        if (row.modeStringId) item += QLatin1Char(' ') + text(s, row.modeStringId);
+        blocks_->addItem(new QListWidgetItem(BlockListIcon(row.image), item));
+    }
+    auto* valuesLabel = new QLabel(text(s, StrScreenValues), this);
+    valuesLabel->setGeometry(338, 8, 140, 18);
+    values_ = new QListWidget(this);
+    values_->setGeometry(338, 28, 140, 196);
+
+    auto* group = new QButtonGroup(this);
+    const std::array<int, 3> pageTexts{StrPageCharacters, StrPageBuiltin, StrPageUser};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(text(s, pageTexts[static_cast<std::size_t>(i)]), this);
+        radio->setGeometry(190, 232 + 22 * i, 140, 20);
+        group->addButton(radio, i);
+        pages_[static_cast<std::size_t>(i)] = radio;
+    }
+    pages_[0]->setChecked(true);
+    // The user glyph page is offered on a Chinese system only; both glyph pages need the
+    // glyph font.
+    pages_[2]->setVisible(support.language != DisplayLanguage::English);
+    pages_[1]->setEnabled(support.glyphFont != nullptr);
+    pages_[2]->setEnabled(support.glyphFont != nullptr);
+    glyphButton_ = new QPushButton(text(s, StrEditUserGlyphs), this);
+    glyphButton_->setGeometry(338, 232, 140, 26);
+    glyphButton_->hide();
+    auto* analog = new QPushButton(text(s, StrAnalogSettings), this);
+    analog->setGeometry(338, 266, 140, 26);
+    analog->setEnabled(static_cast<bool>(support.analogSettings));
+
+    auto* ok = new QPushButton(text(s, StrButtonOk), this);
+    ok->setGeometry(490, 20, 88, 28);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(text(s, StrButtonCancel), this);
+    cancel->setGeometry(490, 56, 88, 28);
+
+    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (syncing_ || index < 0) return;
+        editor_.SelectScreen(index);
+        SyncControls();
+        canvas_->update();
+    });
+    connect(shown_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!syncing_) editor_.SetShown(on);
+    });
+    connect(rowField_, &QCheckBox::toggled, this, [this](bool on) {
+        if (syncing_) return;
+        editor_.SetRowField(on);
+        FillValueList();
+    });
+    connect(fixedRow_, &QCheckBox::toggled, this, [this](bool on) {
+        if (syncing_) return;
+        editor_.SetFixedRow(on);
+        SyncControls();
+        canvas_->update();
+    });
+    connect(fixedText_, &QLineEdit::textEdited, this, [this](const QString& now) {
+        // A text of more than 11 characters is refused: the previous one comes back.
+        if (!editor_.SetFixedText(now.toLatin1().toStdString()))
+            fixedText_->setText(QString::fromLatin1(editor_.FixedText().c_str()));
+    });
+    connect(applyText_, &QPushButton::clicked, this, [this] {
+        editor_.ApplyFixedText();
+        canvas_->update();
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        editor_.ClearScreen();
+        canvas_->update();
+    });
+    connect(blocks_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (syncing_) return;
+        editor_.SelectBlock(row);
+        FillValueList();
+    });
+    connect(values_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!item || !item->isSelected()) return;
+        editor_.InsertValue(values_->row(item));
+        canvas_->update();
+        blocks_->scrollToItem(blocks_->currentItem());
+        values_->setFocus();
+    });
+    connect(group, &QButtonGroup::idClicked, this, &ScreenEditorDialog::OnPage);
+    connect(glyphButton_, &QPushButton::clicked, this, &ScreenEditorDialog::OnEditUserGlyphs);
+    connect(analog, &QPushButton::clicked, this, [this] {
+        if (support_.analogSettings && support_.analogSettings()) analogChanged_ = true;
+    });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(canvas_, &ScreenCanvas::previewClicked, this, &ScreenEditorDialog::Refresh);
+    connect(canvas_, &ScreenCanvas::paletteClicked, this, &ScreenEditorDialog::Refresh);
+
+    blink_ = new QTimer(this);
+    connect(blink_, &QTimer::timeout, this, &ScreenEditorDialog::OnTimer);
+    blink_->start(400);
+    SyncControls();
+    canvas_->lower();
+}
+
+ScreenEditorDialog::~ScreenEditorDialog() = default;
+
+void ScreenEditorDialog::ShowScreenOf(const CItemBase* block)
+{
+    if (!block) return;
+    const std::vector<std::string> names = editor_.ScreenNames();
+    for (std::size_t i = 0; i < names.size() && editor_.TextDisplayCount() > 0; ++i)
+        if (names[i] == block->m_strLabel) combo_->setCurrentIndex(static_cast<int>(i));
+}
+
+void ScreenEditorDialog::SyncControls()
+{
+    syncing_ = true;
+    combo_->setCurrentIndex(editor_.CurrentScreen());
+    shown_->setChecked(editor_.Shown());
+    rowField_->setChecked(editor_.RowField());
+    fixedRow_->setChecked(editor_.FixedRow());
+    fixedText_->setEnabled(editor_.FixedRow());
+    applyText_->setEnabled(editor_.FixedRow());
+    syncing_ = false;
+}
+
+void ScreenEditorDialog::FillValueList()
+{
+    const platform::StringTable& s = *support_.strings;
+    values_->clear();
+    for (const ValueEntry& e : editor_.ValueEntries())
+        values_->addItem(e.stringId ? text(s, e.stringId) : QString::fromStdString(e.literal));
+    if (blocks_->currentItem()) blocks_->scrollToItem(blocks_->currentItem());
+}
+
+// After a press into the preview or the palette: the lists show what the editor selected.
+void ScreenEditorDialog::Refresh()
+{
+    syncing_ = true;
+    rowField_->setChecked(editor_.RowField());
+    blocks_->setCurrentRow(editor_.SelectedBlock());
+    if (editor_.SelectedBlock() < 0) blocks_->clearSelection();
+    syncing_ = false;
+    FillValueList();
+    if (editor_.SelectedValue() >= 0) {
+        values_->setCurrentRow(editor_.SelectedValue());
+        values_->setFocus();
+    }
+}
+
+void ScreenEditorDialog::OnPage(int page)
+{
+    editor_.SetPage(static_cast<PalettePage>(page));
+    glyphButton_->setVisible(page == 2);
+    canvas_->update();
+}
+
+void ScreenEditorDialog::OnTimer() { canvas_->Blink(); }
+
+void ScreenEditorDialog::OnEditUserGlyphs()
+{
+    if (glyphRunner_) {
+        glyphRunner_(*this);
+    } else {
+        GlyphEditorDialog dlg(editor_.UserGlyphs(), support_.glyphFont,
+                              support_.language == DisplayLanguage::Traditional, support_.big5Table,
+                              *support_.strings, *support_.messages, this);
+        if (dlg.exec() == QDialog::Accepted) editor_.TakeGlyphEdit(dlg.editor().Glyphs(), dlg.editor().Changed());
+    }
+    canvas_->update();
+}
+
+void ScreenEditorDialog::closeEvent(QCloseEvent* event)
+{
+    if (!editor_.AskOnClose()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    CYesNoCancelDlg ask;
+    ask.m_nText = StrScreensChanged;
+    ask.DoModal(*support_.messages);
+    switch (ask.m_nResult) {
+    case 2: // yes: written back as OK does
+        event->accept();
+        accept();
+        break;
+    case 1: // no
+        event->accept();
+        reject();
+        break;
+    default: event->ignore(); break;
+    }
+}
+
+bool OpenScreenEditor(CMirelPCDoc& doc, const CItemBase* block, const ScreenEditorSupport& support, QWidget* parent)
+{
+    ScreenEditorDialog dlg(doc.m_diagram, doc.Model(), support, parent);
+    dlg.ShowScreenOf(block);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (dlg.AnalogSettingsChanged()) doc.m_bModified = true;
+    if (!ok) return false;
+    dlg.editor().WriteBack(doc.m_diagram);
+    doc.PushUndo();
+    doc.m_bModified = true;
+    return true;
+}
+
+} // namespace dorvik

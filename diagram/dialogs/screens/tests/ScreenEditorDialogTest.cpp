@@ -1,0 +1,229 @@
+#include "diagram/dialogs/screens/GlyphEditorDialog.h"
+#include "diagram/dialogs/screens/ScreenCanvas.h"
+#include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/DiagramDocument.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace dorvik {
+namespace {
+
+// Saves a picture of a window when LRT_SHOT_DIR names a folder.
+void SaveShot(QWidget& w, const char* name)
+{
+    const QByteArray dir = qgetenv("LRT_SHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+GlyphFont DiagonalFont()
+{
+    std::vector<std::uint8_t> bytes(16 * 94 * GlyphBytes, 0);
+    for (std::size_t g = 0; g < bytes.size() / GlyphBytes; ++g)
+        for (int y = 0; y < 16; ++y) {
+            bytes[g * GlyphBytes + static_cast<std::size_t>(2 * y + y / 8)] |= static_cast<std::uint8_t>(0x80 >> (y % 8));
+            bytes[g * GlyphBytes + static_cast<std::size_t>(2 * y)] |= 0x80;
+        }
+    return GlyphFont(std::move(bytes));
+}
+
+struct ScreenDialogFixture : ::testing::Test {
+    platform::StringTable strings;
+    platform::RecordingMessageSink messages;
+    GlyphFont font = DiagonalFont();
+    BuiltinGlyphTable builtin{};
+    ScreenEditorSupport support;
+    CMirelPCDoc doc;
+
+    ScreenDialogFixture()
+    {
+        strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik/strings-en.txt");
+        support.strings = &strings;
+        support.messages = &messages;
+        support.glyphFont = &font;
+        support.builtinGlyphs = &builtin;
+        support.language = DisplayLanguage::Simplified;
+        builtin[4] = font.Glyph({0xB0, 0xA1}).value();
+        for (const char* label : {"H01", "H02"}) {
+            auto hmi = std::make_unique<CHMI>();
+            hmi->m_strLabel = label;
+            doc.m_diagram.m_blockList.Append(std::move(hmi));
+        }
+        auto timer = std::make_unique<CTimer>();
+        timer->m_strLabel = "B01";
+        timer->m_nTimerNo1 = 1;
+        timer->m_fPreset1 = 5.0f;
+        doc.m_diagram.m_blockList.Append(std::move(timer));
+        doc.ResetUndoHistory();
+    }
+
+    const CHMI& Hmi(const char* label)
+    {
+        return static_cast<const CHMI&>(*doc.m_diagram.m_blockList.At(doc.m_diagram.m_blockList.FindLabel(label)));
+    }
+
+    // Runs the editor from its entry point; `act` drives the open window.
+    bool RunEditor(const CItemBase* block, std::function<void(ScreenEditorDialog&)> act)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<ScreenEditorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            act(*dlg);
+            if (dlg->isVisible()) dlg->reject();
+        });
+        return OpenScreenEditor(doc, block, support, nullptr);
+    }
+
+    static void ClickCell(ScreenEditorDialog& dlg, const QRect& cell)
+    {
+        QTest::mouseClick(dlg.canvas(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+TEST_F(ScreenDialogFixture, OkWritesTheScreensBackWithAnUndoStep)
+{
+    const bool ok = RunEditor(doc.m_diagram.m_blockList.At(1), [](ScreenEditorDialog& dlg) {
+        EXPECT_EQ(dlg.screenCombo()->currentText(), "H02");
+        const ScreenLayout& l = dlg.canvas()->layout();
+        ClickCell(dlg, l.previewCells[13]);
+        ClickCell(dlg, l.charCells[33]); // 'A'
+        ClickCell(dlg, l.charCells[34]); // 'B'
+        dlg.blockList()->setCurrentRow(0);
+        ASSERT_EQ(dlg.valueList()->count(), 2);
+        ClickCell(dlg, l.previewCells[0]);
+        dlg.blockList()->setCurrentRow(0);
+        QListWidgetItem* preset = dlg.valueList()->item(0);
+        preset->setSelected(true);
+        emit dlg.valueList()->itemClicked(preset);
+        SaveShot(dlg, "screen-editor");
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == "OK") b->click();
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Hmi("H02").m_chCells[13], 'A');
+    EXPECT_EQ(Hmi("H02").m_chCells[14], 'B');
+    EXPECT_EQ(Hmi("H02").m_nCellGlyph[14], 313);
+    EXPECT_EQ(Hmi("H02").m_chCells[0], 0xF0);
+    EXPECT_EQ(Hmi("H02").m_chCells[1], 'T');
+    EXPECT_EQ(Hmi("H01").m_chCells[13], ' ');
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_TRUE(doc.CanUndo());
+    doc.OnEditUndo();
+    EXPECT_EQ(Hmi("H02").m_chCells[13], ' ');
+}
+
+TEST_F(ScreenDialogFixture, TitleBarCloseAsksOnlyAfterAChange)
+{
+    // Toggles alone: no question, nothing written.
+    EXPECT_FALSE(RunEditor(nullptr, [](ScreenEditorDialog& dlg) {
+        dlg.shownBox()->click();
+        dlg.fixedRowBox()->click();
+        dlg.close();
+        EXPECT_FALSE(dlg.isVisible());
+    }));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Hmi("H01").m_bHidden, 0);
+
+    // A change: Cancel keeps the window, No closes without writing.
+    messages.answers = {platform::MessageAnswer::Cancel, platform::MessageAnswer::No};
+    EXPECT_FALSE(RunEditor(nullptr, [](ScreenEditorDialog& dlg) {
+        ClickCell(dlg, dlg.canvas()->layout().charCells[33]);
+        dlg.close();
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.close();
+        EXPECT_FALSE(dlg.isVisible());
+    }));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].textId, 62240);
+    EXPECT_EQ(Hmi("H01").m_chCells[0], ' ');
+    EXPECT_FALSE(doc.m_bModified);
+
+    // Yes writes back as OK does.
+    messages.answers = {platform::MessageAnswer::Yes};
+    EXPECT_TRUE(RunEditor(nullptr, [](ScreenEditorDialog& dlg) {
+        ClickCell(dlg, dlg.canvas()->layout().charCells[33]);
+        dlg.close();
+    }));
+    EXPECT_EQ(Hmi("H01").m_chCells[0], 'A');
+}
+
+TEST_F(ScreenDialogFixture, GlyphPagesNeedTheFontAndTheUserPageAChineseSystem)
+{
+    {
+        ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+        EXPECT_TRUE(dlg.pageButton(1)->isEnabled());
+        EXPECT_FALSE(dlg.pageButton(2)->isHidden());
+        EXPECT_TRUE(dlg.userGlyphButton()->isHidden());
+        dlg.pageButton(2)->click();
+        EXPECT_FALSE(dlg.userGlyphButton()->isHidden());
+        ClickCell(dlg, dlg.canvas()->layout().glyphCells[0]);
+        EXPECT_EQ(dlg.editor().Current().m_chCells[0], 0xFE);
+    }
+    support.glyphFont = nullptr;
+    support.language = DisplayLanguage::English;
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    EXPECT_FALSE(dlg.pageButton(1)->isEnabled());
+    EXPECT_FALSE(dlg.pageButton(2)->isEnabled());
+    EXPECT_TRUE(dlg.pageButton(2)->isHidden());
+}
+
+TEST_F(ScreenDialogFixture, GlyphEditorFetchesAndAddsToTheModifiedFlag)
+{
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    dlg.pageButton(1)->click();
+    ClickCell(dlg, dlg.canvas()->layout().glyphCells[2]); // built-in slot 4
+    dlg.pageButton(2)->click();
+    ASSERT_TRUE(dlg.editor().Modified());
+    QTimer::singleShot(0, [&] {
+        auto* glyphs = qobject_cast<GlyphEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(glyphs, nullptr);
+        QTest::mouseClick(glyphs->slotsView(), Qt::LeftButton, {}, GlyphSlotsView::SlotRect(39).center());
+        QApplication::setActiveWindow(glyphs);
+        glyphs->textEdit()->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, glyphs->textEdit());
+        for (const QString& ch : {QString::fromUtf8("啊"), QString::fromUtf8("阿")}) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+            QApplication::sendEvent(focus, &key);
+        }
+        glyphs->fetchButton()->click();
+        EXPECT_EQ(glyphs->editor().Slot(), 1);
+        EXPECT_TRUE(glyphs->textEdit()->text().isEmpty());
+        SaveShot(*glyphs, "glyph-editor");
+        glyphs->accept();
+    });
+    dlg.OnEditUserGlyphs();
+    EXPECT_NE(dlg.editor().UserGlyphs()[39], UserGlyph{});
+    EXPECT_NE(dlg.editor().UserGlyphs()[0], UserGlyph{});
+    EXPECT_TRUE(dlg.editor().Modified());
+    dlg.pageButton(0)->click();
+    SaveShot(dlg, "screen-editor-glyphs");
+
+    // OK in the glyph editor after only moving the cursor keeps the earlier change.
+    QTimer::singleShot(0, [] {
+        auto* glyphs = qobject_cast<GlyphEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(glyphs, nullptr);
+        QTest::mouseClick(glyphs->slotsView(), Qt::LeftButton, {}, GlyphSlotsView::SlotRect(3).center());
+        glyphs->accept();
+    });
+    dlg.OnEditUserGlyphs();
+    EXPECT_TRUE(dlg.editor().Modified());
+}
+
+} // namespace
+} // namespace dorvik

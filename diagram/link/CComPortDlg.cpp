@@ -1,0 +1,180 @@
+#include "diagram/link/CComPortDlg.h"
+
+#include "diagram/link/DeviceDialogModels.h"
+#include "diagram/link/LinkTexts.h"
+#include "diagram/model/MessageDialogs.h"
+#include "relaylink/SerialPortPaths.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QVBoxLayout>
+
+namespace dorvik {
+
+namespace {
+
+QString textOf(const platform::StringTable& s, int id) { return QString::fromStdString(s.text(id)); }
+void name(QWidget* w, const QString& n) { w->setObjectName(n); }
+void name(QWidget* w, int id) { w->setObjectName(QStringLiteral("Control%1").arg(id)); }
+
+QLineEdit* numberField(int id, int value, QWidget* parent)
+{
+    auto* e = new QLineEdit(QString::number(value), parent);
+    name(e, id);
+    e->setMaxLength(3);
+    e->setValidator(new QIntValidator(-99, 999, e));
+    return e;
+}
+
+} // namespace
+
+CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platform::SettingsStore& settings,
+                         const platform::StringTable& strings, platform::MessageSink& messages, QWidget* parent)
+    : QDialog(parent), line_(line), flags_(flags), settings_(settings), messages_(messages)
+{
+    setObjectName(QStringLiteral("CComPortDlg"));
+    setWindowTitle(textOf(strings, StrPortTitle));
+
+    // The devices present, offered to every port.
+    const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
+    auto* portBox = new QGroupBox(textOf(strings, StrPortGroup), this);
+    auto* grid = new QGridLayout(portBox);
+    grid->addWidget(new QLabel(textOf(strings, StrPortDevice), portBox), 0, 1);
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < relaylink::SerialPortCount; ++i) {
+        auto* radio = new QRadioButton(QString::fromStdString(relaylink::portName(i + 1)), portBox);
+        name(radio, QStringLiteral("Control1011_%1").arg(i));
+        group->addButton(radio, i);
+        auto* device = new QComboBox(portBox);
+        name(device, QStringLiteral("PortDevice%1").arg(i + 1));
+        device->setEditable(true);
+        device->setInsertPolicy(QComboBox::NoInsert);
+        const QString current = QString::fromStdString(relaylink::devicePathForPort(settings_, i + 1));
+        device->addItem(current);
+        for (const QSerialPortInfo& info : present) {
+            if (info.systemLocation() == current) {
+                device->setItemText(0, current);
+                device->setItemData(0, info.description(), Qt::ToolTipRole);
+                continue;
+            }
+            device->addItem(info.systemLocation());
+            device->setItemData(device->count() - 1, info.description(), Qt::ToolTipRole);
+        }
+        device->setCurrentIndex(0);
+        auto* state = new QLabel(portBox);
+        name(state, QStringLiteral("PortState%1").arg(i + 1));
+        auto showState = [state, device, &strings, present] {
+            const QString path = device->currentText();
+            for (const QSerialPortInfo& info : present)
+                if (info.systemLocation() == path) {
+                    state->setText(info.description().isEmpty() ? info.portName() : info.description());
+                    return;
+                }
+            state->setText(textOf(strings, StrPortNoDevice));
+        };
+        showState();
+        connect(device, &QComboBox::currentTextChanged, state, showState);
+        grid->addWidget(radio, i + 1, 0);
+        grid->addWidget(device, i + 1, 1);
+        grid->addWidget(state, i + 1, 2);
+        ports_[static_cast<std::size_t>(i)] = radio;
+        devices_[static_cast<std::size_t>(i)] = device;
+    }
+    ports_[0]->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_nPort = id; });
+
+    auto* searchBox = new QGroupBox(textOf(strings, StrSearchGroup), this);
+    none_ = new QRadioButton(textOf(strings, StrSearchNone), searchBox);
+    name(none_, 1332);
+    auto_ = new QRadioButton(textOf(strings, StrSearchAuto), searchBox);
+    name(auto_, 1333);
+    none_->setChecked(true);
+    low_ = numberField(1003, m_choice.m_nLowId, searchBox);
+    high_ = numberField(1007, m_choice.m_nHighId, searchBox);
+    low_->setEnabled(false);
+    high_->setEnabled(false);
+    connect(none_, &QRadioButton::clicked, this, [this] { m_choice.m_nSearchMode = 0; });
+    connect(auto_, &QRadioButton::clicked, this, [this] {
+        m_choice.m_nSearchMode = 1;
+        low_->setEnabled(true);
+        high_->setEnabled(true);
+    });
+    connect(low_, &QLineEdit::textEdited, this, [this] { rangeEdited(low_, m_choice.m_nLowId, false); });
+    connect(high_, &QLineEdit::textEdited, this, [this] { rangeEdited(high_, m_choice.m_nHighId, true); });
+    auto* searchLayout = new QGridLayout(searchBox);
+    searchLayout->addWidget(none_, 0, 0, 1, 4);
+    searchLayout->addWidget(auto_, 1, 0, 1, 4);
+    searchLayout->addWidget(new QLabel(textOf(strings, StrSearchFrom), searchBox), 2, 0);
+    searchLayout->addWidget(low_, 2, 1);
+    searchLayout->addWidget(new QLabel(textOf(strings, StrSearchTo), searchBox), 2, 2);
+    searchLayout->addWidget(high_, 2, 3);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("Control1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Control1141"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CComPortDlg::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CComPortDlg::OnCancelPort);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(portBox);
+    layout->addWidget(searchBox);
+    layout->addWidget(buttons);
+}
+
+void CComPortDlg::rangeEdited(QLineEdit* edit, int& value, bool high)
+{
+    const QString text = edit->text();
+    if (text.isEmpty() || text == QLatin1String("-")) return;
+    bool ok = false;
+    const int typed = text.toInt(&ok);
+    if (!ok) return;
+    value = high ? HighIdEdit(value, typed) : LowIdEdit(value, typed);
+    if (value != typed) edit->setText(QString::number(value));
+}
+
+void CComPortDlg::OnOK()
+{
+    // Every port keeps the device chosen for it.
+    for (int i = 0; i < relaylink::SerialPortCount; ++i) {
+        const std::string chosen = devices_[static_cast<std::size_t>(i)]->currentText().trimmed().toStdString();
+        if (!chosen.empty() && chosen != relaylink::devicePathForPort(settings_, i + 1))
+            settings_.setValue(relaylink::portSettingKey(i + 1), chosen);
+    }
+    const int port = m_nPort + 1;
+    if (line_.isOpen()) {
+        CMessageDlg dlg;
+        dlg.m_nText = StrPortInUse;
+        dlg.DoModal(messages_);
+    } else if (const relaylink::SerialOpenResult r = line_.openPort(settings_, port, true); r) {
+        m_bOpened = true;
+    } else {
+        CMessageDlg dlg;
+        dlg.m_nText = StrPortOpenFailed;
+        dlg.m_args = {relaylink::portName(port)};
+        dlg.m_strDetail = r.message;
+        dlg.DoModal(messages_);
+    }
+    done(QDialog::Accepted);
+}
+
+void CComPortDlg::OnCancelPort()
+{
+    if (flags_.m_bConnected) {
+        line_.close();
+        flags_.m_bConnected = false;
+        m_bOpened = false;
+    }
+    done(QDialog::Rejected);
+}
+
+} // namespace dorvik

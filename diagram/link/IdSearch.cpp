@@ -1,0 +1,61 @@
+#include "diagram/link/IdSearch.h"
+
+#include "diagram/link/LinkTexts.h"
+
+#include <algorithm>
+
+namespace dorvik {
+
+IdSearch::IdSearch(LinkSession& session, int low, int high, bool quiet)
+    : m_nLowId(std::clamp(std::min(low, high), 0, 99)),
+      m_nHighId(std::clamp(std::max(low, high), 0, 99)),
+      m_nCurrentId(m_nLowId),
+      session_(session),
+      m_bQuiet(quiet)
+{
+}
+
+int IdSearch::ProgressPosition() const { return std::clamp(m_nCurrentId - m_nLowId, 0, ProgressRange()); }
+
+void IdSearch::Cancel()
+{
+    if (state_ == State::Running) state_ = State::NotFound;
+}
+
+IdSearch::State IdSearch::Step()
+{
+    if (state_ != State::Running) return state_;
+    if (m_nCurrentId <= m_nHighId) {
+        if (lastRefused_) {
+            state_ = State::NotFound;
+            return state_;
+        }
+        const LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId));
+        if (o.answered()) {
+            m_nFoundId = m_nCurrentId;
+            state_ = State::Found;
+            return state_;
+        }
+        lastRefused_ = o.reply.refused();
+        ++m_nCurrentId;
+        return state_;
+    }
+    // Past the range: one try under the diagram's own number.
+    session_.g_nIdNumber = session_.Settings().StationNumber();
+    if (session_.Exchange(BuildModelReadFrame(session_.g_nIdNumber)).answered()) {
+        m_nFoundId = session_.g_nIdNumber;
+        state_ = State::Found;
+    } else {
+        state_ = State::NotFound;
+        if (!m_bQuiet) session_.ShowMessage(StrNoAnswer);
+    }
+    return state_;
+}
+
+std::optional<int> IdSearch::RunToEnd()
+{
+    while (Step() == State::Running) {}
+    return Found();
+}
+
+} // namespace dorvik

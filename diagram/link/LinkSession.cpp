@@ -1,0 +1,232 @@
+#include "diagram/link/LinkSession.h"
+
+#include "diagram/link/LinkTexts.h"
+#include "diagram/model/MessageDialogs.h"
+#include "relaylink/DeviceError.h"
+
+#include <stdexcept>
+
+namespace dorvik {
+
+using relaylink::DeviceCommand;
+using relaylink::ExchangeResult;
+
+LinkSession::LinkSession(relaylink::SerialLine& line, platform::MessageSink& messages)
+    : exchange_(line), messages_(messages)
+{
+}
+
+void LinkSession::Bind(DiagramLinkSettings& settings, LinkHost& host)
+{
+    settings_ = &settings;
+    host_ = &host;
+}
+
+void LinkSession::ShowMessage(int textId, std::vector<std::string> args)
+{
+    CMessageDlg dlg;
+    dlg.m_nText = textId;
+    dlg.m_args = std::move(args);
+    dlg.DoModal(messages_);
+}
+
+bool LinkSession::Confirm(int textId, std::vector<std::string> args)
+{
+    CConfirmDlg dlg;
+    dlg.m_nText = textId;
+    dlg.m_args = std::move(args);
+    return dlg.DoModal(messages_) == IdOk;
+}
+
+void LinkSession::ReportProtocolError(const std::string& field) { ShowMessage(StrProtocolError, {field}); }
+
+void LinkSession::stopTransfers()
+{
+    if (flags.m_bDownloading) {
+        host_->KillTimer(LinkTimer::Download);
+        flags.m_bDownloading = false;
+    }
+    if (flags.m_bUploading) {
+        host_->KillTimer(LinkTimer::Upload);
+        flags.m_bUploading = false;
+    }
+    host_->HideTransferProgress();
+}
+
+void LinkSession::showRefusal(char code)
+{
+    if (code >= '1' && code <= '8') ShowMessage(StrRefusalFirst + (code - '1'));
+    else if (code == '9') ShowMessage(StrRefusalIdNumber);
+}
+
+void LinkSession::leaveMonitorLost()
+{
+    if (!flags.m_bMonitoring) return;
+    flags.m_bLinkLost = true;
+    host_->LeaveMonitor();
+    flags.m_bLinkLost = false;
+}
+
+LinkOutcome LinkSession::Exchange(const LinkFrame& f)
+{
+    if (!Bound()) throw std::logic_error("relay exchange without a link view");
+    const relaylink::DorvikOutcome raw = exchange_.exchange(f.frame, f.op, flags.m_bMonitoring);
+    LinkOutcome out{raw.result, raw.reply, false};
+    if (out.answered()) return out;   // answered, an empty block slot, or a skipped value read
+    // A preset write from the panel fails once and quietly.
+    if (f.frame.command() == DeviceCommand::CmdPresetWrite) return out;
+
+    if (raw.refused()) {
+        stopTransfers();
+        showRefusal(raw.reply.errorCode());
+        return out;
+    }
+    return recoverSilence(std::move(out));
+}
+
+LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
+{
+    if (g_bAutoSearch) {
+        // Inside the search itself the link is down: a silent station is just skipped.
+        if (!flags.m_bConnected) return out;
+        host_->KillTimer(LinkTimer::Poll);
+        flags.m_bConnected = false;
+        flags.m_bUploading = false;
+        flags.m_bDownloading = false;
+        host_->KillTimer(LinkTimer::Upload);
+        host_->KillTimer(LinkTimer::Download);
+        host_->HideTransferProgress();
+        if (const auto found = host_->RunIdSearch(m_nSearchLowId, m_nSearchHighId, true)) {
+            settings_->SetStationNumber(*found);
+            g_nIdNumber = *found;
+            flags.m_bConnected = true;
+            host_->SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+            settings_->SetLinkBlockAddresses();
+            out.relinked = true;
+            ShowMessage(StrRequestUnanswered);
+            return out;
+        }
+        host_->ClosePort();
+        leaveMonitorLost();
+        host_->Repaint();
+        ShowMessage(StrNoAnswer);
+        return out;
+    }
+
+    flags.m_bUploading = false;
+    flags.m_bDownloading = false;
+    host_->KillTimer(LinkTimer::Upload);
+    host_->KillTimer(LinkTimer::Download);
+    host_->HideTransferProgress();
+    const std::optional<int> n = ReadIdNumber();
+    if (!n) {
+        if (flags.m_bConnected) {
+            flags.m_bConnected = false;
+            host_->KillTimer(LinkTimer::Poll);
+            host_->ClosePort();
+        }
+        leaveMonitorLost();
+        ShowMessage(StrNoAnswer);
+        return out;
+    }
+    if (*n == settings_->StationNumber()) {
+        // The relay answers under the diagram's own number: the link stands, but this
+        // request was not answered.
+        g_nIdNumber = *n;
+        out.relinked = true;
+        ShowMessage(StrRequestUnanswered);
+        return out;
+    }
+    if (flags.m_bConnected) host_->KillTimer(LinkTimer::Poll);
+    if (Confirm(StrAdoptStation, {std::to_string(*n)})) {
+        settings_->SetStationNumber(*n);
+        g_nIdNumber = *n;
+        if (flags.m_bConnected) host_->SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+        settings_->SetLinkBlockAddresses();
+        out.relinked = true;
+        ShowMessage(StrRequestUnanswered);
+        return out;
+    }
+    if (flags.m_bConnected) {
+        host_->ClosePort();
+        flags.m_bConnected = false;
+    }
+    leaveMonitorLost();
+    return out;
+}
+
+std::optional<int> LinkSession::ReadIdNumber()
+{
+    const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
+    for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries) {
+        const relaylink::DorvikOutcome o = exchange_.exchangeOnce(f.frame, f.op);
+        if (o.result == ExchangeResult::Answered) {
+            const Decoded<int> id = DecodeIdReply(o.reply);
+            if (id) return *id;
+            ReportProtocolError(id.problem);
+            return std::nullopt;
+        }
+        if (!o.reply.refused()) continue;
+        const char code = o.reply.errorCode();
+        if (code == 'A') {
+            ShowMessage(StrRefusalIdNumber);
+            continue;
+        }
+        if (flags.m_bDownloading) {
+            host_->KillTimer(LinkTimer::Download);
+            flags.m_bDownloading = false;
+        } else if (flags.m_bUploading) {
+            host_->KillTimer(LinkTimer::Upload);
+            flags.m_bUploading = false;
+        } else if (flags.m_bMonitoring) {
+            host_->KillTimer(LinkTimer::Poll);
+        }
+        host_->HideTransferProgress();
+        if (code >= '1' && code <= '9') showRefusal(code);
+        else if (o.reply.bytes().size() > 4 && o.reply.bytes()[4] == '1') ShowMessage(StrRefusalFirst + 6);
+        else ShowMessage(StrRefusedOther, {relaylink::refusalCodeText(code)});
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool LinkSession::ReadDeviceClock()
+{
+    const LinkOutcome o = Exchange(BuildClockReadFrame(g_nIdNumber));
+    if (!o.answered() || o.result == ExchangeResult::Skipped) return false;
+    const Decoded<DeviceClock> c = DecodeClockReply(o.reply);
+    if (!c) {
+        ReportProtocolError(c.problem);
+        return false;
+    }
+    g_clock = *c;
+    return true;
+}
+
+bool LinkSession::WriteDeviceClock(const DeviceClock& clock)
+{
+    const LinkOutcome id = Exchange(BuildIdReadFrame(g_nIdNumber));
+    if (!id.answered()) return false;
+    const Decoded<int> n = DecodeIdReply(id.reply);
+    if (!n) {
+        ReportProtocolError(n.problem);
+        return false;
+    }
+    g_nIdNumber = *n;
+    if (!Exchange(BuildClockWriteFrame(g_nIdNumber, clock)).answered()) return false;
+    g_clock = clock;
+    g_clock.g_bRtcNotRunning = false;
+    return true;
+}
+
+std::optional<ModelReply> ReadRelayModel(LinkSession& s)
+{
+    return DecodeAnswer<ModelReply>(s, s.Exchange(BuildModelReadFrame(s.g_nIdNumber)), DecodeModelReply);
+}
+
+std::optional<SystemReply> ReadRelaySystem(LinkSession& s)
+{
+    return DecodeAnswer<SystemReply>(s, s.Exchange(BuildSystemReadFrame(s.g_nIdNumber)), DecodeSystemReply);
+}
+
+} // namespace dorvik

@@ -1,0 +1,136 @@
+#pragma once
+// Dorvik's side of the relay link: the station number the frames carry, the link flags
+// of the diagram that opened the link, the relay's clock, and the exchange with
+// recovery. An exchange that fails three times stops a running transfer; a refusal
+// shows its text; a silent relay is searched for over the port dialog's range
+// (automatic search) or asked for its station number, and the link is dropped when
+// nothing answers. The windows around it are reached through LinkHost, the diagram's
+// settings through DiagramLinkSettings.
+#include "diagram/link/LinkFrames.h"
+#include "diagram/link/LinkReplies.h"
+#include "diagram/link/LinkSettings.h"
+#include "platform/Messages.h"
+#include "relaylink/DorvikExchange.h"
+
+#include <optional>
+#include <string>
+
+namespace dorvik {
+
+// The numbered timers of the link view that the exchange stops and starts.
+namespace LinkTimer {
+inline constexpr int Poll = 6;            // the online poll, 400 ms
+inline constexpr int Upload = 11;
+inline constexpr int Download = 12;
+inline constexpr int PollMs = 400;
+} // namespace LinkTimer
+
+class LinkHost {
+public:
+    virtual ~LinkHost() = default;
+    virtual void KillTimer(int id) = 0;
+    virtual void SetTimer(int id, int ms) = 0;
+    virtual void HideTransferProgress() = 0;
+    // The station search over low..high (its dialog, modal); the number that answered.
+    // `quiet`: no message when nothing answers.
+    virtual std::optional<int> RunIdSearch(int low, int high, bool quiet) = 0;
+    virtual void ClosePort() = 0;
+    // Leaves monitor mode without stopping the relay (the link is lost).
+    virtual void LeaveMonitor() = 0;
+    virtual void Repaint() = 0;
+};
+
+// The link flags of the link view.
+struct LinkFlags {
+    bool m_bConnected = false;
+    bool m_bMonitoring = false;
+    bool m_bUploading = false;
+    bool m_bDownloading = false;
+    bool m_bLinkLost = false;
+};
+
+struct LinkOutcome {
+    relaylink::ExchangeResult result = relaylink::ExchangeResult::Failed;
+    relaylink::DeviceReply reply;
+    // The request got no answer, but the relay was found again (under its own or an
+    // adopted station number) and the link stands; the request was not carried out.
+    bool relinked = false;
+    bool answered() const { return result != relaylink::ExchangeResult::Failed; }
+    bool refused() const { return !answered() && reply.refused(); }
+};
+
+class LinkSession {
+public:
+    LinkSession(relaylink::SerialLine& line, platform::MessageSink& messages);
+
+    // The diagram that opened the link and its windows (connect sets them).
+    void Bind(DiagramLinkSettings& settings, LinkHost& host);
+    void Unbind()
+    {
+        settings_ = nullptr;
+        host_ = nullptr;
+    }
+    bool Bound() const { return settings_ && host_; }
+    bool BoundTo(const DiagramLinkSettings& settings) const { return settings_ == &settings; }
+    DiagramLinkSettings& Settings() { return *settings_; }
+    LinkHost& Host() { return *host_; }
+    platform::MessageSink& Messages() { return messages_; }
+    relaylink::DorvikExchange& Raw() { return exchange_; }
+
+    // One request with Dorvik's rule and the recovery after three failed tries.
+    LinkOutcome Exchange(const LinkFrame& frame);
+    // "IR" up to three times; the relay's station number when it answered.
+    std::optional<int> ReadIdNumber();
+
+    // "BRR01": the clock into g_clock (only a whole, good reading is taken). False when
+    // the read failed, was skipped while monitoring, or its reply was bad (reported).
+    bool ReadDeviceClock();
+    // "IR" (the station number the relay answers under), then "BWR01" with `clock`;
+    // g_clock takes it when the relay accepted it.
+    bool WriteDeviceClock(const DeviceClock& clock);
+
+    // A reply field out of range: the protocol error message naming it.
+    void ReportProtocolError(const std::string& field);
+    void ShowMessage(int textId, std::vector<std::string> args = {});
+    bool Confirm(int textId, std::vector<std::string> args = {});
+
+    int g_nIdNumber = 0;               // the station number of the next frames
+    bool g_bAutoSearch = false;        // the port dialog asked for an automatic search
+    int m_nSearchLowId = 0;
+    int m_nSearchHighId = 99;
+    LinkFlags flags;
+    DeviceClock g_clock;
+    int m_nDeviceModel = 0;
+    std::string m_strDeviceText;
+
+private:
+    void stopTransfers();
+    void showRefusal(char code);
+    void leaveMonitorLost();
+    LinkOutcome recoverSilence(LinkOutcome out);
+
+    relaylink::DorvikExchange exchange_;
+    platform::MessageSink& messages_;
+    DiagramLinkSettings* settings_ = nullptr;
+    LinkHost* host_ = nullptr;
+};
+
+// The decoded reply of an answered exchange; a reply with a bad field is reported as a
+// protocol error and gives nothing.
+template <class T, class F>
+std::optional<T> DecodeAnswer(LinkSession& s, const LinkOutcome& o, F decoder)
+{
+    if (!o.answered()) return std::nullopt;
+    const Decoded<T> d = decoder(o.reply);
+    if (!d) {
+        s.ReportProtocolError(d.problem);
+        return std::nullopt;
+    }
+    return *d;
+}
+
+// The relay's model and its system settings, each read with one exchange.
+std::optional<ModelReply> ReadRelayModel(LinkSession& s);
+std::optional<SystemReply> ReadRelaySystem(LinkSession& s);
+
+} // namespace dorvik

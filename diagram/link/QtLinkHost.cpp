@@ -1,0 +1,20 @@
+#include "diagram/link/QtLinkHost.h"
+
+#include "diagram/link/DeviceDialogs.h"
+
+namespace dorvik {
+
+QtLinkHost::QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
+                       QWidget* parent, LinkViewHooks hooks)
+    : session_(session), line_(line), strings_(strings), parent_(parent), hooks_(std::move(hooks))
+{
+}
+
+std::optional<int> QtLinkHost::RunIdSearch(int low, int high, bool quiet)
+{
+    CIdSearchDlg dlg(session_, low, high, quiet, strings_, parent_);
+    dlg.exec();
+    return dlg.found();
+}
+
+} // namespace dorvik

@@ -1,0 +1,54 @@
+#pragma once
+// The link host on Qt: the numbered timers of the link view, the transfer progress,
+// the station search dialog, the serial port and the view's monitor mode. The view
+// that owns the link hands its timers and hooks in; the search dialog and the port are
+// the host's own.
+#include "diagram/link/LinkSession.h"
+#include "platform/StringTable.h"
+#include "relaylink/qt/QtSerialLine.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace dorvik {
+
+struct LinkViewHooks {
+    std::function<void(int id)> killTimer;
+    std::function<void(int id, int ms)> setTimer;
+    std::function<void()> hideTransferProgress;
+    std::function<void()> leaveMonitor;
+    std::function<void()> repaint;
+};
+
+class QtLinkHost final : public LinkHost {
+public:
+    QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
+               QWidget* parent, LinkViewHooks hooks);
+
+    void KillTimer(int id) override { call(hooks_.killTimer, id); }
+    void SetTimer(int id, int ms) override
+    {
+        if (hooks_.setTimer) hooks_.setTimer(id, ms);
+    }
+    void HideTransferProgress() override { call(hooks_.hideTransferProgress); }
+    std::optional<int> RunIdSearch(int low, int high, bool quiet) override;
+    void ClosePort() override { line_.close(); }
+    void LeaveMonitor() override { call(hooks_.leaveMonitor); }
+    void Repaint() override { call(hooks_.repaint); }
+
+private:
+    template <class F, class... A>
+    static void call(const F& f, A... a)
+    {
+        if (f) f(a...);
+    }
+
+    LinkSession& session_;
+    relaylink::QtSerialLine& line_;
+    const platform::StringTable& strings_;
+    QWidget* parent_;
+    LinkViewHooks hooks_;
+};
+
+} // namespace dorvik

@@ -1,0 +1,141 @@
+#include "diagram/link/RelayLink.h"
+
+namespace dorvik {
+
+RelayLink::RelayLink(platform::SettingsStore& settings, const platform::StringTable& strings,
+                     platform::MessageSink& messages)
+    : settings_(settings), strings_(strings), messages_(messages), session_(line_, messages)
+{
+}
+
+RelayLink::~RelayLink()
+{
+    delete clockDlg_.data();
+    delete passwordDlg_.data();
+}
+
+void RelayLink::Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
+{
+    host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks));
+    session_.Bind(diagram, *host_);
+}
+
+void RelayLink::Unbind(const DiagramLinkSettings& diagram)
+{
+    if (!session_.BoundTo(diagram)) return;
+    delete clockDlg_.data();
+    delete passwordDlg_.data();
+    line_.close();
+    session_.flags = {};
+    session_.Unbind();
+    host_.reset();
+}
+
+ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
+{
+    // The dialog's Cancel drops the link only from the diagram that holds it.
+    LinkFlags notLinked;
+    LinkFlags& flags = session_.BoundTo(diagram) ? session_.flags : notLinked;
+    CComPortDlg dlg(line_, flags, settings_, strings_, messages_, view);
+    dlg.exec();
+    if (!dlg.m_bOpened || session_.flags.m_bConnected) return {};
+    Bind(diagram, view, std::move(hooks));
+    return ConnectDevice(session_, dlg.choice());
+}
+
+ConnectResult RelayLink::OnDeviceReconnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
+{
+    Bind(diagram, view, std::move(hooks));
+    return ReconnectDevice(session_);
+}
+
+QPoint RelayLink::DialogPlace(const QRect& view, const QSize& dialog)
+{
+    return {view.left() + view.width() / 2 - dialog.width() / 2, view.top() + view.height() / 2 - dialog.height() / 3};
+}
+
+void RelayLink::showOver(QDialog* dialog, QWidget* view)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->adjustSize();
+    if (view) dialog->move(DialogPlace(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()), dialog->size()));
+    dialog->show();
+}
+
+CDeviceClockDlg* RelayLink::OnDeviceClock(QWidget* view)
+{
+    delete clockDlg_.data();
+    clockDlg_ = new CDeviceClockDlg(session_, strings_);
+    showOver(clockDlg_, view);
+    return clockDlg_;
+}
+
+QDialog* RelayLink::OnDevicePassword(QWidget* view)
+{
+    const std::optional<bool> passwordSet = ReadDevicePasswordFlag(session_);
+    if (!passwordSet) return nullptr;
+    session_.Settings().MarkModified();
+    delete passwordDlg_.data();
+    if (*passwordSet) passwordDlg_ = new CChangePasswordDlg(session_, strings_);
+    else passwordDlg_ = new CSetPasswordDlg(session_, strings_);
+    showOver(passwordDlg_, view);
+    return passwordDlg_;
+}
+
+bool RelayLink::OnDeviceLanguage(QWidget* view)
+{
+    CDeviceLanguageDlg dlg(session_, strings_, view);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// The host of a diagram that is not connected: nothing of the link to stop or start.
+class UnlinkedHost final : public LinkHost {
+public:
+    void KillTimer(int) override {}
+    void SetTimer(int, int) override {}
+    void HideTransferProgress() override {}
+    std::optional<int> RunIdSearch(int, int, bool) override { return std::nullopt; }
+    void ClosePort() override {}
+    void LeaveMonitor() override {}
+    void Repaint() override {}
+};
+
+} // namespace
+
+template <class F>
+bool RelayLink::withSessionFor(DiagramLinkSettings& diagram, F run)
+{
+    if (session_.BoundTo(diagram)) return run(session_);
+    LinkSession unlinked(line_, messages_);
+    UnlinkedHost host;
+    unlinked.Bind(diagram, host);
+    return run(unlinked);
+}
+
+bool RelayLink::OnDeviceSettings(DiagramLinkSettings& diagram, QWidget* view)
+{
+    return withSessionFor(diagram, [&](LinkSession& s) {
+        CDeviceSettingsDlg dlg(s, strings_, view);
+        return dlg.exec() == QDialog::Accepted;
+    });
+}
+
+bool RelayLink::OnAnalogSettings(DiagramLinkSettings& diagram, QWidget* parent)
+{
+    return withSessionFor(diagram, [&](LinkSession& s) {
+        s.g_nIdNumber = diagram.StationNumber();
+        CAnalogSettingsDlg dlg(s, strings_, parent);
+        return dlg.exec() == QDialog::Accepted;
+    });
+}
+
+bool RelayLink::PromptPassword(QWidget* view, PasswordPromptMode mode)
+{
+    CPasswordDlg dlg(session_, mode, strings_, view);
+    dlg.exec();
+    return mode == PasswordPromptMode::Read ? dlg.m_bAcceptedRead : dlg.m_bAccepted;
+}
+
+} // namespace dorvik

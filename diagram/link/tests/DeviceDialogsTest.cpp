@@ -1,0 +1,197 @@
+// The port dialog and the device dialogs on Qt's offscreen platform.
+#include "LinkFixture.h"
+
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/link/DeviceDialogs.h"
+#include "diagram/link/LinkTexts.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+using namespace dorvik::linktest;
+
+namespace {
+
+struct PortDialogTest : ::testing::Test {
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    LinkFlags flags;
+    platform::MemorySettingsStore settings;
+    platform::StringTable strings;
+    platform::RecordingMessageSink messages;
+    std::unique_ptr<CComPortDlg> dialog()
+    {
+        return std::make_unique<CComPortDlg>(line, flags, settings, strings, messages);
+    }
+};
+
+struct DialogTest : ::testing::Test, ScriptedLink {
+    platform::StringTable strings;
+};
+
+} // namespace
+
+TEST_F(PortDialogTest, EveryPortShowsItsDeviceAndTheChoiceIsKept)
+{
+    settings.setValue(relaylink::portSettingKey(3), "/dev/ttyACM0");
+    auto dlg = dialog();
+    EXPECT_EQ(dlg->device(0)->currentText().toStdString(), "/dev/ttyS0");
+    EXPECT_EQ(dlg->device(2)->currentText().toStdString(), "/dev/ttyACM0");
+    EXPECT_EQ(dlg->device(4)->currentText().toStdString(), "/dev/ttyUSB0");
+    // COM2 is pointed at the relay's terminal and chosen.
+    dlg->device(1)->setEditText(QString::fromStdString(relay.devicePath()));
+    QTest::mouseClick(dlg->port(1), Qt::LeftButton);
+    EXPECT_EQ(dlg->m_nPort, 1);
+    dlg->OnOK();
+    EXPECT_TRUE(dlg->m_bOpened);
+    EXPECT_TRUE(line.isOpen());
+    EXPECT_EQ(settings.value(relaylink::portSettingKey(2)), relay.devicePath());
+    EXPECT_EQ(settings.value(relaylink::portSettingKey(1)), std::nullopt) << "unchanged ports keep no setting";
+    EXPECT_TRUE(messages.shown.empty());
+
+    // OK again while the port is open connects nothing.
+    auto again = dialog();
+    again->OnOK();
+    EXPECT_FALSE(again->m_bOpened);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrPortInUse);
+}
+
+TEST_F(PortDialogTest, APortThatCannotBeOpenedSaysWhy)
+{
+    settings.setValue(relaylink::portSettingKey(1), "/dev/no-such-port");
+    auto dlg = dialog();
+    dlg->OnOK();
+    EXPECT_FALSE(dlg->m_bOpened);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrPortOpenFailed);
+    EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"COM1"}));
+    EXPECT_NE(messages.shown[0].appendedText.find("/dev/no-such-port"), std::string::npos);
+}
+
+TEST_F(PortDialogTest, SearchRangeIsOfferedWithAutomaticSearch)
+{
+    auto dlg = dialog();
+    EXPECT_FALSE(dlg->lowId()->isEnabled());
+    QTest::mouseClick(dlg->autoSearch(), Qt::LeftButton);
+    ASSERT_TRUE(dlg->lowId()->isEnabled());
+    dlg->lowId()->clear();
+    QTest::keyClicks(dlg->lowId(), "120");
+    EXPECT_EQ(dlg->lowId()->text(), "12") << "120 falls back to the value before it";
+    dlg->highId()->clear();
+    QTest::keyClicks(dlg->highId(), "7");
+    EXPECT_EQ(dlg->choice().m_nSearchMode, 1);
+    EXPECT_EQ(dlg->choice().m_nLowId, 12);
+    EXPECT_EQ(dlg->choice().m_nHighId, 7);
+}
+
+TEST_F(PortDialogTest, CancelWhileConnectedClosesThePort)
+{
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1", true));
+    flags.m_bConnected = true;
+    auto dlg = dialog();
+    dlg->OnCancelPort();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(flags.m_bConnected);
+}
+
+TEST_F(DialogTest, PasswordsAreTypedHidden)
+{
+    relay.state.password = 5;
+    CChangePasswordDlg change(session, strings);
+    EXPECT_TRUE(change.m_bPasswordSet);
+    EXPECT_TRUE(change.oldPassword()->isEnabled());
+    EXPECT_EQ(change.oldPassword()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(change.newPassword()->echoMode(), QLineEdit::Password);
+    CSetPasswordDlg set(session, strings);
+    EXPECT_EQ(set.password()->echoMode(), QLineEdit::Password);
+    CPasswordDlg prompt(session, PasswordPromptMode::Read, strings);
+    EXPECT_EQ(prompt.password()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(prompt.noPassword()->isEnabled()) << "a read cannot go on without the password";
+}
+
+TEST_F(DialogTest, OldPasswordEditKeepsOnlyItsPatterns)
+{
+    relay.state.password = 5;
+    CChangePasswordDlg change(session, strings);
+    QTest::keyClicks(change.oldPassword(), "0");
+    EXPECT_EQ(change.oldPassword()->text(), "");
+    QTest::keyClicks(change.oldPassword(), "12");
+    EXPECT_EQ(change.oldPassword()->text(), "12");
+}
+
+TEST_F(DialogTest, WritePromptWithoutPasswordSendsNothing)
+{
+    CPasswordDlg prompt(session, PasswordPromptMode::Write, strings);
+    QTest::mouseClick(prompt.noPassword(), Qt::LeftButton);
+    EXPECT_FALSE(prompt.password()->isEnabled());
+    prompt.OnOK();
+    EXPECT_TRUE(prompt.m_bAccepted);
+    EXPECT_TRUE(relay.receivedFrames().empty());
+}
+
+TEST_F(DialogTest, ClockDialogCorrectsTheDay)
+{
+    relay.state.clock = {'1', 1, 10, 0, 0, 25, 3, 31};
+    CDeviceClockDlg dlg(session, strings);
+    EXPECT_EQ(dlg.field(ClockEditField::Day)->text(), "31");
+    dlg.field(ClockEditField::Month)->clear();
+    QTest::keyClicks(dlg.field(ClockEditField::Month), "4");
+    EXPECT_EQ(dlg.field(ClockEditField::Day)->text(), "30");
+    EXPECT_EQ(dlg.weekday()->currentIndex(), 3);
+    dlg.OnOK();
+    EXPECT_EQ(relay.state.clock.month, 4);
+    EXPECT_EQ(relay.state.clock.day, 30);
+    EXPECT_EQ(relay.state.clock.weekday, 3);
+}
+
+TEST_F(DialogTest, SettingsDialogMapsItsControls)
+{
+    doc.system = {0, 2, 1, 0};
+    doc.expansion = {3, 1};
+    doc.hasExpansion = false;
+    CDeviceSettingsDlg dlg(session, strings);
+    EXPECT_TRUE(dlg.mode(1)->isChecked());
+    EXPECT_TRUE(dlg.check(1328)->isChecked());
+    EXPECT_TRUE(dlg.check(1314)->isChecked()) << "option 2 shows inverted";
+    EXPECT_FALSE(dlg.check(1330)->isChecked()) << "the expansion option shows inverted";
+    EXPECT_FALSE(dlg.units()->isEnabled());
+    dlg.newStation()->clear();
+    QTest::keyClicks(dlg.newStation(), "150");
+    EXPECT_EQ(dlg.newStation()->text(), "99");
+    const DeviceSettingsValues v = dlg.values();
+    EXPECT_EQ(v.station, 99);
+    EXPECT_EQ(v.system, doc.system);
+    EXPECT_EQ(v.expansion, doc.expansion);
+}
+
+TEST_F(DialogTest, AnalogOffsetEditsFallBack)
+{
+    CAnalogSettingsDlg dlg(session, strings);
+    dlg.offset(0)->clear();
+    QTest::keyClicks(dlg.offset(0), "-55");
+    EXPECT_EQ(dlg.offset(0)->text(), "-5");
+    dlg.offset(1)->clear();
+    QTest::keyClicks(dlg.offset(1), "-50");
+    EXPECT_EQ(dlg.offset(1)->text(), "-50");
+    dlg.OnOK();
+    EXPECT_EQ(doc.analog[0], (AnalogChannel{10, -5, 0}));
+    EXPECT_EQ(doc.analog[1], (AnalogChannel{10, -50, 0}));
+}
+
+TEST_F(DialogTest, SearchDialogFindsTheRelay)
+{
+    relay.state.station = 4;
+    session.g_bAutoSearch = true;
+    CIdSearchDlg dlg(session, 2, 6, false, strings);
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.found(), 4);
+}

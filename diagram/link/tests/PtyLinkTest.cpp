@@ -1,0 +1,103 @@
+// The link end to end: QSerialPort on a pseudo-terminal, the virtual relay on the other
+// side, the protocol's own time limits.
+#include "LinkFixture.h"
+
+#include "diagram/link/DeviceCommands.h"
+#include "diagram/link/LinkTexts.h"
+#include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+using namespace dorvik::linktest;
+using relaytest::RelayFault;
+using namespace std::chrono_literals;
+using Commands = std::vector<std::string>;
+
+namespace {
+
+struct OnPty : ::testing::Test {
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    platform::RecordingMessageSink messages;
+    StoredLinkSettings doc;
+    LinkSession session{line, messages};
+    RecordingHost host{session};
+    void SetUp() override
+    {
+        relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 3); });
+        const relaylink::SerialOpenResult r = line.open(relay.devicePath(), "COM1", true);
+        ASSERT_TRUE(r) << r.message;
+        session.Bind(doc, host);
+    }
+};
+
+} // namespace
+
+TEST_F(OnPty, ConnectFindsTheRelayByItsStationNumber)
+{
+    doc.station = 1;
+    const ConnectResult r = ConnectDevice(session, PortChoice{1, 2, 5});
+    EXPECT_EQ(r.kind, ConnectResult::Kind::Connected);
+    EXPECT_TRUE(host.called("search 2-5"));
+    EXPECT_EQ(doc.station, 3);
+    EXPECT_TRUE(session.flags.m_bConnected);
+    // Station 1 three times, station 2 three times, station 3 once; then "SR" and "MR".
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "MR", "MR", "MR", "MR", "SR", "MR"}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OnPty, ARefusalDoesNotWaitOutTheReadTime)
+{
+    session.g_nIdNumber = 3;
+    relay.injectFault("SR", RelayFault::refuse('4', -1));
+    const relaylink::Millis start = line.now();
+    const LinkOutcome o = session.Exchange(BuildSystemReadFrame(3));
+    const relaylink::Millis took = line.now() - start;
+    EXPECT_TRUE(o.refused());
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR"}));
+    // A read that waited for the whole reply length would end only by the time limits,
+    // at least 60 ms each.
+    EXPECT_LT(took, 3 * relaylink::DorvikByteGap);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 62162);
+}
+
+TEST_F(OnPty, DeviceCommandsReachTheRelay)
+{
+    doc.station = 3;
+    session.g_nIdNumber = 3;
+    session.flags.m_bConnected = true;
+    EXPECT_EQ(ApplySetPassword(session, 2468), DialogEnd::Close);
+    EXPECT_EQ(ApplyDeviceLanguage(session, 2), DialogEnd::Close);
+    DeviceClock c;
+    c.g_nRtcYear = 26;
+    c.g_nRtcMonth = 12;
+    c.g_nRtcDay = 14;
+    c.g_nRtcWeekday = 1;
+    c.g_nRtcHour = 18;
+    c.g_nRtcMinute = 30;
+    EXPECT_TRUE(session.WriteDeviceClock(c));
+    EXPECT_TRUE(session.ReadDeviceClock());
+    EXPECT_EQ(session.g_clock, c);
+    const relaytest::RelayState s = relay.state();
+    EXPECT_EQ(s.password, 2468);
+    EXPECT_EQ(s.language, '2');
+    EXPECT_EQ(doc.password, 2468);
+    EXPECT_EQ(doc.language, 2);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OnPty, ASilentRelayIsReportedAndTheLinkDropped)
+{
+    session.g_nIdNumber = 3;
+    doc.station = 3;
+    session.flags.m_bConnected = true;
+    relay.injectFault("", RelayFault::silence(-1));
+    EXPECT_FALSE(session.Exchange(BuildModelReadFrame(3)).answered());
+    EXPECT_FALSE(session.flags.m_bConnected);
+    EXPECT_TRUE(host.called("close"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrNoAnswer);
+}

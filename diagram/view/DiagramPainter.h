@@ -1,0 +1,36 @@
+#pragma once
+// Paints a prepared diagram (PrepareDiagram) into an output the size of the view's
+// client area: the canvas with its page lines, comments, blocks with their pictures,
+// texts and handles, wires, the caption of the hovered block, the highlighted pin, the
+// junction dots, the rubber lines and the rubber band. Reads the diagram only.
+#include "diagram/model/Diagram.h"
+#include "diagram/view/BlockPictures.h"
+#include "diagram/view/ViewMapping.h"
+
+#include <QPainter>
+
+#include <array>
+#include <vector>
+
+namespace dorvik {
+
+// The editing state the painter shows, taken from the editor before painting.
+struct DiagramOverlay {
+    int tool = 0;
+    int hoverBlock = -1;
+    int hoverPinId = 0;
+    bool connecting = false;
+    LogicalPoint connectStart; // connect: canvas pixels; wire-end drag: diagram units
+    LogicalPoint mouse;        // canvas pixels
+    bool wireEndDrag = false;
+    bool rubberBand = false;
+    std::array<LogicalPoint, 2> rubber{}; // client pixels
+};
+
+void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures);
+
+// The face and size of the diagram's texts at a zoom (zoom x 10 points).
+QFont DiagramFont(float zoom, bool functionBlock = false);
+
+} // namespace dorvik

@@ -1,0 +1,203 @@
+#pragma once
+// The diagram editor's mouse handling without a window: the current tool, the
+// selection, the hover, press and drag state, and the left press, move, release, right
+// press and double click, all taking points in client pixels of a view port. What the
+// handlers need of a window (status text, messages, dialogs, menus, cursors, repaint)
+// goes through EditorHost; the editing operations through DiagramEditOps.
+#include "diagram/model/DiagramDocument.h"
+#include "diagram/view/DiagramEditOps.h"
+#include "diagram/view/ViewMapping.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvik {
+
+// Tool codes besides the block types 2..31.
+inline constexpr int ToolPointer = 0;
+inline constexpr int ToolTextComment = 1;
+inline constexpr int ToolConnectPins = 35;
+inline constexpr int ToolSplitWire = 36;
+
+// Cursor shapes by number.
+inline constexpr int CursorText = 248;
+inline constexpr int CursorPlace = 249;
+inline constexpr int CursorConnect = 254;
+inline constexpr int CursorVertical = 255;
+inline constexpr int CursorHorizontal = 256;
+inline constexpr int CursorSplit = 576;
+
+inline constexpr int CursorHsInput = 565;
+inline constexpr int CursorToggle = 567;
+
+// Context menus: on a selection, and on empty canvas.
+inline constexpr int MenuOnSelection = 185;
+inline constexpr int MenuOnCanvas = 183;
+inline constexpr int MsgTwoTimersNeeded = 62237;
+
+// What the empty-canvas menu enables.
+struct ContextMenuState {
+    bool paste = false;
+    bool undo = false;
+    bool redo = false;
+    bool blockList = false;
+};
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+    // Status pane 5: the page under a press.
+    virtual void SetPageText(int page) = 0;
+    // A notice by string number.
+    virtual void ShowMessage(int text) = 0;
+    // A message box with a literal text (the split tool's inconsistency reports).
+    virtual void ShowErrorText(std::string_view text) = 0;
+    // The in-place text entry at the cursor; false for cancel.
+    virtual bool AskText(std::string& text) = 0;
+    // The parameter dialog a timer, counter, clock or comparator opens when placed;
+    // false for cancel. The block carries the dialog's values on return.
+    virtual bool RunPlacementDialog(CItemBase& block) = 0;
+    // The parameter dialog of an existing block (double click).
+    virtual void EditBlockParameters(int index) = 0;
+    virtual void ShowContextMenu(int menu, const ContextMenuState& state) = 0;
+    virtual void SetCursorShape(int cursor) = 0;
+    // The pointer tool command of the window (also hides the palettes).
+    virtual void SelectPointerTool() = 0;
+    virtual void Repaint() = 0;
+    // The size of a text in output pixels at a zoom (comments are measured with it).
+    virtual LogicalPoint MeasureText(const std::string& text, float zoom) = 0;
+    // Whether the clipboard holds blocks to paste.
+    virtual bool ClipboardHasData() { return false; }
+};
+
+// What clicks on input blocks do to a running simulation beyond the block itself; the
+// simulation provides it.
+class SimulationInput {
+public:
+    virtual ~SimulationInput() = default;
+    // Operand n (1..15) of kind 'I', 'X', 'M' or 'N' was switched by hand to `value`:
+    // the simulated I/O states, the I/O panel and, for I9..IC, the analog slider panel
+    // follow.
+    virtual void OperandSwitched(char kind, int n, int value) = 0;
+    // The value dialog of the high-speed input block `index`, opened anew with its
+    // top-left corner at the client point.
+    virtual void OpenHsValueDialog(int index, LogicalPoint client) = 0;
+    // Closes the value dialog when it is open.
+    virtual void CloseValueDialog() = 0;
+};
+
+// Refreshes what a draw records before painting: block screen corners and pages, wire
+// routes and pages, comment positions and measured rectangles.
+void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
+
+// Whether the tool of a block type may be chosen: the kinds that take a name or number
+// need a free one in the pool.
+bool BlockToolEnabled(const CNamePool* pool, int type);
+
+class EditorController {
+public:
+    EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host);
+    // Replaces the editing operations (the editing layer's, once bound).
+    void SetOps(DiagramEditOps& ops) { ops_ = &ops; }
+    // Where clicks while simulating go besides the blocks (none: only the blocks change).
+    void SetSimulationInput(SimulationInput* sim) { sim_ = sim; }
+
+    // Tool commands.
+    void OnToolSelect();
+    void OnToolText();
+    void OnToolConnect();
+    void OnToolSplit();
+    void OnBlockTool(int type);
+
+    void ClearSelection();
+    // Selects an object (its flag and the list of its kind); nothing when selected.
+    void SelectBlock(int index);
+    void SelectComment(int index);
+    void SelectWire(int index);
+    // Deletes the selection through the editing operations and records the step.
+    void DeleteSelection();
+    // After undo or redo: the lists were replaced, so the selection goes.
+    void OnDiagramReplaced();
+
+    // Mouse input: point in client pixels; `leftOnly`, `rightOnly`: that button and no
+    // other button or modifier key.
+    void LButtonDown(const ViewPort& vp, LogicalPoint client);
+    void MouseMove(const ViewPort& vp, LogicalPoint client, bool leftOnly);
+    void LButtonUp(const ViewPort& vp, LogicalPoint client);
+    void RButtonDown(const ViewPort& vp, LogicalPoint client, bool rightOnly);
+    void LButtonDblClk(const ViewPort& vp, LogicalPoint client);
+
+    // Mode gates.
+    bool m_bSimulating = false;
+    bool m_bMonitoring = false;
+    bool m_bPanelMode = false;
+
+    // Tool.
+    int m_nTool = ToolPointer;
+    bool m_bToolArmed = false;
+    // Selection.
+    Selection m_sel;
+    // Hover, press and drag state.
+    int m_nHoverBlock = -1;
+    int m_nHoverPinId = 0;
+    LogicalPoint m_ptLastClick;
+    LogicalPoint m_ptDragStart{-1, -1};
+    LogicalPoint m_ptDragEnd;
+    std::array<LogicalPoint, 2> m_rcDrag{}; // client pixels: start and moving corner
+    bool m_bRubberBand = false;             // a rubber band is being drawn
+    bool m_bMoved = false;
+    std::vector<LogicalPoint> m_dragBlockOffsets;
+    std::vector<LogicalPoint> m_dragBlockExtents;
+    std::vector<LogicalPoint> m_dragCommentOffsets;
+    std::vector<LogicalPoint> m_dragCommentExtents;
+    LogicalRect m_rcSelBounds; // the combined bounds: left, top offsets; right, bottom extents
+    int m_nDragWire = -1;
+    bool m_bSegmentDrag = false;
+    std::array<LogicalPoint, 2> m_segOffsets{};
+    std::array<int, 4> m_dragWords{}; // start pin x, y and end pin x, y at the press
+    bool m_bWireEndDrag = false;
+    int m_nDragWireEnd = -1;
+    bool m_bConnectReady = true;
+    bool m_bConnecting = false;
+    int m_nConnectStartPin = 0;
+    LogicalPoint m_ptConnectStart;
+    LogicalPoint m_ptMouse;
+    bool m_bBlockPlaceOk = false;
+    bool m_bTextPlaceOk = false;
+    int m_nFunctionBlocks = 0;
+    LogicalPoint m_ptContext;
+
+private:
+    Diagram& diagram() { return doc_.m_diagram; }
+    void recordEdit();
+    // Drops selected indices that no longer name an object (the lists were changed by
+    // someone else), so that no handler reads past a list.
+    void dropStaleSelection();
+    void prepare(const ViewPort& vp);
+    void placeBlock(const MappedPoint& p);
+    void placeText(const MappedPoint& p);
+    void connectPress(const MappedPoint& p);
+    void splitPress(const MappedPoint& p);
+    void rejoin(int idA, int idB);
+    void pointerPress(const MappedPoint& p);
+    void startSelectionDrag(const MappedPoint& p);
+    void startSegmentDrag(int wire, const MappedPoint& p);
+    bool pressOnSelection(int x, int y);
+    void moveSelection(const ViewPort& vp, const MappedPoint& p);
+    void dragSegment(const ViewPort& vp, const MappedPoint& p);
+    void endRubberBand(const MappedPoint& p);
+    void editSelectedTextLabel();
+    void simulationPress(const MappedPoint& p);
+    void simulationRelease(const MappedPoint& p);
+    void simulationHover(const MappedPoint& p);
+
+    CMirelPCDoc& doc_;
+    DiagramEditOps* ops_;
+    EditorHost& host_;
+    SimulationInput* sim_ = nullptr;
+};
+
+} // namespace dorvik

@@ -1,0 +1,76 @@
+#include "diagram/view/Junctions.h"
+
+#include "diagram/view/EditorHitTests.h"
+
+#include <cstdlib>
+
+namespace dorvik {
+
+namespace {
+
+struct WireShape {
+    LogicalPoint s, r0, r1, e;
+};
+
+bool OnSegment(LogicalPoint p, LogicalPoint a, LogicalPoint b) { return HitTestSegment(p.x, p.y, a.x, a.y, b.x, b.y); }
+
+bool OnWire(LogicalPoint p, const WireShape& w)
+{
+    return OnSegment(p, w.s, w.r0) || OnSegment(p, w.r0, w.r1) || OnSegment(p, w.r1, w.e);
+}
+
+bool AlignedWith(LogicalPoint x, LogicalPoint s) { return std::abs(x.x - s.x) <= 1 || std::abs(x.y - s.y) <= 1; }
+
+LogicalPoint DotOf(const WireShape& j, const WireShape& m)
+{
+    const LogicalPoint S = j.s;
+    if (OnWire(j.r1, m)) {
+        if (AlignedWith(j.e, S) && m.e.x >= S.x) return OnSegment(m.r0, S, j.e) ? m.r0 : j.e;
+        return j.r1;
+    }
+    if (OnWire(m.r1, j)) {
+        if (AlignedWith(m.e, S) && j.e.x > S.x) return OnSegment(j.r0, S, m.e) ? j.r0 : m.e;
+        return m.r1;
+    }
+    if (OnWire(j.r0, m)) {
+        if (std::abs(j.r0.x - S.x) <= 1 && std::abs(j.r0.y - S.y) <= 1) return OnWire(m.r0, j) ? m.r0 : S;
+        return j.r0;
+    }
+    return OnWire(m.r0, j) ? m.r0 : S;
+}
+
+} // namespace
+
+std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires)
+{
+    std::vector<LogicalPoint> dots;
+    for (const CPin& p : pins.Pins()) {
+        if (!p.IsOutput() || p.FanOut <= 1) continue;
+        std::vector<WireShape> shapes;
+        for (std::size_t i = 0; i < wires.Count(); ++i) {
+            CWire w = *wires.At(static_cast<std::ptrdiff_t>(i));
+            if (w.m_nStartPin != p.m_nId) continue;
+            const auto path = w.PrepareDraw(pins);
+            if (!path || path->points.size() < 4) continue;
+            const auto& pt = path->points;
+            shapes.push_back({pt[0], pt[1], pt[2], pt.back()});
+        }
+        for (std::size_t j = 1; j < shapes.size(); ++j) {
+            for (std::size_t m = 0; m < j; ++m) dots.push_back(DotOf(shapes[j], shapes[m]));
+        }
+    }
+    return dots;
+}
+
+JunctionLists JunctionsByPage(const std::vector<LogicalPoint>& dots)
+{
+    JunctionLists lists;
+    for (const LogicalPoint& d : dots) {
+        if (d.y < 0) continue;
+        const int page = d.y / PageHeight;
+        if (page < 8) lists[static_cast<std::size_t>(page)].push_back(d);
+    }
+    return lists;
+}
+
+} // namespace dorvik

@@ -1,0 +1,382 @@
+// The editor's mouse handling on a document without a window: placing, selecting,
+// dragging, the rubber band, connecting, deleting and the find order.
+#include "diagram/view/BlockSearch.h"
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace dorvik {
+namespace {
+
+using test::EditorFixture;
+
+TEST(EditorPlacement, OperandBlocksTakeTheFirstFreeName)
+{
+    EditorFixture f;
+    for (int i = 0; i < 4; ++i) f.Place(2, 100 + 80 * i, 100);
+    ASSERT_EQ(f.d().m_blockList.Count(), 4u);
+    EXPECT_EQ(f.d().m_blockList.At(3)->m_strLabel, "I04");
+    // Free I02: the next input takes it, not I05.
+    f.editor.OnToolSelect();
+    f.Click(210, 130); // selects I02 (second block)
+    f.editor.DeleteSelection();
+    EXPECT_EQ(f.d().m_blockList.FindLabel("I02"), -1);
+    f.Place(2, 100, 300);
+    EXPECT_EQ(f.d().m_blockList.At(static_cast<std::ptrdiff_t>(f.d().m_blockList.Count() - 1))->m_strLabel, "I02");
+    // A placed block has its pins, the undo history one step per edit.
+    const CItemBase& last = *f.d().m_blockList.At(static_cast<std::ptrdiff_t>(f.d().m_blockList.Count() - 1));
+    EXPECT_EQ(last.m_x, 100);
+    EXPECT_EQ(last.m_y, 300);
+    const CPin* out = f.d().m_linkList.FindLastById(f.d().m_linkList.GetMaxId());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->m_strLabel, "I02");
+    EXPECT_EQ(out->m_x, 160);
+    EXPECT_EQ(f.doc.History().Current(), 6u); // 4 places, 1 delete, 1 place
+    EXPECT_TRUE(f.doc.m_bModified);
+}
+
+TEST(EditorPlacement, RefusalsPlaceNothingAndRecordNothing)
+{
+    EditorFixture f;
+    // Every name of a kind in use.
+    for (int i = 0; i < 4; ++i) f.Place(3, 100 + 80 * i, 100);
+    const std::size_t blocks = f.d().m_blockList.Count();
+    const std::size_t steps = f.doc.History().Current();
+    f.Place(3, 100, 300);
+    EXPECT_EQ(f.d().m_blockList.Count(), blocks);
+    EXPECT_EQ(f.doc.History().Current(), steps);
+    EXPECT_TRUE(f.host.messages.empty());
+    // Outside the placing area nothing is placed either.
+    f.Place(24, 1080, 300);
+    EXPECT_EQ(f.d().m_blockList.Count(), blocks);
+}
+
+TEST(EditorPlacement, NinetyNineFunctionBlocksAreTheLimit)
+{
+    EditorFixture f;
+    for (int i = 0; i < 98; ++i) {
+        auto gate = std::make_unique<CAnd>();
+        gate->SetLabel(f.ops.NextFreeLabel("B"));
+        f.d().m_blockList.Append(std::move(gate));
+    }
+    f.Place(24, 500, 300);
+    ASSERT_EQ(f.d().m_blockList.Count(), 99u);
+    EXPECT_EQ(f.d().m_blockList.At(98)->m_strLabel, "B99");
+    f.Place(31, 600, 300);
+    EXPECT_EQ(f.d().m_blockList.Count(), 99u);
+}
+
+TEST(EditorPlacement, TwoTimeTimerNeedsTwoFreeTimers)
+{
+    EditorFixture f;
+    f.Place(20, 100, 100); // mode 0 takes timer 1
+    ASSERT_EQ(f.d().m_blockList.Count(), 1u);
+    const auto& first = dynamic_cast<const CTimer&>(*f.d().m_blockList.At(0));
+    EXPECT_EQ(first.m_nTimerNo1, 1);
+    EXPECT_EQ(first.m_nPins, 4);
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_strLabel, "B01");
+    f.host.placementMode = 6;
+    f.Place(20, 300, 100);
+    EXPECT_EQ(f.d().m_blockList.Count(), 1u);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0], MsgTwoTimersNeeded);
+    EXPECT_EQ(f.doc.NamePool()->FreeCount(NumberKind::T), 1);
+    // A cancelled dialog places nothing.
+    f.host.placementMode = 0;
+    f.host.placementOk = false;
+    f.Place(20, 300, 100);
+    EXPECT_EQ(f.d().m_blockList.Count(), 1u);
+    // A high-speed counter raises the count and has seven pins.
+    f.host.placementOk = true;
+    f.host.placementMode = 7;
+    f.Place(21, 300, 300);
+    ASSERT_EQ(f.d().m_blockList.Count(), 2u);
+    EXPECT_EQ(f.d().m_blockList.At(1)->m_nPins, 7);
+    EXPECT_EQ(f.d().m_nHsCounters, 1);
+}
+
+TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
+{
+    EditorFixture f;
+    f.Place(24, 100, 100);
+    f.editor.OnToolSelect();
+    f.editor.LButtonDown(f.vp, f.At(110, 110));
+    EXPECT_EQ(f.editor.m_sel.blocks.size(), 1u);
+    f.editor.MouseMove(f.vp, f.At(50, 110), true);
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 40);
+    f.editor.MouseMove(f.vp, f.At(5, 110), true); // past the left edge: stops at 0
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
+    f.editor.MouseMove(f.vp, f.At(-20, -20), true); // two edges at once: no move
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_y, 100);
+    const std::size_t steps = f.doc.History().Current();
+    f.editor.LButtonUp(f.vp, f.At(5, 110));
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+    // The pins moved with the block.
+    const CPin* out = f.d().m_linkList.At(0);
+    EXPECT_EQ(out->m_x, 60);
+    // A drag that ends where it began records nothing.
+    f.editor.LButtonDown(f.vp, f.At(10, 110));
+    f.editor.MouseMove(f.vp, f.At(40, 110), true);
+    f.editor.MouseMove(f.vp, f.At(10, 110), true);
+    f.editor.LButtonUp(f.vp, f.At(10, 110));
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+    // Shift held: no move.
+    f.editor.LButtonDown(f.vp, f.At(10, 110));
+    f.editor.MouseMove(f.vp, f.At(200, 200), false);
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
+}
+
+TEST(EditorDrag, ASelectionRemovedBehindTheEditorsBackIsDropped)
+{
+    EditorFixture f;
+    f.Place(24, 100, 100);
+    f.Place(24, 300, 100);
+    f.editor.OnToolSelect();
+    f.Drag({50, 50}, {400, 200});
+    ASSERT_EQ(f.editor.m_sel.blocks.size(), 2u);
+    f.d().m_blockList.Remove(1); // another part of the program takes a block away
+    f.editor.LButtonDown(f.vp, f.At(110, 110));
+    f.editor.MouseMove(f.vp, f.At(150, 150), true);
+    f.editor.LButtonUp(f.vp, f.At(150, 150));
+    EXPECT_EQ(f.editor.m_sel.blocks, (std::vector<int>{0}));
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 140);
+    f.d().m_blockList.Remove(0);
+    f.editor.DeleteSelection();
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+}
+
+TEST(EditorRubberBand, SelectsWhatItTouchesAndNothingWhenReleasedAtItsStart)
+{
+    EditorFixture f;
+    f.Place(24, 100, 100);
+    f.Place(24, 300, 100);
+    f.Place(24, 600, 400);
+    f.editor.OnToolSelect();
+    f.Drag({50, 50}, {320, 200});
+    EXPECT_EQ(f.editor.m_sel.blocks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(f.d().m_blockList.At(2)->m_bSelected, 0);
+    f.Click(20, 20);
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_bSelected, 0);
+}
+
+TEST(EditorConnect, TwoPressesOnPinsLinkThem)
+{
+    EditorFixture f;
+    f.Place(2, 100, 100);  // I01, output at (160, 130)
+    f.Place(5, 300, 100);  // Q01, input at (300, 130)
+    f.editor.OnToolConnect();
+    f.editor.MouseMove(f.vp, f.At(160, 130), false);
+    EXPECT_GT(f.editor.m_nHoverPinId, 0);
+    f.editor.LButtonDown(f.vp, f.At(160, 130));
+    EXPECT_TRUE(f.editor.m_bConnecting);
+    f.editor.MouseMove(f.vp, f.At(300, 130), false);
+    f.editor.LButtonDown(f.vp, f.At(300, 130));
+    EXPECT_FALSE(f.editor.m_bConnecting);
+    ASSERT_EQ(f.d().m_wireList.Count(), 1u);
+    const CWire& w = *f.d().m_wireList.At(0);
+    EXPECT_EQ(w.m_strFrom, "I01");
+    EXPECT_EQ(w.m_strTo, "Q01");
+    // The connected input starts nothing.
+    f.editor.MouseMove(f.vp, f.At(300, 130), false);
+    f.editor.LButtonDown(f.vp, f.At(300, 130));
+    EXPECT_FALSE(f.editor.m_bConnecting);
+    // Deleting the output block takes its pins and the wire with it; undo brings them back.
+    f.editor.OnToolSelect();
+    f.Click(130, 130);
+    f.editor.DeleteSelection();
+    EXPECT_EQ(f.d().m_wireList.Count(), 0u);
+    EXPECT_EQ(f.d().m_linkList.Count(), 2u);
+    EXPECT_EQ(f.d().m_linkList.At(1)->m_bConnected, 0);
+    ASSERT_TRUE(f.doc.OnEditUndo());
+    EXPECT_EQ(f.d().m_wireList.Count(), 1u);
+    EXPECT_EQ(f.d().m_blockList.Count(), 2u);
+}
+
+TEST(EditorSplit, PressOnAPairWithoutItsPartnerEndsThere)
+{
+    EditorFixture f;
+    auto half = std::make_unique<CSplitBlock>();
+    half->SetLabel("12");
+    half->m_x = 200;
+    half->m_y = 200;
+    f.d().m_blockList.Append(std::move(half));
+    f.editor.OnToolSplit();
+    const std::size_t steps = f.doc.History().Current();
+    f.editor.LButtonDown(f.vp, f.At(210, 210));
+    ASSERT_EQ(f.host.errors.size(), 1u);
+    EXPECT_EQ(f.host.errors[0], "error in onlbuttondown split!");
+    EXPECT_EQ(f.d().m_blockList.Count(), 1u);
+    EXPECT_EQ(f.doc.History().Current(), steps);
+}
+
+TEST(EditorRightButton, LeavesToolsAndOpensTheMenus)
+{
+    EditorFixture f;
+    f.Place(24, 100, 100);
+    f.editor.RButtonDown(f.vp, f.At(400, 400), true);
+    EXPECT_EQ(f.host.pointerTool, 1);
+    EXPECT_TRUE(f.host.menus.empty());
+    f.editor.OnToolSelect();
+    f.editor.RButtonDown(f.vp, f.At(110, 110), true);
+    EXPECT_EQ(f.host.menus.back(), MenuOnSelection);
+    EXPECT_EQ(f.editor.m_sel.blocks.size(), 1u);
+    f.editor.RButtonDown(f.vp, f.At(400, 400), true);
+    EXPECT_EQ(f.host.menus.back(), MenuOnCanvas);
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+    f.editor.RButtonDown(f.vp, {10, 10}, true); // in the margin around the canvas
+    f.editor.RButtonDown(f.vp, f.At(110, 110), false); // Shift held
+    EXPECT_EQ(f.host.menus.size(), 2u);
+    f.editor.LButtonDblClk(f.vp, f.At(110, 110));
+    EXPECT_EQ(f.host.edited, (std::vector<int>{0}));
+}
+
+TEST(EditorComments, EmptyTextPlacesNothingAndSameTextRecordsNothing)
+{
+    EditorFixture f;
+    f.editor.OnToolText();
+    f.editor.MouseMove(f.vp, f.At(100, 100), false);
+    f.host.textToEnter = "";
+    f.editor.LButtonDown(f.vp, f.At(100, 100));
+    EXPECT_EQ(f.d().m_commentList.Count(), 0u);
+    f.host.textToEnter = "pump";
+    f.editor.LButtonDown(f.vp, f.At(100, 100));
+    ASSERT_EQ(f.d().m_commentList.Count(), 1u);
+    const std::size_t steps = f.doc.History().Current();
+    f.editor.OnToolSelect();
+    f.editor.LButtonDblClk(f.vp, f.At(101, 101));
+    EXPECT_EQ(f.doc.History().Current(), steps);
+    f.host.textToEnter = "valve";
+    f.editor.LButtonDblClk(f.vp, f.At(101, 101));
+    EXPECT_EQ(f.d().m_commentList.At(0)->m_strText, "valve");
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+}
+
+struct RecordingSim : SimulationInput {
+    std::vector<std::tuple<char, int, int>> switched;
+    int opened = -1;
+    int closed = 0;
+    void OperandSwitched(char kind, int n, int value) override { switched.emplace_back(kind, n, value); }
+    void OpenHsValueDialog(int index, LogicalPoint) override { opened = index; }
+    void CloseValueDialog() override { ++closed; }
+};
+
+TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
+{
+    EditorFixture f;
+    RecordingSim sim;
+    f.editor.SetSimulationInput(&sim);
+    for (int i = 0; i < 7; ++i) f.Place(2, 100 + 70 * (i % 7), 100); // I01..I07; I07 at (520, 100)
+    f.Place(8, 100, 300);                                              // M01
+    f.Place(4, 300, 300);                                              // HS-I01
+    f.editor.OnToolSelect();
+    f.editor.m_bSimulating = true;
+    const std::size_t steps = f.doc.History().Current();
+    // Without the expansion bit in the model code, I07 cannot be switched.
+    f.doc.m_nModelCode = 0;
+    f.Click(530, 110);
+    EXPECT_EQ(f.d().m_blockList.At(6)->m_nValue, 0);
+    f.doc.m_nModelCode = 0x10;
+    f.Click(530, 110);
+    EXPECT_EQ(f.d().m_blockList.At(6)->m_nValue, 1);
+    EXPECT_EQ(dynamic_cast<const CInput&>(*f.d().m_blockList.At(6)).m_bUserSet, 1);
+    f.Click(130, 310);
+    EXPECT_EQ(f.d().m_blockList.At(7)->m_nValue, 1);
+    f.d().m_blockList.At(7)->m_bHeld = 1;
+    f.Click(130, 310);
+    EXPECT_EQ(f.d().m_blockList.At(7)->m_nValue, 1);
+    EXPECT_EQ(sim.switched, (std::vector<std::tuple<char, int, int>>{{'I', 7, 1}, {'M', 1, 1}}));
+    f.Click(330, 310);
+    EXPECT_EQ(sim.opened, 8);
+    f.Click(700, 500);
+    EXPECT_EQ(sim.closed, 1);
+    // Nothing of this is an edit: no selection, no undo step.
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+    EXPECT_EQ(f.doc.History().Current(), steps);
+}
+
+TEST(EditorDrag, MiddleSegmentOfAWireMovesBetweenItsPins)
+{
+    EditorFixture f;
+    f.Place(2, 100, 100); // output pin (160, 130)
+    f.Place(5, 400, 200); // input pin (400, 230)
+    f.editor.OnToolConnect();
+    for (LogicalPoint pin : {LogicalPoint{160, 130}, LogicalPoint{400, 230}}) {
+        f.editor.MouseMove(f.vp, f.At(pin.x, pin.y), false);
+        f.editor.LButtonDown(f.vp, f.At(pin.x, pin.y));
+    }
+    ASSERT_EQ(f.d().m_wireList.Count(), 1u);
+    f.editor.OnToolSelect();
+    f.Click(500, 500); // draws: the wire gets its route (280, 130), (280, 230)
+    const std::size_t steps = f.doc.History().Current();
+    f.Drag({280, 180}, {330, 180});
+    const CWire& w = *f.d().m_wireList.At(0);
+    EXPECT_EQ(w.m_route[0].x, 330);
+    EXPECT_EQ(w.m_route[1].x, 330);
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+    // Not past the input pin.
+    f.Drag({330, 180}, {450, 180});
+    EXPECT_EQ(f.d().m_wireList.At(0)->m_route[0].x, 330);
+}
+
+TEST(EditorDrag, WireEndDragRecordsAStepOnlyOverAPin)
+{
+    EditorFixture f;
+    f.Place(2, 100, 100); // output pin (160, 130)
+    f.Place(5, 400, 200); // input pin (400, 230)
+    f.Place(2, 100, 400); // I02, output pin (160, 430)
+    f.editor.OnToolConnect();
+    for (LogicalPoint pin : {LogicalPoint{160, 130}, LogicalPoint{400, 230}}) {
+        f.editor.MouseMove(f.vp, f.At(pin.x, pin.y), false);
+        f.editor.LButtonDown(f.vp, f.At(pin.x, pin.y));
+    }
+    f.editor.OnToolSelect();
+    f.Click(220, 130); // selects the wire on its first segment
+    ASSERT_EQ(f.editor.m_sel.wires.size(), 1u);
+    const std::size_t steps = f.doc.History().Current();
+    // Released over no pin: nothing.
+    f.editor.LButtonDown(f.vp, f.At(161, 130));
+    EXPECT_TRUE(f.editor.m_bWireEndDrag);
+    EXPECT_EQ(f.editor.m_nDragWireEnd, 0);
+    f.editor.MouseMove(f.vp, f.At(300, 400), true);
+    f.editor.LButtonUp(f.vp, f.At(300, 400));
+    EXPECT_FALSE(f.editor.m_bWireEndDrag);
+    EXPECT_EQ(f.doc.History().Current(), steps);
+    // Released over a pin: the editing operations decide, a step is recorded.
+    f.editor.LButtonDown(f.vp, f.At(161, 130));
+    f.editor.MouseMove(f.vp, f.At(160, 430), true);
+    EXPECT_GT(f.editor.m_nHoverPinId, 0);
+    f.editor.LButtonUp(f.vp, f.At(160, 430));
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
+}
+
+TEST(BlockSearch, FindsTopToBottomAndRestartsByDirection)
+{
+    CItemList blocks;
+    for (int y : {300, 100, 200}) {
+        auto b = std::make_unique<CAnd>();
+        b->m_y = y;
+        b->SetComment("pump");
+        blocks.Append(std::move(b));
+    }
+    CBlockSearch search(blocks);
+    search.SetField(1);
+    EXPECT_EQ(search.FindNext("", "pump"), 1);
+    EXPECT_EQ(search.FindNext("", "pump"), 2);
+    EXPECT_EQ(search.FindNext("", "pump"), 0);
+    EXPECT_FALSE(search.FindNext("", "pump").has_value());
+    EXPECT_EQ(search.m_nPos, 2);
+    search.SearchUp();
+    EXPECT_EQ(search.FindNext("", "pump"), 0);
+    // An empty comment text finds the first block without a comment.
+    blocks.At(2)->SetComment("");
+    CBlockSearch again(blocks);
+    again.SetField(1);
+    EXPECT_EQ(again.FindNext("", ""), 2);
+}
+
+} // namespace
+} // namespace dorvik

@@ -1,0 +1,221 @@
+// Point conversion, zoom steps, junction dots, pin names and block pictures.
+#include "diagram/model/BlockClasses.h"
+#include "diagram/view/DiagramLabels.h"
+#include "diagram/view/EditorHitTests.h"
+#include "diagram/view/Junctions.h"
+#include "diagram/view/ViewMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace dorvik {
+namespace {
+
+TEST(ViewMapping, ClientPointsMapThroughScrollAndCentringOffsets)
+{
+    struct Case {
+        ViewPort vp;
+        LogicalPoint client;
+        CentringOffsets offsets;
+        LogicalPoint canvas;
+        LogicalPoint diagram;
+    };
+    const Case cases[] = {
+        // Wider and higher than the zoomed page: centred both ways.
+        {{1200, 800, 0, 0, 1.0f, 1}, {55, 60}, {55, 60}, {55, 60}, {0, 0}},
+        {{1200, 800, 0, 0, 1.0f, 1}, {54, 60}, {55, 60}, {54, 60}, {-1, 0}},
+        // Zoom 0.8: -1.25 and 1.25 both truncate toward zero.
+        {{1200, 800, 0, 0, 0.8f, 1}, {163, 129}, {164, 128}, {163, 129}, {-1, 1}},
+        {{1200, 800, 0, 0, 1.0f, 1}, {45, 60}, {55, 60}, {45, 60}, {-10, 0}},
+        // Narrower than the canvas: no x offset, the scroll position counts.
+        {{800, 800, 100, 0, 1.0f, 1}, {10, 70}, {0, 60}, {110, 70}, {110, 10}},
+        // Default zoom, three pages higher than the window: scrolled down.
+        {{1000, 600, 0, 400, 0.8f, 3}, {100, 100}, {64, 0}, {100, 500}, {45, 625}},
+        // Odd remainders are halved and truncated.
+        {{1091, 681, 0, 0, 1.0f, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+        {{1093, 683, 0, 0, 1.0f, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OffsetsOf(c.vp), c.offsets);
+        const MappedPoint m = MapClientPoint(c.vp, c.client);
+        EXPECT_EQ(m.canvas, c.canvas);
+        EXPECT_EQ(m.diagram, c.diagram) << c.client.x << "," << c.client.y;
+    }
+}
+
+TEST(ViewMapping, PlacingAreaEndsShortOfTheCanvasEdges)
+{
+    const ViewPort vp{1090, 680, 0, 0, 1.0f, 1};
+    EXPECT_TRUE(InCanvasArea(vp, CanvasArea::BlockPlace, {1064, 649}));
+    EXPECT_FALSE(InCanvasArea(vp, CanvasArea::BlockPlace, {1065, 100}));
+    EXPECT_FALSE(InCanvasArea(vp, CanvasArea::BlockPlace, {100, 650}));
+    EXPECT_TRUE(InCanvasArea(vp, CanvasArea::Connect, {1074, 669}));
+    EXPECT_FALSE(InCanvasArea(vp, CanvasArea::Connect, {1075, 0}));
+    EXPECT_TRUE(InCanvasArea(vp, CanvasArea::ContextMenu, {1089, 679}));
+    EXPECT_FALSE(InCanvasArea(vp, CanvasArea::ContextMenu, {1090, 0}));
+    EXPECT_EQ(PageUnderPoint({1090, 680, 0, 0, 1.0f, 3}, {10, 700}), 2);
+    EXPECT_EQ(PageUnderPoint({1090, 680, 0, 0, 1.0f, 3}, {10, 680}), 0); // on the border
+}
+
+TEST(Zoom, StepsAreTimesOneQuarterAndFourFifthsWithinTheirLimits)
+{
+    float z = 0.8f;
+    int in = 0;
+    while (CanZoomIn(z)) {
+        z = ZoomedIn(z);
+        ++in;
+    }
+    EXPECT_EQ(in, 8);
+    EXPECT_NEAR(z, 4.768, 0.001);
+    EXPECT_EQ(ZoomedIn(z), z); // at the limit nothing changes
+    z = 0.8f;
+    int out = 0;
+    while (CanZoomOut(z)) {
+        z = ZoomedOut(z);
+        ++out;
+    }
+    EXPECT_EQ(out, 6); // 0.64, 0.512, 0.4096, 0.328, 0.262, 0.2097
+    EXPECT_NEAR(z, 0.2097, 0.0001);
+    EXPECT_FLOAT_EQ(ZoomedIn(0.8f), 1.0f);
+}
+
+TEST(EditorHitTests, SegmentAndHandleEdges)
+{
+    EXPECT_TRUE(HitTestSegment(50, 0, 0, 0, 100, 0));
+    EXPECT_TRUE(HitTestSegment(50, -1, 0, 0, 100, 0));
+    EXPECT_TRUE(HitTestSegment(1, -1, 0, 0, 100, 0));
+    EXPECT_FALSE(HitTestSegment(0, -1, 0, 0, 100, 0));
+    EXPECT_FALSE(HitTestSegment(50, 1, 0, 0, 100, 0));
+    int hits = 0;
+    for (int x = 3; x <= 7; ++x)
+        for (int y = 3; y <= 7; ++y) hits += HitTestSegment(x, y, 5, 5, 5, 5) ? 1 : 0;
+    EXPECT_EQ(hits, 4);
+    EXPECT_TRUE(HitTestHandle(6, 6, 10, 10));
+    EXPECT_FALSE(HitTestHandle(14, 10, 10, 10));
+    EXPECT_FALSE(HitTestHandle(10, 14, 10, 10));
+}
+
+// An output at (100, 100) with fan-out 2 and two inputs right of it.
+struct Fan {
+    CPinList pins;
+    CWireList wires;
+    Fan(LogicalPoint out, std::vector<LogicalPoint> ins)
+    {
+        CPin o;
+        o.m_nId = 1;
+        o.PinDirection = PinOutput;
+        o.m_x = out.x;
+        o.m_y = out.y;
+        o.FanOut = static_cast<int>(ins.size());
+        o.m_strLabel = "B01";
+        pins.Append(o);
+        int id = 2;
+        for (const LogicalPoint& in : ins) {
+            CPin p;
+            p.m_nId = id;
+            p.m_x = in.x;
+            p.m_y = in.y;
+            p.m_strLabel = "B0" + std::to_string(id);
+            pins.Append(p);
+            CWire w;
+            w.m_strFrom = "B01";
+            w.m_strTo = p.m_strLabel;
+            w.m_nStartPin = 1;
+            w.m_nEndPin = id++;
+            wires.Append(w);
+        }
+    }
+};
+
+TEST(Junctions, ForwardWiresFromOneOutputMeetAtTheNearerJog)
+{
+    // Jogs at x = 200 and x = 150: the dot is at the nearer jog, in either list order.
+    Fan a({100, 100}, {{300, 200}, {200, 160}});
+    const auto dotsA = JunctionDots(a.pins, a.wires);
+    ASSERT_EQ(dotsA.size(), 1u);
+    EXPECT_EQ(dotsA[0], (LogicalPoint{150, 100}));
+    Fan b({100, 100}, {{200, 160}, {300, 200}});
+    const auto dotsB = JunctionDots(b.pins, b.wires);
+    ASSERT_EQ(dotsB.size(), 1u);
+    EXPECT_EQ(dotsB[0], (LogicalPoint{150, 100}));
+    // Three wires: a dot for each pair.
+    Fan c({100, 100}, {{300, 200}, {200, 160}, {400, 260}});
+    EXPECT_EQ(JunctionDots(c.pins, c.wires).size(), 3u);
+    // A single wire has no junction.
+    Fan one({100, 100}, {{300, 200}});
+    one.pins.At(0)->FanOut = 1;
+    EXPECT_TRUE(JunctionDots(one.pins, one.wires).empty());
+}
+
+TEST(Junctions, DotsAreListedByTheirPage)
+{
+    const auto lists = JunctionsByPage({{10, 100}, {10, 700}, {10, 8 * 680}, {20, 679}});
+    EXPECT_EQ(lists[0].size(), 2u);
+    ASSERT_EQ(lists[1].size(), 1u);
+    EXPECT_EQ(lists[1][0].y, 700);
+    std::size_t total = 0;
+    for (const auto& l : lists) total += l.size();
+    EXPECT_EQ(total, 3u);
+}
+
+TEST(DiagramLabels, PinNamesFollowTypeAndMode)
+{
+    CTimer timer;
+    timer.m_nMode = 6;
+    CPin pin;
+    pin.PinNumber = "1";
+    EXPECT_EQ(InputPinName(timer, pin), "Trig");
+    pin.PinNumber = "2";
+    EXPECT_EQ(InputPinName(timer, pin), "Pre1");
+    pin.PinNumber = "3";
+    EXPECT_EQ(InputPinName(timer, pin), "Pre2");
+    pin.PinDirection = PinOutput;
+    pin.PinNumber = "1";
+    EXPECT_EQ(OutputPinName(timer, pin), "On Time");
+    pin.PinNumber = "2";
+    EXPECT_EQ(OutputPinName(timer, pin), "Off Time");
+    timer.m_nMode = 0;
+    EXPECT_FALSE(OutputPinName(timer, pin).has_value());
+    pin.PinDirection = PinInput;
+    EXPECT_EQ(InputPinName(timer, pin), "Pre");
+    CCounter counter;
+    counter.m_nMode = 7;
+    pin.PinNumber = "5";
+    EXPECT_EQ(InputPinName(counter, pin), "Low");
+    CRSTrigger rs;
+    EXPECT_EQ(InputPinName(rs, pin), "Reset");
+    CAnd gate;
+    pin.PinNumber = "3";
+    EXPECT_EQ(InputPinName(gate, pin), "3");
+    EXPECT_FALSE(BlockCaption(36).has_value());
+    EXPECT_EQ(BlockCaption(25), "AND(Edge)");
+    EXPECT_EQ(BlockCaption(40), "");
+}
+
+TEST(DiagramLabels, PicturesFollowModeAndState)
+{
+    CInput input;
+    EXPECT_EQ(BlockPicture(input)->id, 205);
+    input.m_nValue = 1;
+    input.m_bSimulating = 1;
+    EXPECT_EQ(BlockPicture(input)->id, 534);
+    input.m_bSimulating = 0;
+    EXPECT_EQ(BlockPicture(input)->id, 601);
+    CTimer timer;
+    timer.m_nMode = 6;
+    EXPECT_EQ(BlockPicture(timer)->id, 950);
+    CComparator cmp;
+    cmp.m_nMode = 5;
+    EXPECT_FALSE(BlockPicture(cmp).has_value());
+    CSplitBlock split;
+    split.m_bSecond = 1;
+    EXPECT_EQ(BlockPicture(split), (PictureRef{575, 48, 24}));
+    std::set<int> ids;
+    for (const PictureRef& p : AllBlockPictures()) ids.insert(p.id);
+    EXPECT_EQ(ids.size(), AllBlockPictures().size()); // no number twice
+}
+
+} // namespace
+} // namespace dorvik
