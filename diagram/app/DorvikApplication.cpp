@@ -1,6 +1,7 @@
 #include "diagram/app/DorvikApplication.h"
 
 #include "diagram/app/AboutDialog.h"
+#include "diagram/app/BlockDialogBinder.h"
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/dialogs/CModelSelectDlg.h"
@@ -207,6 +208,7 @@ DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc>
 {
     auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
     child->View().SetMessageSink(&messages());
+    new BlockDialogBinder(child->View(), strings_, messages(), child);
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;
@@ -502,12 +504,14 @@ void DorvikApplication::OnProgramInfo()
     view->viewport()->update();
 }
 
-void DorvikApplication::OnBlockList()
+void DorvikApplication::OnBlockList(bool selectionOnly)
 {
     DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
     if (!view || !view->GetDocument().Model()) return;
     CMirelPCDoc& doc = view->GetDocument();
-    BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::nullopt, strings_,
+    std::optional<std::vector<int>> selection;
+    if (selectionOnly) selection = view->Editor().m_sel.blocks;
+    BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::move(selection), strings_,
                         [this, view, &doc](int index) {
                             if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
                                                 {view->m_bSimulating, view->m_bMonitoring}))

@@ -78,7 +78,8 @@ public:
     void OnChangeModel();
     void OnPageCount();
     void OnProgramInfo();
-    void OnBlockList();
+    // Every block, or only the selected ones (the view's context menu).
+    void OnBlockList(bool selectionOnly = false);
     void OnNameTable();
     // The text-display screen editor on the active diagram.
     void OnScreenEditor();

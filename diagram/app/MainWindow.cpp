@@ -450,6 +450,7 @@ void MainWindow::run(int command)
     case cmd::PageCount: app_.OnPageCount(); break;
     case cmd::ProgramInfo: app_.OnProgramInfo(); break;
     case cmd::BlockList: app_.OnBlockList(); break;
+    case cmd::BlockListOfSelection: app_.OnBlockList(true); break;
     case cmd::NameTable: app_.OnNameTable(); break;
     case cmd::ScreenEditor: app_.OnScreenEditor(); break;
     case cmd::PaletteA:

@@ -522,4 +522,44 @@ BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, Block
     return BlockEditResult::Finished;
 }
 
+bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunner& runner)
+{
+    if (auto* t = dynamic_cast<CTimer*>(&block)) {
+        TimerDlgData d = FillTimer(ctx, *t);
+        if (!runner.RunTimer(d)) return false;
+        t->SetComment(d.comment);
+        t->m_nMode = d.mode;
+        t->m_nTimeBase1 = d.timeBase1;
+        t->m_nTimeBase2 = d.timeBase2;
+        t->m_fPreset1 = static_cast<float>(d.preset1);
+        t->m_fPreset2 = static_cast<float>(d.preset2);
+        t->m_fCurrent1 = static_cast<float>(d.current1);
+        t->m_fCurrent2 = static_cast<float>(d.current2);
+    } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
+        CounterDlgData d = FillCounter(ctx, *c);
+        if (!runner.RunCounter(d)) return false;
+        c->SetComment(d.comment);
+        c->m_nMode = d.mode;
+        c->m_nCount = d.count;
+        c->m_nPreset = d.preset;
+        c->m_fFixedTime = static_cast<float>(d.fixedTime);
+        c->m_nUpper = d.upper;
+        c->m_nLower = d.lower;
+    } else if (auto* r = dynamic_cast<CRTC*>(&block)) {
+        RtcDlgData d = FillRtc(ctx, *r);
+        if (!runner.RunRtc(d)) return false;
+        ApplyRtc(*r, d);
+    } else if (auto* g = dynamic_cast<CComparator*>(&block)) {
+        ComparatorDlgData d = FillComparator(ctx, *g);
+        if (!runner.RunComparator(d)) return false;
+        g->SetComment(d.comment);
+        g->m_nMode = d.mode;
+        g->m_fReference = static_cast<float>(d.reference);
+        g->m_nParam = d.param;
+        g->m_fCurrent1 = static_cast<float>(d.current1);
+        g->m_fCurrent2 = static_cast<float>(d.current2);
+    }
+    return true;
+}
+
 } // namespace dorvik

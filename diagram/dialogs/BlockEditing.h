@@ -207,6 +207,11 @@ std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& 
 
 BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, BlockDialogRunner& runner);
 
+// The dialog of a timer, counter, clock or comparator about to be placed: on OK its
+// mode and parameters are written to the block (its pins and resources are made by the
+// placing afterwards); false after Cancel. Other blocks need no dialog: true.
+bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunner& runner);
+
 // The steps after a dialog's OK, one per dialog family (tests drive them directly).
 void ApplyOperand(BlockEditContext& ctx, CItemBase& block, const OperandDlgData& data);
 // False when the change into mode 6 finds no free timer (message shown; the values of

@@ -3,11 +3,17 @@
 
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/BlockDialogBinder.h"
 #include "diagram/dialogs/NameGridDialog.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/DiagramDocument.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QLineEdit>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -255,4 +261,27 @@ TEST_F(ShellFixture, NameTableShowsOneGridPerDiagramAndMarksIt)
     EXPECT_TRUE(child.Document().m_bModified);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(child.View().findChildren<NameGridDialog*>().size(), 1);
+}
+
+TEST_F(ShellFixture, DoubleClickedBlockOpensItsDialogAndRecordsTheEdit)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    DiagramWindow& child = *app->frame()->Children().front();
+    CMirelPCDoc& doc = child.Document();
+    auto gate = MakeBlock(24);
+    gate->SetLabel("B01");
+    doc.m_diagram.m_blockList.Append(std::move(gate));
+    // The parameter dialog is modal: type a comment into it and press OK.
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>(QStringLiteral("1093"))->setText(QStringLiteral("gate"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    auto* hooks = child.findChild<BlockDialogBinder*>();
+    ASSERT_NE(hooks, nullptr);
+    static_cast<DiagramDialogHooks*>(hooks)->EditBlockParameters(0);
+    EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_strComment, "gate");
+    EXPECT_TRUE(doc.CanUndo());
+    EXPECT_TRUE(doc.m_bModified);
 }

@@ -336,3 +336,31 @@ TEST(BlockEditTest, ModeAndNameLockedWhileSimulating)
     EXPECT_FALSE(modeEnabled);
     EXPECT_FALSE(labelEnabled);
 }
+
+TEST(BlockEditTest, PlacementDialogWritesModeAndParametersOnly)
+{
+    DiagramFixture f;
+    ScriptedRunner runner;
+    runner.timer = [](TimerDlgData& d) {
+        d.mode = 6;
+        d.preset2 = 3.5;
+    };
+    runner.counter = [](CounterDlgData& d) { d.mode = 7; };
+    auto ctx = f.Context();
+    CTimer timer;
+    timer.SetLabel("B01");
+    EXPECT_TRUE(RunPlacementDialog(ctx, timer, runner));
+    EXPECT_EQ(timer.m_nMode, 6);
+    EXPECT_FLOAT_EQ(timer.m_fPreset2, 3.5f);
+    EXPECT_EQ(timer.m_nTimerNo2, 0); // numbers and pins are the placing's
+    EXPECT_EQ(f.diagram.m_linkList.Count(), 0u);
+    CCounter counter;
+    EXPECT_TRUE(RunPlacementDialog(ctx, counter, runner));
+    EXPECT_EQ(counter.m_nMode, 7);
+    EXPECT_EQ(f.diagram.m_nHsCounters, 0);
+    runner.ok = false;
+    CComparator cmp;
+    EXPECT_FALSE(RunPlacementDialog(ctx, cmp, runner));
+    CAnd gate;
+    EXPECT_TRUE(RunPlacementDialog(ctx, gate, runner)); // no dialog
+}
