@@ -7,6 +7,7 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
+#include "diagram/editor/DiagramEditor.h"
 #include "diagram/model/StringIds.h"
 
 #include <QAction>
@@ -35,7 +36,8 @@ const std::set<int> Implemented = {
     cmd::ChangeModel, cmd::ShowToolbars, cmd::ShowStatusBar, cmd::PaletteA, cmd::PaletteB, cmd::PaletteC,
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
     cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor, cmd::ToolSelect, cmd::ToolText,
-    cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::BlockList, cmd::NameTable,
+    cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::DeleteAllTexts,
+    cmd::BlockList, cmd::NameTable,
 };
 
 // The block type a block tool command places; 0 for other commands.
@@ -311,6 +313,9 @@ void MainWindow::UpdateCommands()
         case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view && !busy; break;
         case cmd::Undo: enabled = app_.CanUndo(); break;
         case cmd::Redo: enabled = app_.CanRedo(); break;
+        case cmd::DeleteAllTexts:
+            enabled = view && !view->m_bPanelMode && !busy && view->GetDocument().m_diagram.m_commentList.Count() > 0;
+            break;
         case cmd::FileClose:
         case cmd::WindowCascade:
         case cmd::WindowTile:
@@ -430,6 +435,14 @@ void MainWindow::run(int command)
         break;
     case cmd::Undo: app_.OnEditUndo(); break;
     case cmd::Redo: app_.OnEditRedo(); break;
+    case cmd::DeleteAllTexts:
+        if (view) {
+            // The view holds no selection yet: nothing of it needs clearing.
+            editor::Selection none;
+            editor::DiagramEditor(view->GetDocument(), none, app_.messages()).DeleteAllTextLabels();
+            view->viewport()->update();
+        }
+        break;
     case cmd::FileClose:
         if (child) child->close();
         break;

@@ -1,6 +1,8 @@
 #include "diagram/dialogs/BlockEditing.h"
 
 #include "diagram/model/BlockClasses.h"
+#include "diagram/editor/Linking.h"
+#include "diagram/editor/MoveAlign.h"
 #include "diagram/model/PinLayout.h"
 
 #include <algorithm>
@@ -9,25 +11,6 @@ namespace dorvik {
 
 namespace {
 
-std::string num(int n) { return std::to_string(n); }
-
-CPin* findPin(CPinList& pins, const std::string& label, const std::string& number, int direction)
-{
-    for (std::size_t i = 0; i < pins.Count(); ++i) {
-        CPin* p = pins.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_strLabel == label && p->PinNumber == number && p->PinDirection == direction) return p;
-    }
-    return nullptr;
-}
-
-CPin* findPinById(CPinList& pins, int id)
-{
-    for (std::size_t i = 0; i < pins.Count(); ++i) {
-        CPin* p = pins.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_nId == id) return p;
-    }
-    return nullptr;
-}
 
 void show(platform::MessageSink& messages, int text)
 {
@@ -39,93 +22,28 @@ void show(platform::MessageSink& messages, int text)
 
 } // namespace
 
-// ----- pin operations on the diagram -----
+// ----- pin operations on the diagram: the editor's -----
 
-bool DiagramPinOps::IsInputLinked(const std::string& label, int n) const
-{
-    const std::string number = num(n);
-    return std::any_of(d_.m_linkList.Pins().begin(), d_.m_linkList.Pins().end(), [&](const CPin& p) {
-        return p.m_strLabel == label && p.PinNumber == number && p.PinDirection == PinInput && !p.DriverLabel.empty();
-    });
-}
+bool DiagramPinOps::IsInputLinked(const std::string& label, int n) const { return editor::IsInputLinked(d_, label, n); }
 
-void DiagramPinOps::UnlinkFirstInput(const std::string& label)
-{
-    CPin* pin = findPin(d_.m_linkList, label, "1", PinInput);
-    if (!pin) return;
-    pin->m_bConnected = 0;
-    pin->DriverLabel.clear();
-    const int id = pin->m_nId;
-    for (std::size_t w = 0; w < d_.m_wireList.Count(); ++w) {
-        const CWire* wire = d_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        if (wire->m_nEndPin != id) continue;
-        if (CPin* start = findPinById(d_.m_linkList, wire->m_nStartPin)) --start->FanOut;
-        d_.m_wireList.Remove(static_cast<std::ptrdiff_t>(w));
-        return;
-    }
-}
+void DiagramPinOps::UnlinkFirstInput(const std::string& label) { editor::UnlinkFirstInput(d_, label); }
 
 void DiagramPinOps::UnlinkInput(const CItemBase& block, int n, int direction)
 {
-    CPin* pin = findPin(d_.m_linkList, block.m_strLabel, num(n), direction);
-    if (!pin) return;
-    const int id = pin->m_nId;
-    for (std::size_t w = 0; w < d_.m_wireList.Count(); ++w) {
-        const CWire* wire = d_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        if (wire->m_nEndPin != id && wire->m_nStartPin != id) continue;
-        CPin* end = wire->m_nEndPin == id ? pin : findPinById(d_.m_linkList, wire->m_nEndPin);
-        if (end) {
-            end->m_bConnected = 0;
-            end->DriverLabel.clear();
-        }
-        if (CPin* start = findPinById(d_.m_linkList, wire->m_nStartPin)) --start->FanOut;
-        d_.m_wireList.Remove(static_cast<std::ptrdiff_t>(w));
-        return;
-    }
+    editor::UnlinkInput(d_, block, n, direction);
 }
 
 void DiagramPinOps::AddPin(const CItemBase& block, int mode, int n, bool add, int direction)
 {
-    if (add) {
-        CPin pin;
-        pin.m_nId = d_.m_linkList.GetMaxId() + 1;
-        pin.PinDirection = direction;
-        pin.m_strLabel = block.m_strLabel;
-        pin.PinNumber = num(n);
-        d_.m_linkList.Append(std::move(pin));
-    } else {
-        for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) {
-            const CPin* p = d_.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-            if (p->m_strLabel == block.m_strLabel && p->PinNumber == num(n) && p->PinDirection == direction) {
-                d_.m_linkList.Remove(static_cast<std::ptrdiff_t>(i));
-                break;
-            }
-        }
-    }
+    editor::AddPin(d_, block, n, add, direction);
     LayoutBlockPins(block, mode, d_.m_linkList);
 }
 
-void DiagramPinOps::RenumberPin(const CItemBase& block, int from, int to)
-{
-    if (CPin* p = findPin(d_.m_linkList, block.m_strLabel, num(from), PinInput)) p->PinNumber = num(to);
-}
+void DiagramPinOps::RenumberPin(const CItemBase& block, int from, int to) { editor::RenumberPin(d_, block, from, to); }
 
 void DiagramPinOps::RenameBlockReferences(const std::string& oldLabel, const std::string& newLabel)
 {
-    for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) {
-        CPin* p = d_.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_strLabel == oldLabel) {
-            for (std::size_t w = 0; w < d_.m_wireList.Count(); ++w) {
-                CWire* wire = d_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-                if (p->IsOutput() ? wire->m_nStartPin == p->m_nId : wire->m_nEndPin == p->m_nId) {
-                    (p->IsOutput() ? wire->m_strFrom : wire->m_strTo) = newLabel;
-                }
-            }
-            p->m_strLabel = newLabel;
-        } else if (p->DriverLabel == oldLabel) {
-            p->DriverLabel = newLabel;
-        }
-    }
+    editor::RenameBlockReferences(d_, oldLabel, newLabel);
 }
 
 // ----- applying the dialogs -----
@@ -385,6 +303,8 @@ void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgD
     c.m_fReference = static_cast<float>(d.reference);
     const bool wasTwo = c.m_nMode <= 2;
     const bool isTwo = d.mode <= 2;
+    // The pins are laid out for the new mode.
+    c.m_nMode = d.mode;
     if (!wasTwo && isTwo) {
         c.m_nPins = 5;
         ctx.pins.RenumberPin(c, 3, 4);
@@ -396,7 +316,6 @@ void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgD
         ctx.pins.RenumberPin(c, 4, 3);
         LayoutBlockPins(c, d.mode, ctx.diagram.m_linkList);
     }
-    c.m_nMode = d.mode;
 }
 
 std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& strings)

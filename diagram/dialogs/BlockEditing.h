@@ -39,8 +39,8 @@ public:
     virtual void ClampCounterCount(const std::string& label) { (void)label; }
 };
 
-// The operations done directly on a diagram's pin and wire lists. Wires fed through
-// split pairs keep their pairs; the editor's own operations remove them.
+// The editor's link and pin operations on a diagram (an unlinked wire that came through
+// a split pair takes the pair with it).
 class DiagramPinOps : public BlockPinOps {
 public:
     explicit DiagramPinOps(Diagram& diagram) : d_(diagram) {}

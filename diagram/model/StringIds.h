@@ -27,6 +27,8 @@ inline constexpr int StrOffline = 62239;
 inline constexpr int StrLanguageNextStart = 62242;
 inline constexpr int StrNotDiagramFile = 62243;
 inline constexpr int StrNotDiagramCaption = 62244;
+inline constexpr int StrPasteNoResources = 61564; // a paste needs more names than are free
+inline constexpr int StrArrangeTooLarge = 62246;  // an arrangement needs more than 8 pages
 // Menu titles.
 inline constexpr int StrMenuFile = 40001;
 inline constexpr int StrMenuEdit = 40002;

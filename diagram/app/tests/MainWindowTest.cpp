@@ -65,6 +65,18 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::NameTable)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
     EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
+    // Delete all texts: enabled while the diagram has comments, one undo step.
+    EXPECT_FALSE(frame.action(cmd::DeleteAllTexts)->isEnabled());
+    child.Document().m_diagram.m_commentList.Append(CTextLabel{});
+    frame.UpdateCommands();
+    ASSERT_TRUE(frame.action(cmd::DeleteAllTexts)->isEnabled());
+    frame.action(cmd::DeleteAllTexts)->trigger();
+    EXPECT_EQ(child.Document().m_diagram.m_commentList.Count(), 0u);
+    EXPECT_TRUE(child.Document().CanUndo());
+    EXPECT_TRUE(child.Document().m_bModified);
+    child.Document().ResetUndoHistory(); // back to the new diagram, so that closing asks nothing
+    child.Document().m_bModified = false;
+    frame.UpdateCommands();
     // One palette at a time, each with its default tool.
     frame.action(cmd::PaletteA)->trigger();
     EXPECT_EQ(child.View().Editor().m_nTool, 2);

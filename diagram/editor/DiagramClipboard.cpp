@@ -1,0 +1,411 @@
+#include "diagram/editor/DiagramClipboard.h"
+
+#include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/SplitBlocks.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
+
+#include <algorithm>
+#include <map>
+
+namespace dorvik::editor {
+
+namespace {
+
+constexpr int PageWidthUnits = 1090;
+constexpr int AllPagesHeight = 8 * 680;
+
+bool HasBlock(const CItemList& blocks, std::string_view label)
+{
+    return blocks.FindLabel(label) >= 0;
+}
+
+bool HasWire(const CWireList& wires, std::string_view label, bool byFrom)
+{
+    for (std::size_t i = 0; i < wires.Count(); ++i) {
+        const CWire* w = wires.At(static_cast<std::ptrdiff_t>(i));
+        if ((byFrom ? w->m_strFrom : w->m_strTo) == label) return true;
+    }
+    return false;
+}
+
+std::string TargetOf(const std::string& comment)
+{
+    return comment.substr(0, comment.find('/'));
+}
+
+// The pasting of one clipboard into one diagram.
+class Paster {
+public:
+    Paster(Diagram& d, Selection& sel, const DiagramClipboard& clip) : d_(d), sel_(sel), clip_(clip) {}
+
+    // The counts a paste needs against what the diagram has free.
+    bool Fits(bool highSpeedAllowed) const
+    {
+        const CNamePool* pool = d_.m_pNamePool.get();
+        std::array<int, NameKindCount> names{};
+        std::array<int, NumberKindCount> numbers{};
+        int functionBlocks = CountFunctionBlocks(d_);
+        int hs = d_.m_nHsCounters;
+        for (std::size_t i = 0; i < clip_.m_blocks.Count(); ++i) {
+            const CItemBase& b = *clip_.m_blocks.At(static_cast<std::ptrdiff_t>(i));
+            if (const auto kind = NameKindOfItemType(b.m_nType)) ++names[static_cast<std::size_t>(*kind)];
+            if (const auto kind = NumberKindOfItemType(b.m_nType))
+                numbers[static_cast<std::size_t>(*kind)] += (b.m_nType == 20 && BlockMode(b) == 6) ? 2 : 1;
+            if (b.m_nType == 21 && static_cast<const CCounter&>(b).IsHighSpeed()) ++hs;
+            if (b.m_nType >= 16 && b.m_nType <= 31) ++functionBlocks;
+        }
+        for (std::size_t k = 0; k < NameKindCount; ++k)
+            if (names[k] > 0 && (!pool || names[k] > pool->FreeCount(static_cast<NameKind>(k)))) return false;
+        for (std::size_t k = 0; k < NumberKindCount; ++k)
+            if (numbers[k] > 0 && (!pool || numbers[k] > pool->FreeCount(static_cast<NumberKind>(k)))) return false;
+        return functionBlocks <= MaxFunctionBlocks && hs <= MaxHsCounters && (highSpeedAllowed || hs == 0);
+    }
+
+    void PasteBlocks()
+    {
+        pasteWires_ = clip_.m_wires;
+        pasteBlocks_ = clip_.m_blocks.CloneAll();
+        // Every pasted block's new label first, so that each old label maps to its new
+        // one exactly once, whatever the kind of block.
+        std::vector<std::unique_ptr<CItemBase>> pasted;
+        for (std::size_t i = 0; i < clip_.m_blocks.Count(); ++i) {
+            const CItemBase& from = *clip_.m_blocks.At(static_cast<std::ptrdiff_t>(i));
+            if (from.m_nType == SplitBlockType) continue;
+            auto block = from.Clone();
+            const std::string label = TakeNames(*block);
+            newLabels_[from.m_strLabel] = label;
+            reserved_.push_back(label);
+            pasted.push_back(std::move(block));
+        }
+        RewriteSplitComments();
+        for (auto& block : pasted) {
+            const std::string old = block->m_strLabel;
+            PastePins(old, newLabels_[old]);
+            block->SetLabel(newLabels_[old]);
+            Append(std::move(block));
+        }
+        PasteSplitBlocks();
+    }
+
+    void PasteWires()
+    {
+        for (int index : clip_.m_copyableWires) {
+            const CWire* w = pasteWires_.At(index);
+            // Only a wire whose both ends were given pasted pins: an old id could name
+            // an unrelated pin of this diagram.
+            const int oldMax = clip_.m_pins.GetMaxId();
+            if (!w || w->m_nStartPin <= oldMax || w->m_nEndPin <= oldMax) continue;
+            CWire wire = *w;
+            wire.m_bSelected = 0;
+            if (CPin* start = FirstPinById(d_.m_linkList, wire.m_nStartPin)) ++start->FanOut;
+            if (CPin* end = FirstPinById(d_.m_linkList, wire.m_nEndPin)) {
+                end->m_bConnected = 1;
+                end->DriverLabel = wire.m_strFrom;
+                end->m_nDriverPin = wire.m_nStartPin;
+            }
+            d_.m_wireList.Append(std::move(wire));
+            SelectWire(d_, sel_, static_cast<int>(d_.m_wireList.Count()) - 1);
+        }
+    }
+
+private:
+    std::string FreeLabel(std::string_view prefix) const
+    {
+        for (int n = 1;; ++n) {
+            std::string candidate = std::string(prefix) + (n < 10 ? "0" : "") + std::to_string(n);
+            if (d_.m_blockList.FindLabel(candidate) < 0 &&
+                std::find(reserved_.begin(), reserved_.end(), candidate) == reserved_.end())
+                return candidate;
+        }
+    }
+
+    std::string TakeNames(CItemBase& b)
+    {
+        CNamePool* pool = d_.m_pNamePool.get();
+        if (const auto kind = NameKindOfItemType(b.m_nType)) {
+            if (pool) {
+                if (auto name = pool->TakeFirstFree(*kind)) return *name;
+            }
+            return FreeLabel(NamePrefix(*kind));
+        }
+        const auto take = [&](NumberKind kind, int k) {
+            std::vector<int> got = pool ? pool->TakeNumbers(kind, k) : std::vector<int>{};
+            got.resize(static_cast<std::size_t>(k), 0);
+            return got;
+        };
+        switch (b.m_nType) {
+        case static_cast<int>(ItemType::HighInput): return FreeLabel("High");
+        case static_cast<int>(ItemType::LowInput): return FreeLabel("Low");
+        case static_cast<int>(ItemType::Timer): {
+            auto& t = static_cast<CTimer&>(b);
+            const auto got = take(NumberKind::T, t.m_nMode == 6 ? 2 : 1);
+            t.m_nTimerNo1 = got[0];
+            if (t.m_nMode == 6) t.m_nTimerNo2 = got[1];
+            break;
+        }
+        case static_cast<int>(ItemType::Counter): {
+            auto& c = static_cast<CCounter&>(b);
+            if (c.IsHighSpeed()) ++d_.m_nHsCounters;
+            c.m_nCounterNo = take(NumberKind::C, 1)[0];
+            break;
+        }
+        case static_cast<int>(ItemType::Rtc): static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0]; break;
+        case static_cast<int>(ItemType::Comparator):
+            static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0];
+            break;
+        default: break;
+        }
+        return FreeLabel("B");
+    }
+
+    void RewriteSplitComments()
+    {
+        for (int index : clip_.m_copyableSplits) {
+            CItemBase* split = pasteBlocks_.At(index);
+            if (!split) continue;
+            const std::string& comment = split->m_strComment;
+            const bool first = static_cast<const CSplitBlock*>(split)->m_bSecond == 0;
+            const std::string old = first ? TargetOf(comment) : comment;
+            const auto found = newLabels_.find(old);
+            if (found == newLabels_.end()) continue;
+            split->SetComment(found->second + comment.substr(old.size()));
+        }
+    }
+
+    void PastePins(const std::string& old, const std::string& label)
+    {
+        for (const CPin& from : clip_.m_pins.Pins()) {
+            if (from.m_strLabel != old) continue;
+            CPin pin = from;
+            pin.m_nId = std::max(d_.m_linkList.GetMaxId(), clip_.m_pins.GetMaxId()) + 1;
+            pin.m_strLabel = label;
+            for (int index : clip_.m_copyableWires) {
+                CWire* w = pasteWires_.At(index);
+                if (!w) continue;
+                if (w->m_nStartPin == from.m_nId) {
+                    w->m_nStartPin = pin.m_nId;
+                    w->m_strFrom = label;
+                }
+                if (w->m_nEndPin == from.m_nId) {
+                    w->m_nEndPin = pin.m_nId;
+                    w->m_strTo = label;
+                }
+            }
+            d_.m_linkList.Append(std::move(pin));
+        }
+    }
+
+    void Append(std::unique_ptr<CItemBase> block)
+    {
+        block->m_bSelected = 0;
+        d_.m_blockList.Append(std::move(block));
+        SelectBlock(d_, sel_, static_cast<int>(d_.m_blockList.Count()) - 1);
+    }
+
+    void PasteSplitBlocks()
+    {
+        for (int index : clip_.m_copyableSplits) {
+            const CItemBase* first = pasteBlocks_.At(index);
+            if (!first || static_cast<const CSplitBlock*>(first)->m_bSecond != 0) continue;
+            const auto oldPartner = PartnerLabel(first->m_strLabel);
+            const CItemBase* second = oldPartner ? pasteBlocks_.At(pasteBlocks_.FindLabel(*oldPartner)) : nullptr;
+            const std::string label = NextFreeLabel(d_, "1");
+            auto copy = first->Clone();
+            PastePins(first->m_strLabel, label);
+            copy->SetLabel(label);
+            Append(std::move(copy));
+            if (!second) continue;
+            const std::string partner = std::to_string(PinNumberValue(label).value_or(0) + 1);
+            auto copy2 = second->Clone();
+            PastePins(second->m_strLabel, partner);
+            copy2->SetLabel(partner);
+            Append(std::move(copy2));
+        }
+    }
+
+    Diagram& d_;
+    Selection& sel_;
+    const DiagramClipboard& clip_;
+    CItemList pasteBlocks_;
+    CWireList pasteWires_;
+    std::map<std::string, std::string> newLabels_;
+    std::vector<std::string> reserved_;
+};
+
+} // namespace
+
+int CountFunctionBlocks(const Diagram& d)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+        const int type = d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType;
+        if (type >= 16 && type <= 31) ++n;
+    }
+    return n;
+}
+
+void DiagramClipboard::Copy(const Diagram& d, const Selection& sel, bool copyGlyphs)
+{
+    m_blocks.Clear();
+    m_pins.Clear();
+    if (!sel.m_selBlocks.empty()) {
+        if (copyGlyphs) m_glyphs = d.m_glyphs;
+        m_bHasData = true;
+        for (int index : sel.m_selBlocks) {
+            const CItemBase* b = d.m_blockList.At(index);
+            if (!b) continue;
+            m_blocks.Append(b->Clone());
+            for (const CPin& p : d.m_linkList.Pins()) {
+                if (p.m_strLabel != b->m_strLabel) continue;
+                CPin pin = p;
+                pin.m_bConnected = 0;
+                pin.DriverLabel.clear();
+                pin.FanOut = 0;
+                m_pins.Append(std::move(pin));
+            }
+        }
+    }
+    m_comments.Clear();
+    for (int index : sel.m_selComments) {
+        if (const CTextLabel* c = d.m_commentList.At(index)) {
+            m_bHasData = true;
+            CTextLabel copy = *c;
+            copy.m_bSelected = 0;
+            m_comments.Append(std::move(copy));
+        }
+    }
+    m_wires.Clear();
+    for (int index : sel.m_selWires) {
+        if (const CWire* w = d.m_wireList.At(index)) {
+            m_bHasData = true;
+            CWire copy = *w;
+            copy.m_bSelected = 0;
+            m_wires.Append(std::move(copy));
+        }
+    }
+    m_copyableSplits.clear();
+    for (std::size_t i = 0; i < m_blocks.Count(); ++i)
+        if (m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_nType == SplitBlockType && IsSplitBlockCopyable(static_cast<int>(i)))
+            m_copyableSplits.push_back(static_cast<int>(i));
+    m_copyableWires.clear();
+    for (std::size_t i = 0; i < m_wires.Count(); ++i)
+        if (IsWireCopyable(static_cast<int>(i))) m_copyableWires.push_back(static_cast<int>(i));
+}
+
+bool DiagramClipboard::IsSplitBlockCopyable(int index) const
+{
+    const CItemBase* b = m_blocks.At(index);
+    if (!b || b->m_nType != SplitBlockType) return false;
+    const int n = PinNumberValue(b->m_strLabel).value_or(0);
+    const bool isFirst = static_cast<const CSplitBlock*>(b)->m_bSecond == 0;
+    const CItemBase* partner = m_blocks.At(m_blocks.FindLabel(std::to_string(isFirst ? n + 1 : n - 1)));
+    if (!partner) return false;
+    const CItemBase* first = isFirst ? b : partner;
+    const CItemBase* second = isFirst ? partner : b;
+    return HasBlock(m_blocks, TargetOf(first->m_strComment)) && HasBlock(m_blocks, second->m_strComment) &&
+           HasWire(m_wires, first->m_strLabel, false) && HasWire(m_wires, second->m_strLabel, true);
+}
+
+bool DiagramClipboard::IsWireCopyable(int index) const
+{
+    const CWire* w = m_wires.At(index);
+    if (!w) return false;
+    const int from = m_blocks.FindLabel(w->m_strFrom);
+    const int to = m_blocks.FindLabel(w->m_strTo);
+    if (from < 0 || to < 0) return false;
+    if (IsSplitLabel(w->m_strFrom)) return IsSplitBlockCopyable(from);
+    if (IsSplitLabel(w->m_strTo)) return IsSplitBlockCopyable(to);
+    return true;
+}
+
+void DiagramClipboard::Offset(int dx, int dy)
+{
+    int extentX = 0;
+    int extentY = 0;
+    for (std::size_t i = 0; i < m_blocks.Count(); ++i) {
+        extentX = std::max(extentX, m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_x);
+        extentY = std::max(extentY, m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    }
+    extentX += 64;
+    extentY += 64;
+    for (std::size_t i = 0; i < m_comments.Count(); ++i) {
+        const CTextLabel& c = *m_comments.At(static_cast<std::ptrdiff_t>(i));
+        extentX = std::max(extentX, c.m_x + (c.m_rcText.right - c.m_rcText.left));
+        extentY = std::max(extentY, c.m_y + (c.m_rcText.bottom - c.m_rcText.top));
+    }
+    if (dx + extentX >= PageWidthUnits) dx = PageWidthUnits - extentX;
+    if (dy + extentY > AllPagesHeight) dy = AllPagesHeight - extentY;
+    for (std::size_t i = 0; i < m_blocks.Count(); ++i) {
+        CItemBase* b = m_blocks.At(static_cast<std::ptrdiff_t>(i));
+        b->m_x += dx;
+        b->m_y += dy;
+    }
+    for (std::size_t i = 0; i < m_pins.Count(); ++i) {
+        CPin* p = m_pins.At(static_cast<std::ptrdiff_t>(i));
+        p->m_x += dx;
+        p->m_y += dy;
+    }
+    for (std::size_t i = 0; i < m_comments.Count(); ++i) {
+        CTextLabel* c = m_comments.At(static_cast<std::ptrdiff_t>(i));
+        c->m_x += dx;
+        c->m_y += dy;
+    }
+    for (std::size_t i = 0; i < m_wires.Count(); ++i)
+        for (LogicalPoint& pt : m_wires.At(static_cast<std::ptrdiff_t>(i))->m_route) {
+            pt.x += dx;
+            pt.y += dy;
+        }
+}
+
+std::optional<LogicalPoint> DiagramClipboard::TopLeft() const
+{
+    std::optional<LogicalPoint> corner;
+    const auto take = [&](int x, int y) {
+        if (!corner) corner = LogicalPoint{x, y};
+        corner->x = std::min(corner->x, x);
+        corner->y = std::min(corner->y, y);
+    };
+    for (std::size_t i = 0; i < m_blocks.Count(); ++i)
+        take(m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_x, m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    for (std::size_t i = 0; i < m_comments.Count(); ++i)
+        take(m_comments.At(static_cast<std::ptrdiff_t>(i))->m_x, m_comments.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    return corner;
+}
+
+PasteResult PasteClipboard(Diagram& d, Selection& sel, DiagramClipboard& clip, bool mergeGlyphs,
+                           bool highSpeedAllowed, platform::MessageSink& messages)
+{
+    ClearSelection(d, sel);
+    Paster paster(d, sel, clip);
+    const bool blocks = clip.m_blocks.Count() > 0;
+    if (blocks) {
+        if (!paster.Fits(highSpeedAllowed)) {
+            platform::Message m;
+            m.textId = StrPasteNoResources;
+            m.icon = platform::MessageIcon::Warning;
+            messages.show(m);
+            return PasteResult::Refused;
+        }
+        if (mergeGlyphs)
+            for (std::size_t g = 0; g < UserGlyphCount; ++g)
+                for (std::size_t b = 0; b < UserGlyphBytes; ++b)
+                    if (d.m_glyphs[g][b] == 0) d.m_glyphs[g][b] = clip.m_glyphs[g][b];
+        paster.PasteBlocks();
+    }
+    for (std::size_t i = 0; i < clip.m_comments.Count(); ++i) {
+        d.m_commentList.Append(*clip.m_comments.At(static_cast<std::ptrdiff_t>(i)));
+        SelectComment(d, sel, static_cast<int>(d.m_commentList.Count()) - 1);
+    }
+    paster.PasteWires();
+    if (!blocks && clip.m_comments.Count() == 0) return PasteResult::Nothing;
+    int largestY = 0;
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
+        largestY = std::max(largestY, d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i)
+        largestY = std::max(largestY, d.m_commentList.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    d.m_nPages = std::min((largestY + 60) / 680 + 1, 8);
+    return PasteResult::Pasted;
+}
+
+} // namespace dorvik::editor

@@ -1,0 +1,79 @@
+#pragma once
+// The editing commands of one diagram window as complete edits: each changes the
+// document's diagram through the operations of this folder and, when it changed the
+// diagram, records an undo step and marks the document modified, as every completed
+// edit does. The view, the block dialogs, the relay link and the panel call these; the
+// view keeps the selection and the tool and passes the selection in. Repainting is the
+// caller's. Whether a command is enabled also depends on the view's modes (panel view,
+// simulation, monitoring), which the caller tests; the predicates here test the rest.
+#include "diagram/editor/AutoArrange.h"
+#include "diagram/editor/DiagramClipboard.h"
+#include "diagram/editor/MoveAlign.h"
+#include "diagram/editor/Selection.h"
+#include "diagram/editor/SplitBlocks.h"
+#include "diagram/model/DiagramDocument.h"
+#include "platform/Messages.h"
+
+namespace dorvik::editor {
+
+class DiagramEditor {
+public:
+    DiagramEditor(CMirelPCDoc& doc, Selection& sel, platform::MessageSink& messages)
+        : doc_(doc), sel_(sel), messages_(messages)
+    {
+    }
+
+    Diagram& diagram() { return doc_.m_diagram; }
+
+    // The connect tool: links the two pins (in click order) when the rules allow it.
+    bool Connect(const CPin& first, const CPin& second);
+    // The release of a dragged wire end on the pin at index `pin` (-1: none, the wire
+    // keeps its end). Recorded as an edit also when the rules refuse the pin.
+    void DropWireEnd(int wire, int end, int pin);
+    // The end of a drag of the selection: recorded when something moved.
+    void FinishMove(bool moved);
+    // The split tool's press (see SplitClick); a broken pair's message is the view's to
+    // show (SplitClickMessage).
+    SplitClickResult SplitToolClick(int block, int wire);
+
+    bool CanAutoArrange() const { return doc_.m_diagram.m_blockList.Count() > 0; }
+    // Arranges every block; a refused arrangement leaves the diagram and the history as
+    // they were.
+    bool AutoArrange();
+
+    bool CanDelete() const { return sel_.m_bHasSelection != 0; }
+    void Delete();
+    void SelectAll();
+    bool CanDeleteAllTextLabels() const { return doc_.m_diagram.m_commentList.Count() > 0; }
+    void DeleteAllTextLabels();
+
+    bool CanAlign() const { return editor::CanAlign(sel_); }
+    bool Align(AlignEdge edge);
+
+    void Copy(DiagramClipboard& clip);
+    void Cut(DiagramClipboard& clip);
+    bool CanPaste(const DiagramClipboard& clip) const { return clip.HasData(); }
+    PasteResult Paste(DiagramClipboard& clip);
+    // Pastes with the clipboard's top-left corner at a diagram point (the right click).
+    PasteResult PasteAtPoint(DiagramClipboard& clip, LogicalPoint at);
+
+    // Back from the panel view to the diagram: pairs whose second block feeds nothing go
+    // and the wires are brought in step with the links the panel editing changed; the
+    // selection is resolved again. Not an undo step.
+    void ReturnFromPanel();
+
+    // Steps of a parameter edit (the dialog records the edit): a mode change of a
+    // timer, counter or comparator, and a new label. The selection is resolved again,
+    // since a mode change may remove a split pair.
+    bool ChangeMode(CItemBase& block, int mode);
+    void Rename(const std::string& oldLabel, const std::string& newLabel);
+
+private:
+    void Record();
+
+    CMirelPCDoc& doc_;
+    Selection& sel_;
+    platform::MessageSink& messages_;
+};
+
+} // namespace dorvik::editor

@@ -1,0 +1,95 @@
+#include "diagram/editor/LinkChecks.h"
+
+#include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/Linking.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
+
+namespace dorvik::editor {
+
+namespace {
+
+bool InputConnected(const Diagram& d, const std::string& label, std::string_view number)
+{
+    const int index = FindBlockPin(d.m_linkList, label, number, PinInput);
+    return index >= 0 && d.m_linkList.At(index)->m_bConnected;
+}
+
+bool BlockLinked(const Diagram& d, const CItemBase& b)
+{
+    const int mode = BlockMode(b);
+    if (b.m_nType == static_cast<int>(ItemType::Counter) && (mode == 6 || mode == 7) &&
+        !InputConnected(d, b.m_strLabel, "1"))
+        return false;
+    if (b.m_nType == static_cast<int>(ItemType::Comparator)) {
+        if (!InputConnected(d, b.m_strLabel, "2")) return false;
+        if (mode != 3 && mode != 4 && !InputConnected(d, b.m_strLabel, "3")) return false;
+    }
+    if (IsOutputUsed(d, b.m_strLabel, 0)) return true;
+    switch (b.m_nType) {
+    case 5: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+        for (const CPin& p : d.m_linkList.Pins())
+            if (p.m_strLabel == b.m_strLabel && p.m_bConnected) return true;
+        return false;
+    case SplitBlockType: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool CheckAllLinked(const Diagram& d)
+{
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
+        if (!BlockLinked(d, *d.m_blockList.At(static_cast<std::ptrdiff_t>(i)))) return false;
+    return true;
+}
+
+void SyncWiresWithLinks(Diagram& d)
+{
+    for (std::size_t i = 0; i < d.m_wireList.Count();) {
+        const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        const int s = LastPinIndexById(d.m_linkList, w.m_nStartPin);
+        const int e = LastPinIndexById(d.m_linkList, w.m_nEndPin);
+        if (s >= 0 && e >= 0 && d.m_linkList.At(e)->DriverLabel == w.m_strFrom) {
+            ++i;
+            continue;
+        }
+        for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
+            CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+            if (p.m_nId == w.m_nStartPin) --p.FanOut;
+        }
+        d.m_wireList.Remove(static_cast<std::ptrdiff_t>(i));
+    }
+    for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
+        const CPin input = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+        if (input.IsOutput() || input.DriverLabel.empty()) continue;
+        bool wired = false;
+        for (std::size_t i = 0; i < d.m_wireList.Count() && !wired; ++i) {
+            const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+            wired = w->m_strFrom == input.DriverLabel && w->m_nEndPin == input.m_nId;
+        }
+        if (wired) continue;
+        for (const CPin& out : d.m_linkList.Pins()) {
+            if (out.m_strLabel == input.DriverLabel && out.IsOutput() && out.m_nId == input.m_nDriverPin) {
+                ConnectPins(d, CPin(out), input, true);
+                break;
+            }
+        }
+    }
+}
+
+void SetLinkBlockAddresses(Diagram& d, int station)
+{
+    const int group = ((station % 8) + 8) % 8;
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+        CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        if (b->m_nType != static_cast<int>(ItemType::Link)) continue;
+        auto& link = static_cast<CLink&>(*b);
+        if (link.m_nMode != 0) continue;
+        link.m_nStationSlot = group;
+        link.m_nFirstWord = group * 8 + 1;
+    }
+}
+
+} // namespace dorvik::editor

@@ -1,0 +1,208 @@
+#include "EditorFixture.h"
+
+#include "diagram/editor/DiagramEditor.h"
+#include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/SplitBlocks.h"
+#include "diagram/model/BlockClasses.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+using namespace dorvik::editor;
+using namespace dorvik::editor::test;
+
+namespace {
+
+// A document with a name pool whose names the diagram's blocks hold.
+struct Desk {
+    CMirelPCDoc doc;
+    Selection sel;
+    platform::RecordingMessageSink sink;
+    DiagramEditor editor{doc, sel, sink};
+    Diagram& d = doc.m_diagram;
+
+    Desk() { d = MakeDiagram(); }
+    void Ready()
+    {
+        d.m_pNamePool->Reset();
+        d.MarkNamesInUse(*d.m_pNamePool);
+        doc.ResetUndoHistory();
+    }
+    void Select(std::initializer_list<const char*> labels, std::initializer_list<int> wires = {})
+    {
+        ClearSelection(d, sel);
+        for (const char* l : labels) SelectBlock(d, sel, d.m_blockList.FindLabel(l));
+        for (int w : wires) SelectWire(d, sel, w);
+    }
+};
+
+} // namespace
+
+TEST(Clipboard, PasteGivesNewNamesIdsAndPlaces)
+{
+    Desk desk;
+    Place(desk.d, 2, "I01", 100, 100);
+    desk.Ready();
+    DiagramClipboard clip;
+    desk.Select({"I01"});
+    desk.editor.Copy(clip);
+    const int maxId = desk.d.m_linkList.GetMaxId();
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    const CItemBase* pasted = FindBlock(desk.d.m_blockList, "I02");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->m_x, 150);
+    EXPECT_EQ(pasted->m_y, 150);
+    EXPECT_GT(Out(desk.d, "I02").m_nId, maxId);
+    EXPECT_EQ(Out(desk.d, "I02").m_x, 210);
+    EXPECT_EQ(desk.sel.m_selBlocks, (std::vector<int>{1}));
+    EXPECT_TRUE(pasted->m_bSelected);
+    EXPECT_TRUE(desk.doc.m_bModified);
+    EXPECT_TRUE(desk.doc.CanUndo());
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(FindBlock(desk.d.m_blockList, "I03")->m_x, 200);
+    EXPECT_EQ(desk.d.m_pNamePool->FreeCount(NameKind::I), 1);
+}
+
+TEST(Clipboard, WiresComeOnlyWithBothTheirBlocks)
+{
+    Desk desk;
+    Place(desk.d, 2, "I01", 0, 0);
+    Place(desk.d, 5, "Q01", 300, 0);
+    Wire(desk.d, "I01", "0", "Q01", "1");
+    desk.Ready();
+    DiagramClipboard clip;
+    desk.Select({"I01", "Q01"}, {0});
+    desk.editor.Copy(clip);
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(In(desk.d, "Q02").DriverLabel, "I02");
+    EXPECT_EQ(Out(desk.d, "I02").FanOut, 1);
+    EXPECT_EQ(desk.sel.m_selWires, (std::vector<int>{1}));
+    EXPECT_EQ(CheckLinkInvariants(desk.d), "");
+
+    // One block with the wire, and a driven block alone: pasted unconnected.
+    desk.Select({"Q01"}, {0});
+    desk.editor.Copy(clip);
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(In(desk.d, "Q03").m_bConnected, 0);
+    EXPECT_EQ(desk.d.m_wireList.Count(), 2u);
+    EXPECT_EQ(CheckLinkInvariants(desk.d), "");
+
+    // Wires alone paste nothing; comments alone paste.
+    desk.Select({}, {0});
+    desk.editor.Copy(clip);
+    EXPECT_EQ(desk.editor.Paste(clip), PasteResult::Nothing);
+    desk.d.m_commentList.Append(CTextLabel{});
+    ClearSelection(desk.d, desk.sel);
+    SelectComment(desk.d, desk.sel, 0);
+    desk.editor.Copy(clip);
+    EXPECT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(desk.d.m_commentList.Count(), 2u);
+}
+
+TEST(Clipboard, SplitPairsAreRemappedExactlyOnce)
+{
+    Desk desk;
+    Diagram& d = desk.d;
+    Place(d, 3, "Ai01", 0, 0);
+    Place(d, 23, "B01", 600, 0, 0);
+    Place(d, 2, "I01", 0, 300);
+    Place(d, 2, "I02", 0, 400);
+    Place(d, 5, "Q01", 600, 300);
+    Wire(d, "Ai01", "0", "B01", "2");
+    Wire(d, "I01", "0", "Q01", "1");
+    ASSERT_TRUE(SplitWire(d, 0)); // 101/102: Ai01 -> B01 input 2
+    ASSERT_TRUE(SplitWire(d, 1)); // 103/104: I01 -> Q01
+    desk.Ready();
+    SelectAll(d, desk.sel);
+    DiagramClipboard clip;
+    desk.editor.Copy(clip);
+    EXPECT_EQ(clip.m_copyableSplits.size(), 4u);
+    EXPECT_EQ(clip.m_copyableWires.size(), 4u);
+    // I02 leaves: the paste gives I01's copy the name I02, and I02's copy I03; the
+    // pair fed by I01 must name I02, not I03.
+    desk.Select({"I02"});
+    desk.editor.Delete();
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(FindBlock(d.m_blockList, "105")->m_strComment, "B02/2");
+    EXPECT_EQ(FindBlock(d.m_blockList, "106")->m_strComment, "Ai02");
+    EXPECT_EQ(FindBlock(d.m_blockList, "107")->m_strComment, "Q02/1");
+    EXPECT_EQ(FindBlock(d.m_blockList, "108")->m_strComment, "I02");
+    EXPECT_EQ(In(d, "B02", "2").DriverLabel, "106");
+    EXPECT_EQ(In(d, "105").DriverLabel, "Ai02");
+    EXPECT_EQ(In(d, "107").DriverLabel, "I02");
+    EXPECT_NE(FindBlock(d.m_blockList, "I03"), nullptr);
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+
+    // Without its target the pair stays behind.
+    desk.Select({"Ai01", "101", "102"}, {});
+    desk.editor.Copy(clip);
+    EXPECT_TRUE(clip.m_copyableSplits.empty());
+}
+
+TEST(Clipboard, RefusedPasteChangesNothing)
+{
+    Desk desk;
+    for (int k = 1; k <= 98; ++k) Place(desk.d, 31, "B" + std::to_string(100 + k), 0, 0);
+    Place(desk.d, 21, "C", 0, 0, 6);
+    desk.Ready();
+    DiagramClipboard clip;
+    desk.Select({"B101", "B102"});
+    desk.editor.Copy(clip);
+    const std::size_t blocks = desk.d.m_blockList.Count();
+    EXPECT_EQ(desk.editor.Paste(clip), PasteResult::Refused);
+    ASSERT_EQ(desk.sink.shown.size(), 1u);
+    EXPECT_EQ(desk.sink.shown[0].textId, 61564);
+    EXPECT_EQ(desk.d.m_blockList.Count(), blocks);
+    EXPECT_FALSE(desk.doc.CanUndo());
+    EXPECT_FALSE(desk.doc.m_bModified);
+    EXPECT_FALSE(desk.sel.m_bHasSelection);
+
+    // A high-speed counter into a model that takes none.
+    Desk other;
+    other.doc.m_nModelCode = 8;
+    other.Ready();
+    desk.Select({"C"});
+    desk.editor.Copy(clip);
+    EXPECT_EQ(other.editor.Paste(clip), PasteResult::Refused);
+    other.doc.m_nModelCode = 0;
+    EXPECT_EQ(other.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(other.d.m_nHsCounters, 1);
+}
+
+TEST(Clipboard, OffsetsClampAndPagesFollow)
+{
+    Desk desk;
+    Place(desk.d, 31, "B01", 1000, 100);
+    desk.d.m_nPages = 5;
+    desk.d.m_glyphs[0][0] = 0x0F;
+    desk.Ready();
+    DiagramClipboard clip;
+    desk.Select({"B01"});
+    desk.editor.Copy(clip);
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(FindBlock(desk.d.m_blockList, "B02")->m_x + 64, 1090);
+    EXPECT_EQ(FindBlock(desk.d.m_blockList, "B02")->m_y, 150);
+    EXPECT_EQ(desk.d.m_nPages, 1);
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(FindBlock(desk.d.m_blockList, "B03")->m_x + 64, 1090);
+    EXPECT_EQ(FindBlock(desk.d.m_blockList, "B03")->m_y, 200);
+
+    // Glyphs: a paste fills only the zero bytes; Cut keeps the glyphs of the last Copy;
+    // a paste at a point merges none.
+    Desk other;
+    other.d.m_glyphs[0][0] = 0xF0;
+    other.Ready();
+    ASSERT_EQ(other.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(other.d.m_glyphs[0][0], 0xF0);
+    other.d.m_glyphs[0][1] = 0x33;
+    other.Select({"B01"});
+    other.editor.Cut(clip);
+    EXPECT_EQ(clip.m_glyphs[0][1], 0);
+    Desk third;
+    third.Ready();
+    ASSERT_EQ(third.editor.PasteAtPoint(clip, {300, 700}), PasteResult::Pasted);
+    EXPECT_EQ(FindBlock(third.d.m_blockList, "B01")->m_x, 300);
+    EXPECT_EQ(FindBlock(third.d.m_blockList, "B01")->m_y, 700);
+    EXPECT_EQ(third.d.m_glyphs[0][0], 0);
+    EXPECT_EQ(third.d.m_nPages, 2);
+}

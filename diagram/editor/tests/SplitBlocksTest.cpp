@@ -1,0 +1,182 @@
+#include "EditorFixture.h"
+
+#include "diagram/editor/DiagramEditor.h"
+#include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/Linking.h"
+#include "diagram/editor/SplitBlocks.h"
+#include "diagram/model/BlockClasses.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+using namespace dorvik::editor;
+using namespace dorvik::editor::test;
+
+namespace {
+
+// B01 output "0" feeds B03 input "2".
+Diagram TwoGates()
+{
+    Diagram d = MakeDiagram();
+    Place(d, 31, "B01", 100, 100);
+    Place(d, 24, "B03", 700, 300);
+    Wire(d, "B01", "0", "B03", "2");
+    return d;
+}
+
+int WireIndex(const Diagram& d, const std::string& from, const std::string& to)
+{
+    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
+        const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        if (w->m_strFrom == from && w->m_strTo == to) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(SplitBlocks, SplitGeometryAndLabels)
+{
+    Diagram d = TwoGates();
+    ASSERT_TRUE(SplitWire(d, 0));
+    const CItemBase* first = FindBlock(d.m_blockList, "101");
+    const CItemBase* second = FindBlock(d.m_blockList, "102");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->m_strComment, "B03/2");
+    EXPECT_EQ(second->m_strComment, "B01");
+    EXPECT_EQ(first->m_x, 160 + 12);
+    EXPECT_EQ(first->m_y, 130 - 48);
+    EXPECT_EQ(second->m_x, 700 - 48);
+    EXPECT_EQ(second->m_y, 330 - 12);
+    EXPECT_EQ(In(d, "101").m_x, first->m_x);
+    EXPECT_EQ(In(d, "101").m_y, first->m_y + 12);
+    EXPECT_EQ(PinOf(d, "102", "", PinOutput).m_x, second->m_x + 48);
+    EXPECT_EQ(Out(d, "B01").FanOut, 1);
+    EXPECT_EQ(In(d, "B03", "2").DriverLabel, "102");
+    EXPECT_EQ(In(d, "101").DriverLabel, "B01");
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+
+    // A second split of a wire from B01 stacks 48 lower and takes 103/104.
+    Place(d, 5, "Q01", 900, 500);
+    Wire(d, "B01", "0", "Q01", "1");
+    ASSERT_TRUE(SplitWire(d, WireIndex(d, "B01", "Q01")));
+    EXPECT_EQ(FindBlock(d.m_blockList, "103")->m_y, first->m_y + 48);
+    EXPECT_NE(FindBlock(d.m_blockList, "104"), nullptr);
+
+    // With 101/102 gone and 103/104 kept, the next split takes 101 and 102 again.
+    UnlinkInput(d, *FindBlock(d.m_blockList, "B03"), 2, PinInput);
+    EXPECT_EQ(FindBlock(d.m_blockList, "101"), nullptr);
+    EXPECT_EQ(In(d, "B03", "2").m_bConnected, 0);
+    Wire(d, "B01", "0", "B03", "2");
+    ASSERT_TRUE(SplitWire(d, WireIndex(d, "B01", "B03")));
+    EXPECT_NE(FindBlock(d.m_blockList, "101"), nullptr);
+    EXPECT_NE(FindBlock(d.m_blockList, "102"), nullptr);
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+}
+
+TEST(SplitBlocks, NextFreeLabel)
+{
+    Diagram d = MakeDiagram();
+    EXPECT_EQ(NextFreeLabel(d, "B"), "B01");
+    for (const char* l : {"B01", "B02", "B04"}) Place(d, 31, l, 0, 0);
+    EXPECT_EQ(NextFreeLabel(d, "B"), "B03");
+    for (const char* l : {"B03", "B05", "B06", "B07", "B08", "B09"}) Place(d, 31, l, 0, 0);
+    EXPECT_EQ(NextFreeLabel(d, "B"), "B10");
+    EXPECT_EQ(NextFreeLabel(d, "High"), "High01");
+}
+
+// The four click targets of the split tool that re-join a pair.
+class RejoinTarget : public ::testing::TestWithParam<int> {};
+
+TEST_P(RejoinTarget, RejoinsThePairAndUndoBringsItBack)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = TwoGates();
+    doc.ResetUndoHistory();
+    Diagram& d = doc.m_diagram;
+    ASSERT_TRUE(SplitWire(d, 0));
+    doc.PushUndo();
+    Selection sel;
+    platform::RecordingMessageSink sink;
+    DiagramEditor editor(doc, sel, sink);
+    int block = -1;
+    int wire = -1;
+    switch (GetParam()) {
+    case 0: block = d.m_blockList.FindLabel("101"); break;
+    case 1: block = d.m_blockList.FindLabel("102"); break;
+    case 2: wire = WireIndex(d, "B01", "101"); break;
+    default: wire = WireIndex(d, "102", "B03"); break;
+    }
+    ASSERT_EQ(editor.SplitToolClick(block, wire), SplitClickResult::Joined);
+    EXPECT_EQ(d.m_blockList.Count(), 2u);
+    ASSERT_EQ(d.m_wireList.Count(), 1u);
+    EXPECT_EQ(d.m_wireList.At(0)->m_strFrom, "B01");
+    EXPECT_EQ(In(d, "B03", "2").DriverLabel, "B01");
+    EXPECT_EQ(d.m_linkList.Count(), 6u);
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+    EXPECT_TRUE(doc.m_bModified);
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_NE(FindBlock(d.m_blockList, "101"), nullptr);
+    EXPECT_EQ(In(d, "B03", "2").DriverLabel, "102");
+}
+
+INSTANTIATE_TEST_SUITE_P(FourTargets, RejoinTarget, ::testing::Values(0, 1, 2, 3));
+
+TEST(SplitBlocks, SplitToolOnAPlainWireSplitsAndBrokenPairsSaySo)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = TwoGates();
+    Selection sel;
+    platform::RecordingMessageSink sink;
+    DiagramEditor editor(doc, sel, sink);
+    EXPECT_EQ(editor.SplitToolClick(-1, 0), SplitClickResult::Split);
+    EXPECT_EQ(doc.m_diagram.m_blockList.Count(), 4u);
+    EXPECT_EQ(editor.SplitToolClick(doc.m_diagram.m_blockList.FindLabel("B01"), -1), SplitClickResult::Nothing);
+    // A half whose partner's wire is gone.
+    doc.m_diagram.m_wireList.Remove(WireIndex(doc.m_diagram, "102", "B03"));
+    const std::size_t before = doc.History().Last();
+    EXPECT_EQ(editor.SplitToolClick(doc.m_diagram.m_blockList.FindLabel("101"), -1), SplitClickResult::PairBroken);
+    EXPECT_EQ(SplitClickMessage(SplitClickResult::PairBroken), "error in onlbuttondown split!");
+    EXPECT_EQ(doc.History().Last(), before);
+    EXPECT_EQ(sel.m_selBlocks.size(), 1u);
+}
+
+TEST(SplitBlocks, UnusedPairsAndUnlinkedInputsTakeTheirPairs)
+{
+    Diagram d = TwoGates();
+    ASSERT_TRUE(SplitWire(d, 0));
+    // Unlinking the input fed through the pair removes the pair.
+    UnlinkInput(d, *FindBlock(d.m_blockList, "B03"), 2, PinInput);
+    EXPECT_EQ(d.m_blockList.Count(), 2u);
+    EXPECT_EQ(d.m_wireList.Count(), 0u);
+    EXPECT_EQ(Out(d, "B01").FanOut, 0);
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+
+    // A pair whose second block feeds nothing goes when the panel is left.
+    Wire(d, "B01", "0", "B03", "2");
+    ASSERT_TRUE(SplitWire(d, 0));
+    In(d, "B03", "2").DriverLabel.clear(); // the panel editing dropped the link
+    In(d, "B03", "2").m_bConnected = 0;
+    RemoveUnusedSplitBlocks(d);
+    EXPECT_EQ(d.m_blockList.Count(), 2u);
+    EXPECT_EQ(d.m_linkList.Count(), 6u);
+}
+
+TEST(SplitBlocks, ReturningFromThePanelDropsUnusedPairsAndKeepsTheSelection)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = TwoGates();
+    Diagram& d = doc.m_diagram;
+    ASSERT_TRUE(SplitWire(d, 0));
+    Place(d, 5, "Q01", 900, 0);
+    Selection sel;
+    SelectBlock(d, sel, d.m_blockList.FindLabel("Q01"));
+    In(d, "B03", "2").DriverLabel.clear(); // the panel editing dropped the link
+    In(d, "B03", "2").m_bConnected = 0;
+    platform::RecordingMessageSink sink;
+    DiagramEditor(doc, sel, sink).ReturnFromPanel();
+    EXPECT_EQ(d.m_blockList.Count(), 3u);
+    ASSERT_EQ(sel.m_selBlocks.size(), 1u);
+    EXPECT_EQ(d.m_blockList.At(sel.m_selBlocks[0])->m_strLabel, "Q01");
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+}
