@@ -1,5 +1,6 @@
 #include "platform/FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,12 +82,21 @@ FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return FileStatus::failure(describe("Cannot open", file, errno));
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0) st = {};
+    if (S_ISDIR(st.st_mode))
         return FileStatus::failure(describe("Cannot read", file, EISDIR));
-    out.resize(maxBytes);
+    // A buffer of the file's size and one byte more (so that the end is seen without
+    // growing), not of the largest file the caller takes: a program file is read into
+    // 12 KB, not into the 850 KB the format allows. Files whose size is unknown (or
+    // that grow meanwhile) are read in growing steps up to the limit.
+    constexpr std::size_t FirstStep = 64 * 1024;
+    const std::size_t expected =
+        S_ISREG(st.st_mode) && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : FirstStep;
+    out.resize(std::min(expected, maxBytes));
     std::size_t got = 0;
     while (got < maxBytes) {
-        const ssize_t n = ::read(fd.get(), out.data() + got, maxBytes - got);
+        if (got == out.size()) out.resize(std::min(maxBytes, std::max(out.size() * 2, FirstStep)));
+        const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int error = errno;

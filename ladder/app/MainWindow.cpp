@@ -68,7 +68,6 @@ MainWindow::MainWindow(SelvanApplication& app, QWidget* parent) : QMainWindow(pa
 {
     setObjectName(QStringLiteral("SelvanFrame"));
     setWindowTitle(QString::fromLatin1(Title));
-    setWindowIcon(applicationIcon());
     client_ = new ClientArea(app_, *this);
     setCentralWidget(client_);
     buildStatusBar();

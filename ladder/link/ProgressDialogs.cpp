@@ -30,15 +30,23 @@ void SPEEDDialog::Open(const QString& text, int steps)
     text_->setText(text);
     gauge_->setRange(0, steps > 0 ? steps : 1);
     gauge_->setValue(0);
+    steps_ = 0;
     show();
     raise();
     repaint();
+    painted_.start();
 }
 
-void SPEEDDialog::Step()
+bool SPEEDDialog::Step()
 {
-    if (gauge_->value() < gauge_->maximum()) gauge_->setValue(gauge_->value() + 1);
+    if (steps_ < gauge_->maximum()) ++steps_;
+    // A transfer steps the gauge before each of some 300 frames: it is drawn at most
+    // every RepaintInterval, and when it is full.
+    if (steps_ != gauge_->maximum() && painted_.isValid() && painted_.elapsed() < RepaintInterval.count()) return false;
+    gauge_->setValue(steps_);
     gauge_->repaint();
+    painted_.start();
+    return true;
 }
 
 void SPEEDDialog::ShowText(const QString& text)

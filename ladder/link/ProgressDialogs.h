@@ -3,7 +3,9 @@
 // gauge stepped before every frame), the station search (the same with a Cancel
 // button) and the box shown while connecting.
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -18,7 +20,10 @@ public:
     explicit SPEEDDialog(QWidget* parent = nullptr, bool caption = false);
     // Opens (again) with a caption and a number of steps; the gauge starts at 0.
     void Open(const QString& text, int steps);
-    void Step();
+    // One step of the gauge; true when it was drawn (at most every RepaintInterval, and
+    // at its end), so that the caller lets the window system show it.
+    bool Step();
+    static constexpr std::chrono::milliseconds RepaintInterval{50};
     void ShowText(const QString& text);
     QLabel* text() const { return text_; }
     QProgressBar* gauge() const { return gauge_; }
@@ -26,6 +31,10 @@ public:
 protected:
     QLabel* text_;
     QProgressBar* gauge_;
+
+private:
+    int steps_ = 0;
+    QElapsedTimer painted_;
 };
 
 class SPEED2Dialog : public SPEEDDialog {

@@ -94,9 +94,7 @@ void QtDeviceUi::ProgressOpen(const std::string& text, int steps)
 
 void QtDeviceUi::ProgressStep()
 {
-    if (!progress_) return;
-    progress_->Step();
-    showNow();
+    if (progress_ && progress_->Step()) showNow();
 }
 
 void QtDeviceUi::ProgressClose()

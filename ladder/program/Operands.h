@@ -24,11 +24,27 @@ constexpr std::string_view LinkPointLetters = "IXQYM";
 
 // Highest operand number of a letter (either case): I, X, Y 12; Q, L 8; P 1;
 // M, T, C, R, G, H 15; 0 for a letter that is no operand.
-int operandMaxNumber(char letter);
+constexpr int operandMaxNumber(char letter)
+{
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    switch (letter) {
+    case 'I': case 'X': case 'Y': return 12;
+    case 'Q': case 'L': return 8;
+    case 'P': return 1;
+    case 'M': case 'T': case 'C': case 'R': case 'G': case 'H': return 15;
+    default: return 0;
+    }
+}
 
 // The operand number that a number character stands for, when it is a valid number of
 // that letter's kind (1..operandMaxNumber); nullopt otherwise. Every number that comes
 // from a grid, a record, a file or the relay goes through here before it indexes a table.
-std::optional<int> operandNumber(char letter, unsigned char numberChar);
+// Defined here so that the scan, which decodes every contact on every pass, inlines it.
+constexpr std::optional<int> operandNumber(char letter, unsigned char numberChar)
+{
+    const auto v = hexDigitValue(numberChar);
+    if (!v || *v < 1 || *v > operandMaxNumber(letter)) return std::nullopt;
+    return v;
+}
 
 } // namespace selvan

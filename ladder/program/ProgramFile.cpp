@@ -59,21 +59,49 @@ ProgramFileResult damaged(std::string what, std::size_t offset)
     return {ProgramFileError::Damaged, what + " at offset " + std::to_string(offset)};
 }
 
-// Reads one length-prefixed string of at most `maxLength` characters into `target`.
+// Checks one length-prefixed string of at most `maxLength` characters, or, when `store`
+// is set, stores it into `target` (a pass that stores follows a pass that checked).
 template <std::size_t Capacity>
-ProgramFileResult readString(ImageReader& in, std::size_t maxLength, FixedString<Capacity>& target, const char* what)
+ProgramFileResult readString(ImageReader& in, std::size_t maxLength, FixedString<Capacity>& target, const char* what,
+                             bool store)
 {
     const std::size_t at = in.position();
     std::span<const std::uint8_t> length;
     std::span<const std::uint8_t> chars;
     if (!in.take(1, length) || !in.take(length[0], chars)) return damaged(std::string("file ends inside ") + what, at);
+    if (store) {
+        // Stored only after a pass that checked every string.
+        target.assign(std::string_view(reinterpret_cast<const char*>(chars.data()), chars.size()));
+        return {};
+    }
     if (chars.size() > maxLength)
         return damaged(std::string(what) + " of " + std::to_string(chars.size()) + " characters, at most " +
                            std::to_string(maxLength),
                        at);
     if (std::any_of(chars.begin(), chars.end(), [](std::uint8_t c) { return c == 0 || c == '\n'; }))
         return damaged(std::string(what) + " holding a line feed or a zero byte", at);
-    target.assign(std::string_view(reinterpret_cast<const char*>(chars.data()), chars.size()));
+    return {};
+}
+
+// Every string of the file in its order: checked, or (after that) stored.
+ProgramFileResult readStrings(std::span<const std::uint8_t> image, ProgramTables& s, bool store)
+{
+    ImageReader in(image);
+    std::span<const std::uint8_t> skipped;
+    in.take(ProgramFileFixedBytes, skipped);
+    for (SymbolKind kind : ProgramFileSymbolOrder) {
+        const int k = static_cast<int>(kind);
+        for (int n = 1; n <= SymbolKindSize[k]; ++n)
+            if (auto r = readString(in, SymbolName::maxLength, s.symbol(kind, n), "symbol name", store); !r) return r;
+    }
+    for (CommentText& row : s.CommentTexts)
+        for (CommentLine& line : row)
+            if (auto r = readString(in, CommentLine::maxLength, line, "comment line", store); !r) return r;
+    for (int i = 0; i < PrintTitleCount; ++i)
+        if (auto r = readString(in, titleMaxLength(i), s.PrintTitleFields[static_cast<std::size_t>(i)], "print title", store);
+            !r)
+            return r;
+    // Bytes after the last string are ignored, as they always were.
     return {};
 }
 
@@ -175,6 +203,9 @@ ProgramFileResult DecodeProgramFile(std::span<const std::uint8_t> image, Program
             std::span<const std::uint8_t, DisplayRowCount>(b + Off::CommentRowFlags, DisplayRowCount), commentRows);
         !problem.empty())
         return damaged(problem, Off::CommentRowCount);
+    // The strings are checked before anything is stored, so that a refused file leaves
+    // the tables as they were.
+    if (ProgramFileResult r = readStrings(image, s, false); !r) return r;
 
     s.setting(Setting::ModelCode) = b[Off::ModelCode] & 0x7F;
     s.Mode.ProgramPasswordSet = b[Off::PasswordSet] != 0;
@@ -205,23 +236,7 @@ ProgramFileResult DecodeProgramFile(std::span<const std::uint8_t> image, Program
     for (TextScreen& screen : s.TextScreens)
         for (int i = 0; i < TextScreenCells; ++i, ++cell) screen[static_cast<std::size_t>(i)] = *cell == 0 ? Blank : *cell;
 
-    ImageReader in(image);
-    std::span<const std::uint8_t> skipped;
-    in.take(ProgramFileFixedBytes, skipped);
-    for (SymbolKind kind : ProgramFileSymbolOrder) {
-        const int k = static_cast<int>(kind);
-        for (int n = 1; n <= SymbolKindSize[k]; ++n)
-            if (auto r = readString(in, SymbolName::maxLength, s.symbol(kind, n), "symbol name"); !r) return r;
-    }
-    for (CommentText& row : s.CommentTexts)
-        for (CommentLine& line : row)
-            if (auto r = readString(in, CommentLine::maxLength, line, "comment line"); !r) return r;
-    for (int i = 0; i < PrintTitleCount; ++i)
-        if (auto r = readString(in, titleMaxLength(i), s.PrintTitleFields[static_cast<std::size_t>(i)], "print title");
-            !r)
-            return r;
-    // Bytes after the last string are ignored, as they always were.
-    return {};
+    return readStrings(image, s, true);
 }
 
 ProgramFileResult LoadProgramFile(const std::filesystem::path& file, ProgramTables& t)
@@ -229,11 +244,8 @@ ProgramFileResult LoadProgramFile(const std::filesystem::path& file, ProgramTabl
     std::vector<std::uint8_t> image;
     if (platform::FileStatus st = platform::ReadFileBytes(file, ProgramFileMaxBytes, image); !st)
         return {ProgramFileError::CannotOpen, st.error};
-    auto staged = std::make_unique<ProgramTables>(t);
-    ProgramFileResult r = DecodeProgramFile(image, *staged);
-    if (!r) return r;
-    staged->Mode.LoadedFromFile = true;
-    t = std::move(*staged);
+    ProgramFileResult r = DecodeProgramFile(image, t);
+    if (r) t.Mode.LoadedFromFile = true;
     return r;
 }
 

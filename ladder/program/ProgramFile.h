@@ -18,8 +18,8 @@
 //                  symbols I, X, Q, Y, M, T, C, R, G, H, P, L; comment lines of
 //                  display rows 0..799, lines 1..4 each; the 8 print titles.
 //
-// Reading is all or nothing: the file is parsed into a copy of the tables and checked
-// whole; the tables change only when the file is complete and sound.
+// Reading is all or nothing: the file is checked whole before anything is stored; the
+// tables change only when the file is complete and sound.
 #include "ladder/program/ProgramTables.h"
 
 #include <cstddef>
@@ -86,9 +86,9 @@ ProgramFileResult CheckSavable(const ProgramTables& t);
 
 // Parses a file image into `staged`, writing only the saved tables and applying the
 // read conversions (model byte AND 127, password digits, password flag 0/1, unknown
-// comparator value kinds become "A", zero text cells become blanks). On failure
-// `staged` is partly written: callers parse into a copy (LoadProgramFile does).
-ProgramFileResult DecodeProgramFile(std::span<const std::uint8_t> image, ProgramTables& staged);
+// comparator value kinds become "A", zero text cells become blanks). The image is
+// checked whole first: on failure `tables` is left as it was.
+ProgramFileResult DecodeProgramFile(std::span<const std::uint8_t> image, ProgramTables& tables);
 
 // Reads a file opened read-only into the tables, all or nothing. On success the saved
 // tables are replaced and LoadedFromFile is set; on failure nothing changes.

@@ -4,36 +4,6 @@
 
 namespace selvan {
 
-std::optional<StateRow> stateRowOfLetter(char letter)
-{
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    switch (letter) {
-    case 'I': return StateRow::I;
-    case 'Q': return StateRow::Q;
-    case 'M': return StateRow::M;
-    case 'R': return StateRow::R;
-    case 'C': return StateRow::C;
-    case 'T': return StateRow::T;
-    case 'G': return StateRow::G;
-    case 'X': return StateRow::X;
-    case 'Y': return StateRow::Y;
-    case 'P': return StateRow::P;
-    default: return std::nullopt;
-    }
-}
-
-std::uint8_t* RunTimeTables::state(StateRow row, int number)
-{
-    const int r = static_cast<int>(row);
-    if (r < 0 || r >= StateRowCount || number < 1 || number >= StateRowBytes) return nullptr;
-    return &ElementStates[static_cast<std::size_t>(r)][static_cast<std::size_t>(number)];
-}
-
-const std::uint8_t* RunTimeTables::state(StateRow row, int number) const
-{
-    return const_cast<RunTimeTables*>(this)->state(row, number);
-}
-
 void ResetRunTimeTables(RunTimeTables& run, ProgramTables& tables, ResetForm form)
 {
     for (auto& row : run.ElementStates) row.fill(0);

@@ -22,7 +22,23 @@ constexpr int StateRowBytes = 20;
 using ElementStateTable = std::array<std::array<std::uint8_t, StateRowBytes>, StateRowCount>;
 
 // The row of a contact or coil letter (either case): I Q M R C T G X Y P; nullopt else.
-std::optional<StateRow> stateRowOfLetter(char letter);
+constexpr std::optional<StateRow> stateRowOfLetter(char letter)
+{
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    switch (letter) {
+    case 'I': return StateRow::I;
+    case 'Q': return StateRow::Q;
+    case 'M': return StateRow::M;
+    case 'R': return StateRow::R;
+    case 'C': return StateRow::C;
+    case 'T': return StateRow::T;
+    case 'G': return StateRow::G;
+    case 'X': return StateRow::X;
+    case 'Y': return StateRow::Y;
+    case 'P': return StateRow::P;
+    default: return std::nullopt;
+    }
+}
 
 // ---- BlockStateArrays --------------------------------------------------------------
 // Indexed by the block number 1..15 (data links 1..8); entry 0 stays 0.
@@ -115,8 +131,16 @@ struct RunTimeTables {
     // State byte of an operand, or nullptr when the letter has no row or the number
     // is outside 1..19. Callers that take the number from outside data check it
     // against the operand's own range first (operandNumber).
-    std::uint8_t* state(StateRow row, int number);
-    const std::uint8_t* state(StateRow row, int number) const;
+    std::uint8_t* state(StateRow row, int number)
+    {
+        const int r = static_cast<int>(row);
+        if (r < 0 || r >= StateRowCount || number < 1 || number >= StateRowBytes) return nullptr;
+        return &ElementStates[static_cast<std::size_t>(r)][static_cast<std::size_t>(number)];
+    }
+    const std::uint8_t* state(StateRow row, int number) const
+    {
+        return const_cast<RunTimeTables*>(this)->state(row, number);
+    }
 };
 
 // Clears the run-time state at a simulation or monitor start (Start) and end (Stop):

@@ -27,6 +27,51 @@ using GroupMasks = std::array<std::uint8_t, GroupCount>;
 
 std::size_t at(int offset) { return static_cast<std::size_t>(offset); }
 
+// What a contact letter reads, decoded once for all 256 byte values so that a scan
+// looks each contact up instead of decoding it: the state row, the highest operand
+// number (0: the letter is no contact) and the state that passes (0 for an inverted,
+// lower-case contact, else 1).
+struct ContactDecode {
+    std::uint8_t row = 0;
+    std::uint8_t maxNumber = 0;
+    std::uint8_t passingState = 1;
+};
+
+constexpr std::array<ContactDecode, 256> ContactDecodeTable = [] {
+    std::array<ContactDecode, 256> table{};
+    for (char upper : {'C', 'G', 'I', 'M', 'Q', 'R', 'T', 'X', 'Y'}) {
+        const char lower = static_cast<char>(upper - 'A' + 'a');
+        const ContactDecode d{static_cast<std::uint8_t>(*stateRowOfLetter(upper)),
+                              static_cast<std::uint8_t>(operandMaxNumber(upper)), 1};
+        table[static_cast<unsigned char>(upper)] = d;
+        table[static_cast<unsigned char>(lower)] = {d.row, d.maxNumber, 0};
+    }
+    return table;
+}();
+
+// The value of a number character ('1'..'9', 'A'..'F'); 0 for any other byte.
+constexpr std::array<std::uint8_t, 256> NumberCharValue = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        if (const auto v = hexDigitValue(static_cast<unsigned char>(c))) table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(*v);
+    return table;
+}();
+
+// The highest operand number of each letter byte (operandMaxNumber), 0 for no operand.
+constexpr std::array<std::uint8_t, 256> OperandMaxTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(operandMaxNumber(static_cast<char>(c)));
+    return table;
+}();
+
+// operandNumber as a plain int, 0 for no valid number: the scan decodes a coil per line
+// on every pass, and a returned optional costs it a round trip through memory.
+int scanOperandNumber(std::uint8_t letter, std::uint8_t numberChar)
+{
+    const int n = NumberCharValue[numberChar];
+    return n >= 1 && n <= OperandMaxTable[letter] ? n : 0;
+}
+
 // Bit of line i (0..3) of a group in its mask.
 constexpr std::uint8_t lineBit(int i) { return static_cast<std::uint8_t>(8 >> i); }
 
@@ -174,9 +219,8 @@ void solveCoil(ScanContext& ctx, int line, bool power)
     const auto& grid = ctx.tables.LadderGrid;
     const std::uint8_t code = grid[at(ProgramTables::cellOffset(line, CoilColumn))];
     const char letter = static_cast<char>(grid[at(ProgramTables::cellOffset(line, CoilColumn + 1))]);
-    const auto number = operandNumber(letter, grid[at(ProgramTables::cellOffset(line, CoilColumn + 2))]);
-    if (!number || letter < 'A' || letter > 'Z') return;
-    const int n = *number;
+    const int n = scanOperandNumber(static_cast<std::uint8_t>(letter), grid[at(ProgramTables::cellOffset(line, CoilColumn + 2))]);
+    if (n == 0 || letter < 'A' || letter > 'Z') return;
     BlockStateArrays& b = ctx.run.Blocks;
     switch (letter) {
     case 'Q': bitCoil(ctx, StateRow::Q, PulseKind::Q, n, line, code, power); break;
@@ -208,19 +252,11 @@ std::uint8_t SimMergeVerticalLinks(int flagsOrMask)
 
 bool SimContactState(const RunTimeTables& run, unsigned char letter, unsigned char number)
 {
-    bool inverted = false;
-    switch (letter) {
-    case 'C': case 'G': case 'I': case 'M': case 'Q': case 'R': case 'T': case 'X': case 'Y': break;
-    case 'c': case 'g': case 'i': case 'm': case 'q': case 'r': case 't': case 'x': case 'y': inverted = true; break;
-    default: return false;
-    }
-    const char l = static_cast<char>(letter);
-    const auto n = operandNumber(l, number);
-    const auto row = stateRowOfLetter(l);
-    if (!n || !row) return false;
-    const std::uint8_t* state = run.state(*row, *n);
-    if (state == nullptr) return false;
-    return inverted ? *state == 0 : *state == 1;
+    const ContactDecode& d = ContactDecodeTable[letter];
+    if (d.maxNumber == 0) return false;
+    const int n = NumberCharValue[number];
+    if (n < 1 || n > d.maxNumber) return false;
+    return run.ElementStates[d.row][static_cast<std::size_t>(n)] == d.passingState;
 }
 
 void SimClearUndrivenCounters(ScanContext& ctx)
@@ -230,7 +266,7 @@ void SimClearUndrivenCounters(ScanContext& ctx)
     for (int line = 0; line < LadderLineCount; ++line) {
         const auto& grid = ctx.tables.LadderGrid;
         if (grid[at(ProgramTables::cellOffset(line, CoilColumn + 1))] != 'C') continue;
-        if (auto n = operandNumber('C', grid[at(ProgramTables::cellOffset(line, CoilColumn + 2))])) presence[at(*n)] = 1;
+        if (const int n = scanOperandNumber('C', grid[at(ProgramTables::cellOffset(line, CoilColumn + 2))])) presence[at(n)] = 1;
     }
     for (int n = 1; n <= BlockRecordsPerKind; ++n)
         if (presence[at(n)] != 1) *ctx.run.state(StateRow::C, n) = 0;

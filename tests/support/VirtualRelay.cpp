@@ -123,9 +123,40 @@ void VirtualRelay::handleInput()
         if (!answer.reply) continue;
         if (answer.held || answer.delay > Millis{0})
             pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held});
-        else
+        else if (!pace(frame, *answer.reply))
             writeAll(*answer.reply);
     }
+}
+
+bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply)
+{
+    std::optional<LinePacing> pacing;
+    with([&](RelayDevice&) { pacing = pacing_; });
+    if (!pacing) return false;
+    // The frame came through the terminal at once; on the line its last byte arrives
+    // one wire time after its first, then the relay thinks, then the reply goes out
+    // byte by byte (after any reply still on the line).
+    const auto now = std::chrono::steady_clock::now();
+    auto at = std::max(now + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
+    for (std::uint8_t b : reply) {
+        at += pacing->byteTime();
+        paced_.push_back({at, b});
+    }
+    lineFree_ = at;
+    return true;
+}
+
+std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
+{
+    const auto now = std::chrono::steady_clock::now();
+    Bytes due;
+    while (!paced_.empty() && paced_.front().due <= now) {
+        due.push_back(paced_.front().byte);
+        paced_.pop_front();
+    }
+    if (!due.empty()) writeAll(due);
+    if (paced_.empty()) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(paced_.front().due - now);
 }
 
 void VirtualRelay::run()
@@ -140,7 +171,15 @@ void VirtualRelay::run()
             timeout = timeout < 0 ? wait : std::min(timeout, wait);
         }
         pollfd fds[2] = {{master_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        ::poll(fds, 2, timeout);
+        if (const auto next = writePacedBytes()) {
+            // A paced line waits to the microsecond for its next byte.
+            auto wait = *next;
+            if (timeout >= 0) wait = std::min<std::chrono::nanoseconds>(wait, Millis{timeout});
+            const timespec ts{static_cast<time_t>(wait.count() / 1'000'000'000), static_cast<long>(wait.count() % 1'000'000'000)};
+            ::ppoll(fds, 2, &ts, nullptr);
+        } else {
+            ::poll(fds, 2, timeout);
+        }
 
         bool release = false;
         if (fds[1].revents & POLLIN) {

@@ -6,16 +6,33 @@
 //
 // Replies are written at once and whole: a pseudo-terminal does not pace bytes at the
 // line's baud rate. Late replies are written after their delay, or when the test
-// releases them.
+// releases them. With a pacing set, the relay acts as a relay on a real line instead:
+// see LinePacing.
 #include "tests/support/RelayDevice.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace relaytest {
+
+// A real line's timing: 10 bits a byte (start bit, 8 data bits, stop bit) at `baud`, and
+// the relay's own time between a frame's last byte and its reply's first. A paced relay
+// starts a reply when the frame would have arrived whole and the relay time has passed,
+// and hands its bytes to the terminal one by one as the line would deliver them.
+struct LinePacing {
+    int baud = 19200;
+    Millis relayTime{3};
+
+    std::chrono::nanoseconds byteTime() const { return std::chrono::nanoseconds(10'000'000'000LL / baud); }
+    // The time `bytes` bytes take on the line.
+    std::chrono::nanoseconds wireTime(std::size_t bytes) const { return byteTime() * static_cast<long long>(bytes); }
+};
 
 class VirtualRelay {
 public:
@@ -49,14 +66,28 @@ public:
     // Writes every held late reply now and returns when they are written.
     void releaseLateReplies();
 
+    // Paces the line from the next frame on (see LinePacing); nullopt: replies at once.
+    void setPacing(std::optional<LinePacing> pacing)
+    {
+        with([&](RelayDevice&) { pacing_ = pacing; });
+    }
+
 private:
     struct Pending {
         std::chrono::steady_clock::time_point due;
         Bytes reply;
         bool held;
     };
+    struct PacedByte {
+        std::chrono::steady_clock::time_point due;
+        std::uint8_t byte;
+    };
     void run();
     void handleInput();
+    // A reply of a paced line: queued byte by byte (true), or nothing to do (false).
+    bool pace(const Bytes& frame, const Bytes& reply);
+    // Writes the paced bytes that are due; the time to wait for the next, if any.
+    std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
     void wake();
 
@@ -71,6 +102,9 @@ private:
     RelayDevice device_;
     Bytes input_;
     std::vector<Pending> pending_;
+    std::optional<LinePacing> pacing_;
+    std::deque<PacedByte> paced_;
+    std::chrono::steady_clock::time_point lineFree_{};   // when the last paced byte is through
     std::thread thread_;
 };
 

@@ -270,6 +270,9 @@ TEST(ProgramFile, DamagedFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(EncodeProgramFile(*t), before);
         EXPECT_FALSE(t->Mode.LoadedFromFile);
         EXPECT_TRUE(t->Mode.Modified);
+        // The decoder alone refuses before it stores anything.
+        EXPECT_FALSE(DecodeProgramFile(c.image, *t));
+        EXPECT_EQ(EncodeProgramFile(*t), before);
     }
 }
 
