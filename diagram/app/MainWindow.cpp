@@ -9,6 +9,7 @@
 #include "diagram/app/Startup.h"
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/model/StringIds.h"
+#include "diagram/print/DiagramPrinter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ const std::set<int> Implemented = {
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
     cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor, cmd::ToolSelect, cmd::ToolText,
     cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::DeleteAllTexts,
-    cmd::BlockList, cmd::NameTable,
+    cmd::BlockList, cmd::NameTable, cmd::PrintSetup, cmd::Print, cmd::PrintPreview,
 };
 
 // The block type a block tool command places; 0 for other commands.
@@ -62,6 +63,7 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
     setWindowIcon(ApplicationIcon());
     relay_ = std::make_unique<RelayCommands>(*this, app_);
+    printer_ = std::make_unique<DiagramPrinter>(app_.strings(), app_.messages());
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(118, 124, 134));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -291,6 +293,18 @@ void MainWindow::UpdateBars()
     for (std::size_t i = 0; i < palettes_.size(); ++i) palettes_[i]->setVisible(bars && m_bShowPalette[i]);
 }
 
+void MainWindow::SetPreviewState(bool open)
+{
+    m_bPreview = open;
+    if (open) {
+        for (QToolBar* bar : {topBar1_, topBar2_, editBar_}) bar->hide();
+        for (QToolBar* p : palettes_) p->hide();
+        statusBar()->hide();
+    } else {
+        UpdateBars();
+    }
+}
+
 void MainWindow::UpdateCommands()
 {
     DiagramView* view = ActiveView();
@@ -321,7 +335,9 @@ void MainWindow::UpdateCommands()
         case cmd::WindowTile:
         case cmd::ChangeModel:
         case cmd::PageCount:
-        case cmd::ProgramInfo: enabled = view != nullptr; break;
+        case cmd::ProgramInfo:
+        case cmd::Print:
+        case cmd::PrintPreview: enabled = view != nullptr; break;
         case cmd::ScreenEditor: enabled = view != nullptr && !monitoring; break;
         case cmd::ZoomIn: enabled = view && view->CanZoomIn(); break;
         case cmd::ZoomOut: enabled = view && view->CanZoomOut(); break;
@@ -466,6 +482,16 @@ void MainWindow::run(int command)
     case cmd::BlockListOfSelection: app_.OnBlockList(true); break;
     case cmd::NameTable: app_.OnNameTable(); break;
     case cmd::ScreenEditor: app_.OnScreenEditor(); break;
+    case cmd::PrintSetup: printer_->PrintSetup(this); break;
+    case cmd::Print:
+    case cmd::PrintPreview:
+        if (child) {
+            const CMirelPCDoc& doc = child->Document();
+            const PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
+            if (command == cmd::Print) printer_->Print(this, request);
+            else printer_->Preview(this, request, [this](bool open) { SetPreviewState(open); });
+        }
+        break;
     case cmd::PaletteA:
     case cmd::PaletteB:
     case cmd::PaletteC: OnTogglePalette(command - cmd::PaletteA); break;

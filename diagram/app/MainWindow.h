@@ -25,6 +25,7 @@ namespace dorvik {
 class DorvikApplication;
 class DiagramWindow;
 class DiagramView;
+class DiagramPrinter;
 class RelayCommands;
 
 class MainWindow : public QMainWindow {
@@ -47,6 +48,9 @@ public:
 
     QAction* action(int command) const;
     RelayCommands& relay() { return *relay_; }
+    DiagramPrinter& printer() { return *printer_; }
+    // While a print preview is open the frame shows no bars.
+    void SetPreviewState(bool open);
     QToolBar* startBar() const { return startBar_; }
     QToolBar* topBar1() const { return topBar1_; }
     QToolBar* topBar2() const { return topBar2_; }
@@ -97,6 +101,7 @@ private:
     std::array<QLabel*, StatusPaneCount> panes_{};
     QMenu* recentMenu_ = nullptr;
     std::unique_ptr<RelayCommands> relay_;   // the Relay menu and the program's relay link
+    std::unique_ptr<DiagramPrinter> printer_; // the application's printer settings and print commands
     bool destroying_ = false;
 };
 

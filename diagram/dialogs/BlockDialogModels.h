@@ -21,8 +21,8 @@ inline constexpr int MsgRtcDate = 62131;
 inline constexpr int MsgRtcTime = 62132;
 inline constexpr int MsgNoFreeTimer = 62158;
 inline constexpr int MsgPwmRange = 62231;
-inline constexpr int MsgIntegerRange = 40090;  // "%d" to "%d", the shift steps
-inline constexpr int MsgNotANumber = 40091;
+inline constexpr int MsgIntegerRange = 40170;  // "%d" to "%d", the shift steps
+inline constexpr int MsgNotANumber = 40171;
 
 // The label list of a block dialog: in pool order, the names of the kind that are free
 // and the block's own label; the block's label selected, the first entry when it is not

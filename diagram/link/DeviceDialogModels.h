@@ -2,6 +2,7 @@
 // The widget-free rules of the port dialog and the device dialogs: what a typed value
 // falls back to, which texts an edit keeps, and the calendar rules of the clock dialog.
 #include "diagram/link/LinkFrames.h"
+#include "diagram/model/Calendar.h"
 
 #include <optional>
 #include <string_view>
@@ -39,9 +40,6 @@ int PasswordValue(std::string_view text);
 int NewStationEdit(int typed);
 
 // ---- clock ----
-bool IsLeapYear(int year);
-// 0 Sunday .. 6 Saturday of a date in 2000 + year.
-int WeekdayOfDate(int year, int month, int day);
 // The fields of the clock dialog after one of them was typed; the weekday follows the
 // date. Month 0 or above 12 becomes 1, an impossible day 1, hour above 23 and minute
 // above 59 become 0; then a day beyond the month's end is corrected to its last day.

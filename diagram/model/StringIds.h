@@ -18,6 +18,7 @@ inline constexpr int StrPaneWidth5 = 59147;
 // Messages and state texts.
 inline constexpr int StrFileMissing = 62104;
 inline constexpr int StrStateEdit = 62114;
+inline constexpr int StrPanelNotConnected = 62117;
 inline constexpr int StrSaveChanges = 62148;
 inline constexpr int StrStopSimulation = 62154;
 inline constexpr int StrStopMonitor = 62155;

@@ -1,0 +1,217 @@
+#pragma once
+// The emulated relay front panel without a window: the menu state machine behind the
+// eight keys, the screens it writes into the LCD buffer, the text displays and the
+// calendar of the clock screen. The window calls the key, tick and scan functions and
+// paints the state; the diagram is read for its blocks and settings.
+#include "diagram/model/Diagram.h"
+#include "diagram/panel/PanelGeometry.h"
+#include "diagram/panel/PanelHost.h"
+#include "diagram/panel/PanelState.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+#include <string_view>
+
+namespace dorvik {
+
+class CItemBase;
+class CHMI;
+
+// Calendar of the clock screen (two-digit years stand for 2000..2099).
+int LeapYearsBefore(int year);
+int ClampDayToMonth(int year, int month, int day);
+int LimitDayOfMonth(int year, int month, int day);
+
+// v with at least `integerDigits` integer digits (never cut) and exactly `decimals`
+// decimals, after adding 0.001.
+std::string FormatFixedDigits(double v, int integerDigits, int decimals);
+// A timer preset stored in one time base as shown in another: the four digits stay and
+// the point moves.
+std::string ConvertTimePreset(double preset, int storedBase, int shownBase);
+
+// The number of a text display by its label: 10..15 for a last character 'A'..'F',
+// else the number of the last two characters; 0 when they are no number.
+int TextDisplayNumber(std::string_view label);
+
+class PanelMachine {
+public:
+    PanelMachine(Diagram& diagram, PanelHost& host);
+
+    const PanelState& state() const { return s_; }
+    PanelState& state() { return s_; }
+
+    // ---- keys ----
+    void Press(PanelKey key);
+    void OnPanelKeyDel() {}
+    void OnPanelKeySel();
+    void OnPanelKeyEsc();
+    void OnPanelKeyOk();
+    void OnPanelKeyUp();
+    void OnPanelKeyDown();
+    void OnPanelKeyLeft();
+    void OnPanelKeyRight();
+    // A key click while the password notice shows only dismisses it; true when it did.
+    bool DismissNotice();
+
+    // ---- mouse on the panel view (canvas points) ----
+    void MousePress(const PanelGeometry& g, int x, int y);
+    void MouseRelease(const PanelGeometry& g, int x, int y);
+    void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton);
+    void RightButton();
+    // The analog button j (0 digit select, 1 down, 2 up) of channel k (0..3).
+    void AnalogButton(int k, int j);
+
+    // ---- timers and scan ----
+    void OnBlinkTick();            // timer 10
+    void OnPasswordNoticeTick();   // timer 8
+    void OnLongPressTick();        // timer 7
+    void OnScan();                 // after each simulation scan: pick and build the display
+    void EnterPanel();             // the home screen of a freshly shown panel
+    void LeavePanel();
+
+    // ---- screens ----
+    void OpenMainMenu();
+    void BackToMainMenu(int line);
+    void ShowMainMenu();
+    void ShowHomeScreen();
+    void ShowClockScreen();
+    void ShowPasswordScreen();
+    void ShowLanguageScreen();
+    void ShowRunStopScreen();
+    void ShowClearScreen();
+    void ShowYesNoScreen();
+    void StartParameterPages();
+    void WriteWeekdayLetters(int weekday, int cellA, int cellB);
+    void StepClockField(bool up);
+
+    // ---- value editing on a text display ----
+    void RememberBitFieldState();
+    void BeginFieldEdit();
+    void CycleFieldSource();
+    void ApplyTextDisplayEdit();
+    void MoveTextValueCursor(bool right);
+    void StepTextValueField(bool up);
+    // The SEL key on a shown text display: field walk, edit, source cycle.
+    void TextDisplaySel();
+
+    // ---- program browser ----
+    void StartPanelProgramEdit();
+    // The block of a label: the diagram's, else a fresh unlisted one of the type.
+    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label);
+    void ShowBlockEditPage(const CItemBase& block);
+    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const;
+    int GetTypeOfLabel(const std::string& label) const;
+    const CItemBase* PanelBrowserBlock() const;
+    // The parameter page of a block of the diagram, opened from its browser page.
+    void OpenParamPageFromBlock(const CItemBase& block);
+
+    // ---- settings screens ----
+    void OpenSystemSettings();
+    void ShowSystemSettingScreen();
+    void ApplySystemSettingToDevice();
+    void OpenAnalogSettings();
+    void ShowAnalogGainOffsetScreen();
+    void ApplyAnalogGainOffsetToDevice();
+
+    // ---- parameter pages of timers, counters, clock switches and comparators ----
+    void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
+    // The page of a text display, PWM, shift or data-link block; a value of 0 or more
+    // (text display, PWM) or above 0 (shift, data link) replaces the field's shown value.
+    void ShowIoBlockPage(int blockIndex, int fieldCell, int value);
+    int ReadCellValue(int blockIndex, int cell) const;
+    // The cursor stops of the shown page, in order (cell 0 first when opened from the
+    // main menu).
+    std::vector<int> ParamFieldStops() const;
+    void CommitParamEdit();
+
+    // ---- text displays ----
+    void BuildTextDisplayScreen(int n);
+    void PickTextDisplay();
+    void ShowTextDisplay(int n, bool up);
+    // The four glyphs of analog input `channel` (gain and offset applied), or the state
+    // of the block `name` in out[0]; out is left alone when nothing matches.
+    void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const;
+    void FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const;
+
+    // The first buffer line that the LCD shows.
+    int FirstShownLine() const;
+    // The 48 cells the LCD shows now, with the cursor and the blinking colons applied as
+    // the painter draws them; `underline` tells whether the cursor cell gets the
+    // underline instead of a glyph change.
+    std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const;
+
+private:
+    // helpers
+    bool Live() const { return host_.IsSimulating() || host_.IsMonitoring(); }
+    bool Running() const { return host_.IsDeviceRun(); }
+    int Language() const;
+    int Password() const { return d_.m_settings.m_nPassword; }
+    void RefreshGlyph() { s_.m_nGlyphUnderCursor = s_.m_lcd[static_cast<std::size_t>(Cursor())]; }
+    void RestoreCursorCell() { s_.m_lcd[static_cast<std::size_t>(Cursor())] = s_.m_nGlyphUnderCursor; }
+    int Cursor() const;
+    void Blank(int from, int to);
+    void Put(int cell, int glyph);
+    void PutText(int cell, std::string_view text);
+    void PutTwoDigits(int cell, int value);
+    void MenuUp(int* topLine);
+    void MenuDown(int lastLine, int* topLine);
+    void QuestionMove(bool up);
+    void OpenPasswordEntry();
+    void ShowPasswordNotice(int lastBlankCell);
+    void PasswordDigitStep(bool up);
+    void PasswordDigitMove(bool left);
+    void ClockFieldMove(bool left);
+    void StartClockEdit();
+    int EnteredPassword() const;
+
+    void MainMenuOk();
+    void ParamPageKey(PanelKey key);
+    void SettingsKey(PanelKey key);
+    void ProgramKey(PanelKey key);
+    bool StepIoField(bool up);
+    bool CommitIoField();
+    void AnalogKey(PanelKey key);
+    void LoadSettingsEdit();
+    void LoadAnalogEdit();
+    void StepParamField(bool up);
+    void MoveInParamField(bool left);
+    std::string ValueSourceText(const CItemBase& block, int pin) const;
+    void UnlinkInput(const CItemBase& block, int pin);
+    bool ReferenceExists(int type, int number) const;
+    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number);
+    void WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked);
+    const CHMI* ShownDisplay() const;
+    void ItemScreenKey(PanelKey key);
+    void HomeKey(PanelKey key);
+
+    void ApplyPassword();
+    void ApplyRunStop();
+    void ApplyClearProgram();
+    void PanelWriteToDevice();
+    void PanelReadFromDevice();
+    void ApplyLanguage();
+    void ApplyYesNo();
+    void ApplyClockToDevice();
+
+    // text displays
+    const CItemBase* FindBlock(std::string_view label) const;
+    bool HasBlock(std::string_view label, int type) const;
+    void RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row);
+    void RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row);
+    void RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed);
+    void PutDigits(int cell, std::span<const int> digits);
+    void PutOnOff(int cell, bool on, int width);
+    float AnalogVolts(int channel) const;
+    PanelClock ClockForRows() const;
+
+    std::map<std::string, std::unique_ptr<CItemBase>> unlisted_;
+    Diagram& d_;
+    PanelHost& host_;
+    PanelState s_;
+};
+
+} // namespace dorvik

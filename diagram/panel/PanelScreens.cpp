@@ -1,0 +1,431 @@
+// The screens of the menu level and the home pages, and the calendar of the clock
+// screen.
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/Calendar.h"
+#include "diagram/panel/PanelMachine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <cstdio>
+
+namespace dorvik {
+
+namespace {
+
+constexpr std::array<int, 13> MonthStart{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+// The menu words of the relay for the six Latin-script menu languages (1 English,
+// 2 French, 3 Spanish, 4 Italian, 5 German, 6 Portuguese). Item texts fit in 11 cells.
+struct MenuWords {
+    std::string_view program, param, run, stop, clear, write, read, set, clock, analog,
+        password, language, initial, yes, no, progWord, ladder, ownName;
+    std::array<std::string_view, 7> weekdays;
+};
+
+constexpr std::array<MenuWords, 6> Words{{
+    {"PROGRAM", "PARAMETER", "RUN", "STOP", "CLEAR PROG.", "WRITE", "READ", "SET", "CLOCK",
+     "ANALOG", "PASSWORD", "LANGUAGE", "INITIAL", "YES", "NO", "PROG.", "LADDER", "ENGLISH",
+     {"SU", "MO", "TU", "WE", "TH", "FR", "SA"}},
+    {"PROGRAMME", "PARAMETRE", "RUN", "STOP", "EFFACE PRG.", "ECRIRE", "LIRE", "CONFIG.", "HORLOGE",
+     "ANALOG.", "MOT PASSE", "LANGUE", "INITIAL", "OUI", "NON", "PRG.", "LADDER", "FRANCAIS",
+     {"DI", "LU", "MA", "ME", "JE", "VE", "SA"}},
+    {"PROGRAMA", "PARAMETRO", "RUN", "STOP", "BORRAR PRG.", "ESCRIBIR", "LEER", "AJUSTE", "RELOJ",
+     "ANALOGICO", "CONTRASENA", "IDIOMA", "INICIAL", "SI", "NO", "PRG.", "LADDER", "ESPANOL",
+     {"DO", "LU", "MA", "MI", "JU", "VI", "SA"}},
+    {"PROGRAMMA", "PARAMETRO", "RUN", "STOP", "CANC. PRG.", "SCRIVERE", "LEGGERE", "IMPOSTA", "OROLOGIO",
+     "ANALOGICO", "PASSWORD", "LINGUA", "INIZIALE", "SI", "NO", "PRG.", "LADDER", "ITALIANO",
+     {"DO", "LU", "MA", "ME", "GI", "VE", "SA"}},
+    {"PROGRAMM", "PARAMETER", "RUN", "STOP", "LOESCH PRG.", "SCHREIBEN", "LESEN", "EINSTELL.", "UHR",
+     "ANALOG", "PASSWORT", "SPRACHE", "INITIAL", "JA", "NEIN", "PRG.", "LADDER", "DEUTSCH",
+     {"SO", "MO", "DI", "MI", "DO", "FR", "SA"}},
+    {"PROGRAMA", "PARAMETRO", "RUN", "STOP", "APAGAR PRG", "ESCREVER", "LER", "AJUSTE", "RELOGIO",
+     "ANALOGICO", "SENHA", "IDIOMA", "INICIAL", "SIM", "NAO", "PRG.", "LADDER", "PORTUGUES",
+     {"DO", "SE", "TE", "QU", "QU", "SE", "SA"}},
+}};
+
+// The Chinese list line shows the language's name in Latin letters as well, since its
+// own name would need the built-in double-width glyphs.
+constexpr std::string_view ChineseName = "CHINESE";
+
+} // namespace
+
+// ---- calendar ----
+
+int LeapYearsBefore(int y)
+{
+    const int b = y > 0 ? y - 1 : -y;
+    return (y > 0 ? 1 : 0) + b / 400 + b / 4 - b / 100;
+}
+
+int ClampDayToMonth(int y, int m, int d)
+{
+    if (m < 1 || m > 12) return d;
+    if (m == 2) {
+        if (!IsLeapYear(y)) return d > 28 ? 28 : d;
+        return d >= 30 ? 29 : d;
+    }
+    const int length = MonthStart[static_cast<std::size_t>(m)] - MonthStart[static_cast<std::size_t>(m - 1)];
+    return d > length ? 30 : d;
+}
+
+int LimitDayOfMonth(int y, int m, int d)
+{
+    if (m == 2) return std::min(d, y % 4 == 0 ? 29 : 28);
+    if (m == 4 || m == 6 || m == 9 || m == 11) return std::min(d, 30);
+    return d > 31 ? 30 : d;
+}
+
+// ---- helpers ----
+
+int PanelMachine::Language() const { return d_.m_settings.m_nLanguage; }
+
+int PanelMachine::Cursor() const { return std::clamp(s_.m_nLcdCursor, 0, LcdCells - 1); }
+
+void PanelMachine::Blank(int from, int to)
+{
+    for (int i = std::max(from, 0); i <= std::min(to, LcdCells - 1); ++i)
+        s_.m_lcd[static_cast<std::size_t>(i)] = Glyph::Blank;
+}
+
+void PanelMachine::Put(int cell, int glyph)
+{
+    if (cell >= 0 && cell < LcdCells) s_.m_lcd[static_cast<std::size_t>(cell)] = glyph;
+}
+
+void PanelMachine::PutText(int cell, std::string_view text)
+{
+    for (char ch : text) {
+        Put(cell++, ch == ' ' ? Glyph::Blank : LcdGlyphFromCharCode(static_cast<std::uint8_t>(ch)));
+    }
+}
+
+void PanelMachine::PutTwoDigits(int cell, int value)
+{
+    value = std::clamp(value, 0, 99);
+    Put(cell, DigitGlyph(value / 10));
+    Put(cell + 1, DigitGlyph(value % 10));
+}
+
+namespace {
+const MenuWords& WordsFor(int language)
+{
+    // Languages outside 1..6 (Chinese and values a relay reply may bring) take the
+    // English words.
+    if (language < 1 || language > 6) return Words[0];
+    return Words[static_cast<std::size_t>(language - 1)];
+}
+} // namespace
+
+void PanelMachine::WriteWeekdayLetters(int weekday, int cellA, int cellB)
+{
+    if (weekday < 0 || weekday > 6) return;
+    const auto w = WordsFor(Language()).weekdays[static_cast<std::size_t>(weekday)];
+    Put(cellA, LcdGlyphFromChar(w[0]));
+    Put(cellB, LcdGlyphFromChar(w[1]));
+}
+
+// ---- main menu ----
+
+void PanelMachine::ShowMainMenu()
+{
+    Blank(0, LcdCells - 1);
+    const auto& w = WordsFor(Language());
+    const auto item = [&](int line, std::string_view text) { PutText(line * 12 + 1, text.substr(0, 11)); };
+    item(0, w.program);
+    item(1, w.param);
+    if (Running()) {
+        PutText(25, w.stop.substr(0, 4));
+        item(3, w.write);
+        item(4, w.clock);
+        item(5, w.password);
+        item(6, w.language);
+        item(7, w.language);
+    } else {
+        PutText(25, w.run.substr(0, 3));
+        item(3, w.clear);
+        item(4, w.write);
+        item(5, w.read);
+        item(6, w.set);
+        item(7, w.clock);
+        item(8, w.analog);
+        item(9, w.password);
+        item(10, w.language);
+        item(11, w.initial);
+    }
+}
+
+void PanelMachine::OpenMainMenu()
+{
+    s_.m_lcd[LcdLevel] = LevelMenu;
+    s_.m_lcd[LcdSubmenu] = 0;
+    s_.m_nLcdCursor = 0;
+    s_.m_nMenuTopLine = 0;
+    s_.m_nPanelPwState = PwBrowsing;
+    s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
+    ShowMainMenu();
+}
+
+void PanelMachine::BackToMainMenu(int line)
+{
+    s_.m_lcd[LcdSubmenu] = 0;
+    s_.m_nLcdCursor = 12 * line;
+    ShowMainMenu();
+    s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
+}
+
+// ---- home pages ----
+
+void PanelMachine::ShowHomeScreen()
+{
+    Blank(0, 119);
+    s_.m_lcd[LcdLevel] = LevelHome;
+    s_.m_nLcdCursor = 0;
+    if (s_.m_nActiveDisplays >= 1) {
+        BuildTextDisplayScreen(1);
+        return;
+    }
+    const bool live = Live();
+    const auto state = [&](int cell, bool on) {
+        if (live) Put(cell, on ? Glyph::FullBlock : Glyph::Blank);
+    };
+    const auto digitsRow = [&](int first) {
+        for (int i = 0; i < 12; ++i) Put(first + i, LcdGlyphFromChar(HexDigitChar(i + 1)));
+    };
+    const auto markerStates = [&](int type) {
+        if (!live) return;
+        for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
+            const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+            if (b->m_nType != type || b->m_strLabel.empty()) continue;
+            const int n = HexDigitValue(b->m_strLabel.back());
+            if (n < 1 || n > 15) continue;
+            state(n <= 12 ? 11 + n : 23 + n, b->m_nValue != 0);
+        }
+    };
+    const auto analogLine = [&](int cell, int channel) {
+        char text[16];
+        const double v = std::clamp(static_cast<double>(d_.m_fAnalog[static_cast<std::size_t>(channel - 1)]), 0.0, 9.99);
+        std::snprintf(text, sizeof text, "%.2f", std::floor((v + 0.001) * 100.0) / 100.0);
+        Put(cell, LcdGlyphFromChar('A'));
+        Put(cell + 1, DigitGlyph(channel));
+        Put(cell + 2, Glyph::Equals);
+        for (int i = 0; i < 4; ++i) Put(cell + 3 + i, LcdGlyphFromChar(text[i]));
+        Put(cell + 7, LcdGlyphFromChar('V'));
+    };
+    const auto& w = WordsFor(Language());
+    const PanelClock clock = host_.IsMonitoring() ? host_.DeviceClock() : host_.LocalTime();
+    switch (s_.m_lcd[LcdHomePage]) {
+    case 0:
+        for (int n = 1; n <= 12; ++n) state(n - 1, host_.IoState('I', n));
+        digitsRow(12);
+        for (int n = 1; n <= 8; ++n) state(23 + n, host_.IoState('Q', n));
+        if (live) PutText(36, w.run.substr(0, 3));
+        else PutText(36, w.stop.substr(0, 4));
+        WriteWeekdayLetters(clock.weekday, 41, 42);
+        PutTwoDigits(43, clock.hour);
+        Put(45, Glyph::Colon);
+        PutTwoDigits(46, clock.minute);
+        s_.m_nLcdCursor = 45;
+        break;
+    case 1:
+        for (int n = 1; n <= 12; ++n) state(n - 1, host_.IoState('X', n));
+        digitsRow(12);
+        for (int n = 1; n <= 12; ++n) state(23 + n, host_.IoState('Y', n));
+        for (int u = 0; u < std::clamp(d_.m_settings.m_nExpUnits, 0, 3); ++u) Put(36 + u, Glyph::Point);
+        PutTwoDigits(40, clock.year);
+        Put(42, Glyph::Point);
+        PutTwoDigits(43, clock.month);
+        Put(45, Glyph::Point);
+        PutTwoDigits(46, clock.day);
+        break;
+    case 2:
+    case 3: {
+        const char letter = s_.m_lcd[LcdHomePage] == 2 ? 'M' : 'N';
+        digitsRow(0);
+        markerStates(letter == 'M' ? 8 : 9);
+        PutText(24, "DEF");
+        Put(35, LcdGlyphFromChar(letter));
+        break;
+    }
+    case 4:
+        analogLine(0, 1);
+        analogLine(12, 2);
+        if (host_.ModelCode() & 0x10) {
+            analogLine(24, 3);
+            analogLine(36, 4);
+        }
+        break;
+    case 5:
+        for (int k = 0; k < 4; ++k) analogLine(12 * k, 5 + k);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- clock screen ----
+
+void PanelMachine::ShowClockScreen()
+{
+    Blank(0, LcdCells - 1);
+    const auto& w = WordsFor(Language());
+    const auto title = w.clock.substr(0, 6);
+    PutText(0, title.substr(0, 3));
+    if (title.size() > 3) PutText(4, title.substr(3));
+    Put(8, LcdGlyphFromChar('V'));
+    const std::string version = host_.DeviceText();
+    if (host_.IsConnected() && version.size() >= 3) {
+        Put(9, LcdGlyphFromChar(version[0]));
+        Put(10, Glyph::Point);
+        Put(11, LcdGlyphFromChar(version[2]));
+    } else {
+        Put(9, Glyph::Placeholder);
+        Put(10, Glyph::Point);
+        Put(11, Glyph::Placeholder);
+    }
+    PanelClock c;
+    if (host_.IsMonitoring()) {
+        if (s_.m_nPanelPwState == PwEditing) {
+            c.year = s_.m_editCells[13] * 10 + s_.m_editCells[14];
+            c.month = s_.m_nEditMonth;
+            c.day = s_.m_nEditDay;
+            c.weekday = s_.m_nEditWeekday;
+            c.hour = s_.m_nEditHour;
+            c.minute = s_.m_nEditMinute;
+        } else {
+            c = host_.DeviceClock();
+        }
+    } else {
+        c = host_.LocalTime();
+    }
+    PutTwoDigits(13, c.year);
+    Put(15, Glyph::Point);
+    PutTwoDigits(16, c.month);
+    Put(18, Glyph::Point);
+    PutTwoDigits(19, c.day);
+    WriteWeekdayLetters(c.weekday, 25, 26);
+    PutTwoDigits(28, c.hour);
+    Put(30, Glyph::Colon);
+    PutTwoDigits(31, c.minute);
+}
+
+void PanelMachine::StepClockField(bool up)
+{
+    const int cell = s_.m_nLcdCursor;
+    const auto wrap = [up](int v, int lo, int hi) {
+        if (up) return v >= hi ? lo : v + 1;
+        return v <= lo ? hi : v - 1;
+    };
+    int year = s_.m_editCells[13] * 10 + s_.m_editCells[14];
+    switch (cell) {
+    case 13:
+    case 14: {
+        auto& digit = s_.m_editCells[static_cast<std::size_t>(cell)];
+        digit = wrap(std::clamp(digit, 0, 9), 0, 9);
+        break;
+    }
+    case 17: s_.m_nEditMonth = wrap(std::clamp(s_.m_nEditMonth, 1, 12), 1, 12); break;
+    case 20: {
+        const int m = s_.m_nEditMonth;
+        const int last = m == 2 ? (year % 4 == 0 ? 29 : 28) : (m == 4 || m == 6 || m == 9 || m == 11) ? 30 : 31;
+        s_.m_nEditDay = wrap(std::clamp(s_.m_nEditDay, 1, last), 1, last);
+        break;
+    }
+    case 26: s_.m_nEditWeekday = wrap(std::clamp(s_.m_nEditWeekday, 0, 6), 0, 6); break;
+    case 29: s_.m_nEditHour = wrap(std::clamp(s_.m_nEditHour, 0, 23), 0, 23); break;
+    case 32: s_.m_nEditMinute = wrap(std::clamp(s_.m_nEditMinute, 0, 59), 0, 59); break;
+    default: break;
+    }
+    year = s_.m_editCells[13] * 10 + s_.m_editCells[14];
+    s_.m_nEditDay = ClampDayToMonth(year, s_.m_nEditMonth, s_.m_nEditDay);
+    s_.m_nEditWeekday = WeekdayOfDate(year, s_.m_nEditMonth, s_.m_nEditDay);
+}
+
+// ---- password, language and question screens ----
+
+void PanelMachine::ShowPasswordScreen()
+{
+    Blank(0, LcdCells - 1);
+    PutText(0, WordsFor(Language()).password.substr(0, 11));
+    Put(11, Password() > 0 ? Glyph::Mark : Glyph::Placeholder);
+    for (int i = 0; i < 4; ++i) {
+        int g;
+        if (s_.m_nPanelPwState == PwEditing) g = DigitGlyph(std::clamp(s_.m_editCells[static_cast<std::size_t>(4 + i)], 0, 9));
+        else g = Password() > 0 ? Glyph::Star : DigitGlyph(0);
+        Put(28 + i, g);
+    }
+}
+
+void PanelMachine::ShowLanguageScreen()
+{
+    Blank(0, LcdCells - 1);
+    for (int k = 1; k <= 7; ++k) {
+        const std::string_view name = k == 7 ? ChineseName : Words[static_cast<std::size_t>(k - 1)].ownName;
+        PutText((k - 1) * 12 + 1, name.substr(0, 10));
+    }
+    // A language outside 1..7 has no line and gets no mark.
+    if (Language() >= 1 && Language() <= 7) Put((Language() - 1) * 12 + 11, Glyph::Mark);
+}
+
+void PanelMachine::ShowRunStopScreen()
+{
+    Blank(0, LcdCells - 1);
+    const auto& w = WordsFor(Language());
+    const auto word = Running() ? w.stop : w.run;
+    PutText(0, word);
+    PutText(static_cast<int>(word.size()) + 1, w.progWord);
+    PutText(25, w.yes);
+    PutText(37, w.no);
+    Put(Cursor(), s_.m_lcd[LcdBlink] == 1 ? Glyph::FullBlock : Glyph::MenuCursor);
+}
+
+void PanelMachine::ShowClearScreen()
+{
+    Blank(0, LcdCells - 1);
+    const auto& w = WordsFor(Language());
+    PutText(0, w.clear);
+    PutText(25, w.yes);
+    PutText(37, w.no);
+}
+
+void PanelMachine::ShowYesNoScreen()
+{
+    Blank(0, 47);
+    const auto& w = WordsFor(Language());
+    PutText(1, w.initial.substr(0, 11));
+    PutText(25, w.ladder.substr(0, 10));
+    PutText(37, w.program.substr(0, 10));
+    if (s_.m_bInitialLadder == 1) {
+        s_.m_nLcdCursor = 24;
+        Put(35, Glyph::Mark);
+    } else {
+        s_.m_nLcdCursor = 36;
+        Put(47, Glyph::Mark);
+    }
+    s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
+}
+
+void PanelMachine::StartParameterPages()
+{
+    s_.m_paramList.clear();
+    for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
+        const int t = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType;
+        if (t >= 20 && t <= 23) s_.m_paramList.push_back(i);
+    }
+    const auto number = [&](std::size_t i) {
+        const auto& label = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_strLabel;
+        return label.size() > 1 ? std::atoi(label.c_str() + 1) : 0;
+    };
+    std::stable_sort(s_.m_paramList.begin(), s_.m_paramList.end(),
+                     [&](std::size_t a, std::size_t b) { return number(a) < number(b); });
+    s_.m_lcd[LcdLevel] = LevelMenu;
+    s_.m_lcd[LcdSubmenu] = 2;
+    s_.m_bParamFromBlockPage = 0;
+    s_.m_nParamListPos = 0;
+    s_.m_nPanelBlock = s_.m_paramList.empty() ? -1 : static_cast<int>(s_.m_paramList.front());
+    ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+    s_.m_nLcdCursor = 0;
+    s_.m_nGlyphUnderCursor = s_.m_lcd[0];
+}
+
+} // namespace dorvik

@@ -1,0 +1,114 @@
+#include "diagram/panel/PanelWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace dorvik {
+
+PanelWidget::PanelWidget(PanelMachine& machine, PanelHost& host, Diagram& diagram, QWidget* parent)
+    : QWidget(parent), machine_(machine), host_(host), diagram_(diagram)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    blink_.setInterval(400);
+    connect(&blink_, &QTimer::timeout, this, &PanelWidget::blinkTick);
+    blink_.start();
+}
+
+PanelGeometry PanelWidget::geometry() const
+{
+    return LayoutPanel(host_.ModelCode(), host_.IsSimulating() || host_.IsMonitoring(), CanvasWidth, CanvasHeight);
+}
+
+PanelPaintModel PanelWidget::paintModel() const
+{
+    PanelPaintModel m = BuildPanelPaintModel(machine_, host_, diagram_, CanvasWidth, CanvasHeight);
+    m.builtinGlyphs = builtin_;
+    return m;
+}
+
+void PanelWidget::refreshBeforePaint()
+{
+    // The home page and the clock screen follow the clock and the run states: they are
+    // rebuilt before each paint, never by the painter.
+    const PanelState& s = machine_.state();
+    if (s.Level() == LevelHome && !s.m_bTextDisplayMode && s.m_nActiveDisplays == 0 && !s.m_bPanelPwEntry)
+        machine_.ShowHomeScreen();
+    const bool clockScreen = s.Screen() == 8 || (s.Screen() == 5 && host_.IsDeviceRun());
+    if (s.Level() == LevelMenu && clockScreen && s.m_nPanelPwState != PwEditing) {
+        machine_.ShowClockScreen();
+        machine_.state().m_nGlyphUnderCursor = s.m_lcd[static_cast<std::size_t>(s.m_nLcdCursor)];
+    }
+}
+
+void PanelWidget::blinkTick()
+{
+    machine_.OnBlinkTick();
+    refreshBeforePaint();
+    update();
+}
+
+QImage PanelWidget::render() const
+{
+    QImage image(CanvasWidth, CanvasHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    painter_.paint(p, paintModel());
+    return image;
+}
+
+void PanelWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    painter_.paint(p, paintModel());
+}
+
+void PanelWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pt = event->position().toPoint();
+    if (event->button() == Qt::RightButton) machine_.RightButton();
+    else if (event->button() == Qt::LeftButton) machine_.MousePress(geometry(), pt.x(), pt.y());
+    update();
+}
+
+void PanelWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pt = event->position().toPoint();
+    machine_.MouseRelease(geometry(), pt.x(), pt.y());
+    refreshBeforePaint();
+    update();
+}
+
+void PanelWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pt = event->position().toPoint();
+    const PanelGeometry g = geometry();
+    machine_.MouseMove(g, pt.x(), pt.y(), event->buttons() == Qt::LeftButton);
+    const bool onTarget = HitTestPanelKey(g, pt.x(), pt.y()) >= 0
+        || HitTestRectList(g.anaButtons.data(), 3 * g.analogChannels, pt.x(), pt.y(), 3 * g.analogChannels) >= 0;
+    setCursor(machine_.state().m_bPanelKeyLock ? Qt::ForbiddenCursor : onTarget ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void PanelWidget::keyPressEvent(QKeyEvent* event)
+{
+    PanelKey key;
+    switch (event->key()) {
+    case Qt::Key_Up: key = PanelKey::Up; break;
+    case Qt::Key_Down: key = PanelKey::Down; break;
+    case Qt::Key_Left: key = PanelKey::Left; break;
+    case Qt::Key_Right: key = PanelKey::Right; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = PanelKey::Ok; break;
+    case Qt::Key_Escape: key = PanelKey::Esc; break;
+    case Qt::Key_Delete: key = PanelKey::Del; break;
+    case Qt::Key_Space: key = PanelKey::Sel; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    machine_.Press(key);
+    refreshBeforePaint();
+    update();
+}
+
+} // namespace dorvik

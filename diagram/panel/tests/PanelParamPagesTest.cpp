@@ -1,0 +1,210 @@
+#include "diagram/panel/PanelMachine.h"
+#include "diagram/panel/tests/PanelTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvik {
+namespace {
+
+using test::Cells;
+using test::GlyphsOf;
+
+struct ParamPagesBase : ::testing::Test {
+    Diagram diagram;
+    test::TestPanelHost host;
+    PanelMachine panel{diagram, host};
+
+    void Keys(std::initializer_list<PanelKey> keys)
+    {
+        for (PanelKey k : keys) panel.Press(k);
+    }
+    void Open()
+    {
+        panel.OpenMainMenu();
+        Keys({PanelKey::Down, PanelKey::Ok});
+        ASSERT_EQ(panel.state().Screen(), 2);
+    }
+};
+
+struct ParamPages : ParamPagesBase {};
+
+TEST(ParamFormats, FixedDigitsAndTimeBases)
+{
+    EXPECT_EQ(FormatFixedDigits(1.5, 2, 2), "01.50");
+    EXPECT_EQ(FormatFixedDigits(123.456, 2, 1), "123.4");
+    EXPECT_EQ(FormatFixedDigits(7, 4, 0), "0007");
+    EXPECT_EQ(ConvertTimePreset(12.34f, 0, 0), "12.34");
+    EXPECT_EQ(ConvertTimePreset(12.34f, 0, 1), "123.4");
+    EXPECT_EQ(ConvertTimePreset(12.34f, 0, 2), "1234");
+    EXPECT_EQ(ConvertTimePreset(1234, 3, 0), "12.34");
+}
+
+TEST_F(ParamPages, TimerBaseChangeMovesThePointAndCommitsBaseAndPreset)
+{
+    auto& t = test::AddBlock<CTimer>(diagram, "B01");
+    t.m_nMode = 6;
+    t.m_fPreset1 = 12.34f;
+    t.m_fPreset2 = 5.0f;
+    t.m_nTimeBase2 = 1;
+    Open();
+    const PanelState& s = panel.state();
+    EXPECT_EQ(Cells(s, 0, 5), GlyphsOf("B01:T"));
+    EXPECT_EQ(Cells(s, 24, 12), GlyphsOf(" T1=12.34s  "));
+    EXPECT_EQ(Cells(s, 36, 12), GlyphsOf(" T2=005.0s  "));
+    EXPECT_EQ(s.m_nLcdCursor, 0);
+    // The stops: 0, 28, 40, and round again.
+    Keys({PanelKey::Down});
+    EXPECT_EQ(s.m_nLcdCursor, 28);
+    Keys({PanelKey::Down});
+    EXPECT_EQ(s.m_nLcdCursor, 40);
+    Keys({PanelKey::Down, PanelKey::Up});
+    EXPECT_EQ(s.m_nLcdCursor, 40);
+    Keys({PanelKey::Up});
+    // Along the digits to the unit cell, the point skipped.
+    Keys({PanelKey::Right, PanelKey::Right});
+    EXPECT_EQ(s.m_nLcdCursor, 31);
+    Keys({PanelKey::Right, PanelKey::Right});
+    EXPECT_EQ(s.m_nLcdCursor, 33);
+    Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Up});
+    EXPECT_EQ(s.m_nPanelPwState, PwFieldEdit);
+    EXPECT_EQ(Cells(s, 24, 12), GlyphsOf(" T1=1234 s  "));
+    EXPECT_EQ(t.m_nTimeBase1, 0);   // nothing stored before OK
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(t.m_nTimeBase1, 2);
+    EXPECT_FLOAT_EQ(t.m_fPreset1, 1234.0f);
+    EXPECT_EQ(s.m_nPanelPwState, PwBrowsing);
+    EXPECT_GT(host.modified, 0);
+    // ESC while editing cancels and redraws the stored page.
+    Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Esc});
+    EXPECT_EQ(Cells(s, 24, 12), GlyphsOf(" T1=1234 s  "));
+    EXPECT_EQ(t.m_nTimeBase1, 2);
+}
+
+TEST_F(ParamPages, DigitsCommitAndBlocksPageAtCellZero)
+{
+    auto& c = test::AddBlock<CCounter>(diagram, "B02");
+    c.m_nPreset = 123;
+    auto& g = test::AddBlock<CComparator>(diagram, "B01");
+    g.m_fReference = 2.5f;
+    Open();
+    const PanelState& s = panel.state();
+    // B01 first (by number), then B02.
+    EXPECT_EQ(Cells(s, 36, 10), GlyphsOf(" G =02.50V"));
+    Keys({PanelKey::Right});
+    EXPECT_EQ(Cells(s, 24, 10), GlyphsOf(" C =000123"));
+    Keys({PanelKey::Right});
+    EXPECT_EQ(Cells(s, 0, 5), GlyphsOf("B01:G"));
+    Keys({PanelKey::Left});
+    EXPECT_EQ(Cells(s, 0, 5), GlyphsOf("B02:C"));
+    // The fourth digit 0 stepped down to 9: 009123.
+    Keys({PanelKey::Down, PanelKey::Right, PanelKey::Right, PanelKey::Sel, PanelKey::Down, PanelKey::Ok});
+    EXPECT_EQ(c.m_nPreset, 9123);
+    // Under the key lock UP and DOWN page the blocks at cell 0.
+    Keys({PanelKey::Up});
+    ASSERT_EQ(s.m_nLcdCursor, 0);
+    panel.RightButton();
+    ASSERT_EQ(s.m_bPanelKeyLock, 1);
+    Keys({PanelKey::Up});
+    EXPECT_EQ(Cells(s, 0, 5), GlyphsOf("B01:G"));
+    // Editing does not start while the simulation runs.
+    panel.RightButton();
+    host.simulating = true;
+    Keys({PanelKey::Down, PanelKey::Sel});
+    EXPECT_EQ(s.m_nPanelPwState, PwBrowsing);
+}
+
+TEST_F(ParamPages, ClockSwitchDateDayIsClampedToTheMonth)
+{
+    auto& r = test::AddBlock<CRTC>(diagram, "B01");
+    r.m_nMode = 2;
+    r.m_strOnYear = "23";
+    r.m_nOnMonth = 3;
+    r.m_nOnDay = 31;
+    Open();
+    EXPECT_EQ(Cells(panel.state(), 24, 12), GlyphsOf("ON  23 03.31"));
+    Keys({PanelKey::Down, PanelKey::Right, PanelKey::Right});
+    EXPECT_EQ(panel.state().m_nLcdCursor, 32);
+    Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Ok});
+    EXPECT_EQ(r.m_nOnMonth, 4);
+    EXPECT_EQ(r.m_nOnDay, 30);
+    EXPECT_EQ(Cells(panel.state(), 24, 12), GlyphsOf("ON  23 04.30"));
+}
+
+TEST_F(ParamPages, NoBlockGivesABlankPage)
+{
+    Open();
+    EXPECT_EQ(panel.state().m_nPanelBlock, -1);
+    EXPECT_EQ(Cells(panel.state(), 0, 48), std::vector<int>(48, Glyph::Blank));
+    Keys({PanelKey::Down, PanelKey::Right, PanelKey::Sel, PanelKey::Up, PanelKey::Ok, PanelKey::Esc});
+    EXPECT_EQ(panel.state().Screen(), 0);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 12);
+}
+
+} // namespace
+} // namespace dorvik
+
+namespace dorvik {
+namespace {
+
+using test::Cells;
+using test::GlyphsOf;
+
+struct IoPages : ParamPagesBase {};
+
+TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
+{
+    auto& pwm = test::AddBlock<CPWM>(diagram, "P01");
+    pwm.m_nSetting = 0;
+    pwm.m_nWidth[0] = 29999;
+    auto& shift = test::AddBlock<CShift>(diagram, "S01");
+    shift.m_nOutputKind = 1;
+    shift.m_nOutputs = 5;
+    auto& link = test::AddBlock<CLink>(diagram, "L01");
+    diagram.m_nIdNumber = 11;
+    auto& h = test::AddBlock<CHMI>(diagram, "H02");
+
+    panel.ShowBlockEditPage(h);   // the browser on H02
+    panel.state().m_lcd[LcdLevel] = LevelMenu;
+    panel.state().m_lcd[LcdSubmenu] = 1;
+    panel.state().m_nPanelPwState = PwBrowsing;
+    panel.state().m_nLcdCursor = 28;
+    Keys({PanelKey::Ok});
+    ASSERT_EQ(panel.state().Screen(), 2);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 18);
+    EXPECT_EQ(Cells(panel.state(), 13, 6), GlyphsOf("Mode:1"));
+    Keys({PanelKey::Sel, PanelKey::Up});
+    EXPECT_EQ(Cells(panel.state(), 24, 2), GlyphsOf("No"));
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(h.m_bHidden, 1);
+    Keys({PanelKey::Esc});
+    EXPECT_EQ(panel.state().Screen(), 1);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 28);
+
+    // PWM: 29999 may not become 39999; 19999 may become 29999.
+    panel.OpenParamPageFromBlock(pwm);
+    Keys({PanelKey::Down});
+    ASSERT_EQ(panel.state().m_nLcdCursor, 29);
+    Keys({PanelKey::Sel, PanelKey::Up});
+    EXPECT_EQ(Cells(panel.state(), 29, 5), GlyphsOf("29999"));
+    Keys({PanelKey::Down});
+    EXPECT_EQ(Cells(panel.state(), 29, 5), GlyphsOf("19999"));
+    Keys({PanelKey::Up, PanelKey::Ok});
+    EXPECT_EQ(pwm.m_nWidth[0], 29999);
+
+    // Shift showing Y: SEL starts from 2, the first UP shows Q; SEL and OK on 5 keep 5.
+    panel.OpenParamPageFromBlock(shift);
+    Keys({PanelKey::Sel, PanelKey::Up});
+    EXPECT_EQ(panel.state().m_lcd[18], LcdGlyphFromChar('Q'));
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(shift.m_nOutputKind, 0);
+    Keys({PanelKey::Down, PanelKey::Sel, PanelKey::Ok});
+    EXPECT_EQ(shift.m_nOutputs, 5);
+
+    // A data link shown in mode 1 with station 11 takes slot 3: first link word 25.
+    panel.OpenParamPageFromBlock(link);
+    EXPECT_EQ(link.m_nStationSlot, 3);
+    EXPECT_EQ(Cells(panel.state(), 31, 2), GlyphsOf("25"));
+}
+
+} // namespace
+} // namespace dorvik

@@ -1,0 +1,144 @@
+#include "diagram/panel/PanelWidget.h"
+#include "diagram/panel/tests/PanelTestHost.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dorvik {
+namespace {
+
+PanelPoint Centre(const PanelPolygon& p)
+{
+    int x = 0, y = 0;
+    for (const auto& pt : p) {
+        x += pt.x;
+        y += pt.y;
+    }
+    return {x / static_cast<int>(p.size()), y / static_cast<int>(p.size())};
+}
+
+struct PanelView : ::testing::Test {
+    Diagram diagram;
+    test::TestPanelHost host;
+    PanelMachine machine{diagram, host};
+    PanelWidget widget{machine, host, diagram};
+
+    void SetUp() override
+    {
+        widget.resize(PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+        widget.show();
+        widget.activateWindow();
+        widget.setFocus();
+        QApplication::processEvents();
+        machine.EnterPanel();
+    }
+    PanelGeometry Geometry() const
+    {
+        return LayoutPanel(host.ModelCode(), host.IsSimulating() || host.IsMonitoring(), PanelWidget::CanvasWidth,
+                           PanelWidget::CanvasHeight);
+    }
+    // The colour at the centre of an LCD cell's glyph area differs from the paper when
+    // the cell shows ink there; counts ink pixels of a cell.
+    static int InkIn(const QImage& image, const PanelRect& cell)
+    {
+        int ink = 0;
+        for (int y = cell.top; y < cell.top + 18; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (qGray(image.pixel(x, y)) < 80) ++ink;
+        return ink;
+    }
+};
+
+TEST_F(PanelView, KeyboardDrivesTheMenuThroughTheFocusedWidget)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, &widget);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_EQ(machine.state().Level(), LevelMenu);
+    QTest::keyClick(focus, Qt::Key_Down);
+    QTest::keyClick(focus, Qt::Key_Down);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(machine.state().Screen(), 3);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_EQ(machine.state().Screen(), 0);
+    EXPECT_EQ(machine.state().m_nLcdCursor, 24);
+}
+
+TEST_F(PanelView, ClicksOnEachKeyRegionPressThatKey)
+{
+    const PanelGeometry g = Geometry();
+    const auto click = [&](PanelKey key) {
+        const PanelPoint c = Centre(g.keys[static_cast<std::size_t>(key)]);
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(c.x, c.y));
+    };
+    click(PanelKey::Esc);
+    EXPECT_EQ(machine.state().Level(), LevelMenu);
+    click(PanelKey::Down);
+    EXPECT_EQ(machine.state().m_nLcdCursor, 12);
+    click(PanelKey::Up);
+    EXPECT_EQ(machine.state().m_nLcdCursor, 0);
+    // A click beside the keys does nothing.
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(g.picture.left + 2, g.picture.top + 2));
+    EXPECT_EQ(machine.state().m_nLcdCursor, 0);
+    // A press draws the key pressed until the release.
+    const PanelPoint ok = Centre(g.keys[3]);
+    QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(ok.x, ok.y));
+    EXPECT_EQ(machine.state().m_lcd[LcdPressedKey], 3);
+    EXPECT_EQ(machine.state().m_lcd[LcdKeyDown], 1);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, QPoint(ok.x, ok.y));
+    EXPECT_EQ(machine.state().m_lcd[LcdKeyDown], 0);
+}
+
+TEST_F(PanelView, PicturesMatchTheScreensAndHostileCellsPaintSafely)
+{
+    QTest::keyClick(&widget, Qt::Key_Escape);
+    const QImage menu = widget.render();
+    menu.save("/tmp/dorvik-panel-menu.png");
+    const PanelGeometry g = Geometry();
+    // "PROGRAM" on line 0 from column 1: ink in cells 1..7, none in 8..10.
+    for (int c = 1; c <= 7; ++c) EXPECT_GT(InkIn(menu, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
+    for (int c = 8; c <= 10; ++c) EXPECT_EQ(InkIn(menu, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
+
+    // The program browser's page of a timer feeding Q01.
+    test::AddBlock<COutput>(diagram, "Q01");
+    test::AddBlock<CTimer>(diagram, "B01");
+    CPin pin;
+    pin.m_strLabel = "Q01";
+    pin.PinNumber = "1";
+    pin.DriverLabel = "B01";
+    diagram.m_linkList.Append(pin);
+    QTest::keyClick(&widget, Qt::Key_Return);
+    QTest::keyClick(&widget, Qt::Key_Left);
+    QTest::keyClick(&widget, Qt::Key_Left);
+    ASSERT_EQ(machine.state().m_strPanelLabel, "B01");
+    widget.render().save("/tmp/dorvik-panel-browser.png");
+    // Box pieces draw ink: the corner at cell 3 and the side at cell 20.
+    const QImage browser = widget.render();
+    EXPECT_GT(InkIn(browser, g.lcdCells[20]), 0);
+    EXPECT_GT(InkIn(browser, g.lcdCells[44]), 0);
+
+    host.simulating = true;
+    host.deviceRun = true;
+    host.io['I'][1] = 1;
+    host.io['Q'][3] = 1;
+    diagram.m_fAnalog[0] = 3.25f;
+    diagram.m_settings.m_nExpUnits = 2;
+    machine.state().m_lcd[LcdLevel] = LevelHome;
+    machine.ShowHomeScreen();
+    widget.render().save("/tmp/dorvik-panel-live.png");
+
+    // Every cell code a damaged screen could leave, pairs with numbers far outside their
+    // tables among them, paints without a fault.
+    auto& lcd = machine.state().m_lcd;
+    const int codes[] = {-1, 0, 279, 506, 1210, 1216, 100000, -100000, 1210, 9999, 1216, -7, 482, 498, 800, 804};
+    for (int i = 0; i < 48; ++i) lcd[static_cast<std::size_t>(i)] = codes[i % 16];
+    machine.state().m_nLcdCursor = 200;
+    machine.state().m_nMenuTopLine = 99;
+    const QImage hostile = widget.render();
+    EXPECT_FALSE(hostile.isNull());
+}
+
+} // namespace
+} // namespace dorvik

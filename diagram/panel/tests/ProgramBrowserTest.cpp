@@ -1,0 +1,119 @@
+#include "diagram/panel/PanelMachine.h"
+#include "diagram/panel/tests/PanelTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvik {
+namespace {
+
+using test::Cells;
+using test::GlyphsOf;
+
+struct ProgramBrowser : ::testing::Test {
+    Diagram diagram;
+    test::TestPanelHost host;
+    PanelMachine panel{diagram, host};
+
+    void Keys(std::initializer_list<PanelKey> keys)
+    {
+        for (PanelKey k : keys) panel.Press(k);
+    }
+    void Link(const std::string& owner, const std::string& pin, const std::string& driver)
+    {
+        CPin p;
+        p.m_strLabel = owner;
+        p.PinNumber = pin;
+        p.DriverLabel = driver;
+        diagram.m_linkList.Append(p);
+    }
+    void Open()
+    {
+        panel.OpenMainMenu();
+        panel.Press(PanelKey::Ok);
+        ASSERT_EQ(panel.state().Screen(), 1);
+    }
+};
+
+TEST_F(ProgramBrowser, AnUnusedOutputShowsNopAndLeavesTheDiagramAlone)
+{
+    Open();
+    EXPECT_EQ(Cells(panel.state(), 24, 3), GlyphsOf("Nop"));
+    EXPECT_EQ(Cells(panel.state(), 28, 3), GlyphsOf("Q01"));
+    EXPECT_EQ(panel.state().m_nLcdCursor, 28);
+    EXPECT_EQ(diagram.m_blockList.Count(), 0u);
+}
+
+TEST_F(ProgramBrowser, OutputKindsAndNumbersWrap)
+{
+    host.modelCode = 16;   // neither data links nor PWM
+    Open();
+    std::vector<std::string> kinds;
+    for (int i = 0; i < 7; ++i) {
+        kinds.push_back(panel.state().m_strPanelLabel);
+        if (i < 6) Keys({PanelKey::Up});
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Q01", "Y01", "M01", "N01", "H01", "S01", "Q01"}));
+    host.modelCode = 0x24;  // both
+    Keys({PanelKey::Down, PanelKey::Down, PanelKey::Down});
+    EXPECT_EQ(panel.state().m_strPanelLabel, "L01");
+    // Q08 wraps to Q01 on a model with 8 outputs.
+    Keys({PanelKey::Up, PanelKey::Up, PanelKey::Up, PanelKey::Right});
+    EXPECT_EQ(panel.state().m_nLcdCursor, 30);
+    for (int i = 0; i < 7; ++i) Keys({PanelKey::Up});
+    EXPECT_EQ(panel.state().m_strPanelLabel, "Q08");
+    Keys({PanelKey::Up});
+    EXPECT_EQ(panel.state().m_strPanelLabel, "Q01");
+}
+
+TEST_F(ProgramBrowser, WalkingToASourceAndBackAndIntoTheParameters)
+{
+    test::AddBlock<CPlainBlock<5>>(diagram, "Q01");
+    auto& t = test::AddBlock<CTimer>(diagram, "B01");
+    t.m_fPreset1 = 3.5f;
+    Link("Q01", "1", "B01");
+    Link("B01", "1", "B02");   // through a split: B02 is no block, shown by label
+    Open();
+    EXPECT_EQ(Cells(panel.state(), 24, 3), GlyphsOf("B01"));
+    Keys({PanelKey::Left});
+    EXPECT_EQ(panel.state().m_nLcdCursor, 24);
+    Keys({PanelKey::Left});
+    EXPECT_EQ(panel.state().m_strPanelLabel, "B01");
+    EXPECT_EQ(panel.state().m_nLcdCursor, 9);
+    EXPECT_EQ(Cells(panel.state(), 9, 3), GlyphsOf("B01"));
+    EXPECT_EQ(Cells(panel.state(), 33, 3), GlyphsOf("Q01"));
+    EXPECT_EQ(Cells(panel.state(), 36, 3), GlyphsOf("Par"));
+    // UP from line 1 of a mode-0 timer visits the Par line.
+    Keys({PanelKey::Left, PanelKey::Up});
+    EXPECT_EQ(panel.state().m_nLcdCursor, 36);
+    Keys({PanelKey::Ok});
+    ASSERT_EQ(panel.state().Screen(), 2);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 28);
+    EXPECT_EQ(Cells(panel.state(), 24, 12), GlyphsOf(" T =03.50s  "));
+    Keys({PanelKey::Esc});
+    EXPECT_EQ(panel.state().Screen(), 1);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 9);
+    Keys({PanelKey::Right});
+    EXPECT_EQ(panel.state().m_strPanelLabel, "Q01");
+    EXPECT_EQ(panel.state().m_nLcdCursor, 28);
+    Keys({PanelKey::Esc});
+    EXPECT_EQ(panel.state().Screen(), 0);
+    EXPECT_EQ(panel.state().m_nLcdCursor, 0);
+}
+
+TEST_F(ProgramBrowser, SplitSourcesShowTheCommentAndCountersTheirPictures)
+{
+    auto& split = test::AddBlock<CSplitBlock>(diagram, "101");
+    split.m_strComment = "B03/0";
+    test::AddBlock<CPlainBlock<5>>(diagram, "Q01");
+    Link("Q01", "1", "101");
+    Open();
+    EXPECT_EQ(Cells(panel.state(), 24, 3), GlyphsOf("B0 "));
+    auto& c = test::AddBlock<CCounter>(diagram, "B04");
+    c.m_nMode = 6;
+    panel.ShowBlockEditPage(c);
+    EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I01"));
+    EXPECT_EQ(Cells(panel.state(), 40, 4), (std::vector<int>{DigitGlyph(1), 294, LcdGlyphFromChar('H'), LcdGlyphFromChar('Z')}));
+}
+
+} // namespace
+} // namespace dorvik

@@ -1,0 +1,213 @@
+#include "diagram/print/OperandTexts.h"
+
+#include "diagram/model/BlockClasses.h"
+#include "diagram/print/PrintStrings.h"
+
+#include <array>
+#include <cstdio>
+
+namespace dorvik {
+
+namespace {
+
+constexpr std::size_t CommentRowChars = 60;
+
+// Bytes of the UTF-8 character that starts with `lead`.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1; // a stray byte counts on its own
+}
+
+std::string fmtInt(int v) { return std::to_string(v); }
+
+template <class T>
+const T* as(const CItemBase& b)
+{
+    return dynamic_cast<const T*>(&b);
+}
+
+int timerModeString(int mode)
+{
+    static constexpr std::array<int, 7> ids = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
+    return mode >= 0 && mode < 7 ? ids[static_cast<std::size_t>(mode)] : 0;
+}
+
+int counterModeString(int mode)
+{
+    static constexpr std::array<int, 8> ids = {61453, 61454, 61455, 61456, 61456, 61456, 61553, 61552};
+    return mode >= 0 && mode < 8 ? ids[static_cast<std::size_t>(mode)] : 0;
+}
+
+int rtcModeString(int mode) { return mode == 0 ? 61999 : (mode == 1 || mode == 2) ? 61458 : 0; }
+
+int comparatorModeString(int mode) { return mode >= 0 && mode <= 4 ? 61459 + mode : 0; }
+
+std::string weekday(const platform::StringTable& s, int day)
+{
+    return day >= 0 && day <= 6 ? s.text(61483 + day) : std::string();
+}
+
+std::string timeUnit(const platform::StringTable& s, int timeBase)
+{
+    return s.text(timeBase == 3 ? PrintStr::UnitMinutes : PrintStr::UnitSeconds);
+}
+
+std::string modeText(const platform::StringTable& s, int id) { return id ? s.text(id) : std::string(); }
+
+} // namespace
+
+std::size_t CommentLength(std::string_view comment)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < comment.size();) {
+        const std::size_t len = sequenceLength(static_cast<unsigned char>(comment[i]));
+        n += len == 1 ? 1 : 2;
+        i += len;
+    }
+    return n;
+}
+
+std::vector<std::string> WrapComment(std::string_view comment)
+{
+    std::vector<std::string> rows;
+    std::string row;
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < comment.size();) {
+        const std::size_t len = std::min(sequenceLength(static_cast<unsigned char>(comment[i])), comment.size() - i);
+        const std::size_t w = len == 1 ? 1 : 2;
+        if (width + w > CommentRowChars) {
+            rows.push_back(std::move(row));
+            row.clear();
+            width = 0;
+        }
+        row.append(comment.substr(i, len));
+        width += w;
+        i += len;
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
+
+std::string CutNumber(float value, std::size_t chars)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
+    std::string s(buf);
+    if (s.size() > chars) s.resize(chars);
+    return s;
+}
+
+std::string TimerPresetText(float value, int timeBase)
+{
+    if (timeBase == 0) return CutNumber(value, value < 10.0f ? 4 : 5);
+    if (timeBase == 1) return CutNumber(value, value < 100.0f ? 4 : 5);
+    return fmtInt(static_cast<int>(value));
+}
+
+int OperandEntryRows(const CItemBase& block)
+{
+    return (block.m_nType == 11 ? 8 : 1) + static_cast<int>(WrapComment(block.m_strComment).size());
+}
+
+constexpr float KindX = 24.0f;
+constexpr float SettingsX = 232.0f;
+
+std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platform::StringTable& s)
+{
+    std::vector<OperandEntryText> out;
+    const auto kind = [&](int id, float x = KindX) { out.push_back({0, x, s.text(id) + ":"}); };
+    const auto settings = [&](std::string text, float x = SettingsX, int row = 0) {
+        out.push_back({row, x, std::move(text)});
+    };
+    switch (b.m_nType) {
+    case 2: kind(61561); break;
+    case 3: kind(61562); break;
+    case 4: kind(62144); break;
+    case 5: kind(61563); break;
+    case 6: kind(61514); break;
+    case 7: kind(61515); break;
+    case 8: kind(61525); break;
+    case 9: kind(61571); break;
+    case 10: {
+        const auto* h = as<CHMI>(b);
+        const int mode = h ? h->m_bHidden : 0;
+        out.push_back({0, KindX, s.text(61516) + "(" + s.text(61495) + " " + s.text(mode == 0 ? 61533 : 61534) + ")"});
+        break;
+    }
+    case 11: {
+        kind(61517);
+        if (const auto* p = as<CPWM>(b))
+            for (std::size_t k = 0; k < 8; ++k)
+                settings("pwm" + fmtInt(static_cast<int>(k) + 1) + ": " + fmtInt(p->m_nPeriod[k]) + " " +
+                             fmtInt(p->m_nWidth[k]),
+                         SettingsX, static_cast<int>(k));
+        break;
+    }
+    case 12:
+        kind(62169);
+        if (const auto* sh = as<CShift>(b))
+            settings(std::string(sh->m_nOutputKind == 0 ? "Q" : "Y") + "  " + fmtInt(sh->m_nOutputs));
+        break;
+    case 13: kind(62139); break;
+    case 14: kind(62145); break;
+    case 15: kind(62146); break;
+    case 16: kind(61527); break;
+    case 17: kind(62143); break;
+    case 20:
+        if (const auto* t = as<CTimer>(b)) {
+            out.push_back({0, 23.0f, s.text(61557) + "(" + modeText(s, timerModeString(t->m_nMode)) + "):"});
+            settings(TimerPresetText(t->m_fPreset1, t->m_nTimeBase1) + timeUnit(s, t->m_nTimeBase1));
+            if (t->m_nMode == 6)
+                settings(TimerPresetText(t->m_fPreset2, t->m_nTimeBase2) + timeUnit(s, t->m_nTimeBase2), 262.0f);
+        }
+        break;
+    case 21:
+        if (const auto* c = as<CCounter>(b)) {
+            out.push_back({0, 23.0f, s.text(61558) + "(" + modeText(s, counterModeString(c->m_nMode)) + "):"});
+            if (c->m_nMode == 7)
+                settings(CutNumber(c->m_fFixedTime, c->m_fFixedTime < 10.0f ? 4 : 5) + "S" + "  " + fmtInt(c->m_nUpper) +
+                             "  " + fmtInt(c->m_nLower),
+                         231.0f);
+            else
+                settings(fmtInt(c->m_nPreset), 231.0f);
+        }
+        break;
+    case 22:
+        if (const auto* r = as<CRTC>(b)) {
+            out.push_back({0, KindX, s.text(61560) + "(" + modeText(s, rtcModeString(r->m_nMode)) + ")"});
+            if (r->m_nMode == 2)
+                settings(r->m_strOnYear + "-" + r->m_strOffYear + "  " + fmtInt(r->m_nOnMonth) + "." +
+                         fmtInt(r->m_nOnDay) + "  " + fmtInt(r->m_nOffMonth) + "." + fmtInt(r->m_nOffDay));
+            else
+                settings(weekday(s, r->m_nDayFrom) + "-" + weekday(s, r->m_nDayTo) + "  " + fmtInt(r->m_nOnHour) + ":" +
+                         fmtInt(r->m_nOnMinute) + "  " + fmtInt(r->m_nOffHour) + ":" + fmtInt(r->m_nOffMinute));
+        }
+        break;
+    case 23:
+        if (const auto* c = as<CComparator>(b)) {
+            out.push_back({0, KindX, s.text(61559) + "(" + modeText(s, comparatorModeString(c->m_nMode)) + "):"});
+            settings(CutNumber(c->m_fReference, 4) + "V");
+        }
+        break;
+    case 24: kind(61518); break;
+    case 25: kind(61520); break;
+    case 26: kind(61519); break;
+    case 27: kind(61521); break;
+    case 28: kind(61522); break;
+    case 29: kind(61523); break;
+    case 30: kind(61526); break;
+    case 31: out.push_back({0, KindX, s.text(61524)}); break;
+    default: break; // edge detectors and anything else: label and comment only
+    }
+    out.push_back({0, 2.0f, b.m_strLabel});
+    const int firstCommentRow = b.m_nType == 11 ? 8 : 1;
+    const std::vector<std::string> rows = WrapComment(b.m_strComment);
+    for (std::size_t i = 0; i < rows.size(); ++i) out.push_back({firstCommentRow + static_cast<int>(i), 24.0f, rows[i]});
+    return out;
+}
+
+} // namespace dorvik

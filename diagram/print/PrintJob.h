@@ -1,0 +1,55 @@
+#pragma once
+// Sending a diagram's planned pages to a printer (or a PDF file): the pages of the
+// printer's range, each composed for the printer's printable area and painted on a
+// sheet of its own, and the reason when the job did not print.
+#include "diagram/print/PrintPages.h"
+#include "platform/Messages.h"
+
+#include <string>
+
+class QPainter;
+class QPrinter;
+
+namespace selvan {
+class LcdGlyphPictures;
+}
+
+namespace dorvik {
+
+// The document name of every print job.
+inline constexpr const char* PrintJobName = "Dorvik diagram";
+
+enum class PrintFault {
+    None,
+    OutputNotWritable, // the output file cannot be written (detail: what the file system said)
+    NotStarted,        // the printer (or the output file) did not take the job
+    PrinterError,      // the printer reported an error once pages were sent
+};
+
+struct PrintResult {
+    int pagesSent = 0;
+    int pagesPlanned = 0;
+    PrintFault fault = PrintFault::None;
+    std::string target; // the output file, else the printer's name
+    std::string detail;
+    bool failed() const { return fault != PrintFault::None; }
+};
+
+// Every print and preview is landscape A4, whatever the printer was set to.
+void SetDiagramPageLayout(QPrinter& printer);
+
+// Paints the pages `first` to `last` of the plan on an open painter of `printer`,
+// starting a new sheet before every page but the first. False when the printer refused
+// a new sheet.
+bool PaintDiagramPages(QPainter& painter, QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
+                       const selvan::LcdGlyphPictures& pictures, int first, int last, int* pagesSent = nullptr);
+
+// Prints the plan on `printer`: all pages, or the printer's page range held to the plan.
+// A plan without pages sends nothing.
+PrintResult PrintDiagram(QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
+                         const selvan::LcdGlyphPictures& pictures);
+
+// The message that tells the user why a job failed.
+platform::Message PrintFailureMessage(const PrintResult& result);
+
+} // namespace dorvik

@@ -1,0 +1,136 @@
+// Print jobs on Qt's printer: a realistic diagram printed to PDF with the planned page
+// count, a page rendered to an image, and failures reported, never taken as done.
+#include "diagram/model/tests/DiagramSamples.h"
+#include "diagram/print/DiagramPrinter.h"
+#include "diagram/print/PrintPainter.h"
+#include "diagram/print/PrintStrings.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace dorvik {
+namespace {
+
+// The page count of a PDF: the /Count of its page tree root (the largest /Count).
+int pdfPageCount(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    int count = -1;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("/Count\\s+(\\d+)")).globalMatch(text);
+    while (it.hasNext()) count = std::max(count, it.next().captured(1).toInt());
+    return count;
+}
+
+struct PrintJobTest : testing::Test {
+    platform::StringTable strings;
+    platform::RecordingMessageSink messages;
+    ModelTables tables = samples::ShippedModels();
+    QTemporaryDir dir;
+
+    PrintJobTest()
+    {
+        strings.loadFile(samples::ShippedModelDir() / "strings-en.txt");
+    }
+    const CModelInfo* model() const { return &tables.models.at(samples::FullModel); }
+};
+
+TEST_F(PrintJobTest, RealisticDiagramPrintsToPdfWithThePlannedPages)
+{
+    ASSERT_TRUE(dir.isValid());
+    Diagram d = samples::LargeDiagram();
+    for (int i = 0; i < 40; ++i) { // a long operand list: several list pages
+        auto& b = samples::AddBlock(d, 24, "B" + std::to_string(10 + i), 100 + 70 * (i % 10), 200 + 80 * (i / 10));
+        b.m_strComment = std::string(static_cast<std::size_t>(20 + 7 * i), 'k');
+    }
+    DiagramPrinter printer(strings, messages);
+    const QString file = dir.filePath(QStringLiteral("diagram.pdf"));
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(file);
+    const PrintRequest request{d, model()};
+    const PrintPlan plan = MakePrintPlan(d, model());
+    ASSERT_GT(plan.listPages(), 1);
+    const PrintResult result = printer.Print(nullptr, request, false);
+    EXPECT_FALSE(result.failed());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(result.pagesSent, 8 + plan.listPages() + 1);
+    EXPECT_EQ(pdfPageCount(file), 8 + plan.listPages() + 1);
+    EXPECT_EQ(printer.printer().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(PrintJobTest, AllSectionsOffSendsNothing)
+{
+    Diagram d = samples::FullDiagram();
+    d.m_info.printDiagram = d.m_info.printOperands = d.m_info.printHmi = false;
+    DiagramPrinter printer(strings, messages);
+    const QString file = dir.filePath(QStringLiteral("none.pdf"));
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(file);
+    const PrintResult result = printer.Print(nullptr, PrintRequest{d, model()}, false);
+    EXPECT_FALSE(result.failed());
+    EXPECT_EQ(result.pagesSent, 0);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PrintJobTest, UnwritableFileIsReported)
+{
+    Diagram d = samples::FullDiagram();
+    DiagramPrinter printer(strings, messages);
+    const QString file = dir.filePath(QStringLiteral("missing/folder/diagram.pdf"));
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(file);
+    const PrintResult result = printer.Print(nullptr, PrintRequest{d, model()}, false);
+    EXPECT_TRUE(result.failed());
+    EXPECT_EQ(result.pagesSent, 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, PrintStr::OutputNotWritable);
+    EXPECT_EQ(messages.shown[0].args.at(0), file.toStdString());
+    EXPECT_FALSE(strings.text(PrintStr::OutputNotWritable).empty());
+}
+
+TEST_F(PrintJobTest, PreviewWithoutPrinterTellsTheUser)
+{
+    Diagram d = samples::FullDiagram();
+    DiagramPrinter printer(strings, messages);
+    printer.hasPrinter = [] { return false; };
+    bool opened = false;
+    EXPECT_FALSE(printer.Preview(nullptr, PrintRequest{d, model()}, [&](bool open) { opened = opened || open; }));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, PrintStr::NoPrinter);
+}
+
+// Renders every page of the full sample diagram to images under /tmp (to be looked at)
+// and checks that each is marked.
+TEST_F(PrintJobTest, PagesRenderOnAnImage)
+{
+    Diagram d = samples::FullDiagram();
+    const PrintPlan plan = MakePrintPlan(d, model());
+    DiagramPrinter printer(strings, messages);
+    const PrintSource source = PrintRequest{d, model()}.Source(strings);
+    const PrintGeometry g = MakePrintGeometry(1754, 1240); // A4 landscape at 150 dpi
+    PrintPainter painter(printer.pictures());
+    for (int p = 1; p <= plan.pageCount(); ++p) {
+        QImage image(g.right, g.bottom, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter qp(&image);
+        painter.paint(qp, ComposePrintPage(source, plan, g, p));
+        qp.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100) << "page " << p;
+        if (qEnvironmentVariableIsSet("LRT_PRINT_PNG"))
+            image.save(QStringLiteral("/tmp/dorvik-print-page%1.png").arg(p));
+    }
+}
+
+} // namespace
+} // namespace dorvik

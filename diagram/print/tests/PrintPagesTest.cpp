@@ -1,0 +1,173 @@
+// The composed pages: geometry, frame and title block, where the diagram, the operand
+// list and the text displays land.
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/VfxFile.h"
+#include "diagram/print/PrintPages.h"
+#include "diagram/print/PrintStrings.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvik {
+namespace {
+
+// A4 landscape at 600 dpi, printable area.
+constexpr int Right = 6814;
+constexpr int Bottom = 4760;
+
+struct Fixture : testing::Test {
+    Diagram d;
+    platform::StringTable strings;
+    PrintGeometry g = MakePrintGeometry(Right, Bottom);
+
+    Fixture()
+    {
+        strings.loadText("62198\tProject:\n62204\tPage:\n62195\tLabel\n61524\tNOT\n61518\tAND\n");
+        d.m_info.texts = {"Pump station", "Machine 7", "A. Designer", "Remarks", "2026-12-14", "Checker"};
+    }
+    PrintSource source() { return PrintSource{d, strings}; }
+    CItemBase& add(int type, std::string label, int x, int y)
+    {
+        auto b = MakeBlock(type);
+        b->m_strLabel = std::move(label);
+        b->m_x = x;
+        b->m_y = y;
+        CItemBase& ref = *b;
+        d.m_blockList.Append(std::move(b));
+        return ref;
+    }
+};
+
+TEST_F(Fixture, GeometryFromThePrintableArea)
+{
+    EXPECT_EQ(g.mx, 5 * (Bottom / 288));
+    EXPECT_EQ(g.my, 2 * (Bottom / 201));
+    EXPECT_EQ(g.ux, Right / 288);
+    EXPECT_EQ(g.uy, Bottom / 201);
+    EXPECT_EQ(g.ytop, Bottom - g.my - 28 * g.uy);
+    EXPECT_FLOAT_EQ(g.s, std::min((Right - 2.0f * g.mx) / 1090.0f, (Bottom - 2.0f * g.my) / 680.0f));
+}
+
+TEST_F(Fixture, TitleBlockOnEveryPageWithTheJobsPageNumber)
+{
+    PrintPlan plan;
+    plan.diagramPages = 2;
+    plan.printOperands = false;
+    for (int page : {1, 3}) {
+        const PrintPageDrawing out = ComposePrintPage(source(), plan, g, page);
+        const PrintText* label = out.findText("Project:");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->x, g.ux);
+        EXPECT_EQ(label->y, g.ytop + g.d);
+        EXPECT_NE(out.findText("Pump station"), nullptr);
+        const PrintText* number = out.findText(std::to_string(page));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->x, 226 * g.ux);
+        EXPECT_EQ(number->y, g.yb - 14 * g.uy + g.d);
+        EXPECT_EQ(out.findText("Page:")->x, 201 * g.ux);
+    }
+}
+
+TEST_F(Fixture, BlocksLandOnTheirOwnPageOnly)
+{
+    add(24, "B01", 100, 40);
+    add(31, "B02", 200, 3 * 680 + 40); // on diagram page 4
+    PrintPlan plan;
+    plan.diagramPages = 4;
+    const PrintPageDrawing page1 = ComposePrintPage(source(), plan, g, 1);
+    EXPECT_NE(page1.findText("B01"), nullptr);
+    EXPECT_EQ(page1.findText("B02"), nullptr);
+    const PrintPageDrawing page4 = ComposePrintPage(source(), plan, g, 4);
+    const PrintText* b2 = page4.findText("B02");
+    ASSERT_NE(b2, nullptr);
+    // Shifted up by three diagram pages: at the same height as B01 on page 1.
+    EXPECT_EQ(b2->y, page1.findText("B01")->y);
+    // The title block's bands come after the diagram and cover it.
+    std::size_t textAt = 0, bandAt = 0;
+    for (std::size_t i = 0; i < page4.ops.size(); ++i) {
+        if (const auto* t = std::get_if<PrintText>(&page4.ops[i]); t && t->text == "B02") textAt = i;
+        if (const auto* r = std::get_if<PrintRect>(&page4.ops[i]); r && r->whiteFill && !bandAt) bandAt = i;
+    }
+    EXPECT_GT(bandAt, textAt);
+}
+
+TEST_F(Fixture, JunctionDotsLandOnTheirOwnPageAtTheSamePlaces)
+{
+    PrintSource src = source();
+    src.junctions[0] = {{200, 50}};
+    src.junctions[2] = {{200, 2 * 680 + 50}};
+    PrintPageDrawing page1, page3;
+    ComposeDiagramPage(page1, src, g, 1);
+    ComposeDiagramPage(page3, src, g, 3);
+    const auto dots1 = page1.all<PrintDot>();
+    const auto dots3 = page3.all<PrintDot>();
+    ASSERT_EQ(dots1.size(), 1u);
+    ASSERT_EQ(dots3.size(), 1u);
+    EXPECT_EQ(dots3[0]->top, dots1[0]->top);
+    EXPECT_EQ(dots3[0]->left, g.X(197));
+    EXPECT_EQ(dots3[0]->bottom, g.Y(2 * 680 + 53, 3));
+}
+
+TEST_F(Fixture, OperandListRowsAndRules)
+{
+    add(31, "B01", 0, 0).m_strComment = std::string(61, 'c');
+    add(24, "B02", 0, 100);
+    PrintPlan plan;
+    plan.operands = {0, 1};
+    PrintPageDrawing out;
+    ComposeOperandList(out, source(), plan, g, 0, 2);
+    const int row = 7 * g.uy;
+    EXPECT_EQ(out.findText("Label")->y, g.my + g.d);
+    EXPECT_EQ(out.findText("B01")->y, g.my + row + g.d);
+    EXPECT_EQ(out.findText("NOT")->x, 24 * g.ux + g.mx);
+    EXPECT_EQ(out.findText(std::string(60, 'c'))->y, g.my + 2 * row + g.d);
+    EXPECT_EQ(out.findText("c")->y, g.my + 3 * row + g.d);
+    EXPECT_EQ(out.findText("B02")->y, g.my + 4 * row + g.d);
+    // An empty range: the header only.
+    PrintPageDrawing empty;
+    ComposeOperandList(empty, source(), plan, g, 1, 1);
+    EXPECT_EQ(empty.texts().size(), 3u);
+}
+
+TEST_F(Fixture, TextDisplayPageTitlesCellsAndGlyphs)
+{
+    auto h = MakeBlock(10);
+    auto& hmi = static_cast<CHMI&>(*h);
+    hmi.m_strLabel = "H0A"; // display 10
+    hmi.m_chCells.fill(' ');
+    hmi.m_chCells[0] = 'A';
+    hmi.m_chCells[11] = ScreenUserGlyph; // a two-cell glyph from the last column
+    hmi.m_chCells[12] = UserGlyphByteOffset + 3;
+    hmi.m_chCells[13] = 'B';
+    d.m_glyphs[3][0] = 0x80;
+    d.m_blockList.Append(std::move(h));
+
+    PrintPageDrawing out;
+    ComposeTextDisplays(out, source(), g);
+    std::vector<std::string> titles;
+    for (const PrintText* t : out.texts()) titles.push_back(t->text);
+    ASSERT_EQ(titles.size(), 15u);
+    EXPECT_EQ(titles.front(), "H01");
+    EXPECT_EQ(titles[8], "H09");
+    EXPECT_EQ(titles[9], "H10");
+    EXPECT_EQ(titles.back(), "H15");
+
+    const int W = (Right - 2 * g.mx) / 4;
+    const int X = g.mx + 1 * W; // display 10: grid row 2, column 1
+    const PrintText* title = out.findText("H10");
+    EXPECT_EQ(title->x, X + 15 * g.ux);
+    EXPECT_EQ(title->y, g.my + (40 * 2 + 3) * g.uy);
+    const auto glyphs = out.all<PrintLcdGlyph>();
+    ASSERT_EQ(glyphs.size(), 2u); // 'A' and 'B'; the cell under the wide glyph is not printed
+    EXPECT_EQ(glyphs[0]->x, X + 15 * g.ux);
+    EXPECT_EQ(glyphs[1]->x, X + (15 + 4) * g.ux); // 'B' in column 1 of line 1
+    const auto wide = out.all<PrintWideGlyph>();
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0]->x, X + (15 + 44) * g.ux);
+    EXPECT_EQ(wide[0]->pattern[0], 0x80);
+    // Four horizontal and three vertical grid lines.
+    EXPECT_EQ(out.all<PrintLine>().size(), 7u);
+}
+
+} // namespace
+} // namespace dorvik
