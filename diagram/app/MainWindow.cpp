@@ -1,6 +1,7 @@
 #include "diagram/app/MainWindow.h"
 
 #include "diagram/view/DiagramWindow.h"
+#include "diagram/view/Junctions.h"
 #include "diagram/view/FindBlockDialog.h"
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/RelayCommands.h"
@@ -487,7 +488,8 @@ void MainWindow::run(int command)
     case cmd::PrintPreview:
         if (child) {
             const CMirelPCDoc& doc = child->Document();
-            const PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
+            PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
+            request.junctions = JunctionsByPage(JunctionDots(doc.m_diagram.m_linkList, doc.m_diagram.m_wireList));
             if (command == cmd::Print) printer_->Print(this, request);
             else printer_->Preview(this, request, [this](bool open) { SetPreviewState(open); });
         }
