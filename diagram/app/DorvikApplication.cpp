@@ -3,11 +3,15 @@
 #include "diagram/app/SimulationController.h"
 
 #include "diagram/app/AboutDialog.h"
+#include "diagram/app/BlockDialogBinder.h"
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/dialogs/CModelSelectDlg.h"
 #include "diagram/model/Commands.h"
+#include "diagram/dialogs/BlockDialogs.h"
+#include "diagram/dialogs/BlockListDialog.h"
 #include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/dialogs/NameGridDialog.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
 #include "diagram/model/Big5Table.h"
 #include "diagram/model/DorvikPictures.h"
@@ -206,6 +210,7 @@ DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc>
 {
     auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
     child->View().SetMessageSink(&messages());
+    new BlockDialogBinder(child->View(), strings_, messages(), child);
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;
@@ -469,6 +474,8 @@ void DorvikApplication::OnChangeModel()
     const std::optional<int> chosen = modelChooser_ ? modelChooser_(choice) : std::nullopt;
     if (!chosen || *chosen == doc.m_nModelIndex) return;
     if (!doc.ChangeModel(*chosen)) return;
+    // A model without expansion inputs has no expansion units either.
+    if (doc.Model()->m_nXInputs == 0) doc.m_diagram.m_settings.m_nExpUnits = 0;
     frame_->SetStatusText(4, doc.Model()->m_strName);
     doc.m_bModified = true;
     child->View().viewport()->update();
@@ -503,6 +510,38 @@ void DorvikApplication::OnProgramInfo()
     if (dlg.exec() != QDialog::Accepted) return;
     info = dlg.Info();
     view->viewport()->update();
+}
+
+void DorvikApplication::OnBlockList(bool selectionOnly)
+{
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view || !view->GetDocument().Model()) return;
+    CMirelPCDoc& doc = view->GetDocument();
+    std::optional<std::vector<int>> selection;
+    if (selectionOnly) selection = view->Editor().m_sel.blocks;
+    BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::move(selection), strings_,
+                        [this, view, &doc](int index) {
+                            if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
+                                                {view->m_bSimulating, view->m_bMonitoring}))
+                                view->viewport()->update();
+                        },
+                        frame_.get());
+    dlg.exec();
+}
+
+void DorvikApplication::OnNameTable()
+{
+    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
+    if (!view) return;
+    // One grid per diagram window, closed with it.
+    if (auto* open = view->findChild<NameGridDialog*>()) open->close();
+    CMirelPCDoc& doc = view->GetDocument();
+    auto* dlg = new NameGridDialog(doc.m_diagram.m_blockList, strings_, messages(),
+                                   [view] { view->viewport()->update(); }, view);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowFlag(Qt::Dialog);
+    doc.m_bModified = true;
+    dlg->show();
 }
 
 void DorvikApplication::OnScreenEditor()

@@ -78,6 +78,9 @@ public:
     void OnChangeModel();
     void OnPageCount();
     void OnProgramInfo();
+    // Every block, or only the selected ones (the view's context menu).
+    void OnBlockList(bool selectionOnly = false);
+    void OnNameTable();
     // The text-display screen editor on the active diagram.
     void OnScreenEditor();
     // The save question of a diagram window; false when the user cancelled.

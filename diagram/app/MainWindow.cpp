@@ -40,7 +40,7 @@ const std::set<int> Implemented = {
     cmd::LanguageEnglish, cmd::LanguageSimplified, cmd::LanguageTraditional, cmd::WindowCascade, cmd::WindowTile,
     cmd::PageCount, cmd::ProgramInfo, cmd::Undo, cmd::Redo, cmd::ScreenEditor, cmd::ToolSelect, cmd::ToolText,
     cmd::ToolConnect, cmd::ToolSplit, cmd::Delete, cmd::SelectAll, cmd::Find, cmd::DeleteAllTexts,
-    cmd::PrintSetup, cmd::Print, cmd::PrintPreview,
+    cmd::BlockList, cmd::NameTable, cmd::PrintSetup, cmd::Print, cmd::PrintPreview,
     cmd::Simulation, cmd::DeviceStop, cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
     cmd::SimHsFreqPanel, cmd::SimLinkPanel,
 };
@@ -354,6 +354,11 @@ void MainWindow::UpdateCommands()
         case cmd::ZoomOut: enabled = view && view->CanZoomOut(); break;
         case cmd::ZoomReset:
         case cmd::Find: enabled = view && !view->m_bPanelMode; break;
+        case cmd::BlockList:
+            enabled = view && view->GetDocument().m_diagram.m_blockList.Count() > 0 && !monitoring &&
+                      !view->m_bPanelMode;
+            break;
+        case cmd::NameTable: enabled = view != nullptr; break;
         case cmd::PaletteA:
         case cmd::PaletteB:
         case cmd::PaletteC: enabled = view && !monitoring; break;
@@ -537,6 +542,9 @@ void MainWindow::run(int command)
     case cmd::ChangeModel: app_.OnChangeModel(); break;
     case cmd::PageCount: app_.OnPageCount(); break;
     case cmd::ProgramInfo: app_.OnProgramInfo(); break;
+    case cmd::BlockList: app_.OnBlockList(); break;
+    case cmd::BlockListOfSelection: app_.OnBlockList(true); break;
+    case cmd::NameTable: app_.OnNameTable(); break;
     case cmd::ScreenEditor: app_.OnScreenEditor(); break;
     case cmd::PrintSetup: printer_->PrintSetup(this); break;
     case cmd::Print:

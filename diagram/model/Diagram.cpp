@@ -84,6 +84,7 @@ std::vector<BlockDemand> Diagram::BlockDemands() const
         demand.itemType = b.m_nType;
         demand.labelNumber = b.m_strLabel.empty() ? 0 : ParseLabelNumber(std::string_view(b.m_strLabel).substr(b.m_strLabel.size() - 1));
         if (b.m_nType == static_cast<int>(ItemType::Counter)) demand.counterMode = static_cast<const CCounter&>(b).m_nMode;
+        if (b.m_nType == static_cast<int>(ItemType::Timer)) demand.timerMode = static_cast<const CTimer&>(b).m_nMode;
         out.push_back(demand);
     }
     return out;

@@ -29,6 +29,7 @@ constexpr std::array<DemandRule, 12> Rules = {{
 }};
 
 constexpr int CounterType = 21;
+constexpr int TimerType = 20;
 
 } // namespace
 
@@ -40,7 +41,7 @@ std::vector<int> ModelsThatFit(std::span<const CModelInfo> models, std::span<con
     for (const BlockDemand& b : blocks) {
         for (std::size_t r = 0; r < Rules.size(); ++r) {
             if (Rules[r].itemType != b.itemType) continue;
-            ++count[r];
+            count[r] += b.itemType == TimerType && b.timerMode == 6 ? 2 : 1;
             if (Rules[r].highestNumber) highest[r] = std::max(highest[r], b.labelNumber);
         }
         if (b.itemType == CounterType && (b.counterMode == 6 || b.counterMode == 7)) hsCounter = true;

@@ -12,15 +12,16 @@
 namespace dorvik {
 
 // What one block of a diagram asks of a model: its type code, its label number (from
-// the last character of its label) and, for a counter, its mode.
+// the last character of its label) and, for a counter or a timer, its mode.
 struct BlockDemand {
     int itemType = 0;
     int labelNumber = 0;
     int counterMode = 0;
+    int timerMode = 0; // a timer in mode 6 times twice and holds two timer numbers
 };
 
 // The indices of the models that can hold a diagram with these blocks, in table order:
-// enough of each counted kind, the highest label number of the numbered kinds within
+// enough of each counted kind (a mode-6 timer counts two timers), the highest label number of the numbered kinds within
 // the model's count (inputs 9 and 10 count as 8), and no model without high-speed
 // counting when a counter counts high-speed inputs (modes 6 and 7).
 std::vector<int> ModelsThatFit(std::span<const CModelInfo> models, std::span<const BlockDemand> blocks);

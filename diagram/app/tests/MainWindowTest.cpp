@@ -3,10 +3,17 @@
 
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/BlockDialogBinder.h"
+#include "diagram/dialogs/NameGridDialog.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/DiagramDocument.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QLineEdit>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -54,6 +61,8 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     EXPECT_TRUE(frame.action(cmd::FileSaveAs)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled()); // a new diagram has nothing to undo
     EXPECT_FALSE(frame.action(cmd::Redo)->isEnabled());
+    EXPECT_FALSE(frame.action(cmd::BlockList)->isEnabled()); // no block to list
+    EXPECT_TRUE(frame.action(cmd::NameTable)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::LanguageEnglish)->isChecked());
     EXPECT_TRUE(frame.action(cmd::LanguageSimplified)->isEnabled());
     // Delete all texts: enabled while the diagram has comments, one undo step.
@@ -161,6 +170,12 @@ TEST_F(ShellFixture, ModelChangeOffersModelsAndMarksTheDiagram)
     EXPECT_TRUE(child.Document().m_bModified);
     EXPECT_EQ(app->lastView(), &child.View());
     EXPECT_TRUE(app->frame()->paneText(4).endsWith(QString::fromStdString(child.Document().Model()->m_strName)));
+    // A model without expansion inputs drops the expansion units.
+    child.Document().m_diagram.m_settings.m_nExpUnits = 2;
+    answer = 0;
+    app->OnChangeModel();
+    EXPECT_EQ(child.Document().m_nModelIndex, 0);
+    EXPECT_EQ(child.Document().m_diagram.m_settings.m_nExpUnits, 0);
 
     // Closing asks to save; cancel keeps the window, no discards the changes.
     messages.answers = {platform::MessageAnswer::Cancel};
@@ -247,4 +262,38 @@ TEST_F(ShellFixture, PaletteToolPlacesADeletedBlockThatUndoBringsBack)
     EXPECT_EQ(d.m_blockList.At(0)->m_bSelected, 0);
     EXPECT_TRUE(view.Editor().m_sel.Empty());
     EXPECT_TRUE(child.Document().m_bModified);
+}
+
+TEST_F(ShellFixture, NameTableShowsOneGridPerDiagramAndMarksIt)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    DiagramWindow& child = *app->frame()->Children().front();
+    app->OnNameTable();
+    app->OnNameTable();
+    EXPECT_TRUE(child.Document().m_bModified);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(child.View().findChildren<NameGridDialog*>().size(), 1);
+}
+
+TEST_F(ShellFixture, DoubleClickedBlockOpensItsDialogAndRecordsTheEdit)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    DiagramWindow& child = *app->frame()->Children().front();
+    CMirelPCDoc& doc = child.Document();
+    auto gate = MakeBlock(24);
+    gate->SetLabel("B01");
+    doc.m_diagram.m_blockList.Append(std::move(gate));
+    // The parameter dialog is modal: type a comment into it and press OK.
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>(QStringLiteral("1093"))->setText(QStringLiteral("gate"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    auto* hooks = child.findChild<BlockDialogBinder*>();
+    ASSERT_NE(hooks, nullptr);
+    static_cast<DiagramDialogHooks*>(hooks)->EditBlockParameters(0);
+    EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_strComment, "gate");
+    EXPECT_TRUE(doc.CanUndo());
+    EXPECT_TRUE(doc.m_bModified);
 }

@@ -65,3 +65,14 @@ TEST_F(ShippedModels, ListPositionsAndPreselection)
     EXPECT_EQ(none.ModelAt(none.Preselected()), std::nullopt);
     EXPECT_EQ(ModelChoice::Filtered(tables.models, tables.texts, {2, 42, -1}, 2).Count(), 1);
 }
+
+TEST_F(ShippedModels, ModeSixTimerNeedsTwoTimerNumbers)
+{
+    // Every shipped model has 15 timers: eight timers fit, but not when each times twice.
+    std::vector<BlockDemand> timers(8, BlockDemand{20, 0, 0, 0});
+    EXPECT_EQ(fit(timers).size(), 8u);
+    for (BlockDemand& t : timers) t.timerMode = 6;
+    EXPECT_TRUE(fit(timers).empty());
+    timers.back().timerMode = 0; // 7 x 2 + 1 = 15
+    EXPECT_EQ(fit(timers).size(), 8u);
+}

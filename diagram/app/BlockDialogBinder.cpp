@@ -1,0 +1,44 @@
+#include "diagram/app/BlockDialogBinder.h"
+
+#include "diagram/dialogs/BlockDialogs.h"
+#include "diagram/model/DiagramDocument.h"
+
+#include <QCursor>
+
+namespace dorvik {
+
+BlockDialogBinder::BlockDialogBinder(DiagramView& view, const platform::StringTable& strings,
+                                     platform::MessageSink& messages, QObject* parent)
+    : QObject(parent), view_(view), strings_(strings), messages_(messages)
+{
+    view_.SetDialogHooks(this);
+}
+
+bool BlockDialogBinder::RunPlacementDialog(CItemBase& block)
+{
+    CMirelPCDoc& doc = view_.GetDocument();
+    if (!doc.Model()) return true;
+    DiagramPinOps pins(doc.m_diagram);
+    QtBlockDialogRunner windows(*doc.Model(), strings_, messages_, &view_);
+    BlockEditContext ctx{doc.m_diagram, *doc.Model(), doc.m_nModelCode, pins, messages_, strings_,
+                         view_.m_bSimulating, view_.m_bMonitoring};
+    return dorvik::RunPlacementDialog(ctx, block, windows);
+}
+
+void BlockDialogBinder::EditBlockParameters(int index)
+{
+    if (OpenBlockDialog(view_.GetDocument(), index, &view_, strings_, messages_,
+                        {view_.m_bSimulating, view_.m_bMonitoring}))
+        view_.viewport()->update();
+}
+
+bool BlockDialogBinder::AskText(std::string& text)
+{
+    TextInputDialog dlg(QString::fromStdString(text), strings_, &view_);
+    dlg.SetPosition(QCursor::pos());
+    if (dlg.exec() != QDialog::Accepted) return false;
+    text = dlg.Text().toStdString();
+    return true;
+}
+
+} // namespace dorvik

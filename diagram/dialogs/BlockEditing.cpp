@@ -1,0 +1,484 @@
+#include "diagram/dialogs/BlockEditing.h"
+
+#include "diagram/model/BlockClasses.h"
+#include "diagram/editor/Linking.h"
+#include "diagram/editor/MoveAlign.h"
+#include "diagram/model/PinLayout.h"
+
+#include <algorithm>
+
+namespace dorvik {
+
+namespace {
+
+
+void show(platform::MessageSink& messages, int text)
+{
+    platform::Message m;
+    m.textId = text;
+    m.icon = platform::MessageIcon::Warning;
+    messages.show(m);
+}
+
+} // namespace
+
+// ----- pin operations on the diagram: the editor's -----
+
+bool DiagramPinOps::IsInputLinked(const std::string& label, int n) const { return editor::IsInputLinked(d_, label, n); }
+
+void DiagramPinOps::UnlinkFirstInput(const std::string& label) { editor::UnlinkFirstInput(d_, label); }
+
+void DiagramPinOps::UnlinkInput(const CItemBase& block, int n, int direction)
+{
+    editor::UnlinkInput(d_, block, n, direction);
+}
+
+void DiagramPinOps::AddPin(const CItemBase& block, int mode, int n, bool add, int direction)
+{
+    editor::AddPin(d_, block, n, add, direction);
+    LayoutBlockPins(block, mode, d_.m_linkList);
+}
+
+void DiagramPinOps::RenumberPin(const CItemBase& block, int from, int to) { editor::RenumberPin(d_, block, from, to); }
+
+void DiagramPinOps::RenameBlockReferences(const std::string& oldLabel, const std::string& newLabel)
+{
+    editor::RenameBlockReferences(d_, oldLabel, newLabel);
+}
+
+// ----- applying the dialogs -----
+
+namespace {
+
+// Moves the block to the chosen name: references renamed, the old name freed (only
+// when the pool holds it) and the new one marked.
+void applyLabel(BlockEditContext& ctx, CItemBase& block, NameKind kind, const std::string& chosen)
+{
+    CNamePool* pool = ctx.diagram.m_pNamePool.get();
+    if (!pool || chosen.empty()) return;
+    const int s = GetNameIndex(*pool, kind, block.m_strLabel);
+    const int p = GetNameIndex(*pool, kind, chosen);
+    if (p == s || p < 0) return;
+    const std::string old = block.m_strLabel;
+    ctx.pins.RenameBlockReferences(old, chosen);
+    block.SetLabel(chosen);
+    pool->Release(kind, old);
+    pool->MarkUsed(kind, chosen);
+}
+
+LabelChoice labelsFor(const BlockEditContext& ctx, NameKind kind, const std::string& label)
+{
+    return ctx.diagram.m_pNamePool ? BuildLabelChoice(*ctx.diagram.m_pNamePool, kind, label) : LabelChoice{};
+}
+
+} // namespace
+
+void ApplyOperand(BlockEditContext& ctx, CItemBase& block, const OperandDlgData& data)
+{
+    block.SetComment(data.comment);
+    const int index = ctx.diagram.m_pNamePool ? GetNameIndex(*ctx.diagram.m_pNamePool, data.kind, data.label) : -1;
+    if (auto* a = dynamic_cast<CAinput*>(&block)) {
+        a->m_fValue = static_cast<float>(data.value);
+        if (index >= 0 && index < static_cast<int>(ctx.diagram.m_fAnalog.size()))
+            ctx.diagram.m_fAnalog[static_cast<std::size_t>(index)] = a->m_fValue;
+    } else if (auto* h = dynamic_cast<CHSInput*>(&block)) {
+        h->m_nFrequency = data.frequency;
+        if (index >= 0 && index < static_cast<int>(ctx.diagram.m_nHsFreq.size()))
+            ctx.diagram.m_nHsFreq[static_cast<std::size_t>(index)] = h->m_nFrequency;
+    }
+    applyLabel(ctx, block, data.kind, data.label);
+}
+
+TimerDlgData FillTimer(const BlockEditContext& ctx, const CTimer& t)
+{
+    TimerDlgData d;
+    d.modeEnabled = !ctx.simulating && !ctx.monitoring;
+    d.current1 = t.m_fCurrent1;
+    d.current2 = t.m_fCurrent2;
+    d.preset1 = t.m_fPreset1;
+    d.preset2 = t.m_fPreset2;
+    d.timeBase1 = t.m_nTimeBase1;
+    d.timeBase2 = t.m_nTimeBase2;
+    d.mode = t.m_nMode;
+    d.comment = t.m_strComment;
+    switch (t.m_nMode) {
+    case 0:
+    case 4: d.lock1 = ctx.pins.IsInputLinked(t.m_strLabel, 2); break;
+    case 6:
+        d.lock1 = ctx.pins.IsInputLinked(t.m_strLabel, 2);
+        d.lock2 = ctx.pins.IsInputLinked(t.m_strLabel, 3);
+        break;
+    default: d.lock1 = ctx.pins.IsInputLinked(t.m_strLabel, 3); break;
+    }
+    return d;
+}
+
+bool ApplyTimer(BlockEditContext& ctx, CTimer& t, const TimerDlgData& d)
+{
+    t.SetComment(d.comment);
+    t.m_fCurrent1 = static_cast<float>(d.current1);
+    t.m_fCurrent2 = static_cast<float>(d.current2);
+    t.m_fPreset1 = static_cast<float>(d.preset1);
+    t.m_fPreset2 = static_cast<float>(d.preset2);
+    t.m_nTimeBase1 = d.timeBase1;
+    t.m_nTimeBase2 = d.timeBase2;
+
+    const int oldMode = t.m_nMode;
+    const int newMode = d.mode;
+    CNamePool* pool = ctx.diagram.m_pNamePool.get();
+    std::vector<int> second;
+    if (newMode == 6 && oldMode != 6) {
+        if (pool && pool->FreeCount(NumberKind::T) >= 1) second = pool->TakeNumbers(NumberKind::T, 1);
+        if (second.empty()) {
+            show(ctx.messages, MsgNoFreeTimer);
+            return false;
+        }
+    }
+    t.m_nMode = newMode;
+    const auto group = [](int m) { return m == 6 ? 2 : (m == 0 || m == 4) ? 0 : 1; };
+    const auto release = [&] {
+        if (pool) pool->ReleaseNumber(NumberKind::T, std::array<int, 1>{t.m_nTimerNo2});
+        t.m_nTimerNo2 = -1;
+    };
+    t.m_nPins = PinCountOf(20, newMode).value_or(t.m_nPins);
+    BlockPinOps& p = ctx.pins;
+    const int from = group(oldMode);
+    const int to = group(newMode);
+    if (to == 0 && from == 2) {
+        p.UnlinkInput(t, 3, PinInput);
+        p.AddPin(t, newMode, 3, false, PinInput);
+        p.UnlinkInput(t, 2, PinOutput);
+        p.AddPin(t, newMode, 2, false, PinOutput);
+        release();
+    } else if (to == 0 && from == 1) {
+        p.UnlinkInput(t, 2, PinInput);
+        p.AddPin(t, newMode, 2, false, PinInput);
+        p.RenumberPin(t, 3, 2);
+        LayoutBlockPins(t, newMode, ctx.diagram.m_linkList);
+    } else if (to == 2 && from == 1) {
+        p.UnlinkInput(t, 2, PinInput);
+        p.AddPin(t, newMode, 2, true, PinOutput);
+        t.m_nTimerNo2 = second.front();
+    } else if (to == 2 && from == 0) {
+        p.AddPin(t, newMode, 3, true, PinInput);
+        p.AddPin(t, newMode, 2, true, PinOutput);
+        t.m_nTimerNo2 = second.front();
+    } else if (to == 1 && from == 0) {
+        p.RenumberPin(t, 2, 3);
+        p.AddPin(t, newMode, 2, true, PinInput);
+    } else if (to == 1 && from == 2) {
+        p.UnlinkInput(t, 2, PinInput);
+        p.UnlinkInput(t, 2, PinOutput);
+        p.AddPin(t, newMode, 2, false, PinOutput);
+        release();
+    }
+    return true;
+}
+
+CounterDlgData FillCounter(const BlockEditContext& ctx, const CCounter& c)
+{
+    CounterDlgData d;
+    d.modeEnabled = !ctx.simulating && !ctx.monitoring;
+    d.modelCode = ctx.modelCode;
+    d.hsCounters = ctx.diagram.m_nHsCounters;
+    d.comment = c.m_strComment;
+    d.mode = c.m_nMode;
+    d.count = c.m_nCount;
+    d.preset = c.m_nPreset;
+    d.fixedTime = c.m_fFixedTime;
+    d.upper = c.m_nUpper;
+    d.lower = c.m_nLower;
+    if (c.m_nMode == 7) {
+        for (int i = 0; i < 3; ++i) d.locks[static_cast<std::size_t>(i)] = ctx.pins.IsInputLinked(c.m_strLabel, 3 + i);
+    } else {
+        d.locks[0] = ctx.pins.IsInputLinked(c.m_strLabel, 4);
+    }
+    return d;
+}
+
+void ApplyCounter(BlockEditContext& ctx, CCounter& c, const CounterDlgData& d)
+{
+    c.SetComment(d.comment);
+    c.m_nCount = d.count;
+    c.m_nPreset = d.preset;
+    c.m_fFixedTime = static_cast<float>(d.fixedTime);
+    c.m_nUpper = d.upper;
+    c.m_nLower = d.lower;
+    const int oldMode = c.m_nMode;
+    const int newMode = d.mode;
+    c.m_nMode = newMode;
+
+    const bool wasHs = oldMode == 6 || oldMode == 7;
+    const bool isHs = newMode == 6 || newMode == 7;
+    if (wasHs != isHs) {
+        ctx.diagram.m_nHsCounters += isHs ? 1 : -1;
+        ctx.pins.UnlinkFirstInput(c.m_strLabel);
+    }
+    if (oldMode == 7 && newMode != 7) {
+        c.m_nPins = 6;
+        ctx.pins.UnlinkInput(c, 3, PinInput);
+        ctx.pins.UnlinkInput(c, 5, PinInput);
+        ctx.pins.AddPin(c, newMode, 5, false, PinInput);
+    } else if (oldMode != 7 && newMode == 7) {
+        c.m_nPins = 7;
+        ctx.pins.UnlinkInput(c, 3, PinInput);
+        ctx.pins.AddPin(c, newMode, 5, true, PinInput);
+    }
+    if (ctx.diagram.m_settings.m_bRetainCounters == 1 && (oldMode == 2 || oldMode == 3 || oldMode == 5)) {
+        if (newMode == 2) {
+            if (c.m_nCount > c.m_nPreset) c.m_nCount = c.m_nPreset;
+        } else if (newMode != 3 && newMode != 5) {
+            c.m_nCount = 0;
+        }
+    }
+    c.m_nMode = newMode;
+    ctx.pins.ClampCounterCount(c.m_strLabel);
+}
+
+RtcDlgData FillRtc(const BlockEditContext& ctx, const CRTC& r)
+{
+    RtcDlgData d;
+    d.modeEnabled = !ctx.simulating && !ctx.monitoring;
+    d.comment = r.m_strComment;
+    d.mode = r.m_nMode;
+    if (r.m_nMode == 2) {
+        d.onYear = r.m_strOnYear;
+        d.offYear = r.m_strOffYear;
+        d.onMonth = r.m_nOnMonth;
+        d.onDay = r.m_nOnDay;
+        d.offMonth = r.m_nOffMonth;
+        d.offDay = r.m_nOffDay;
+    } else {
+        d.dayFrom = r.m_nDayFrom;
+        d.dayTo = r.m_nDayTo;
+        d.onHour = r.m_nOnHour;
+        d.onMinute = r.m_nOnMinute;
+        d.offHour = r.m_nOffHour;
+        d.offMinute = r.m_nOffMinute;
+    }
+    return d;
+}
+
+void ApplyRtc(CRTC& r, const RtcDlgData& d)
+{
+    r.SetComment(d.comment);
+    r.m_nMode = d.mode;
+    if (d.mode == 2) {
+        r.m_strOnYear = d.onYear;
+        r.m_strOffYear = d.offYear;
+        r.m_nOnMonth = d.onMonth;
+        r.m_nOnDay = d.onDay;
+        r.m_nOffMonth = d.offMonth;
+        r.m_nOffDay = d.offDay;
+    } else {
+        r.m_nDayFrom = d.dayFrom;
+        r.m_nDayTo = d.dayTo;
+        r.m_nOnHour = d.onHour;
+        r.m_nOnMinute = d.onMinute;
+        r.m_nOffHour = d.offHour;
+        r.m_nOffMinute = d.offMinute;
+    }
+}
+
+ComparatorDlgData FillComparator(const BlockEditContext& ctx, const CComparator& c)
+{
+    ComparatorDlgData d;
+    d.modeEnabled = !ctx.simulating && !ctx.monitoring;
+    d.comment = c.m_strComment;
+    d.current1 = c.m_fCurrent1;
+    d.current2 = c.m_fCurrent2;
+    d.reference = c.m_fReference;
+    d.mode = c.m_nMode;
+    d.param = c.m_nParam;
+    d.lock = ctx.pins.IsInputLinked(c.m_strLabel, c.m_nMode <= 2 ? 4 : 3);
+    return d;
+}
+
+void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgData& d)
+{
+    c.m_nParam = d.param;
+    c.SetComment(d.comment);
+    c.m_fCurrent1 = static_cast<float>(d.current1);
+    c.m_fCurrent2 = static_cast<float>(d.current2);
+    c.m_fReference = static_cast<float>(d.reference);
+    const bool wasTwo = c.m_nMode <= 2;
+    const bool isTwo = d.mode <= 2;
+    // The pins are laid out for the new mode.
+    c.m_nMode = d.mode;
+    if (!wasTwo && isTwo) {
+        c.m_nPins = 5;
+        ctx.pins.RenumberPin(c, 3, 4);
+        ctx.pins.AddPin(c, d.mode, 3, true, PinInput);
+    } else if (wasTwo && !isTwo) {
+        c.m_nPins = 4;
+        ctx.pins.UnlinkInput(c, 3, PinInput);
+        ctx.pins.AddPin(c, d.mode, 3, false, PinInput);
+        ctx.pins.RenumberPin(c, 4, 3);
+        LayoutBlockPins(c, d.mode, ctx.diagram.m_linkList);
+    }
+}
+
+std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& strings)
+{
+    std::string name;
+    switch (block.m_nType) {
+    case 14: name = "1 " + strings.text(62232); break;
+    case 15: name = "0 " + strings.text(62232); break;
+    case 16: name = strings.text(61527); break;
+    case 17: name = strings.text(62143); break;
+    case 24: name = strings.text(61518); break;
+    case 25: name = strings.text(61520); break;
+    case 26: name = strings.text(61519); break;
+    case 27: name = strings.text(61521); break;
+    case 28: name = strings.text(61522); break;
+    case 29: name = strings.text(61523); break;
+    case 30: name = strings.text(61526); break;
+    case 31: name = strings.text(61524); break;
+    default: break;
+    }
+    return block.m_strLabel + " " + name;
+}
+
+BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, BlockDialogRunner& runner)
+{
+    CItemBase* block = ctx.diagram.m_blockList.At(blockIndex);
+    if (!block || block->m_nType == SplitBlockType) return BlockEditResult::None;
+    const bool nameEnabled = !ctx.simulating;
+    const int type = block->m_nType;
+
+    if (type >= 2 && type <= 9) {
+        OperandDlgData d;
+        d.type = type;
+        d.kind = *NameKindOfItemType(type);
+        d.label = block->m_strLabel;
+        d.labels = labelsFor(ctx, d.kind, d.label);
+        d.comment = block->m_strComment;
+        d.labelEnabled = nameEnabled;
+        if (auto* a = dynamic_cast<CAinput*>(block)) d.value = a->m_fValue;
+        if (auto* h = dynamic_cast<CHSInput*>(block)) d.frequency = h->m_nFrequency;
+        if (runner.RunOperand(d)) ApplyOperand(ctx, *block, d);
+    } else if (auto* hmi = dynamic_cast<CHMI*>(block)) {
+        HmiDlgData d;
+        d.label = hmi->m_strLabel;
+        d.labels = labelsFor(ctx, NameKind::H, d.label);
+        d.comment = hmi->m_strComment;
+        d.labelEnabled = nameEnabled;
+        d.option = hmi->m_bHidden;
+        if (runner.RunHmi(d)) {
+            hmi->SetComment(d.comment);
+            hmi->m_bHidden = d.option;
+            applyLabel(ctx, *hmi, NameKind::H, d.label);
+        }
+    } else if (auto* pwm = dynamic_cast<CPWM*>(block)) {
+        PwmDlgData d;
+        d.label = pwm->m_strLabel;
+        d.labels = labelsFor(ctx, NameKind::P, d.label);
+        d.comment = pwm->m_strComment;
+        d.labelEnabled = nameEnabled;
+        d.widths = pwm->m_nWidth;
+        d.periods = pwm->m_nPeriod;
+        if (runner.RunPwm(d)) {
+            pwm->SetComment(d.comment);
+            pwm->m_nWidth = d.widths;
+            pwm->m_nPeriod = d.periods;
+            applyLabel(ctx, *pwm, NameKind::P, d.label);
+        }
+    } else if (auto* shift = dynamic_cast<CShift*>(block)) {
+        ShiftDlgData d;
+        d.label = shift->m_strLabel;
+        d.labels = labelsFor(ctx, NameKind::S, d.label);
+        d.comment = shift->m_strComment;
+        d.labelEnabled = nameEnabled;
+        d.outputKind = shift->m_nOutputKind;
+        d.steps = shift->m_nOutputs;
+        if (runner.RunShift(d)) {
+            shift->SetComment(d.comment);
+            shift->m_nOutputKind = d.outputKind;
+            shift->m_nOutputs = d.steps;
+            applyLabel(ctx, *shift, NameKind::S, d.label);
+        }
+    } else if (auto* link = dynamic_cast<CLink*>(block)) {
+        LinkDlgData d;
+        d.label = link->m_strLabel;
+        d.labels = labelsFor(ctx, NameKind::L, d.label);
+        d.comment = link->m_strComment;
+        d.labelEnabled = nameEnabled;
+        d.link.m_nGroupMode = link->m_nMode;
+        d.link.m_nKindIndex = link->m_nItemKind;
+        d.link.m_nFirstOperand = link->m_nFirstItem;
+        d.link.m_nCount = link->m_nLength;
+        d.link.m_nFirstBit = link->m_nFirstWord;
+        d.link.m_nDefaultGroup = ((ctx.diagram.m_nIdNumber % 8) + 8) % 8;
+        d.link.m_nLargest = LinkKindCount(ctx.model, link->m_nItemKind);
+        if (runner.RunLink(d)) {
+            link->SetComment(d.comment);
+            link->m_nMode = d.link.m_nGroupMode;
+            link->m_nItemKind = d.link.m_nKindIndex;
+            link->m_nFirstItem = d.link.m_nFirstOperand;
+            link->m_nLength = d.link.m_nCount;
+            link->m_nFirstWord = d.link.m_nFirstBit;
+            applyLabel(ctx, *link, NameKind::L, d.label);
+        }
+    } else if (auto* timer = dynamic_cast<CTimer*>(block)) {
+        TimerDlgData d = FillTimer(ctx, *timer);
+        if (runner.RunTimer(d) && !ApplyTimer(ctx, *timer, d)) return BlockEditResult::Refused;
+    } else if (auto* counter = dynamic_cast<CCounter*>(block)) {
+        CounterDlgData d = FillCounter(ctx, *counter);
+        if (runner.RunCounter(d)) ApplyCounter(ctx, *counter, d);
+    } else if (auto* rtc = dynamic_cast<CRTC*>(block)) {
+        RtcDlgData d = FillRtc(ctx, *rtc);
+        if (runner.RunRtc(d)) ApplyRtc(*rtc, d);
+    } else if (auto* cmp = dynamic_cast<CComparator*>(block)) {
+        ComparatorDlgData d = FillComparator(ctx, *cmp);
+        if (runner.RunComparator(d)) ApplyComparator(ctx, *cmp, d);
+    } else {
+        PlainDlgData d;
+        d.type = type == 14 || type == 15 ? type : -1;
+        d.info = PlainBlockInfo(*block, ctx.strings);
+        d.comment = block->m_strComment;
+        if (runner.RunPlain(d)) block->SetComment(d.comment);
+    }
+    return BlockEditResult::Finished;
+}
+
+bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunner& runner)
+{
+    if (auto* t = dynamic_cast<CTimer*>(&block)) {
+        TimerDlgData d = FillTimer(ctx, *t);
+        if (!runner.RunTimer(d)) return false;
+        t->SetComment(d.comment);
+        t->m_nMode = d.mode;
+        t->m_nTimeBase1 = d.timeBase1;
+        t->m_nTimeBase2 = d.timeBase2;
+        t->m_fPreset1 = static_cast<float>(d.preset1);
+        t->m_fPreset2 = static_cast<float>(d.preset2);
+        t->m_fCurrent1 = static_cast<float>(d.current1);
+        t->m_fCurrent2 = static_cast<float>(d.current2);
+    } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
+        CounterDlgData d = FillCounter(ctx, *c);
+        if (!runner.RunCounter(d)) return false;
+        c->SetComment(d.comment);
+        c->m_nMode = d.mode;
+        c->m_nCount = d.count;
+        c->m_nPreset = d.preset;
+        c->m_fFixedTime = static_cast<float>(d.fixedTime);
+        c->m_nUpper = d.upper;
+        c->m_nLower = d.lower;
+    } else if (auto* r = dynamic_cast<CRTC*>(&block)) {
+        RtcDlgData d = FillRtc(ctx, *r);
+        if (!runner.RunRtc(d)) return false;
+        ApplyRtc(*r, d);
+    } else if (auto* g = dynamic_cast<CComparator*>(&block)) {
+        ComparatorDlgData d = FillComparator(ctx, *g);
+        if (!runner.RunComparator(d)) return false;
+        g->SetComment(d.comment);
+        g->m_nMode = d.mode;
+        g->m_fReference = static_cast<float>(d.reference);
+        g->m_nParam = d.param;
+        g->m_fCurrent1 = static_cast<float>(d.current1);
+        g->m_fCurrent2 = static_cast<float>(d.current2);
+    }
+    return true;
+}
+
+} // namespace dorvik

@@ -1,0 +1,385 @@
+#include "diagram/dialogs/BlockDialogs.h"
+#include "diagram/dialogs/BlockListDialog.h"
+#include "diagram/dialogs/CMaskEdit.h"
+#include "diagram/dialogs/NameGridDialog.h"
+#include "diagram/dialogs/tests/DialogFixture.h"
+#include "diagram/model/DiagramDocument.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+using dorvik::testing::DiagramFixture;
+
+namespace {
+
+template <class T = QWidget>
+T* control(QWidget& dlg, const char* id)
+{
+    T* w = dlg.findChild<T*>(QString::fromLatin1(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+// Replaces a field's text as typing would.
+void typeInto(QWidget& dlg, const char* id, const QString& text)
+{
+    auto* e = control<QLineEdit>(dlg, id);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+// Presses OK; true when the dialog closed with OK.
+bool pressOk(QDialog& dlg)
+{
+    dlg.setResult(0);
+    QTest::mouseClick(control<QAbstractButton>(dlg, "1"), Qt::LeftButton);
+    return dlg.result() == QDialog::Accepted;
+}
+
+struct DialogTest : ::testing::Test {
+    DiagramFixture f;
+};
+
+} // namespace
+
+TEST_F(DialogTest, HighSpeedInputFrequencyIsCheckedOnOk)
+{
+    OperandDlgData d;
+    d.type = 4;
+    d.kind = NameKind::HsI;
+    d.label = "HS-I01";
+    d.labels = BuildLabelChoice(*f.diagram.m_pNamePool, NameKind::HsI, d.label);
+    OperandBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    EXPECT_EQ(control<CMaskEdit>(dlg, "1003")->text(), "1");
+    for (const char* refused : {"0", "1001"}) {
+        typeInto(dlg, "1003", QString::fromLatin1(refused));
+        EXPECT_FALSE(pressOk(dlg)) << refused;
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_FALSE(f.messages.shown.empty());
+        EXPECT_EQ(f.messages.shown.back().textId, MsgHsFrequencyRange);
+    }
+    typeInto(dlg, "1003", "1000");
+    typeInto(dlg, "1007", "pump");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_EQ(d.frequency, 1000);
+    EXPECT_EQ(d.comment, "pump");
+    EXPECT_EQ(d.label, "HS-I01");
+}
+
+TEST_F(DialogTest, LabelListCanBeLocked)
+{
+    f.diagram.m_pNamePool->MarkUsed(NameKind::Q, "Q01");
+    OperandDlgData d;
+    d.type = 5;
+    d.kind = NameKind::Q;
+    d.label = "Q02";
+    d.labels = BuildLabelChoice(*f.diagram.m_pNamePool, NameKind::Q, d.label);
+    d.labelEnabled = false;
+    OperandBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    auto* labels = control<QComboBox>(dlg, "1002");
+    EXPECT_FALSE(labels->isEnabled());
+    EXPECT_EQ(labels->currentText(), "Q02");
+    EXPECT_EQ(labels->count(), 3); // Q02, Q03, Q04: not Q01
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_EQ(d.label, "Q02");
+}
+
+TEST_F(DialogTest, TimerTimeBaseChangeMovesThePoint)
+{
+    TimerDlgData d;
+    d.preset1 = 12.34;
+    TimerBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    auto* preset = control<CMaskEdit>(dlg, "1008");
+    EXPECT_EQ(preset->text(), "12.34");
+    control<QComboBox>(dlg, "1006")->setCurrentIndex(2);
+    EXPECT_EQ(preset->text(), "1234");
+    EXPECT_EQ(preset->Mask(), "####");
+    control<QComboBox>(dlg, "1006")->setCurrentIndex(3);
+    EXPECT_EQ(preset->text(), "1234");
+    EXPECT_FALSE(control<QWidget>(dlg, "1011")->isVisible());
+    control<QComboBox>(dlg, "1002")->setCurrentIndex(6);
+    EXPECT_TRUE(control<QWidget>(dlg, "1011")->isVisible());
+    EXPECT_TRUE(control<QWidget>(dlg, "1009")->isVisible());
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_DOUBLE_EQ(d.preset1, 1234.0);
+    EXPECT_EQ(d.timeBase1, 3);
+    EXPECT_EQ(d.mode, 6);
+}
+
+TEST_F(DialogTest, TimerLocksAndTypedPreset)
+{
+    TimerDlgData d;
+    d.mode = 6;
+    d.lock2 = true;
+    d.modeEnabled = false;
+    d.timeBase2 = 1;
+    TimerBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    EXPECT_FALSE(control<QWidget>(dlg, "1002")->isEnabled());
+    EXPECT_TRUE(control<QWidget>(dlg, "1008")->isEnabled());
+    EXPECT_FALSE(control<QWidget>(dlg, "1011")->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(dlg, "1011")->text(), "000.0");
+    typeInto(dlg, "1008", "0750");
+    EXPECT_EQ(control<QLineEdit>(dlg, "1008")->text(), "07.50");
+    typeInto(dlg, "1007", "abc");
+    EXPECT_FALSE(pressOk(dlg)); // a current value that is no number
+    EXPECT_EQ(f.messages.shown.back().textId, MsgNotANumber);
+    typeInto(dlg, "1007", "0");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_DOUBLE_EQ(d.preset1, 7.5);
+}
+
+TEST_F(DialogTest, CounterModesAndFields)
+{
+    CounterDlgData d;
+    d.preset = 12;
+    d.hsCounters = 2;
+    {
+        CounterBlockDialog dlg(d, f.strings, f.messages);
+        dlg.show();
+        EXPECT_EQ(control<QComboBox>(dlg, "1006")->count(), 6);
+        EXPECT_EQ(control<QLineEdit>(dlg, "1007")->text(), "000012");
+        EXPECT_FALSE(control<QWidget>(dlg, "1144")->isVisible());
+    }
+    d.mode = 7;
+    d.fixedTime = 0.5;
+    d.locks = {false, true, false};
+    CounterBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    EXPECT_EQ(control<QComboBox>(dlg, "1006")->count(), 8); // one of the two high-speed counters
+    EXPECT_EQ(control<QLineEdit>(dlg, "1144")->text(), "00.50");
+    EXPECT_FALSE(control<QWidget>(dlg, "1007")->isEnabled());
+    EXPECT_FALSE(control<QWidget>(dlg, "1010")->isEnabled());
+    EXPECT_TRUE(control<QWidget>(dlg, "1008")->isEnabled());
+    typeInto(dlg, "1008", "42");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_EQ(d.lower, 42);
+    EXPECT_DOUBLE_EQ(d.fixedTime, 0.5);
+}
+
+TEST_F(DialogTest, ClockDatesAndTimesAreChecked)
+{
+    RtcDlgData d;
+    ClockBlockDialog dlg(d, [] { return QDateTime(QDate(2026, 12, 14), QTime(18, 5)); }, f.strings, f.messages);
+    dlg.show();
+    EXPECT_EQ(control<QLabel>(dlg, "1101")->text(), "18:05");
+    typeInto(dlg, "1135", "24");
+    EXPECT_FALSE(pressOk(dlg));
+    EXPECT_EQ(f.messages.shown.back().textId, MsgRtcTime);
+    typeInto(dlg, "1135", "23");
+    typeInto(dlg, "1012", "59");
+
+    control<QComboBox>(dlg, "1002")->setCurrentIndex(2); // dates: the defaults show
+    EXPECT_EQ(control<QLabel>(dlg, "1101")->text(), "26.12.14");
+    EXPECT_EQ(control<QLineEdit>(dlg, "1134")->text(), "03");
+    EXPECT_EQ(control<QLineEdit>(dlg, "1011")->text(), "1");
+    EXPECT_EQ(control<QLabel>(dlg, "1136")->text(), ".");
+    typeInto(dlg, "1134", "01");
+    typeInto(dlg, "1011", "2");
+    typeInto(dlg, "1013", "29");
+    EXPECT_FALSE(pressOk(dlg));
+    EXPECT_EQ(f.messages.shown.back().textId, MsgRtcDate);
+    typeInto(dlg, "1134", "04");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_EQ(d.mode, 2);
+    EXPECT_EQ(d.onYear, "04");
+    EXPECT_EQ(d.onMonth, 2);
+    EXPECT_EQ(d.onDay, 29);
+}
+
+TEST_F(DialogTest, ComparatorReferenceAndLock)
+{
+    ComparatorDlgData d;
+    d.reference = 1.5;
+    d.lock = true;
+    d.mode = 3;
+    ComparatorBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    EXPECT_EQ(control<QLineEdit>(dlg, "1008")->text(), "01.50");
+    EXPECT_FALSE(control<QWidget>(dlg, "1008")->isEnabled());
+    EXPECT_FALSE(control<QWidget>(dlg, "1007")->isVisible());
+    control<QComboBox>(dlg, "1002")->setCurrentIndex(0);
+    EXPECT_TRUE(control<QWidget>(dlg, "1007")->isVisible());
+    EXPECT_FALSE(control<QWidget>(dlg, "1008")->isEnabled()); // the lock of the opening mode stays
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_FLOAT_EQ(static_cast<float>(d.reference), 1.5f);
+}
+
+TEST_F(DialogTest, LinkRangeAndCount)
+{
+    LinkDlgData d;
+    d.link.m_nKindIndex = 4; // markers: 15 on the test model
+    d.link.m_nDefaultGroup = 3;
+    d.labels = BuildLabelChoice(*f.diagram.m_pNamePool, NameKind::L, "L01");
+    LinkBlockDialog dlg(d, f.model, f.strings, f.messages);
+    dlg.show();
+    EXPECT_FALSE(control<QWidget>(dlg, "1009")->isEnabled()); // group mode 0: the default group
+    EXPECT_EQ(control<QComboBox>(dlg, "1009")->currentIndex(), 3);
+    typeInto(dlg, "1008", "9");
+    EXPECT_EQ(control<QLineEdit>(dlg, "1008")->text(), "8");
+    typeInto(dlg, "1237", "9");
+    EXPECT_FALSE(pressOk(dlg));
+    EXPECT_EQ(f.messages.shown.back().textId, MsgLinkRange);
+    typeInto(dlg, "1237", "8");
+    control<QRadioButton>(dlg, "1016")->click();
+    control<QComboBox>(dlg, "1009")->setCurrentIndex(7);
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_EQ(d.link.m_nFirstBit, 57);
+    EXPECT_EQ(d.link.m_nGroupMode, 1);
+    EXPECT_EQ(d.link.m_nFirstOperand, 8);
+}
+
+TEST_F(DialogTest, ShiftStepsPwmAndPlainDialogs)
+{
+    ShiftDlgData shift;
+    ShiftBlockDialog sdlg(shift, f.strings, f.messages);
+    sdlg.show();
+    for (const char* refused : {"0", "9", ""}) {
+        typeInto(sdlg, "1326", QString::fromLatin1(refused));
+        EXPECT_FALSE(pressOk(sdlg)) << refused;
+        EXPECT_EQ(f.messages.shown.back().textId, MsgIntegerRange);
+    }
+    typeInto(sdlg, "1326", "1");
+    control<QRadioButton>(sdlg, "1011.1")->click();
+    EXPECT_TRUE(pressOk(sdlg));
+    EXPECT_EQ(shift.steps, 1);
+    EXPECT_EQ(shift.outputKind, 1);
+
+    PwmDlgData pwm;
+    pwm.periods.fill(1);
+    PwmBlockDialog pdlg(pwm, f.strings, f.messages);
+    pdlg.show();
+    EXPECT_TRUE(pressOk(pdlg)); // a new block as it is
+    typeInto(pdlg, "1009", "100");
+    typeInto(pdlg, "1097", "101");
+    EXPECT_FALSE(pressOk(pdlg));
+    EXPECT_EQ(f.messages.shown.back().textId, MsgPwmRange);
+    typeInto(pdlg, "1097", "100");
+    EXPECT_TRUE(pressOk(pdlg));
+    EXPECT_EQ(pwm.widths[2], 100);
+    EXPECT_EQ(pwm.periods[2], 100);
+
+    f.strings.set(62145, "High input");
+    f.strings.set(StrBlockDialogTitle, "Block");
+    PlainDlgData high;
+    high.type = 14;
+    high.info = "High01 1 constant";
+    PlainBlockDialog hdlg(high, f.strings, f.messages);
+    EXPECT_EQ(hdlg.windowTitle(), "High input");
+    EXPECT_EQ(control<QLabel>(hdlg, "1106")->text(), "High01 1 constant");
+    PlainDlgData gate;
+    PlainBlockDialog gdlg(gate, f.strings, f.messages);
+    EXPECT_EQ(gdlg.windowTitle(), "Block");
+}
+
+TEST_F(DialogTest, OpenBlockDialogTakesAnUndoStepAlsoOnCancel)
+{
+    struct CancelAll : BlockDialogRunner {
+        bool RunOperand(OperandDlgData&) override { return false; }
+        bool RunHmi(HmiDlgData&) override { return false; }
+        bool RunPwm(PwmDlgData&) override { return false; }
+        bool RunShift(ShiftDlgData&) override { return false; }
+        bool RunLink(LinkDlgData&) override { return false; }
+        bool RunPlain(PlainDlgData&) override { return false; }
+        bool RunTimer(TimerDlgData&) override { return false; }
+        bool RunCounter(CounterDlgData&) override { return false; }
+        bool RunRtc(RtcDlgData&) override { return false; }
+        bool RunComparator(ComparatorDlgData&) override { return false; }
+    } cancel;
+    CMirelPCDoc doc;
+    doc.SetModelTables(ModelTables{{f.model}, {"test"}});
+    doc.ResetUndoHistory();
+    auto and1 = MakeBlock(24);
+    and1->SetLabel("B01");
+    doc.m_diagram.m_blockList.Append(std::move(and1));
+    doc.m_diagram.m_blockList.Append(MakeBlock(36));
+    EXPECT_FALSE(OpenBlockDialog(doc, 1, nullptr, f.strings, f.messages, {}, nullptr, &cancel));
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.m_bModified);
+    EXPECT_TRUE(OpenBlockDialog(doc, 0, nullptr, f.strings, f.messages, {}, nullptr, &cancel));
+    EXPECT_TRUE(doc.CanUndo());
+    EXPECT_TRUE(doc.m_bModified);
+}
+
+TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)
+{
+    f.strings.set(61561, "Input");
+    f.strings.set(61482, "Comment:");
+    f.Place(5, "Q01");
+    f.Place(2, "I02").SetComment("start");
+    f.Place(36, "101");
+    f.Place(2, "I01");
+    int edited = -1;
+    BlockListDialog dlg(f.diagram, f.model, std::nullopt, f.strings, [&](int index) {
+        edited = index;
+        f.diagram.m_blockList.At(index)->SetLabel("I05");
+        f.diagram.m_blockList.Remove(2); // the edit removed a split block
+    });
+    dlg.show();
+    auto* list = control<QListWidget>(dlg, "1131");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "I01");
+    EXPECT_EQ(list->item(1)->text(), "I02");
+    EXPECT_EQ(list->item(2)->text(), "Q01");
+    list->setCurrentRow(1);
+    EXPECT_EQ(control<QPlainTextEdit>(dlg, "1132")->toPlainText(), "Input\nComment:\n  start");
+    dlg.OnDblClk(-1);
+    EXPECT_EQ(edited, -1);
+    dlg.OnDblClk(1);
+    EXPECT_EQ(edited, 1);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), "I05"); // the renamed block keeps its place
+    EXPECT_EQ(dlg.rows()[0].m_nBlockIndex, 2); // I01 moved down after the removal
+    EXPECT_EQ(control<QPlainTextEdit>(dlg, "1132")->toPlainText(), "Input\nComment:\n  start");
+}
+
+TEST_F(DialogTest, NameGridWritesCommentsBackByLabel)
+{
+    f.Place(5, "Q01");
+    f.Place(36, "101");
+    f.Place(5, "Q01");
+    int applied = 0;
+    {
+        NameGridDialog dlg(f.diagram.m_blockList, f.strings, f.messages, [&] { ++applied; });
+        dlg.show();
+        auto* grid = control<QTableWidget>(dlg, "1116");
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
+        grid->item(0, 1)->setText("first");
+        grid->item(1, 1)->setText("lamp");
+        EXPECT_TRUE(dlg.IsModified());
+        EXPECT_TRUE(pressOk(dlg));
+    }
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(f.diagram.m_blockList.At(0)->m_strComment, "lamp"); // the later row wins
+    EXPECT_EQ(f.diagram.m_blockList.At(2)->m_strComment, "lamp");
+
+    NameGridDialog dlg(f.diagram.m_blockList, f.strings, f.messages, [&] { ++applied; });
+    dlg.show();
+    control<QTableWidget>(dlg, "1116")->item(0, 1)->setText("other");
+    f.messages.answers = {platform::MessageAnswer::Cancel};
+    dlg.close();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(f.messages.shown.back().textId, MsgKeepNameChanges);
+    f.messages.answers = {platform::MessageAnswer::No};
+    dlg.close();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(f.diagram.m_blockList.At(0)->m_strComment, "lamp");
+    EXPECT_EQ(applied, 1);
+}
