@@ -204,6 +204,7 @@ DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc>
 {
     auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
     child->View().SetMessageSink(&messages());
+    child->View().SetClipboard(&clipboard_);
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;

@@ -4,6 +4,7 @@
 // (new diagram, open, close all, language, about, help). Start-up reads the settings,
 // loads the texts, builds the main window, processes the command line and finally
 // opens the diagram that the hand-off file "curfile.ini" names.
+#include "diagram/editor/DiagramClipboard.h"
 #include "diagram/model/DiagramFile.h"
 #include "diagram/model/GlyphFont.h"
 #include "diagram/model/MessageDialogs.h"
@@ -103,6 +104,9 @@ public:
     // The emulated LCD's built-in Chinese glyphs, filled from the font when it opens.
     const BuiltinGlyphTable& builtinGlyphs() const { return m_cjkGlyphs; }
     DiagramView* lastView() const;
+    // The diagram clipboard of the whole program: every diagram window copies into it
+    // and pastes from it, and it outlives the window it was filled from.
+    editor::DiagramClipboard& clipboard() { return clipboard_; }
 
     // Replacements for tests.
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
@@ -141,6 +145,7 @@ private:
     QPointer<DiagramView> lastView_;
     std::unique_ptr<GlyphFont> glyphFont_;
     BuiltinGlyphTable m_cjkGlyphs{};
+    editor::DiagramClipboard clipboard_;
 
     std::string m_strLanguageLib;
     std::filesystem::path m_modelDir; // the shipped model files and texts
