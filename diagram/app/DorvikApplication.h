@@ -140,12 +140,13 @@ private:
     UrlOpener urlOpener_;
     VfxFileFormat vfxFormat_;
     DiagramFileFormat* fileFormat_ = &vfxFormat_;
+    // Before the frame: the diagram windows point to it until they go.
+    editor::DiagramClipboard clipboard_;
     std::unique_ptr<MainWindow> frame_;
     QPointer<QDialog> about_;
     QPointer<DiagramView> lastView_;
     std::unique_ptr<GlyphFont> glyphFont_;
     BuiltinGlyphTable m_cjkGlyphs{};
-    editor::DiagramClipboard clipboard_;
 
     std::string m_strLanguageLib;
     std::filesystem::path m_modelDir; // the shipped model files and texts
