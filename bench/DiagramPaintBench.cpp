@@ -4,7 +4,8 @@
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/PinLayout.h"
-#include "diagram/view/BasicEditOps.h"
+#include "diagram/editor/Linking.h"
+#include "diagram/editor/SplitBlocks.h"
 #include "diagram/view/DiagramPainter.h"
 #include "diagram/view/EditorController.h"
 #include "diagram/view/Junctions.h"
@@ -22,7 +23,6 @@ using namespace dorvik;
 // column, every third output feeding two inputs.
 struct Page {
     CMirelPCDoc doc;
-    BasicEditOps ops{doc};
     ViewPort vp{1200, 800, 0, 0, 1.0f, 1};
 
     Page()
@@ -33,7 +33,7 @@ struct Page {
         for (int col = 0; col < 8; ++col) {
             for (int row = 0; row < 7; ++row) {
                 auto block = MakeBlock(types[n % 14]);
-                block->SetLabel(ops.NextFreeLabel("B"));
+                block->SetLabel(editor::NextFreeLabel(d, "B"));
                 block->SetComment("step " + std::to_string(n));
                 block->m_x = 40 + col * 130;
                 block->m_y = 40 + row * 90;
@@ -50,7 +50,7 @@ struct Page {
             const int fan = o % 3 == 0 ? 2 : 1;
             for (int k = 0; k < fan && in < inputs.size(); ++k, ++in)
                 if (pins[static_cast<std::size_t>(outputs[o])].m_strLabel != pins[static_cast<std::size_t>(inputs[in])].m_strLabel)
-                    ops.AddLink(outputs[o], inputs[in]);
+                    editor::AddLink(d, outputs[o], inputs[in]);
         }
         d.m_blockList.At(3)->m_bSelected = 1;
     }

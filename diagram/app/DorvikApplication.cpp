@@ -211,6 +211,7 @@ DiagramWindow& DorvikApplication::AddDocumentWindow(std::unique_ptr<CMirelPCDoc>
     auto* child = new DiagramWindow(std::move(doc), strings_, [this](DiagramWindow& c) { return CanCloseChild(c); });
     child->View().SetMessageSink(&messages());
     new BlockDialogBinder(child->View(), strings_, messages(), child);
+    child->View().SetClipboard(&clipboard_);
     frame_->AddChild(child);
     child->View().OnInitialUpdate();
     return *child;

@@ -4,6 +4,7 @@
 // (new diagram, open, close all, language, about, help). Start-up reads the settings,
 // loads the texts, builds the main window, processes the command line and finally
 // opens the diagram that the hand-off file "curfile.ini" names.
+#include "diagram/editor/DiagramClipboard.h"
 #include "diagram/model/DiagramFile.h"
 #include "diagram/model/GlyphFont.h"
 #include "diagram/model/MessageDialogs.h"
@@ -106,6 +107,9 @@ public:
     // The emulated LCD's built-in Chinese glyphs, filled from the font when it opens.
     const BuiltinGlyphTable& builtinGlyphs() const { return m_cjkGlyphs; }
     DiagramView* lastView() const;
+    // The diagram clipboard of the whole program: every diagram window copies into it
+    // and pastes from it, and it outlives the window it was filled from.
+    editor::DiagramClipboard& clipboard() { return clipboard_; }
 
     // Replacements for tests.
     void setMessageSink(platform::MessageSink* sink) { messageSwitch_->replaceWith(sink); }
@@ -139,6 +143,8 @@ private:
     UrlOpener urlOpener_;
     VfxFileFormat vfxFormat_;
     DiagramFileFormat* fileFormat_ = &vfxFormat_;
+    // Before the frame: the diagram windows point to it until they go.
+    editor::DiagramClipboard clipboard_;
     std::unique_ptr<MainWindow> frame_;
     QPointer<QDialog> about_;
     QPointer<DiagramView> lastView_;

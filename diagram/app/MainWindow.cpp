@@ -43,12 +43,32 @@ const std::set<int> Implemented = {
     cmd::BlockList, cmd::NameTable, cmd::PrintSetup, cmd::Print, cmd::PrintPreview,
     cmd::Simulation, cmd::DeviceStop, cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
     cmd::SimHsFreqPanel, cmd::SimLinkPanel,
+    cmd::Cut,        cmd::Copy,      cmd::Paste,     cmd::PasteHere, cmd::AlignTop, cmd::AlignBottom,
+    cmd::AlignLeft,  cmd::AlignRight,
 };
 
 bool IsSimulationPanelCommand(int command)
 {
     return command == cmd::SimIoPanel || command == cmd::AnalogSliders || command == cmd::SimAnalogPanel ||
            command == cmd::SimHsFreqPanel || command == cmd::SimLinkPanel;
+}
+
+// The edit commands the diagram view carries out and enables.
+bool IsViewEditCommand(int command)
+{
+    switch (command) {
+    case cmd::Cut:
+    case cmd::Copy:
+    case cmd::Paste:
+    case cmd::PasteHere:
+    case cmd::Delete:
+    case cmd::SelectAll:
+    case cmd::AlignTop:
+    case cmd::AlignBottom:
+    case cmd::AlignLeft:
+    case cmd::AlignRight: return true;
+    default: return false;
+    }
 }
 
 // The block type a block tool command places; 0 for other commands.
@@ -325,6 +345,10 @@ void MainWindow::UpdateCommands()
     for (auto& [command, a] : actions_) {
         bool enabled = Implemented.count(command) != 0;
         if (RelayCommands::Handles(command)) enabled = relay_->Enabled(command, view);
+        if (IsViewEditCommand(command)) {
+            a->setEnabled(view && view->CanRunEditCommand(command));
+            continue;
+        }
         if (const int type = BlockToolType(command); type != 0) {
             enabled = view && BlockToolEnabled(view->GetDocument().NamePool(), type);
             a->setEnabled(enabled);
@@ -366,8 +390,6 @@ void MainWindow::UpdateCommands()
         case cmd::ToolText:
         case cmd::ToolConnect:
         case cmd::ToolSplit: enabled = view && !monitoring; break;
-        case cmd::Delete: enabled = view && !busy && !view->m_bPanelMode && view->Editor().m_sel.hasSelection; break;
-        case cmd::SelectAll: enabled = view != nullptr; break;
         case cmd::CloseAll: enabled = anyChild && !busy; break;
         case cmd::LanguageEnglish:
         case cmd::LanguageSimplified:
@@ -517,9 +539,8 @@ void MainWindow::run(int command)
     case cmd::Redo: app_.OnEditRedo(); break;
     case cmd::DeleteAllTexts:
         if (view) {
-            // The view holds no selection yet: nothing of it needs clearing.
-            editor::Selection none;
-            editor::DiagramEditor(view->GetDocument(), none, app_.messages()).DeleteAllTextLabels();
+            // The comments leave the view's selection; selected blocks and wires stay.
+            editor::DiagramEditor(view->GetDocument(), view->Editor().m_sel, app_.messages()).DeleteAllTextLabels();
             view->viewport()->update();
         }
         break;
@@ -583,12 +604,6 @@ void MainWindow::run(int command)
         HidePalettes();
         if (view) view->Editor().OnToolSplit();
         break;
-    case cmd::Delete:
-        if (view) view->OnEditDelete();
-        break;
-    case cmd::SelectAll:
-        if (view) view->OnEditSelectAll();
-        break;
     case cmd::Find:
         if (view) {
             CFindBlockDlg dlg(*view, app_.strings(), this);
@@ -625,7 +640,9 @@ void MainWindow::run(int command)
         mdi_->tileSubWindows();
         break;
     default:
-        if (RelayCommands::Handles(command)) relay_->Run(command, child);
+        if (IsViewEditCommand(command)) {
+            if (view) view->RunEditCommand(command);
+        } else if (RelayCommands::Handles(command)) relay_->Run(command, child);
         else if (const int type = BlockToolType(command); type != 0 && view) view->Editor().OnBlockTool(type);
         break;
     }

@@ -13,9 +13,9 @@ void DiagramEditor::Record()
 
 bool DiagramEditor::Connect(const CPin& first, const CPin& second)
 {
-    if (!ConnectPins(diagram(), first, second, false)) return false;
+    const bool linked = ConnectPins(diagram(), first, second, false);
     Record();
-    return true;
+    return linked;
 }
 
 void DiagramEditor::DropWireEnd(int wire, int end, int pin)

@@ -25,7 +25,9 @@ public:
 
     Diagram& diagram() { return doc_.m_diagram; }
 
-    // The connect tool: links the two pins (in click order) when the rules allow it.
+    // The connect tool's second press: links the two pins (in click order) when the
+    // rules allow it. Recorded as an edit also when the rules refuse the pair, as the
+    // press completes the tool's action whatever its outcome. True when linked.
     bool Connect(const CPin& first, const CPin& second);
     // The release of a dragged wire end on the pin at index `pin` (-1: none, the wire
     // keeps its end). Recorded as an edit also when the rules refuse the pin.

@@ -3,7 +3,8 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
-#include "diagram/view/BasicEditOps.h"
+#include "diagram/editor/DiagramEditor.h"
+#include "diagram/view/FullEditOps.h"
 #include "diagram/view/DiagramPainter.h"
 
 #include <QCursor>
@@ -32,8 +33,8 @@ LogicalPoint PointOf(const QMouseEvent* event)
 } // namespace
 
 DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
-    : QAbstractScrollArea(parent), doc_(doc), strings_(strings), basicOps_(std::make_unique<BasicEditOps>(doc)),
-      ops_(basicOps_.get()), ownMessages_(strings), editor_(doc, *basicOps_, *this)
+    : QAbstractScrollArea(parent), doc_(doc), strings_(strings), ownMessages_(strings),
+      fullOps_(std::make_unique<FullEditOps>(doc, messages_)), ops_(fullOps_.get()), editor_(doc, *fullOps_, *this)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,7 +53,7 @@ DiagramView::~DiagramView() = default;
 
 void DiagramView::SetEditOps(DiagramEditOps* ops)
 {
-    ops_ = ops != nullptr ? ops : basicOps_.get();
+    ops_ = ops != nullptr ? ops : fullOps_.get();
     editor_.SetOps(*ops_);
 }
 
@@ -211,13 +212,62 @@ void DiagramView::OnEditDelete()
 
 void DiagramView::OnEditSelectAll()
 {
-    editor_.ClearSelection();
-    Diagram& d = doc_.m_diagram;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) editor_.SelectBlock(static_cast<int>(i));
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) editor_.SelectComment(static_cast<int>(i));
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) editor_.SelectWire(static_cast<int>(i));
+    editor::DiagramEditor(doc_, editor_.m_sel, Messages()).SelectAll();
     viewport()->update();
     emit diagramEdited();
+}
+
+bool DiagramView::CanRunEditCommand(int command) const
+{
+    const bool busy = m_bSimulating || m_bMonitoring;
+    const bool editing = !busy && !m_bPanelMode;
+    const bool clip = clipboard_ != nullptr && clipboard_->HasData();
+    switch (command) {
+    case cmd::Cut:
+    case cmd::Copy:
+    case cmd::Delete: return editing && editor_.m_sel.m_bHasSelection != 0;
+    case cmd::Paste: return editing && clip;
+    case cmd::PasteHere: return !busy && clip;
+    case cmd::AlignTop:
+    case cmd::AlignBottom:
+    case cmd::AlignLeft:
+    case cmd::AlignRight: return !m_bPanelMode && !m_bSimulating && editor::CanAlign(editor_.m_sel);
+    case cmd::SelectAll: return true;
+    default: return false;
+    }
+}
+
+bool DiagramView::RunEditCommand(int command)
+{
+    editor::DiagramEditor edit(doc_, editor_.m_sel, Messages());
+    switch (command) {
+    case cmd::Cut:
+        if (clipboard_ == nullptr) return true;
+        editor_.m_nHoverBlock = -1;
+        edit.Cut(*clipboard_);
+        break;
+    case cmd::Copy:
+        if (clipboard_ != nullptr) edit.Copy(*clipboard_);
+        return true;
+    case cmd::Paste:
+    case cmd::PasteHere:
+        if (clipboard_ == nullptr) return true;
+        if (command == cmd::Paste) edit.Paste(*clipboard_);
+        else edit.PasteAtPoint(*clipboard_, editor_.m_ptContext);
+        // A paste sets the page count from what the diagram now holds.
+        updateScrollBars();
+        break;
+    case cmd::Delete: OnEditDelete(); return true;
+    case cmd::SelectAll: OnEditSelectAll(); return true;
+    case cmd::AlignTop: edit.Align(editor::AlignEdge::Top); break;
+    case cmd::AlignBottom: edit.Align(editor::AlignEdge::Bottom); break;
+    case cmd::AlignLeft: edit.Align(editor::AlignEdge::Left); break;
+    case cmd::AlignRight: edit.Align(editor::AlignEdge::Right); break;
+    default: return false;
+    }
+    viewport()->update();
+    emit diagramEdited();
+    return true;
 }
 
 void DiagramView::OnDiagramReplaced()
@@ -293,7 +343,7 @@ void DiagramView::ShowContextMenu(int menuId, const ContextMenuState& state)
         add(cmd::AlignLeft, true);
         add(cmd::AlignRight, true);
         menu.addSeparator();
-        add(cmd::BlockListOfSelection, !editor_.m_sel.blocks.empty());
+        add(cmd::BlockListOfSelection, !editor_.m_sel.m_selBlocks.empty());
     } else {
         add(cmd::PasteHere, state.paste);
         menu.addSeparator();
@@ -302,7 +352,8 @@ void DiagramView::ShowContextMenu(int menuId, const ContextMenuState& state)
         menu.addSeparator();
         add(cmd::BlockListOfSelection, state.blockList);
     }
-    if (const int command = menuRunner_(menu); command != 0) emit commandRequested(command);
+    // The view's own edit commands run here; the others go to the frame.
+    if (const int command = menuRunner_(menu); command != 0 && !RunEditCommand(command)) emit commandRequested(command);
 }
 
 void DiagramView::SetCursorShape(int cursor)

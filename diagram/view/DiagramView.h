@@ -4,6 +4,7 @@
 // diagram belongs to the document; the view keeps the zoom, the scroll position, the
 // mode flags and the editor (tool, selection, drags), paints, and forwards the mouse
 // to the editor.
+#include "diagram/editor/DiagramClipboard.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/DiagramInfo.h"
 #include "diagram/model/QtMessageDialogs.h"
@@ -66,18 +67,27 @@ public:
     // The editor: tool, selection and mouse state.
     EditorController& Editor() { return editor_; }
     const EditorController& Editor() const { return editor_; }
-    // The editing operations the mouse calls; the view's own basic ones until others
-    // are given (the view does not own them).
+    // The editing operations the mouse calls; the view's own on the editing layer until
+    // others are given (the view does not own those; null: its own again).
     void SetEditOps(DiagramEditOps* ops);
     DiagramEditOps& EditOps() { return *ops_; }
     void SetDialogHooks(DiagramDialogHooks* hooks) { hooks_ = hooks; }
-    void SetMessageSink(platform::MessageSink* sink) { messages_ = sink; }
+    void SetMessageSink(platform::MessageSink* sink) { messages_.replaceWith(sink); }
     // Where the view shows its notices.
-    platform::MessageSink& Messages() { return messages_ != nullptr ? *messages_ : ownMessages_; }
+    platform::MessageSink& Messages() { return messages_; }
+    // The program's clipboard, which every diagram window shares (the application owns
+    // it); without one, Cut, Copy and Paste do nothing.
+    void SetClipboard(editor::DiagramClipboard* clipboard) { clipboard_ = clipboard; }
     // How a context menu is run (tests replace it); the result is the chosen command, 0 none.
     void SetContextMenuRunner(std::function<int(QMenu&)> runner) { menuRunner_ = std::move(runner); }
 
-    // Edit commands on the selection.
+    // Edit commands on the selection through the editing operations: Cut, Copy, Paste,
+    // Paste here (at the last right press), Delete, Select All and the four Align
+    // commands. Whether one may run now (not in panel view, not simulating or
+    // monitoring, a selection or clipboard contents as each needs); false for other
+    // commands. Running one returns false for other commands.
+    bool CanRunEditCommand(int command) const;
+    bool RunEditCommand(int command);
     void OnEditDelete();
     void OnEditSelectAll();
     // After undo and redo replaced the lists.
@@ -141,6 +151,7 @@ private:
     void SelectPointerTool() override;
     void Repaint() override;
     LogicalPoint MeasureText(const std::string& text, float zoom) override;
+    bool ClipboardHasData() override { return clipboard_ != nullptr && clipboard_->HasData(); }
 
     void updateScrollBars();
     void syncModes();
@@ -148,11 +159,12 @@ private:
 
     CMirelPCDoc& doc_;
     const platform::StringTable& strings_;
-    std::unique_ptr<DiagramEditOps> basicOps_;
+    DorvikMessageSink ownMessages_;
+    platform::MessageSinkSwitch messages_{ownMessages_};
+    std::unique_ptr<DiagramEditOps> fullOps_;
     DiagramEditOps* ops_ = nullptr;
     DiagramDialogHooks* hooks_ = nullptr;
-    platform::MessageSink* messages_ = nullptr;
-    DorvikMessageSink ownMessages_;
+    editor::DiagramClipboard* clipboard_ = nullptr;
     std::function<int(QMenu&)> menuRunner_;
     EditorController editor_;
     BlockPictures pictures_;

@@ -7,7 +7,6 @@
 #include "diagram/view/EditorHitTests.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 
 namespace dorvik {
@@ -28,22 +27,6 @@ int LastBlockByLabel(const CItemList& blocks, std::string_view label)
     for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(blocks.Count()) - 1; i >= 0; --i)
         if (blocks.At(i)->m_strLabel == label) return static_cast<int>(i);
     return -1;
-}
-
-int FirstWire(const CWireList& wires, bool byFrom, std::string_view label)
-{
-    for (std::size_t i = 0; i < wires.Count(); ++i) {
-        const CWire& w = *wires.At(static_cast<std::ptrdiff_t>(i));
-        if ((byFrom ? w.m_strFrom : w.m_strTo) == label) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-long LabelNumber(std::string_view label)
-{
-    long n = 0;
-    std::from_chars(label.data(), label.data() + label.size(), n);
-    return n;
 }
 
 int ModeOfBlock(const CItemBase& b)
@@ -123,50 +106,22 @@ void EditorController::OnBlockTool(int type)
     m_nTool = type;
 }
 
-void EditorController::ClearSelection()
-{
-    m_sel = Selection{};
-    Diagram& d = diagram();
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 0;
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) d.m_commentList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 0;
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 0;
-}
+void EditorController::ClearSelection() { editor::ClearSelection(diagram(), m_sel); }
 
-void EditorController::SelectBlock(int index)
-{
-    CItemBase* b = diagram().m_blockList.At(index);
-    if (b == nullptr || b->m_bSelected != 0) return;
-    b->m_bSelected = 1;
-    m_sel.blocks.push_back(index);
-    m_sel.hasSelection = true;
-}
+void EditorController::SelectBlock(int index) { editor::SelectBlock(diagram(), m_sel, index); }
 
-void EditorController::SelectComment(int index)
-{
-    CTextLabel* c = diagram().m_commentList.At(index);
-    if (c == nullptr || c->m_bSelected != 0) return;
-    c->m_bSelected = 1;
-    m_sel.comments.push_back(index);
-    m_sel.hasSelection = true;
-}
+void EditorController::SelectComment(int index) { editor::SelectComment(diagram(), m_sel, index); }
 
-void EditorController::SelectWire(int index)
-{
-    CWire* w = diagram().m_wireList.At(index);
-    if (w == nullptr || w->m_bSelected != 0) return;
-    w->m_bSelected = 1;
-    m_sel.wires.push_back(index);
-    m_sel.hasSelection = true;
-}
+void EditorController::SelectWire(int index) { editor::SelectWire(diagram(), m_sel, index); }
 
 void EditorController::DeleteSelection()
 {
     // An empty selection still records a step (callers empty a diagram this way).
     dropStaleSelection();
-    ops_->DeleteSelection(m_sel);
+    ops_->Delete(m_sel);
     ClearSelection();
     m_nHoverBlock = -1;
-    recordEdit();
+    host_.Repaint();
 }
 
 void EditorController::OnDiagramReplaced()
@@ -193,9 +148,9 @@ void EditorController::dropStaleSelection()
 {
     // An index stays while it names an object whose selected flag is set.
     Diagram& d = diagram();
-    std::erase_if(m_sel.blocks, [&d](int i) { const CItemBase* b = d.m_blockList.At(i); return !b || !b->m_bSelected; });
-    std::erase_if(m_sel.comments, [&d](int i) { const CTextLabel* c = d.m_commentList.At(i); return !c || !c->m_bSelected; });
-    std::erase_if(m_sel.wires, [&d](int i) { const CWire* w = d.m_wireList.At(i); return !w || !w->m_bSelected; });
+    std::erase_if(m_sel.m_selBlocks, [&d](int i) { const CItemBase* b = d.m_blockList.At(i); return !b || !b->m_bSelected; });
+    std::erase_if(m_sel.m_selComments, [&d](int i) { const CTextLabel* c = d.m_commentList.At(i); return !c || !c->m_bSelected; });
+    std::erase_if(m_sel.m_selWires, [&d](int i) { const CWire* w = d.m_wireList.At(i); return !w || !w->m_bSelected; });
     if (m_nDragWire >= static_cast<int>(diagram().m_wireList.Count())) {
         m_nDragWire = -1;
         m_bSegmentDrag = false;
@@ -326,106 +281,40 @@ void EditorController::connectPress(const MappedPoint& p)
         const int j = std::max(0, FirstPinIndexById(pins, m_nHoverPinId));
         const CPin* a = pins.At(m_nConnectStartPin);
         const CPin* b = pins.At(j);
+        m_bConnecting = false;
+        m_bConnectReady = true;
         if (a != nullptr && b != nullptr) {
             const CPin first = *a;
             const CPin second = *b;
-            ops_->ConnectPins(first, second, false);
+            ops_->Connect(m_sel, first, second);
         }
-        m_bConnecting = false;
-        m_bConnectReady = true;
-        recordEdit();
+        host_.Repaint();
     }
 }
 
 void EditorController::splitPress(const MappedPoint& p)
 {
     host_.SetCursorShape(CursorSplit);
-    ClearSelection();
     Diagram& d = diagram();
     const int lx = p.diagram.x;
     const int ly = p.diagram.y;
-    const int hit = d.m_blockList.HitTest(lx, ly);
-    if (hit >= 0) {
-        const std::string label = d.m_blockList.At(hit)->m_strLabel;
-        if (label.empty() || label.front() != '1') return;
-        SelectBlock(hit);
-        const long n = LabelNumber(label);
-        int w1 = -1, w2 = -1;
-        if (n % 2 == 0) {
-            w1 = FirstWire(d.m_wireList, true, label);
-            w2 = FirstWire(d.m_wireList, false, std::to_string(n - 1));
-        } else {
-            w2 = FirstWire(d.m_wireList, false, label);
-            w1 = FirstWire(d.m_wireList, true, std::to_string(n + 1));
-        }
-        const CPin* B = w1 >= 0 ? LastPinById(d.m_linkList, d.m_wireList.At(w1)->m_nEndPin) : nullptr;
-        const CPin* A = w2 >= 0 ? LastPinById(d.m_linkList, d.m_wireList.At(w2)->m_nStartPin) : nullptr;
-        if (A == nullptr || B == nullptr) {
-            host_.ShowErrorText("error in onlbuttondown split!");
-            return;
-        }
-        rejoin(A->m_nId, B->m_nId);
-        return;
-    }
-    const int wire = d.m_wireList.HitTest(lx, ly, d.m_linkList);
-    if (wire < 0) return;
-    const CWire w = *d.m_wireList.At(wire);
-    const int s = LastBlockByLabel(d.m_blockList, w.m_strFrom);
-    const int t = LastBlockByLabel(d.m_blockList, w.m_strTo);
-    if (d.m_blockList.Count() == 0 || s < 0 || t < 0) {
-        // Without both blocks there is nothing to split or re-join: the press ends here.
-        host_.ShowErrorText("error on onlbuttondown split line");
-        return;
-    }
-    if (d.m_blockList.At(s)->m_nType == SplitBlockType) {
-        SelectBlock(s);
-        const CPin* B = LastPinById(d.m_linkList, w.m_nEndPin);
-        const int w2 = FirstWire(d.m_wireList, false, std::to_string(LabelNumber(w.m_strFrom) - 1));
-        const CPin* A = w2 >= 0 ? LastPinById(d.m_linkList, d.m_wireList.At(w2)->m_nStartPin) : nullptr;
-        if (A == nullptr || B == nullptr) {
-            host_.ShowErrorText("line 1392:error on onlbuttondown split line");
-            return;
-        }
-        rejoin(A->m_nId, B->m_nId);
-    } else if (d.m_blockList.At(t)->m_nType == SplitBlockType) {
-        SelectBlock(t);
-        const CPin* A = LastPinById(d.m_linkList, w.m_nStartPin);
-        const int w1 = FirstWire(d.m_wireList, true, std::to_string(LabelNumber(w.m_strTo) + 1));
-        const CPin* B = w1 >= 0 ? LastPinById(d.m_linkList, d.m_wireList.At(w1)->m_nEndPin) : nullptr;
-        if (A == nullptr || B == nullptr) {
-            host_.ShowErrorText("line 1425:error on onlbuttondown split line");
-            return;
-        }
-        rejoin(A->m_nId, B->m_nId);
-    } else {
-        ops_->SplitWire(wire, lx, ly);
-        recordEdit();
-    }
-}
-
-void EditorController::rejoin(int idA, int idB)
-{
-    ops_->DeleteSelection(m_sel);
-    ClearSelection();
-    const CPinList& pins = diagram().m_linkList;
-    int a = -1, b = -1;
-    for (std::size_t i = 0; i < pins.Count(); ++i) {
-        const int id = pins.At(static_cast<std::ptrdiff_t>(i))->m_nId;
-        if (id == idA) a = static_cast<int>(i);
-        if (id == idB) b = static_cast<int>(i);
-    }
-    if (a >= 0 && b >= 0) ops_->AddLink(a, b);
-    recordEdit();
+    const int block = d.m_blockList.HitTest(lx, ly);
+    const int wire = block >= 0 ? -1 : d.m_wireList.HitTest(lx, ly, d.m_linkList);
+    // The editing operations clear the selection, split or re-join, and record the step.
+    const editor::SplitClickResult result = ops_->SplitToolClick(m_sel, block, wire);
+    m_nHoverBlock = -1;
+    if (const std::string_view message = editor::SplitClickMessage(result); !message.empty()) host_.ShowErrorText(message);
+    host_.Repaint();
 }
 
 bool EditorController::pressOnSelection(int x, int y)
 {
     Diagram& d = diagram();
-    for (int b : m_sel.blocks)
+    for (int b : m_sel.m_selBlocks)
         if (const CItemBase* block = d.m_blockList.At(b); block && block->HitTest(x, y)) return true;
-    for (int c : m_sel.comments)
+    for (int c : m_sel.m_selComments)
         if (const CTextLabel* comment = d.m_commentList.At(c); comment && comment->HitTest(x, y)) return true;
-    for (int w : m_sel.wires)
+    for (int w : m_sel.m_selWires)
         if (const CWire* wire = d.m_wireList.At(w); wire && wire->HitTest(x, y, d.m_linkList)) return true;
     return false;
 }
@@ -438,7 +327,7 @@ void EditorController::pointerPress(const MappedPoint& p)
     m_dragCommentExtents.clear();
     const int lx = p.diagram.x;
     const int ly = p.diagram.y;
-    if (m_sel.hasSelection) {
+    if (m_sel.m_bHasSelection != 0) {
         if (pressOnSelection(lx, ly)) {
             startSelectionDrag(p);
             return;
@@ -471,7 +360,7 @@ void EditorController::pointerPress(const MappedPoint& p)
             startSegmentDrag(w, p);
         }
     }
-    if (m_sel.hasSelection) {
+    if (m_sel.m_bHasSelection != 0) {
         host_.Repaint();
         return;
     }
@@ -485,10 +374,10 @@ void EditorController::startSelectionDrag(const MappedPoint& p)
 {
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y, px = p.canvas.x, py = p.canvas.y;
-    if (m_sel.wires.empty() || !m_sel.blocks.empty() || !m_sel.comments.empty()) {
+    if (m_sel.m_selWires.empty() || !m_sel.m_selBlocks.empty() || !m_sel.m_selComments.empty()) {
         LogicalRect blocks{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         LogicalRect comments{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        for (int i : m_sel.blocks) {
+        for (int i : m_sel.m_selBlocks) {
             const CItemBase& b = *d.m_blockList.At(i);
             const LogicalPoint off{b.m_x - lx, b.m_y - ly};
             const LogicalPoint ext{b.m_xScreen - px, b.m_yScreen - py};
@@ -497,7 +386,7 @@ void EditorController::startSelectionDrag(const MappedPoint& p)
             blocks = {std::min(blocks.left, off.x), std::min(blocks.top, off.y), std::max(blocks.right, ext.x),
                       std::max(blocks.bottom, ext.y)};
         }
-        for (int i : m_sel.comments) {
+        for (int i : m_sel.m_selComments) {
             const CTextLabel& c = *d.m_commentList.At(i);
             const LogicalPoint off{c.m_x - lx, c.m_y - ly};
             const LogicalPoint ext{c.m_rcText.right - c.m_rcText.left + c.m_xScreen - px,
@@ -507,8 +396,8 @@ void EditorController::startSelectionDrag(const MappedPoint& p)
             comments = {std::min(comments.left, off.x), std::min(comments.top, off.y),
                         std::max(comments.right, ext.x), std::max(comments.bottom, ext.y)};
         }
-        const bool haveBlocks = !m_sel.blocks.empty();
-        const bool haveComments = !m_sel.comments.empty();
+        const bool haveBlocks = !m_sel.m_selBlocks.empty();
+        const bool haveComments = !m_sel.m_selComments.empty();
         if (haveBlocks && !haveComments) {
             m_rcSelBounds = {blocks.left, blocks.top, blocks.right + 48, blocks.bottom + 48};
         } else if (!haveBlocks && haveComments) {
@@ -519,7 +408,7 @@ void EditorController::startSelectionDrag(const MappedPoint& p)
         }
         return;
     }
-    for (int i : m_sel.wires) {
+    for (int i : m_sel.m_selWires) {
         const CWire& w = *d.m_wireList.At(i);
         if (w.m_route.size() < 2) continue;
         const CPin* S = LastPinById(d.m_linkList, w.m_nStartPin);
@@ -588,7 +477,7 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
     }
     if (leftOnly) {
         m_nHoverBlock = -1;
-        if (!m_sel.blocks.empty() || !m_sel.comments.empty()) {
+        if (!m_sel.m_selBlocks.empty() || !m_sel.m_selComments.empty()) {
             moveSelection(vp, p);
         } else if (m_bSegmentDrag) {
             dragSegment(vp, p);
@@ -607,8 +496,8 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
     m_nHoverBlock = d.m_blockList.HitTest(lx, ly);
     if (m_nTool == ToolSplitWire) {
         if (InCanvasArea(vp, CanvasArea::Connect, p.canvas)) host_.SetCursorShape(CursorSplit);
-    } else if (!m_sel.wires.empty() && m_sel.blocks.empty() && m_sel.comments.empty()) {
-        for (int i : m_sel.wires) {
+    } else if (!m_sel.m_selWires.empty() && m_sel.m_selBlocks.empty() && m_sel.m_selComments.empty()) {
+        for (int i : m_sel.m_selWires) {
             const CWire& w = *d.m_wireList.At(i);
             if (w.m_route.size() < 2) continue;
             const LogicalPoint r0 = w.m_route[0], r1 = w.m_route[1];
@@ -653,17 +542,17 @@ void EditorController::moveSelection(const ViewPort& vp, const MappedPoint& p)
     m_bMoved = true;
     Diagram& d = diagram();
     LogicalPoint lastDelta{};
-    if (m_sel.blocks.size() == m_dragBlockOffsets.size()) {
-        for (std::size_t i = 0; i < m_sel.blocks.size(); ++i) {
-            CItemBase& b = *d.m_blockList.At(m_sel.blocks[i]);
+    if (m_sel.m_selBlocks.size() == m_dragBlockOffsets.size()) {
+        for (std::size_t i = 0; i < m_sel.m_selBlocks.size(); ++i) {
+            CItemBase& b = *d.m_blockList.At(m_sel.m_selBlocks[i]);
             const LogicalPoint to{m_dragBlockOffsets[i].x + n.x, m_dragBlockOffsets[i].y + n.y};
             lastDelta = {to.x - b.m_x, to.y - b.m_y};
             b.m_x = to.x;
             b.m_y = to.y;
-            ops_->MoveBlock(lastDelta.x, lastDelta.y, m_sel.blocks[i], true);
+            ops_->MoveBlock(lastDelta.x, lastDelta.y, m_sel.m_selBlocks[i], true);
         }
     }
-    for (int i : m_sel.wires) {
+    for (int i : m_sel.m_selWires) {
         CWire& w = *d.m_wireList.At(i);
         const int from = LastBlockByLabel(d.m_blockList, w.m_strFrom);
         const int to = LastBlockByLabel(d.m_blockList, w.m_strTo);
@@ -673,9 +562,9 @@ void EditorController::moveSelection(const ViewPort& vp, const MappedPoint& p)
             w.m_route[k].y += lastDelta.y;
         }
     }
-    if (m_sel.comments.size() == m_dragCommentOffsets.size()) {
-        for (std::size_t i = 0; i < m_sel.comments.size(); ++i) {
-            CTextLabel& c = *d.m_commentList.At(m_sel.comments[i]);
+    if (m_sel.m_selComments.size() == m_dragCommentOffsets.size()) {
+        for (std::size_t i = 0; i < m_sel.m_selComments.size(); ++i) {
+            CTextLabel& c = *d.m_commentList.At(m_sel.m_selComments[i]);
             c.m_x = m_dragCommentOffsets[i].x + n.x;
             c.m_y = m_dragCommentOffsets[i].y + n.y;
         }
@@ -709,6 +598,24 @@ void EditorController::dragSegment(const ViewPort& vp, const MappedPoint& p)
     }
 }
 
+bool EditorController::selectionMoved()
+{
+    // The press point plus each offset recorded at the press is where the object was.
+    const Diagram& d = diagram();
+    const auto movedFrom = [this](LogicalPoint offset, int x, int y) {
+        return offset.x + m_ptLastClick.x != x || offset.y + m_ptLastClick.y != y;
+    };
+    if (m_sel.m_selBlocks.size() == m_dragBlockOffsets.size())
+        for (std::size_t i = 0; i < m_sel.m_selBlocks.size(); ++i)
+            if (const CItemBase* b = d.m_blockList.At(m_sel.m_selBlocks[i]); b && movedFrom(m_dragBlockOffsets[i], b->m_x, b->m_y))
+                return true;
+    if (m_sel.m_selComments.size() == m_dragCommentOffsets.size())
+        for (std::size_t i = 0; i < m_sel.m_selComments.size(); ++i)
+            if (const CTextLabel* c = d.m_commentList.At(m_sel.m_selComments[i]); c && movedFrom(m_dragCommentOffsets[i], c->m_x, c->m_y))
+                return true;
+    return false;
+}
+
 void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
 {
     if (m_bPanelMode || m_bMonitoring) return;
@@ -720,10 +627,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
     dropStaleSelection();
     if (!m_bToolArmed && m_nTool != ToolSplitWire) {
         if (m_bMoved) {
-            if (!(p.diagram == m_ptLastClick)) {
-                doc_.PushUndo();
-                doc_.m_bModified = true;
-            }
+            ops_->FinishMove(m_sel, selectionMoved());
             m_bMoved = false;
         } else if (m_bSegmentDrag) {
             m_bSegmentDrag = false;
@@ -732,10 +636,8 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
         } else if (m_bWireEndDrag) {
             if (m_nHoverPinId >= 1) {
                 const int i = FirstPinIndexById(diagram().m_linkList, m_nHoverPinId);
-                ops_->ReconnectWireEnd(m_nDragWire, m_nDragWireEnd, i, false);
                 m_bWireEndDrag = false;
-                doc_.PushUndo();
-                doc_.m_bModified = true;
+                ops_->DropWireEnd(m_sel, m_nDragWire, m_nDragWireEnd, i);
             } else {
                 m_bWireEndDrag = false;
             }
@@ -859,7 +761,7 @@ void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool
         host_.ShowContextMenu(MenuOnSelection, {});
     } else {
         host_.ShowContextMenu(MenuOnCanvas,
-                              {host_.ClipboardHasData(), doc_.CanUndo(), doc_.CanRedo(), !m_sel.blocks.empty()});
+                              {host_.ClipboardHasData(), doc_.CanUndo(), doc_.CanRedo(), !m_sel.m_selBlocks.empty()});
     }
 }
 
@@ -887,8 +789,8 @@ void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
 
 void EditorController::editSelectedTextLabel()
 {
-    if (m_sel.comments.empty()) return;
-    CTextLabel* c = diagram().m_commentList.At(m_sel.comments.front());
+    if (m_sel.m_selComments.empty()) return;
+    CTextLabel* c = diagram().m_commentList.At(m_sel.m_selComments.front());
     if (c == nullptr) return;
     std::string text = c->m_strText;
     if (!host_.AskText(text) || text == c->m_strText) return;

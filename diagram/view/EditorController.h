@@ -117,7 +117,7 @@ public:
     void SelectBlock(int index);
     void SelectComment(int index);
     void SelectWire(int index);
-    // Deletes the selection through the editing operations and records the step.
+    // Deletes the selection through the editing operations, which record the step.
     void DeleteSelection();
     // After undo or redo: the lists were replaced, so the selection goes.
     void OnDiagramReplaced();
@@ -181,7 +181,8 @@ private:
     void placeText(const MappedPoint& p);
     void connectPress(const MappedPoint& p);
     void splitPress(const MappedPoint& p);
-    void rejoin(int idA, int idB);
+    // Whether a block or comment of the dragged selection stands elsewhere than at the press.
+    bool selectionMoved();
     void pointerPress(const MappedPoint& p);
     void startSelectionDrag(const MappedPoint& p);
     void startSegmentDrag(int wire, const MappedPoint& p);

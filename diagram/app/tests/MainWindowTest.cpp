@@ -253,7 +253,7 @@ TEST_F(ShellFixture, PaletteToolPlacesADeletedBlockThatUndoBringsBack)
     frame.action(cmd::ToolSelect)->trigger();
     EXPECT_FALSE(frame.palette(1)->isVisible());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(220, 220));
-    EXPECT_EQ(view.Editor().m_sel.blocks.size(), 1u);
+    EXPECT_EQ(view.Editor().m_sel.m_selBlocks.size(), 1u);
     view.setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(d.m_blockList.Count(), 0u);

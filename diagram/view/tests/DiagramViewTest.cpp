@@ -192,8 +192,8 @@ TEST(DiagramView, MouseSessionEditsTheDiagramObject)
 
     // Rubber band around both blocks.
     f.Drag(50, 50, 500, 420);
-    EXPECT_EQ(f.view.Editor().m_sel.blocks.size(), 2u);
-    EXPECT_EQ(f.view.Editor().m_sel.wires.size(), 1u);
+    EXPECT_EQ(f.view.Editor().m_sel.m_selBlocks.size(), 2u);
+    EXPECT_EQ(f.view.Editor().m_sel.m_selWires.size(), 1u);
 
     // Delete them, then undo.
     f.view.OnEditDelete();
@@ -266,15 +266,15 @@ TEST(DiagramView, FindDialogSelectsMatchesInOrderAndSaysWhenNoneIsLeft)
     const std::vector<int> expected = {1, 2, 0};
     for (int index : expected) {
         dlg.findNextButton()->click();
-        EXPECT_EQ(f.view.Editor().m_sel.blocks, (std::vector<int>{index}));
+        EXPECT_EQ(f.view.Editor().m_sel.m_selBlocks, (std::vector<int>{index}));
     }
     EXPECT_TRUE(sink.shown.empty());
     dlg.findNextButton()->click();
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(f.view.Editor().m_sel.blocks, (std::vector<int>{0}));
+    EXPECT_EQ(f.view.Editor().m_sel.m_selBlocks, (std::vector<int>{0}));
     dlg.upButton()->click();
     dlg.findNextButton()->click();
-    EXPECT_EQ(f.view.Editor().m_sel.blocks, (std::vector<int>{0}));
+    EXPECT_EQ(f.view.Editor().m_sel.m_selBlocks, (std::vector<int>{0}));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
     f.Place(24, 100, 100);
     f.editor.OnToolSelect();
     f.editor.LButtonDown(f.vp, f.At(110, 110));
-    EXPECT_EQ(f.editor.m_sel.blocks.size(), 1u);
+    EXPECT_EQ(f.editor.m_sel.m_selBlocks.size(), 1u);
     f.editor.MouseMove(f.vp, f.At(50, 110), true);
     EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 40);
     f.editor.MouseMove(f.vp, f.At(5, 110), true); // past the left edge: stops at 0
@@ -123,6 +123,12 @@ TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
     f.editor.MouseMove(f.vp, f.At(10, 110), true);
     f.editor.LButtonUp(f.vp, f.At(10, 110));
     EXPECT_EQ(f.doc.History().Current(), steps + 1);
+    // Nor does one that the edge held in place, wherever the pointer was let go.
+    f.editor.LButtonDown(f.vp, f.At(10, 110));
+    f.editor.MouseMove(f.vp, f.At(5, 110), true);
+    f.editor.LButtonUp(f.vp, f.At(5, 110));
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
+    EXPECT_EQ(f.doc.History().Current(), steps + 1);
     // Shift held: no move.
     f.editor.LButtonDown(f.vp, f.At(10, 110));
     f.editor.MouseMove(f.vp, f.At(200, 200), false);
@@ -136,12 +142,12 @@ TEST(EditorDrag, ASelectionRemovedBehindTheEditorsBackIsDropped)
     f.Place(24, 300, 100);
     f.editor.OnToolSelect();
     f.Drag({50, 50}, {400, 200});
-    ASSERT_EQ(f.editor.m_sel.blocks.size(), 2u);
+    ASSERT_EQ(f.editor.m_sel.m_selBlocks.size(), 2u);
     f.d().m_blockList.Remove(1); // another part of the program takes a block away
     f.editor.LButtonDown(f.vp, f.At(110, 110));
     f.editor.MouseMove(f.vp, f.At(150, 150), true);
     f.editor.LButtonUp(f.vp, f.At(150, 150));
-    EXPECT_EQ(f.editor.m_sel.blocks, (std::vector<int>{0}));
+    EXPECT_EQ(f.editor.m_sel.m_selBlocks, (std::vector<int>{0}));
     EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 140);
     f.d().m_blockList.Remove(0);
     f.editor.DeleteSelection();
@@ -156,7 +162,7 @@ TEST(EditorRubberBand, SelectsWhatItTouchesAndNothingWhenReleasedAtItsStart)
     f.Place(24, 600, 400);
     f.editor.OnToolSelect();
     f.Drag({50, 50}, {320, 200});
-    EXPECT_EQ(f.editor.m_sel.blocks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(f.editor.m_sel.m_selBlocks, (std::vector<int>{0, 1}));
     EXPECT_EQ(f.d().m_blockList.At(2)->m_bSelected, 0);
     f.Click(20, 20);
     EXPECT_TRUE(f.editor.m_sel.Empty());
@@ -223,7 +229,7 @@ TEST(EditorRightButton, LeavesToolsAndOpensTheMenus)
     f.editor.OnToolSelect();
     f.editor.RButtonDown(f.vp, f.At(110, 110), true);
     EXPECT_EQ(f.host.menus.back(), MenuOnSelection);
-    EXPECT_EQ(f.editor.m_sel.blocks.size(), 1u);
+    EXPECT_EQ(f.editor.m_sel.m_selBlocks.size(), 1u);
     f.editor.RButtonDown(f.vp, f.At(400, 400), true);
     EXPECT_EQ(f.host.menus.back(), MenuOnCanvas);
     EXPECT_TRUE(f.editor.m_sel.Empty());
@@ -335,7 +341,7 @@ TEST(EditorDrag, WireEndDragRecordsAStepOnlyOverAPin)
     }
     f.editor.OnToolSelect();
     f.Click(220, 130); // selects the wire on its first segment
-    ASSERT_EQ(f.editor.m_sel.wires.size(), 1u);
+    ASSERT_EQ(f.editor.m_sel.m_selWires.size(), 1u);
     const std::size_t steps = f.doc.History().Current();
     // Released over no pin: nothing.
     f.editor.LButtonDown(f.vp, f.At(161, 130));

@@ -1,9 +1,10 @@
 #pragma once
-// A document on a small model with the basic editing operations and a host that
+// A document on a small model with the editing operations and a host that
 // records what the editor asks of a window.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
-#include "diagram/view/BasicEditOps.h"
+#include "diagram/view/FullEditOps.h"
+#include "platform/Messages.h"
 #include "diagram/view/EditorController.h"
 
 #include <string>
@@ -75,7 +76,8 @@ inline CModelInfo SmallModel()
 
 struct EditorFixture {
     CMirelPCDoc doc;
-    BasicEditOps ops{doc};
+    platform::RecordingMessageSink messages;
+    FullEditOps ops{doc, messages};
     RecordingHost host;
     EditorController editor{doc, ops, host};
     // A window wider and higher than a page at zoom 1: the canvas is centred.

@@ -1,0 +1,344 @@
+// The diagram's editing through the real window: connecting and splitting with the
+// mouse on the view, the Edit menu's and the context menu's commands with the
+// program's clipboard, and one Ctrl+Z taking back each of these actions.
+#include "ShellFixture.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+namespace dorvik {
+namespace {
+
+class EditCommands : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        answer = 4;
+        ASSERT_TRUE(app->InitInstance({}));
+        frame().resize(1280, 900);
+        frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        view().SetContextMenuRunner([this](QMenu&) { return menuChoice; });
+    }
+
+    MainWindow& frame() { return *app->frame(); }
+    DiagramView& view() { return *frame().ActiveView(); }
+    CMirelPCDoc& doc() { return view().GetDocument(); }
+    Diagram& d() { return doc().m_diagram; }
+    std::size_t Steps() { return doc().History().Current(); }
+    void Command(int command)
+    {
+        QAction* a = frame().action(command);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled()) << command;
+        a->trigger();
+    }
+
+    QPoint At(LogicalPoint p) { const LogicalPoint c = ToClient(view().Port(), p); return {c.x, c.y}; }
+    void Move(LogicalPoint p) { QTest::mouseMove(view().viewport(), At(p)); }
+    void Press(LogicalPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(view().viewport(), b, {}, At(p)); }
+    void Release(LogicalPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(view().viewport(), b, {}, At(p)); }
+    void Click(LogicalPoint p) { Move(p); Press(p); Release(p); }
+    void Drag(LogicalPoint from, LogicalPoint to)
+    {
+        Move(from);
+        Press(from);
+        Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        Move(to);
+        Release(to);
+    }
+    void RightClick(LogicalPoint p, int choice)
+    {
+        menuChoice = choice;
+        Press(p, Qt::RightButton);
+        Release(p, Qt::RightButton);
+    }
+    void Undo()
+    {
+        view().setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    void Place(int type, int x, int y)
+    {
+        view().Editor().OnBlockTool(type);
+        Click({x, y});
+        Command(cmd::ToolSelect);
+    }
+    // The place of the first pin of a block in one direction (input pin n).
+    LogicalPoint PinOf(const std::string& label, bool output, const std::string& number = "1")
+    {
+        for (const CPin& p : d().m_linkList.Pins())
+            if (p.m_strLabel == label && p.IsOutput() == output && (output || p.PinNumber == number)) return {p.m_x, p.m_y};
+        ADD_FAILURE() << "no pin of " << label;
+        return {};
+    }
+    const CPin& InputOf(const std::string& label)
+    {
+        const auto& pins = d().m_linkList.Pins();
+        return *std::find_if(pins.begin(), pins.end(), [&](const CPin& p) { return p.m_strLabel == label && !p.IsOutput(); });
+    }
+    // Two presses of the connect tool, the first on `from`, the second on `to`, with the
+    // pointer moved between them as a user drags the rubber line.
+    void Connect(LogicalPoint from, LogicalPoint to)
+    {
+        Command(cmd::ToolConnect);
+        Click(from);
+        Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        Click(to);
+        Command(cmd::ToolSelect);
+    }
+    // A point on wire `index` that no block covers, as its route is drawn now.
+    LogicalPoint OnWire(int index)
+    {
+        view().RenderDiagram();
+        const CWire& w = *d().m_wireList.At(index);
+        const CPin* s = d().m_linkList.FindLastById(w.m_nStartPin);
+        const CPin* e = d().m_linkList.FindLastById(w.m_nEndPin);
+        const std::vector<LogicalPoint> points = {{s->m_x, s->m_y}, w.m_route.at(0), w.m_route.at(1), {e->m_x, e->m_y}};
+        for (std::size_t k = 0; k + 1 < points.size(); ++k)
+            for (int t = 1; t < 10; ++t) {
+                const LogicalPoint p{points[k].x + (points[k + 1].x - points[k].x) * t / 10,
+                                     points[k].y + (points[k + 1].y - points[k].y) * t / 10};
+                if (d().m_blockList.HitTest(p.x, p.y) < 0 && d().m_wireList.HitTest(p.x, p.y, d().m_linkList) == index)
+                    return p;
+            }
+        ADD_FAILURE() << "no free point on wire " << index;
+        return {};
+    }
+    LogicalPoint Inside(const std::string& label)
+    {
+        const CItemBase& b = *d().m_blockList.At(d().m_blockList.FindLabel(label));
+        return {b.m_x + 20, b.m_y + 10};
+    }
+    int WireTo(const std::string& label)
+    {
+        for (std::size_t i = 0; i < d().m_wireList.Count(); ++i)
+            if (d().m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_strTo == label) return static_cast<int>(i);
+        return -1;
+    }
+    int WireFrom(const std::string& label)
+    {
+        for (std::size_t i = 0; i < d().m_wireList.Count(); ++i)
+            if (d().m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_strFrom == label) return static_cast<int>(i);
+        return -1;
+    }
+    // An input I01 at (100, 100) wired to an output Q01 at (600, 300).
+    void InputWiredToOutput()
+    {
+        Place(2, 100, 100);
+        Place(5, 600, 300);
+        Connect(PinOf("I01", true), PinOf("Q01", false));
+        ASSERT_EQ(d().m_wireList.Count(), 1u);
+    }
+    // The wire's split pair: I01 -> 101 | 102 -> Q01.
+    void SplitTheWire()
+    {
+        Command(cmd::ToolSplit);
+        Click(OnWire(0));
+        Command(cmd::ToolSelect);
+        ASSERT_EQ(d().m_blockList.Count(), 4u);
+    }
+
+    int menuChoice = 0;
+};
+
+bool HasDark(const QImage& image, QRect area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 100) return true;
+    return false;
+}
+
+TEST_F(EditCommands, ConnectingByMouseLinksAndDrawsTheWireAndALoopIsRefused)
+{
+    Place(24, 200, 200); // B01
+    Place(24, 500, 300); // B02
+    const std::size_t placed = Steps();
+
+    // Clicked from the input end: the rules take either order.
+    Connect(PinOf("B02", false, "1"), PinOf("B01", true));
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    const CWire& w = *d().m_wireList.At(0);
+    EXPECT_EQ(w.m_strFrom, "B01");
+    EXPECT_EQ(w.m_strTo, "B02");
+    const CPin& in = InputOf("B02");
+    EXPECT_EQ(in.m_bConnected, 1);
+    EXPECT_EQ(in.DriverLabel, "B01");
+    EXPECT_EQ(d().m_linkList.FindLastById(w.m_nStartPin)->FanOut, 1);
+    EXPECT_EQ(Steps(), placed + 1);
+    // The wire is drawn: its first stretch leaves the output to the right.
+    const LogicalPoint out = PinOf("B01", true);
+    const QImage image = view().RenderDiagram();
+    const QPoint c = At({out.x + 12, out.y});
+    EXPECT_TRUE(HasDark(image, QRect(c.x() - 1, c.y() - 1, 3, 3)));
+
+    // B02 back into B01 would close a loop: the diagram stays as it was.
+    const CPinList pinsBefore = d().m_linkList;
+    Connect(PinOf("B02", true), PinOf("B01", false, "1"));
+    EXPECT_EQ(d().m_wireList.Count(), 1u);
+    ASSERT_EQ(d().m_linkList.Count(), pinsBefore.Count());
+    for (std::size_t i = 0; i < pinsBefore.Count(); ++i) {
+        const CPin& now = *d().m_linkList.At(static_cast<std::ptrdiff_t>(i));
+        const CPin& was = *pinsBefore.At(static_cast<std::ptrdiff_t>(i));
+        EXPECT_EQ(now.m_bConnected, was.m_bConnected) << i;
+        EXPECT_EQ(now.FanOut, was.FanOut) << i;
+    }
+    // The press that ends a connection is one step whatever its outcome.
+    EXPECT_EQ(Steps(), placed + 2);
+    Undo();
+    EXPECT_EQ(d().m_wireList.Count(), 1u);
+    Undo();
+    EXPECT_EQ(d().m_wireList.Count(), 0u);
+    EXPECT_EQ(InputOf("B02").m_bConnected, 0);
+    EXPECT_EQ(d().m_blockList.Count(), 2u);
+}
+
+TEST_F(EditCommands, SplitToolSplitsAWireAndRejoinsThePairFromEachOfItsParts)
+{
+    InputWiredToOutput();
+    // Each part of a pair a press of the split tool re-joins it from.
+    const std::vector<std::pair<const char*, std::function<LogicalPoint()>>> targets = {
+        {"first block", [this] { return Inside("101"); }},
+        {"second block", [this] { return Inside("102"); }},
+        {"wire into the first block", [this] { return OnWire(WireTo("101")); }},
+        {"wire out of the second block", [this] { return OnWire(WireFrom("102")); }},
+    };
+    for (const auto& [what, target] : targets) {
+        SCOPED_TRACE(what);
+        const std::size_t before = Steps();
+        SplitTheWire();
+        EXPECT_EQ(Steps(), before + 1);
+        ASSERT_EQ(d().m_wireList.Count(), 2u);
+        EXPECT_EQ(InputOf("Q01").DriverLabel, "102");
+        EXPECT_EQ(d().m_blockList.At(d().m_blockList.FindLabel("101"))->m_strComment, "Q01/1");
+
+        Command(cmd::ToolSplit);
+        Click(target());
+        Command(cmd::ToolSelect);
+        EXPECT_EQ(Steps(), before + 2);
+        ASSERT_EQ(d().m_blockList.Count(), 2u);
+        ASSERT_EQ(d().m_wireList.Count(), 1u);
+        EXPECT_EQ(d().m_wireList.At(0)->m_strFrom, "I01");
+        EXPECT_EQ(InputOf("Q01").DriverLabel, "I01");
+
+        Undo(); // the pair is back
+        EXPECT_EQ(d().m_blockList.Count(), 4u);
+        EXPECT_EQ(InputOf("Q01").DriverLabel, "102");
+        Undo(); // the plain wire
+        EXPECT_EQ(d().m_blockList.Count(), 2u);
+        EXPECT_EQ(InputOf("Q01").DriverLabel, "I01");
+        EXPECT_EQ(Steps(), before);
+    }
+}
+
+TEST_F(EditCommands, CopyAndPasteASplitPairFromTheMenusAndTheContextMenu)
+{
+    InputWiredToOutput();
+    SplitTheWire();
+    EXPECT_FALSE(frame().action(cmd::Copy)->isEnabled());
+    EXPECT_FALSE(frame().action(cmd::Paste)->isEnabled());
+    Command(cmd::SelectAll);
+    Command(cmd::Copy);
+    EXPECT_EQ(d().m_blockList.Count(), 4u);
+    const std::size_t copied = Steps();
+
+    // Paste: new names, the pair re-linked between the new blocks, all of it selected.
+    Command(cmd::Paste);
+    EXPECT_EQ(Steps(), copied + 1);
+    ASSERT_EQ(d().m_blockList.Count(), 8u);
+    ASSERT_EQ(d().m_wireList.Count(), 4u);
+    EXPECT_EQ(InputOf("Q02").DriverLabel, "104");
+    EXPECT_EQ(d().m_blockList.At(d().m_blockList.FindLabel("103"))->m_strComment, "Q02/1");
+    EXPECT_EQ(d().m_blockList.At(d().m_blockList.FindLabel("I02"))->m_x, 150);
+    EXPECT_EQ(view().Editor().m_sel.m_selBlocks.size(), 4u);
+    EXPECT_EQ(view().Editor().m_sel.m_selWires.size(), 2u);
+    Undo();
+    EXPECT_EQ(d().m_blockList.Count(), 4u);
+    EXPECT_EQ(d().m_wireList.Count(), 2u);
+    EXPECT_EQ(Steps(), copied);
+
+    // Paste here from the canvas's context menu: the contents' top-left corner at the
+    // right press.
+    RightClick({300, 500}, cmd::PasteHere);
+    EXPECT_EQ(Steps(), copied + 1);
+    ASSERT_EQ(d().m_blockList.Count(), 8u);
+    int left = INT_MAX, top = INT_MAX;
+    for (int i : view().Editor().m_sel.m_selBlocks) {
+        left = std::min(left, d().m_blockList.At(i)->m_x);
+        top = std::min(top, d().m_blockList.At(i)->m_y);
+    }
+    EXPECT_EQ(left, 300);
+    EXPECT_EQ(top, 500);
+    Undo();
+    EXPECT_EQ(d().m_blockList.Count(), 4u);
+
+    // Cut from a block's context menu takes the pair wired to it; the clipboard is the
+    // program's: a second diagram pastes what the first one cut.
+    RightClick(Inside("I01"), cmd::Cut);
+    EXPECT_EQ(Steps(), copied + 1);
+    ASSERT_EQ(d().m_blockList.Count(), 1u);
+    EXPECT_EQ(InputOf("Q01").m_bConnected, 0);
+    Undo();
+    EXPECT_EQ(d().m_blockList.Count(), 4u);
+    EXPECT_EQ(Steps(), copied);
+    CMirelPCDoc& first = doc();
+    app->OnNewDiagram();
+    ASSERT_NE(&doc(), &first);
+    Command(cmd::Paste);
+    ASSERT_EQ(d().m_blockList.Count(), 1u);
+    EXPECT_EQ(d().m_blockList.At(0)->m_strLabel, "I01");
+}
+
+TEST_F(EditCommands, AlignCommandsLineUpTheSelectionInOneStep)
+{
+    Place(24, 200, 200); // B01
+    Place(24, 500, 300); // B02
+    Connect(PinOf("B01", true), PinOf("B02", false, "1"));
+    Click({700, 600});
+    EXPECT_FALSE(frame().action(cmd::AlignTop)->isEnabled());
+    struct Case {
+        int command;
+        LogicalPoint b01, b02;
+    };
+    const Case cases[] = {
+        {cmd::AlignTop, {200, 200}, {500, 200}},
+        {cmd::AlignBottom, {200, 300}, {500, 300}},
+        {cmd::AlignLeft, {200, 200}, {200, 300}},
+        {cmd::AlignRight, {500, 200}, {500, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Drag({100, 100}, {650, 450}); // both blocks in a rubber band
+        ASSERT_EQ(view().Editor().m_sel.m_selBlocks.size(), 2u);
+        const std::size_t before = Steps();
+        Command(c.command);
+        EXPECT_EQ(Steps(), before + 1);
+        const CItemBase& b01 = *d().m_blockList.At(0);
+        const CItemBase& b02 = *d().m_blockList.At(1);
+        EXPECT_EQ((LogicalPoint{b01.m_x, b01.m_y}), c.b01);
+        EXPECT_EQ((LogicalPoint{b02.m_x, b02.m_y}), c.b02);
+        // The pins went with the blocks.
+        EXPECT_EQ(PinOf("B02", true).y, c.b02.y + 30);
+        Undo();
+        EXPECT_EQ((LogicalPoint{d().m_blockList.At(1)->m_x, d().m_blockList.At(1)->m_y}), (LogicalPoint{500, 300}));
+        EXPECT_EQ(PinOf("B02", true).y, 330);
+        EXPECT_EQ(Steps(), before);
+    }
+}
+
+} // namespace
+} // namespace dorvik
