@@ -519,7 +519,7 @@ void DorvikApplication::OnBlockList(bool selectionOnly)
     if (!view || !view->GetDocument().Model()) return;
     CMirelPCDoc& doc = view->GetDocument();
     std::optional<std::vector<int>> selection;
-    if (selectionOnly) selection = view->Editor().m_sel.blocks;
+    if (selectionOnly) selection = view->Editor().m_sel.m_selBlocks;
     BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::move(selection), strings_,
                         [this, view, &doc](int index) {
                             if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
