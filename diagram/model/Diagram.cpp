@@ -11,7 +11,7 @@ namespace dorvik {
 
 DiagramSnapshot Diagram::TakeSnapshot() const
 {
-    return {m_commentList, m_wireList, m_blockList.CloneAll(), m_linkList, m_nPages};
+    return {m_commentList, m_wireList, m_blockList.CloneAll(), m_linkList, m_nPages, m_glyphs};
 }
 
 void Diagram::Restore(const DiagramSnapshot& snapshot)
@@ -21,6 +21,7 @@ void Diagram::Restore(const DiagramSnapshot& snapshot)
     m_wireList = snapshot.wires;
     m_linkList = snapshot.links;
     m_nPages = snapshot.pages;
+    m_glyphs = snapshot.glyphs;
 }
 
 void Diagram::MarkNamesInUse(CNamePool& pool)

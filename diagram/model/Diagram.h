@@ -46,6 +46,7 @@ struct DiagramSnapshot {
     CItemList blocks;
     CPinList links;
     int pages = 1;
+    std::array<UserGlyph, UserGlyphCount> glyphs{};
 };
 
 // The blocks whose labels begin with `prefix` ("High", "Low"), as indices into the
@@ -60,8 +61,8 @@ public:
     Diagram& operator=(Diagram&&) noexcept = default;
 
     DiagramSnapshot TakeSnapshot() const;
-    // Replaces the lists and the page count by copies of the snapshot's (blocks cloned),
-    // so that one snapshot can be restored any number of times.
+    // Replaces the lists, the page count and the user glyphs by copies of the snapshot's
+    // (blocks cloned), so that one snapshot can be restored any number of times.
     void Restore(const DiagramSnapshot& snapshot);
 
     // Marks in `pool` every operand name and resource number the blocks use and

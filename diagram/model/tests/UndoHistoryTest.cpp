@@ -95,6 +95,7 @@ TEST_F(UndoTest, UndoRestoresEveryPartAndFreesTheResources)
     CTextLabel note;
     note.m_strText = "x";
     d.m_commentList.Append(note);
+    d.m_glyphs[3][0] = 0x5A;
     doc.PushUndo();
     // A block's page is that of its last draw; a restored block is drawn anew.
     for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nPage = 0;
@@ -105,13 +106,14 @@ TEST_F(UndoTest, UndoRestoresEveryPartAndFreesTheResources)
     EXPECT_EQ(d.m_wireList.Count(), 0u);
     EXPECT_EQ(d.m_commentList.Count(), 0u);
     EXPECT_EQ(d.m_linkList.At(2)->m_bConnected, 0);
+    EXPECT_EQ(d.m_glyphs[3][0], 0);
     ASSERT_TRUE(doc.OnEditUndo());
     EXPECT_EQ(labels(d), std::vector<std::string>{"I01"});
     EXPECT_FALSE(doc.NamePool()->IsNumberInUse(NumberKind::T, 1)); // given back
     EXPECT_TRUE(doc.NamePool()->IsInUse(NameKind::I, *doc.NamePool()->FindEntry(NameKind::I, "I01")));
     ASSERT_TRUE(doc.OnEditRedo());
     ASSERT_TRUE(doc.OnEditRedo());
-    EXPECT_EQ(WriteVfx(d, samples::FullModel), after); // the same blocks, wires, links and pages
+    EXPECT_EQ(WriteVfx(d, samples::FullModel), after); // the same blocks, wires, links, pages and glyphs
     // Editing the diagram does not change a snapshot: it can be restored again.
     d.m_blockList.At(0)->m_strLabel = "I02";
     ASSERT_TRUE(doc.OnEditUndo());
