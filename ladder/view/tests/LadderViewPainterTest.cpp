@@ -143,7 +143,7 @@ TEST(LadderViewPainter, LiveColoursWhileRunning)
     f.simulateRunning();
     f.state(StateRow::Q, 1) = 1;
     // Power as the scan leaves it: through the link, along line 1 and into Q1.
-    for (const auto [line, cell] : {std::pair{0, 0}, {1, 0}, {0, 2}})
+    for (const auto& [line, cell] : {std::pair{0, 0}, {1, 0}, {0, 2}})
         f.run.PowerFlowPlane[static_cast<std::size_t>(ProgramTables::cellOffset(line, JunctionColumn[cell]))] = 1;
     const QImage& running = f.paint();
     const QRgb Green = qRgb(0, 250, 0);
