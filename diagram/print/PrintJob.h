@@ -4,6 +4,7 @@
 // sheet of its own, and the reason when the job did not print.
 #include "diagram/print/PrintPages.h"
 #include "platform/Messages.h"
+#include "platform/PrintOutcome.h"
 
 #include <string>
 
@@ -19,21 +20,9 @@ namespace dorvik {
 // The document name of every print job.
 inline constexpr const char* PrintJobName = "Dorvik diagram";
 
-enum class PrintFault {
-    None,
-    OutputNotWritable, // the output file cannot be written (detail: what the file system said)
-    NotStarted,        // the printer (or the output file) did not take the job
-    PrinterError,      // the printer reported an error once pages were sent
-};
-
-struct PrintResult {
-    int pagesSent = 0;
-    int pagesPlanned = 0;
-    PrintFault fault = PrintFault::None;
-    std::string target; // the output file, else the printer's name
-    std::string detail;
-    bool failed() const { return fault != PrintFault::None; }
-};
+// How a job went (pages sent, the fault that stopped it): the same for both programs.
+using platform::PrintFault;
+using platform::PrintResult;
 
 // Every print and preview is landscape A4, whatever the printer was set to.
 void SetDiagramPageLayout(QPrinter& printer);

@@ -2,7 +2,6 @@
 
 #include "ladder/print/PagePainter.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -12,20 +11,6 @@
 namespace selvan {
 
 namespace {
-
-// What keeps `name` from being written, or nothing when it can be. A file that did not
-// exist before is not left behind.
-std::string fileProblem(const QString& name)
-{
-    QFile file(name);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return file.errorString().toStdString();
-    file.close();
-    if (!existed) file.remove();
-    return {};
-}
-
-bool printsToFile(const QPrinter& printer) { return !printer.outputFileName().isEmpty(); }
 
 // The factor that brings pages of `extent` into the printable area `width` x `height`:
 // 1 when they fit, never more.
@@ -43,12 +28,8 @@ PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimCl
                           const PagePlan& plan, const LcdGlyphPictures& pictures)
 {
     PrintResult result;
-    result.target = (printsToFile(printer) ? printer.outputFileName() : printer.printerName()).toStdString();
-    int first = 1, last = plan.TotalPages;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, std::max(printer.fromPage(), printer.toPage()));
-    }
+    result.target = platform::PrintTarget(printer);
+    const auto [first, last] = platform::ChosenPages(printer, plan.TotalPages);
     if (first > last) return result;
 
     // Copies that the printer does not make itself are sent as pages of their own.
@@ -74,14 +55,7 @@ PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimCl
     }
 
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (printsToFile(printer)) {
-            result.detail = fileProblem(printer.outputFileName());
-            if (!result.detail.empty()) result.fault = PrintFault::OutputNotWritable;
-        }
-        if (result.fault == PrintFault::None) result.fault = PrintFault::NotStarted;
-        return result;
-    }
+    if (!platform::BeginPrintJob(painter, printer, result)) return result;
     // Every page of the job at one scale: the largest page fits the printable area (a
     // letter sheet is shorter than the pages are laid out for).
     const double factor = fitFactor(extent, printer.width(), printer.height());
@@ -96,40 +70,14 @@ PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimCl
         pagePainter.paint(painter, pages[static_cast<std::size_t>(sequence[i] - first)]);
         ++result.pagesSent;
     }
-    const bool ended = painter.end();
-    if (result.fault == PrintFault::None &&
-        (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)) {
-        result.fault = PrintFault::PrinterError;
-    }
-    if (result.fault == PrintFault::PrinterError && printsToFile(printer)) {
-        result.detail = fileProblem(printer.outputFileName());
-        if (!result.detail.empty()) result.fault = PrintFault::OutputNotWritable;
-    }
+    platform::FinishPrintJob(painter, printer, result);
     return result;
 }
 
 platform::Message PrintFailureMessage(const PrintResult& result)
 {
-    platform::Message m;
-    m.captionId = PrintString::Caption;
-    m.icon = platform::MessageIcon::Warning;
-    m.beep = true;
-    switch (result.fault) {
-    case PrintFault::OutputNotWritable:
-        m.textId = PrintString::OutputNotWritable;
-        m.args = {result.target, result.detail};
-        break;
-    case PrintFault::NotStarted:
-        m.textId = result.target.empty() ? PrintString::NoPrinter : PrintString::NotStarted;
-        m.args = {result.target};
-        break;
-    case PrintFault::PrinterError:
-    case PrintFault::None:
-        m.textId = PrintString::PrinterError;
-        m.args = {result.target, std::to_string(result.pagesSent), std::to_string(result.pagesPlanned)};
-        break;
-    }
-    return m;
+    return platform::PrintFailureMessage(result, {PrintString::Caption, PrintString::OutputNotWritable, PrintString::NotStarted,
+                                                        PrintString::PrinterError, PrintString::NoPrinter});
 }
 
 } // namespace selvan

@@ -6,6 +6,7 @@
 #include "ladder/print/PageContext.h"
 
 #include "platform/Messages.h"
+#include "platform/PrintOutcome.h"
 
 #include <string>
 
@@ -18,22 +19,9 @@ class LcdGlyphPictures;
 // The document name of every print job.
 inline constexpr const char* PrintDocumentName = "LAD Print Lines....";
 
-// Why a job did not print.
-enum class PrintFault {
-    None,
-    OutputNotWritable,   // the output file cannot be written (detail: what the file system said)
-    NotStarted,          // the printer (or the output file) did not take the job
-    PrinterError,        // the printer reported an error once pages were sent
-};
-
-struct PrintResult {
-    int pagesSent = 0;       // pages painted, copies included
-    int pagesPlanned = 0;    // pages the job was to send, copies included
-    PrintFault fault = PrintFault::None;
-    std::string target;      // the output file, else the printer's name
-    std::string detail;
-    bool failed() const { return fault != PrintFault::None; }
-};
+// How a job went (pages sent, the fault that stopped it): the same for both programs.
+using platform::PrintFault;
+using platform::PrintResult;
 
 // Prints the pages of `plan` on `printer`: all of them, or the printer's page range when
 // one is chosen (1-based document pages, held to the plan). A plan without pages, or a
