@@ -1,5 +1,8 @@
 #include "diagram/app/BlockDialogBinder.h"
 
+#include "diagram/app/SimulatingPinOps.h"
+#include "diagram/app/SimulationController.h"
+#include "diagram/view/DiagramWindow.h"
 #include "diagram/dialogs/BlockDialogs.h"
 #include "diagram/model/DiagramDocument.h"
 
@@ -27,8 +30,11 @@ bool BlockDialogBinder::RunPlacementDialog(CItemBase& block)
 
 void BlockDialogBinder::EditBlockParameters(int index)
 {
+    SimulationController* sim = nullptr;
+    if (auto* child = qobject_cast<DiagramWindow*>(parent())) sim = SimulationController::Find(*child);
+    SimulatingPinOps pins(view_.GetDocument().m_diagram, sim ? &sim->Simulation() : nullptr);
     if (OpenBlockDialog(view_.GetDocument(), index, &view_, strings_, messages_,
-                        {view_.m_bSimulating, view_.m_bMonitoring}))
+                        {view_.m_bSimulating, view_.m_bMonitoring}, &pins))
         view_.viewport()->update();
 }
 

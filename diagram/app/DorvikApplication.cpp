@@ -1,5 +1,6 @@
 #include "diagram/app/DorvikApplication.h"
 
+#include "diagram/app/SimulatingPinOps.h"
 #include "diagram/app/SimulationController.h"
 
 #include "diagram/app/AboutDialog.h"
@@ -520,10 +521,13 @@ void DorvikApplication::OnBlockList(bool selectionOnly)
     CMirelPCDoc& doc = view->GetDocument();
     std::optional<std::vector<int>> selection;
     if (selectionOnly) selection = view->Editor().m_sel.m_selBlocks;
+    DiagramWindow* child = frame_->ActiveChild();
+    SimulationController* sim = child ? SimulationController::Find(*child) : nullptr;
+    SimulatingPinOps pins(doc.m_diagram, sim ? &sim->Simulation() : nullptr);
     BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::move(selection), strings_,
-                        [this, view, &doc](int index) {
+                        [this, view, &doc, &pins](int index) {
                             if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
-                                                {view->m_bSimulating, view->m_bMonitoring}))
+                                                {view->m_bSimulating, view->m_bMonitoring}, &pins))
                                 view->viewport()->update();
                         },
                         frame_.get());
