@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace dorvik {
 
@@ -26,6 +27,13 @@ std::string DisplayLabel(int n)
     std::string label = "H0";
     label += n <= 9 ? static_cast<char>('0' + n) : static_cast<char>('A' + n - 10);
     return label;
+}
+
+// The label ("I0" + digit) and block type of a bit operand I, X, M or N named in a field.
+std::pair<std::string, int> BitOperand(char kind, char numberChar)
+{
+    const int type = kind == 'I' ? 2 : kind == 'X' ? 6 : kind == 'M' ? 8 : 9;
+    return {std::string{kind, '0', numberChar}, type};
 }
 
 // The digits of n, most significant first, as many as `out` holds; a value that needs
@@ -346,10 +354,7 @@ void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int r
     case 'M':
     case 'N': {
         *consumed = 3;
-        const int type = kind == 'I' ? 2 : kind == 'X' ? 6 : kind == 'M' ? 8 : 9;
-        std::string label(1, kind);
-        label += '0';
-        label += numberChar;
+        const auto [label, type] = BitOperand(kind, numberChar);
         if (!HasBlock(label, type) || !fits(3)) return;
         if ((kind == 'M' || kind == 'N') && s_.m_bFieldEdit) return;
         if (running) {
@@ -408,10 +413,7 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     case 'X':
     case 'M':
     case 'N': {
-        const int type = kind == 'I' ? 2 : kind == 'X' ? 6 : kind == 'M' ? 8 : 9;
-        std::string label(1, kind);
-        label += '0';
-        label += numberChar;
+        const auto [label, type] = BitOperand(kind, numberChar);
         if (!HasBlock(label, type)) return;
         head();
         if (s_.m_bFieldEdit) return;
