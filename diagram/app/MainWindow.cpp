@@ -134,7 +134,7 @@ QAction* MainWindow::makeAction(int command)
                            command == cmd::LanguageSimplified || command == cmd::LanguageTraditional ||
                            command == cmd::Simulation || IsSimulationPanelCommand(command) ||
                            command == cmd::ToolSelect || command == cmd::ToolText || command == cmd::ToolConnect ||
-                           command == cmd::ToolSplit || BlockToolType(command) != 0;
+                           command == cmd::ToolSplit || command == cmd::DeviceMonitor || BlockToolType(command) != 0;
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[command] = a;
@@ -410,6 +410,14 @@ void MainWindow::UpdateCommands()
     action(cmd::ToolText)->setChecked(tool == 1);
     action(cmd::ToolConnect)->setChecked(tool == 35);
     action(cmd::ToolSplit)->setChecked(tool == 36);
+    action(cmd::DeviceMonitor)->setChecked(view && view->m_bMonitoring);
+}
+
+void MainWindow::EnableMonitorMenus(bool enabled)
+{
+    const QList<QAction*> menus = menuBar()->actions();
+    for (int i : {0, 4})
+        if (i < menus.size()) menus[i]->setEnabled(enabled);
 }
 
 void MainWindow::HidePalettes()
@@ -619,7 +627,7 @@ void MainWindow::run(int command)
         if (child) Simulation(*child)->OnSimulation();
         break;
     case cmd::DeviceStop:
-        if (child && !Simulation(*child)->OnStop()) {
+        if (child && !Simulation(*child)->OnStop() && relay_->OnStop(*child)) {
             SetStatusText(2, app_.strings().text(StrStateEdit));
             view->viewport()->update();
         }

@@ -65,6 +65,8 @@ public:
     void UpdateCommands();
     // The simulation of a diagram window (made on first use, wired to the frame).
     SimulationController* Simulation(DiagramWindow& child);
+    // The two top-level menus that monitoring greys: the first and the fifth.
+    void EnableMonitorMenus(bool enabled);
     // The status panes 0 to 4 for the active diagram window.
     void OnActivateView(DiagramWindow* child);
     // Rebuilds the recent-file entries of the File menu from the application's list.

@@ -2,6 +2,7 @@
 
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/DorvikApplication.h"
+#include "diagram/app/MonitorCommands.h"
 #include "diagram/link/LinkCommandRules.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
@@ -23,7 +24,8 @@ RelayCommands::~RelayCommands()
 bool RelayCommands::Handles(int command)
 {
     return command == cmd::DeviceConnect || command == cmd::DeviceClock || command == cmd::DevicePassword
-        || command == cmd::DeviceLanguage || command == cmd::DeviceSettings;
+        || command == cmd::DeviceLanguage || command == cmd::DeviceSettings || command == cmd::DeviceRun
+        || command == cmd::DeviceMonitor;
 }
 
 bool RelayCommands::Enabled(int command, const DiagramView* view) const
@@ -59,8 +61,30 @@ LinkViewHooks RelayCommands::hooksFor(DiagramWindow& child)
     // The view's poll and transfer timers come with monitoring and the transfers; the
     // link's own changes reach the view's flags and the status bar here.
     hooks.repaint = [&child] { child.View().viewport()->update(); };
-    hooks.killTimer = [this, &child](int) { syncView(child); };
+    hooks.killTimer = [this, &child](int id) {
+        monitorOf(child).KillTimer(id);
+        syncView(child);
+    };
+    hooks.setTimer = [this, &child](int id, int ms) { monitorOf(child).SetTimer(id, ms); };
+    hooks.leaveMonitor = [this, &child] { monitorOf(child).OnLinkLost(); };
     return hooks;
+}
+
+MonitorCommands& RelayCommands::monitorOf(DiagramWindow& child)
+{
+    DocumentLinkSettings& settings = settingsOf(child);
+    Diagram& d = diagrams_[&child];
+    if (!d.monitor) {
+        d.monitor = new MonitorCommands(child, frame_, app_, link_, settings);
+        d.monitor->onChanged = [this, &child] { syncView(child); };
+    }
+    return *d.monitor;
+}
+
+bool RelayCommands::OnStop(DiagramWindow& child)
+{
+    if (!child.View().m_bConnected) return true;
+    return monitorOf(child).OnStop();
 }
 
 void RelayCommands::syncView(DiagramWindow& child)
@@ -81,6 +105,7 @@ void RelayCommands::onConnect(DiagramWindow& child)
 {
     const ConnectResult r = link_.OnDeviceConnect(settingsOf(child), &child.View(), hooksFor(child));
     syncView(child);
+    if (r.kind == ConnectResult::Kind::Connected && r.running) monitorOf(child).OnDeviceMonitor();
     if (r.kind != ConnectResult::Kind::Unsuitable) return;
     // The relay does not suit this diagram: a new diagram of the relay's model takes
     // the link; this one stays unconnected.
@@ -89,8 +114,9 @@ void RelayCommands::onConnect(DiagramWindow& child)
         link_.line().close();
         return;
     }
-    link_.OnDeviceReconnect(settingsOf(*fresh), &fresh->View(), hooksFor(*fresh));
+    const ConnectResult again = link_.OnDeviceReconnect(settingsOf(*fresh), &fresh->View(), hooksFor(*fresh));
     syncView(*fresh);
+    if (again.kind == ConnectResult::Kind::Connected && again.running) monitorOf(*fresh).OnDeviceMonitor();
     syncView(child);
 }
 
@@ -105,6 +131,8 @@ void RelayCommands::Run(int command, DiagramWindow* child)
     case cmd::DevicePassword: link_.OnDevicePassword(view); break;
     case cmd::DeviceLanguage: link_.OnDeviceLanguage(view); break;
     case cmd::DeviceSettings: link_.OnDeviceSettings(settings, view); break;
+    case cmd::DeviceRun: monitorOf(*child).OnDeviceRun(); break;
+    case cmd::DeviceMonitor: monitorOf(*child).OnDeviceMonitor(); break;
     default: return;
     }
     syncView(*child);

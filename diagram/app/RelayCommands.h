@@ -7,6 +7,7 @@
 #include "diagram/link/RelayLink.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@ class DiagramWindow;
 class MainWindow;
 class DorvikApplication;
 class DiagramView;
+class MonitorCommands;
 
 class RelayCommands {
 public:
@@ -29,6 +31,11 @@ public:
     void Run(int command, DiagramWindow* child);
 
     RelayLink& link() { return link_; }
+    // The relay branch of the stop command; true when the status is to show the edit
+    // state again (false: the relay did not stop, which was shown).
+    bool OnStop(DiagramWindow& child);
+    // Run, Stop and Monitor and the link timers of a diagram window.
+    MonitorCommands& monitorOf(DiagramWindow& child);
 
 private:
     DocumentLinkSettings& settingsOf(DiagramWindow& child);
@@ -43,6 +50,7 @@ private:
     struct Diagram {
         std::unique_ptr<DocumentLinkSettings> settings;
         QMetaObject::Connection closed;
+        QPointer<MonitorCommands> monitor;
     };
     std::map<const DiagramWindow*, Diagram> diagrams_;
 };

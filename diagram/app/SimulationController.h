@@ -64,6 +64,8 @@ public:
     HsFreqPanel* FrequencyPanel() const { return freq_; }
     LinkBitPanel* LinkPanel() const { return bits_; }
     QTimer* Timer(int id) const;
+    // Every simulation panel's window goes.
+    void DestroyPanels();
 
     // Called after a start or stop, for the status bar, the bars and the commands.
     std::function<void(bool simulating)> onStateChanged;
@@ -79,7 +81,6 @@ public:
 private:
     void Repaint();
     void RefreshPanels();
-    void DestroyPanels();
     void Wire(SimPanelBase* panel);
 
     DiagramWindow& child_;

@@ -15,7 +15,8 @@ bool LinkCommandEnabled(int command, const LinkViewState& s)
     case cmd::DeviceLanguage: return s.connected && !busy;
     case cmd::DeviceRun: return !busy;
     case cmd::DeviceClock: return s.connected;
-    case cmd::DevicePassword: return s.connected && !transferring;
+    case cmd::DevicePassword:
+    case cmd::DeviceMonitor: return s.connected && !transferring;
     case cmd::DeviceSettings: return !s.monitoring && !s.simulating;
     default: return false;
     }

@@ -11,7 +11,7 @@ struct LinkViewState {
 };
 
 // Whether a relay command (cmd::DeviceConnect, DeviceWrite, DeviceRead, DeviceRun,
-// DeviceClock, DevicePassword, DeviceLanguage, DeviceSettings) is enabled; false for
+// DeviceClock, DevicePassword, DeviceLanguage, DeviceSettings, DeviceMonitor) is enabled; false for
 // any other command.
 bool LinkCommandEnabled(int command, const LinkViewState& state);
 

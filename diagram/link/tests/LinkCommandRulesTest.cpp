@@ -25,6 +25,7 @@ TEST(LinkCommandRules, EachCommandByTheViewsState)
         {cmd::DeviceRun, true, true, false, false, true},
         {cmd::DeviceClock, false, true, true, true, false},
         {cmd::DevicePassword, false, true, true, false, false},
+        {cmd::DeviceMonitor, false, true, true, false, false},
         {cmd::DeviceSettings, true, true, false, true, false},
         {cmd::DeviceStop, false, false, false, false, false},
     };

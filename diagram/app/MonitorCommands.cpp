@@ -1,0 +1,186 @@
+#include "diagram/app/MonitorCommands.h"
+
+#include "diagram/app/DorvikApplication.h"
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/SimulationController.h"
+#include "diagram/editor/LinkChecks.h"
+#include "diagram/link/DocumentLinkSettings.h"
+#include "diagram/link/RelayLink.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
+#include "diagram/view/DiagramWindow.h"
+
+#include <QTimer>
+
+namespace dorvik {
+
+MonitorCommands::MonitorCommands(DiagramWindow& child, MainWindow& frame, DorvikApplication& app, RelayLink& link,
+                                 DocumentLinkSettings& settings)
+    : QObject(&child), child_(child), frame_(frame), app_(app), link_(link), settings_(settings),
+      monitor_(link.session(), settings, child.Document().m_diagram, frame.Simulation(child)->Simulation(), *this,
+               *this)
+{
+}
+
+MonitorCommands::~MonitorCommands() = default;
+
+SimulationController& MonitorCommands::sim() { return *frame_.Simulation(child_); }
+
+void MonitorCommands::SetTimer(int id, int ms)
+{
+    QTimer*& t = timers_[id];
+    if (!t) {
+        t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    t->start(ms);
+}
+
+void MonitorCommands::KillTimer(int id)
+{
+    if (QTimer* t = Timer(id)) t->stop();
+}
+
+QTimer* MonitorCommands::Timer(int id) const
+{
+    const auto it = timers_.find(id);
+    return it == timers_.end() ? nullptr : it->second;
+}
+
+void MonitorCommands::OnTimer(int id)
+{
+    if (id == LinkTimer::Upload) {
+        KillTimer(id);
+        if (onUploadTick) onUploadTick();
+        link_.session().flags.m_bUploading = false;
+        SyncView();
+        return;
+    }
+    const bool repaint = monitor_.OnTimer(id);
+    SyncView();
+    if (!repaint) return;
+    // The I/O panel shows the states just read.
+    if (SimulationController* controller = SimulationController::Find(child_); controller && controller->IoPanel())
+        controller->IoPanel()->Refresh();
+    Repaint();
+}
+
+void MonitorCommands::SyncView()
+{
+    DiagramView& view = child_.View();
+    LinkSession& s = link_.session();
+    const bool served = s.BoundTo(settings_);
+    view.m_bMonitoring = monitor_.Monitoring();
+    view.m_bUploading = served && s.flags.m_bUploading;
+    view.m_bDownloading = served && s.flags.m_bDownloading;
+    view.m_bConnected = served && s.flags.m_bConnected;
+    // The clock switches follow the relay's clock while the link is up.
+    if (SimulationController* controller = SimulationController::Find(child_)) {
+        DiagramSimulation& simulation = controller->Simulation();
+        simulation.m_bConnected = view.m_bConnected;
+        simulation.m_bMonitoring = view.m_bMonitoring;
+        simulation.m_pRelayClock = monitor_.HasRelayClock() ? &monitor_.RelayClock() : nullptr;
+    }
+    if (onChanged) onChanged();
+}
+
+void MonitorCommands::OnDeviceRun()
+{
+    DiagramView& view = child_.View();
+    if (!view.m_bConnected && !view.m_bSimulating) sim().OnSimulation();
+    else if (view.m_bConnected && !view.m_bMonitoring) monitor_.OnDeviceMonitor();
+    SyncView();
+    Repaint();
+}
+
+void MonitorCommands::OnDeviceMonitor()
+{
+    monitor_.OnDeviceMonitor();
+    SyncView();
+    Repaint();
+}
+
+bool MonitorCommands::OnStop()
+{
+    if (child_.View().m_bConnected && !monitor_.StopRelay()) {
+        SyncView();
+        return false;
+    }
+    SyncView();
+    return true;
+}
+
+void MonitorCommands::OnLinkLost()
+{
+    if (monitor_.Monitoring()) monitor_.OnDeviceMonitor();
+    SyncView();
+}
+
+const CModelInfo* MonitorCommands::Model() const { return child_.Document().Model(); }
+
+void MonitorCommands::EnableMonitorMenus(bool enabled) { frame_.EnableMonitorMenus(enabled); }
+
+void MonitorCommands::ShowRunState(bool running)
+{
+    if (frame_.ActiveChild() == &child_)
+        frame_.SetStatusText(2, app_.strings().text(running ? StrStateRunning : StrStateEdit));
+}
+
+void MonitorCommands::OpenIoPanel()
+{
+    SimulationController& controller = sim();
+    // The view's flags first: the panel reads them as it opens.
+    child_.View().m_bMonitoring = true;
+    if (!controller.IoPanel() || !controller.IoPanel()->isVisible()) controller.OnPanelCommand(cmd::SimIoPanel);
+    if (SimIoPanel* panel = controller.IoPanel())
+        panel->Model().forceBit = [this](const std::string& label, int state) {
+            monitor_.ForceBit(label, state);
+            SyncView();
+        };
+}
+
+void MonitorCommands::DestroySimPanels()
+{
+    if (SimulationController* controller = SimulationController::Find(child_)) controller->DestroyPanels();
+}
+
+void MonitorCommands::Repaint() { child_.View().viewport()->update(); }
+
+bool MonitorCommands::CheckAllLinked() { return editor::CheckAllLinked(child_.Document().m_diagram); }
+
+bool MonitorCommands::PanelShown() const { return child_.View().m_bPanelMode; }
+
+bool MonitorCommands::Simulating() const { return child_.View().m_bSimulating; }
+
+void MonitorCommands::StopSimulation()
+{
+    if (child_.View().m_bSimulating) sim().OnSimulation();
+}
+
+void MonitorCommands::MonitorOn()
+{
+    if (!monitor_.Monitoring()) OnDeviceMonitor();
+}
+
+bool MonitorCommands::DiagramModified() const { return child_.Document().m_bModified != 0; }
+
+bool MonitorCommands::SaveAs() { return app_.OnFileSaveAs(child_); }
+
+void MonitorCommands::ClearDiagram()
+{
+    DiagramView& view = child_.View();
+    view.OnEditSelectAll();
+    view.OnEditDelete();
+    child_.Document().ResetUndoHistory();
+}
+
+void MonitorCommands::SetDocumentModel(int modelIndex, int station)
+{
+    settings_.AdoptDeviceModel(modelIndex);
+    settings_.SetStationNumber(station);
+    Repaint();
+}
+
+bool MonitorCommands::PromptPassword(PasswordPromptMode mode) { return link_.PromptPassword(&child_.View(), mode); }
+
+} // namespace dorvik

@@ -1,0 +1,144 @@
+// Run, Stop and Monitor of the Relay menu on the main window, connected to the virtual
+// relay through the port dialog; the online poll reading the relay's clock for the
+// simulation.
+#include "ShellFixture.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/SimulationController.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
+#include "diagram/view/DiagramWindow.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace dorvik;
+using Commands = std::vector<std::string>;
+
+namespace {
+
+class RelayRunStop : public ShellFixture {
+protected:
+    relaytest::VirtualRelay relay;
+    DiagramWindow* child = nullptr;
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 0, 0x10); });
+        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+        answer = 4;   // a diagram of model code 0x10
+        ASSERT_TRUE(app->InitInstance({}));
+        app->frame()->show();
+        child = app->frame()->Children().front();
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->OnOK();
+        });
+        trigger(cmd::DeviceConnect);
+        ASSERT_TRUE(child->View().m_bConnected);
+        relay.clearRecording();
+        messages.shown.clear();
+    }
+    void trigger(int command) { app->frame()->action(command)->trigger(); }
+    bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
+    bool fileMenuEnabled() { return app->frame()->menuBar()->actions().at(0)->isEnabled(); }
+    QString runState() { return app->frame()->paneText(2); }
+    QString text(int id) { return QString::fromStdString(app->strings().text(id)); }
+    bool received(const std::string& command)
+    {
+        const Commands c = relay.receivedCommands();
+        return std::find(c.begin(), c.end(), command) != c.end();
+    }
+};
+
+} // namespace
+
+TEST_F(RelayRunStop, RunMonitorsTheRelayAndStopEndsIt)
+{
+    EXPECT_TRUE(enabled(cmd::DeviceRun));
+    EXPECT_TRUE(enabled(cmd::DeviceMonitor));
+    trigger(cmd::DeviceRun);
+    DiagramView& view = child->View();
+    EXPECT_TRUE(view.m_bMonitoring);
+    EXPECT_TRUE(relay.state().running);
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "MR", "RU"}));
+    EXPECT_FALSE(enabled(cmd::DeviceRun));
+    EXPECT_FALSE(enabled(cmd::Simulation));
+    EXPECT_TRUE(app->frame()->action(cmd::DeviceMonitor)->isChecked());
+    EXPECT_FALSE(fileMenuEnabled());
+    EXPECT_TRUE(runState().contains(text(StrStateRunning)));
+
+    // A second later the polls run from the window's timers.
+    relay.clearRecording();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received("CR"); }, 5000));
+
+    trigger(cmd::DeviceStop);
+    EXPECT_FALSE(view.m_bMonitoring);
+    EXPECT_FALSE(relay.state().running);
+    EXPECT_TRUE(received("ST"));
+    EXPECT_TRUE(fileMenuEnabled());
+    EXPECT_TRUE(enabled(cmd::DeviceRun));
+    EXPECT_FALSE(app->frame()->action(cmd::DeviceMonitor)->isChecked());
+    EXPECT_TRUE(runState().contains(text(StrStateEdit)));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Monitor toggles the same way.
+    trigger(cmd::DeviceMonitor);
+    EXPECT_TRUE(view.m_bMonitoring);
+    trigger(cmd::DeviceMonitor);
+    EXPECT_FALSE(view.m_bMonitoring);
+    EXPECT_FALSE(relay.state().running);
+}
+
+TEST_F(RelayRunStop, ARefusedRunOrStopIsShownAndTheStateStays)
+{
+    relay.injectFault("RU", relaytest::RelayFault::refuse('2', 3));
+    trigger(cmd::DeviceRun);
+    EXPECT_FALSE(child->View().m_bMonitoring);
+    EXPECT_TRUE(fileMenuEnabled());
+    EXPECT_TRUE(enabled(cmd::DeviceRun));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 62160);
+
+    // Stop of a connected relay not monitored sends "ST"; refused, the status stays.
+    trigger(cmd::DeviceRun);
+    ASSERT_TRUE(child->View().m_bMonitoring);
+    messages.shown.clear();
+    relay.injectFault("ST", relaytest::RelayFault::refuse('2', 3));
+    trigger(cmd::DeviceStop);
+    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(relay.state().running);
+    EXPECT_TRUE(runState().contains(text(StrStateRunning)));
+    EXPECT_FALSE(fileMenuEnabled());
+    ASSERT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(RelayRunStop, TheOnlinePollHandsTheRelayClockToTheSimulation)
+{
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.clock.weekday = 3;
+        d.state.clock.hour = 7;
+        d.state.clock.minute = 45;
+    });
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_NE(sim, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim->Simulation().m_pRelayClock != nullptr; }, 5000));
+    EXPECT_TRUE(sim->Simulation().m_bConnected);
+    const ClockReading& c = *sim->Simulation().m_pRelayClock;
+    EXPECT_EQ(c.weekday, 3);
+    EXPECT_EQ(c.hour, 7);
+    EXPECT_EQ(c.minute, 45);
+    EXPECT_TRUE(received("BR"));
+    EXPECT_FALSE(received("CR"));   // not monitoring: the clock alone
+}

@@ -1,0 +1,738 @@
+#include "diagram/link/Monitoring.h"
+
+#include "diagram/link/DeviceModelCheck.h"
+#include "diagram/link/LinkTexts.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/ModelInfo.h"
+
+#include <stdexcept>
+
+namespace dorvik {
+
+using relaylink::DeviceCommand;
+using relaylink::ExchangeResult;
+namespace Op = relaylink::ExchangeOp;
+
+namespace {
+
+int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A decimal number of `count` characters of `data` from `at`; -1 unless every one is a
+// digit (leading blanks allowed when `blanks`) and the field lies inside the data.
+int number(std::string_view data, std::size_t at, std::size_t count, bool blanks = false)
+{
+    if (at + count > data.size()) return -1;
+    int v = 0;
+    bool any = false;
+    for (char c : data.substr(at, count)) {
+        if (c == ' ' && blanks && !any) continue;
+        if (digit(c) < 0) return -1;
+        v = v * 10 + digit(c);
+        any = true;
+    }
+    return any ? v : -1;
+}
+
+// Reply byte `b` is data index b - 7.
+constexpr std::size_t at(int replyByte) { return static_cast<std::size_t>(replyByte - 7); }
+
+float timeBaseFactor(int base) { return base == 0 ? 0.01f : base == 1 ? 0.1f : 1.0f; }
+
+// The relay's block code of the blocks whose presets it reads.
+char blockCode(int type)
+{
+    switch (type) {
+    case 20: return 'T';
+    case 21: return 'C';
+    case 22: return 'R';
+    case 23: return 'G';
+    default: return '\0';
+    }
+}
+
+// The block number of a "B" label: "B01".."B99"; -1 for any other label.
+int blockNumber(const std::string& label)
+{
+    if (label.size() != 3 || label[0] != 'B') return -1;
+    const int n = number(label, 1, 2);
+    return n >= 1 && n <= 99 ? n : -1;
+}
+
+bool unlock(LinkSession& s, TransferPreambleHost& host)
+{
+    const std::optional<bool> accepted = DecodeAnswer<bool>(
+        s, s.Exchange(BuildPasswordFrame(s.g_nIdNumber, s.Settings().Password())), DecodePasswordReply);
+    if (!accepted) return false;
+    if (*accepted) return true;
+    if (host.PromptPassword(PasswordPromptMode::Read)) return true;
+    s.ShowMessage(StrWrongPassword);
+    return false;
+}
+
+// Raises a flag for a scope and gives it back its value after.
+struct Busy {
+    bool& flag;
+    bool was;
+    explicit Busy(bool& f) : flag(f), was(f) { flag = true; }
+    ~Busy() { flag = was; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+} // namespace
+
+int MonitorLabelNumber(std::string_view label)
+{
+    if (label.empty()) return -1;
+    const char last = label.back();
+    if (last >= 'A' && last <= 'F') return last - 'A' + 10;
+    if (label.size() < 2) return -1;
+    return number(label, label.size() - 2, 2);
+}
+
+std::array<int, 101> DecodeBlockBits(std::string_view digits)
+{
+    std::array<int, 101> bits{};
+    int block = 1;
+    for (char c : digits) {
+        const int v = hexValue(c);
+        if (v < 0) continue;
+        for (int k = 0; k < 4 && block <= 100; ++k, ++block) bits[static_cast<std::size_t>(block)] = (v >> k) & 1;
+    }
+    return bits;
+}
+
+LinkFrame BuildStateReadFrame(int station, char kind, int op)
+{
+    const auto id = relaylink::IdNumber::fromInt(station);
+    if (!id || op < Op::StateReadB || op > Op::StateRead12) throw std::invalid_argument("state read out of range");
+    return {relaylink::DeviceFrame(*id, DeviceCommand::CmdStateRead, std::string{kind, 'F', 'F'}), op};
+}
+
+LinkFrame BuildValueReadFrame(int station, char kind, int number, int op)
+{
+    const auto id = relaylink::IdNumber::fromInt(station);
+    if (!id || number < 1 || number > 15) throw std::invalid_argument("value read out of range");
+    return {relaylink::DeviceFrame(*id, DeviceCommand::CmdValueRead, std::string{kind, '0', HexDigit(number)}), op};
+}
+
+LinkFrame BuildForceFrame(int station, const std::string& label, int state)
+{
+    const auto id = relaylink::IdNumber::fromInt(station);
+    if (!id || label.size() < 3) throw std::invalid_argument("forced bit out of range");
+    return {relaylink::DeviceFrame(*id, DeviceCommand::CmdStateWrite, label.substr(0, 3) + (state != 0 ? '1' : '0')),
+            Op::StateWrite};
+}
+
+DiagramMonitor::DiagramMonitor(LinkSession& session, const DiagramLinkSettings& settings, Diagram& diagram,
+                               DiagramSimulation& sim, MonitorHost& host, TransferPreambleHost& steps)
+    : s_(session), settings_(settings), diagram_(diagram), sim_(sim), host_(host), steps_(steps)
+{
+}
+
+void DiagramMonitor::SetMonitoring(bool on)
+{
+    m_bMonitoring = on;
+    if (Served()) s_.flags.m_bMonitoring = on;
+}
+
+void DiagramMonitor::SetPictures(int simulating, int monitoring)
+{
+    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
+        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        b.m_bSimulating = simulating;
+        b.m_bMonitoring = monitoring;
+    }
+    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) {
+        CWire& w = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        w.m_bSimulating = simulating;
+        w.m_bMonitoring = monitoring;
+    }
+}
+
+void DiagramMonitor::OnDeviceMonitor()
+{
+    if (!Served()) return;
+    const Busy busy(busy_);
+    if (m_bMonitoring) MonitorOff();
+    else MonitorOn();
+}
+
+void DiagramMonitor::MonitorOn()
+{
+    LinkHost& timers = s_.Host();
+    DiagramLinkSettings& doc = s_.Settings();
+    if (steps_.Simulating()) steps_.StopSimulation();
+    host_.EnableMonitorMenus(false);
+    bool timersStopped = false;
+    bool picturesSet = false;
+    // A command that ends early leaves the view as it was: menus, online poll, flags.
+    const auto fail = [&] {
+        s_.flags.m_bUploading = false;
+        if (picturesSet) SetPictures(0, 0);
+        host_.EnableMonitorMenus(true);
+        if (timersStopped && s_.flags.m_bConnected) timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+        host_.MonitorStateChanged();
+    };
+
+    s_.g_nIdNumber = doc.StationNumber();
+    const std::optional<SystemReply> system = ReadRelaySystem(s_);
+    if (!system) return fail();
+    if (system->editMode != '1') {
+        s_.ShowMessage(StrNotReadable);
+        return fail();
+    }
+    const std::optional<ModelReply> model = ReadRelayModel(s_);
+    if (!model) return fail();
+    timers.KillTimer(LinkTimer::Poll);
+    timersStopped = true;
+
+    if (uploadAvailable && s_.Confirm(StrReadFirst)) {
+        if (model->passwordSet && !unlock(s_, steps_)) return fail();
+        s_.flags.m_bUploading = true;
+        if (steps_.DiagramModified() && s_.Confirm(StrSaveFirst) && !steps_.SaveAs()) {
+            // Not saved: the diagram stays as it is and the relay is not monitored.
+            return fail();
+        }
+        steps_.ClearDiagram();
+        s_.m_nDeviceModel = CheckDeviceModel(model->modelCode, doc.ModelCode(), s_.m_nDeviceModel).modelIndex;
+        steps_.SetDocumentModel(s_.m_nDeviceModel, doc.StationNumber());
+        host_.Repaint();
+        timers.SetTimer(LinkTimer::Upload, LinkTimerMore::UploadStartMs);
+    } else {
+        SetPictures(0, 1);
+        picturesSet = true;
+    }
+    doc.SetLanguage(system->language);
+    SystemSettings settings = doc.System();
+    settings.m_bSysOption2 = system->settings.m_bSysOption2;
+    doc.SetSystem(settings);
+    if (s_.flags.m_bUploading) {
+        // The upload runs whole within its own tick; the relay starts after it.
+        timers.SetTimer(MonitorTimer::RunFrame, MonitorTimer::RunFrameMs);
+    } else if (!s_.Exchange(BuildRunFrame(s_.g_nIdNumber)).answered()) {
+        // Not started (the refusal or silence is reported): nothing changes.
+        return fail();
+    }
+    m_bDeviceRun = true;
+    host_.OpenIoPanel();
+    SetMonitoring(true);
+    timers.SetTimer(MonitorTimer::Start, MonitorTimer::StartMs);
+    host_.ShowRunState(true);
+    host_.MonitorStateChanged();
+}
+
+void DiagramMonitor::EndMonitorState()
+{
+    LinkHost& timers = s_.Host();
+    host_.EnableMonitorMenus(true);
+    SetMonitoring(false);
+    m_bDeviceRun = false;
+    // The online poll (timer 6) goes on reading the clock; a start that has not yet
+    // begun the polls must not begin them now.
+    for (int id : {MonitorTimer::Values, MonitorTimer::Parameters, MonitorTimer::Start, MonitorTimer::RunFrame})
+        timers.KillTimer(id);
+    host_.DestroySimPanels();
+    sim_.m_io.Clear();
+}
+
+void DiagramMonitor::ClearRunValues()
+{
+    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
+        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        b.m_nValue = 0;
+        if (auto* t = dynamic_cast<CTimer*>(&b)) t->m_fCurrent1 = t->m_fCurrent2 = 0.0f;
+        if (auto* c = dynamic_cast<CCounter*>(&b)) c->m_nCount = 0;
+        if (auto* g = dynamic_cast<CComparator*>(&b)) g->m_fCurrent1 = g->m_fCurrent2 = 0.0f;
+    }
+    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_nValue = 0;
+}
+
+void DiagramMonitor::MonitorOff()
+{
+    if (steps_.Simulating()) steps_.StopSimulation();
+    if (!s_.flags.m_bLinkLost && !s_.Exchange(BuildStopFrame(s_.g_nIdNumber)).answered()) {
+        // The relay did not stop (reported): it still runs and is still monitored,
+        // unless the link went meanwhile and left monitor mode already.
+        host_.MonitorStateChanged();
+        return;
+    }
+    if (!m_bMonitoring) return;   // the link went while "ST" was under way and ended it
+    EndMonitorState();
+    host_.ShowRunState(false);
+    ClearRunValues();
+    SetPictures(0, 0);
+    host_.MonitorStateChanged();
+}
+
+void DiagramMonitor::LeaveMonitor()
+{
+    if (steps_.Simulating()) steps_.StopSimulation();
+    if (m_bMonitoring) {
+        EndMonitorState();
+        ClearRunValues();
+        SetPictures(0, 0);
+    }
+    host_.MonitorStateChanged();
+}
+
+bool DiagramMonitor::StopRelay()
+{
+    if (!Served()) return false;
+    if (m_bMonitoring) {
+        OnDeviceMonitor();
+        return !m_bMonitoring;
+    }
+    const Busy busy(busy_);
+    return s_.Exchange(BuildStopFrame(s_.g_nIdNumber)).answered();
+}
+
+bool DiagramMonitor::OnTimer(int id)
+{
+    if (busy_ || !Served()) return false;
+    const Busy busy(busy_);
+    LinkHost& timers = s_.Host();
+    bool repaint = false;
+    switch (id) {
+    case LinkTimer::Poll: OnlineStep(repaint); break;
+    case MonitorTimer::RunFrame:
+        timers.KillTimer(MonitorTimer::RunFrame);
+        s_.Exchange(BuildRunFrame(s_.g_nIdNumber));
+        break;
+    case MonitorTimer::Start:
+        timers.KillTimer(MonitorTimer::Start);
+        timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+        timers.SetTimer(MonitorTimer::Values, MonitorTimer::ValuesMs);
+        timers.SetTimer(MonitorTimer::Parameters, MonitorTimer::ParametersMs);
+        break;
+    case MonitorTimer::Values:
+        if (!m_bMonitoring) break;
+        PollAnalogValues();
+        repaint = true;
+        break;
+    case MonitorTimer::Parameters:
+        if (!m_bMonitoring) break;
+        PollBlockValues();
+        repaint = true;
+        break;
+    default: break;
+    }
+    return repaint;
+}
+
+void DiagramMonitor::ReadClock()
+{
+    if (!s_.ReadDeviceClock()) return;
+    const DeviceClock& c = s_.g_clock;
+    relayClock_ = ClockReading{c.g_nRtcYear, c.g_nRtcMonth, c.g_nRtcDay, c.g_nRtcWeekday, c.g_nRtcHour, c.g_nRtcMinute};
+    hasRelayClock_ = true;
+}
+
+void DiagramMonitor::OnlineStep(bool& repaint)
+{
+    if (s_.flags.m_bConnected && !s_.flags.m_bUploading && !s_.flags.m_bDownloading) ReadClock();
+    if (!m_bMonitoring || s_.flags.m_bUploading) return;
+    PollBitStates();
+    if (!m_bMonitoring) {
+        repaint = true;
+        return;
+    }
+    sim_.UpdateLinkBlocks();
+    // What the view shows follows the states just read.
+    sim_.UpdateSplitBlocks();
+    DeriveWires();
+    repaint = true;
+}
+
+void DiagramMonitor::DeriveWires()
+{
+    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) {
+        CWire& w = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        const CPin* start = diagram_.m_linkList.FindLastById(w.m_nStartPin);
+        const int from = diagram_.m_blockList.FindLabel(w.m_strFrom);
+        // Analog and high-speed sources and the value outputs of timers and counters
+        // carry numbers, not states.
+        if (from < 0 || w.m_strFrom.find("Ai") != std::string::npos || w.m_strFrom.find("HS-I") != std::string::npos
+            || (start && start->PinNumber != "0")) {
+            w.m_nValue = 0;
+            continue;
+        }
+        w.m_nValue = diagram_.m_blockList.At(from)->m_nValue;
+    }
+}
+
+bool DiagramMonitor::Bad(const std::string& field)
+{
+    s_.ReportProtocolError(field);
+    return false;
+}
+
+std::optional<std::string> DiagramMonitor::ReadRowData(char kind, int op, std::size_t items)
+{
+    const LinkOutcome o = s_.Exchange(BuildStateReadFrame(s_.g_nIdNumber, kind, op));
+    if (!o.answered()) return std::nullopt;
+    const std::string_view d = o.reply.data();
+    const std::string field = std::string("state of the ") + kind + " items";
+    if (d.size() < items) {
+        Bad(field);
+        return std::nullopt;
+    }
+    const std::string row(d.substr(0, items));
+    if (kind != 'B' && row.find_first_not_of("01") != std::string::npos) {
+        Bad(field);
+        return std::nullopt;
+    }
+    return row;
+}
+
+bool DiagramMonitor::ReadRow(char kind, int op, int row, std::size_t items)
+{
+    const auto data = ReadRowData(kind, op, items);
+    if (!data) return false;
+    m_monitorBits[static_cast<std::size_t>(row)] = *data;
+    return true;
+}
+
+bool DiagramMonitor::PollBitStates()
+{
+    const std::optional<ModelReply> model = ReadRelayModel(s_);
+    if (!model) return false;
+    if (!model->running) {
+        // The relay was stopped: monitoring ends as the command ends it.
+        MonitorOff();
+        return false;
+    }
+    const std::optional<std::string> blocks = ReadRowData('B', Op::StateReadB, 25);
+    if (!blocks) return false;
+
+    // Rows are kept only when the whole poll read well, so the view never mixes polls.
+    const std::array<std::string, MonitorBitRows> before = m_monitorBits;
+    struct RowRead {
+        char kind;
+        int op;
+        int row;
+        std::size_t items;
+    };
+    std::vector<RowRead> reads = {
+        {'I', Op::StateRead12, RowI, 12}, {'Q', Op::StateRead8, RowQ, 8},   {'M', Op::StateRead15, RowM, 15},
+        {'N', Op::StateRead15, RowN, 15}, {'H', Op::StateRead15, RowH, 15}, {'X', Op::StateRead12, RowX, 12},
+        {'Y', Op::StateRead12, RowY, 12},
+    };
+    const CModelInfo* info = host_.Model();
+    if (info && info->m_nLinks > 0) reads.push_back({'L', Op::StateRead8, RowL, 8});
+    if (info && info->m_nShift > 0) reads.push_back({'S', Op::StateRead8, RowS, 8});
+    if (info && info->m_nPwm > 0) reads.push_back({'P', Op::StateReadP, RowP, 1});
+    for (const RowRead& r : reads) {
+        if (!ReadRow(r.kind, r.op, r.row, r.items)) {
+            m_monitorBits = before;
+            return false;
+        }
+    }
+    std::optional<int> pwmSetting;
+    if (info && info->m_nPwm > 0) {
+        std::string data;
+        const Read read = ReadValue('P', 1, Op::PwmValuesRead, data);
+        if (read == Read::End) {
+            m_monitorBits = before;
+            return false;
+        }
+        if (read == Read::Good) {
+            const int d = data.empty() ? -1 : digit(data[0]);
+            if (d < 0 || d > 8) {
+                m_monitorBits = before;
+                return Bad("PWM setting");
+            }
+            pwmSetting = d - 1;
+        }
+    }
+    ApplyBitStates(DecodeBlockBits(*blocks), pwmSetting);
+    return true;
+}
+
+void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::optional<int> pwmSetting)
+{
+    const auto state = [this](int row, int n) -> std::optional<int> {
+        const std::string& r = m_monitorBits[static_cast<std::size_t>(row)];
+        if (n < 1 || static_cast<std::size_t>(n) > r.size()) return std::nullopt;
+        return r[static_cast<std::size_t>(n - 1)] - '0';
+    };
+    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
+        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        int row = -1;
+        switch (b.m_nType) {
+        case 2: row = RowI; break;
+        case 5: row = RowQ; break;
+        case 6: row = RowX; break;
+        case 7: row = RowY; break;
+        case 8: row = RowM; break;
+        case 9: row = RowN; break;
+        case 10: row = RowH; break;
+        case 11: row = RowP; break;
+        case 12: row = RowS; break;
+        case 13: row = RowL; break;
+        case 14: b.m_nValue = 1; continue;
+        case 15: b.m_nValue = 0; continue;
+        case 3:
+        case 4: continue;
+        default: break;
+        }
+        if (row >= 0) {
+            if (const auto v = state(row, MonitorLabelNumber(b.m_strLabel))) b.m_nValue = *v;
+            if (auto* p = dynamic_cast<CPWM*>(&b); p && pwmSetting) p->m_nSetting = *pwmSetting;
+            continue;
+        }
+        if (!b.m_strLabel.empty() && b.m_strLabel[0] == 'B') {
+            const int n = number(b.m_strLabel, 1, b.m_strLabel.size() - 1);
+            if (n >= 1 && n <= 100) b.m_nValue = blockBits[static_cast<std::size_t>(n)];
+        }
+    }
+    SimIoArrays& io = sim_.m_io;
+    for (int n = 1; n <= 15; ++n) {
+        const auto copy = [&](int kind, int row) {
+            if (int* e = io.Entry(kind, n))
+                if (const auto v = state(row, n)) *e = *v;
+        };
+        copy(0, RowI);
+        copy(1, RowX);
+        copy(2, RowQ);
+        copy(3, RowY);
+        copy(4, RowM);
+        copy(5, RowN);
+    }
+}
+
+DiagramMonitor::Read DiagramMonitor::ReadValue(char kind, int number, int op, std::string& data)
+{
+    const LinkOutcome o = s_.Exchange(BuildValueReadFrame(s_.g_nIdNumber, kind, number, op));
+    if (!o.answered()) return Read::End;
+    if (o.result == ExchangeResult::Skipped) return Read::Skip;
+    data.assign(o.reply.data());
+    return Read::Good;
+}
+
+bool DiagramMonitor::PollAnalogValues()
+{
+    std::string data;
+    switch (ReadValue('G', 1, Op::AnalogValuesRead, data)) {
+    case Read::End: return false;
+    case Read::Skip: break;
+    case Read::Good: {
+        std::array<float, 8> volts{};
+        for (std::size_t k = 0; k < volts.size(); ++k) {
+            const int v = number(data, 4 * k, 4);
+            if (v < 0) return Bad("analog input " + std::to_string(k + 1));
+            volts[k] = static_cast<float>(v) * 0.01f;
+        }
+        diagram_.m_fAnalog = volts;
+        break;
+    }
+    }
+    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
+        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        if (auto* a = dynamic_cast<CAinput*>(&b)) {
+            const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
+            if (n < 1 || n > 8) continue;
+            // The working value too: what a comparator fed by this input reads.
+            a->m_fValue = a->m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
+        } else if (auto* t = dynamic_cast<CTimer*>(&b)) {
+            const int numbers[2] = {t->m_nTimerNo1, t->m_nTimerNo2};
+            const int bases[2] = {t->m_nTimeBase1, t->m_nTimeBase2};
+            float* current[2] = {&t->m_fCurrent1, &t->m_fCurrent2};
+            for (int k = 0; k < (t->m_nMode == 6 ? 2 : 1); ++k) {
+                if (numbers[k] < 1 || numbers[k] > 15) break;
+                const Read r = ReadValue('T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2, data);
+                if (r == Read::End) return false;
+                if (r == Read::Skip) break;
+                const int v = number(data, at(8), 4);
+                if (v < 0) return Bad("current value of " + b.m_strLabel);
+                *current[k] = static_cast<float>(v) * timeBaseFactor(bases[k]);
+            }
+        } else if (auto* c = dynamic_cast<CCounter*>(&b)) {
+            if (c->m_nCounterNo < 1 || c->m_nCounterNo > 15) continue;
+            const int op = c->m_nMode == 7 ? Op::CounterValueReadLong : Op::CounterValueRead;
+            const Read r = ReadValue('C', c->m_nCounterNo, op, data);
+            if (r == Read::End) return false;
+            if (r == Read::Skip) continue;
+            // A short reply holds the count alone; a long one the gate time first.
+            const bool shortReply = data.size() == 6;
+            const int count = number(data, shortReply ? at(7) : at(11), 6);
+            const int gate = shortReply ? 0 : number(data, at(7), 4);
+            if (count < 0) return Bad("count of " + b.m_strLabel);
+            if (gate < 0) return Bad("gate time of " + b.m_strLabel);
+            if (c->m_nMode == 7 && !shortReply) c->m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
+            c->m_nCount = count;
+        } else if (auto* g = dynamic_cast<CComparator*>(&b)) {
+            const int ax = sim_.GetValueInput(b.m_strLabel, 2, 4);
+            if (ax == -1) continue;
+            g->m_fCurrent1 = static_cast<float>(ax) * 0.01f;
+            if (g->m_nMode > 2) continue;
+            const int ay = sim_.GetValueInput(b.m_strLabel, 3, 4);
+            if (ay == -1) continue;
+            g->m_fCurrent2 = static_cast<float>(ay) * 0.01f;
+        }
+    }
+    return true;
+}
+
+DiagramMonitor::Read DiagramMonitor::ReadBlock(const CItemBase& block, int mode, std::string& data)
+{
+    const int n = blockNumber(block.m_strLabel);
+    if (n < 0) return Read::Skip;
+    const LinkOutcome o = s_.Exchange(BuildBlockReadFrame(s_.g_nIdNumber, n));
+    if (!o.answered()) return Read::End;
+    if (o.result == ExchangeResult::EmptySlot) return Read::Skip;   // the relay has no such block
+    data.assign(o.reply.data());
+    // The reply must describe this very block as the diagram holds it, or its fields
+    // stand elsewhere.
+    if (data.size() < 6 || data.compare(0, 3, block.m_strLabel) != 0 || data[3] != '1'
+        || data[4] != blockCode(block.m_nType) || data[5] != static_cast<char>('1' + mode)) {
+        Bad("block record of " + block.m_strLabel);
+        return Read::End;
+    }
+    return Read::Good;
+}
+
+bool DiagramMonitor::PollTimerPresets(CTimer& t, int)
+{
+    std::string data;
+    const float f1 = timeBaseFactor(t.m_nTimeBase1), f2 = timeBaseFactor(t.m_nTimeBase2);
+    if (t.m_nMode == 6) {
+        int p1 = sim_.GetValueInput(t.m_strLabel, 2, 4);
+        int p2 = sim_.GetValueInput(t.m_strLabel, 3, 4);
+        if (p1 == -1 || p2 == -1) {
+            const Read r = ReadBlock(t, t.m_nMode, data);
+            if (r != Read::Good) return r == Read::Skip;
+            if (p1 == -1) p1 = number(data, at(21), 4);
+            if (p2 == -1) p2 = number(data, at(26), 4);
+            if (p1 < 0 || p2 < 0) return Bad("preset of " + t.m_strLabel);
+        }
+        t.m_fPreset1 = static_cast<float>(p1) * f1;
+        t.m_fPreset2 = static_cast<float>(p2) * f2;
+        return true;
+    }
+    const int pin = t.m_nMode == 0 || t.m_nMode == 4 ? 2 : 3;
+    int p = sim_.GetValueInput(t.m_strLabel, pin, 4);
+    if (p == -1) {
+        const Read r = ReadBlock(t, t.m_nMode, data);
+        if (r != Read::Good) return r == Read::Skip;
+        p = number(data, at(24), 4);
+        if (p < 0) return Bad("preset of " + t.m_strLabel);
+    }
+    t.m_fPreset1 = static_cast<float>(p) * f1;
+    return true;
+}
+
+bool DiagramMonitor::PollCounterPresets(CCounter& c, int)
+{
+    std::string data;
+    if (c.m_nMode != 7) {
+        int p = sim_.GetValueInput(c.m_strLabel, 4, 6);
+        if (p == -1) {
+            const Read r = ReadBlock(c, c.m_nMode, data);
+            if (r != Read::Good) return r == Read::Skip;
+            p = number(data, at(24), 6);
+            if (p < 0) return Bad("preset of " + c.m_strLabel);
+        }
+        c.m_nPreset = p;
+        return true;
+    }
+    int fixed = sim_.GetValueInput(c.m_strLabel, 3, 4);
+    int upper = sim_.GetValueInput(c.m_strLabel, 4, 6);
+    int lower = sim_.GetValueInput(c.m_strLabel, 5, 6);
+    if (fixed == -1 || upper == -1 || lower == -1) {
+        const Read r = ReadBlock(c, c.m_nMode, data);
+        if (r != Read::Good) return r == Read::Skip;
+        if (fixed == -1) fixed = number(data, at(21), 5, true);
+        if (upper == -1) upper = number(data, at(26), 6);
+        if (lower == -1) lower = number(data, at(32), 6);
+        if (fixed < 0) return Bad("fixed time of " + c.m_strLabel);
+        if (upper < 0) return Bad("upper limit of " + c.m_strLabel);
+        if (lower < 0) return Bad("lower limit of " + c.m_strLabel);
+    }
+    c.m_fFixedTime = static_cast<float>(fixed) * 0.01f;
+    c.m_nUpper = upper;
+    c.m_nLower = lower;
+    return true;
+}
+
+bool DiagramMonitor::PollClockSwitch(CRTC& rtc, int)
+{
+    std::string data;
+    const Read r = ReadBlock(rtc, rtc.m_nMode, data);
+    if (r != Read::Good) return r == Read::Skip;
+    int v[6];
+    for (int k = 0; k < 6; ++k) v[k] = number(data, at(18 + 2 * k), 2);
+    const auto in = [](int x, int lo, int hi) { return x >= lo && x <= hi; };
+    if (rtc.m_nMode == 2) {
+        if (!in(v[0], 0, 99) || !in(v[1], 0, 99)) return Bad("year of " + rtc.m_strLabel);
+        if (!in(v[2], 1, 12) || !in(v[4], 1, 12)) return Bad("month of " + rtc.m_strLabel);
+        if (!in(v[3], 1, 31) || !in(v[5], 1, 31)) return Bad("day of " + rtc.m_strLabel);
+        rtc.m_strOnYear = std::to_string(v[0]);
+        rtc.m_strOffYear = std::to_string(v[1]);
+        rtc.m_nOnMonth = v[2];
+        rtc.m_nOnDay = v[3];
+        rtc.m_nOffMonth = v[4];
+        rtc.m_nOffDay = v[5];
+        return true;
+    }
+    if (!in(v[0], 0, 6) || !in(v[1], 0, 6)) return Bad("weekday of " + rtc.m_strLabel);
+    if (!in(v[2], 0, 23) || !in(v[4], 0, 23)) return Bad("hour of " + rtc.m_strLabel);
+    if (!in(v[3], 0, 59) || !in(v[5], 0, 59)) return Bad("minute of " + rtc.m_strLabel);
+    rtc.m_nDayFrom = v[0];
+    rtc.m_nDayTo = v[1];
+    rtc.m_nOnHour = v[2];
+    rtc.m_nOnMinute = v[3];
+    rtc.m_nOffHour = v[4];
+    rtc.m_nOffMinute = v[5];
+    return true;
+}
+
+bool DiagramMonitor::PollComparatorRef(CComparator& g, int)
+{
+    int ref = sim_.GetValueInput(g.m_strLabel, g.m_nMode <= 2 ? 4 : 3, 4);
+    if (ref == -1) {
+        std::string data;
+        const Read r = ReadBlock(g, g.m_nMode, data);
+        if (r != Read::Good) return r == Read::Skip;
+        ref = number(data, at(24), 4);
+        if (ref < 0) return Bad("reference of " + g.m_strLabel);
+    }
+    g.m_fReference = static_cast<float>(ref) * 0.01f;
+    return true;
+}
+
+bool DiagramMonitor::PollBlockValues()
+{
+    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
+        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        bool ok = true;
+        if (auto* t = dynamic_cast<CTimer*>(&b)) ok = PollTimerPresets(*t, 0);
+        else if (auto* c = dynamic_cast<CCounter*>(&b)) ok = PollCounterPresets(*c, 0);
+        else if (auto* r = dynamic_cast<CRTC*>(&b)) ok = PollClockSwitch(*r, 0);
+        else if (auto* g = dynamic_cast<CComparator*>(&b)) ok = PollComparatorRef(*g, 0);
+        if (!ok) return false;
+        if (!m_bMonitoring) return false;   // the link went during the poll
+    }
+    return true;
+}
+
+bool DiagramMonitor::ForceBit(const std::string& label, int state)
+{
+    if (!Served() || label.size() < 3) return false;
+    const Busy busy(busy_);
+    LinkHost& timers = s_.Host();
+    timers.KillTimer(LinkTimer::Poll);
+    const bool ok = s_.Exchange(BuildForceFrame(s_.g_nIdNumber, label, state)).answered();
+    // The online poll goes on while the link stands, whether or not the relay took it.
+    if (s_.flags.m_bConnected) timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+    return ok;
+}
+
+} // namespace dorvik

@@ -1,0 +1,170 @@
+#pragma once
+// Monitoring a running relay: the diagram shows what the relay does. Monitor on reads
+// the relay's settings and model, offers to read its program first, starts it, and
+// after a second starts three polls from the link view's timers: the states of blocks
+// and I/O items (timer 6, 400 ms), the analog inputs and the current values of timers
+// and counters (timer 100, 800 ms) and the presets the relay uses (timer 101, 4000 ms).
+// Every reply field is checked before anything is stored: a field out of range is a
+// reported protocol error that ends the poll until its next tick, and the blocks keep
+// what they had. Timer 6 also reads the relay's clock while the link is up, which the
+// clock switches of the simulation then follow.
+#include "diagram/link/TransferPreambles.h"
+#include "diagram/sim/DiagramSimulation.h"
+#include "diagram/sim/SimClock.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dorvik {
+
+class CModelInfo;
+
+// The numbered timers of the link view that monitoring runs.
+namespace MonitorTimer {
+inline constexpr int RunFrame = 13;       // one-shot: "RU" after the upload
+inline constexpr int Start = 15;          // one-shot: the polls begin
+inline constexpr int Values = 100;
+inline constexpr int Parameters = 101;
+inline constexpr int RunFrameMs = 400;
+inline constexpr int StartMs = 1000;
+inline constexpr int ValuesMs = 800;
+inline constexpr int ParametersMs = 4000;
+} // namespace MonitorTimer
+
+inline constexpr int StrReadFirst = 62147;   // read the relay's program before monitoring it?
+
+// What monitoring needs of the diagram's window beyond the link and the transfer steps.
+class MonitorHost {
+public:
+    virtual ~MonitorHost() = default;
+    // The current model (its counts of data links, shift registers and PWM blocks).
+    virtual const CModelInfo* Model() const = 0;
+    // The top-level menus that monitoring greys (the file and simulation menus).
+    virtual void EnableMonitorMenus(bool enabled) = 0;
+    // Status pane 2: running (monitoring) or edit.
+    virtual void ShowRunState(bool running) = 0;
+    // The simulation I/O panel opens; the simulation panels close.
+    virtual void OpenIoPanel() = 0;
+    virtual void DestroySimPanels() = 0;
+    // The monitor or run state changed: the view's flags, the commands, a repaint.
+    virtual void MonitorStateChanged() = 0;
+    virtual void Repaint() = 0;
+};
+
+// Reply rows of the state reads, by item kind; a row holds one '0'/'1' per item.
+enum MonitorBitRow : int {
+    RowX = 1, RowY = 2, RowQ = 3, RowI = 4, RowP = 5, RowM = 6, RowN = 7, RowH = 8, RowL = 9, RowS = 10,
+    MonitorBitRows = 11,
+};
+
+// The number in a block's label as the relay numbers its items: a last character 'A'
+// to 'F' gives 10 to 15, else the number of the last two characters; -1 when there is
+// none.
+int MonitorLabelNumber(std::string_view label);
+
+// The 100 block bits of a "CRBFF" reply's 25 digits: digit k gives blocks 4k+1 to 4k+4
+// from its bit 0 to bit 3; a character that is not a hex digit is passed over without
+// using up block numbers. Element 0 is not used.
+std::array<int, 101> DecodeBlockBits(std::string_view digits);
+
+// The frames monitoring sends besides the link's own: a state read ("CR", kind, "FF";
+// op 45 to 49), a value read ("BR", kind, '0', the number as one hex digit 1..15; op 38
+// to 43 and 63) and the force of one bit ("CW", the label's first three characters,
+// '1' or '0'; op 50).
+LinkFrame BuildStateReadFrame(int station, char kind, int op);
+LinkFrame BuildValueReadFrame(int station, char kind, int number, int op);
+LinkFrame BuildForceFrame(int station, const std::string& label, int state);
+
+class DiagramMonitor {
+public:
+    // `settings` are the diagram's own: the monitor talks to the relay only while the
+    // link serves them.
+    DiagramMonitor(LinkSession& session, const DiagramLinkSettings& settings, Diagram& diagram,
+                   DiagramSimulation& sim, MonitorHost& host, TransferPreambleHost& steps);
+
+    // Whether monitor on may offer to read the relay's program first (the upload runs
+    // from timer 11 where the program has one); without it the relay is monitored with
+    // the diagram as it is.
+    bool uploadAvailable = false;
+
+    // Command 32786: monitor on, or off while monitoring.
+    void OnDeviceMonitor();
+    // Leaves monitor mode without stopping the relay (the link is gone, or command 32790).
+    void LeaveMonitor();
+    // The relay branch of the stop command while connected: monitoring ends (with
+    // "ST"), else "ST" alone. False when the relay did not acknowledge (already shown):
+    // the caller then sets no status text.
+    bool StopRelay();
+
+    // A tick of one of the link view's timers (6, 13, 15, 100, 101); true when the
+    // view is to be repainted. A tick that comes while a poll of this monitor is under
+    // way (a message of the exchange runs its own event loop) is passed over.
+    bool OnTimer(int id);
+
+    // The three polls; false when the poll ended early (a failed or bad read).
+    bool PollBitStates();
+    bool PollAnalogValues();
+    bool PollBlockValues();
+    // Forces one marker or input on the relay ("CW"); true when the relay took it.
+    bool ForceBit(const std::string& label, int state);
+
+    bool Monitoring() const { return m_bMonitoring; }
+    bool DeviceRun() const { return m_bDeviceRun; }
+    // The relay's clock as the last good reading gave it; what the clock switches of
+    // the simulation read while the link is up.
+    const ClockReading& RelayClock() const { return relayClock_; }
+    bool HasRelayClock() const { return hasRelayClock_; }
+    // The state reads' rows ('0'/'1' per item; empty until read).
+    const std::array<std::string, MonitorBitRows>& Rows() const { return m_monitorBits; }
+
+private:
+    void MonitorOn();
+    void MonitorOff();
+    // Steps of monitor off shared with leave monitor: the menus, flags, timers, panels
+    // and I/O arrays.
+    void EndMonitorState();
+    // The blocks' and wires' run-time values back to rest, and their normal pictures.
+    void ClearRunValues();
+    void SetPictures(int simulating, int monitoring);
+    void SetMonitoring(bool on);
+    void OnlineStep(bool& repaint);
+    void ReadClock();
+    // Wires take the state of their source block (value outputs and number sources 0).
+    void DeriveWires();
+
+    // One state read into its row: true when read and good.
+    bool ReadRow(char kind, int op, int row, std::size_t items);
+    std::optional<std::string> ReadRowData(char kind, int op, std::size_t items);
+    // The blocks and the I/O arrays from the rows and block bits.
+    void ApplyBitStates(const std::array<int, 101>& blockBits, std::optional<int> pwmSetting);
+
+    // A value read while monitoring: the data, or nullopt (skipped when `skipped`).
+    enum class Read { Good, Skip, End };
+    Read ReadValue(char kind, int number, int op, std::string& data);
+    Read ReadBlock(const CItemBase& block, int mode, std::string& data);
+    bool PollTimerPresets(CTimer& t, int number);
+    bool PollCounterPresets(CCounter& c, int number);
+    bool PollClockSwitch(CRTC& r, int number);
+    bool PollComparatorRef(CComparator& g, int number);
+    bool Bad(const std::string& field);
+
+    bool Served() const { return s_.BoundTo(settings_) && s_.Bound(); }
+
+    LinkSession& s_;
+    const DiagramLinkSettings& settings_;
+    Diagram& diagram_;
+    DiagramSimulation& sim_;
+    MonitorHost& host_;
+    TransferPreambleHost& steps_;
+
+    bool m_bMonitoring = false;
+    bool m_bDeviceRun = false;
+    std::array<std::string, MonitorBitRows> m_monitorBits;
+    ClockReading relayClock_;
+    bool hasRelayClock_ = false;
+    bool busy_ = false;
+};
+
+} // namespace dorvik

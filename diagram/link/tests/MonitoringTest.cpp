@@ -1,0 +1,505 @@
+// Monitoring a running relay, end to end: the real monitor on a pseudo-terminal to the
+// virtual relay, the diagram's blocks and the simulation beside it.
+#include "LinkFixture.h"
+
+#include "diagram/link/LinkTexts.h"
+#include "diagram/link/Monitoring.h"
+#include "diagram/model/ModelInfo.h"
+#include "diagram/sim/tests/SimFixture.h"
+#include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvik;
+using namespace dorvik::linktest;
+using relaytest::RelayFault;
+using Commands = std::vector<std::string>;
+
+namespace {
+
+// The link's host: records like RecordingHost, and a lost link leaves monitoring as the
+// program's view does.
+class MonitorLinkHost final : public LinkHost {
+public:
+    explicit MonitorLinkHost(LinkSession& s) : session(s) {}
+    LinkSession& session;
+    DiagramMonitor* monitor = nullptr;
+    std::vector<std::string> calls;
+    void KillTimer(int id) override { calls.push_back("kill " + std::to_string(id)); }
+    void SetTimer(int id, int ms) override { calls.push_back("set " + std::to_string(id) + " " + std::to_string(ms)); }
+    void HideTransferProgress() override {}
+    std::optional<int> RunIdSearch(int low, int high, bool quiet) override
+    {
+        return IdSearch(session, low, high, quiet).RunToEnd();
+    }
+    void ClosePort() override { calls.push_back("close"); }
+    void LeaveMonitor() override
+    {
+        calls.push_back("leave monitor");
+        if (monitor && monitor->Monitoring()) monitor->OnDeviceMonitor();
+    }
+    void Repaint() override {}
+    bool called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
+};
+
+struct Monitored : ::testing::Test, MonitorHost, TransferPreambleHost {
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    platform::RecordingMessageSink messages;
+    StoredLinkSettings doc;
+    LinkSession session{line, messages};
+    MonitorLinkHost host{session};
+    test::SimFixture f;
+    CModelInfo model;
+    DiagramMonitor monitor{session, doc, f.diagram, f.sim, *this, *this};
+
+    // What the view was told.
+    bool menusEnabled = true;
+    std::vector<std::string> events;
+    bool saveAsResult = false;
+    bool modified = false;
+
+    void SetUp() override
+    {
+        relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1); });
+        const relaylink::SerialOpenResult r = line.open(relay.devicePath(), "COM1", true);
+        ASSERT_TRUE(r) << r.message;
+        session.Bind(doc, host);
+        session.flags.m_bConnected = true;
+        session.g_nIdNumber = 1;
+        host.monitor = &monitor;
+        model.m_nLinks = 8;
+        model.m_nShift = 1;
+        model.m_nPwm = 1;
+    }
+    void setRelay(std::function<void(relaytest::RelayState&)> change)
+    {
+        relay.with([&](relaytest::RelayDevice& d) { change(d.state); });
+    }
+    // Monitoring as monitor on leaves it with the relay running.
+    void monitorRunning()
+    {
+        monitor.OnDeviceMonitor();
+        ASSERT_TRUE(monitor.Monitoring());
+        relay.clearRecording();
+        host.calls.clear();
+        messages.shown.clear();
+    }
+    std::vector<int> shownTexts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages.shown) out.push_back(m.textId);
+        return out;
+    }
+
+    // MonitorHost
+    const CModelInfo* Model() const override { return &model; }
+    void EnableMonitorMenus(bool enabled) override { menusEnabled = enabled; }
+    void ShowRunState(bool running) override { events.push_back(running ? "running" : "edit"); }
+    void OpenIoPanel() override { events.push_back("io panel"); }
+    void DestroySimPanels() override { events.push_back("panels gone"); }
+    void MonitorStateChanged() override {}
+    void Repaint() override {}
+    // TransferPreambleHost
+    bool CheckAllLinked() override { return true; }
+    bool PanelShown() const override { return false; }
+    bool Simulating() const override { return f.sim.IsSimulating(); }
+    void StopSimulation() override { f.sim.OnSimulation(); }
+    void MonitorOn() override {}
+    bool DiagramModified() const override { return modified; }
+    bool SaveAs() override
+    {
+        events.push_back("save as");
+        return saveAsResult;
+    }
+    void ClearDiagram() override
+    {
+        events.push_back("clear");
+        f.diagram = Diagram{};
+    }
+    void SetDocumentModel(int, int) override { events.push_back("model"); }
+    bool PromptPassword(PasswordPromptMode) override { return false; }
+};
+
+std::string Bits100(std::initializer_list<int> on)
+{
+    std::string s(100, '0');
+    for (int n : on) s[static_cast<std::size_t>(n - 1)] = '1';
+    return s;
+}
+
+} // namespace
+
+TEST(MonitorDecoding, BlockBitsAndLabelNumbers)
+{
+    // 'A' is bits 1 and 3: B02 and B04 on, B01 and B03 off.
+    auto bits = DecodeBlockBits("A" + std::string(24, '0'));
+    EXPECT_EQ((std::vector<int>{bits[1], bits[2], bits[3], bits[4]}), (std::vector<int>{0, 1, 0, 1}));
+    // A character that is not a hex digit uses up no block numbers.
+    bits = DecodeBlockBits("x1" + std::string(23, '0') + "8");
+    EXPECT_EQ(bits[1], 1);
+    EXPECT_EQ(bits[100], 1);
+    EXPECT_EQ(bits[97], 0);
+
+    EXPECT_EQ(MonitorLabelNumber("M0A"), 10);
+    EXPECT_EQ(MonitorLabelNumber("M0F"), 15);
+    EXPECT_EQ(MonitorLabelNumber("Q07"), 7);
+    EXPECT_EQ(MonitorLabelNumber("L12"), 12);
+    EXPECT_EQ(MonitorLabelNumber("x"), -1);
+}
+
+TEST_F(Monitored, MonitorOnStartsTheRelayAndThePollsAfterASecond)
+{
+    monitor.OnDeviceMonitor();
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_TRUE(monitor.DeviceRun());
+    EXPECT_TRUE(session.flags.m_bMonitoring);
+    EXPECT_FALSE(menusEnabled);
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "MR", "RU"}));
+    EXPECT_TRUE(relay.state().running);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"kill 6", "set 15 1000"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"io panel", "running"}));
+
+    host.calls.clear();
+    monitor.OnTimer(MonitorTimer::Start);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"kill 15", "set 6 400", "set 100 800", "set 101 4000"}));
+
+    // Off: "ST", the values back to rest, the polls stopped, the menus back.
+    f.Add(5, "Q01").m_nValue = 1;
+    host.calls.clear();
+    monitor.OnDeviceMonitor();
+    EXPECT_FALSE(monitor.Monitoring());
+    EXPECT_FALSE(relay.state().running);
+    EXPECT_EQ(f.Value("Q01"), 0);
+    EXPECT_EQ(f.Block("Q01").m_bMonitoring, 0);
+    EXPECT_TRUE(menusEnabled);
+    EXPECT_TRUE(host.called("kill 100"));
+    EXPECT_TRUE(host.called("kill 101"));
+    EXPECT_FALSE(host.called("kill 6"));   // the online poll goes on
+}
+
+TEST_F(Monitored, ARefusedRunOrStopLeavesEverythingAsItWas)
+{
+    f.Add(5, "Q01");
+    relay.injectFault("RU", RelayFault::refuse('2', 3));
+    monitor.OnDeviceMonitor();
+    EXPECT_FALSE(monitor.Monitoring());
+    EXPECT_FALSE(monitor.DeviceRun());
+    EXPECT_TRUE(menusEnabled);
+    EXPECT_EQ(f.Block("Q01").m_bMonitoring, 0);
+    EXPECT_EQ(host.calls.back(), "set 6 400");   // the online poll runs again
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 1}));
+
+    monitorRunning();
+    relay.injectFault("ST", RelayFault::refuse('2', 3));
+    EXPECT_FALSE(monitor.StopRelay());
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_TRUE(relay.state().running);
+    EXPECT_EQ(f.Block("Q01").m_bMonitoring, 1);
+    EXPECT_FALSE(menusEnabled);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 1}));
+}
+
+TEST_F(Monitored, ReadingTheProgramFirstKeepsTheDiagramWhenSaveAsIsCancelled)
+{
+    monitor.uploadAvailable = true;
+    f.Add(5, "Q01");
+    modified = true;
+    saveAsResult = false;
+    messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok};   // read first; save first
+    monitor.OnDeviceMonitor();
+    EXPECT_FALSE(monitor.Monitoring());
+    EXPECT_FALSE(session.flags.m_bUploading);
+    EXPECT_EQ(f.diagram.m_blockList.Count(), 1u);
+    EXPECT_TRUE(menusEnabled);
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "MR"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"save as"}));
+
+    // Saved: the diagram is emptied, the upload and the run frame are timed.
+    saveAsResult = true;
+    events.clear();
+    host.calls.clear();
+    messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok};
+    monitor.OnDeviceMonitor();
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_TRUE(session.flags.m_bUploading);
+    EXPECT_EQ(f.diagram.m_blockList.Count(), 0u);
+    EXPECT_TRUE(host.called("set 11 200"));
+    EXPECT_TRUE(host.called("set 13 400"));
+    EXPECT_FALSE(relay.state().running);
+    monitor.OnTimer(MonitorTimer::RunFrame);
+    EXPECT_TRUE(relay.state().running);
+}
+
+TEST_F(Monitored, TheStatePollSetsEveryKindOfBlockFromItsRow)
+{
+    struct Case {
+        int type;
+        const char* label;
+        char kind;          // the relay's item kind, '\0' none
+        int item;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {2, "I03", 'I', 3, 1},  {2, "I04", 'I', 4, 0},  {5, "Q08", 'Q', 8, 1},  {6, "X0C", 'X', 12, 1},
+        {7, "Y01", 'Y', 1, 1},  {8, "M0F", 'M', 15, 1}, {9, "N05", 'N', 5, 1},  {10, "H02", 'H', 2, 1},
+        {11, "P01", 'P', 1, 1}, {12, "S01", 'S', 1, 1}, {13, "L03", 'L', 3, 1}, {14, "B06", '\0', 0, 1},
+        {15, "B07", '\0', 0, 0}, {24, "B05", '\0', 0, 1}, {28, "B09", '\0', 0, 0},
+    };
+    setRelay([&](relaytest::RelayState& s) {
+        for (const Case& c : cases)
+            if (c.kind && c.expected) s.states[c.kind][static_cast<std::size_t>(c.item - 1)] = '1';
+        s.states['B'] = Bits100({5});
+        s.pwmPattern = '3';
+    });
+    for (const Case& c : cases) f.Add(c.type, c.label).m_nValue = c.expected ? 0 : 1;
+    monitorRunning();
+
+    EXPECT_TRUE(monitor.PollBitStates());
+    for (const Case& c : cases) EXPECT_EQ(f.Value(c.label), c.expected) << c.label;
+    EXPECT_EQ(dynamic_cast<CPWM&>(f.Block("P01")).m_nSetting, 2);
+    EXPECT_EQ(relay.receivedCommands(),
+              (Commands{"MR", "CR", "CR", "CR", "CR", "CR", "CR", "CR", "CR", "CR", "CR", "CR", "BR"}));
+    // The I/O arrays the panels show.
+    EXPECT_EQ(f.sim.m_io.I[3], 1);
+    EXPECT_EQ(f.sim.m_io.Q[8], 1);
+    EXPECT_EQ(f.sim.m_io.X[12], 1);
+    EXPECT_EQ(f.sim.m_io.M[15], 1);
+    EXPECT_EQ(f.sim.m_io.N[5], 1);
+    EXPECT_EQ(f.sim.m_io.I[4], 0);
+}
+
+TEST_F(Monitored, TheOnlineStepDrawsWiresFromThePolledStates)
+{
+    f.Add(2, "I01");
+    f.Add(24, "B01");
+    f.Link("I01", "B01", 1);
+    setRelay([](relaytest::RelayState& s) { s.states['I'][0] = '1'; });
+    monitorRunning();
+    EXPECT_TRUE(monitor.OnTimer(LinkTimer::Poll));
+    EXPECT_EQ(f.Value("I01"), 1);
+    EXPECT_EQ(f.diagram.m_wireList.At(0)->m_nValue, 1);
+    // The clock is read first, then the states.
+    EXPECT_EQ(relay.receivedCommands().front(), "BR");
+}
+
+TEST_F(Monitored, ABadStateFieldIsReportedAndNothingIsStored)
+{
+    f.Add(5, "Q01");
+    f.Add(2, "I01");
+    setRelay([](relaytest::RelayState& s) {
+        s.states['I'][0] = '1';
+        s.states['Q'] = "12000000";   // a '2' is no state
+    });
+    monitorRunning();
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
+    EXPECT_EQ(f.Value("Q01"), 0);
+    EXPECT_EQ(f.Value("I01"), 0);   // the poll stored nothing, not even the good rows
+    EXPECT_TRUE(monitor.Rows()[RowI].empty());
+    EXPECT_TRUE(monitor.Monitoring());
+}
+
+TEST_F(Monitored, TheRelayStoppingEndsMonitoring)
+{
+    monitorRunning();
+    setRelay([](relaytest::RelayState& s) { s.running = false; });
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_FALSE(monitor.Monitoring());
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "ST"}));
+}
+
+TEST_F(Monitored, SilenceDuringAPollSaysTheRequestWasNotCarriedOut)
+{
+    f.Add(5, "Q01");
+    setRelay([](relaytest::RelayState& s) { s.states['Q'][0] = '1'; });
+    monitorRunning();
+    // "MR" goes unanswered three times; the relay still answers "IR" under its number.
+    relay.injectFault("MR", RelayFault::silence(3));
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_EQ(f.Value("Q01"), 0);
+    // The next tick polls as before.
+    EXPECT_TRUE(monitor.PollBitStates());
+    EXPECT_EQ(f.Value("Q01"), 1);
+}
+
+TEST_F(Monitored, ALostLinkLeavesMonitoringWithoutStop)
+{
+    monitorRunning();
+    relay.injectFault("", RelayFault::silence(-1));
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_FALSE(monitor.Monitoring());
+    EXPECT_FALSE(session.flags.m_bConnected);
+    EXPECT_TRUE(host.called("leave monitor"));
+    EXPECT_TRUE(host.called("close"));
+    const Commands sent = relay.receivedCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ST"), 0);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
+}
+
+TEST_F(Monitored, ARefusedStateReadEndsThePollAndMonitoringGoesOn)
+{
+    f.Add(5, "Q01");
+    monitorRunning();
+    relay.injectFault("CR", RelayFault::refuse('3', 3));
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 2}));
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_TRUE(session.flags.m_bConnected);
+}
+
+TEST_F(Monitored, TheValuePollReadsAnalogInputsTimersCountersAndComparators)
+{
+    auto& ai = f.Add<CAinput>(3, "A02");
+    auto& t = f.Add<CTimer>(20, "B01", 0);
+    t.m_nTimerNo1 = 2;
+    t.m_nTimeBase1 = 1;
+    auto& pair = f.Add<CTimer>(20, "B02", 6);
+    pair.m_nTimerNo1 = 3;
+    pair.m_nTimerNo2 = 4;
+    pair.m_nTimeBase2 = 2;
+    auto& c = f.Add<CCounter>(21, "B03", 0);
+    c.m_nCounterNo = 1;
+    auto& fc = f.Add<CCounter>(21, "B04", 7);
+    fc.m_nCounterNo = 2;
+    auto& g = f.Add<CComparator>(23, "B05", 3);
+    f.Link("A02", "B05", 2);
+    setRelay([](relaytest::RelayState& s) {
+        s.analogValues = {0, 1234, 0, 0, 0, 0, 0, 999};
+        s.timerValues[1] = 57;     // T02
+        s.timerValues[2] = 5;      // T03
+        s.timerValues[3] = 42;     // T04
+        s.counterValues[0] = 314;  // C01: count alone (16-byte reply)
+        s.counterValues[1] = 77;   // C02: gate time and count (20 bytes)
+        s.counterGate[1] = 150;
+    });
+    monitorRunning();
+    EXPECT_TRUE(monitor.PollAnalogValues());
+    EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[1], 12.34f);
+    EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[7], 9.99f);
+    EXPECT_FLOAT_EQ(ai.m_fValue, 12.34f);
+    EXPECT_FLOAT_EQ(t.m_fCurrent1, 5.7f);
+    EXPECT_FLOAT_EQ(pair.m_fCurrent1, 0.05f);
+    EXPECT_FLOAT_EQ(pair.m_fCurrent2, 42.0f);
+    EXPECT_EQ(c.m_nCount, 314);
+    EXPECT_EQ(fc.m_nCount, 77);
+    EXPECT_FLOAT_EQ(fc.m_fCurFixedTime, 1.5f);
+    EXPECT_FLOAT_EQ(g.m_fCurrent1, 12.34f);   // from its linked analog input
+}
+
+TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
+{
+    f.diagram.m_fAnalog[0] = 3.0f;
+    auto& t = f.Add<CTimer>(20, "B01", 0);
+    t.m_nTimerNo1 = 2;
+    t.m_nTimeBase1 = 2;
+    setRelay([](relaytest::RelayState& s) {
+        s.timerValues[1] = 8;
+        s.analogValues[0] = 500;
+    });
+    monitorRunning();
+    relay.injectFault("BR", RelayFault::badChecksum(1));
+    EXPECT_TRUE(monitor.PollAnalogValues());
+    EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
+    EXPECT_FLOAT_EQ(t.m_fCurrent1, 8.0f);
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Monitored, TheParameterPollReadsPresetsFromTheRelayOrTheirLinks)
+{
+    auto& t = f.Add<CTimer>(20, "B01", 0);
+    t.m_nTimeBase1 = 1;
+    auto& c = f.Add<CCounter>(21, "B02", 0);
+    auto& r = f.Add<CRTC>(22, "B03", 0);
+    auto& g = f.Add<CComparator>(23, "B04", 0);
+    auto& linked = f.Add<CComparator>(23, "B05", 0);
+    auto& src = f.Add<CCounter>(21, "B06", 0);
+    src.m_nCount = 250;
+    f.Link("B06", "B05", 4);
+    setRelay([](relaytest::RelayState& s) {
+        // Block records as the relay keeps them ("DW" data from the label on).
+        s.blocks["B01"] = std::string("B011T1") + "xx" + "xxx" + "xxx" + "1" + "01234";
+        s.blocks["B02"] = std::string("B021C1") + std::string(11, 'x') + "000042";
+        s.blocks["B03"] = std::string("B031R1") + std::string(5, 'x') + "010508301745";
+        s.blocks["B04"] = std::string("B041G1") + std::string(11, 'x') + "0500";
+        s.blocks["B06"] = std::string("B061C1") + std::string(11, 'x') + "000001";
+    });
+    monitorRunning();
+    EXPECT_TRUE(monitor.PollBlockValues());
+    EXPECT_FLOAT_EQ(t.m_fPreset1, 123.4f);   // time base 0.1 s
+    EXPECT_EQ(c.m_nPreset, 42);
+    EXPECT_EQ((std::vector<int>{r.m_nDayFrom, r.m_nDayTo, r.m_nOnHour, r.m_nOnMinute, r.m_nOffHour, r.m_nOffMinute}),
+              (std::vector<int>{1, 5, 8, 30, 17, 45}));
+    EXPECT_FLOAT_EQ(g.m_fReference, 5.0f);
+    EXPECT_FLOAT_EQ(linked.m_fReference, 2.5f);
+    // B05 takes its reference from its link: no record is read for it.
+    const Commands sent = relay.receivedCommands();
+    EXPECT_EQ(sent, (Commands{"DR", "DR", "DR", "DR", "DR"}));
+}
+
+TEST_F(Monitored, ABadBlockRecordIsReportedAndNotStored)
+{
+    auto& t = f.Add<CTimer>(20, "B01", 0);
+    t.m_fPreset1 = 7.0f;
+    auto& c = f.Add<CCounter>(21, "B02", 3);
+    c.m_nPreset = 9;
+    setRelay([](relaytest::RelayState& s) {
+        s.blocks["B01"] = std::string("B011T1") + "xx" + "xxx" + "xxx" + "1" + "012a4";
+        // The relay's counter runs in another mode than the diagram's.
+        s.blocks["B02"] = std::string("B021C1") + std::string(11, 'x') + "000042";
+    });
+    monitorRunning();
+    EXPECT_FALSE(monitor.PollBlockValues());
+    EXPECT_FLOAT_EQ(t.m_fPreset1, 7.0f);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
+    messages.shown.clear();
+    f.diagram.m_blockList.Remove(0);
+    EXPECT_FALSE(monitor.PollBlockValues());
+    EXPECT_EQ(c.m_nPreset, 9);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
+}
+
+TEST_F(Monitored, ForcingABitReachesTheRelay)
+{
+    monitorRunning();
+    EXPECT_TRUE(monitor.ForceBit("M0A", 1));
+    EXPECT_EQ(relay.state().states.at('M')[9], '1');
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"kill 6", "set 6 400"}));
+}
+
+TEST_F(Monitored, TheRelayClockReachesAClockSwitchWhileConnected)
+{
+    // On Mondays to Fridays from 08:00 to 09:00; the PC says Sunday noon.
+    auto& r = f.Add<CRTC>(22, "B01", 0);
+    r.m_nDayFrom = 1;
+    r.m_nDayTo = 5;
+    r.m_nOnHour = 8;
+    r.m_nOffHour = 9;
+    f.Add(14, "B02");
+    f.Link("B02", "B01", 1);
+    f.clock.now = ClockReading{26, 12, 13, 0, 12, 0};
+    setRelay([](relaytest::RelayState& s) {
+        s.clock.weekday = 2;
+        s.clock.hour = 8;
+        s.clock.minute = 30;
+    });
+    EXPECT_FALSE(monitor.HasRelayClock());
+    monitor.OnTimer(LinkTimer::Poll);   // not monitoring: the clock read alone
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"BR"}));
+    ASSERT_TRUE(monitor.HasRelayClock());
+    EXPECT_EQ(monitor.RelayClock().weekday, 2);
+    EXPECT_EQ(monitor.RelayClock().hour, 8);
+
+    f.sim.m_bConnected = true;
+    f.sim.m_pRelayClock = &monitor.RelayClock();
+    f.Start();
+    f.Scan();
+    EXPECT_EQ(f.Value("B01"), 1);
+    f.sim.m_bConnected = false;   // offline: the PC's Sunday
+    f.Scan();
+    EXPECT_EQ(f.Value("B01"), 0);
+}
