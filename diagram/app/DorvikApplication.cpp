@@ -7,6 +7,8 @@
 #include "diagram/app/BlockDialogBinder.h"
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/MonitorCommands.h"
+#include "diagram/app/RelayCommands.h"
 #include "diagram/dialogs/CModelSelectDlg.h"
 #include "diagram/model/Commands.h"
 #include "diagram/dialogs/BlockDialogs.h"
@@ -392,12 +394,16 @@ bool DorvikApplication::CanCloseChild(DiagramWindow& child)
         CConfirmDlg ask;
         ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
         SimulationController* sim = SimulationController::Find(child);
+        MonitorCommands* monitor = view.m_bMonitoring && frame_ ? &frame_->relay().monitorOf(child) : nullptr;
         if (sim) sim->PauseTimers();
+        if (monitor) monitor->PauseTimers();
         if (ask.DoModal(messages()) != IdOk) {
             if (sim) sim->ResumeTimers();
+            if (monitor) monitor->ResumeTimers();
             return false;
         }
         if (sim) sim->OnStop();
+        if (monitor) monitor->OnClose();
         view.m_bSimulating = false;
         view.m_bMonitoring = false;
     }

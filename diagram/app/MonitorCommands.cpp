@@ -20,6 +20,10 @@ MonitorCommands::MonitorCommands(DiagramWindow& child, MainWindow& frame, Dorvik
       monitor_(link.session(), settings, child.Document().m_diagram, frame.Simulation(child)->Simulation(), *this,
                *this)
 {
+    child.View().Editor().forceBit = [this](const std::string& label, int state) {
+        monitor_.ForceBit(label, state);
+        SyncView();
+    };
 }
 
 MonitorCommands::~MonitorCommands() = default;
@@ -114,6 +118,28 @@ void MonitorCommands::OnLinkLost()
 {
     if (monitor_.Monitoring()) monitor_.OnDeviceMonitor();
     SyncView();
+}
+
+void MonitorCommands::OnClose()
+{
+    if (!monitor_.Monitoring()) return;
+    monitor_.OnDeviceMonitor();
+    if (monitor_.Monitoring()) monitor_.LeaveMonitor();
+    SyncView();
+}
+
+void MonitorCommands::PauseTimers()
+{
+    for (int id : {LinkTimer::Poll, MonitorTimer::Values, MonitorTimer::Parameters}) KillTimer(id);
+}
+
+void MonitorCommands::ResumeTimers()
+{
+    if (!link_.session().BoundTo(settings_) || !link_.session().flags.m_bConnected) return;
+    SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+    if (!monitor_.Monitoring()) return;
+    SetTimer(MonitorTimer::Values, MonitorTimer::ValuesMs);
+    SetTimer(MonitorTimer::Parameters, MonitorTimer::ParametersMs);
 }
 
 const CModelInfo* MonitorCommands::Model() const { return child_.Document().Model(); }

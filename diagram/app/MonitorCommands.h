@@ -41,6 +41,12 @@ public:
     bool OnStop();
     // The link is lost while monitoring: monitoring ends without "ST".
     void OnLinkLost();
+    // The window closes: monitoring ends as the monitor command ends it; a relay that
+    // does not stop is left running, no longer monitored.
+    void OnClose();
+    // A modal question pauses the polls; its end starts them again while monitoring.
+    void PauseTimers();
+    void ResumeTimers();
 
     // The view's numbered link timers.
     void SetTimer(int id, int ms);

@@ -168,7 +168,12 @@ void EditorController::prepare(const ViewPort& vp)
 
 void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_bPanelMode || m_bMonitoring) return;
+    if (m_bPanelMode) return;
+    if (m_bMonitoring) {
+        prepare(vp);
+        monitorPress(MapClientPoint(vp, client));
+        return;
+    }
     prepare(vp);
     const MappedPoint p = MapClientPoint(vp, client);
     m_ptLastClick = p.diagram;
@@ -686,6 +691,13 @@ void EditorController::simulationHover(const MappedPoint& p)
     if (b == nullptr) return;
     if (IsSwitchable(b->m_nType)) host_.SetCursorShape(CursorToggle);
     else if (b->m_nType == 4) host_.SetCursorShape(CursorHsInput);
+}
+
+void EditorController::monitorPress(const MappedPoint& p)
+{
+    const CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
+    if (b == nullptr || (b->m_nType != 2 && b->m_nType != 8) || !forceBit) return;
+    forceBit(b->m_strLabel, b->m_nValue == 0 ? 1 : 0);
 }
 
 void EditorController::simulationPress(const MappedPoint& p)

@@ -104,6 +104,9 @@ public:
     void SetOps(DiagramEditOps& ops) { ops_ = &ops; }
     // Where clicks while simulating go besides the blocks (none: only the blocks change).
     void SetSimulationInput(SimulationInput* sim) { sim_ = sim; }
+    // While a relay is monitored, a click on an input or marker block forces its bit on
+    // the relay to the other state (label, new state).
+    std::function<void(const std::string& label, int state)> forceBit;
 
     // Tool commands.
     void OnToolSelect();
@@ -192,6 +195,7 @@ private:
     void endRubberBand(const MappedPoint& p);
     void editSelectedTextLabel();
     void simulationPress(const MappedPoint& p);
+    void monitorPress(const MappedPoint& p);
     void simulationRelease(const MappedPoint& p);
     void simulationHover(const MappedPoint& p);
 

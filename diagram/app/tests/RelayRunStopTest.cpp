@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/RelayCommands.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/model/Commands.h"
@@ -141,4 +142,21 @@ TEST_F(RelayRunStop, TheOnlinePollHandsTheRelayClockToTheSimulation)
     EXPECT_EQ(c.minute, 45);
     EXPECT_TRUE(received("BR"));
     EXPECT_FALSE(received("CR"));   // not monitoring: the clock alone
+}
+
+TEST_F(RelayRunStop, ClosingTheMonitoredDiagramStopsTheRelay)
+{
+    trigger(cmd::DeviceRun);
+    ASSERT_TRUE(child->View().m_bMonitoring);
+    relay.clearRecording();
+    messages.answers = {platform::MessageAnswer::Cancel};
+    EXPECT_FALSE(app->CanCloseChild(*child));
+    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(relay.state().running);
+    messages.answers = {platform::MessageAnswer::Ok};
+    EXPECT_TRUE(app->CanCloseChild(*child));
+    EXPECT_FALSE(child->View().m_bMonitoring);
+    EXPECT_FALSE(relay.state().running);
+    EXPECT_TRUE(received("ST"));
+    EXPECT_FALSE(app->frame()->relay().link().session().flags.m_bMonitoring);
 }

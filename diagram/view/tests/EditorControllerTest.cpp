@@ -304,6 +304,29 @@ TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
     EXPECT_EQ(f.doc.History().Current(), steps);
 }
 
+TEST(EditorMonitoring, ClicksOnInputsAndMarkersForceTheirBits)
+{
+    EditorFixture f;
+    f.Place(2, 100, 100);   // I01
+    f.Place(8, 100, 300);   // M01
+    f.Place(5, 300, 300);   // Q01
+    f.editor.OnToolSelect();
+    f.editor.m_bMonitoring = true;
+    f.d().m_blockList.At(1)->m_nValue = 1;
+    std::vector<std::pair<std::string, int>> forced;
+    f.editor.forceBit = [&](const std::string& label, int state) { forced.emplace_back(label, state); };
+    const std::size_t steps = f.doc.History().Current();
+    f.Click(130, 110);
+    f.Click(130, 310);
+    f.Click(330, 310);   // an output is not forced
+    f.Click(700, 500);
+    EXPECT_EQ(forced, (std::vector<std::pair<std::string, int>>{{"I01", 1}, {"M01", 0}}));
+    // The blocks show what the relay reports, not the click.
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_nValue, 0);
+    EXPECT_TRUE(f.editor.m_sel.Empty());
+    EXPECT_EQ(f.doc.History().Current(), steps);
+}
+
 TEST(EditorDrag, MiddleSegmentOfAWireMovesBetweenItsPins)
 {
     EditorFixture f;
