@@ -84,6 +84,7 @@ void MonitorCommands::SyncView()
         simulation.m_bConnected = view.m_bConnected;
         simulation.m_bMonitoring = view.m_bMonitoring;
         simulation.m_pRelayClock = monitor_.HasRelayClock() ? &monitor_.RelayClock() : nullptr;
+        if (!simulation.IsSimulating()) simulation.m_bDeviceRun = monitor_.DeviceRun() ? 1 : 0;
     }
     if (onChanged) onChanged();
 }
