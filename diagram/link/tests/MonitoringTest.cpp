@@ -326,6 +326,22 @@ TEST_F(Monitored, SilenceDuringAPollSaysTheRequestWasNotCarriedOut)
     EXPECT_EQ(f.Value("Q01"), 1);
 }
 
+TEST_F(Monitored, WithAutomaticSearchAPollFindsTheRelayUnderItsNewNumber)
+{
+    monitorRunning();
+    session.g_bAutoSearch = true;
+    session.m_nSearchLowId = 2;
+    session.m_nSearchHighId = 3;
+    setRelay([](relaytest::RelayState& s) { s.station = 3; });
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_EQ(doc.station, 3);
+    EXPECT_TRUE(session.flags.m_bConnected);
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_EQ(host.calls.back(), "set 6 400");
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
+    EXPECT_TRUE(monitor.PollBitStates());
+}
+
 TEST_F(Monitored, ALostLinkLeavesMonitoringWithoutStop)
 {
     monitorRunning();
