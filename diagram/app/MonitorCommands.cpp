@@ -85,6 +85,7 @@ void MonitorCommands::SyncView()
         simulation.m_bMonitoring = view.m_bMonitoring;
         simulation.m_pRelayClock = monitor_.HasRelayClock() ? &monitor_.RelayClock() : nullptr;
         if (!simulation.IsSimulating()) simulation.m_bDeviceRun = monitor_.DeviceRun() ? 1 : 0;
+        if (view.m_bMonitoring) wireIoPanel(*controller);
     }
     if (onChanged) onChanged();
 }
@@ -159,6 +160,12 @@ void MonitorCommands::OpenIoPanel()
     // The view's flags first: the panel reads them as it opens.
     child_.View().m_bMonitoring = true;
     if (!controller.IoPanel() || !controller.IoPanel()->isVisible()) controller.OnPanelCommand(cmd::SimIoPanel);
+    wireIoPanel(controller);
+}
+
+void MonitorCommands::wireIoPanel(SimulationController& controller)
+{
+    // Markers switched on the I/O panel while monitoring are forced on the relay.
     if (SimIoPanel* panel = controller.IoPanel())
         panel->Model().forceBit = [this](const std::string& label, int state) {
             monitor_.ForceBit(label, state);

@@ -84,6 +84,7 @@ public:
 
 private:
     SimulationController& sim();
+    void wireIoPanel(SimulationController& controller);
 
     DiagramWindow& child_;
     MainWindow& frame_;

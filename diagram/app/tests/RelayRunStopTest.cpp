@@ -160,3 +160,14 @@ TEST_F(RelayRunStop, ClosingTheMonitoredDiagramStopsTheRelay)
     EXPECT_TRUE(received("ST"));
     EXPECT_FALSE(app->frame()->relay().link().session().flags.m_bMonitoring);
 }
+
+TEST_F(RelayRunStop, MarkersSwitchedOnTheIoPanelAreForcedOnTheRelay)
+{
+    trigger(cmd::DeviceRun);
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_TRUE(sim && sim->IoPanel());
+    relay.clearRecording();
+    sim->IoPanel()->Model().ClickMarker(3);
+    EXPECT_EQ(relay.state().states.at('M')[2], '1');
+    EXPECT_TRUE(received("CW"));
+}
