@@ -31,11 +31,15 @@ class RelayRunStop : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
     DiagramWindow* child = nullptr;
+    bool runsAtConnect = false;
 
     void SetUp() override
     {
         ShellFixture::SetUp();
-        relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 0, 0x10); });
+        relay.with([this](relaytest::RelayDevice& d) {
+            relaytest::makeDiagramRelay(d.state, 0, 0x10);
+            d.state.running = runsAtConnect;
+        });
         settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
         answer = 4;   // a diagram of model code 0x10
         ASSERT_TRUE(app->InitInstance({}));
@@ -63,7 +67,23 @@ protected:
     }
 };
 
+class RelayRunningAtConnect : public RelayRunStop {
+protected:
+    void SetUp() override
+    {
+        runsAtConnect = true;
+        RelayRunStop::SetUp();
+    }
+};
+
 } // namespace
+
+TEST_F(RelayRunningAtConnect, ConnectMonitorsARelayThatRuns)
+{
+    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(app->frame()->action(cmd::DeviceMonitor)->isChecked());
+    EXPECT_FALSE(fileMenuEnabled());
+}
 
 TEST_F(RelayRunStop, RunMonitorsTheRelayAndStopEndsIt)
 {
