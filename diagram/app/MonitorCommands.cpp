@@ -53,10 +53,15 @@ QTimer* MonitorCommands::Timer(int id) const
 
 void MonitorCommands::OnTimer(int id)
 {
-    if (id == LinkTimer::Upload) {
+    // The transfers run once, each within its own tick.
+    if (id == LinkTimer::Upload || id == LinkTimer::Download) {
         KillTimer(id);
-        if (onUploadTick) onUploadTick();
-        link_.session().flags.m_bUploading = false;
+        const std::function<void()>& transfer = id == LinkTimer::Upload ? onUploadTick : onDownloadTick;
+        if (transfer) transfer();
+        if (link_.session().BoundTo(settings_)) {
+            if (id == LinkTimer::Upload) link_.session().flags.m_bUploading = false;
+            else link_.session().flags.m_bDownloading = false;
+        }
         SyncView();
         return;
     }

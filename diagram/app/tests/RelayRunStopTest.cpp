@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/MonitorCommands.h"
 #include "diagram/app/RelayCommands.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/link/CComPortDlg.h"
@@ -190,4 +191,22 @@ TEST_F(RelayRunStop, MarkersSwitchedOnTheIoPanelAreForcedOnTheRelay)
     sim->IoPanel()->Model().ClickMarker(3);
     EXPECT_EQ(relay.state().states.at('M')[2], '1');
     EXPECT_TRUE(received("CW"));
+}
+
+TEST_F(RelayRunStop, ATransferTimerRunsItsTransferOnceAndEndsIt)
+{
+    MonitorCommands& m = app->frame()->relay().monitorOf(*child);
+    LinkSession& session = app->frame()->relay().link().session();
+    int uploads = 0;
+    m.onUploadTick = [&] {
+        ++uploads;
+        EXPECT_TRUE(child->View().m_bUploading);
+    };
+    session.flags.m_bUploading = true;
+    m.SyncView();
+    m.SetTimer(LinkTimer::Upload, 10);
+    QTest::qWait(200);
+    EXPECT_EQ(uploads, 1);
+    EXPECT_FALSE(session.flags.m_bUploading);
+    EXPECT_FALSE(child->View().m_bUploading);
 }
