@@ -6,10 +6,13 @@
 #include "diagram/link/Monitoring.h"
 #include "diagram/model/ModelInfo.h"
 #include "diagram/sim/tests/SimFixture.h"
+#include "relaylink/DeviceFrame.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -518,4 +521,145 @@ TEST_F(Monitored, TheRelayClockReachesAClockSwitchWhileConnected)
     f.sim.m_bConnected = false;   // offline: the PC's Sunday
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 0);
+}
+
+namespace {
+
+// A monitored relay whose replies are garbled at random (fixed seed): data characters
+// replaced under a fitting checksum, or no reply at all.
+struct GarbledRelay : MonitorHost, TransferPreambleHost {
+    relaytest::RelayDevice device;
+    std::mt19937 random{2026};
+    relaytest::ScriptedSerialLine line{[this](const relaylink::Bytes& frame) { return answer(frame); }};
+    relaytest::ScriptedSerialLine::Responder relay = relaytest::ScriptedSerialLine::relay(device);
+    platform::RecordingMessageSink messages;
+    StoredLinkSettings doc;
+    LinkSession session{line, messages};
+    MonitorLinkHost host{session};
+    test::SimFixture f;
+    CModelInfo model;
+    DiagramMonitor monitor{session, doc, f.diagram, f.sim, *this, *this};
+    bool garble = false;
+
+    std::vector<relaytest::ScriptedSerialLine::Delivery> answer(const relaylink::Bytes& frame)
+    {
+        auto out = relay(frame);
+        if (!garble) return out;
+        const unsigned pick = random() % 10;
+        if (pick == 9) return {};
+        if (pick < 4) {
+            static constexpr char Junk[] = "0123456789ABCDEFx -/:9";
+            for (auto& d : out) {
+                if (d.bytes.size() < 11 || d.bytes[1] != relaylink::AcceptedMark) continue;
+                for (std::size_t i = 7; i + 3 < d.bytes.size(); ++i)
+                    if (random() % 3 == 0) d.bytes[i] = static_cast<std::uint8_t>(Junk[random() % (sizeof Junk - 1)]);
+                relaylink::finishFrame(d.bytes);
+            }
+        }
+        return out;
+    }
+
+    const CModelInfo* Model() const override { return &model; }
+    void EnableMonitorMenus(bool) override {}
+    void ShowRunState(bool) override {}
+    void OpenIoPanel() override {}
+    void DestroySimPanels() override {}
+    void MonitorStateChanged() override {}
+    void Repaint() override {}
+    bool CheckAllLinked() override { return true; }
+    bool PanelShown() const override { return false; }
+    bool Simulating() const override { return false; }
+    void StopSimulation() override {}
+    void MonitorOn() override {}
+    bool DiagramModified() const override { return false; }
+    bool SaveAs() override { return false; }
+    void ClearDiagram() override {}
+    void SetDocumentModel(int, int) override {}
+    bool PromptPassword(PasswordPromptMode) override { return false; }
+};
+
+} // namespace
+
+TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
+{
+    GarbledRelay g;
+    relaytest::makeDiagramRelay(g.device.state, 1);
+    g.device.state.running = true;
+    g.device.state.counterGate[1] = 120;
+    g.session.Bind(g.doc, g.host);
+    g.host.monitor = &g.monitor;
+    g.model.m_nLinks = 8;
+    g.model.m_nShift = 1;
+    g.model.m_nPwm = 1;
+    test::SimFixture& f = g.f;
+    for (int type : {2, 5, 6, 7, 8, 9, 10, 12, 13}) f.Add(type, std::string(1, "??I??QXYMNHPSL"[type]) + "01");
+    auto& pwm = f.Add<CPWM>(11, "P01");
+    auto& ai = f.Add<CAinput>(3, "A01");
+    auto& t = f.Add<CTimer>(20, "B01", 6);
+    t.m_nTimerNo1 = 1;
+    t.m_nTimerNo2 = 2;
+    auto& c = f.Add<CCounter>(21, "B02", 7);
+    c.m_nCounterNo = 2;
+    auto& r = f.Add<CRTC>(22, "B03", 0);
+    auto& d = f.Add<CRTC>(22, "B04", 2);
+    f.Add<CComparator>(23, "B05", 0);
+    g.device.state.blocks["B01"] = std::string("B011T7") + std::string(7, 'x') + "1" + "00123" + "2" + "00045";
+    g.device.state.blocks["B02"] = std::string("B021C8") + std::string(8, 'x') + "00150" + "000900" + "000100";
+    g.device.state.blocks["B03"] = std::string("B031R1") + std::string(5, 'x') + "010508301745";
+    g.device.state.blocks["B04"] = std::string("B041R3") + std::string(5, 'x') + "262703150401";
+    g.device.state.blocks["B05"] = std::string("B051G1") + std::string(11, 'x') + "0500";
+
+    // First as the relay sends them: the records of every mode are read whole.
+    g.session.flags.m_bConnected = true;
+    g.session.g_nIdNumber = 1;
+    g.monitor.OnDeviceMonitor();
+    ASSERT_TRUE(g.monitor.PollBlockValues());
+    EXPECT_FLOAT_EQ(t.m_fPreset1, 1.23f);
+    EXPECT_FLOAT_EQ(t.m_fPreset2, 0.45f);
+    EXPECT_FLOAT_EQ(c.m_fFixedTime, 1.5f);
+    EXPECT_EQ(c.m_nUpper, 900);
+    EXPECT_EQ(c.m_nLower, 100);
+    EXPECT_EQ((std::vector<std::string>{d.m_strOnYear, d.m_strOffYear}), (std::vector<std::string>{"26", "27"}));
+    EXPECT_EQ((std::vector<int>{d.m_nOnMonth, d.m_nOnDay, d.m_nOffMonth, d.m_nOffDay}), (std::vector<int>{3, 15, 4, 1}));
+    EXPECT_TRUE(g.messages.shown.empty());
+
+    g.garble = true;
+    const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    int rounds = 0;
+    for (int i = 0; i < 400; ++i) {
+        if (!g.monitor.Monitoring()) {
+            g.session.flags.m_bConnected = true;
+            g.session.g_nIdNumber = g.doc.station;
+            g.device.state.station = g.doc.station;
+            g.device.state.running = true;
+            g.monitor.OnDeviceMonitor();
+            continue;
+        }
+        ++rounds;
+        g.monitor.OnTimer(LinkTimer::Poll);
+        g.monitor.OnTimer(MonitorTimer::Values);
+        g.monitor.OnTimer(MonitorTimer::Parameters);
+        for (std::size_t b = 0; b < f.diagram.m_blockList.Count(); ++b) {
+            const CItemBase& block = *f.diagram.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+            if (block.m_nType != 3 && block.m_nType < 20) {
+                ASSERT_TRUE(in(block.m_nValue, 0, 1)) << block.m_strLabel;
+            }
+        }
+        ASSERT_TRUE(in(pwm.m_nSetting, -1, 7));
+        ASSERT_TRUE(ai.m_fValue >= 0.0f && ai.m_fValue <= 99.99f);
+        ASSERT_TRUE(t.m_fCurrent1 >= 0.0f && t.m_fCurrent1 <= 99.99f && t.m_fCurrent2 >= 0.0f);
+        ASSERT_TRUE(in(c.m_nCount, 0, 999999) && in(c.m_nUpper, 0, 999999) && in(c.m_nLower, 0, 999999));
+        ASSERT_TRUE(in(r.m_nDayFrom, 0, 6) && in(r.m_nDayTo, 0, 6) && in(r.m_nOnHour, 0, 23) && in(r.m_nOffMinute, 0, 59));
+        ASSERT_TRUE(in(d.m_nOnMonth, 1, 12) && in(d.m_nOffDay, 1, 31) && in(std::stoi(d.m_strOnYear), 0, 99));
+        for (int n = 1; n <= 15; ++n)
+            for (int kind = 0; kind < 6; ++kind)
+                if (const int* e = f.sim.m_io.Entry(kind, n)) {
+                    ASSERT_TRUE(in(*e, 0, 1));
+                }
+    }
+    EXPECT_GT(rounds, 100);
+    // Garbled fields were caught as such.
+    const auto errors = std::count_if(g.messages.shown.begin(), g.messages.shown.end(),
+                                      [](const platform::Message& m) { return m.textId == StrProtocolError; });
+    EXPECT_GT(errors, 10);
 }
