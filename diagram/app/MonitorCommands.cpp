@@ -131,7 +131,7 @@ void MonitorCommands::OnClose()
 {
     if (!monitor_.Monitoring()) return;
     monitor_.OnDeviceMonitor();
-    if (monitor_.Monitoring()) monitor_.LeaveMonitor();
+    if (monitor_.Monitoring()) monitor_.OnDeviceMonitorLeave();
     SyncView();
 }
 

@@ -272,7 +272,7 @@ void DiagramMonitor::MonitorOff()
     host_.MonitorStateChanged();
 }
 
-void DiagramMonitor::LeaveMonitor()
+void DiagramMonitor::OnDeviceMonitorLeave()
 {
     if (steps_.Simulating()) steps_.StopSimulation();
     if (m_bMonitoring) {

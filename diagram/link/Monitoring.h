@@ -92,7 +92,7 @@ public:
     // Command 32786: monitor on, or off while monitoring.
     void OnDeviceMonitor();
     // Leaves monitor mode without stopping the relay (the link is gone, or command 32790).
-    void LeaveMonitor();
+    void OnDeviceMonitorLeave();
     // The relay branch of the stop command while connected: monitoring ends (with
     // "ST"), else "ST" alone. False when the relay did not acknowledge (already shown):
     // the caller then sets no status text.

@@ -182,6 +182,20 @@ TEST_F(Monitored, MonitorOnStartsTheRelayAndThePollsAfterASecond)
     EXPECT_FALSE(host.called("kill 6"));   // the online poll goes on
 }
 
+TEST_F(Monitored, LeavingMonitorModeSendsNoStop)
+{
+    f.Add(8, "M01");
+    monitorRunning();
+    f.Block("M01").m_nValue = 1;
+    monitor.OnDeviceMonitorLeave();
+    EXPECT_FALSE(monitor.Monitoring());
+    EXPECT_TRUE(relay.state().running);
+    EXPECT_TRUE(relay.receivedCommands().empty());
+    EXPECT_EQ(f.Value("M01"), 0);
+    EXPECT_EQ(f.Block("M01").m_bMonitoring, 0);
+    EXPECT_TRUE(menusEnabled);
+}
+
 TEST_F(Monitored, ARefusedRunOrStopLeavesEverythingAsItWas)
 {
     f.Add(5, "Q01");
