@@ -29,6 +29,9 @@ public:
     void Run(int command, DiagramWindow* child);
 
     RelayLink& link() { return link_; }
+    // The analog channel settings of a diagram window's diagram, over `parent`: sent to
+    // the relay when it is the connected diagram. True when they ended with OK.
+    bool OnAnalogSettings(DiagramWindow& child, QWidget* parent);
 
 private:
     DocumentLinkSettings& settingsOf(DiagramWindow& child);
