@@ -266,7 +266,7 @@ void ScreenEditorDialog::OnEditUserGlyphs()
     } else {
         GlyphEditorDialog dlg(editor_.UserGlyphs(), support_.glyphFont,
                               support_.language == DisplayLanguage::Traditional, support_.big5Table,
-                              *support_.strings, *support_.messages, this);
+                              *support_.strings, *support_.messages, this, support_.largeFonts);
         if (dlg.exec() == QDialog::Accepted) editor_.TakeGlyphEdit(dlg.editor().Glyphs(), dlg.editor().Changed());
     }
     canvas_->update();

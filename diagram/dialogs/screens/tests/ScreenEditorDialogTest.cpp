@@ -226,7 +226,8 @@ TEST_F(ScreenDialogFixture, GlyphEditorFetchesAndAddsToTheModifiedFlag)
 }
 
 // On a large-font screen the preview, the palettes and the cursor take the larger
-// layout, clicks hit its cells, and no control lies over the preview or the palette.
+// layout, clicks hit its cells, and no control lies over the preview or the palette;
+// the glyph editor it opens takes its larger layout as well.
 TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
 {
     support.largeFonts = true;
@@ -259,6 +260,24 @@ TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
     EXPECT_EQ(dlg.editor().Cursor(), 13);
     QTest::mouseClick(dlg.canvas(), Qt::LeftButton, {}, l.charCells[17].center());
     EXPECT_EQ(dlg.editor().Current().m_chCells[13], '1');
+
+    // The glyph editor it opens takes its larger slot layout too: the first slot at
+    // (50, 30), 24 pixels apart.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* glyphs = qobject_cast<GlyphEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(glyphs, nullptr);
+        seen = true;
+        EXPECT_TRUE(glyphs->slotsView()->LargeFonts());
+        EXPECT_EQ(GlyphSlotsView::SlotRect(0, true), QRect(50, 30, 20, 20));
+        EXPECT_EQ(GlyphSlotsView::SlotRect(21, true), QRect(74, 54, 20, 20));
+        EXPECT_TRUE(glyphs->slotsView()->rect().contains(GlyphSlotsView::SlotRect(39, true)));
+        QTest::mouseClick(glyphs->slotsView(), Qt::LeftButton, {}, GlyphSlotsView::SlotRect(21, true).center());
+        EXPECT_EQ(glyphs->editor().Slot(), 21);
+        glyphs->reject();
+    });
+    dlg.OnEditUserGlyphs();
+    EXPECT_TRUE(seen);
 }
 
 } // namespace
