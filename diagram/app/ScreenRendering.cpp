@@ -1,5 +1,6 @@
 #include "diagram/app/ScreenRendering.h"
 
+#include "diagram/dialogs/screens/ScreenCodes.h"
 #include "diagram/model/VfxFile.h"
 #include "diagram/panel/PanelGlyphs.h"
 #include "diagram/panel/PanelMachine.h"
@@ -68,8 +69,9 @@ TextDisplayCells TextDisplayCellsOf(const std::array<int, 48>& glyphs)
             ++i;
             continue;
         }
-        if (g == Glyph::Blank) continue;
-        if (const auto code = LcdCharCodeOfGlyph(g)) cells[i] = *code;
+        // The glyph numbers of the screen's characters are those of the screen editor's
+        // table, which names one character for each number.
+        if (const auto code = GlyphCharCode(g)) cells[i] = *code;
     }
     return cells;
 }

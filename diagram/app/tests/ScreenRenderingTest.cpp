@@ -6,6 +6,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/VfxFile.h"
+#include "diagram/dialogs/screens/ScreenCodes.h"
 #include "lcd/LcdGlyphTable.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,25 @@ TEST_F(ScreenRenderingTest, PrintedScreensShowLiveValuesOnlyWhileRunning)
     blank.fill(' ');
     EXPECT_EQ(RenderedTextDisplays(d, simulating).Cells(d, 2), blank);
     EXPECT_EQ(hmi->m_chCells[0], 0xF1);
+}
+
+// Every character the editor's palette offers prints with its own picture, also where
+// the renderer's glyph numbers of two codes coincide (229 to 231 and 232 to 234).
+TEST_F(ScreenRenderingTest, TextCharactersPrintAsTheirOwnPictures)
+{
+    using selvan::LcdGlyphPicture;
+    using selvan::LcdGlyphTableKind;
+    const auto& palette = ScreenPalette().m_chPaletteCode;
+    const std::vector<std::uint8_t> codes(palette.begin(), palette.end());
+    for (std::size_t from = 0; from < codes.size(); from += 48) {
+        hmi->m_chCells.fill(' ');
+        for (std::size_t i = 0; i < 48 && from + i < codes.size(); ++i) hmi->m_chCells[i] = codes[from + i];
+        const TextDisplayCells cells = RenderedTextDisplays(d, ScreenRunState{}).Cells(d, 1);
+        for (std::size_t i = 0; i < 48; ++i)
+            EXPECT_EQ(LcdGlyphPicture(LcdGlyphTableKind::Preview, cells[i]),
+                      LcdGlyphPicture(LcdGlyphTableKind::Preview, hmi->m_chCells[i]))
+                << "code " << int(hmi->m_chCells[i]);
+    }
 }
 
 TEST_F(ScreenRenderingTest, PrintPageDrawsTheRenderedScreen)
