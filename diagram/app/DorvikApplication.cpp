@@ -15,6 +15,8 @@
 #include "diagram/dialogs/BlockListDialog.h"
 #include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/dialogs/NameGridDialog.h"
+#include "diagram/app/RelayCommands.h"
+#include "diagram/app/ScreenBinding.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
 #include "diagram/model/Big5Table.h"
 #include "diagram/model/DorvikPictures.h"
@@ -557,8 +559,9 @@ void DorvikApplication::OnNameTable()
 
 void DorvikApplication::OnScreenEditor()
 {
-    DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
-    if (!view) return;
+    DiagramWindow* child = frame_ ? frame_->ActiveChild() : nullptr;
+    if (!child) return;
+    DiagramView* view = &child->View();
     ScreenEditorSupport support;
     support.strings = &strings_;
     support.messages = &messages();
@@ -568,6 +571,9 @@ void DorvikApplication::OnScreenEditor()
                        : m_strLanguageLib == "Hurvel_Simplified.dll" ? DisplayLanguage::Simplified
                                                                      : DisplayLanguage::English;
     support.big5Table = m_modelDir / Big5TableFileName;
+    support.renderer = EditorScreenRenderer(child->Document().m_diagram, ScreenStateOf(*child));
+    support.largeFonts = LargeFontsFor(view);
+    support.analogSettings = [this, child](QWidget* parent) { return frame_->relay().OnAnalogSettings(*child, parent); };
     if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) view->viewport()->update();
 }
 

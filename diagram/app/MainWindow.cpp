@@ -12,6 +12,7 @@
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/print/DiagramPrinter.h"
+#include "diagram/app/ScreenBinding.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -579,9 +580,12 @@ void MainWindow::run(int command)
     case cmd::Print:
     case cmd::PrintPreview:
         if (child) {
-            const CMirelPCDoc& doc = child->Document();
+            CMirelPCDoc& doc = child->Document();
             PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
             request.junctions = JunctionsByPage(JunctionDots(doc.m_diagram.m_linkList, doc.m_diagram.m_wireList));
+            // The text displays print as the panel's renderer builds them now.
+            const RenderedTextDisplays screens(doc.m_diagram, ScreenStateOf(*child));
+            request.screens = &screens;
             if (command == cmd::Print) printer_->Print(this, request);
             else printer_->Preview(this, request, [this](bool open) { SetPreviewState(open); });
         }

@@ -120,6 +120,13 @@ void RelayCommands::onConnect(DiagramWindow& child)
     syncView(child);
 }
 
+bool RelayCommands::OnAnalogSettings(DiagramWindow& child, QWidget* parent)
+{
+    const bool ok = link_.OnAnalogSettings(settingsOf(child), parent);
+    syncView(child);
+    return ok;
+}
+
 void RelayCommands::Run(int command, DiagramWindow* child)
 {
     if (!child) return;

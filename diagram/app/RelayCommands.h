@@ -36,6 +36,9 @@ public:
     bool OnStop(DiagramWindow& child);
     // Run, Stop and Monitor and the link timers of a diagram window.
     MonitorCommands& monitorOf(DiagramWindow& child);
+    // The analog channel settings of a diagram window's diagram, over `parent`: sent to
+    // the relay when it is the connected diagram. True when they ended with OK.
+    bool OnAnalogSettings(DiagramWindow& child, QWidget* parent);
 
 private:
     DocumentLinkSettings& settingsOf(DiagramWindow& child);

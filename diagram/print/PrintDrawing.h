@@ -26,11 +26,14 @@ struct PrintDot {
     int left, top, right, bottom;
 };
 // A text with its top-left corner at (x, y), UTF-8, in the monospaced page font of an
-// em `pixelSize` device units high.
+// em `pixelSize` device units high (the serif face for the function blocks' texts), in
+// `rgb` (0xRRGGBB). A line feed starts a further line under the first.
 struct PrintText {
     int x, y;
     int pixelSize;
     std::string text;
+    bool serif = false;
+    std::uint32_t rgb = 0;
 };
 // An LCD character picture (an id of the shared LCD glyph pictures), stretched into the
 // rectangle; only its dark pixels mark the page.
@@ -45,7 +48,14 @@ struct PrintWideGlyph {
     std::array<std::uint8_t, 32> pattern;
 };
 
-using PrintOp = std::variant<PrintLine, PrintRect, PrintDot, PrintText, PrintLcdGlyph, PrintWideGlyph>;
+// A block picture of the diagram view (its picture number), stretched into the
+// rectangle; only its dark pixels mark the page, as on the screen.
+struct PrintBlockPicture {
+    int x, y, width, height;
+    int picture;
+};
+
+using PrintOp = std::variant<PrintLine, PrintRect, PrintDot, PrintText, PrintLcdGlyph, PrintWideGlyph, PrintBlockPicture>;
 
 struct PrintPageDrawing {
     std::vector<PrintOp> ops;

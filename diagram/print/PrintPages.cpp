@@ -4,6 +4,7 @@
 #include "diagram/model/VfxFile.h"
 #include "diagram/print/OperandTexts.h"
 #include "diagram/print/PrintStrings.h"
+#include "diagram/view/DiagramLabels.h"
 #include "lcd/LcdGlyphTable.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace dorvik {
 namespace {
 
 constexpr int BandReach = 1000; // how far the white bands reach past the page edges
-constexpr int SplitPointType = 36;
 
 int pageOfY(int y) { return y / PrintPageHeight + 1; }
 
@@ -44,21 +44,27 @@ int PrintFontPixels(float s, float points) { return std::max(1, static_cast<int>
 
 void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, const PrintRect& rect, float scale) const
 {
+    // As the diagram view draws a block: the comment and the label centred over the
+    // body at 8 units a character, the block's picture, and the line of values under
+    // the body; no selection handles on paper.
     const auto dev = [&](int units) { return static_cast<int>(scale * static_cast<float>(units)); };
-    const int font = PrintFontPixels(scale, 6.0f);
-    if (block.m_nType == SplitPointType) {
-        page.ops.emplace_back(PrintRect{rect.left, rect.top, rect.left + dev(48), rect.top + dev(24), false});
-        page.text(rect.left + dev(2), rect.top + dev(4), font, block.m_strLabel);
-        return;
-    }
-    // The body between the pin stubs.
-    page.ops.emplace_back(PrintRect{rect.left + dev(6), rect.top, rect.left + dev(54), rect.bottom, false});
-    const auto centred = [&](const std::string& text) {
-        const int width = static_cast<int>(0.6 * font * static_cast<double>(text.size()));
-        return (rect.left + rect.right) / 2 - width / 2;
+    const bool fn = block.m_nType >= 20 && block.m_nType <= 23;
+    const int font = PrintFontPixels(scale, 10.0f);
+    const bool split = block.IsSplit();
+    const int width = split ? 48 : BlockSize;
+    const auto text = [&](int dx, int dy, std::string s, std::uint32_t rgb = 0) {
+        page.ops.emplace_back(PrintText{rect.left + dev(dx), rect.top + dev(dy), font, std::move(s), fn, rgb});
     };
-    page.text(centred(block.m_strLabel), rect.top + dev(4), font, block.m_strLabel);
-    if (!block.m_strParam.empty()) page.text(rect.left + dev(6), rect.bottom + dev(2), font, block.m_strParam);
+    if (!block.m_strComment.empty())
+        text((width - 8 * static_cast<int>(block.m_strComment.size())) / 2, split ? -16 : -32, block.m_strComment);
+    if (!split) text(block.CentredTextX(block.m_strLabel.size()) - block.m_x, -16, block.m_strLabel);
+    if (const auto picture = BlockPicture(block))
+        page.ops.emplace_back(PrintBlockPicture{rect.left, rect.top, dev(width), dev(split ? 24 : BlockSize), picture->id});
+    std::string under;
+    if (const auto* ai = dynamic_cast<const CAinput*>(&block)) under = ai->ValueLine();
+    else if (fn || block.m_nType == 4 || (block.m_nType == 11 && block.m_nValue != 0)) under = block.m_strParam;
+    while (!under.empty() && under.back() == '\n') under.pop_back();
+    if (!under.empty()) text(0, BlockSize, under, block.m_nType == 11 ? 0x000000u : 0x0000FAu);
 }
 
 TextDisplayCells TextDisplaySource::Cells(const Diagram& diagram, int n) const
@@ -90,14 +96,6 @@ void ComposeDiagramPage(PrintPageDrawing& out, const PrintSource& src, const Pri
         if (pageOfY(box.top) != p && pageOfY(box.bottom - 1) != p) continue;
         const PrintRect rect{g.X(b->m_x), g.Y(b->m_y, p), g.X(b->m_x + BlockSize), g.Y(b->m_y + BlockSize, p), false};
         painter.DrawBlock(out, *b, rect, g.s);
-        // The pin stubs: from each pin of the block to the edge of its body.
-        if (b->m_nType == SplitPointType) continue;
-        for (std::size_t k = 0; k < dg.m_linkList.Count(); ++k) {
-            const CPin* pin = dg.m_linkList.At(static_cast<std::ptrdiff_t>(k));
-            if (!pin || pin->m_strLabel != b->m_strLabel) continue;
-            const int edge = pin->m_x < b->m_x + BlockSize / 2 ? b->m_x + 6 : b->m_x + 54;
-            out.line(g.X(pin->m_x), g.Y(pin->m_y, p), g.X(edge), g.Y(pin->m_y, p));
-        }
     }
 
     // Wires are routed on copies: printing leaves the diagram as it is.

@@ -35,8 +35,9 @@ PrintGeometry MakePrintGeometry(int right, int bottom);
 // sized at screen resolution (96 per inch) and scaled by the page scale.
 int PrintFontPixels(float s, float points);
 
-// Draws one block of a diagram page. The default draws the block's outline, its label
-// and its parameter text; the diagram view supplies its block pictures through this.
+// Draws one block of a diagram page. The default draws it as the diagram view does: the
+// comment and label over the body, the view's picture of the block by type, mode and
+// state (with its pins), and the line of values under the body.
 class BlockPainter {
 public:
     virtual ~BlockPainter() = default;

@@ -7,14 +7,30 @@
 
 namespace dorvik {
 
-QFont PrintPainter::font(int pixelSize)
+QFont PrintPainter::font(int pixelSize, bool serif)
 {
-    if (const auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setStyleHint(QFont::Monospace);
+    if (const auto it = fonts_.find({pixelSize, serif}); it != fonts_.end()) return it->second;
+    // Liberation Serif stands in for "Times New Roman" as Liberation Mono does for
+    // "Courier New".
+    QFont f(serif ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Mono"));
+    f.setStyleHint(serif ? QFont::Serif : QFont::Monospace);
     f.setKerning(false);
     f.setPixelSize(std::max(1, pixelSize));
-    return fonts_.emplace(pixelSize, f).first->second;
+    return fonts_.emplace(std::pair{pixelSize, serif}, f).first->second;
+}
+
+const QImage& PrintPainter::blockPicture(int id)
+{
+    if (const auto it = inkOnly_.find(id); it != inkOnly_.end()) return it->second;
+    // White leaves the page as it is, like the view's AND of the picture onto the
+    // canvas; a printer or PDF has no raster operations, so the ground is made clear.
+    QImage image = blockPictures_.Picture(id).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFFu) == 0xFFFFFFu) line[x] = qRgba(255, 255, 255, 0);
+    }
+    return inkOnly_.emplace(id, std::move(image)).first->second;
 }
 
 void PrintPainter::paint(QPainter& painter, const PrintPageDrawing& page)
@@ -41,11 +57,13 @@ void PrintPainter::paint(QPainter& painter, const PrintPageDrawing& page)
             painter.drawEllipse(QRect(QPoint(d->left, d->top), QPoint(d->right - 1, d->bottom - 1)));
             painter.setBrush(Qt::NoBrush);
         } else if (const auto* t = std::get_if<PrintText>(&op)) {
-            const QFont f = font(t->pixelSize);
+            const QFont f = font(t->pixelSize, t->serif);
             painter.setFont(f);
-            painter.setPen(Qt::black);
+            painter.setPen(QColor::fromRgb(static_cast<QRgb>(t->rgb)));
             const QFontMetricsF m(f, painter.device());
-            painter.drawText(QPointF(t->x, t->y + m.ascent()), QString::fromStdString(t->text));
+            const QStringList lines = QString::fromStdString(t->text).split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                painter.drawText(QPointF(t->x, t->y + m.ascent() + static_cast<double>(i) * m.lineSpacing()), lines[i]);
         } else if (const auto* g = std::get_if<PrintLcdGlyph>(&op)) {
             const selvan::LcdGlyphBitmap* bitmap = pictures_.find(g->picture);
             if (!bitmap) continue;
@@ -58,6 +76,9 @@ void PrintPainter::paint(QPainter& painter, const PrintPageDrawing& page)
                                                QPoint(g->x + (px + 1) * g->width / W - 1,
                                                       g->y + (py + 1) * g->height / H - 1)),
                                          Qt::black);
+        } else if (const auto* b = std::get_if<PrintBlockPicture>(&op)) {
+            const QImage& image = blockPicture(b->picture);
+            if (!image.isNull()) painter.drawImage(QRect(b->x, b->y, b->width, b->height), image);
         } else if (const auto* w = std::get_if<PrintWideGlyph>(&op)) {
             painter.fillRect(QRect(w->x, w->y, w->width, w->height), Qt::white);
             constexpr int Dots = 20;

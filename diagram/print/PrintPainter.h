@@ -3,10 +3,13 @@
 // painter's device units. The page font is Liberation Mono, metric-compatible with
 // "Courier New"; texts are placed by their top-left corner. LCD character pictures
 // mark the page with their dark pixels only; the 16 by 16 glyphs are copied with their
-// white ground.
+// white ground. Block pictures are the diagram view's own, their white ground left
+// out so that only their dark pixels mark the page.
 #include "diagram/print/PrintDrawing.h"
+#include "diagram/view/BlockPictures.h"
 
 #include <QFont>
+#include <QImage>
 
 #include <map>
 
@@ -25,10 +28,13 @@ public:
     void paint(QPainter& painter, const PrintPageDrawing& page);
 
 private:
-    QFont font(int pixelSize);
+    QFont font(int pixelSize, bool serif);
+    const QImage& blockPicture(int id);
 
     const selvan::LcdGlyphPictures& pictures_;
-    std::map<int, QFont> fonts_;
+    BlockPictures blockPictures_;
+    std::map<std::pair<int, bool>, QFont> fonts_;
+    std::map<int, QImage> inkOnly_; // block pictures with a transparent ground
 };
 
 } // namespace dorvik

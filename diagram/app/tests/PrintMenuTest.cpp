@@ -1,5 +1,8 @@
 // The File menu's print commands on the real main window.
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/ScreenRendering.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/print/DiagramPrinter.h"
 #include "diagram/print/PrintStrings.h"
@@ -10,6 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPrintPreviewDialog>
 #include <QStatusBar>
 #include <QTimer>
@@ -84,6 +93,75 @@ TEST_F(ShellFixture, CancelledPrintDialogPrintsNothing)
     closeNextDialog(seen);
     frame.action(cmd::Print)->trigger();
     EXPECT_FALSE(seen.empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The last page of a PDF as an image (poppler's pdftoppm); a null image when it fails.
+QImage lastPdfPage(const QString& pdf, const QString& dir)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                           dir + QStringLiteral("/page")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) return {};
+    QStringList pages = QDir(dir).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    return pages.isEmpty() ? QImage() : QImage(dir + QLatin1Char('/') + pages.last());
+}
+
+// The text-display page of the File menu's print prints the screens as the panel's
+// renderer builds them for the diagram's run state (the print commands are off while a
+// simulation or monitoring runs, so here with the placeholders of a stopped device),
+// not the stored character codes.
+TEST_F(ShellFixture, TextDisplayPagePrintsTheRenderersScreens)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    CMirelPCDoc& doc = child.Document();
+    auto input = MakeBlock(2);
+    input->m_strLabel = "I01";
+    input->m_nValue = 1;
+    doc.m_diagram.m_blockList.Append(std::move(input));
+    auto hmi = std::make_unique<CHMI>();
+    hmi->m_strLabel = "H01";
+    hmi->m_chCells[0] = 0xF1;
+    hmi->m_chCells[1] = 'I';
+    hmi->m_chCells[2] = '1';
+    doc.m_diagram.m_blockList.Append(std::move(hmi));
+    frame.printer().hasPrinter = [] { return true; };
+    QTemporaryDir dir;
+    QPrinter& printer = frame.printer().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+
+    const auto lastPage = [&](const QString& name, const std::function<void()>& print) {
+        const QString folder = dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(folder);
+        printer.setOutputFileName(folder + QStringLiteral("/out.pdf"));
+        print();
+        return lastPdfPage(folder + QStringLiteral("/out.pdf"), folder);
+    };
+    const QImage fromMenu = lastPage(QStringLiteral("menu"), [&] {
+        std::string seen;
+        closeNextDialog(seen, [&] {
+            auto* preview = QApplication::activeModalWidget()->findChild<QPrintPreviewWidget*>();
+            if (preview) preview->print();
+        });
+        frame.action(cmd::PrintPreview)->trigger();
+        EXPECT_EQ(seen, "QPrintPreviewDialog");
+    });
+    const auto direct = [&](const QString& name, const TextDisplaySource* screens) {
+        return lastPage(name, [&] {
+            PrintRequest request{doc.m_diagram, doc.Model(), &app->builtinGlyphs()};
+            request.screens = screens;
+            EXPECT_FALSE(frame.printer().Print(nullptr, request, false).failed());
+        });
+    };
+    const RenderedTextDisplays rendered(doc.m_diagram, ScreenRunState{});
+    const QImage expected = direct(QStringLiteral("rendered"), &rendered);
+    const QImage stored = direct(QStringLiteral("stored"), nullptr);
+    ASSERT_FALSE(fromMenu.isNull());
+    EXPECT_EQ(fromMenu, expected);
+    EXPECT_NE(fromMenu, stored);
     EXPECT_TRUE(messages.shown.empty());
 }
 

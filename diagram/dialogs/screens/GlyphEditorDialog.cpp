@@ -20,23 +20,29 @@ namespace {
 QString text(const platform::StringTable& s, int id) { return QString::fromStdString(s.text(id)); }
 } // namespace
 
-GlyphSlotsView::GlyphSlotsView(GlyphEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor)
+GlyphSlotsView::GlyphSlotsView(GlyphEditor& editor, QWidget* parent, bool largeFonts)
+    : QWidget(parent), editor_(editor), large_(largeFonts)
 {
     setMouseTracking(true);
-    setFixedSize(15 + 22 * 20 + 10, 20 + 22 * 2 + 6);
+    if (large_) setFixedSize(50 + 24 * 20 + 10, 30 + 24 * 2 + 6);
+    else setFixedSize(15 + 22 * 20 + 10, 20 + 22 * 2 + 6);
 }
 
-QRect GlyphSlotsView::SlotRect(int slot) { return {15 + 22 * (slot % 20), 20 + 22 * (slot / 20), 20, 20}; }
+QRect GlyphSlotsView::SlotRect(int slot, bool largeFonts)
+{
+    if (largeFonts) return {50 + 24 * (slot % 20), 30 + 24 * (slot / 20), 20, 20};
+    return {15 + 22 * (slot % 20), 20 + 22 * (slot / 20), 20, 20};
+}
 
 void GlyphSlotsView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     for (int s = 0; s < static_cast<int>(UserGlyphCount); ++s) {
-        const QRect cell = SlotRect(s);
+        const QRect cell = SlotRect(s, large_);
         p.drawImage(cell.topLeft(), GlyphPicture(editor_.Glyphs()[static_cast<std::size_t>(s)], QSize(20, 20),
                                                  QPoint(2, 2)));
     }
-    const QRect cur = SlotRect(editor_.Slot());
+    const QRect cur = SlotRect(editor_.Slot(), large_);
     p.fillRect(QRect(cur.x(), cur.y() + 18, 20, 2), blink_ ? Qt::black : Qt::white);
 }
 
@@ -44,7 +50,7 @@ void GlyphSlotsView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
     for (int s = 0; s < static_cast<int>(UserGlyphCount); ++s)
-        if (SlotRect(s).contains(pt)) {
+        if (SlotRect(s, large_).contains(pt)) {
             editor_.SelectSlot(s);
             break;
         }
@@ -55,19 +61,19 @@ void GlyphSlotsView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
     bool over = false;
-    for (int s = 0; s < static_cast<int>(UserGlyphCount) && !over; ++s) over = SlotRect(s).contains(pt);
+    for (int s = 0; s < static_cast<int>(UserGlyphCount) && !over; ++s) over = SlotRect(s, large_).contains(pt);
     setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 GlyphEditorDialog::GlyphEditorDialog(const std::array<UserGlyph, UserGlyphCount>& glyphs, const GlyphFont* font,
                                      bool traditional, const std::filesystem::path& big5Table,
                                      const platform::StringTable& strings, platform::MessageSink& messages,
-                                     QWidget* parent)
+                                     QWidget* parent, bool largeFonts)
     : QDialog(parent), editor_(glyphs, font, traditional, big5Table), messages_(messages)
 {
     setWindowTitle(text(strings, StrGlyphEditorTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    slots_ = new GlyphSlotsView(editor_, this);
+    slots_ = new GlyphSlotsView(editor_, this, largeFonts);
     edit_ = new QLineEdit(this);
     clear_ = new QPushButton(text(strings, StrGlyphClear), this);
     fetch_ = new QPushButton(text(strings, StrGlyphFetch), this);

@@ -20,7 +20,7 @@ class GlyphEditorDialog : public QDialog {
 public:
     GlyphEditorDialog(const std::array<UserGlyph, UserGlyphCount>& glyphs, const GlyphFont* font, bool traditional,
                       const std::filesystem::path& big5Table, const platform::StringTable& strings,
-                      platform::MessageSink& messages, QWidget* parent = nullptr);
+                      platform::MessageSink& messages, QWidget* parent = nullptr, bool largeFonts = false);
 
     GlyphEditor& editor() { return editor_; }
     QLineEdit* textEdit() const { return edit_; }
@@ -43,12 +43,14 @@ private:
 };
 
 // The slots: two rows of 20 cells of 20 x 20 pixels, slot s at (15 + 22 x column,
-// 20 + 22 x row), the glyph at (2, 2) inside, the cursor in the cell's bottom two rows.
+// 20 + 22 x row), on a large-font screen at (50 + 24 x column, 30 + 24 x row); the
+// glyph at (2, 2) inside, the cursor in the cell's bottom two rows.
 class GlyphSlotsView : public QWidget {
     Q_OBJECT
 public:
-    GlyphSlotsView(GlyphEditor& editor, QWidget* parent);
-    static QRect SlotRect(int slot);
+    GlyphSlotsView(GlyphEditor& editor, QWidget* parent, bool largeFonts = false);
+    static QRect SlotRect(int slot, bool largeFonts = false);
+    bool LargeFonts() const { return large_; }
     void Blink()
     {
         blink_ = !blink_;
@@ -62,6 +64,7 @@ protected:
 
 private:
     GlyphEditor& editor_;
+    bool large_ = false;
     bool blink_ = false;
 };
 

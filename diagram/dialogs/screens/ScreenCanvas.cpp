@@ -30,6 +30,29 @@ ScreenLayout ScreenLayout::Normal()
     return l;
 }
 
+ScreenLayout ScreenLayout::Large()
+{
+    ScreenLayout l;
+    l.canvasSize = QSize(610, 500);
+    l.previewArea = QRect(QPoint(20, 70), QPoint(212, 178));
+    l.paletteArea = QRect(QPoint(20, 355), QPoint(596, 493));
+    for (int r = 0; r < ScreenRows; ++r)
+        for (int c = 0; c < ScreenColumns; ++c) {
+            l.previewCells.emplace_back(20 + 16 * c, 70 + 27 * r, 14, 23);
+            l.cursorCells.emplace_back(20 + 16 * c, 91 + 27 * r, 13, 2);
+        }
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 36; ++c) l.charCells.emplace_back(20 + 16 * c, 355 + 23 * r, 13, 20);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 20; ++c) l.glyphCells.emplace_back(50 + 24 * c, 355 + 24 * r, 20, 20);
+    l.previewGlyph = QSize(13, 23);
+    l.pairPicture = QSize(29, 23);
+    l.pairOrigin = QPoint(7, 3);
+    l.paletteChar = QSize(13, 20);
+    l.paletteGlyph = QSize(20, 20);
+    return l;
+}
+
 QImage GlyphPicture(const UserGlyph& glyph, QSize size, QPoint origin, const QColor& paper)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -45,13 +68,14 @@ QImage GlyphPicture(const UserGlyph& glyph, QSize size, QPoint origin, const QCo
 }
 
 ScreenCanvas::ScreenCanvas(ScreenEditor& editor, const GlyphFont* font, const BuiltinGlyphTable* builtin,
-                           QWidget* parent)
-    : QWidget(parent), editor_(editor), font_(font), builtin_(builtin), layout_(ScreenLayout::Normal()),
+                           QWidget* parent, bool largeFonts)
+    : QWidget(parent), editor_(editor), font_(font), builtin_(builtin),
+      layout_(largeFonts ? ScreenLayout::Large() : ScreenLayout::Normal()),
       images_(std::make_unique<selvan::LcdGlyphImages>(Ink, LcdPaper)),
       paletteImages_(std::make_unique<selvan::LcdGlyphImages>(Ink, Paper))
 {
     setMouseTracking(true);
-    setFixedSize(480, 430);
+    setFixedSize(layout_.canvasSize);
 }
 
 ScreenCanvas::~ScreenCanvas() = default;
@@ -74,14 +98,14 @@ void ScreenCanvas::paintEvent(QPaintEvent*)
     const QImage& blank = images_->forCode(BlankChar);
     for (int k = 0; k < ScreenCellCount; ++k) {
         const int g = screen.m_nCellGlyph[static_cast<std::size_t>(k)];
-        const QRect cell = layout_.previewCells[static_cast<std::size_t>(k)];
+        const QRect cell(layout_.previewCells[static_cast<std::size_t>(k)].topLeft(), layout_.previewGlyph);
         const bool pair = g == GlyphBuiltinPrefix || g == GlyphUserPrefix;
         if (pair && k + 1 < ScreenCellCount) {
-            const QRect next = layout_.previewCells[static_cast<std::size_t>(k + 1)];
+            const QRect next(layout_.previewCells[static_cast<std::size_t>(k + 1)].topLeft(), layout_.previewGlyph);
             const UserGlyph* glyph =
                 font_ ? PairGlyph(g, screen.m_nCellGlyph[static_cast<std::size_t>(k + 1)]) : nullptr;
             if (glyph) {
-                p.drawImage(cell.topLeft(), GlyphPicture(*glyph, QSize(22, 18), QPoint(3, 1), LcdPaper));
+                p.drawImage(cell.topLeft(), GlyphPicture(*glyph, layout_.pairPicture, layout_.pairOrigin, LcdPaper));
             } else {
                 p.drawImage(cell, blank);
                 p.drawImage(next, blank);
@@ -105,14 +129,14 @@ void ScreenCanvas::paintEvent(QPaintEvent*)
         const auto i = static_cast<std::size_t>(j);
         if (!anyGlyphs) {
             const QRect cell = layout_.charCells[i];
-            p.drawImage(QRect(cell.topLeft(), QSize(10, 16)), paletteImages_->forCode(palette.m_chPaletteCode[i]));
+            p.drawImage(QRect(cell.topLeft(), layout_.paletteChar), paletteImages_->forCode(palette.m_chPaletteCode[i]));
             continue;
         }
         const QRect cell = layout_.glyphCells[i];
         const UserGlyph* glyph =
             PairGlyph(editor_.Page() == PalettePage::BuiltinGlyphs ? GlyphBuiltinPrefix : GlyphUserPrefix,
                       editor_.Page() == PalettePage::BuiltinGlyphs ? palette.m_chBuiltinSlot[i] : j);
-        p.drawImage(cell.topLeft(), GlyphPicture(glyph ? *glyph : UserGlyph{}, QSize(20, 18), QPoint(2, 2), Paper));
+        p.drawImage(cell.topLeft(), GlyphPicture(glyph ? *glyph : UserGlyph{}, layout_.paletteGlyph, QPoint(2, 2), Paper));
         p.setPen(QColor(200, 200, 200));
         p.drawRect(cell.adjusted(0, 0, -1, -1));
     }

@@ -20,20 +20,30 @@ class LcdGlyphImages;
 
 namespace dorvik {
 
+// Where the canvas draws and takes clicks, in its own pixels: one layout for normal
+// fonts and a larger one for a screen of more than 96 dots per inch.
 struct ScreenLayout {
+    QSize canvasSize{480, 430};
     QRect previewArea{12, 60, 157, 81};
     QRect paletteArea{10, 305, 466, 121};
     std::vector<QRect> previewCells;  // 48
     std::vector<QRect> charCells;     // 216
     std::vector<QRect> glyphCells;    // 100
     std::vector<QRect> cursorCells;   // 48
+    QSize previewGlyph{10, 18};       // a character's picture in a preview cell
+    QSize pairPicture{22, 18};        // a two-cell glyph over two preview cells...
+    QPoint pairOrigin{3, 1};          // ...with the glyph's top-left dot here
+    QSize paletteChar{10, 16};        // a character's picture in a palette cell
+    QSize paletteGlyph{20, 18};       // a glyph's picture in a palette cell
     static ScreenLayout Normal();
+    static ScreenLayout Large();
 };
 
 class ScreenCanvas : public QWidget {
     Q_OBJECT
 public:
-    ScreenCanvas(ScreenEditor& editor, const GlyphFont* font, const BuiltinGlyphTable* builtin, QWidget* parent);
+    ScreenCanvas(ScreenEditor& editor, const GlyphFont* font, const BuiltinGlyphTable* builtin, QWidget* parent,
+                 bool largeFonts = false);
     ~ScreenCanvas() override;
 
     const ScreenLayout& layout() const { return layout_; }

@@ -69,34 +69,41 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     const platform::StringTable& s = *support.strings;
     setWindowTitle(text(s, StrScreenEditorTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(590, 440);
+    // With large fonts the preview and the palettes take their larger layout and the
+    // controls round them grow in step.
+    const double k = support.largeFonts ? 1.2 : 1.0;
+    const auto place = [k](QWidget* w, int x, int y, int width, int height) {
+        const auto at = [k](int v) { return static_cast<int>(v * k); };
+        w->setGeometry(at(x), at(y), at(width), at(height));
+    };
+    setFixedSize(static_cast<int>(590 * k), static_cast<int>(440 * k));
 
-    canvas_ = new ScreenCanvas(editor_, support.glyphFont, support.builtinGlyphs, this);
+    canvas_ = new ScreenCanvas(editor_, support.glyphFont, support.builtinGlyphs, this, support.largeFonts);
     canvas_->move(0, 0);
 
     auto* choice = new QLabel(text(s, StrScreenChoice), this);
-    choice->setGeometry(12, 8, 156, 18);
+    place(choice, 12, 8, 156, 18);
     combo_ = new QComboBox(this);
-    combo_->setGeometry(12, 28, 156, 24);
+    place(combo_, 12, 28, 156, 24);
     for (const std::string& name : editor_.ScreenNames()) combo_->addItem(QString::fromStdString(name));
 
     shown_ = new QCheckBox(text(s, StrScreenShown), this);
-    shown_->setGeometry(12, 150, 170, 20);
+    place(shown_, 12, 150, 170, 20);
     rowField_ = new QCheckBox(text(s, StrScreenRowField), this);
-    rowField_->setGeometry(12, 172, 170, 20);
+    place(rowField_, 12, 172, 170, 20);
     fixedRow_ = new QCheckBox(text(s, StrScreenFixedRow), this);
-    fixedRow_->setGeometry(12, 204, 170, 20);
+    place(fixedRow_, 12, 204, 170, 20);
     fixedText_ = new QLineEdit(this);
-    fixedText_->setGeometry(12, 226, 110, 24);
+    place(fixedText_, 12, 226, 110, 24);
     applyText_ = new QPushButton(text(s, StrScreenApplyText), this);
-    applyText_->setGeometry(126, 226, 56, 24);
+    place(applyText_, 126, 226, 56, 24);
     auto* clear = new QPushButton(text(s, StrScreenClear), this);
-    clear->setGeometry(12, 262, 110, 26);
+    place(clear, 12, 262, 110, 26);
 
     auto* blocksLabel = new QLabel(text(s, StrScreenBlocks), this);
-    blocksLabel->setGeometry(190, 8, 140, 18);
+    place(blocksLabel, 190, 8, 140, 18);
     blocks_ = new QListWidget(this);
-    blocks_->setGeometry(190, 28, 140, 196);
+    place(blocks_, 190, 28, 140, 196);
     blocks_->setIconSize(QSize(48, 16));
     for (const ScreenEditor::BlockRow& row : editor_.BlockRows()) {
         QString item = QString::fromStdString(row.label);
@@ -104,15 +111,15 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         blocks_->addItem(new QListWidgetItem(BlockListIcon(row.image), item));
     }
     auto* valuesLabel = new QLabel(text(s, StrScreenValues), this);
-    valuesLabel->setGeometry(338, 8, 140, 18);
+    place(valuesLabel, 338, 8, 140, 18);
     values_ = new QListWidget(this);
-    values_->setGeometry(338, 28, 140, 196);
+    place(values_, 338, 28, 140, 196);
 
     auto* group = new QButtonGroup(this);
     const std::array<int, 3> pageTexts{StrPageCharacters, StrPageBuiltin, StrPageUser};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(text(s, pageTexts[static_cast<std::size_t>(i)]), this);
-        radio->setGeometry(190, 232 + 22 * i, 140, 20);
+        place(radio, 190, 232 + 22 * i, 140, 20);
         group->addButton(radio, i);
         pages_[static_cast<std::size_t>(i)] = radio;
     }
@@ -123,17 +130,17 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     pages_[1]->setEnabled(support.glyphFont != nullptr);
     pages_[2]->setEnabled(support.glyphFont != nullptr);
     glyphButton_ = new QPushButton(text(s, StrEditUserGlyphs), this);
-    glyphButton_->setGeometry(338, 232, 140, 26);
+    place(glyphButton_, 338, 232, 140, 26);
     glyphButton_->hide();
-    auto* analog = new QPushButton(text(s, StrAnalogSettings), this);
-    analog->setGeometry(338, 266, 140, 26);
+    auto* analog = analogButton_ = new QPushButton(text(s, StrAnalogSettings), this);
+    place(analog, 338, 266, 140, 26);
     analog->setEnabled(static_cast<bool>(support.analogSettings));
 
     auto* ok = new QPushButton(text(s, StrButtonOk), this);
-    ok->setGeometry(490, 20, 88, 28);
+    place(ok, 490, 20, 88, 28);
     ok->setDefault(true);
     auto* cancel = new QPushButton(text(s, StrButtonCancel), this);
-    cancel->setGeometry(490, 56, 88, 28);
+    place(cancel, 490, 56, 88, 28);
 
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_ || index < 0) return;
@@ -183,7 +190,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     connect(group, &QButtonGroup::idClicked, this, &ScreenEditorDialog::OnPage);
     connect(glyphButton_, &QPushButton::clicked, this, &ScreenEditorDialog::OnEditUserGlyphs);
     connect(analog, &QPushButton::clicked, this, [this] {
-        if (support_.analogSettings && support_.analogSettings()) analogChanged_ = true;
+        if (support_.analogSettings && support_.analogSettings(this)) analogChanged_ = true;
     });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -259,7 +266,7 @@ void ScreenEditorDialog::OnEditUserGlyphs()
     } else {
         GlyphEditorDialog dlg(editor_.UserGlyphs(), support_.glyphFont,
                               support_.language == DisplayLanguage::Traditional, support_.big5Table,
-                              *support_.strings, *support_.messages, this);
+                              *support_.strings, *support_.messages, this, support_.largeFonts);
         if (dlg.exec() == QDialog::Accepted) editor_.TakeGlyphEdit(dlg.editor().Glyphs(), dlg.editor().Changed());
     }
     canvas_->update();

@@ -38,8 +38,10 @@ struct ScreenEditorSupport {
     DisplayLanguage language = DisplayLanguage::English;
     std::filesystem::path big5Table;                  // "b2g.dat" (Traditional Chinese)
     ScreenRenderer renderer;                          // empty: the blocks' own glyph numbers
-    // The analog channel settings; true when they ended with OK. Empty: the button is off.
-    std::function<bool()> analogSettings;
+    bool largeFonts = false;                          // the screen has more than 96 dots per inch
+    // The analog channel settings over `parent`; true when they ended with OK. Empty: the
+    // button is off.
+    std::function<bool(QWidget* parent)> analogSettings;
 };
 
 class ScreenEditorDialog : public QDialog {
@@ -66,6 +68,7 @@ public:
     QCheckBox* shownBox() const { return shown_; }
     QLineEdit* fixedTextEdit() const { return fixedText_; }
     QPushButton* userGlyphButton() const { return glyphButton_; }
+    QPushButton* analogButton() const { return analogButton_; }
     QRadioButton* pageButton(int page) const { return pages_.at(static_cast<std::size_t>(page)); }
     // One blink of the cursor (the 400 ms timer calls it).
     void OnTimer();
@@ -96,6 +99,7 @@ private:
     QLineEdit* fixedText_ = nullptr;
     QPushButton* applyText_ = nullptr;
     QPushButton* glyphButton_ = nullptr;
+    QPushButton* analogButton_ = nullptr;
     std::array<QRadioButton*, 3> pages_{};
     QTimer* blink_ = nullptr;
     std::function<void(ScreenEditorDialog&)> glyphRunner_;

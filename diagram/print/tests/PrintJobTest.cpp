@@ -4,6 +4,7 @@
 #include "diagram/print/DiagramPrinter.h"
 #include "diagram/print/PrintPainter.h"
 #include "diagram/print/PrintStrings.h"
+#include "diagram/view/BlockPictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -130,6 +131,51 @@ TEST_F(PrintJobTest, PagesRenderOnAnImage)
         if (qEnvironmentVariableIsSet("LRT_PRINT_PNG"))
             image.save(QStringLiteral("/tmp/dorvik-print-page%1.png").arg(p));
     }
+}
+
+// A block on a rendered page looks like its picture on the screen: where the picture is
+// dark the page is dark, where it is white the page stays white.
+TEST_F(PrintJobTest, BlockPrintsThePicturesPixels)
+{
+    Diagram d;
+    samples::AddBlock(d, 29, "B01", 400, 300); // NOR
+    PrintPlan plan;
+    plan.diagramPages = 1;
+    plan.printOperands = false;
+    plan.printHmi = false;
+    const PrintSource source = PrintRequest{d, model()}.Source(strings);
+    const PrintGeometry g = MakePrintGeometry(3508, 2480); // A4 landscape at 300 dpi
+    QImage page(g.right, g.bottom, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter qp(&page);
+        DiagramPrinter printer(strings, messages);
+        PrintPainter painter(printer.pictures());
+        painter.paint(qp, ComposePrintPage(source, plan, g, 1));
+    }
+    const PrintPageDrawing drawing = ComposePrintPage(source, plan, g, 1);
+    const auto ops = drawing.all<PrintBlockPicture>();
+    ASSERT_EQ(ops.size(), 1u);
+    const PrintBlockPicture& at = *ops[0];
+    const QImage picture = BlockPictures::Draw(at.picture);
+    ASSERT_FALSE(picture.isNull());
+    int dark = 0, darkMatched = 0, white = 0, whiteMatched = 0;
+    for (int py = 0; py < picture.height(); ++py)
+        for (int px = 0; px < picture.width(); ++px) {
+            const int x = at.x + (2 * px + 1) * at.width / (2 * picture.width());
+            const int y = at.y + (2 * py + 1) * at.height / (2 * picture.height());
+            const bool onPage = qGray(page.pixel(x, y)) < 128;
+            if (qGray(picture.pixel(px, py)) < 64) {
+                ++dark;
+                darkMatched += onPage;
+            } else if (picture.pixel(px, py) == qRgb(255, 255, 255)) {
+                ++white;
+                whiteMatched += !onPage;
+            }
+        }
+    ASSERT_GT(dark, 50);
+    EXPECT_GE(darkMatched * 10, dark * 9);
+    EXPECT_GE(whiteMatched * 20, white * 19);
 }
 
 } // namespace

@@ -91,6 +91,86 @@ TEST_F(Fixture, BlocksLandOnTheirOwnPageOnly)
     EXPECT_GT(bandAt, textAt);
 }
 
+// Each block prints the picture the diagram view shows for it, by type, mode, half and
+// state, in the block's square on its own page; its label sits over it as on screen.
+TEST_F(Fixture, BlocksPrintTheViewsPictureInTheirSquare)
+{
+    struct Case {
+        int type, mode, value, simulating;
+        int picture, width, height;
+    };
+    const Case cases[] = {
+        {24, 0, 0, 0, 231, 60, 60},  // AND
+        {20, 6, 0, 0, 950, 60, 60},  // two-time timer
+        {23, 3, 0, 0, 245, 60, 60},  // comparator with a reference
+        {2, 0, 1, 1, 534, 60, 60},   // an input energised while simulating
+        {2, 0, 1, 0, 601, 60, 60},   // ... while monitoring
+        {36, 0, 0, 0, 574, 48, 24},  // first half of a split pair
+    };
+    PrintPlan plan;
+    plan.diagramPages = 2;
+    for (const Case& c : cases) {
+        d.m_blockList.Clear();
+        std::unique_ptr<CItemBase> made = c.type == 36 ? std::make_unique<CSplitBlock>() : MakeBlock(c.type);
+        CItemBase& b = *made;
+        b.m_strLabel = "B07";
+        b.m_x = 300;
+        b.m_y = 680 + 200; // diagram page 2
+        b.m_nValue = c.value;
+        b.m_bSimulating = c.simulating;
+        if (auto* t = dynamic_cast<CTimer*>(&b)) t->m_nMode = c.mode;
+        if (auto* a = dynamic_cast<CComparator*>(&b)) a->m_nMode = c.mode;
+        d.m_blockList.Append(std::move(made));
+
+        EXPECT_TRUE(ComposePrintPage(source(), plan, g, 1).all<PrintBlockPicture>().empty());
+        const PrintPageDrawing page = ComposePrintPage(source(), plan, g, 2);
+        const auto pictures = page.all<PrintBlockPicture>();
+        ASSERT_EQ(pictures.size(), 1u) << c.type;
+        const PrintBlockPicture& pic = *pictures[0];
+        EXPECT_EQ(pic.picture, c.picture) << c.type;
+        EXPECT_EQ(pic.x, g.X(300));
+        EXPECT_EQ(pic.y, g.Y(680 + 200, 2));
+        EXPECT_EQ(pic.width, static_cast<int>(g.s * static_cast<float>(c.width)));
+        EXPECT_EQ(pic.height, static_cast<int>(g.s * static_cast<float>(c.height)));
+        // No outline of its own: the picture is the block.
+        for (const PrintRect* r : page.all<PrintRect>()) EXPECT_TRUE(r->whiteFill || r->left == g.mx);
+        const PrintText* label = page.findText("B07");
+        if (c.type == 36) {
+            EXPECT_EQ(label, nullptr); // split halves show their comment only
+        } else {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->x, pic.x + static_cast<int>(g.s * 18.0f)); // (60 - 3 x 8) / 2
+            EXPECT_EQ(label->y, pic.y + static_cast<int>(g.s * -16.0f));
+        }
+    }
+}
+
+// The line of values under a function block is its parameter text in blue, in the
+// serif face of the function blocks; a line feed at its end adds no empty line.
+TEST_F(Fixture, FunctionBlockValuesPrintUnderTheBody)
+{
+    CItemBase& timer = add(20, "B01", 100, 100);
+    timer.m_strParam = "T=1.00s";
+    CItemBase& hs = add(4, "HS-I01", 300, 100);
+    hs.m_strParam = "Value:1\n";
+    hs.m_strComment = "pump";
+    PrintPageDrawing page;
+    ComposeDiagramPage(page, source(), g, 1);
+    const PrintText* param = page.findText("T=1.00s");
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->x, g.X(100));
+    EXPECT_EQ(param->y, g.Y(100, 1) + static_cast<int>(g.s * 60.0f));
+    EXPECT_TRUE(param->serif);
+    EXPECT_EQ(param->rgb, 0x0000FAu);
+    EXPECT_TRUE(page.findText("B01")->serif);
+    ASSERT_NE(page.findText("Value:1"), nullptr);
+    EXPECT_FALSE(page.findText("Value:1")->serif);
+    const PrintText* comment = page.findText("pump");
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->x, g.X(300) + static_cast<int>(g.s * 14.0f)); // (60 - 4 x 8) / 2
+    EXPECT_EQ(comment->y, g.Y(100, 1) + static_cast<int>(g.s * -32.0f));
+}
+
 TEST_F(Fixture, JunctionDotsLandOnTheirOwnPageAtTheSamePlaces)
 {
     PrintSource src = source();

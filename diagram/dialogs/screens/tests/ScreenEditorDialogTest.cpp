@@ -225,5 +225,60 @@ TEST_F(ScreenDialogFixture, GlyphEditorFetchesAndAddsToTheModifiedFlag)
     EXPECT_TRUE(dlg.editor().Modified());
 }
 
+// On a large-font screen the preview, the palettes and the cursor take the larger
+// layout, clicks hit its cells, and no control lies over the preview or the palette;
+// the glyph editor it opens takes its larger layout as well.
+TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
+{
+    support.largeFonts = true;
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    const ScreenLayout& l = dlg.canvas()->layout();
+    struct Cell {
+        const std::vector<QRect>& list;
+        std::size_t index;
+        QRect rect;
+    };
+    const Cell cells[] = {
+        {l.previewCells, 0, QRect(20, 70, 14, 23)},   {l.previewCells, 47, QRect(196, 151, 14, 23)},
+        {l.cursorCells, 13, QRect(36, 118, 13, 2)},   {l.charCells, 37, QRect(36, 378, 13, 20)},
+        {l.charCells, 215, QRect(580, 470, 13, 20)}, {l.glyphCells, 21, QRect(74, 379, 20, 20)},
+    };
+    for (const Cell& c : cells) EXPECT_EQ(c.list[c.index], c.rect) << c.index;
+    EXPECT_EQ(l.previewArea, QRect(QPoint(20, 70), QPoint(212, 178)));
+    EXPECT_EQ(l.paletteArea, QRect(QPoint(20, 355), QPoint(596, 493)));
+    EXPECT_TRUE(dlg.canvas()->rect().contains(l.paletteArea));
+    EXPECT_TRUE(dlg.rect().contains(dlg.canvas()->geometry()));
+    for (QWidget* w : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == dlg.canvas() || !w->isVisibleTo(&dlg)) continue;
+        EXPECT_FALSE(w->geometry().intersects(l.previewArea)) << w->metaObject()->className();
+        EXPECT_FALSE(w->geometry().intersects(l.paletteArea)) << w->metaObject()->className();
+    }
+    dlg.show();
+    SaveShot(dlg, "screen-editor-large");
+    // A click on preview cell 13, then on the palette's '1' (item 17), writes there.
+    QTest::mouseClick(dlg.canvas(), Qt::LeftButton, {}, l.previewCells[13].center());
+    EXPECT_EQ(dlg.editor().Cursor(), 13);
+    QTest::mouseClick(dlg.canvas(), Qt::LeftButton, {}, l.charCells[17].center());
+    EXPECT_EQ(dlg.editor().Current().m_chCells[13], '1');
+
+    // The glyph editor it opens takes its larger slot layout too: the first slot at
+    // (50, 30), 24 pixels apart.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* glyphs = qobject_cast<GlyphEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(glyphs, nullptr);
+        seen = true;
+        EXPECT_TRUE(glyphs->slotsView()->LargeFonts());
+        EXPECT_EQ(GlyphSlotsView::SlotRect(0, true), QRect(50, 30, 20, 20));
+        EXPECT_EQ(GlyphSlotsView::SlotRect(21, true), QRect(74, 54, 20, 20));
+        EXPECT_TRUE(glyphs->slotsView()->rect().contains(GlyphSlotsView::SlotRect(39, true)));
+        QTest::mouseClick(glyphs->slotsView(), Qt::LeftButton, {}, GlyphSlotsView::SlotRect(21, true).center());
+        EXPECT_EQ(glyphs->editor().Slot(), 21);
+        glyphs->reject();
+    });
+    dlg.OnEditUserGlyphs();
+    EXPECT_TRUE(seen);
+}
+
 } // namespace
 } // namespace dorvik
