@@ -2,6 +2,7 @@
 
 #include "diagram/app/SimulatingPinOps.h"
 #include "diagram/app/SimulationController.h"
+#include "diagram/app/PanelController.h"
 
 #include "diagram/app/AboutDialog.h"
 #include "diagram/app/BlockDialogBinder.h"
@@ -562,7 +563,12 @@ void DorvikApplication::OnScreenEditor()
                        : m_strLanguageLib == "Hurvel_Simplified.dll" ? DisplayLanguage::Simplified
                                                                      : DisplayLanguage::English;
     support.big5Table = m_modelDir / Big5TableFileName;
-    if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) view->viewport()->update();
+    if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) {
+        view->viewport()->update();
+        // The shown panel takes the new screens at once.
+        if (DiagramWindow* child = frame_->ActiveChild())
+            if (PanelController* panel = PanelController::Find(*child)) panel->Refresh();
+    }
 }
 
 } // namespace dorvik

@@ -71,6 +71,8 @@ public:
     void OnLongPressTick();        // timer 7
     void OnScan();                 // after each simulation scan: pick and build the display
     void EnterPanel();             // the home screen of a freshly shown panel
+    // The simulation was started or stopped; `panelShown` while the panel view shows.
+    void OnSimulationToggled(bool started, bool panelShown);
     void LeavePanel();
 
     // ---- screens ----
@@ -127,6 +129,9 @@ public:
     // main menu).
     std::vector<int> ParamFieldStops() const;
     void CommitParamEdit();
+    // SEL while a timer, counter or comparator field is edited: the field walks between
+    // a constant and the reference letters A, T and C.
+    void CycleRefLetter();
 
     // ---- text displays ----
     void BuildTextDisplayScreen(int n);

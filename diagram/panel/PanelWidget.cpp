@@ -11,9 +11,6 @@ PanelWidget::PanelWidget(PanelMachine& machine, PanelHost& host, Diagram& diagra
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    blink_.setInterval(400);
-    connect(&blink_, &QTimer::timeout, this, &PanelWidget::blinkTick);
-    blink_.start();
 }
 
 PanelGeometry PanelWidget::geometry() const
@@ -45,6 +42,11 @@ void PanelWidget::refreshBeforePaint()
 void PanelWidget::blinkTick()
 {
     machine_.OnBlinkTick();
+    refresh();
+}
+
+void PanelWidget::refresh()
+{
     refreshBeforePaint();
     update();
 }
