@@ -181,6 +181,7 @@ void PanelController::OnPanelView()
         widget_ = new PanelWidget(machine_, *this, child_.Document().m_diagram);
         const BuiltinGlyphTable& glyphs = app_.builtinGlyphs();
         widget_->setBuiltinGlyphs(std::span<const PanelGlyph16>(glyphs.data(), glyphs.size()));
+        widget_->installEventFilter(this);
     }
     child_.ShowFace(widget_);
     machine_.EnterPanel();
@@ -259,6 +260,10 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event)
 {
     // In the panel view every change of the window's state puts the value, link-bit and
     // I/O panels away.
+    // The commands that follow the panel's level are updated once a key or click is done.
+    if (watched == widget_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)) {
+        QMetaObject::invokeMethod(this, [this] { frame_.UpdateCommands(); }, Qt::QueuedConnection);
+    }
     if (watched == &child_ && event->type() == QEvent::WindowStateChange && child_.View().m_bPanelMode) {
         if (SimulationController* sim = SimulationController::Find(child_)) {
             if (sim->ValueDialog()) sim->ValueDialog()->hide();
