@@ -3,6 +3,7 @@
 #include "diagram/app/SimulatingPinOps.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/app/PanelController.h"
+#include "diagram/editor/LinkChecks.h"
 
 #include "diagram/app/AboutDialog.h"
 #include "diagram/app/BlockDialogBinder.h"
@@ -305,6 +306,8 @@ std::vector<std::string> DorvikApplication::RecentFiles() const { return ReadRec
 bool DorvikApplication::writeDocument(DiagramWindow& child, const std::filesystem::path& file)
 {
     CMirelPCDoc& doc = child.Document();
+    // Links made on the panel get their wires before the diagram is written.
+    if (child.View().m_bPanelMode) editor::SyncWiresWithLinks(doc.m_diagram);
     const platform::FileStatus st = fileFormat_ ? fileFormat_->Write(file, doc)
                                                 : platform::FileStatus::failure("no diagram file form");
     if (!st) {

@@ -174,6 +174,19 @@ TEST_F(PanelView, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     EXPECT_EQ(s.m_bTextDisplayMode, 0);
 }
 
+TEST_F(PanelView, SavingInThePanelViewDrawsTheLinksMadeThere)
+{
+    Start();
+    BuildDisplayDiagram(); // linked, without a wire yet
+    Diagram& d = child->Document().m_diagram;
+    ASSERT_EQ(d.m_wireList.Count(), 0u);
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    saveAnswer = userDir.filePath(QStringLiteral("panel.vfx"));
+    ASSERT_TRUE(app->OnFileSaveAs(*child));
+    EXPECT_EQ(d.m_wireList.Count(), 1u);
+}
+
 TEST_F(PanelView, ADiagramNotFullyLinkedStaysInTheDiagramView)
 {
     Start();
