@@ -4,15 +4,22 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/PanelController.h"
 #include "diagram/app/SimulationController.h"
+#include "diagram/dialogs/screens/ScreenCanvas.h"
+#include "diagram/dialogs/screens/ScreenEditorDialog.h"
 #include "diagram/link/LinkFrames.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/PinLayout.h"
 #include "diagram/panel/PanelGeometry.h"
+#include "diagram/link/CComPortDlg.h"
 #include "diagram/view/DiagramWindow.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -187,6 +194,28 @@ TEST_F(PanelView, SavingInThePanelViewDrawsTheLinksMadeThere)
     EXPECT_EQ(d.m_wireList.Count(), 1u);
 }
 
+TEST_F(PanelView, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
+{
+    Start();
+    BuildDisplayDiagram();
+    frame->action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    PanelState& s = panel->Machine().state();
+    s.m_bTextDisplayMode = 1;
+    s.m_nTextDisplay = 1;
+    panel->Machine().BuildTextDisplayScreen(1);
+    ASSERT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<ScreenEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QTest::mouseClick(dlg->canvas(), Qt::LeftButton, {}, dlg->canvas()->layout().charCells[17].center()); // '1'
+        dlg->accept();
+    });
+    frame->action(cmd::ScreenEditor)->trigger();
+    EXPECT_EQ(Shown(s, 0, 5), Glyphs("1ELLO"));
+}
+
 TEST_F(PanelView, ADiagramNotFullyLinkedStaysInTheDiagramView)
 {
     Start();
@@ -265,6 +294,43 @@ TEST_F(PanelView, HostAnswersFromTheDiagramWindow)
     EXPECT_EQ(d.m_blockList.Count(), 0u);
     frame->action(cmd::Undo)->trigger();
     EXPECT_EQ(child->Document().m_diagram.m_blockList.Count(), 2u);
+}
+
+TEST_F(PanelView, ExchangesGoThroughTheConnectedLink)
+{
+    relaytest::VirtualRelay relay;
+    relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
+    settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+    Start();
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->OnOK();
+    });
+    frame->action(cmd::DeviceConnect)->trigger();
+    PanelController& host = PanelController::Of(*child, *frame, *app);
+    ASSERT_TRUE(host.IsConnected());
+    EXPECT_EQ(host.DeviceText(), "2.1");
+    const std::optional<std::string> reply = host.Exchange("SR", "");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->substr(5, 2), "SR");
+    EXPECT_EQ(relay.receivedCommands().back(), "SR");
+    // Data the command has no form for never reach the relay.
+    const std::size_t sent = relay.receivedCommands().size();
+    EXPECT_FALSE(host.Exchange("SR", "12").has_value());
+    EXPECT_EQ(relay.receivedCommands().size(), sent);
+
+    // The panel's settings screen reads the relay's settings through the link.
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    PanelWidget* widget = host.Widget();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
+    QTest::keyClick(widget, Qt::Key_Return);
+    EXPECT_EQ(host.Machine().state().Screen(), 7);
+    const std::vector<std::string> all = relay.receivedCommands();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()), (std::vector<std::string>{"IR", "SR", "XR"}));
 }
 
 TEST(PanelFrames, TheDataTakeTheFormOfTheirLength)
