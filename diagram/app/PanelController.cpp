@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <array>
@@ -83,7 +84,11 @@ PanelController::PanelController(DiagramWindow& child, MainWindow& frame, Dorvik
     // The scan picks the text display of the panel's home level, and the start and stop
     // of the simulation reset the panel's menu; both whether the panel shows or not.
     DiagramSimulation& sim = Sim().Simulation();
-    sim.onScan = [this] { machine_.OnScan(); };
+    sim.onScan = [this] {
+        machine_.OnScan();
+        // The LEDs follow the scan that is running now.
+        if (widget_ && child_.View().m_bPanelMode) widget_->update();
+    };
     sim.onRunStateChanged = [this](bool started) {
         machine_.OnSimulationToggled(started, child_.View().m_bPanelMode);
         Repaint();
@@ -178,12 +183,21 @@ void PanelController::OnPanelView()
     frame_.m_bShowEditBar = false;
     frame_.HidePalettes();
     if (!widget_) {
+        // The panel's canvas in a scrolled area of the window, centred when the window is
+        // larger.
+        face_ = new QScrollArea;
+        face_->setAlignment(Qt::AlignCenter);
+        face_->setFrameShape(QFrame::NoFrame);
+        face_->setBackgroundRole(QPalette::Base);
         widget_ = new PanelWidget(machine_, *this, child_.Document().m_diagram);
+        widget_->setFixedSize(PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+        face_->setWidget(widget_);
         const BuiltinGlyphTable& glyphs = app_.builtinGlyphs();
         widget_->setBuiltinGlyphs(std::span<const PanelGlyph16>(glyphs.data(), glyphs.size()));
         widget_->installEventFilter(this);
     }
-    child_.ShowFace(widget_);
+    child_.ShowFace(face_);
+    widget_->setFocus();
     machine_.EnterPanel();
     widget_->refresh();
     frame_.UpdateCommands();

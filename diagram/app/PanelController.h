@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <map>
 #include <memory>
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<PcClock> systemClock_;
     const PcClock* pcClock_;
     PanelMachine machine_;
+    QPointer<QScrollArea> face_;
     QPointer<PanelWidget> widget_;
     std::map<PanelTimer, QTimer*> timers_;
 };

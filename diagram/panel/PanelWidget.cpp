@@ -32,6 +32,14 @@ void PanelWidget::refreshBeforePaint()
     const PanelState& s = machine_.state();
     if (s.Level() == LevelHome && !s.m_bTextDisplayMode && s.m_nActiveDisplays == 0 && !s.m_bPanelPwEntry)
         machine_.ShowHomeScreen();
+    // A parameter page shows the running values next to the presets.
+    const bool live = host_.IsSimulating() || host_.IsMonitoring();
+    const CItemBase* block = diagram_.m_blockList.At(s.m_nPanelBlock);
+    if (live && s.Level() == LevelMenu && s.Screen() == 2 && block != nullptr) {
+        const bool editing = s.m_nPanelPwState == PwFieldEdit;
+        if (block->m_nType > 13) machine_.ShowBlockParamPage(s.m_nPanelBlock, -1, -1);
+        else machine_.ShowIoBlockPage(s.m_nPanelBlock, editing ? s.m_nLcdCursor : -1, editing ? s.m_nEditValue : -1);
+    }
     const bool clockScreen = s.Screen() == 8 || (s.Screen() == 5 && host_.IsDeviceRun());
     if (s.Level() == LevelMenu && clockScreen && s.m_nPanelPwState != PwEditing) {
         machine_.ShowClockScreen();

@@ -68,7 +68,7 @@ std::vector<int> Glyphs(const std::string& text)
 
 QPoint Centre(const PanelRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-class PanelView : public ShellFixture {
+class PanelViewWindow : public ShellFixture {
 protected:
     MainWindow* frame = nullptr;
     DiagramWindow* child = nullptr;
@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelView, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
+TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
 {
     Start();
     BuildDisplayDiagram();
@@ -110,7 +110,7 @@ TEST_F(PanelView, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     ASSERT_NE(panel, nullptr);
     PanelWidget* widget = panel->Widget();
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(child->ShownFace(), widget);
+    EXPECT_TRUE(child->ShownFace()->isAncestorOf(widget));
     EXPECT_TRUE(shown(cmd::PanelView));
     EXPECT_FALSE(shown(cmd::DiagramView));
     EXPECT_FALSE(frame->editBar()->isVisible()) << "the edit bar goes in the panel view";
@@ -181,7 +181,7 @@ TEST_F(PanelView, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     EXPECT_EQ(s.m_bTextDisplayMode, 0);
 }
 
-TEST_F(PanelView, SavingInThePanelViewDrawsTheLinksMadeThere)
+TEST_F(PanelViewWindow, SavingInThePanelViewDrawsTheLinksMadeThere)
 {
     Start();
     BuildDisplayDiagram(); // linked, without a wire yet
@@ -194,7 +194,7 @@ TEST_F(PanelView, SavingInThePanelViewDrawsTheLinksMadeThere)
     EXPECT_EQ(d.m_wireList.Count(), 1u);
 }
 
-TEST_F(PanelView, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
+TEST_F(PanelViewWindow, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
 {
     Start();
     BuildDisplayDiagram();
@@ -216,7 +216,7 @@ TEST_F(PanelView, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
     EXPECT_EQ(Shown(s, 0, 5), Glyphs("1ELLO"));
 }
 
-TEST_F(PanelView, ADiagramNotFullyLinkedStaysInTheDiagramView)
+TEST_F(PanelViewWindow, ADiagramNotFullyLinkedStaysInTheDiagramView)
 {
     Start();
     AddBlock(child->Document().m_diagram, 5, "Q01"); // its input drives nothing
@@ -228,7 +228,7 @@ TEST_F(PanelView, ADiagramNotFullyLinkedStaysInTheDiagramView)
     EXPECT_TRUE(shown(cmd::DiagramView));
 }
 
-TEST_F(PanelView, HostAnswersFromTheDiagramWindow)
+TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
 {
     Start();
     Diagram& d = child->Document().m_diagram;
@@ -296,7 +296,7 @@ TEST_F(PanelView, HostAnswersFromTheDiagramWindow)
     EXPECT_EQ(child->Document().m_diagram.m_blockList.Count(), 2u);
 }
 
-TEST_F(PanelView, ExchangesGoThroughTheConnectedLink)
+TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
 {
     relaytest::VirtualRelay relay;
     relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
@@ -361,7 +361,7 @@ TEST(PanelFrames, TheDataTakeTheFormOfTheirLength)
     EXPECT_FALSE(BuildPanelFrame(100, "SR", "").has_value()) << "no station above 99";
 }
 
-TEST_F(PanelView, Command32804TogglesItsFlag)
+TEST_F(PanelViewWindow, Command32804TogglesItsFlag)
 {
     Start();
     QAction* toggle = frame->action(cmd::ToggleFlag32804);
