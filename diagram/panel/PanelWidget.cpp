@@ -76,8 +76,10 @@ void PanelWidget::paintEvent(QPaintEvent*)
 void PanelWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    if (event->button() == Qt::RightButton) machine_.RightButton();
-    else if (event->button() == Qt::LeftButton) machine_.MousePress(geometry(), pt.x(), pt.y());
+    if (event->button() == Qt::RightButton) {
+        machine_.RightButton();
+        if (machine_.state().m_bPanelKeyLock) setCursor(Qt::ForbiddenCursor);
+    } else if (event->button() == Qt::LeftButton) machine_.MousePress(geometry(), pt.x(), pt.y());
     update();
 }
 
@@ -95,8 +97,13 @@ void PanelWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint pt = event->position().toPoint();
     const PanelGeometry g = geometry();
     machine_.MouseMove(g, pt.x(), pt.y(), event->buttons() == Qt::LeftButton);
+    // While simulating, the input terminals and the analog buttons take clicks as well.
+    const int units = diagram_.m_settings.m_nExpUnits;
+    const bool simulating = host_.IsSimulating();
     const bool onTarget = HitTestPanelKey(g, pt.x(), pt.y()) >= 0
-        || HitTestRectList(g.anaButtons.data(), 3 * g.analogChannels, pt.x(), pt.y(), 3 * g.analogChannels) >= 0;
+        || (simulating && HitTestRectList(g.inputs.data(), static_cast<int>(g.inputs.size()), pt.x(), pt.y(), 12) >= 0)
+        || (simulating && HitTestRectList(g.expInputs.data(), 12, pt.x(), pt.y(), units >= 1 && units <= 3 ? 4 * units : 0) >= 0)
+        || (simulating && HitTestRectList(g.anaButtons.data(), 3 * g.analogChannels, pt.x(), pt.y(), 3 * g.analogChannels) >= 0);
     setCursor(machine_.state().m_bPanelKeyLock ? Qt::ForbiddenCursor : onTarget ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
