@@ -270,6 +270,12 @@ void PanelController::Refresh()
     widget_->refresh();
 }
 
+void PanelController::OnMonitoringChanged(bool started)
+{
+    machine_.OnMonitoringToggled(started, child_.View().m_bPanelMode);
+    Repaint();
+}
+
 bool PanelController::eventFilter(QObject* watched, QEvent* event)
 {
     // In the panel view every change of the window's state puts the value, link-bit and

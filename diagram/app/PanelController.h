@@ -58,6 +58,8 @@ public:
     void OnDiagramView();
     // The diagram or its text displays changed elsewhere: the shown panel follows.
     void Refresh();
+    // Monitoring of a running relay started or ended (the monitor calls it).
+    void OnMonitoringChanged(bool started);
 
     PanelMachine& Machine() { return machine_; }
     PanelWidget* Widget() const { return widget_; }

@@ -73,6 +73,8 @@ public:
     void EnterPanel();             // the home screen of a freshly shown panel
     // The simulation was started or stopped; `panelShown` while the panel view shows.
     void OnSimulationToggled(bool started, bool panelShown);
+    // Monitoring of a running relay started or ended.
+    void OnMonitoringToggled(bool started, bool panelShown);
     void LeavePanel();
 
     // ---- screens ----
@@ -174,6 +176,8 @@ private:
     int EnteredPassword() const;
 
     void MainMenuOk();
+    void ResetMenuForRunState();
+    void RedrawAfterStop();
     void ParamPageKey(PanelKey key);
     void SettingsKey(PanelKey key);
     void ProgramKey(PanelKey key);
