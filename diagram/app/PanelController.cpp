@@ -192,6 +192,8 @@ void PanelController::OnPanelView()
         widget_ = new PanelWidget(machine_, *this, child_.Document().m_diagram);
         widget_->setFixedSize(PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
         face_->setWidget(widget_);
+        // The keys go to the panel, not to the scroll bars.
+        face_->setFocusProxy(widget_);
         const BuiltinGlyphTable& glyphs = app_.builtinGlyphs();
         widget_->setBuiltinGlyphs(std::span<const PanelGlyph16>(glyphs.data(), glyphs.size()));
         widget_->installEventFilter(this);

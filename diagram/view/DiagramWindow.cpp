@@ -25,7 +25,7 @@ DiagramWindow::~DiagramWindow() = default;
 void DiagramWindow::ActivateFrame()
 {
     showMaximized();
-    view_->setFocus();
+    faces_->currentWidget()->setFocus();
 }
 
 void DiagramWindow::CloseWithoutAsking()
