@@ -407,8 +407,6 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
 
 void DiagramSimulation::RefreshWorkingParameters()
 {
-    // The edit may have linked a preset anew without changing any count.
-    InvalidateIndex();
     EnsureIndex();
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
