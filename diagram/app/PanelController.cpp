@@ -217,9 +217,14 @@ void PanelController::OnDiagramView()
     machine_.LeavePanel();
     KillTimer(PanelTimer::OnlinePoll);
     editor::SyncWiresWithLinks(d);
+    // The simulation waits while the question is open.
+    SimulationController* running = SimulationController::Find(child_);
+    if (running) running->PauseTimers();
     CConfirmDlg arrange;
     arrange.m_nText = StrArrangeAfterPanel;
-    if (arrange.DoModal(view.Messages()) == IdOk) editor::DiagramEditor(doc, view.Editor().m_sel, view.Messages()).AutoArrange();
+    const bool arrangeNow = arrange.DoModal(view.Messages()) == IdOk;
+    if (running) running->ResumeTimers();
+    if (arrangeNow) editor::DiagramEditor(doc, view.Editor().m_sel, view.Messages()).AutoArrange();
     SetTimer(PanelTimer::OnlinePoll, 400);
     frame_.m_bShowEditBar = true;
     view.m_bPanelMode = false;
