@@ -216,6 +216,37 @@ TEST_F(PanelViewWindow, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
     EXPECT_EQ(Shown(s, 0, 5), Glyphs("1ELLO"));
 }
 
+TEST_F(PanelViewWindow, AHeldSelOpensTheTextDisplaysThroughTheWindowsTimer)
+{
+    Start();
+    BuildDisplayDiagram();
+    frame->action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    const PanelGeometry g = LayoutPanel(child->Document().m_nModelCode, false, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    QPoint sel;
+    for (const PanelPoint& p : g.keys[static_cast<std::size_t>(PanelKey::Sel)]) sel += QPoint(p.x, p.y);
+    sel /= static_cast<int>(g.keys[static_cast<std::size_t>(PanelKey::Sel)].size());
+    QTest::mousePress(panel->Widget(), Qt::LeftButton, {}, sel);
+    QTimer* longPress = panel->Timer(PanelTimer::LongPress);
+    ASSERT_NE(longPress, nullptr);
+    EXPECT_TRUE(longPress->isActive());
+    EXPECT_TRUE(longPress->isSingleShot());
+    EXPECT_EQ(longPress->interval(), 2500);
+    panel->OnTimer(PanelTimer::LongPress); // as the timer fires
+    const PanelState& s = panel->Machine().state();
+    EXPECT_EQ(s.m_bTextDisplayMode, 1);
+    EXPECT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
+    EXPECT_TRUE(panel->Timer(PanelTimer::OnlinePoll)->isActive());
+    // A short press is no long press: the release stops the timer.
+    QTest::mouseRelease(panel->Widget(), Qt::LeftButton, {}, sel);
+    QTest::keyClick(panel->Widget(), Qt::Key_Escape);
+    ASSERT_EQ(s.m_bTextDisplayMode, 0);
+    QTest::mousePress(panel->Widget(), Qt::LeftButton, {}, sel);
+    QTest::mouseRelease(panel->Widget(), Qt::LeftButton, {}, sel);
+    EXPECT_FALSE(longPress->isActive());
+}
+
 TEST_F(PanelViewWindow, ADiagramNotFullyLinkedStaysInTheDiagramView)
 {
     Start();
