@@ -232,10 +232,11 @@ void PanelController::OnDiagramView()
     if (SimulationController* sim = SimulationController::Find(child_)) {
         if (sim->IsSimulating() && sim->SliderPanel()) {
             AnalogSliderModel& sliders = sim->SliderPanel()->Model();
+            // The knobs turned on the panel reach the sliders, and the digital twins I09..I0C
+            // with them.
             for (int k = 0; k < 4; ++k) {
-                const int* state = sim->Simulation().m_io.Entry(0, 9 + k);
                 const float value = d.m_fAnalog[static_cast<std::size_t>(k)];
-                sliders.UpdateDigitalState(k, state && *state ? static_cast<int>(value * 100.0f + 0.5f) : 0);
+                sliders.UpdateDigitalState(k, static_cast<int>(value * 100.0f + 0.1f));
                 sliders.SetChannelValue(k, value);
             }
             sim->SliderPanel()->show();

@@ -247,6 +247,25 @@ TEST_F(PanelViewWindow, AHeldSelOpensTheTextDisplaysThroughTheWindowsTimer)
     EXPECT_FALSE(longPress->isActive());
 }
 
+TEST_F(PanelViewWindow, KnobsTurnedOnThePanelReachTheSlidersOnTheWayBack)
+{
+    Start();
+    frame->action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_TRUE(sim && sim->SliderPanel());
+    frame->action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    EXPECT_FALSE(sim->SliderPanel()->isVisible());
+    const PanelGeometry live = LayoutPanel(child->Document().m_nModelCode, true, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(panel->Widget(), Qt::LeftButton, {}, Centre(live.anaButtons[2]));
+    EXPECT_FLOAT_EQ(child->Document().m_diagram.m_fAnalog[0], 3.0f);
+    messages.answers = {platform::MessageAnswer::Cancel};
+    frame->action(cmd::DiagramView)->trigger();
+    EXPECT_TRUE(sim->SliderPanel()->isVisible());
+    EXPECT_FLOAT_EQ(sim->SliderPanel()->Model().Value(0), 3.0f);
+}
+
 TEST_F(PanelViewWindow, ADiagramNotFullyLinkedStaysInTheDiagramView)
 {
     Start();
