@@ -266,6 +266,19 @@ TEST_F(PanelViewWindow, KnobsTurnedOnThePanelReachTheSlidersOnTheWayBack)
     EXPECT_FLOAT_EQ(sim->SliderPanel()->Model().Value(0), 3.0f);
 }
 
+TEST_F(PanelViewWindow, AChangeOfTheWindowsStatePutsTheIoPanelAwayInThePanelView)
+{
+    Start();
+    frame->action(cmd::PanelView)->trigger();
+    frame->action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_TRUE(sim && sim->IoPanel());
+    sim->IoPanel()->show();
+    ASSERT_TRUE(sim->IoPanel()->isVisible());
+    child->showNormal();
+    EXPECT_FALSE(sim->IoPanel()->isVisible());
+}
+
 TEST_F(PanelViewWindow, ADiagramNotFullyLinkedStaysInTheDiagramView)
 {
     Start();
