@@ -12,18 +12,16 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/NamePool.h"
-#include "diagram/model/StringIds.h"
 #include "diagram/panel/PanelWidget.h"
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/DeviceCommand.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QScrollArea>
 #include <QTimer>
 
 #include <array>
-#include <utility>
+#include <span>
 
 namespace dorvik {
 
