@@ -2,6 +2,8 @@
 
 #include "diagram/app/SimulatingPinOps.h"
 #include "diagram/app/SimulationController.h"
+#include "diagram/app/PanelController.h"
+#include "diagram/editor/LinkChecks.h"
 
 #include "diagram/app/AboutDialog.h"
 #include "diagram/app/BlockDialogBinder.h"
@@ -308,6 +310,8 @@ std::vector<std::string> DorvikApplication::RecentFiles() const { return ReadRec
 bool DorvikApplication::writeDocument(DiagramWindow& child, const std::filesystem::path& file)
 {
     CMirelPCDoc& doc = child.Document();
+    // Links made on the panel get their wires before the diagram is written.
+    if (child.View().m_bPanelMode) editor::SyncWiresWithLinks(doc.m_diagram);
     const platform::FileStatus st = fileFormat_ ? fileFormat_->Write(file, doc)
                                                 : platform::FileStatus::failure("no diagram file form");
     if (!st) {
@@ -574,7 +578,11 @@ void DorvikApplication::OnScreenEditor()
     support.renderer = EditorScreenRenderer(child->Document().m_diagram, ScreenStateOf(*child));
     support.largeFonts = LargeFontsFor(view);
     support.analogSettings = [this, child](QWidget* parent) { return frame_->relay().OnAnalogSettings(*child, parent); };
-    if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) view->viewport()->update();
+    if (OpenScreenEditor(view->GetDocument(), nullptr, support, frame_.get())) {
+        view->viewport()->update();
+        // The shown panel takes the new screens at once.
+        if (PanelController* panel = PanelController::Find(*child)) panel->Refresh();
+    }
 }
 
 } // namespace dorvik

@@ -6,6 +6,7 @@
 #include "diagram/view/FindBlockDialog.h"
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/RelayCommands.h"
+#include "diagram/app/PanelController.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
     buildMenus();
+    makeAction(cmd::ToggleFlag32804); // no menu entry: the command alone
     action(cmd::ShowToolbars)->setChecked(true);
     action(cmd::ShowStatusBar)->setChecked(true);
     buildToolbars();
@@ -135,7 +137,8 @@ QAction* MainWindow::makeAction(int command)
                            command == cmd::LanguageSimplified || command == cmd::LanguageTraditional ||
                            command == cmd::Simulation || IsSimulationPanelCommand(command) ||
                            command == cmd::ToolSelect || command == cmd::ToolText || command == cmd::ToolConnect ||
-                           command == cmd::ToolSplit || command == cmd::DeviceMonitor || BlockToolType(command) != 0;
+                           command == cmd::ToolSplit || command == cmd::DeviceMonitor || BlockToolType(command) != 0 ||
+                           PanelController::Handles(command);
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[command] = a;
@@ -350,6 +353,11 @@ void MainWindow::UpdateCommands()
             a->setEnabled(view && view->CanRunEditCommand(command));
             continue;
         }
+        if (PanelController::Handles(command)) {
+            a->setEnabled(PanelController::Enabled(command, view));
+            a->setChecked(PanelController::Checked(command, view));
+            continue;
+        }
         if (const int type = BlockToolType(command); type != 0) {
             enabled = view && BlockToolEnabled(view->GetDocument().NamePool(), type);
             a->setEnabled(enabled);
@@ -363,7 +371,7 @@ void MainWindow::UpdateCommands()
         case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view && !busy; break;
         case cmd::Undo: enabled = app_.CanUndo(); break;
         case cmd::Redo: enabled = app_.CanRedo(); break;
-        case cmd::ChangeModel: enabled = view && !busy; break;
+        case cmd::ChangeModel: enabled = view && !busy && PanelController::AllowsModelChange(ActiveChild()); break;
         case cmd::DeleteAllTexts:
             enabled = view && !view->m_bPanelMode && !busy && view->GetDocument().m_diagram.m_commentList.Count() > 0;
             break;
@@ -655,6 +663,7 @@ void MainWindow::run(int command)
         if (IsViewEditCommand(command)) {
             if (view) view->RunEditCommand(command);
         } else if (RelayCommands::Handles(command)) relay_->Run(command, child);
+        else if (PanelController::Handles(command) && child) PanelController::Run(command, *child, *this, app_);
         else if (const int type = BlockToolType(command); type != 0 && view) view->Editor().OnBlockTool(type);
         break;
     }

@@ -63,6 +63,8 @@ public:
     void UpdateBars();
     // Enables and checks every command for the state.
     void UpdateCommands();
+    // Carries out a command as its menu entry does.
+    void RunCommand(int command) { run(command); }
     // The simulation of a diagram window (made on first use, wired to the frame).
     SimulationController* Simulation(DiagramWindow& child);
     // The two top-level menus that monitoring greys: the first and the fifth.

@@ -67,6 +67,7 @@ void MonitorCommands::OnTimer(int id)
     }
     const bool repaint = monitor_.OnTimer(id);
     SyncView();
+    if (id == LinkTimer::Poll && onOnlineTick) onOnlineTick();
     if (!repaint) return;
     // The I/O panel shows the states just read.
     if (SimulationController* controller = SimulationController::Find(child_); controller && controller->IoPanel())
@@ -80,6 +81,8 @@ void MonitorCommands::SyncView()
     LinkSession& s = link_.session();
     const bool served = s.BoundTo(settings_);
     view.m_bMonitoring = monitor_.Monitoring();
+    const bool monitoringChanged = view.m_bMonitoring != monitoring_;
+    monitoring_ = view.m_bMonitoring;
     view.m_bUploading = served && s.flags.m_bUploading;
     view.m_bDownloading = served && s.flags.m_bDownloading;
     view.m_bConnected = served && s.flags.m_bConnected;
@@ -93,6 +96,7 @@ void MonitorCommands::SyncView()
         if (view.m_bMonitoring) wireIoPanel(*controller);
     }
     if (onChanged) onChanged();
+    if (monitoringChanged && onMonitoringChanged) onMonitoringChanged(monitoring_);
 }
 
 void MonitorCommands::OnDeviceRun()

@@ -62,6 +62,10 @@ public:
     // diagram, where the program has them.
     std::function<void()> onUploadTick;
     std::function<void()> onDownloadTick;
+    // After each tick of the online poll (6), which the emulated panel shares.
+    std::function<void()> onOnlineTick;
+    // Monitoring began (true) or ended (false).
+    std::function<void(bool)> onMonitoringChanged;
 
     // MonitorHost
     const CModelInfo* Model() const override;
@@ -95,6 +99,7 @@ private:
     DocumentLinkSettings& settings_;
     DiagramMonitor monitor_;
     std::map<int, QTimer*> timers_;
+    bool monitoring_ = false;
 };
 
 } // namespace dorvik

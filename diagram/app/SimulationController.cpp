@@ -109,7 +109,11 @@ void SimulationController::OnSimulation()
     view.m_bSimulating = sim_.IsSimulating();
     if (sim_.IsSimulating()) {
         OnPanelCommand(cmd::SimIoPanel);
-        if (!view.m_bPanelMode && (child_.Document().m_nModelCode & ModelNoBaseAnalog) == 0) {
+        if (view.m_bPanelMode) {
+            // The emulated panel has its own terminals: only the frequencies come beside it.
+            if (io_) io_->hide();
+            OnPanelCommand(cmd::SimHsFreqPanel);
+        } else if ((child_.Document().m_nModelCode & ModelNoBaseAnalog) == 0) {
             OnPanelCommand(cmd::AnalogSliders);
             OnPanelCommand(cmd::SimAnalogPanel);
         }

@@ -70,6 +70,7 @@ inline constexpr int SimAnalogPanel = 33046;
 inline constexpr int SimHsFreqPanel = 33039;
 inline constexpr int SimLinkPanel = 32970;
 inline constexpr int AnalogSliders = 2022;
+inline constexpr int ToggleFlag32804 = 32804;
 // Relay.
 inline constexpr int DeviceConnect = 32796;
 inline constexpr int DeviceRead = 32791;

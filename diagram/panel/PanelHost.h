@@ -64,6 +64,9 @@ public:
     virtual void SetLinkStation(int station) = 0;
     // A click on an input terminal of the live panel: kind 'I' or 'X', n 1..12.
     virtual void ToggleInput(char kind, int n) = 0;
+    // A preset or reference changed on the panel: the running simulation takes the new
+    // values into its working copies at once. Nothing without a simulation.
+    virtual void RefreshWorkingParameters() {}
 };
 
 } // namespace dorvik

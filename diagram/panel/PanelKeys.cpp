@@ -3,6 +3,8 @@
 #include "diagram/model/StringIds.h"
 #include "diagram/panel/PanelMachine.h"
 
+#include "diagram/editor/LinkChecks.h"
+
 #include <algorithm>
 
 namespace dorvik {
@@ -715,6 +717,74 @@ void PanelMachine::LeavePanel()
     s_.m_nActiveDisplays = 0;
     s_.m_lcd[LcdLevel] = LevelHome;
     s_.m_lcd[LcdHomePage] = 0;
+}
+
+void PanelMachine::ResetMenuForRunState()
+{
+    // The main menu shows the item set of the new run state, unless program editing or
+    // the parameter pages are open.
+    const bool editScreen = s_.Screen() == 1 || s_.Screen() == 2;
+    if (s_.Level() == LevelMenu && !(editScreen && s_.m_nPanelPwState != PwAfterHome)) {
+        s_.m_lcd[LcdSubmenu] = 0;
+        ShowMainMenu();
+        s_.m_nMenuTopLine = 0;
+        s_.m_nLcdCursor = 0;
+        s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
+    }
+}
+
+void PanelMachine::RedrawAfterStop()
+{
+    if (s_.Level() == LevelHome && !s_.m_bPanelPwEntry) {
+        ShowHomeScreen();
+    } else if (s_.Level() == LevelMenu && s_.Screen() == 2 && d_.m_blockList.At(s_.m_nPanelBlock) != nullptr) {
+        if (d_.m_blockList.At(s_.m_nPanelBlock)->m_nType <= 13) ShowIoBlockPage(s_.m_nPanelBlock, -1, -1);
+        else ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+        host_.SetTimer(PanelTimer::OnlinePoll, 400);
+    }
+}
+
+void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
+{
+    ResetMenuForRunState();
+    s_.m_bTextDisplayMode = 0;
+    s_.m_bFieldSelect = 0;
+    s_.m_bFieldEdit = 0;
+    s_.m_nPanelPwState = PwBrowsing;
+    if (!started) {
+        RedrawAfterStop();
+        return;
+    }
+    if (s_.Level() == LevelMenu && s_.Screen() == 0) ShowMainMenu();
+    if (panelShown) {
+        s_.m_lcd[LcdSubmenu] = 0;
+        s_.m_nLcdCursor = 0;
+        s_.m_nMenuTopLine = 0;
+        s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
+        ShowMainMenu();
+        // The relay's display blinks slower while it is monitored.
+        host_.SetTimer(PanelTimer::Blink, 700);
+    }
+}
+
+void PanelMachine::OnSimulationToggled(bool started, bool panelShown)
+{
+    ResetMenuForRunState();
+    if (started) {
+        if (panelShown) {
+            if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) OnPanelKeyEsc();
+            editor::SyncWiresWithLinks(d_);
+            RestoreCursorCell();
+        }
+        return;
+    }
+    s_.m_nActiveDisplays = 0;
+    s_.m_bFieldSelect = 0;
+    s_.m_bTextDisplayMode = 0;
+    s_.m_bFieldEdit = 0;
+    RedrawAfterStop();
+    const int under = s_.m_lcd[static_cast<std::size_t>(Cursor())];
+    if (under != Glyph::FullBlock) s_.m_nGlyphUnderCursor = under;
 }
 
 void PanelMachine::OnScan()

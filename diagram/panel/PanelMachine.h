@@ -71,6 +71,10 @@ public:
     void OnLongPressTick();        // timer 7
     void OnScan();                 // after each simulation scan: pick and build the display
     void EnterPanel();             // the home screen of a freshly shown panel
+    // The simulation was started or stopped; `panelShown` while the panel view shows.
+    void OnSimulationToggled(bool started, bool panelShown);
+    // Monitoring of a running relay started or ended.
+    void OnMonitoringToggled(bool started, bool panelShown);
     void LeavePanel();
 
     // ---- screens ----
@@ -127,6 +131,9 @@ public:
     // main menu).
     std::vector<int> ParamFieldStops() const;
     void CommitParamEdit();
+    // SEL while a timer, counter or comparator field is edited: the field walks between
+    // a constant and the reference letters A, T and C.
+    void CycleRefLetter();
 
     // ---- text displays ----
     void BuildTextDisplayScreen(int n);
@@ -169,6 +176,8 @@ private:
     int EnteredPassword() const;
 
     void MainMenuOk();
+    void ResetMenuForRunState();
+    void RedrawAfterStop();
     void ParamPageKey(PanelKey key);
     void SettingsKey(PanelKey key);
     void ProgramKey(PanelKey key);

@@ -342,7 +342,8 @@ void PanelMachine::StepParamField(bool up)
         v = ring(v, 1, 15);
         show(LcdGlyphFromChar(HexDigitChar(v)));
     } else if (before == LcdGlyphFromChar('A')) {
-        v = ring(v, 1, 8);
+        // Analog references stop at the model's channel count.
+        v = ring(v, 1, std::max(host_.ModelItemCount('A'), 1));
         show(DigitGlyph(v));
     } else {
         v = ring(v, 0, 9);
@@ -432,15 +433,37 @@ void PanelMachine::CommitParamEdit()
         return static_cast<float>(number(first, 4));
     };
     const int before = cell > 0 ? s_.m_lcd[static_cast<std::size_t>(cell - 1)] : Glyph::Blank;
+    const int line = cell / 12;
     if (IsRefLetterGlyph(before)) {
-        // Linking a preset to a timer, counter or analog reference from the panel is not
-        // part of this panel yet: the edit ends and nothing changes.
+        // A reference: the preset pin is linked to the timer, counter or analog input
+        // that the letter and the number under the cursor name.
+        const int type = RefLetterBlockType(before);
+        const int n = DigitFromLcdGlyph(s_.m_lcd[static_cast<std::size_t>(cell)]);
+        const bool analogOutOfRange = type == 3 && (n < 1 || n > std::max(host_.ModelItemCount('A'), 1));
+        if (analogOutOfRange || !ReferenceExists(type, n)) {
+            Put(line * 12 + 6, LcdGlyphFromChar('x'));
+            return;
+        }
+        Put(line * 12 + 6, Glyph::Blank);
+        int pin = 0;
+        if (const auto* t = dynamic_cast<const CTimer*>(block)) {
+            if (line == 2) pin = (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) ? 2 : 3;
+            else if (line == 3) pin = 3;
+        } else if (const auto* c = dynamic_cast<const CCounter*>(block)) {
+            if (c->m_nMode == 7) pin = cell == 17 ? 3 : cell == 29 ? 4 : cell == 41 ? 5 : 0;
+            else pin = 4;
+        } else if (dynamic_cast<const CComparator*>(block)) {
+            pin = line + 1;
+        }
+        if (pin != 0) LinkPresetToReference(*block, pin, type, n);
         s_.m_nPanelPwState = PwBrowsing;
+        s_.m_bPanelEdited = 1;
+        host_.MarkModified();
+        host_.RefreshWorkingParameters();
         ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
         RefreshGlyph();
         return;
     }
-    const int line = cell / 12;
     if (auto* t = dynamic_cast<CTimer*>(block)) {
         if (line == 2) {
             if (cell == 33) t->m_nTimeBase1 = std::clamp(s_.m_nEditValue, 0, 3);
@@ -496,7 +519,54 @@ void PanelMachine::CommitParamEdit()
     s_.m_nPanelPwState = PwBrowsing;
     s_.m_bPanelEdited = 1;
     host_.MarkModified();
+    host_.RefreshWorkingParameters();
     ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+    RefreshGlyph();
+}
+
+void PanelMachine::CycleRefLetter()
+{
+    const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
+    const int cursor = Cursor();
+    if (!block || cursor >= LcdShownCells) return;
+    const int line = cursor / 12;
+    const int base = line * 12;
+    const int letter = s_.m_lcd[static_cast<std::size_t>(base + 4)];
+    const auto reference = [&](char to) {
+        Put(base + 4, LcdGlyphFromChar(to));
+        Put(base + 5, DigitGlyph(1));
+        Blank(base + 6, base + 8);
+        const int unit = s_.m_lcd[static_cast<std::size_t>(base + 9)];
+        if (unit != LcdGlyphFromChar('V') && unit != LcdGlyphFromChar('s') && unit != LcdGlyphFromChar('m'))
+            Put(base + 9, Glyph::Blank);
+        s_.m_nEditValue = 1;
+        s_.m_nLcdCursor = base + 5;
+    };
+    if (letter == LcdGlyphFromChar('A')) {
+        reference('T');
+    } else if (letter == LcdGlyphFromChar('T')) {
+        reference('C');
+    } else if (letter != LcdGlyphFromChar('C')) {
+        // A constant (or any other letter) becomes the first analog input.
+        reference('A');
+    } else {
+        std::string constant;
+        if (const auto* t = dynamic_cast<const CTimer*>(block)) {
+            const int timeBase = line == 2 ? t->m_nTimeBase1 : t->m_nTimeBase2;
+            constant = timeBase == 0 ? "00.00" : timeBase == 1 ? "000.0" : "0000";
+        } else if (dynamic_cast<const CCounter*>(block)) {
+            constant = line == 1 ? "00.00" : "000000";
+        } else if (line == 3) {
+            constant = "00.00";
+        }
+        if (constant.empty()) {
+            reference('A');
+        } else {
+            PutText(base + 4, constant);
+            s_.m_nEditValue = 0;
+            s_.m_nLcdCursor = base + 4;
+        }
+    }
     RefreshGlyph();
 }
 
@@ -518,6 +588,11 @@ void PanelMachine::ParamPageKey(PanelKey key)
             RestoreCursorCell();
             s_.m_nEditValue = ReadCellValue(s_.m_nPanelBlock, cell);
             s_.m_nPanelPwState = PwFieldEdit;
+        } else if (editing) {
+            const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
+            const bool timerField = dynamic_cast<const CTimer*>(block) != nullptr && cell % 12 < 9;
+            if (timerField || dynamic_cast<const CCounter*>(block) || dynamic_cast<const CComparator*>(block))
+                CycleRefLetter();
         }
         break;
     case PanelKey::Up:

@@ -11,9 +11,6 @@ PanelWidget::PanelWidget(PanelMachine& machine, PanelHost& host, Diagram& diagra
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    blink_.setInterval(400);
-    connect(&blink_, &QTimer::timeout, this, &PanelWidget::blinkTick);
-    blink_.start();
 }
 
 PanelGeometry PanelWidget::geometry() const
@@ -35,6 +32,14 @@ void PanelWidget::refreshBeforePaint()
     const PanelState& s = machine_.state();
     if (s.Level() == LevelHome && !s.m_bTextDisplayMode && s.m_nActiveDisplays == 0 && !s.m_bPanelPwEntry)
         machine_.ShowHomeScreen();
+    // A parameter page shows the running values next to the presets.
+    const bool live = host_.IsSimulating() || host_.IsMonitoring();
+    const CItemBase* block = diagram_.m_blockList.At(s.m_nPanelBlock);
+    if (live && s.Level() == LevelMenu && s.Screen() == 2 && block != nullptr) {
+        const bool editing = s.m_nPanelPwState == PwFieldEdit;
+        if (block->m_nType > 13) machine_.ShowBlockParamPage(s.m_nPanelBlock, -1, -1);
+        else machine_.ShowIoBlockPage(s.m_nPanelBlock, editing ? s.m_nLcdCursor : -1, editing ? s.m_nEditValue : -1);
+    }
     const bool clockScreen = s.Screen() == 8 || (s.Screen() == 5 && host_.IsDeviceRun());
     if (s.Level() == LevelMenu && clockScreen && s.m_nPanelPwState != PwEditing) {
         machine_.ShowClockScreen();
@@ -45,6 +50,11 @@ void PanelWidget::refreshBeforePaint()
 void PanelWidget::blinkTick()
 {
     machine_.OnBlinkTick();
+    refresh();
+}
+
+void PanelWidget::refresh()
+{
     refreshBeforePaint();
     update();
 }
@@ -66,8 +76,10 @@ void PanelWidget::paintEvent(QPaintEvent*)
 void PanelWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    if (event->button() == Qt::RightButton) machine_.RightButton();
-    else if (event->button() == Qt::LeftButton) machine_.MousePress(geometry(), pt.x(), pt.y());
+    if (event->button() == Qt::RightButton) {
+        machine_.RightButton();
+        if (machine_.state().m_bPanelKeyLock) setCursor(Qt::ForbiddenCursor);
+    } else if (event->button() == Qt::LeftButton) machine_.MousePress(geometry(), pt.x(), pt.y());
     update();
 }
 
@@ -85,8 +97,13 @@ void PanelWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint pt = event->position().toPoint();
     const PanelGeometry g = geometry();
     machine_.MouseMove(g, pt.x(), pt.y(), event->buttons() == Qt::LeftButton);
+    // While simulating, the input terminals and the analog buttons take clicks as well.
+    const int units = diagram_.m_settings.m_nExpUnits;
+    const bool simulating = host_.IsSimulating();
     const bool onTarget = HitTestPanelKey(g, pt.x(), pt.y()) >= 0
-        || HitTestRectList(g.anaButtons.data(), 3 * g.analogChannels, pt.x(), pt.y(), 3 * g.analogChannels) >= 0;
+        || (simulating && HitTestRectList(g.inputs.data(), static_cast<int>(g.inputs.size()), pt.x(), pt.y(), 12) >= 0)
+        || (simulating && HitTestRectList(g.expInputs.data(), 12, pt.x(), pt.y(), units >= 1 && units <= 3 ? 4 * units : 0) >= 0)
+        || (simulating && HitTestRectList(g.anaButtons.data(), 3 * g.analogChannels, pt.x(), pt.y(), 3 * g.analogChannels) >= 0);
     setCursor(machine_.state().m_bPanelKeyLock ? Qt::ForbiddenCursor : onTarget ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }

@@ -5,7 +5,6 @@
 #include "diagram/panel/PanelMachine.h"
 #include "diagram/panel/PanelPainter.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <span>
@@ -27,8 +26,11 @@ public:
     PanelPaintModel paintModel() const;
     // Draws the panel as it is now into an image of the canvas size.
     QImage render() const;
-    // The blink timer's tick (timer 10).
+    // The blink timer's tick (timer 10, which the window runs).
     void blinkTick();
+    // Rebuilds what follows the clock and the run states, then repaints (after a key, a
+    // tick or a change of the diagram made elsewhere).
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -46,7 +48,6 @@ private:
     Diagram& diagram_;
     PanelPainter painter_;
     std::span<const PanelGlyph16> builtin_;
-    QTimer blink_;
 };
 
 } // namespace dorvik

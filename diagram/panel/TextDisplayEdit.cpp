@@ -299,6 +299,7 @@ void PanelMachine::ApplyTextDisplayEdit()
     const char kind = static_cast<char>(cells[static_cast<std::size_t>(base + 1)]);
     const auto finish = [&] {
         s_.m_bFieldEdit = 0;
+        host_.RefreshWorkingParameters();
         BuildTextDisplayScreen(s_.m_nTextDisplay);
         RefreshGlyph();
     };

@@ -405,6 +405,16 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
 // ---------------------------------------------------------------------------------
 // The working parameters that the evaluation reads, refreshed before every scan.
 
+void DiagramSimulation::RefreshWorkingParameters()
+{
+    EnsureIndex();
+    auto& blocks = diagram_.m_blockList;
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
+        if (block.m_nType >= 20 && block.m_nType <= 23) WorkingParameters(static_cast<int>(i), block);
+    }
+}
+
 void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
     switch (block.m_nType) {
@@ -645,6 +655,7 @@ void DiagramSimulation::OnSimulation()
     m_bDeviceRun = m_bSimulating ? 1 : 0;
     if (m_bSimulating) Start();
     else Stop();
+    if (onRunStateChanged) onRunStateChanged(m_bSimulating);
 }
 
 void DiagramSimulation::Start()
@@ -728,6 +739,7 @@ bool DiagramSimulation::OnTimer(int id)
 
 bool DiagramSimulation::OnScanTimer()
 {
+    if (onScan) onScan();
     EnsureIndex();
     inScan_ = true;
     auto& blocks = diagram_.m_blockList;

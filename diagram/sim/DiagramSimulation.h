@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,10 @@ public:
     bool OnTimerBlocksTick();    // timer 2
     bool OnGateTick();           // timer 5
 
+    // The working-parameter step of the scan for every timer, counter, clock switch and
+    // comparator, outside the scan (after an edit of their parameters).
+    void RefreshWorkingParameters();
+
     // The value of a block in this scan (0 for a label that names no block).
     float EvaluateBlock(std::string_view label);
     // The number fed into an input pin through a link; -1 when there is none.
@@ -113,6 +118,11 @@ public:
     std::vector<int> m_simOrder;
     int m_nShiftStep = 1;
     bool m_bGateRunning = false; // timer 5 is running
+
+    // Set by the layers above: called first in every scan (the emulated panel picks its
+    // text display there), and after every start or stop with the new state.
+    std::function<void()> onScan;
+    std::function<void(bool simulating)> onRunStateChanged;
 
     Diagram& diagram() { return diagram_; }
     // The index of lookups is rebuilt when the diagram changed; a caller that changed

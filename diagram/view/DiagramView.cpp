@@ -232,7 +232,7 @@ bool DiagramView::CanRunEditCommand(int command) const
     case cmd::AlignBottom:
     case cmd::AlignLeft:
     case cmd::AlignRight: return !m_bPanelMode && !m_bSimulating && editor::CanAlign(editor_.m_sel);
-    case cmd::SelectAll: return true;
+    case cmd::SelectAll: return !m_bPanelMode;
     default: return false;
     }
 }

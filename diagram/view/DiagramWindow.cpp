@@ -3,6 +3,7 @@
 #include "diagram/model/DorvikPictures.h"
 
 #include <QCloseEvent>
+#include <QStackedWidget>
 
 namespace dorvik {
 
@@ -11,8 +12,10 @@ DiagramWindow::DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::S
     : QMdiSubWindow(parent), doc_(std::move(doc)), closeCheck_(std::move(closeCheck))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    view_ = new DiagramView(*doc_, strings, this);
-    setWidget(view_);
+    faces_ = new QStackedWidget(this);
+    view_ = new DiagramView(*doc_, strings, faces_);
+    faces_->addWidget(view_);
+    setWidget(faces_);
     setWindowTitle(QString::fromStdString(doc_->m_strTitle));
     setWindowIcon(ApplicationIcon());
 }
@@ -22,7 +25,7 @@ DiagramWindow::~DiagramWindow() = default;
 void DiagramWindow::ActivateFrame()
 {
     showMaximized();
-    view_->setFocus();
+    faces_->currentWidget()->setFocus();
 }
 
 void DiagramWindow::CloseWithoutAsking()
@@ -30,6 +33,16 @@ void DiagramWindow::CloseWithoutAsking()
     closing_ = true;
     close();
 }
+
+void DiagramWindow::ShowFace(QWidget* face)
+{
+    QWidget* shown = face != nullptr ? face : view_;
+    if (faces_->indexOf(shown) < 0) faces_->addWidget(shown);
+    faces_->setCurrentWidget(shown);
+    shown->setFocus();
+}
+
+QWidget* DiagramWindow::ShownFace() const { return faces_->currentWidget(); }
 
 void DiagramWindow::closeEvent(QCloseEvent* event)
 {

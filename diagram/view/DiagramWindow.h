@@ -6,6 +6,8 @@
 
 #include <QMdiSubWindow>
 
+class QStackedWidget;
+
 #include <functional>
 #include <memory>
 
@@ -26,12 +28,17 @@ public:
     void ActivateFrame();
     // Closes without asking (after the questions were answered).
     void CloseWithoutAsking();
+    // The window shows `face` in place of the diagram view (the emulated panel), or the
+    // view again for nullptr. The window takes `face` and keeps it for the next time.
+    void ShowFace(QWidget* face);
+    QWidget* ShownFace() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<CMirelPCDoc> doc_;
+    QStackedWidget* faces_;
     DiagramView* view_;
     std::function<bool(DiagramWindow&)> closeCheck_;
     bool closing_ = false;

@@ -326,5 +326,74 @@ TEST_F(PanelKeys, AnalogButtonsStepWithinTheRange)
     }
 }
 
+TEST_F(PanelKeys, SimulationStartAndStopResetTheMenuAndTheTextDisplays)
+{
+    const PanelState& s = panel.state();
+    // At the menu level the main menu comes back, with the items of the new run state.
+    Play(panel, "en5");
+    host.simulating = host.deviceRun = true;
+    panel.OnSimulationToggled(true, true);
+    EXPECT_EQ(s.Screen(), 0);
+    EXPECT_EQ(s.m_nLcdCursor, 0);
+    EXPECT_EQ(s.m_nMenuTopLine, 0);
+    EXPECT_EQ(s.m_nGlyphUnderCursor, Glyph::MenuCursor);
+    EXPECT_EQ(test::Cells(s, 25, 4), test::GlyphsOf("STOP"));
+
+    // The parameter pages stay open through a stop; the page is drawn again and the
+    // relay poll restarts.
+    auto& t = test::AddBlock<CTimer>(diagram, "B01");
+    t.m_fPreset1 = 1.5f;
+    Play(panel, "no");
+    ASSERT_EQ(s.Screen(), 2);
+    host.simulating = host.deviceRun = false;
+    host.timers.clear();
+    panel.state().m_lcd[28] = Glyph::Blank;
+    panel.OnSimulationToggled(false, true);
+    EXPECT_EQ(s.Screen(), 2);
+    EXPECT_EQ(test::Cells(s, 28, 5), test::GlyphsOf("01.50"));
+    EXPECT_EQ(host.timers[PanelTimer::OnlinePoll], 400);
+
+    // A stop ends the text displays at the home level and shows the home page again.
+    Play(panel, "e");
+    panel.OnSimulationToggled(true, false);
+    Play(panel, "e");
+    ASSERT_EQ(s.Level(), LevelHome);
+    PanelState& w = panel.state();
+    w.m_nActiveDisplays = 2;
+    w.m_bTextDisplayMode = w.m_bFieldSelect = w.m_bFieldEdit = 1;
+    w.m_lcd.fill(Glyph::FullBlock);
+    w.m_lcd[LcdLevel] = LevelHome;
+    panel.OnSimulationToggled(false, true);
+    EXPECT_EQ(std::vector<int>({s.m_nActiveDisplays, s.m_bTextDisplayMode, s.m_bFieldSelect, s.m_bFieldEdit}),
+              std::vector<int>(4, 0));
+    EXPECT_EQ(std::count(s.m_lcd.begin(), s.m_lcd.begin() + 48, Glyph::FullBlock), 0);
+}
+
+TEST_F(PanelKeys, MonitoringStartAndEndResetTheMenuAndTheDisplayWords)
+{
+    PanelState& s = panel.state();
+    Play(panel, "en4");
+    s.m_bTextDisplayMode = s.m_bFieldSelect = s.m_bFieldEdit = 1;
+    host.monitoring = true;
+    panel.OnMonitoringToggled(true, true);
+    EXPECT_EQ(std::vector<int>({s.Screen(), s.m_nLcdCursor, s.m_nMenuTopLine, s.m_nPanelPwState}), std::vector<int>(4, 0));
+    EXPECT_EQ(s.m_nGlyphUnderCursor, Glyph::MenuCursor);
+    EXPECT_EQ(std::vector<int>({s.m_bTextDisplayMode, s.m_bFieldSelect, s.m_bFieldEdit}), std::vector<int>(3, 0));
+    EXPECT_EQ(host.timers[PanelTimer::Blink], 700);
+
+    // The end: the parameter page is drawn again and the relay poll restarts.
+    auto& t = test::AddBlock<CTimer>(diagram, "B01");
+    t.m_fPreset1 = 2.5f;
+    host.monitoring = false;
+    Play(panel, "no");
+    ASSERT_EQ(s.Screen(), 2);
+    s.m_lcd[28] = Glyph::Blank;
+    host.timers.clear();
+    panel.OnMonitoringToggled(false, true);
+    EXPECT_EQ(s.Screen(), 2);
+    EXPECT_EQ(test::Cells(s, 28, 5), test::GlyphsOf("02.50"));
+    EXPECT_EQ(host.timers[PanelTimer::OnlinePoll], 400);
+}
+
 } // namespace
 } // namespace dorvik

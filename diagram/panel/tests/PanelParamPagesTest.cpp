@@ -206,5 +206,86 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     EXPECT_EQ(Cells(panel.state(), 31, 2), GlyphsOf("25"));
 }
 
+CPin& AddPin(Diagram& d, const std::string& owner, const std::string& number, int direction, int id)
+{
+    CPin p;
+    p.m_strLabel = owner;
+    p.PinNumber = number;
+    p.PinDirection = direction;
+    p.m_nId = id;
+    d.m_linkList.Append(p);
+    return *d.m_linkList.At(static_cast<std::ptrdiff_t>(d.m_linkList.Count() - 1));
+}
+
+TEST_F(ParamPages, SelWalksThePresetThroughTheReferenceLettersAndOkLinksTheReference)
+{
+    auto& t = test::AddBlock<CTimer>(diagram, "B01");
+    t.m_nTimerNo1 = 1;
+    t.m_fPreset1 = 12.34f;
+    AddPin(diagram, "B01", "2", PinInput, 1);
+    auto& source = test::AddBlock<CTimer>(diagram, "B02");
+    source.m_nTimerNo1 = 4;
+    AddPin(diagram, "B02", "1", PinOutput, 7);
+    Open();
+    Keys({PanelKey::Down, PanelKey::Sel});
+    const PanelState& s = panel.state();
+    ASSERT_EQ(s.m_nLcdCursor, 28);
+    ASSERT_EQ(s.m_nPanelPwState, PwFieldEdit);
+    // Constant, A1, T1, C1, constant again; the unit stays.
+    const std::vector<std::pair<std::string, int>> walk = {
+        {" T =A1   s  ", 29}, {" T =T1   s  ", 29}, {" T =C1   s  ", 29}, {" T =00.00s  ", 28}, {" T =A1   s  ", 29}};
+    for (const auto& [line, cursor] : walk) {
+        Keys({PanelKey::Sel});
+        EXPECT_EQ(Cells(s, 24, 12), GlyphsOf(line)) << line;
+        EXPECT_EQ(s.m_nLcdCursor, cursor) << line;
+        EXPECT_EQ(s.m_nGlyphUnderCursor, s.m_lcd[static_cast<std::size_t>(cursor)]);
+    }
+    // T3: no timer has number 3, so the edit stays open with the mark.
+    Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Up, PanelKey::Ok});
+    EXPECT_EQ(Cells(s, 28, 3), GlyphsOf("T3x"));
+    EXPECT_EQ(s.m_nPanelPwState, PwFieldEdit);
+    EXPECT_EQ(host.modified, 0);
+    source.m_nTimerNo1 = 3;
+    Keys({PanelKey::Ok});
+    EXPECT_EQ(s.m_nPanelPwState, PwBrowsing);
+    EXPECT_EQ(Cells(s, 28, 3), GlyphsOf("T3 "));
+    const CPin* preset = diagram.m_linkList.At(0);
+    EXPECT_EQ(preset->DriverLabel, "B02");
+    EXPECT_EQ(preset->m_nDriverPin, 7);
+    EXPECT_EQ(host.modified, 1);
+    EXPECT_EQ(host.workingRefreshes, 1) << "the simulation takes the new preset at once";
+}
+
+TEST_F(ParamPages, ReferenceLettersByBlockAndLine)
+{
+    // A comparator's Ax has no constant: C goes back to A. A mode-7 counter's time window
+    // becomes dd.dd. Analog references stop at the model's channel count.
+    auto& g = test::AddBlock<CComparator>(diagram, "G01");
+    g.m_nMode = 0;
+    auto& c = test::AddBlock<CCounter>(diagram, "C01");
+    c.m_nMode = 7;
+    host.analogInputs = 2;
+    Open();
+    const PanelState& s = panel.state();
+    Keys({PanelKey::Down});
+    ASSERT_EQ(s.m_nLcdCursor, 16);
+    Keys({PanelKey::Sel, PanelKey::Sel});
+    EXPECT_EQ(Cells(s, 16, 2), GlyphsOf("A1"));
+    Keys({PanelKey::Up, PanelKey::Up});
+    EXPECT_EQ(Cells(s, 16, 2), GlyphsOf("A1"));
+    Keys({PanelKey::Sel, PanelKey::Sel, PanelKey::Sel});
+    EXPECT_EQ(Cells(s, 16, 2), GlyphsOf("A1"));
+    EXPECT_EQ(s.m_nLcdCursor, 17);
+
+    Keys({PanelKey::Esc, PanelKey::Up, PanelKey::Right});
+    ASSERT_EQ(s.m_nLcdCursor, 0);
+    ASSERT_EQ(s.m_nPanelBlock, 1);
+    Keys({PanelKey::Down});
+    ASSERT_EQ(s.m_nLcdCursor, 16);
+    Keys({PanelKey::Sel, PanelKey::Sel, PanelKey::Sel, PanelKey::Sel, PanelKey::Sel});
+    EXPECT_EQ(Cells(s, 12, 10), GlyphsOf(" T =00.00s"));
+    EXPECT_EQ(s.m_nLcdCursor, 16);
+}
+
 } // namespace
 } // namespace dorvik

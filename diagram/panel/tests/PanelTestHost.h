@@ -76,6 +76,8 @@ public:
     void ShowMessage(int id) override { messages.push_back(id); }
     void SetTimer(PanelTimer t, int ms) override { timers[t] = ms; }
     void KillTimer(PanelTimer t) override { timers.erase(t); }
+    int workingRefreshes = 0;
+    void RefreshWorkingParameters() override { ++workingRefreshes; }
     void ToggleInput(char kind, int n) override
     {
         auto& a = io[kind];

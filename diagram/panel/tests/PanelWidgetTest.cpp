@@ -140,5 +140,20 @@ TEST_F(PanelView, PicturesMatchTheScreensAndHostileCellsPaintSafely)
     EXPECT_FALSE(hostile.isNull());
 }
 
+TEST_F(PanelView, ALiveParameterPageFollowsTheRunningValuesBeforeEachPaint)
+{
+    auto& t = test::AddBlock<CTimer>(diagram, "B01");
+    t.m_fPreset1 = 12.34f;
+    for (PanelKey k : {PanelKey::Esc, PanelKey::Down, PanelKey::Ok}) machine.Press(k);
+    ASSERT_EQ(machine.state().Screen(), 2);
+    host.simulating = true;
+    t.m_fCurrent1 = 3.2f;
+    widget.refresh();
+    EXPECT_EQ(test::Cells(machine.state(), 16, 6), test::GlyphsOf("03.20s"));
+    t.m_fCurrent1 = 4.0f;
+    widget.refresh();
+    EXPECT_EQ(test::Cells(machine.state(), 16, 6), test::GlyphsOf("04.00s"));
+}
+
 } // namespace
 } // namespace dorvik

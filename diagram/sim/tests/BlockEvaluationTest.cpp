@@ -252,5 +252,25 @@ TEST(Evaluation, ValueInputsGiveNumbersInTheirSourcesUnits)
     EXPECT_FLOAT_EQ(t.m_fPreset1, 2.5f); // kept after the stop
 }
 
+TEST(Evaluation, WorkingParametersFollowAPresetLinkedOutsideTheScan)
+{
+    SimFixture f;
+    auto& c = f.Add<CCounter>(21, "B01", 1);
+    auto& t = f.Add<CTimer>(20, "B02", 0);
+    f.Start();
+    f.Scan();
+    // The panel links the preset without a wire and without changing any count.
+    CPin* out = f.FindPin("B01", PinOutput, "1");
+    CPin* in = f.FindPin("B02", PinInput, "2");
+    ASSERT_TRUE(out && in);
+    in->m_bConnected = 1;
+    in->DriverLabel = "B01";
+    in->m_nDriverPin = out->m_nId;
+    c.m_nCount = 40;
+    f.sim.RefreshWorkingParameters();
+    EXPECT_FLOAT_EQ(t.m_fPreset1, 0.4f);
+    EXPECT_FLOAT_EQ(t.m_fRunPreset1, 0.4f);
+}
+
 } // namespace
 } // namespace dorvik::test

@@ -1,0 +1,440 @@
+// The emulated front panel in the diagram window, through the real main window.
+#include "ShellFixture.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/PanelController.h"
+#include "diagram/app/SimulationController.h"
+#include "diagram/dialogs/screens/ScreenCanvas.h"
+#include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/link/LinkFrames.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/Commands.h"
+#include "diagram/model/PinLayout.h"
+#include "diagram/panel/PanelGeometry.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/view/DiagramWindow.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace dorvik;
+
+namespace {
+
+CItemBase& AddBlock(Diagram& d, int type, const std::string& label)
+{
+    auto block = MakeBlock(type);
+    block->SetLabel(label);
+    MakeBlockPins(*block, 0, d.m_linkList);
+    CItemBase& ref = *block;
+    d.m_blockList.Append(std::move(block));
+    return ref;
+}
+
+void Connect(Diagram& d, const std::string& from, const std::string& to)
+{
+    CPin* out = nullptr;
+    CPin* in = nullptr;
+    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) {
+        CPin* p = d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
+        if (p->m_strLabel == from && p->PinDirection == PinOutput && !out) out = p;
+        if (p->m_strLabel == to && p->PinDirection == PinInput && !in) in = p;
+    }
+    ASSERT_TRUE(out && in);
+    in->m_bConnected = 1;
+    in->DriverLabel = from;
+    in->m_nDriverPin = out->m_nId;
+    ++out->FanOut;
+}
+
+std::vector<int> Shown(const PanelState& s, int first, int count)
+{
+    return {s.m_lcd.begin() + first, s.m_lcd.begin() + first + count};
+}
+
+std::vector<int> Glyphs(const std::string& text)
+{
+    std::vector<int> g;
+    for (char c : text) g.push_back(c == ' ' ? Glyph::Blank : LcdGlyphFromChar(c));
+    return g;
+}
+
+QPoint Centre(const PanelRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+class PanelViewWindow : public ShellFixture {
+protected:
+    MainWindow* frame = nullptr;
+    DiagramWindow* child = nullptr;
+
+    void Start()
+    {
+        answer = 4; // model code 16: the wide panel with four analog channels
+        ASSERT_TRUE(app->InitInstance({}));
+        frame = app->frame();
+        frame->show();
+        child = frame->Children().front();
+    }
+    // I01 drives the text display H01, whose first line reads HELLO.
+    void BuildDisplayDiagram()
+    {
+        Diagram& d = child->Document().m_diagram;
+        AddBlock(d, 2, "I01");
+        auto& display = dynamic_cast<CHMI&>(AddBlock(d, 10, "H01"));
+        const std::string text = "HELLO";
+        for (std::size_t i = 0; i < text.size(); ++i) display.m_chCells[i] = static_cast<std::uint8_t>(text[i]);
+        Connect(d, "I01", "H01");
+    }
+    bool shown(int command) { return frame->action(command)->isChecked(); }
+};
+
+} // namespace
+
+TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
+{
+    Start();
+    BuildDisplayDiagram();
+    DiagramView& view = child->View();
+    ASSERT_TRUE(frame->editBar()->isVisible());
+    EXPECT_TRUE(shown(cmd::DiagramView));
+
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(view.m_bPanelMode);
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_NE(panel, nullptr);
+    PanelWidget* widget = panel->Widget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(child->ShownFace()->isAncestorOf(widget));
+    EXPECT_TRUE(shown(cmd::PanelView));
+    EXPECT_FALSE(shown(cmd::DiagramView));
+    EXPECT_FALSE(frame->editBar()->isVisible()) << "the edit bar goes in the panel view";
+    EXPECT_FALSE(frame->action(cmd::ZoomIn)->isEnabled());
+    ASSERT_NE(panel->Timer(PanelTimer::Blink), nullptr);
+    EXPECT_TRUE(panel->Timer(PanelTimer::Blink)->isActive());
+    EXPECT_EQ(panel->Timer(PanelTimer::Blink)->interval(), 400);
+
+    // Keys reach the state machine and change what the LCD shows.
+    const PanelState& s = panel->Machine().state();
+    ASSERT_EQ(s.Level(), LevelHome);
+    EXPECT_TRUE(frame->action(cmd::ChangeModel)->isEnabled());
+    const QImage home = widget->render();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.Level(), LevelMenu);
+    EXPECT_EQ(s.Screen(), 0);
+    EXPECT_FALSE(frame->action(cmd::ChangeModel)->isEnabled()) << "the model changes only at the home level";
+    QTest::keyClick(widget, Qt::Key_Down);
+    EXPECT_EQ(s.m_nLcdCursor, 12);
+    EXPECT_NE(widget->render(), home);
+    // A click on the panel's ESC key goes home again.
+    const PanelGeometry plain = LayoutPanel(child->Document().m_nModelCode, false, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    const PanelPolygon& esc = plain.keys[static_cast<std::size_t>(PanelKey::Esc)];
+    QPoint escPoint;
+    for (const PanelPoint& p : esc) escPoint += QPoint(p.x, p.y);
+    escPoint /= static_cast<int>(esc.size());
+    ASSERT_EQ(HitTestPanelKey(plain, escPoint.x(), escPoint.y()), static_cast<int>(PanelKey::Esc));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, escPoint);
+    EXPECT_EQ(s.Level(), LevelHome);
+
+    // While simulating, a click on input 1 switches I01, and each scan lets the panel
+    // pick the text display that I01 turns on.
+    frame->action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_TRUE(sim && sim->IsSimulating());
+    EXPECT_TRUE(!sim->IoPanel() || !sim->IoPanel()->isVisible()) << "the I/O panel stays hidden in the panel view";
+    ASSERT_NE(sim->FrequencyPanel(), nullptr);
+    EXPECT_TRUE(sim->FrequencyPanel()->isVisible());
+    const PanelGeometry live = LayoutPanel(child->Document().m_nModelCode, true, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, Centre(live.inputs[0]));
+    EXPECT_EQ(sim->Simulation().m_io.I[1], 1);
+    sim->OnTimer(TimerScan);
+    sim->OnTimer(TimerScan);
+    EXPECT_EQ(s.m_nActiveDisplays, 1);
+    EXPECT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
+
+    // Back to the diagram: the question, the view, its bars and the panels.
+    messages.answers = {platform::MessageAnswer::Cancel};
+    frame->action(cmd::DiagramView)->trigger();
+    EXPECT_FALSE(view.m_bPanelMode);
+    EXPECT_EQ(child->ShownFace(), &view);
+    EXPECT_TRUE(shown(cmd::DiagramView));
+    EXPECT_TRUE(frame->editBar()->isVisible());
+    EXPECT_TRUE(frame->action(cmd::ZoomIn)->isEnabled());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().textId, 62116);
+    EXPECT_FALSE(panel->Timer(PanelTimer::Blink)->isActive());
+    EXPECT_EQ(s.Level(), LevelHome);
+    EXPECT_EQ(s.m_nActiveDisplays, 0);
+    ASSERT_NE(sim->IoPanel(), nullptr);
+    EXPECT_TRUE(sim->IoPanel()->isVisible());
+    EXPECT_FALSE(sim->FrequencyPanel()->isVisible());
+    EXPECT_EQ(child->Document().m_diagram.m_blockList.At(0)->m_bSimulating, 1);
+
+    // Stopping from the diagram clears the panel's text-display words too.
+    frame->action(cmd::Simulation)->trigger();
+    EXPECT_EQ(s.m_bTextDisplayMode, 0);
+}
+
+TEST_F(PanelViewWindow, SavingInThePanelViewDrawsTheLinksMadeThere)
+{
+    Start();
+    BuildDisplayDiagram(); // linked, without a wire yet
+    Diagram& d = child->Document().m_diagram;
+    ASSERT_EQ(d.m_wireList.Count(), 0u);
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    saveAnswer = userDir.filePath(QStringLiteral("panel.vfx"));
+    ASSERT_TRUE(app->OnFileSaveAs(*child));
+    EXPECT_EQ(d.m_wireList.Count(), 1u);
+}
+
+TEST_F(PanelViewWindow, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
+{
+    Start();
+    BuildDisplayDiagram();
+    frame->action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    PanelState& s = panel->Machine().state();
+    s.m_bTextDisplayMode = 1;
+    s.m_nTextDisplay = 1;
+    panel->Machine().BuildTextDisplayScreen(1);
+    ASSERT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<ScreenEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QTest::mouseClick(dlg->canvas(), Qt::LeftButton, {}, dlg->canvas()->layout().charCells[17].center()); // '1'
+        dlg->accept();
+    });
+    frame->action(cmd::ScreenEditor)->trigger();
+    EXPECT_EQ(Shown(s, 0, 5), Glyphs("1ELLO"));
+}
+
+TEST_F(PanelViewWindow, AHeldSelOpensTheTextDisplaysThroughTheWindowsTimer)
+{
+    Start();
+    BuildDisplayDiagram();
+    frame->action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    const PanelGeometry g = LayoutPanel(child->Document().m_nModelCode, false, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    QPoint sel;
+    for (const PanelPoint& p : g.keys[static_cast<std::size_t>(PanelKey::Sel)]) sel += QPoint(p.x, p.y);
+    sel /= static_cast<int>(g.keys[static_cast<std::size_t>(PanelKey::Sel)].size());
+    QTest::mousePress(panel->Widget(), Qt::LeftButton, {}, sel);
+    QTimer* longPress = panel->Timer(PanelTimer::LongPress);
+    ASSERT_NE(longPress, nullptr);
+    EXPECT_TRUE(longPress->isActive());
+    EXPECT_TRUE(longPress->isSingleShot());
+    EXPECT_EQ(longPress->interval(), 2500);
+    panel->OnTimer(PanelTimer::LongPress); // as the timer fires
+    const PanelState& s = panel->Machine().state();
+    EXPECT_EQ(s.m_bTextDisplayMode, 1);
+    EXPECT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
+    EXPECT_TRUE(panel->Timer(PanelTimer::OnlinePoll)->isActive());
+    // A short press is no long press: the release stops the timer.
+    QTest::mouseRelease(panel->Widget(), Qt::LeftButton, {}, sel);
+    QTest::keyClick(panel->Widget(), Qt::Key_Escape);
+    ASSERT_EQ(s.m_bTextDisplayMode, 0);
+    QTest::mousePress(panel->Widget(), Qt::LeftButton, {}, sel);
+    QTest::mouseRelease(panel->Widget(), Qt::LeftButton, {}, sel);
+    EXPECT_FALSE(longPress->isActive());
+}
+
+TEST_F(PanelViewWindow, KnobsTurnedOnThePanelReachTheSlidersOnTheWayBack)
+{
+    Start();
+    frame->action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_TRUE(sim && sim->SliderPanel());
+    frame->action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(*child);
+    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    EXPECT_FALSE(sim->SliderPanel()->isVisible());
+    const PanelGeometry live = LayoutPanel(child->Document().m_nModelCode, true, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(panel->Widget(), Qt::LeftButton, {}, Centre(live.anaButtons[2]));
+    EXPECT_FLOAT_EQ(child->Document().m_diagram.m_fAnalog[0], 3.0f);
+    messages.answers = {platform::MessageAnswer::Cancel};
+    frame->action(cmd::DiagramView)->trigger();
+    EXPECT_TRUE(sim->SliderPanel()->isVisible());
+    EXPECT_FLOAT_EQ(sim->SliderPanel()->Model().Value(0), 3.0f);
+}
+
+TEST_F(PanelViewWindow, AChangeOfTheWindowsStatePutsTheIoPanelAwayInThePanelView)
+{
+    Start();
+    frame->action(cmd::PanelView)->trigger();
+    frame->action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_TRUE(sim && sim->IoPanel());
+    sim->IoPanel()->show();
+    ASSERT_TRUE(sim->IoPanel()->isVisible());
+    child->showNormal();
+    EXPECT_FALSE(sim->IoPanel()->isVisible());
+}
+
+TEST_F(PanelViewWindow, ADiagramNotFullyLinkedStaysInTheDiagramView)
+{
+    Start();
+    AddBlock(child->Document().m_diagram, 5, "Q01"); // its input drives nothing
+    frame->action(cmd::PanelView)->trigger();
+    EXPECT_FALSE(child->View().m_bPanelMode);
+    EXPECT_EQ(child->ShownFace(), &child->View());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().textId, 62133);
+    EXPECT_TRUE(shown(cmd::DiagramView));
+}
+
+TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
+{
+    Start();
+    Diagram& d = child->Document().m_diagram;
+    AddBlock(d, 2, "I01");
+    auto& timer = dynamic_cast<CTimer&>(AddBlock(d, 20, "T01"));
+    child->Document().PushUndo();
+    PanelController& host = PanelController::Of(*child, *frame, *app);
+
+    struct FixedClock : PcClock {
+        ClockReading Now() const override { return {26, 12, 14, 1, 21, 5}; }
+    } clock;
+    host.SetPcClock(&clock);
+    EXPECT_EQ(host.LocalTime(), (PanelClock{26, 12, 14, 1, 21, 5}));
+    EXPECT_EQ(host.ModelCode(), 16);
+    const CModelInfo& model = *child->Document().Model();
+    for (auto [kind, count] : {std::pair{'X', model.m_nXInputs}, std::pair{'A', model.m_nAnalogInputs},
+                               std::pair{'Q', model.m_nOutputs}, std::pair{'H', model.m_nTextDisplays}}) {
+        EXPECT_EQ(host.ModelItemCount(kind), count) << kind;
+    }
+    EXPECT_EQ(host.ModelItemCount('A'), 4) << "the wide analog panel shows four channels";
+    EXPECT_EQ(host.ModelItemCount('?'), 0);
+    // Offline: no relay, no text, no exchange.
+    EXPECT_FALSE(host.IsConnected());
+    EXPECT_EQ(host.DeviceText(), "");
+    EXPECT_FALSE(host.Exchange("SR", "").has_value());
+    host.ShowMessage(62117);
+    EXPECT_EQ(messages.shown.back().textId, 62117);
+    child->Document().m_bModified = false;
+    host.MarkModified();
+    EXPECT_TRUE(child->Document().m_bModified);
+
+    // The panel's timers: the long press fires once, the others repeat.
+    host.SetTimer(PanelTimer::LongPress, 2500);
+    host.SetTimer(PanelTimer::PasswordNotice, 1000);
+    EXPECT_TRUE(host.Timer(PanelTimer::LongPress)->isSingleShot());
+    EXPECT_FALSE(host.Timer(PanelTimer::PasswordNotice)->isSingleShot());
+    EXPECT_EQ(host.Timer(PanelTimer::LongPress)->interval(), 2500);
+    host.KillTimer(PanelTimer::LongPress);
+    host.KillTimer(PanelTimer::PasswordNotice);
+    EXPECT_FALSE(host.Timer(PanelTimer::LongPress)->isActive());
+
+    // While simulating: the input terminals switch the input block for one scan, the
+    // working presets follow an edit at once, and run/stop stops through the Relay menu.
+    EXPECT_EQ(host.IoState('I', 1), 0);
+    frame->action(cmd::Simulation)->trigger();
+    ASSERT_TRUE(host.IsSimulating());
+    EXPECT_TRUE(host.IsDeviceRun());
+    host.ToggleInput('I', 1);
+    EXPECT_EQ(host.IoState('I', 1), 1);
+    const auto& input = dynamic_cast<const CInput&>(*d.m_blockList.At(0));
+    EXPECT_EQ(input.m_nValue, 1);
+    EXPECT_EQ(input.m_bUserSet, 1);
+    host.ToggleInput('I', 13); // no such input: nothing
+    timer.m_fPreset1 = 7.5f;
+    host.RefreshWorkingParameters();
+    EXPECT_FLOAT_EQ(timer.m_fRunPreset1, 7.5f);
+    host.RunOrStop();
+    EXPECT_FALSE(host.IsSimulating());
+    EXPECT_FALSE(child->View().m_bSimulating);
+
+    // Clear program: every block goes in one step, and one undo brings them all back.
+    host.ClearProgram();
+    EXPECT_EQ(d.m_blockList.Count(), 0u);
+    frame->action(cmd::Undo)->trigger();
+    EXPECT_EQ(child->Document().m_diagram.m_blockList.Count(), 2u);
+}
+
+TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
+{
+    relaytest::VirtualRelay relay;
+    relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
+    settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+    Start();
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->OnOK();
+    });
+    frame->action(cmd::DeviceConnect)->trigger();
+    PanelController& host = PanelController::Of(*child, *frame, *app);
+    ASSERT_TRUE(host.IsConnected());
+    EXPECT_EQ(host.DeviceText(), "2.1");
+    const std::optional<std::string> reply = host.Exchange("SR", "");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->substr(5, 2), "SR");
+    EXPECT_EQ(relay.receivedCommands().back(), "SR");
+    // Data the command has no form for never reach the relay.
+    const std::size_t sent = relay.receivedCommands().size();
+    EXPECT_FALSE(host.Exchange("SR", "12").has_value());
+    EXPECT_EQ(relay.receivedCommands().size(), sent);
+
+    // The panel's settings screen reads the relay's settings through the link.
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    PanelWidget* widget = host.Widget();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
+    QTest::keyClick(widget, Qt::Key_Return);
+    EXPECT_EQ(host.Machine().state().Screen(), 7);
+    const std::vector<std::string> all = relay.receivedCommands();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()), (std::vector<std::string>{"IR", "SR", "XR"}));
+}
+
+TEST(PanelFrames, TheDataTakeTheFormOfTheirLength)
+{
+    struct Case {
+        const char* command;
+        std::string data;
+        std::optional<int> op;
+    };
+    const std::vector<Case> cases = {
+        {"IR", "", 0},          {"SR", "", 59},        {"XR", "", 68},
+        {"AR", "1", 61},        {"CW", "M011", 50},    {"PW", std::string(8, '0'), 51},
+        {"PW", std::string(9, '0'), 53}, {"PW", std::string(20, '0'), 55}, {"PW", std::string(15, '0'), 57},
+        {"PW", std::string(10, '0'), std::nullopt}, // no form of that length
+        {"SR", "1", std::nullopt},
+        {"MR", "", std::nullopt},  // not a command the panel sends
+        {"ZZ", "", std::nullopt},
+        {"S", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LinkFrame> f = BuildPanelFrame(11, c.command, c.data);
+        ASSERT_EQ(f.has_value(), c.op.has_value()) << c.command << " " << c.data.size();
+        if (!f) continue;
+        EXPECT_EQ(f->op, *c.op) << c.command;
+        EXPECT_EQ(f->frame.parameters(), c.data);
+        EXPECT_EQ(f->frame.station().value(), 11);
+    }
+    EXPECT_FALSE(BuildPanelFrame(100, "SR", "").has_value()) << "no station above 99";
+}
+
+TEST_F(PanelViewWindow, Command32804TogglesItsFlag)
+{
+    Start();
+    QAction* toggle = frame->action(cmd::ToggleFlag32804);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_EQ(child->View().m_bFlag32804, 0);
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_EQ(child->View().m_bFlag32804, 1);
+    EXPECT_TRUE(toggle->isChecked());
+}
