@@ -124,7 +124,12 @@ bool DeviceOperations::TellRelay(bool run)
 {
     const Running running(*this);
     if (!t_.Mode.Linked) return true;
-    if ((run ? comm_.SendRun() : comm_.SendStop()).noReply()) {
+    if (!run) {
+        // A relay that refuses to stop runs on: that is shown, and the simulation stays
+        // as it is.
+        return outcome(comm_.SendStop(), true) == DeviceResult::Done;
+    }
+    if (comm_.SendRun().noReply()) {
         noReply(true);
         return false;
     }

@@ -121,10 +121,20 @@ TEST_F(RunStop, SimulationStartAndStopTellTheLinkedRelay)
     link();
     EXPECT_TRUE(ops.TellRelay(true));
     EXPECT_TRUE(relay.state.running);
-    relay.injectFault("ST", RelayFault::refuse('2'));
-    EXPECT_TRUE(ops.TellRelay(false));            // a refusal is not reported
+    relay.injectFault("RU", RelayFault::refuse('2'));
+    EXPECT_TRUE(ops.TellRelay(true));             // a refused run is not reported
     EXPECT_TRUE(messages.shown.empty());
     relay.injectFault("ST", RelayFault::silence(-1));
     EXPECT_FALSE(ops.TellRelay(false));
     EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoReply});
+}
+
+TEST_F(RunStop, ARefusedStopOfTheSimulationIsShownAndTheSimulationRunsOn)
+{
+    link();
+    ASSERT_TRUE(ops.TellRelay(true));
+    relay.injectFault("ST", RelayFault::refuse('2'));
+    EXPECT_FALSE(ops.TellRelay(false));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(relay.state.running);
 }
