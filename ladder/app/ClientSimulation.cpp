@@ -35,8 +35,9 @@ void ClientArea::CmStop()
         return;
     }
     closeFind();
+    // The relay's stop ends the simulation with it; a relay that did not stop (shown by
+    // the stop itself) leaves the simulation running, and is not asked a second time.
     device_->DeviceStop();
-    if (t.Mode.SimulationMode && t.Mode.RunState) simulation_.SimulationStop();
     t.Mode.CtrlDown = false;
 }
 

@@ -92,3 +92,21 @@ TEST_F(ShellDevice, WriteReadMonitorAndStopThroughTheCommands)
     EXPECT_FALSE(relay.state().running);
     EXPECT_EQ(pane(StatusPanes::Mode), "Edit");
 }
+
+TEST_F(ShellDevice, ARelayThatRefusesToStopIsAskedOnceAndTheSimulationRunsOn)
+{
+    startLinked();
+    tables().Mode.SimulationMode = tables().Mode.RunState = tables().Mode.DeviceRunning = true;
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.running = true;
+        d.injectFault("ST", relaytest::RelayFault::refuse('2'));
+        d.clearRecording();
+    });
+    const std::size_t shownBefore = messages.shown.size();
+    client().runCommand(cmd::Stop);
+    const std::vector<std::string> sent = relay.receivedCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ST"), 1);
+    EXPECT_EQ(messages.shown.size(), shownBefore + 1);
+    EXPECT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
+    EXPECT_TRUE(relay.state().running);
+}
