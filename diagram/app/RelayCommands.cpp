@@ -10,8 +10,10 @@
 namespace dorvik {
 
 RelayCommands::RelayCommands(MainWindow& frame, DorvikApplication& app)
-    : frame_(frame), app_(app), link_(app.settings(), app.strings(), app.messages())
+    : frame_(frame), app_(app), link_(app.settings(), app.strings(), app.messages()),
+      transfers_(std::make_unique<ProgramTransfers>(frame, app, link_))
 {
+    transfers_->changed = [this](DiagramWindow& child) { syncView(child); };
 }
 
 RelayCommands::~RelayCommands()
@@ -23,7 +25,8 @@ RelayCommands::~RelayCommands()
 bool RelayCommands::Handles(int command)
 {
     return command == cmd::DeviceConnect || command == cmd::DeviceClock || command == cmd::DevicePassword
-        || command == cmd::DeviceLanguage || command == cmd::DeviceSettings;
+        || command == cmd::DeviceLanguage || command == cmd::DeviceSettings || command == cmd::DeviceWrite
+        || command == cmd::DeviceRead;
 }
 
 bool RelayCommands::Enabled(int command, const DiagramView* view) const
@@ -59,7 +62,12 @@ LinkViewHooks RelayCommands::hooksFor(DiagramWindow& child)
     // The view's poll and transfer timers come with monitoring and the transfers; the
     // link's own changes reach the view's flags and the status bar here.
     hooks.repaint = [&child] { child.View().viewport()->update(); };
-    hooks.killTimer = [this, &child](int) { syncView(child); };
+    hooks.killTimer = [this, &child](int id) {
+        transfers_->KillTimer(child, id);
+        syncView(child);
+    };
+    hooks.setTimer = [this, &child](int id, int ms) { transfers_->SetTimer(child, id, ms); };
+    hooks.hideTransferProgress = [this, &child] { transfers_->HideProgress(child); };
     return hooks;
 }
 
@@ -68,6 +76,9 @@ void RelayCommands::syncView(DiagramWindow& child)
     DiagramView& view = child.View();
     const bool connected = link_.Connected(settingsOf(child));
     view.m_bConnected = connected;
+    const bool linked = link_.session().BoundTo(settingsOf(child));
+    view.m_bUploading = linked && link_.session().flags.m_bUploading;
+    view.m_bDownloading = linked && link_.session().flags.m_bDownloading;
     if (connected) view.m_strDeviceText = link_.session().m_strDeviceText;
     if (frame_.ActiveChild() == &child) {
         frame_.SetStatusText(1, connected ? view.m_strDeviceText : "*.*");
@@ -105,6 +116,8 @@ void RelayCommands::Run(int command, DiagramWindow* child)
     case cmd::DevicePassword: link_.OnDevicePassword(view); break;
     case cmd::DeviceLanguage: link_.OnDeviceLanguage(view); break;
     case cmd::DeviceSettings: link_.OnDeviceSettings(settings, view); break;
+    case cmd::DeviceWrite: transfers_->OnDeviceWrite(*child, settings); break;
+    case cmd::DeviceRead: transfers_->OnDeviceRead(*child, settings); break;
     default: return;
     }
     syncView(*child);

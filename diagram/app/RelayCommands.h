@@ -3,6 +3,7 @@
 // clock, password, menu language and settings. The program's one relay link is here;
 // the diagram window that connected is its link view, and its view's flags follow the
 // link.
+#include "diagram/app/ProgramTransfers.h"
 #include "diagram/link/DocumentLinkSettings.h"
 #include "diagram/link/RelayLink.h"
 
@@ -29,6 +30,7 @@ public:
     void Run(int command, DiagramWindow* child);
 
     RelayLink& link() { return link_; }
+    ProgramTransfers& transfers() { return *transfers_; }
 
 private:
     DocumentLinkSettings& settingsOf(DiagramWindow& child);
@@ -40,6 +42,7 @@ private:
     MainWindow& frame_;
     DorvikApplication& app_;
     RelayLink link_;
+    std::unique_ptr<ProgramTransfers> transfers_;   // Write and Read
     struct Diagram {
         std::unique_ptr<DocumentLinkSettings> settings;
         QMetaObject::Connection closed;
