@@ -294,12 +294,13 @@ std::unique_ptr<CMirelPCDoc> FullDocument()
 {
     auto doc = Document();
     Diagram& d = doc->m_diagram;
-    for (int n = 1; n <= 12; ++n) Place(d, 2, "I" + FormatLabelNumber(n));
+    auto input = [](int n) { return std::string(1, 'I').append(FormatLabelNumber(n)); };
+    for (int n = 1; n <= 12; ++n) Place(d, 2, input(n));
     for (int n = 1; n <= 99; ++n) {
         char label[4];
         std::snprintf(label, sizeof label, "B%02d", n);
         Place(d, n % 2 ? 24 : 28, label);
-        Wire(d, "I" + FormatLabelNumber((n - 1) % 12 + 1), label, "1");
+        Wire(d, input((n - 1) % 12 + 1), label, "1");
         if (n > 1) {
             char before[4];
             std::snprintf(before, sizeof before, "B%02d", n - 1);
