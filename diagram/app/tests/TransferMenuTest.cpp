@@ -8,6 +8,8 @@
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/LinkTexts.h"
 #include "diagram/link/tests/TransferSamples.h"
+#include "diagram/link/ProgramTransfer.h"
+#include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
@@ -121,9 +123,30 @@ TEST_F(TransferMenu, ReadKeepsTheDiagramWhenSaveAsIsCancelledOrAReplyIsDamaged)
     relay.with([](relaytest::RelayDevice& d) { d.state.blocks["B12"][11 - 7] = 'Z'; });
     messages.answers = {platform::MessageAnswer::Cancel};   // no saving before the read
     runTransfer(cmd::DeviceRead);
-    EXPECT_EQ(texts(), (std::vector<int>{StrSaveFirst, StrProtocolError, 62804}));
+    EXPECT_EQ(texts(), (std::vector<int>{StrSaveFirst, StrProtocolError, StrNothingRead}));
     EXPECT_EQ(ProgramText(child().Document()), edited);
     EXPECT_FALSE(progressShown());
     EXPECT_TRUE(enabled(cmd::DeviceRead));
     EXPECT_TRUE(enabled(cmd::DeviceWrite));
+}
+
+TEST_F(TransferMenu, AWriteThatCannotCompleteSaysWhyAndGivesTheMenusBack)
+{
+    // A preset too long for its field: refused before anything reaches the relay.
+    CItemBase& timer = *child().Document().m_diagram.m_blockList.At(child().Document().m_diagram.m_blockList.FindLabel("B03"));
+    const float preset = static_cast<CTimer&>(timer).m_fPreset1;
+    static_cast<CTimer&>(timer).m_fPreset1 = 20000.0f;
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_EQ(texts(), (std::vector<int>{StrCannotWrite}));
+    EXPECT_TRUE(relay.receivedCommands().empty());
+    static_cast<CTimer&>(timer).m_fPreset1 = preset;
+
+    // The relay refuses an item after it was cleared.
+    relay.injectFault("OW", relaytest::RelayFault::refuse('2', 3));
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, StrRefusalFirst + 1, StrPartialProgram}));
+    EXPECT_FALSE(progressShown());
+    EXPECT_FALSE(child().View().m_bDownloading);
+    EXPECT_TRUE(enabled(cmd::DeviceWrite));
+    EXPECT_TRUE(enabled(cmd::DeviceRead));
 }
