@@ -1,6 +1,6 @@
 #pragma once
-// The Relay menu's commands that work on a diagram's settings alone: connect, the relay
-// clock, password, menu language and settings. The program's one relay link is here;
+// The Relay menu's commands: connect, the relay clock, password, menu language and
+// settings, and Write and Read (ProgramTransfers). The program's one relay link is here;
 // the diagram window that connected is its link view, and its view's flags follow the
 // link.
 #include "diagram/app/ProgramTransfers.h"
