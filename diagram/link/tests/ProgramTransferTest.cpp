@@ -7,6 +7,7 @@
 #include "diagram/link/LinkTexts.h"
 #include "diagram/link/ProgramDownload.h"
 #include "diagram/link/ProgramUpload.h"
+#include "diagram/link/UploadRebuild.h"
 #include "diagram/model/BlockClasses.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -267,5 +269,48 @@ TEST_F(Transfer, ARepliedFieldOutOfRangeIsAProtocolErrorAndTheDiagramStays)
         ASSERT_FALSE(messages.shown[0].args.empty());
         EXPECT_EQ(messages.shown[0].args[0], c.named);
         EXPECT_FALSE(progress.shown);
+    }
+}
+
+TEST_F(Transfer, ADiagramWithoutFunctionBlocksSendsNoBlockFrame)
+{
+    auto doc = EmptyDocument();
+    const DownloadPlan plan = Plan(*doc);
+    ASSERT_TRUE(RunDownload(session, plan, progress));
+    const std::vector<std::string> sent = relay.receivedCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "DW"), 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "OW"), 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "UW"), 40);
+    ASSERT_GE(progress.calls.size(), 2u);
+    EXPECT_EQ(progress.calls[0], "caption " + std::to_string(StrWritingBlocks));
+    EXPECT_EQ(progress.calls[1], "range 0 0");
+}
+
+TEST_F(Transfer, HostileRecordsGiveABlockOrAProblemNeverMore)
+{
+    // Replies of any length and bytes, as a damaged line might deliver them with a good
+    // checksum: each decodes to a block, nothing, or a named problem.
+    std::mt19937 random(2024);
+    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -#\xFE\xFF";
+    const std::string kinds = "QYMNHLPS";
+    const auto id = *relaylink::IdNumber::fromInt(1);
+    for (int i = 0; i < 3000; ++i) {
+        const bool block = i % 2 == 0;
+        std::string data = block ? "B01" : std::string{kinds[static_cast<std::size_t>(i / 2) % kinds.size()], '0', '1'};
+        const std::size_t length = random() % 100;
+        for (std::size_t k = 0; k < length; ++k) data += alphabet[random() % alphabet.size()];
+        if (i % 7 == 0 && data.size() > 4) data[3] = '1';   // often a timer, counter, clock or comparator
+        const auto command = block ? relaylink::DeviceCommand::CmdBlockRead : relaylink::DeviceCommand::CmdItemRead;
+        const relaylink::DeviceReply reply =
+            relaylink::DeviceReply::parse(relaylink::DeviceReply::build(id, command, data), command, relaylink::LengthSet::any());
+        ASSERT_TRUE(reply.accepted());
+        const ReadRecord r = block ? DecodeBlockRecord(reply, 1, Model()) : DecodeItemRecord(reply, data[0], 1, Model());
+        EXPECT_TRUE(!r.block || r.problem.empty());
+        if (r.block) {
+            UploadRebuild rebuild(Model());
+            ReadRecord copy = block ? DecodeBlockRecord(reply, 1, Model()) : DecodeItemRecord(reply, data[0], 1, Model());
+            EXPECT_TRUE(rebuild.Add(std::move(copy), {10, 10}).empty());
+            rebuild.Finish();
+        }
     }
 }
