@@ -11,8 +11,12 @@
 namespace dorvik {
 
 RelayCommands::RelayCommands(MainWindow& frame, DorvikApplication& app)
-    : frame_(frame), app_(app), link_(app.settings(), app.strings(), app.messages())
+    : frame_(frame), app_(app), link_(app.settings(), app.strings(), app.messages()),
+      transfers_(std::make_unique<ProgramTransfers>(frame, app, link_))
 {
+    transfers_->changed = [this](DiagramWindow& child) { syncView(child); };
+    // A read from a running relay monitors it instead.
+    transfers_->monitorOn = [this](DiagramWindow& child) { monitorOf(child).MonitorOn(); };
 }
 
 RelayCommands::~RelayCommands()
@@ -25,7 +29,7 @@ bool RelayCommands::Handles(int command)
 {
     return command == cmd::DeviceConnect || command == cmd::DeviceClock || command == cmd::DevicePassword
         || command == cmd::DeviceLanguage || command == cmd::DeviceSettings || command == cmd::DeviceRun
-        || command == cmd::DeviceMonitor;
+        || command == cmd::DeviceMonitor || command == cmd::DeviceWrite || command == cmd::DeviceRead;
 }
 
 bool RelayCommands::Enabled(int command, const DiagramView* view) const
@@ -55,6 +59,14 @@ DocumentLinkSettings& RelayCommands::settingsOf(DiagramWindow& child)
     return *d.settings;
 }
 
+namespace {
+
+// The upload (11) and download (12) timers belong to the transfers; the others to
+// monitoring.
+bool isTransferTimer(int id) { return id == LinkTimer::Upload || id == LinkTimer::Download; }
+
+} // namespace
+
 LinkViewHooks RelayCommands::hooksFor(DiagramWindow& child)
 {
     LinkViewHooks hooks;
@@ -62,11 +74,16 @@ LinkViewHooks RelayCommands::hooksFor(DiagramWindow& child)
     // link's own changes reach the view's flags and the status bar here.
     hooks.repaint = [&child] { child.View().viewport()->update(); };
     hooks.killTimer = [this, &child](int id) {
-        monitorOf(child).KillTimer(id);
+        if (isTransferTimer(id)) transfers_->KillTimer(child, id);
+        else monitorOf(child).KillTimer(id);
         syncView(child);
     };
-    hooks.setTimer = [this, &child](int id, int ms) { monitorOf(child).SetTimer(id, ms); };
+    hooks.setTimer = [this, &child](int id, int ms) {
+        if (isTransferTimer(id)) transfers_->SetTimer(child, id, ms);
+        else monitorOf(child).SetTimer(id, ms);
+    };
     hooks.leaveMonitor = [this, &child] { monitorOf(child).OnLinkLost(); };
+    hooks.hideTransferProgress = [this, &child] { transfers_->HideProgress(child); };
     return hooks;
 }
 
@@ -77,6 +94,8 @@ MonitorCommands& RelayCommands::monitorOf(DiagramWindow& child)
     if (!d.monitor) {
         d.monitor = new MonitorCommands(child, frame_, app_, link_, settings);
         d.monitor->onChanged = [this, &child] { syncView(child); };
+        // Monitoring may read the relay's program first, through the transfers' upload.
+        d.monitor->Monitor().uploadAvailable = true;
     }
     return *d.monitor;
 }
@@ -92,6 +111,9 @@ void RelayCommands::syncView(DiagramWindow& child)
     DiagramView& view = child.View();
     const bool connected = link_.Connected(settingsOf(child));
     view.m_bConnected = connected;
+    const bool linked = link_.session().BoundTo(settingsOf(child));
+    view.m_bUploading = linked && link_.session().flags.m_bUploading;
+    view.m_bDownloading = linked && link_.session().flags.m_bDownloading;
     if (connected) view.m_strDeviceText = link_.session().m_strDeviceText;
     if (frame_.ActiveChild() == &child) {
         frame_.SetStatusText(1, connected ? view.m_strDeviceText : "*.*");
@@ -140,6 +162,8 @@ void RelayCommands::Run(int command, DiagramWindow* child)
     case cmd::DeviceSettings: link_.OnDeviceSettings(settings, view); break;
     case cmd::DeviceRun: monitorOf(*child).OnDeviceRun(); break;
     case cmd::DeviceMonitor: monitorOf(*child).OnDeviceMonitor(); break;
+    case cmd::DeviceWrite: transfers_->OnDeviceWrite(*child, settings); break;
+    case cmd::DeviceRead: transfers_->OnDeviceRead(*child, settings); break;
     default: return;
     }
     syncView(*child);

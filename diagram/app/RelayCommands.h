@@ -1,8 +1,9 @@
 #pragma once
-// The Relay menu's commands that work on a diagram's settings alone: connect, the relay
-// clock, password, menu language and settings. The program's one relay link is here;
+// The Relay menu's commands: connect, the relay clock, password, menu language and
+// settings, and Write and Read (ProgramTransfers). The program's one relay link is here;
 // the diagram window that connected is its link view, and its view's flags follow the
 // link.
+#include "diagram/app/ProgramTransfers.h"
 #include "diagram/link/DocumentLinkSettings.h"
 #include "diagram/link/RelayLink.h"
 
@@ -39,6 +40,7 @@ public:
     // The analog channel settings of a diagram window's diagram, over `parent`: sent to
     // the relay when it is the connected diagram. True when they ended with OK.
     bool OnAnalogSettings(DiagramWindow& child, QWidget* parent);
+    ProgramTransfers& transfers() { return *transfers_; }
 
 private:
     DocumentLinkSettings& settingsOf(DiagramWindow& child);
@@ -50,6 +52,7 @@ private:
     MainWindow& frame_;
     DorvikApplication& app_;
     RelayLink link_;
+    std::unique_ptr<ProgramTransfers> transfers_;   // Write and Read
     struct Diagram {
         std::unique_ptr<DocumentLinkSettings> settings;
         QMetaObject::Connection closed;

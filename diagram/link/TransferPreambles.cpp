@@ -36,6 +36,7 @@ bool PrepareProgramWrite(LinkSession& s, TransferPreambleHost& host)
         s.ShowMessage(StrUnlinkedInputs);
         return false;
     }
+    if (!host.ProgramFits()) return false;
     s.g_nIdNumber = doc.StationNumber();
     const std::optional<ModelReply> model = ReadRelayModel(s);
     if (!model) return false;

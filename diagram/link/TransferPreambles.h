@@ -20,6 +20,9 @@ public:
     virtual ~TransferPreambleHost() = default;
     // Every block has its required inputs linked.
     virtual bool CheckAllLinked() = 0;
+    // The whole program can go into the relay (every frame built and checked); false
+    // stops the write, reported, before anything reaches the relay.
+    virtual bool ProgramFits() { return true; }
     // The view shows the emulated panel.
     virtual bool PanelShown() const = 0;
     virtual bool Simulating() const = 0;

@@ -16,9 +16,14 @@ using Commands = std::vector<std::string>;
 namespace {
 
 struct RecordingPreambleHost final : TransferPreambleHost {
-    bool linked = true, panel = false, simulating = false, modified = false, saveWorks = true;
+    bool linked = true, fits = true, panel = false, simulating = false, modified = false, saveWorks = true;
     std::vector<std::string> calls;
     bool CheckAllLinked() override { return linked; }
+    bool ProgramFits() override
+    {
+        if (!fits) calls.push_back("does not fit");
+        return fits;
+    }
     bool PanelShown() const override { return panel; }
     bool Simulating() const override { return simulating; }
     void StopSimulation() override { calls.push_back("stop simulation"); }
@@ -84,12 +89,14 @@ TEST_F(TransferPreamblesTest, WriteStopsBeforeSendingAnything)
         {"unsuitable model", [](PreambleBench& t) { t.relay.state.modelCode = "00"; }, StrModelUnsuitable,
          {"MR"}},
         {"monitoring", [](PreambleBench& t) { t.session.flags.m_bMonitoring = true; }, StrRelayRunning, {}},
+        // The host reports a program that cannot go in whole; no text of the preamble's own.
+        {"program does not fit", [](PreambleBench& t) { t.view.fits = false; }, 0, {}},
     };
     for (const Case& c : cases) {
         PreambleBench t;
         c.set(t);
         EXPECT_FALSE(PrepareProgramWrite(t.session, t.view)) << c.what;
-        EXPECT_EQ(t.shownTexts(), (std::vector<int>{c.text})) << c.what;
+        EXPECT_EQ(t.shownTexts(), c.text ? std::vector<int>{c.text} : std::vector<int>{}) << c.what;
         EXPECT_EQ(t.relay.receivedCommands(), c.frames) << c.what;
         EXPECT_FALSE(t.session.flags.m_bDownloading) << c.what;
     }

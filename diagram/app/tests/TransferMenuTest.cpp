@@ -1,0 +1,152 @@
+// Relay > Write and Relay > Read on the main window, to the virtual relay: the diagram
+// goes into the relay and comes back the same; a cancelled Save As and a damaged reply
+// leave the open diagram as it was.
+#include "ShellFixture.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/RelayCommands.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/link/LinkTexts.h"
+#include "diagram/link/tests/TransferSamples.h"
+#include "diagram/link/ProgramTransfer.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace dorvik;
+using namespace dorvik::transfertest;
+
+namespace {
+
+class TransferMenu : public ShellFixture {
+protected:
+    relaytest::VirtualRelay relay;
+    std::string written;      // the program as it was written
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1, SampleModelCode); });
+        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+        app->setModelChooser([](const ModelChoice&) -> std::optional<int> { return SampleModel; });
+        ASSERT_TRUE(app->InitInstance({}));
+        app->frame()->show();
+        // The user's diagram.
+        DiagramWindow& c = child();
+        auto sample = RealisticDocument();
+        ASSERT_EQ(c.Document().m_nModelIndex, SampleModel);
+        c.Document().m_diagram = std::move(sample->m_diagram);
+        c.Document().ResetUndoHistory();
+        c.View().OnDiagramReplaced();
+        written = ProgramText(c.Document());
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->OnOK();
+        });
+        trigger(cmd::DeviceConnect);
+        ASSERT_TRUE(c.View().m_bConnected);
+    }
+    DiagramWindow& child() { return *app->frame()->Children().front(); }
+    void trigger(int command) { app->frame()->action(command)->trigger(); }
+    bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
+    // Waits for the transfer that the command started from its timer.
+    void runTransfer(int command)
+    {
+        messages.shown.clear();
+        relay.clearRecording();
+        trigger(command);
+        DiagramView& v = child().View();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.m_bUploading && !v.m_bDownloading; }, 20000));
+    }
+    std::vector<int> texts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages.shown) out.push_back(m.textId);
+        return out;
+    }
+    bool progressShown() { return app->frame()->relay().transfers().Progress(child())->isVisible(); }
+};
+
+} // namespace
+
+TEST_F(TransferMenu, WriteThenReadGivesTheSameDiagram)
+{
+    EXPECT_TRUE(enabled(cmd::DeviceWrite));
+    EXPECT_TRUE(enabled(cmd::DeviceRead));
+
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite}));
+    const relaytest::RelayState s = relay.state();
+    EXPECT_EQ(s.blocks.size(), 20u);
+    EXPECT_EQ(s.items.size(), 11u);
+    EXPECT_EQ(s.password, 1234);
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(enabled(cmd::DeviceWrite));
+
+    // The diagram read back replaces the open one (the relay asks for its password,
+    // which the diagram has).
+    child().Document().m_diagram.m_blockList.Clear();
+    child().Document().m_diagram.m_linkList.Clear();
+    child().Document().m_bModified = false;
+    runTransfer(cmd::DeviceRead);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ProgramText(child().Document()), written);
+    EXPECT_TRUE(child().Document().m_bModified);
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(enabled(cmd::DeviceRead));
+}
+
+TEST_F(TransferMenu, ReadKeepsTheDiagramWhenSaveAsIsCancelledOrAReplyIsDamaged)
+{
+    runTransfer(cmd::DeviceWrite);
+    child().Document().m_diagram.m_blockList.Clear();   // an edit after the write
+    child().Document().m_diagram.m_linkList.Clear();
+    const std::string edited = ProgramText(child().Document());
+    child().Document().m_bModified = true;
+
+    saveAnswer.clear();    // the save question: OK, then the file dialog is cancelled
+    runTransfer(cmd::DeviceRead);
+    EXPECT_EQ(texts(), (std::vector<int>{StrSaveFirst}));
+    EXPECT_EQ(ProgramText(child().Document()), edited);
+    for (const std::string& c : relay.receivedCommands()) EXPECT_NE(c, "DR");
+
+    // The relay answers a block record with a code that is no block's.
+    relay.with([](relaytest::RelayDevice& d) { d.state.blocks["B12"][11 - 7] = 'Z'; });
+    messages.answers = {platform::MessageAnswer::Cancel};   // no saving before the read
+    runTransfer(cmd::DeviceRead);
+    EXPECT_EQ(texts(), (std::vector<int>{StrSaveFirst, StrProtocolError, StrNothingRead}));
+    EXPECT_EQ(ProgramText(child().Document()), edited);
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(enabled(cmd::DeviceRead));
+    EXPECT_TRUE(enabled(cmd::DeviceWrite));
+}
+
+TEST_F(TransferMenu, AWriteThatCannotCompleteSaysWhyAndGivesTheMenusBack)
+{
+    // A preset too long for its field: refused before anything reaches the relay.
+    CItemBase& timer = *child().Document().m_diagram.m_blockList.At(child().Document().m_diagram.m_blockList.FindLabel("B03"));
+    const float preset = static_cast<CTimer&>(timer).m_fPreset1;
+    static_cast<CTimer&>(timer).m_fPreset1 = 20000.0f;
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_EQ(texts(), (std::vector<int>{StrCannotWrite}));
+    EXPECT_TRUE(relay.receivedCommands().empty());
+    static_cast<CTimer&>(timer).m_fPreset1 = preset;
+
+    // The relay refuses an item after it was cleared.
+    relay.injectFault("OW", relaytest::RelayFault::refuse('2', 3));
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, StrRefusalFirst + 1, StrPartialProgram}));
+    EXPECT_FALSE(progressShown());
+    EXPECT_FALSE(child().View().m_bDownloading);
+    EXPECT_TRUE(enabled(cmd::DeviceWrite));
+    EXPECT_TRUE(enabled(cmd::DeviceRead));
+}
