@@ -53,18 +53,6 @@ QTimer* MonitorCommands::Timer(int id) const
 
 void MonitorCommands::OnTimer(int id)
 {
-    // The transfers run once, each within its own tick.
-    if (id == LinkTimer::Upload || id == LinkTimer::Download) {
-        KillTimer(id);
-        const std::function<void()>& transfer = id == LinkTimer::Upload ? onUploadTick : onDownloadTick;
-        if (transfer) transfer();
-        if (link_.session().BoundTo(settings_)) {
-            if (id == LinkTimer::Upload) link_.session().flags.m_bUploading = false;
-            else link_.session().flags.m_bDownloading = false;
-        }
-        SyncView();
-        return;
-    }
     const bool repaint = monitor_.OnTimer(id);
     SyncView();
     if (id == LinkTimer::Poll && onOnlineTick) onOnlineTick();

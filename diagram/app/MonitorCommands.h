@@ -1,10 +1,10 @@
 #pragma once
 // Run, Stop and Monitor of one diagram window, and the numbered timers of its view that
-// the relay link runs: the online poll (6), the upload (11), the download (12), the run
-// frame (13), the monitor start (15) and the value and parameter polls (100, 101). Each
-// tick goes to the diagram's monitor or transfer; the view's flags, the simulation's
-// view of the link and the main window's commands follow every change. It lives as a
-// child of the diagram window, so it ends with it.
+// monitoring runs: the online poll (6), the run frame (13), the monitor start (15) and
+// the value and parameter polls (100, 101); the upload (11) and download (12) timers are
+// the transfers'. Each tick goes to the diagram's monitor; the view's flags, the
+// simulation's view of the link and the main window's commands follow every change. It
+// lives as a child of the diagram window, so it ends with it.
 #include "diagram/link/Monitoring.h"
 
 #include <QObject>
@@ -58,10 +58,6 @@ public:
     void SyncView();
     // Called after SyncView: the link's own status panes and commands.
     std::function<void()> onChanged;
-    // Timers 11 and 12: the upload of the relay's program and the download of the
-    // diagram, where the program has them.
-    std::function<void()> onUploadTick;
-    std::function<void()> onDownloadTick;
     // After each tick of the online poll (6), which the emulated panel shares.
     std::function<void()> onOnlineTick;
     // Monitoring began (true) or ended (false).

@@ -2,6 +2,7 @@
 // relay through the port dialog; the online poll reading the relay's clock for the
 // simulation.
 #include "ShellFixture.h"
+#include "diagram/link/Monitoring.h"
 
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/MonitorCommands.h"
@@ -55,6 +56,9 @@ protected:
         ASSERT_TRUE(child->View().m_bConnected);
         relay.clearRecording();
         messages.shown.clear();
+        // These tests monitor the diagram as it is: no "read the program first?" (the
+        // read first is tested with the transfers).
+        app->frame()->relay().monitorOf(*child).Monitor().uploadAvailable = false;
     }
     void trigger(int command) { app->frame()->action(command)->trigger(); }
     bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
@@ -191,22 +195,4 @@ TEST_F(RelayRunStop, MarkersSwitchedOnTheIoPanelAreForcedOnTheRelay)
     sim->IoPanel()->Model().ClickMarker(3);
     EXPECT_EQ(relay.state().states.at('M')[2], '1');
     EXPECT_TRUE(received("CW"));
-}
-
-TEST_F(RelayRunStop, ATransferTimerRunsItsTransferOnceAndEndsIt)
-{
-    MonitorCommands& m = app->frame()->relay().monitorOf(*child);
-    LinkSession& session = app->frame()->relay().link().session();
-    int uploads = 0;
-    m.onUploadTick = [&] {
-        ++uploads;
-        EXPECT_TRUE(child->View().m_bUploading);
-    };
-    session.flags.m_bUploading = true;
-    m.SyncView();
-    m.SetTimer(LinkTimer::Upload, 10);
-    QTest::qWait(200);
-    EXPECT_EQ(uploads, 1);
-    EXPECT_FALSE(session.flags.m_bUploading);
-    EXPECT_FALSE(child->View().m_bUploading);
 }

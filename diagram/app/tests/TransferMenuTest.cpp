@@ -8,6 +8,7 @@
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/LinkTexts.h"
 #include "diagram/link/tests/TransferSamples.h"
+#include "diagram/link/Monitoring.h"
 #include "diagram/link/ProgramTransfer.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
@@ -149,4 +150,22 @@ TEST_F(TransferMenu, AWriteThatCannotCompleteSaysWhyAndGivesTheMenusBack)
     EXPECT_FALSE(child().View().m_bDownloading);
     EXPECT_TRUE(enabled(cmd::DeviceWrite));
     EXPECT_TRUE(enabled(cmd::DeviceRead));
+}
+
+TEST_F(TransferMenu, RunReadsTheRelaysProgramFirstWhenAskedAndMonitorsIt)
+{
+    runTransfer(cmd::DeviceWrite);
+    ASSERT_FALSE(relay.state().running);
+    child().Document().m_diagram.m_blockList.Clear();
+    child().Document().m_diagram.m_linkList.Clear();
+    child().Document().m_bModified = false;
+
+    // "Read the program first?" Yes: the upload runs from its timer, then the relay starts.
+    messages.shown.clear();
+    trigger(cmd::DeviceRun);
+    DiagramView& v = child().View();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.state().running && !v.m_bUploading; }, 20000));
+    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_EQ(ProgramText(child().Document()), written);
+    EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
 }
