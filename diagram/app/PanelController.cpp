@@ -289,6 +289,12 @@ void PanelController::Refresh()
     widget_->refresh();
 }
 
+void PanelController::OnProgramRead()
+{
+    machine_.OnProgramRead();
+    Repaint();
+}
+
 void PanelController::OnMonitoringChanged(bool started)
 {
     machine_.OnMonitoringToggled(started, child_.View().m_bPanelMode);

@@ -61,6 +61,8 @@ public:
     void Refresh();
     // Monitoring of a running relay started or ended (the monitor calls it).
     void OnMonitoringChanged(bool started);
+    // A read replaced the diagram with the relay's program.
+    void OnProgramRead();
 
     PanelMachine& Machine() { return machine_; }
     PanelWidget* Widget() const { return widget_; }

@@ -157,6 +157,7 @@ void ProgramTransfers::onUploadTimer(DiagramWindow& child)
             }
             s.progress->Hide();
             child.View().OnDiagramReplaced();
+            if (programRead) programRead(child);
         }
     }
     session.flags.m_bUploading = false;

@@ -44,6 +44,8 @@ public:
     std::function<void(DiagramWindow&)> monitorOn;
     // A transfer started or ended: the view's flags and the frame's commands follow.
     std::function<void(DiagramWindow&)> changed;
+    // A read replaced the diagram with the relay's program.
+    std::function<void(DiagramWindow&)> programRead;
 
 private:
     struct State {

@@ -3,6 +3,7 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/MonitorCommands.h"
+#include "diagram/app/PanelController.h"
 #include "diagram/link/LinkCommandRules.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
@@ -17,6 +18,9 @@ RelayCommands::RelayCommands(MainWindow& frame, DorvikApplication& app)
     transfers_->changed = [this](DiagramWindow& child) { syncView(child); };
     // A read from a running relay monitors it instead.
     transfers_->monitorOn = [this](DiagramWindow& child) { monitorOf(child).MonitorOn(); };
+    transfers_->programRead = [](DiagramWindow& child) {
+        if (PanelController* panel = PanelController::Find(child)) panel->OnProgramRead();
+    };
 }
 
 RelayCommands::~RelayCommands()

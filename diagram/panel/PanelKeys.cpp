@@ -744,6 +744,17 @@ void PanelMachine::RedrawAfterStop()
     }
 }
 
+void PanelMachine::OnProgramRead()
+{
+    if (s_.Level() != LevelMenu) return;
+    s_.m_lcd[LcdSubmenu] = 0;
+    s_.m_nLcdCursor = 0;
+    s_.m_nMenuTopLine = 0;
+    s_.m_nPanelPwState = PwBrowsing;
+    s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
+    ShowMainMenu();
+}
+
 void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
 {
     ResetMenuForRunState();

@@ -75,6 +75,9 @@ public:
     void OnSimulationToggled(bool started, bool panelShown);
     // Monitoring of a running relay started or ended.
     void OnMonitoringToggled(bool started, bool panelShown);
+    // A program read from the relay replaced the diagram: an open menu starts again at
+    // the main menu's first line.
+    void OnProgramRead();
     void LeavePanel();
 
     // ---- screens ----

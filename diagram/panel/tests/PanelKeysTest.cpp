@@ -369,6 +369,22 @@ TEST_F(PanelKeys, SimulationStartAndStopResetTheMenuAndTheTextDisplays)
     EXPECT_EQ(std::count(s.m_lcd.begin(), s.m_lcd.begin() + 48, Glyph::FullBlock), 0);
 }
 
+TEST_F(PanelKeys, AProgramReadFromTheRelayTakesAnOpenMenuBackToItsFirstLine)
+{
+    PanelState& s = panel.state();
+    const auto home = s.m_lcd;
+    panel.OnProgramRead();   // the home level stays as it is
+    EXPECT_EQ(s.m_lcd, home);
+
+    Play(panel, "en4");
+    ASSERT_EQ(s.Level(), LevelMenu);
+    ASSERT_NE(std::vector<int>({s.Screen(), s.m_nLcdCursor, s.m_nMenuTopLine}), std::vector<int>(3, 0));
+    panel.OnProgramRead();
+    EXPECT_EQ(std::vector<int>({s.Screen(), s.m_nLcdCursor, s.m_nMenuTopLine, s.m_nPanelPwState}), std::vector<int>(4, 0));
+    EXPECT_EQ(s.m_nGlyphUnderCursor, Glyph::MenuCursor);
+    EXPECT_EQ(s.Level(), LevelMenu);
+}
+
 TEST_F(PanelKeys, MonitoringStartAndEndResetTheMenuAndTheDisplayWords)
 {
     PanelState& s = panel.state();
