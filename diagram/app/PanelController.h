@@ -61,6 +61,8 @@ public:
     void Refresh();
     // Monitoring of a running relay started or ended (the monitor calls it).
     void OnMonitoringChanged(bool started);
+    // The analog channel dialog ended with OK: a shown gain/offset screen follows.
+    void OnAnalogChannelsChanged();
 
     PanelMachine& Machine() { return machine_; }
     PanelWidget* Widget() const { return widget_; }

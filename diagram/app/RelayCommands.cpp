@@ -3,6 +3,7 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/MonitorCommands.h"
+#include "diagram/app/PanelController.h"
 #include "diagram/link/LinkCommandRules.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
@@ -124,6 +125,7 @@ bool RelayCommands::OnAnalogSettings(DiagramWindow& child, QWidget* parent)
 {
     const bool ok = link_.OnAnalogSettings(settingsOf(child), parent);
     syncView(child);
+    if (PanelController* panel = PanelController::Find(child); ok && panel) panel->OnAnalogChannelsChanged();
     return ok;
 }
 
