@@ -259,6 +259,7 @@ void PanelController::OnDiagramView()
         if (sim->FrequencyPanel()) sim->FrequencyPanel()->hide();
     }
     if (machine_.state().m_bPanelEdited) doc.PushUndo();
+    doc.ClearUndoWireStates();
     const bool simulating = IsSimulating();
     const bool monitoring = view.m_bMonitoring;
     if (simulating || monitoring) {
@@ -297,7 +298,16 @@ void PanelController::OnProgramRead()
 
 void PanelController::OnMonitoringChanged(bool started)
 {
-    machine_.OnMonitoringToggled(started, child_.View().m_bPanelMode);
+    const bool shown = child_.View().m_bPanelMode;
+    machine_.OnMonitoringToggled(started, shown);
+    // Monitoring opens the I/O panel; the panel view shows the relay's I/O itself.
+    if (started && shown && Sim().IoPanel()) Sim().IoPanel()->hide();
+    Repaint();
+}
+
+void PanelController::OnAnalogChannelsChanged()
+{
+    machine_.OnAnalogChannelsChanged();
     Repaint();
 }
 
@@ -374,6 +384,9 @@ void PanelController::OnlineStep()
     // The relay link has read the relay's clock on this tick already.
     if (!child_.View().m_bPanelMode) return;
     const PanelState& s = machine_.state();
+    // While a running relay is monitored, its text displays come up at the home level
+    // as the states read on this tick switch them.
+    if (IsMonitoring() && !child_.View().m_bUploading) machine_.OnScan();
     if (s.Level() == LevelMenu && s.Screen() == 8) machine_.ShowClockScreen();
     Repaint();
 }
@@ -394,7 +407,12 @@ bool PanelController::IsSimulating() const
 
 bool PanelController::IsMonitoring() const { return child_.View().m_bMonitoring; }
 
-bool PanelController::IsDeviceRun() const { return IsSimulating() && Sim().Simulation().m_bDeviceRun != 0; }
+bool PanelController::IsDeviceRun() const
+{
+    if (IsSimulating()) return Sim().Simulation().m_bDeviceRun != 0;
+    // A monitored relay runs.
+    return IsMonitoring() && monitor_ && monitor_->Monitor().DeviceRun();
+}
 
 bool PanelController::IsConnected() const { return child_.View().m_bConnected; }
 

@@ -63,6 +63,8 @@ public:
     void OnMonitoringChanged(bool started);
     // A read replaced the diagram with the relay's program.
     void OnProgramRead();
+    // The analog channel dialog ended with OK: a shown gain/offset screen follows.
+    void OnAnalogChannelsChanged();
 
     PanelMachine& Machine() { return machine_; }
     PanelWidget* Widget() const { return widget_; }

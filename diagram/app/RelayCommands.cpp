@@ -150,6 +150,7 @@ bool RelayCommands::OnAnalogSettings(DiagramWindow& child, QWidget* parent)
 {
     const bool ok = link_.OnAnalogSettings(settingsOf(child), parent);
     syncView(child);
+    if (PanelController* panel = PanelController::Find(child); ok && panel) panel->OnAnalogChannelsChanged();
     return ok;
 }
 

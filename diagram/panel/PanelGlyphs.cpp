@@ -20,16 +20,6 @@ std::optional<int> LcdGlyphOfCharCode(std::uint8_t c)
 
 int LcdGlyphFromCharCode(std::uint8_t c) { return LcdGlyphOfCharCode(c).value_or(Glyph::Blank); }
 
-std::optional<std::uint8_t> LcdCharCodeOfGlyph(int g)
-{
-    // The first code whose glyph this is.
-    for (int c = 0; c < 256; ++c) {
-        const auto glyph = LcdGlyphOfCharCode(static_cast<std::uint8_t>(c));
-        if (glyph && *glyph == g) return static_cast<std::uint8_t>(c);
-    }
-    return std::nullopt;
-}
-
 int LcdGlyphFromChar(char ch)
 {
     if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return ch + 247;

@@ -33,9 +33,6 @@ int LcdGlyphFromCharCode(std::uint8_t c);
 // The glyph of a character code when the code has one (the text rows of a screen leave
 // the other codes' cells as they were).
 std::optional<int> LcdGlyphOfCharCode(std::uint8_t c);
-// The LCD character code that a glyph shows (for painting); nothing for the glyphs that
-// are no character (the mark, the full block, the notice mark, pairs).
-std::optional<std::uint8_t> LcdCharCodeOfGlyph(int glyph);
 
 int LcdGlyphFromChar(char ch);
 int LcdGlyphFromHexChar(char ch);

@@ -763,6 +763,7 @@ void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
     s_.m_bFieldEdit = 0;
     s_.m_nPanelPwState = PwBrowsing;
     if (!started) {
+        s_.m_nActiveDisplays = 0;
         RedrawAfterStop();
         return;
     }

@@ -123,6 +123,8 @@ public:
     void OpenAnalogSettings();
     void ShowAnalogGainOffsetScreen();
     void ApplyAnalogGainOffsetToDevice();
+    // The analog channels were set elsewhere: a shown gain/offset screen shows them.
+    void OnAnalogChannelsChanged();
 
     // ---- parameter pages of timers, counters, clock switches and comparators ----
     void ShowBlockParamPage(int blockIndex, int fieldCell, int value);

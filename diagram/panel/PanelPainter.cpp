@@ -1,5 +1,6 @@
 #include "diagram/panel/PanelPainter.h"
 
+#include "diagram/dialogs/screens/ScreenCodes.h"
 #include "diagram/panel/PanelGlyphs.h"
 
 #include <QPolygon>
@@ -61,7 +62,8 @@ void PanelPainter::drawGlyph(QPainter& p, int x, int y, int glyph) const
         p.drawPolygon(QPolygon({QPoint(x + 5, y + 4), QPoint(x + 9, y + 9), QPoint(x + 5, y + 14), QPoint(x + 1, y + 9)}));
         return;
     }
-    // The line pieces of the program browser's block pictures.
+    // The line pieces of the program browser's block pictures (the browser's clock and
+    // comparison signs are the characters of their glyph numbers).
     {
         const auto h = [&](int x0, int x1, int yy) { p.fillRect(x + x0, y + yy, x1 - x0 + 1, 1, LcdInk); };
         const auto v = [&](int xx, int y0, int y1) { p.fillRect(x + xx, y + y0, 1, y1 - y0 + 1, LcdInk); };
@@ -85,13 +87,13 @@ void PanelPainter::drawGlyph(QPainter& p, int x, int y, int glyph) const
         case 269: h(0, 3, low); v(3, high, low); h(3, 6, high); v(6, high, low); h(6, 9, low); return;
         case 270: h(0, 9, low); v(5, top, low); return;
         case 805: v(0, high, low); h(0, 9, high); return;
-        case 510: p.setPen(LcdInk); p.setBrush(Qt::NoBrush); p.drawEllipse(x + 1, y + 4, 8, 8); v(mx, 6, 8); h(mx, 7, 8); return;
-        case 494: h(1, 8, 6); h(1, 8, 11); return;                        // a comparison sign
-        case 495: h(1, 8, 6); h(1, 8, 11); v(4, 3, 14); return;
         default: break;
         }
     }
-    const auto code = LcdCharCodeOfGlyph(glyph);
+    // The character of a glyph number is the one the screen editor's table names: the
+    // renderer gives some codes the glyphs of others (229..231 those of 232..234), and
+    // the screen shows the characters the editor placed.
+    const auto code = GlyphCharCode(glyph);
     // A glyph number with no picture draws nothing in its cell.
     if (!code) return;
     const selvan::LcdGlyphBitmap& bitmap = pictures_.forCode(selvan::LcdGlyphTableKind::Panel, *code);

@@ -304,6 +304,13 @@ void PanelMachine::ShowAnalogGainOffsetScreen()
     }
 }
 
+void PanelMachine::OnAnalogChannelsChanged()
+{
+    if (s_.Level() != LevelMenu || s_.Screen() != 9) return;
+    ShowAnalogGainOffsetScreen();
+    RefreshGlyph();
+}
+
 void PanelMachine::LoadAnalogEdit()
 {
     const DeviceSettings& set = d_.m_settings;

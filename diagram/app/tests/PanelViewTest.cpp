@@ -2,10 +2,13 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/MonitorCommands.h"
 #include "diagram/app/PanelController.h"
+#include "diagram/app/RelayCommands.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/link/DeviceDialogs.h"
 #include "diagram/link/LinkFrames.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
@@ -20,9 +23,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 using namespace dorvik;
 
@@ -92,6 +99,39 @@ protected:
         Connect(d, "I01", "H01");
     }
     bool shown(int command) { return frame->action(command)->isChecked(); }
+};
+
+// The panel of a diagram window connected to the virtual relay.
+class PanelMonitorWindow : public PanelViewWindow {
+protected:
+    relaytest::VirtualRelay relay;
+    PanelController* panel = nullptr;
+
+    void Connect()
+    {
+        relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
+        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+        Start();
+        BuildDisplayDiagram();
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->OnOK();
+        });
+        frame->action(cmd::DeviceConnect)->trigger();
+        ASSERT_TRUE(child->View().m_bConnected);
+        panel = &PanelController::Of(*child, *frame, *app);
+    }
+    bool running(int timer)
+    {
+        const QTimer* t = frame->relay().monitorOf(*child).Timer(timer);
+        return t != nullptr && t->isActive();
+    }
+    bool received(const std::string& command)
+    {
+        const std::vector<std::string> c = relay.receivedCommands();
+        return std::find(c.begin(), c.end(), command) != c.end();
+    }
 };
 
 } // namespace
@@ -437,4 +477,149 @@ TEST_F(PanelViewWindow, Command32804TogglesItsFlag)
     toggle->trigger();
     EXPECT_EQ(child->View().m_bFlag32804, 1);
     EXPECT_TRUE(toggle->isChecked());
+}
+
+TEST_F(PanelMonitorWindow, MonitoringStartedOnTheShownPanelLiveAndEndedPlain)
+{
+    Connect();
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    PanelState& s = panel->Machine().state();
+    PanelWidget* widget = panel->Widget();
+    SimulationController* sim = SimulationController::Find(*child);
+    ASSERT_NE(sim, nullptr);
+    // The clock screen of the main menu, with a text-display field chosen before.
+    QTest::keyClick(widget, Qt::Key_Escape);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(widget, Qt::Key_Down);
+    QTest::keyClick(widget, Qt::Key_Return);
+    ASSERT_EQ(s.Screen(), 8);
+    s.m_bTextDisplayMode = 1;
+    s.m_bFieldSelect = 1;
+    EXPECT_FALSE(widget->paintModel().geometry.live);
+
+    frame->action(cmd::DeviceMonitor)->trigger();
+    ASSERT_TRUE(child->View().m_bMonitoring);
+    // The main menu of a running relay from its first line, the blink slower, the
+    // live panel in place of the I/O panel.
+    EXPECT_EQ(s.Level(), LevelMenu);
+    EXPECT_EQ(s.Screen(), 0);
+    EXPECT_EQ(s.m_nLcdCursor, 0);
+    EXPECT_EQ(s.m_nMenuTopLine, 0);
+    EXPECT_EQ(s.m_nGlyphUnderCursor, Glyph::MenuCursor);
+    EXPECT_TRUE(panel->IsDeviceRun());
+    EXPECT_EQ(Shown(s, 25, 4), Glyphs("STOP"));
+    EXPECT_EQ(s.m_bTextDisplayMode, 0);
+    EXPECT_EQ(s.m_bFieldSelect, 0);
+    EXPECT_EQ(s.m_nPanelPwState, PwBrowsing);
+    ASSERT_NE(panel->Timer(PanelTimer::Blink), nullptr);
+    EXPECT_TRUE(panel->Timer(PanelTimer::Blink)->isActive());
+    EXPECT_EQ(panel->Timer(PanelTimer::Blink)->interval(), 700);
+    EXPECT_TRUE(widget->paintModel().geometry.live);
+    ASSERT_NE(sim->IoPanel(), nullptr);
+    EXPECT_FALSE(sim->IoPanel()->isVisible());
+    EXPECT_TRUE(running(MonitorTimer::Start));
+
+    // At the home level the relay's text display comes up once the polls read it on.
+    relay.with([](relaytest::RelayDevice& d) { d.state.states.at('H')[0] = '1'; });
+    QTest::keyClick(widget, Qt::Key_Escape);
+    ASSERT_EQ(s.Level(), LevelHome);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(s, 0, 5) == Glyphs("HELLO"); }, 5000));
+    EXPECT_EQ(s.m_nActiveDisplays, 1);
+
+    // Monitoring ends: the plain panel with its home screen; the online poll goes on.
+    frame->action(cmd::DeviceMonitor)->trigger();
+    ASSERT_FALSE(child->View().m_bMonitoring);
+    EXPECT_EQ(s.m_nActiveDisplays, 0);
+    EXPECT_EQ(s.Level(), LevelHome);
+    EXPECT_NE(Shown(s, 0, 5), Glyphs("HELLO"));
+    EXPECT_FALSE(panel->IsDeviceRun());
+    EXPECT_FALSE(widget->paintModel().geometry.live);
+    EXPECT_TRUE(running(LinkTimer::Poll));
+    EXPECT_FALSE(running(MonitorTimer::Values));
+    EXPECT_FALSE(running(MonitorTimer::Parameters));
+}
+
+TEST_F(PanelMonitorWindow, EnteringThePanelViewWhileMonitoringRestartsThePollsASecondLater)
+{
+    Connect();
+    frame->action(cmd::DeviceMonitor)->trigger();
+    ASSERT_TRUE(child->View().m_bMonitoring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running(LinkTimer::Poll) && running(MonitorTimer::Values); }, 5000));
+
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    EXPECT_FALSE(running(LinkTimer::Poll));
+    EXPECT_TRUE(running(MonitorTimer::Start));
+    EXPECT_EQ(frame->relay().monitorOf(*child).Timer(MonitorTimer::Start)->interval(), MonitorTimer::StartMs);
+    EXPECT_TRUE(panel->IsDeviceRun());
+    relay.clearRecording();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running(LinkTimer::Poll); }, 5000));
+    EXPECT_FALSE(running(MonitorTimer::Start));
+    EXPECT_TRUE(running(MonitorTimer::Values));
+    EXPECT_TRUE(running(MonitorTimer::Parameters));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received("CR"); }, 5000));
+    EXPECT_TRUE(child->View().m_bMonitoring);
+
+    // An undo snapshot taken with a wire's live state; back in the diagram that
+    // snapshot's wires are at rest, and the diagram keeps the monitoring pictures.
+    Diagram& d = child->Document().m_diagram;
+    CWire wire;
+    wire.m_nValue = 1;
+    d.m_wireList.Append(wire);
+    child->Document().PushUndo();
+    messages.answers = {platform::MessageAnswer::Cancel};
+    frame->action(cmd::DiagramView)->trigger();
+    ASSERT_FALSE(child->View().m_bPanelMode);
+    const UndoHistory& history = child->Document().History();
+    const CWireList& newest = history.Entry(history.Last()).wires;
+    ASSERT_GT(newest.Count(), 0u);
+    for (std::size_t i = 0; i < newest.Count(); ++i) EXPECT_EQ(newest.At(static_cast<std::ptrdiff_t>(i))->m_nValue, 0);
+    EXPECT_EQ(d.m_blockList.At(0)->m_bMonitoring, 1);
+    EXPECT_EQ(d.m_blockList.At(0)->m_bSimulating, 0);
+    EXPECT_TRUE(running(LinkTimer::Poll));
+}
+
+// The relay link's analog channel dialog, run from the screen editor's button, ends with
+// OK: the panel's gain/offset screen shows the new values at once.
+TEST_F(PanelViewWindow, TheAnalogChannelDialogRebuildsAShownGainOffsetScreen)
+{
+    Start();
+    BuildDisplayDiagram();
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    PanelController& panel = *PanelController::Find(*child);
+    PanelState& s = panel.Machine().state();
+    PanelWidget* widget = panel.Widget();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(widget, Qt::Key_Down);
+    QTest::keyClick(widget, Qt::Key_Return);
+    ASSERT_EQ(s.Screen(), 9);
+    ASSERT_EQ(s.m_nLcdCursor, 9);
+    EXPECT_EQ(Shown(s, 9, 3), Glyphs("010"));
+
+    const auto runDialog = [&](bool ok) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* editor = qobject_cast<ScreenEditorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            QTimer::singleShot(0, [ok] {
+                auto* analog = qobject_cast<CAnalogSettingsDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(analog, nullptr);
+                analog->gain(0)->selectAll();
+                QTest::keyClicks(analog->gain(0), ok ? QStringLiteral("125") : QStringLiteral("7"));
+                if (ok) analog->OnOK();
+                else analog->reject();
+            });
+            editor->analogButton()->click();
+            editor->reject();
+        });
+        frame->action(cmd::ScreenEditor)->trigger();
+    };
+    // Cancelled: nothing changes.
+    runDialog(false);
+    EXPECT_EQ(Shown(s, 9, 3), Glyphs("010"));
+    runDialog(true);
+    EXPECT_EQ(child->Document().m_diagram.m_settings.m_nAnaGain[0], 125);
+    EXPECT_EQ(s.Screen(), 9);
+    EXPECT_EQ(Shown(s, 9, 3), Glyphs("125"));
+    EXPECT_EQ(s.m_nGlyphUnderCursor, LcdGlyphFromChar('1'));
 }

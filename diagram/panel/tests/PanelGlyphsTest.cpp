@@ -1,3 +1,4 @@
+#include "diagram/dialogs/screens/ScreenCodes.h"
 #include "diagram/panel/PanelGlyphs.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,20 @@ TEST(PanelGlyphs, EveryGlyphPaintsTheCharacterItCameFrom)
     for (int c = 0; c < 256; ++c) {
         const auto g = LcdGlyphOfCharCode(static_cast<std::uint8_t>(c));
         if (!g) continue;
-        const auto back = LcdCharCodeOfGlyph(*g);
+        // The panel paints a glyph number as the character the screen editor's table
+        // names for it.
+        const auto back = GlyphCharCode(*g);
         ASSERT_TRUE(back.has_value()) << c;
-        // 229..231 share their glyphs 499..501 with 232..234: both show the same picture.
+        // 229..231 share their glyphs 499..501 with 232..234, which the editor places:
+        // those numbers show 232..234.
         EXPECT_EQ(LcdGlyphFromCharCode(*back), *g) << c;
+        if (c >= 229 && c <= 234) {
+            EXPECT_EQ(*back, 232 + (c - 229) % 3) << c;
+        }
     }
-    EXPECT_FALSE(LcdCharCodeOfGlyph(Glyph::FullBlock).has_value());
-    EXPECT_FALSE(LcdCharCodeOfGlyph(-5).has_value());
-    EXPECT_FALSE(LcdCharCodeOfGlyph(100000).has_value());
+    EXPECT_FALSE(GlyphCharCode(Glyph::FullBlock).has_value());
+    EXPECT_FALSE(GlyphCharCode(-5).has_value());
+    EXPECT_FALSE(GlyphCharCode(100000).has_value());
 }
 
 TEST(PanelGlyphs, SmallConversions)

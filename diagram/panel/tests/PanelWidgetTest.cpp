@@ -1,5 +1,9 @@
+#include "diagram/dialogs/screens/ScreenCodes.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/panel/PanelPainter.h"
 #include "diagram/panel/PanelWidget.h"
 #include "diagram/panel/tests/PanelTestHost.h"
+#include "lcd/LcdGlyphPictures.h"
 
 #include <QApplication>
 #include <QTest>
@@ -153,6 +157,54 @@ TEST_F(PanelView, ALiveParameterPageFollowsTheRunningValuesBeforeEachPaint)
     t.m_fCurrent1 = 4.0f;
     widget.refresh();
     EXPECT_EQ(test::Cells(machine.state(), 16, 6), test::GlyphsOf("04.00s"));
+}
+
+// Every character the screen editor's palette offers, placed on a text display, paints
+// on the panel with the picture of that very character.
+TEST(PanelPainting, EveryPaletteCharacterOfTheScreenEditorPaintsAsItself)
+{
+    Diagram diagram;
+    test::TestPanelHost host;
+    PanelMachine machine(diagram, host);
+    auto block = MakeBlock(10);
+    block->SetLabel("H01");
+    auto& display = dynamic_cast<CHMI&>(*block);
+    diagram.m_blockList.Append(std::move(block));
+
+    const PanelPainter painter;
+    const selvan::LcdGlyphPictures pictures;
+    // The ink of one 10 x 18 cell as a row-major mask.
+    const auto inkOf = [](const auto& draw) {
+        QImage image(10, 18, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        draw(p);
+        p.end();
+        std::vector<bool> ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ink.push_back(qGray(image.pixel(x, y)) < 80);
+        return ink;
+    };
+    const PaletteTables& palette = ScreenPalette();
+    for (int first = 0; first < CharPaletteSize; first += ScreenCellCount) {
+        const int count = std::min(ScreenCellCount, CharPaletteSize - first);
+        display.m_chCells.fill(BlankChar);
+        for (int i = 0; i < count; ++i)
+            display.m_chCells[static_cast<std::size_t>(i)] = palette.m_chPaletteCode[static_cast<std::size_t>(first + i)];
+        machine.BuildTextDisplayScreen(1);
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t code = palette.m_chPaletteCode[static_cast<std::size_t>(first + i)];
+            const int glyph = machine.state().m_lcd[static_cast<std::size_t>(i)];
+            const auto shown = inkOf([&](QPainter& p) { painter.drawGlyph(p, 0, 0, glyph); });
+            const auto expected = inkOf([&](QPainter& p) {
+                const selvan::LcdGlyphBitmap& b = pictures.forCode(selvan::LcdGlyphTableKind::Panel, code);
+                for (int row = 0; row < b.height && row < 18; ++row)
+                    for (int col = 0; col < selvan::LcdGlyphBitmap::Width; ++col)
+                        if (b.ink(col, row)) p.fillRect(col, row, 1, 1, Qt::black);
+            });
+            EXPECT_EQ(shown, expected) << "code " << int{code} << " glyph " << glyph;
+        }
+    }
 }
 
 } // namespace
