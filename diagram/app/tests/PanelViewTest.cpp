@@ -4,6 +4,7 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/MonitorCommands.h"
 #include "diagram/app/PanelController.h"
+#include "diagram/link/Monitoring.h"
 #include "diagram/app/RelayCommands.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
@@ -120,6 +121,8 @@ protected:
         });
         frame->action(cmd::DeviceConnect)->trigger();
         ASSERT_TRUE(child->View().m_bConnected);
+        // Monitoring watches the diagram as it is, without reading the relay's program first.
+        frame->relay().monitorOf(*child).Monitor().uploadAvailable = false;
         panel = &PanelController::Of(*child, *frame, *app);
     }
     bool running(int timer)
