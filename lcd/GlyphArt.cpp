@@ -3,7 +3,7 @@
 #include <charconv>
 #include <set>
 
-namespace selvan {
+namespace lcd {
 
 namespace {
 
@@ -80,4 +80,4 @@ GlyphArtResult ParseGlyphArt(std::string_view text)
     return result;
 }
 
-} // namespace selvan
+} // namespace lcd

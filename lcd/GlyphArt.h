@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace selvan {
+namespace lcd {
 
 struct GlyphArtPicture {
     int id = 0;
@@ -28,4 +28,4 @@ constexpr int MaxGlyphPictureId = 999;
 
 GlyphArtResult ParseGlyphArt(std::string_view text);
 
-} // namespace selvan
+} // namespace lcd

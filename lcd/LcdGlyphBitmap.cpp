@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdlib>
 
-namespace selvan {
+namespace lcd {
 
 namespace {
 constexpr std::uint16_t bitOf(int x) { return static_cast<std::uint16_t>(1u << (LcdGlyphBitmap::Width - 1 - x)); }
@@ -50,4 +50,4 @@ LcdGlyphBitmap RasteriseStrokeGlyph(StrokeGlyph glyph)
     return bitmap;
 }
 
-} // namespace selvan
+} // namespace lcd

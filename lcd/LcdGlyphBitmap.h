@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace selvan {
+namespace lcd {
 
 struct LcdGlyphBitmap {
     static constexpr int Width = 10;
@@ -35,4 +35,4 @@ constexpr int GlyphPixelRow(int y) { return y - 1; }
 // included.
 LcdGlyphBitmap RasteriseStrokeGlyph(StrokeGlyph glyph);
 
-} // namespace selvan
+} // namespace lcd

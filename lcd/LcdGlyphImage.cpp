@@ -1,6 +1,6 @@
 #include "lcd/LcdGlyphImage.h"
 
-namespace selvan {
+namespace lcd {
 
 namespace {
 // The 16 colours of a 4-bit bitmap's standard palette.
@@ -26,4 +26,4 @@ QImage LcdGlyphImage(const LcdGlyphBitmap& bitmap)
     return image;
 }
 
-} // namespace selvan
+} // namespace lcd

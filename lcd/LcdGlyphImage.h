@@ -5,11 +5,11 @@
 
 #include <QImage>
 
-namespace selvan {
+namespace lcd {
 
 constexpr int GlyphInkIndex = 0;
 constexpr int GlyphPaperIndex = 15;
 
 QImage LcdGlyphImage(const LcdGlyphBitmap& bitmap);
 
-} // namespace selvan
+} // namespace lcd

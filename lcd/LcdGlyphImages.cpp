@@ -2,7 +2,7 @@
 
 #include "lcd/LcdGlyphImage.h"
 
-namespace selvan {
+namespace lcd {
 
 LcdGlyphImages::LcdGlyphImages(QColor ink, QColor paper) : ink_(ink), paper_(paper) {}
 
@@ -41,4 +41,4 @@ const QImage& LcdGlyphImages::picture(int id) const
     return it->second;
 }
 
-} // namespace selvan
+} // namespace lcd

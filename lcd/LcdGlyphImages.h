@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <map>
 
-namespace selvan {
+namespace lcd {
 
 class LcdGlyphImages {
 public:
@@ -31,4 +31,4 @@ private:
     mutable std::map<int, QImage> images_;
 };
 
-} // namespace selvan
+} // namespace lcd

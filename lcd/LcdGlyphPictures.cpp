@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace selvan {
+namespace lcd {
 
 LcdGlyphPictures::LcdGlyphPictures(std::string_view panelPieces)
 {
@@ -45,4 +45,4 @@ std::vector<int> LcdGlyphPictures::ids() const
     return out;
 }
 
-} // namespace selvan
+} // namespace lcd

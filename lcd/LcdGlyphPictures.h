@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace selvan {
+namespace lcd {
 
 // The text of the panel-only pieces, as built into the program.
 std::string_view LcdPanelPiecesText();
@@ -33,4 +33,4 @@ private:
     std::map<int, LcdGlyphBitmap> pictures_;
 };
 
-} // namespace selvan
+} // namespace lcd

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace selvan {
+namespace lcd {
 
 namespace {
 
@@ -77,4 +77,4 @@ int LcdWideGlyphPicture(std::uint8_t n)
     return BlankGlyphPicture;
 }
 
-} // namespace selvan
+} // namespace lcd

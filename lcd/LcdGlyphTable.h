@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace selvan {
+namespace lcd {
 
 enum class LcdGlyphTableKind { Panel, Preview };
 
@@ -27,4 +27,4 @@ int LcdGlyphPicture(LcdGlyphTableKind table, std::uint8_t code);
 // blank picture.
 int LcdWideGlyphPicture(std::uint8_t n);
 
-} // namespace selvan
+} // namespace lcd

@@ -2,7 +2,7 @@
 
 #include "lcd/LcdStrokeFontData.h"
 
-namespace selvan::LcdStrokeFont {
+namespace lcd::LcdStrokeFont {
 
 StrokeGlyph Glyph(int code)
 {
@@ -13,4 +13,4 @@ StrokeGlyph Glyph(int code)
 
 std::span<const StrokeSegment> AllSegments() { return strokefont_data::Segments; }
 
-} // namespace selvan::LcdStrokeFont
+} // namespace lcd::LcdStrokeFont

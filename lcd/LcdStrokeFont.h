@@ -4,7 +4,7 @@
 // range have an empty glyph and print blank.
 #include "lcd/StrokeGlyph.h"
 
-namespace selvan::LcdStrokeFont {
+namespace lcd::LcdStrokeFont {
 
 constexpr int FirstCode = 16;
 constexpr int LastCode = 253;
@@ -20,4 +20,4 @@ StrokeGlyph Glyph(int code);
 // Every segment of the table, the glyphs one after another in code order.
 std::span<const StrokeSegment> AllSegments();
 
-} // namespace selvan::LcdStrokeFont
+} // namespace lcd::LcdStrokeFont

@@ -3,7 +3,7 @@
 // and run the script again.
 #include "lcd/LcdStrokeFontData.h"
 
-namespace selvan::strokefont_data {
+namespace lcd::strokefont_data {
 
 const std::array<StrokeSegment, 2108> Segments = {{
     // 16: upward chevron (caret), top three dot rows
@@ -677,4 +677,4 @@ const std::array<StrokeGlyphIndex, 238> Glyphs = {{
     {2096, 12}, // 253: capital A with circumflex (Â)
 }};
 
-} // namespace selvan::strokefont_data
+} // namespace lcd::strokefont_data

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace selvan::strokefont_data {
+namespace lcd::strokefont_data {
 
 struct StrokeGlyphIndex {
     std::uint16_t first = 0;
@@ -16,4 +16,4 @@ struct StrokeGlyphIndex {
 extern const std::array<StrokeSegment, 2108> Segments;
 extern const std::array<StrokeGlyphIndex, 238> Glyphs;
 
-} // namespace selvan::strokefont_data
+} // namespace lcd::strokefont_data

@@ -4,7 +4,7 @@
 
 #include <bit>
 
-namespace selvan {
+namespace lcd {
 
 namespace {
 
@@ -77,4 +77,4 @@ const LcdWideGlyphBitmap* LcdWideGlyphs::forPicture(int picture) const
     return n ? forNumber(*n) : nullptr;
 }
 
-} // namespace selvan
+} // namespace lcd

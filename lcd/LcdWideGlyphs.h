@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-namespace selvan {
+namespace lcd {
 
 struct LcdWideGlyphSource {
     int number;              // n, the byte after 255
@@ -50,4 +50,4 @@ private:
     std::map<int, LcdWideGlyphBitmap> glyphs_;
 };
 
-} // namespace selvan
+} // namespace lcd

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace selvan {
+namespace lcd {
 
 std::int32_t TruncateToDevice(double v)
 {
@@ -53,4 +53,4 @@ void PrintLcdChar(StrokeCanvas& dc, std::uint8_t code, float column, float row, 
     dc.releasePen(strokePen);
 }
 
-} // namespace selvan
+} // namespace lcd

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace selvan {
+namespace lcd {
 
 // The two scales of the print job that the stroke printer reads: the coordinate scale
 // (device units per glyph unit) and the pen scale. The print job sets them for the
@@ -44,4 +44,4 @@ DevicePoint StrokeDevicePoint(float column, float row, std::int32_t top, int dx,
 void PrintLcdChar(StrokeCanvas& dc, std::uint8_t code, float column, float row, std::int32_t top,
                   const StrokeScales& scales);
 
-} // namespace selvan
+} // namespace lcd

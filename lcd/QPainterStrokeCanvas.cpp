@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace selvan {
+namespace lcd {
 
 QPainterStrokeCanvas::QPainterStrokeCanvas(QPainter& painter) : painter_(painter) {}
 
@@ -50,4 +50,4 @@ void QPainterStrokeCanvas::releasePen(PenHandle pen)
     pens_.erase(it);
 }
 
-} // namespace selvan
+} // namespace lcd

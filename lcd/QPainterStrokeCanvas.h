@@ -15,7 +15,7 @@
 
 class QPainter;
 
-namespace selvan {
+namespace lcd {
 
 class QPainterStrokeCanvas : public StrokeCanvas {
 public:
@@ -43,4 +43,4 @@ private:
     QPoint position_;
 };
 
-} // namespace selvan
+} // namespace lcd

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace selvan {
+namespace lcd {
 
 RecordingStrokeCanvas::RecordingStrokeCanvas(int callerPenWidth)
 {
@@ -85,4 +85,4 @@ void RecordingStrokeCanvas::clearLog()
     lines_.clear();
 }
 
-} // namespace selvan
+} // namespace lcd

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace selvan {
+namespace lcd {
 
 class RecordingStrokeCanvas : public StrokeCanvas {
 public:
@@ -67,4 +67,4 @@ private:
     std::vector<std::string> faults_;
 };
 
-} // namespace selvan
+} // namespace lcd

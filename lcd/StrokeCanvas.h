@@ -5,7 +5,7 @@
 // painter (QPainterStrokeCanvas); tests use RecordingStrokeCanvas.
 #include <cstdint>
 
-namespace selvan {
+namespace lcd {
 
 struct PenColour {
     std::uint8_t red = 0;
@@ -35,4 +35,4 @@ public:
     virtual void releasePen(PenHandle pen) = 0;
 };
 
-} // namespace selvan
+} // namespace lcd

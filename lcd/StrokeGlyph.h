@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace selvan {
+namespace lcd {
 
 // One stroke: the pen moves to (x1, y1) and draws a line to (x2, y2).
 struct StrokeSegment {
@@ -41,4 +41,4 @@ constexpr StrokeSegment MirrorUpDown(StrokeSegment s)
     return {s.x1, static_cast<std::uint8_t>(19 - s.y1), s.x2, static_cast<std::uint8_t>(19 - s.y2)};
 }
 
-} // namespace selvan
+} // namespace lcd

@@ -96,9 +96,9 @@ void PanelPainter::drawGlyph(QPainter& p, int x, int y, int glyph) const
     const auto code = GlyphCharCode(glyph);
     // A glyph number with no picture draws nothing in its cell.
     if (!code) return;
-    const selvan::LcdGlyphBitmap& bitmap = pictures_.forCode(selvan::LcdGlyphTableKind::Panel, *code);
+    const lcd::LcdGlyphBitmap& bitmap = pictures_.forCode(lcd::LcdGlyphTableKind::Panel, *code);
     for (int row = 0; row < bitmap.height && row < 18; ++row)
-        for (int col = 0; col < selvan::LcdGlyphBitmap::Width; ++col)
+        for (int col = 0; col < lcd::LcdGlyphBitmap::Width; ++col)
             if (bitmap.ink(col, row)) p.fillRect(x + col, y + row, 1, 1, LcdInk);
 }
 

@@ -19,7 +19,7 @@ public:
 
 private:
     void drawWide(QPainter& p, int x, int y, const PanelGlyph16& glyph) const;
-    selvan::LcdGlyphPictures pictures_;
+    lcd::LcdGlyphPictures pictures_;
 };
 
 } // namespace dorvik

@@ -37,7 +37,7 @@ public:
     ~DiagramPrinter();
 
     QPrinter& printer() { return *printer_; }
-    const selvan::LcdGlyphPictures& pictures() const { return pictures_; }
+    const lcd::LcdGlyphPictures& pictures() const { return pictures_; }
 
     // True when the system has a printer to preview for. Tests replace it.
     std::function<bool()> hasPrinter;
@@ -54,7 +54,7 @@ private:
     const platform::StringTable& strings_;
     platform::MessageSink& messages_;
     std::unique_ptr<QPrinter> printer_;
-    selvan::LcdGlyphPictures pictures_;
+    lcd::LcdGlyphPictures pictures_;
 };
 
 } // namespace dorvik

@@ -23,7 +23,7 @@ void SetDiagramPageLayout(QPrinter& printer)
 }
 
 bool PaintDiagramPages(QPainter& painter, QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
-                       const selvan::LcdGlyphPictures& pictures, int first, int last, int* pagesSent)
+                       const lcd::LcdGlyphPictures& pictures, int first, int last, int* pagesSent)
 {
     const PrintGeometry g = MakePrintGeometry(printer.width(), printer.height());
     PrintPainter pagePainter(pictures);
@@ -36,7 +36,7 @@ bool PaintDiagramPages(QPainter& painter, QPrinter& printer, const PrintSource& 
 }
 
 PrintResult PrintDiagram(QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
-                         const selvan::LcdGlyphPictures& pictures)
+                         const lcd::LcdGlyphPictures& pictures)
 {
     PrintResult result;
     result.target = platform::PrintTarget(printer);

@@ -11,7 +11,7 @@
 class QPainter;
 class QPrinter;
 
-namespace selvan {
+namespace lcd {
 class LcdGlyphPictures;
 }
 
@@ -31,12 +31,12 @@ void SetDiagramPageLayout(QPrinter& printer);
 // starting a new sheet before every page but the first. False when the printer refused
 // a new sheet.
 bool PaintDiagramPages(QPainter& painter, QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
-                       const selvan::LcdGlyphPictures& pictures, int first, int last, int* pagesSent = nullptr);
+                       const lcd::LcdGlyphPictures& pictures, int first, int last, int* pagesSent = nullptr);
 
 // Prints the plan on `printer`: all pages, or the printer's page range held to the plan.
 // A plan without pages sends nothing.
 PrintResult PrintDiagram(QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
-                         const selvan::LcdGlyphPictures& pictures);
+                         const lcd::LcdGlyphPictures& pictures);
 
 // The message that tells the user why a job failed.
 platform::Message PrintFailureMessage(const PrintResult& result);

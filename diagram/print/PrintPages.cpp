@@ -224,7 +224,7 @@ void ComposeTextDisplays(PrintPageDrawing& out, const PrintSource& src, const Pr
             }
             if (code != ' ')
                 out.ops.emplace_back(
-                    PrintLcdGlyph{x, y, glyphW, glyphH, selvan::LcdGlyphPicture(selvan::LcdGlyphTableKind::Preview, code)});
+                    PrintLcdGlyph{x, y, glyphW, glyphH, lcd::LcdGlyphPicture(lcd::LcdGlyphTableKind::Preview, code)});
             ++i;
         }
     }

@@ -65,9 +65,9 @@ void PrintPainter::paint(QPainter& painter, const PrintPageDrawing& page)
             for (qsizetype i = 0; i < lines.size(); ++i)
                 painter.drawText(QPointF(t->x, t->y + m.ascent() + static_cast<double>(i) * m.lineSpacing()), lines[i]);
         } else if (const auto* g = std::get_if<PrintLcdGlyph>(&op)) {
-            const selvan::LcdGlyphBitmap* bitmap = pictures_.find(g->picture);
+            const lcd::LcdGlyphBitmap* bitmap = pictures_.find(g->picture);
             if (!bitmap) continue;
-            constexpr int W = selvan::LcdGlyphBitmap::Width;
+            constexpr int W = lcd::LcdGlyphBitmap::Width;
             const int H = bitmap->height;
             for (int py = 0; py < H; ++py)
                 for (int px = 0; px < W; ++px)

@@ -15,7 +15,7 @@
 
 class QPainter;
 
-namespace selvan {
+namespace lcd {
 class LcdGlyphPictures;
 }
 
@@ -23,7 +23,7 @@ namespace dorvik {
 
 class PrintPainter {
 public:
-    explicit PrintPainter(const selvan::LcdGlyphPictures& pictures) : pictures_(pictures) {}
+    explicit PrintPainter(const lcd::LcdGlyphPictures& pictures) : pictures_(pictures) {}
 
     void paint(QPainter& painter, const PrintPageDrawing& page);
 
@@ -31,7 +31,7 @@ private:
     QFont font(int pixelSize, bool serif);
     const QImage& blockPicture(int id);
 
-    const selvan::LcdGlyphPictures& pictures_;
+    const lcd::LcdGlyphPictures& pictures_;
     BlockPictures blockPictures_;
     std::map<std::pair<int, bool>, QFont> fonts_;
     std::map<int, QImage> inkOnly_; // block pictures with a transparent ground

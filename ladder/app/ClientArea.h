@@ -149,7 +149,7 @@ private:
     void CmPageLayout(bool keepRange = false);
     void CmPrint();
     int runPrintDialog(QDialog& dialog);
-    const LcdGlyphPictures& glyphPictures();
+    const lcd::LcdGlyphPictures& glyphPictures();
     void onSubWindowActivated(QMdiSubWindow* window);
     void CmSimulationStart();
     void CmRun();
@@ -235,7 +235,7 @@ private:
     QPointer<QMdiSubWindow> editorWindow_;
     QPointer<PrintPreviewWindow> preview_;
     QPointer<QMdiSubWindow> previewWindow_;
-    std::unique_ptr<LcdGlyphPictures> glyphPictures_;
+    std::unique_ptr<lcd::LcdGlyphPictures> glyphPictures_;
     PrinterChooser printerChooser_;
     std::function<void(QDialog&)> printDialogHook_;
     QString linkOnText_;

@@ -25,9 +25,9 @@ void ClientArea::sendPreview(PreviewCode code)
     }
 }
 
-const LcdGlyphPictures& ClientArea::glyphPictures()
+const lcd::LcdGlyphPictures& ClientArea::glyphPictures()
 {
-    if (!glyphPictures_) glyphPictures_ = std::make_unique<LcdGlyphPictures>();
+    if (!glyphPictures_) glyphPictures_ = std::make_unique<lcd::LcdGlyphPictures>();
     return *glyphPictures_;
 }
 

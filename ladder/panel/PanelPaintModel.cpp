@@ -78,11 +78,11 @@ void AppendLcdCells(PanelPaintModel& m, const LcdScreenBuffer& screen, const Pan
                 continue;
             }
             if (wide) {
-                m.cells.push_back({x, y, LcdWideGlyphPicture(b), LcdWideGlyphPicture(b) != BlankGlyphPicture, false});
+                m.cells.push_back({x, y, lcd::LcdWideGlyphPicture(b), lcd::LcdWideGlyphPicture(b) != lcd::BlankGlyphPicture, false});
                 wide = false;
                 ++pos;
             } else {
-                m.cells.push_back({x, y, LcdGlyphPicture(LcdGlyphTableKind::Panel, b), false, b == 1 || b == 12});
+                m.cells.push_back({x, y, lcd::LcdGlyphPicture(lcd::LcdGlyphTableKind::Panel, b), false, b == 1 || b == 12});
             }
             if (bars) {
                 const bool ink = c == bars->column && r == bars->row && p.PanelEditActive && p.PanelBlinkPhase;

@@ -241,7 +241,7 @@ void PanelViewPainter::lcd(QPainter& p, const PanelPaintModel& m) const
         p.drawImage(QPoint(c.x, c.y), image);
     }
     for (const LcdBarPaint& b : m.bars)
-        p.drawImage(QPoint(b.x, b.y), glyphs_.picture(b.ink ? CursorStripOnPicture : CursorStripOffPicture));
+        p.drawImage(QPoint(b.x, b.y), glyphs_.picture(b.ink ? lcd::CursorStripOnPicture : lcd::CursorStripOffPicture));
 }
 
 } // namespace selvan

@@ -26,7 +26,7 @@ private:
 
     QFont valueFont_;
     QFont labelFont_;
-    LcdGlyphImages glyphs_;
+    lcd::LcdGlyphImages glyphs_;
 };
 
 } // namespace selvan

@@ -99,8 +99,8 @@ private:
     platform::MessageSink& messages_;
     bool largeFonts_;
     DisplayTextModel model_;
-    LcdGlyphImages lcdGlyphs_;
-    LcdGlyphImages paletteGlyphs_;
+    lcd::LcdGlyphImages lcdGlyphs_;
+    lcd::LcdGlyphImages paletteGlyphs_;
     QTimer blinkTimer_;
 
     QTabBar* tabs_ = nullptr;

@@ -78,7 +78,7 @@ void CellGridView::leaveEvent(QEvent* event)
 // ---- LcdPreviewView ---------------------------------------------------------------------
 
 LcdPreviewView::LcdPreviewView(const DisplayTextModel& model, const TextScreenEditorGrids& grids,
-                               const LcdGlyphImages& glyphs, QWidget* parent)
+                               const lcd::LcdGlyphImages& glyphs, QWidget* parent)
     : CellGridView(grids.lcd, LcdMargin, parent), model_(model), grids_(grids), glyphs_(glyphs)
 {
     setObjectName(QStringLiteral("LcdPreview"));
@@ -114,14 +114,14 @@ void LcdPreviewView::paintEvent(QPaintEvent*)
             p.drawImage(QRect(x, y, grids_.glyphWidth, grids_.glyphHeight), glyphs_.forCode(code));
             const bool on = model_.BlinkPhase() && cursor == TextCell{c, r};
             p.drawImage(QRect(x, y + grids_.glyphHeight, grids_.glyphWidth, grids_.stripHeight),
-                        glyphs_.picture(on ? CursorStripOnPicture : CursorStripOffPicture));
+                        glyphs_.picture(on ? lcd::CursorStripOnPicture : lcd::CursorStripOffPicture));
         }
     }
 }
 
 // ---- CharPaletteView --------------------------------------------------------------------
 
-CharPaletteView::CharPaletteView(const TextScreenEditorGrids& grids, const LcdGlyphImages& glyphs, QWidget* parent)
+CharPaletteView::CharPaletteView(const TextScreenEditorGrids& grids, const lcd::LcdGlyphImages& glyphs, QWidget* parent)
     : CellGridView(grids.palette, PaletteMargin, parent), grids_(grids), glyphs_(glyphs)
 {
     setObjectName(QStringLiteral("CharPalette"));

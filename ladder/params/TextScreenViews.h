@@ -9,10 +9,13 @@
 
 #include <optional>
 
+namespace lcd {
+class LcdGlyphImages;
+}
+
 namespace selvan {
 
 class DisplayTextModel;
-class LcdGlyphImages;
 
 class CellGridView : public QWidget {
     Q_OBJECT
@@ -48,7 +51,7 @@ private:
 class LcdPreviewView : public CellGridView {
     Q_OBJECT
 public:
-    LcdPreviewView(const DisplayTextModel& model, const TextScreenEditorGrids& grids, const LcdGlyphImages& glyphs,
+    LcdPreviewView(const DisplayTextModel& model, const TextScreenEditorGrids& grids, const lcd::LcdGlyphImages& glyphs,
                    QWidget* parent);
     QSize sizeHint() const override;
 
@@ -58,13 +61,13 @@ protected:
 private:
     const DisplayTextModel& model_;
     TextScreenEditorGrids grids_;
-    const LcdGlyphImages& glyphs_;
+    const lcd::LcdGlyphImages& glyphs_;
 };
 
 class CharPaletteView : public CellGridView {
     Q_OBJECT
 public:
-    CharPaletteView(const TextScreenEditorGrids& grids, const LcdGlyphImages& glyphs, QWidget* parent);
+    CharPaletteView(const TextScreenEditorGrids& grids, const lcd::LcdGlyphImages& glyphs, QWidget* parent);
     QSize sizeHint() const override;
 
 protected:
@@ -73,7 +76,7 @@ protected:
 
 private:
     TextScreenEditorGrids grids_;
-    const LcdGlyphImages& glyphs_;
+    const lcd::LcdGlyphImages& glyphs_;
 };
 
 } // namespace selvan

@@ -36,7 +36,7 @@ bool ChoosePrinterWithDialog(QPrinter& printer, QWidget* parent)
 }
 
 FilePrintDialog::FilePrintDialog(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
-                                 const LcdGlyphPictures& pictures, PrinterChooser chooser, QWidget* parent)
+                                 const lcd::LcdGlyphPictures& pictures, PrinterChooser chooser, QWidget* parent)
     : QDialog(parent), t_(t), clock_(clock), pictures_(pictures), chooser_(std::move(chooser)), strings_(strings)
 {
     setObjectName(QStringLiteral("FilePrintDialog"));

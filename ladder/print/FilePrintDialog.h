@@ -18,9 +18,11 @@ class QCheckBox;
 class QLineEdit;
 class QPrinter;
 
-namespace selvan {
-
+namespace lcd {
 class LcdGlyphPictures;
+}
+
+namespace selvan {
 
 // The printer choice of a job (the system print dialog); false when it is cancelled.
 using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
@@ -35,7 +37,7 @@ public:
     static constexpr int ResultPreview = 110;
 
     FilePrintDialog(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
-                    const LcdGlyphPictures& pictures, PrinterChooser chooser, QWidget* parent = nullptr);
+                    const lcd::LcdGlyphPictures& pictures, PrinterChooser chooser, QWidget* parent = nullptr);
 
     // Controls by id: edits 108 (first row), 109 (last row); boxes 101..104 and 106.
     QLineEdit* firstEdit() const { return first_; }
@@ -69,7 +71,7 @@ private:
 
     ProgramTables& t_;
     const SimClock& clock_;
-    const LcdGlyphPictures& pictures_;
+    const lcd::LcdGlyphPictures& pictures_;
     PrinterChooser chooser_;
     const platform::StringTable& strings_;
     int lastUsedRow_ = 0;

@@ -47,7 +47,7 @@ PageCanvas PrinterCanvas(int dpiX, int dpiY, bool twelveRows);
 PageCanvas PreviewCanvas(bool twelveRows, bool largeFonts);
 
 // Truncation toward zero into device units; values beyond 32 bits saturate.
-inline std::int32_t TruncDevice(double v) { return TruncateToDevice(v); }
+inline std::int32_t TruncDevice(double v) { return lcd::TruncateToDevice(v); }
 
 // The fonts and pens of a target.
 enum class PageFont { F10, F16, F12B, F12, TNR12 };

@@ -69,17 +69,17 @@ void PageDc::glyph(int x, int y, int width, int height, int picture)
     drawing_.ops.emplace_back(PageGlyph{x, y, width, height, picture});
 }
 
-PenHandle PageDc::makeSolidPen(PenColour, int width)
+lcd::PenHandle PageDc::makeSolidPen(lcd::PenColour, int width)
 {
-    const PenHandle h = nextPen_++;
+    const lcd::PenHandle h = nextPen_++;
     strokePens_[h] = width;
     return h;
 }
 
-PenHandle PageDc::selectPen(PenHandle pen)
+lcd::PenHandle PageDc::selectPen(lcd::PenHandle pen)
 {
     // The page's own pen comes back as a handle of its width, spent once selected again.
-    const PenHandle previous = nextPen_++;
+    const lcd::PenHandle previous = nextPen_++;
     handedBack_[previous] = pen_;
     if (const auto it = strokePens_.find(pen); it != strokePens_.end()) {
         pen_ = it->second;
@@ -98,7 +98,7 @@ void PageDc::moveTo(int x, int y)
 
 void PageDc::lineTo(int x, int y) { line(x_, y_, x, y); }
 
-void PageDc::releasePen(PenHandle pen) { strokePens_.erase(pen); }
+void PageDc::releasePen(lcd::PenHandle pen) { strokePens_.erase(pen); }
 
 std::string Latin1ToUtf8(std::string_view text)
 {

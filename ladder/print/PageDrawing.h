@@ -76,7 +76,7 @@ struct PageExtent {
 };
 PageExtent ExtentOf(const PageDrawing& page);
 
-class PageDc : public StrokeCanvas {
+class PageDc : public lcd::StrokeCanvas {
 public:
     explicit PageDc(const PageCanvas& canvas) : canvas_(canvas) {}
 
@@ -97,11 +97,11 @@ public:
     void glyph(int x, int y, int width, int height, int picture);
 
     // StrokeCanvas, for the stroke printer of LCD characters.
-    PenHandle makeSolidPen(PenColour colour, int width) override;
-    PenHandle selectPen(PenHandle pen) override;
+    lcd::PenHandle makeSolidPen(lcd::PenColour colour, int width) override;
+    lcd::PenHandle selectPen(lcd::PenHandle pen) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
-    void releasePen(PenHandle pen) override;
+    void releasePen(lcd::PenHandle pen) override;
 
 private:
     PageCanvas canvas_;
@@ -110,9 +110,9 @@ private:
     PageFont font_ = PageFont::F10;
     PageColour textColour_ = PageBlack;
     int x_ = 0, y_ = 0;
-    std::map<PenHandle, int> strokePens_;   // pens made: handle -> width
-    std::map<PenHandle, int> handedBack_;   // the page's pens handed back by selectPen
-    PenHandle nextPen_ = 1;
+    std::map<lcd::PenHandle, int> strokePens_;   // pens made: handle -> width
+    std::map<lcd::PenHandle, int> handedBack_;   // the page's pens handed back by selectPen
+    lcd::PenHandle nextPen_ = 1;
 };
 
 // A Latin-1 string of the program tables as UTF-8.

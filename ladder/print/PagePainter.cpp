@@ -23,7 +23,7 @@ QPen penOf(int width)
 
 // The picture shrunk (or grown) to width x height: a target pixel is ink when any source
 // pixel it covers is ink.
-QImage stretchBlackOnWhite(const LcdGlyphBitmap& bitmap, int width, int height)
+QImage stretchBlackOnWhite(const lcd::LcdGlyphBitmap& bitmap, int width, int height)
 {
     QImage out(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     out.fill(Qt::white);
@@ -31,8 +31,8 @@ QImage stretchBlackOnWhite(const LcdGlyphBitmap& bitmap, int width, int height)
         const int y0 = y * bitmap.height / out.height();
         const int y1 = std::max(y0 + 1, (y + 1) * bitmap.height / out.height());
         for (int x = 0; x < out.width(); ++x) {
-            const int x0 = x * LcdGlyphBitmap::Width / out.width();
-            const int x1 = std::max(x0 + 1, (x + 1) * LcdGlyphBitmap::Width / out.width());
+            const int x0 = x * lcd::LcdGlyphBitmap::Width / out.width();
+            const int x1 = std::max(x0 + 1, (x + 1) * lcd::LcdGlyphBitmap::Width / out.width());
             bool ink = false;
             for (int sy = y0; sy < y1 && !ink; ++sy)
                 for (int sx = x0; sx < x1 && !ink; ++sx) ink = bitmap.ink(sx, sy);
@@ -44,7 +44,7 @@ QImage stretchBlackOnWhite(const LcdGlyphBitmap& bitmap, int width, int height)
 
 } // namespace
 
-PagePainter::PagePainter(const LcdGlyphPictures& pictures) : pictures_(pictures) {}
+PagePainter::PagePainter(const lcd::LcdGlyphPictures& pictures) : pictures_(pictures) {}
 
 QFont PagePainter::font(QPainter& painter, PageFont id, int height)
 {
@@ -69,7 +69,7 @@ const QImage& PagePainter::glyph(int picture, int width, int height)
 {
     const auto key = std::make_tuple(picture, width, height);
     if (const auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    const LcdGlyphBitmap* bitmap = pictures_.find(picture);
+    const lcd::LcdGlyphBitmap* bitmap = pictures_.find(picture);
     QImage image = bitmap ? stretchBlackOnWhite(*bitmap, width, height) : QImage();
     return glyphs_.emplace(key, std::move(image)).first->second;
 }

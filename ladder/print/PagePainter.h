@@ -14,13 +14,15 @@
 
 class QPainter;
 
-namespace selvan {
-
+namespace lcd {
 class LcdGlyphPictures;
+}
+
+namespace selvan {
 
 class PagePainter {
 public:
-    explicit PagePainter(const LcdGlyphPictures& pictures);
+    explicit PagePainter(const lcd::LcdGlyphPictures& pictures);
 
     void paint(QPainter& painter, const PageDrawing& page);
 
@@ -30,7 +32,7 @@ public:
 private:
     const QImage& glyph(int picture, int width, int height);
 
-    const LcdGlyphPictures& pictures_;
+    const lcd::LcdGlyphPictures& pictures_;
     std::map<std::pair<int, int>, QFont> fonts_;   // (font, height)
     std::map<std::tuple<int, int, int>, QImage> glyphs_;
 };

@@ -25,7 +25,7 @@ double fitFactor(const PageExtent& extent, int width, int height)
 } // namespace
 
 PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimClock& clock, const PrintLabels& labels,
-                          const PagePlan& plan, const LcdGlyphPictures& pictures)
+                          const PagePlan& plan, const lcd::LcdGlyphPictures& pictures)
 {
     PrintResult result;
     result.target = platform::PrintTarget(printer);

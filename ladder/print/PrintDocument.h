@@ -12,9 +12,11 @@
 
 class QPrinter;
 
-namespace selvan {
-
+namespace lcd {
 class LcdGlyphPictures;
+}
+
+namespace selvan {
 
 // The document name of every print job.
 inline constexpr const char* PrintDocumentName = "LAD Print Lines....";
@@ -27,7 +29,7 @@ using platform::PrintResult;
 // one is chosen (1-based document pages, held to the plan). A plan without pages, or a
 // range outside it, sends nothing (no sheet is fed).
 PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimClock& clock, const PrintLabels& labels,
-                          const PagePlan& plan, const LcdGlyphPictures& pictures);
+                          const PagePlan& plan, const lcd::LcdGlyphPictures& pictures);
 
 // The message that tells the user why a job failed (caption "Print").
 platform::Message PrintFailureMessage(const PrintResult& result);

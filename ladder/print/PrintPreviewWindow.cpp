@@ -9,7 +9,7 @@
 namespace selvan {
 
 PrintPreviewWindow::PrintPreviewWindow(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
-                           const LcdGlyphPictures& pictures, PreviewServices& services, QWidget* parent)
+                           const lcd::LcdGlyphPictures& pictures, PreviewServices& services, QWidget* parent)
     : QWidget(parent), t_(t), clock_(clock), strings_(strings), services_(services), painter_(pictures)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));

@@ -16,9 +16,11 @@
 
 class QScrollBar;
 
-namespace selvan {
-
+namespace lcd {
 class LcdGlyphPictures;
+}
+
+namespace selvan {
 
 // What the preview needs from the application around it.
 class PreviewServices {
@@ -38,7 +40,7 @@ public:
     static constexpr int WindowHeightLargeFonts = 488;
 
     PrintPreviewWindow(ProgramTables& t, const SimClock& clock, const platform::StringTable& strings,
-                 const LcdGlyphPictures& pictures, PreviewServices& services, QWidget* parent = nullptr);
+                 const lcd::LcdGlyphPictures& pictures, PreviewServices& services, QWidget* parent = nullptr);
     ~PrintPreviewWindow() override;
 
     // Labels, range clamp, plan, page count, scroll range; page 1.

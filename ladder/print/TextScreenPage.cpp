@@ -53,7 +53,7 @@ void TextScreenPageBody(PageDc& dc, const PageContext& ctx, int page)
     for (int x : {0, 432, 864})
         dc.line(LineX(c, x), PageY(c, v, 24.0 * l - 15.0), LineX(c, x), PageY(c, v, 24.0 * l + 710.0));
 
-    const StrokeScales strokes{c.PageScale, c.PenScale};
+    const lcd::StrokeScales strokes{c.PageScale, c.PenScale};
     for (int k = 0; k < 4; ++k) {
         for (int side = 0; side < 2; ++side) {
             const auto n = screenAt(page, k, side);
@@ -71,7 +71,7 @@ void TextScreenPageBody(PageDc& dc, const PageContext& ctx, int page)
                     const std::uint8_t code = screen[static_cast<std::size_t>(r * TextScreenColumns + j)];
                     if (code == ' ') continue;
                     if (preview) {
-                        const auto picture = LcdGlyphEntry(LcdGlyphTableKind::Preview, code);
+                        const auto picture = lcd::LcdGlyphEntry(lcd::LcdGlyphTableKind::Preview, code);
                         if (!picture) continue;
                         const double left = (side == 0 ? 220.0 : 415.0) + c.PageColumnOffset + 6.0 * j;
                         const int y = TruncDevice(v + 10.0 * l + PreviewBlockTop[static_cast<std::size_t>(k)] + 11.0 * r);
@@ -79,7 +79,7 @@ void TextScreenPageBody(PageDc& dc, const PageContext& ctx, int page)
                     } else {
                         const auto column = static_cast<float>(j + (side == 0 ? 10 : 37) + c.PageColumnOffset);
                         const auto row = static_cast<float>(l + 4.0 + 7.5 * k + 2.0 * r);
-                        PrintLcdChar(dc, code, column, row, printerBlockTop(c, k), strokes);
+                        lcd::PrintLcdChar(dc, code, column, row, printerBlockTop(c, k), strokes);
                     }
                 }
             }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace selvan;
+using namespace lcd;
 
 namespace {
 

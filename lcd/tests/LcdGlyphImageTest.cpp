@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace selvan;
+using namespace lcd;
 
 TEST(LcdGlyphImage, EveryPictureIsInkAndPaperOnly)
 {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-using namespace selvan;
+using namespace lcd;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-using namespace selvan;
+using namespace lcd;
 
 namespace {
 

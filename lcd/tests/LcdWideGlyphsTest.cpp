@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace selvan {
+namespace lcd {
 namespace {
 
 // The code point of the first UTF-8 character of `s` (up to four bytes).
@@ -64,4 +64,4 @@ TEST(LcdWideGlyphs, PicturesMapBackToTheirNumbers)
 }
 
 } // namespace
-} // namespace selvan
+} // namespace lcd

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace selvan;
+using namespace lcd;
 using Call = RecordingStrokeCanvas::Call;
 
 namespace {

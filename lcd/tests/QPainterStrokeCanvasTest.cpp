@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-using namespace selvan;
+using namespace lcd;
 
 namespace {
 

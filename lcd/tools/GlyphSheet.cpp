@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-using namespace selvan;
+using namespace lcd;
 
 namespace {
 

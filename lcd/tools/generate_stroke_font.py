@@ -71,7 +71,7 @@ def render(glyphs):
         "// and run the script again.",
         '#include "lcd/LcdStrokeFontData.h"',
         "",
-        "namespace selvan::strokefont_data {",
+        "namespace lcd::strokefont_data {",
         "",
         f"const std::array<StrokeSegment, {total}> Segments = {{{{",
     ]
@@ -93,7 +93,7 @@ def render(glyphs):
         out.append(f"    {{{first_index}, {count}}}, // {code}: {shows}")
     out.append("}};")
     out.append("")
-    out.append("} // namespace selvan::strokefont_data")
+    out.append("} // namespace lcd::strokefont_data")
     return "\n".join(out) + "\n"
 
 

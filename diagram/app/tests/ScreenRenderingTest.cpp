@@ -84,8 +84,8 @@ TEST_F(ScreenRenderingTest, PrintedScreensShowLiveValuesOnlyWhileRunning)
 // the renderer's glyph numbers of two codes coincide (229 to 231 and 232 to 234).
 TEST_F(ScreenRenderingTest, TextCharactersPrintAsTheirOwnPictures)
 {
-    using selvan::LcdGlyphPicture;
-    using selvan::LcdGlyphTableKind;
+    using lcd::LcdGlyphPicture;
+    using lcd::LcdGlyphTableKind;
     const auto& palette = ScreenPalette().m_chPaletteCode;
     const std::vector<std::uint8_t> codes(palette.begin(), palette.end());
     for (std::size_t from = 0; from < codes.size(); from += 48) {
@@ -118,7 +118,7 @@ TEST_F(ScreenRenderingTest, PrintPageDrawsTheRenderedScreen)
     for (const PrintLcdGlyph* glyph : page.all<PrintLcdGlyph>())
         if (glyph->x == x && glyph->y == y) {
             found = true;
-            EXPECT_EQ(glyph->picture, selvan::LcdGlyphPicture(selvan::LcdGlyphTableKind::Preview, 'O'));
+            EXPECT_EQ(glyph->picture, lcd::LcdGlyphPicture(lcd::LcdGlyphTableKind::Preview, 'O'));
         }
     EXPECT_TRUE(found);
     const auto wide = page.all<PrintWideGlyph>();

@@ -71,8 +71,8 @@ ScreenCanvas::ScreenCanvas(ScreenEditor& editor, const GlyphFont* font, const Bu
                            QWidget* parent, bool largeFonts)
     : QWidget(parent), editor_(editor), font_(font), builtin_(builtin),
       layout_(largeFonts ? ScreenLayout::Large() : ScreenLayout::Normal()),
-      images_(std::make_unique<selvan::LcdGlyphImages>(Ink, LcdPaper)),
-      paletteImages_(std::make_unique<selvan::LcdGlyphImages>(Ink, Paper))
+      images_(std::make_unique<lcd::LcdGlyphImages>(Ink, LcdPaper)),
+      paletteImages_(std::make_unique<lcd::LcdGlyphImages>(Ink, Paper))
 {
     setMouseTracking(true);
     setFixedSize(layout_.canvasSize);

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace selvan {
+namespace lcd {
 class LcdGlyphImages;
 }
 
@@ -69,8 +69,8 @@ private:
     const GlyphFont* font_;
     const BuiltinGlyphTable* builtin_;
     ScreenLayout layout_;
-    std::unique_ptr<selvan::LcdGlyphImages> images_;
-    std::unique_ptr<selvan::LcdGlyphImages> paletteImages_;
+    std::unique_ptr<lcd::LcdGlyphImages> images_;
+    std::unique_ptr<lcd::LcdGlyphImages> paletteImages_;
     bool phase_ = false;
 };
 

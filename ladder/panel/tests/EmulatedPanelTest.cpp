@@ -278,7 +278,7 @@ namespace {
 // Every double-width glyph that a Chinese text uses has its picture.
 TEST(PanelTexts, EveryWideGlyphOfTheChineseTextsIsDrawn)
 {
-    const LcdWideGlyphs glyphs;
+    const lcd::LcdWideGlyphs glyphs;
     std::vector<std::uint8_t> cells;
     const auto add = [&](const auto& texts) { cells.insert(cells.end(), texts.begin(), texts.end()); };
     add(PanelMenuTexts(6));

@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<ProgramTables> t;
     SimClock clock{0.0f, 1, 8, 0, 5, 9, 3, 7};
     platform::StringTable strings;
-    LcdGlyphPictures pictures;
+    lcd::LcdGlyphPictures pictures;
     RecordingServices services;
     std::unique_ptr<PrintPreviewWindow> preview;
 };

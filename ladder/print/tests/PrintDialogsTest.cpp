@@ -23,7 +23,7 @@ struct DialogFixture : ::testing::Test {
     }
     SimClock clock;
     platform::StringTable strings;
-    LcdGlyphPictures pictures;
+    lcd::LcdGlyphPictures pictures;
 };
 
 } // namespace

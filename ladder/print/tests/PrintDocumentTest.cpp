@@ -51,7 +51,7 @@ protected:
     SimClock clock{0.0f, 1, 8, 0, 5, 9, 3, 7};
     platform::StringTable strings = englishTexts();
     PrintLabels labels{strings, false};
-    LcdGlyphPictures pictures;
+    lcd::LcdGlyphPictures pictures;
     QTemporaryDir dir;
 };
 
