@@ -172,7 +172,7 @@ TEST(PanelPainting, EveryPaletteCharacterOfTheScreenEditorPaintsAsItself)
     diagram.m_blockList.Append(std::move(block));
 
     const PanelPainter painter;
-    const selvan::LcdGlyphPictures pictures;
+    const lcd::LcdGlyphPictures pictures;
     // The ink of one 10 x 18 cell as a row-major mask.
     const auto inkOf = [](const auto& draw) {
         QImage image(10, 18, QImage::Format_RGB32);
@@ -197,9 +197,9 @@ TEST(PanelPainting, EveryPaletteCharacterOfTheScreenEditorPaintsAsItself)
             const int glyph = machine.state().m_lcd[static_cast<std::size_t>(i)];
             const auto shown = inkOf([&](QPainter& p) { painter.drawGlyph(p, 0, 0, glyph); });
             const auto expected = inkOf([&](QPainter& p) {
-                const selvan::LcdGlyphBitmap& b = pictures.forCode(selvan::LcdGlyphTableKind::Panel, code);
+                const lcd::LcdGlyphBitmap& b = pictures.forCode(lcd::LcdGlyphTableKind::Panel, code);
                 for (int row = 0; row < b.height && row < 18; ++row)
-                    for (int col = 0; col < selvan::LcdGlyphBitmap::Width; ++col)
+                    for (int col = 0; col < lcd::LcdGlyphBitmap::Width; ++col)
                         if (b.ink(col, row)) p.fillRect(col, row, 1, 1, Qt::black);
             });
             EXPECT_EQ(shown, expected) << "code " << int{code} << " glyph " << glyph;
