@@ -746,13 +746,7 @@ void PanelMachine::RedrawAfterStop()
 
 void PanelMachine::OnProgramRead()
 {
-    if (s_.Level() != LevelMenu) return;
-    s_.m_lcd[LcdSubmenu] = 0;
-    s_.m_nLcdCursor = 0;
-    s_.m_nMenuTopLine = 0;
-    s_.m_nPanelPwState = PwBrowsing;
-    s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
-    ShowMainMenu();
+    if (s_.Level() == LevelMenu) OpenMainMenu();
 }
 
 void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
