@@ -10,6 +10,7 @@
 #include "ladder/program/Junctions.h"
 #include "ladder/program/Operands.h"
 #include "relaylink/qt/QtSerialLine.h"
+#include "bench/PacedTransferTally.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QApplication>
@@ -82,14 +83,6 @@ struct TransferRig {
     }
 };
 
-std::size_t bytesExchanged(relaytest::VirtualRelay& relay)
-{
-    std::size_t bytes = 0;
-    for (const auto& f : relay.receivedFrames()) bytes += f.size();
-    for (const auto& r : relay.sentReplies()) bytes += r.size();
-    return bytes;
-}
-
 } // namespace
 
 static void BM_WriteAndReadFullProgramPaced(benchmark::State& state)
@@ -99,24 +92,15 @@ static void BM_WriteAndReadFullProgramPaced(benchmark::State& state)
         state.SkipWithError("cannot open the pseudo-terminal");
         return;
     }
-    double takenMs = 0;
-    double wireMs = 0;
-    std::size_t frames = 0;
+    benchsupport::PacedTransferTally tally(19200, 3.0);
     for (auto _ : state) {
         rig.relay.clearRecording();
         const auto start = std::chrono::steady_clock::now();
         if (rig.ops.CmWriteProgram() != DeviceResult::Done || rig.ops.CmReadProgram() != DeviceResult::Done)
             state.SkipWithError("a transfer failed");
-        takenMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        wireMs += static_cast<double>(bytesExchanged(rig.relay)) * 10.0 / 19200.0 * 1000.0;
-        frames = rig.relay.receivedFrames().size();
+        tally.add(start, rig.relay);
     }
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["wire_ms"] = wireMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = takenMs / wireMs;
-    // What a program that costs nothing would reach: the wire time and the relay time.
-    const double relayMs = 3.0 * static_cast<double>(frames) * static_cast<double>(state.iterations());
-    state.counters["ratio_floor"] = (wireMs + relayMs) / wireMs;
+    tally.report(state);
 }
 BENCHMARK(BM_WriteAndReadFullProgramPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -11,6 +11,7 @@
 #include "diagram/link/tests/LinkFixture.h"
 #include "diagram/link/tests/TransferSamples.h"
 #include "relaylink/qt/QtSerialLine.h"
+#include "bench/PacedTransferTally.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QApplication>
@@ -20,18 +21,6 @@
 #include <chrono>
 
 using namespace dorvik;
-
-namespace {
-
-std::size_t bytesExchanged(relaytest::VirtualRelay& relay)
-{
-    std::size_t bytes = 0;
-    for (const auto& f : relay.receivedFrames()) bytes += f.size();
-    for (const auto& r : relay.sentReplies()) bytes += r.size();
-    return bytes;
-}
-
-} // namespace
 
 static void BM_DownloadAndUploadFullDiagramPaced(benchmark::State& state)
 {
@@ -57,9 +46,7 @@ static void BM_DownloadAndUploadFullDiagramPaced(benchmark::State& state)
     CTransferProgressDlg progress(strings, &view);
 
     const auto source = transfertest::FullDocument();
-    double takenMs = 0;
-    double wireMs = 0;
-    std::size_t frames = 0;
+    benchsupport::PacedTransferTally tally(19200, 3.0);
     for (auto _ : state) {
         relay.clearRecording();
         auto target = transfertest::EmptyDocument();
@@ -69,17 +56,11 @@ static void BM_DownloadAndUploadFullDiagramPaced(benchmark::State& state)
         std::optional<UploadedProgram> read;
         if (ok) read = UploadProgram(session, *target->Model(), progress);
         if (read) InstallUploadedProgram(*target, transfertest::SampleModel, std::move(*read), messages);
-        takenMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        tally.add(start, relay);
         if (!read || target->m_diagram.m_blockList.Count() != source->m_diagram.m_blockList.Count())
             state.SkipWithError("a transfer failed");
-        wireMs += static_cast<double>(bytesExchanged(relay)) * 10.0 / 19200.0 * 1000.0;
-        frames = relay.receivedFrames().size();
     }
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["wire_ms"] = wireMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = takenMs / wireMs;
-    const double relayMs = 3.0 * static_cast<double>(frames) * static_cast<double>(state.iterations());
-    state.counters["ratio_floor"] = (wireMs + relayMs) / wireMs;
+    tally.report(state);
 }
 BENCHMARK(BM_DownloadAndUploadFullDiagramPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
