@@ -99,6 +99,18 @@ std::span<const GbCode> BuiltinGlyphCodes(int row)
     return std::span<const GbCode>(BuiltinCodes[r]).first(BuiltinRowLengths[r]);
 }
 
+int BuiltinGlyphSlot(std::string_view character)
+{
+    // Every character of the table is three bytes of UTF-8.
+    if (character.size() != 3) return -1;
+    for (int r = 0; r < BuiltinGlyphRows; ++r) {
+        const std::string_view text = BuiltinTexts[static_cast<std::size_t>(r)];
+        for (std::size_t k = 0; k + 3 <= text.size(); k += 3)
+            if (text.substr(k, 3) == character) return r * BuiltinGlyphsPerRow + static_cast<int>(k / 3);
+    }
+    return -1;
+}
+
 BuiltinGlyphTable LoadBuiltinGlyphs(const GlyphFont& font)
 {
     BuiltinGlyphTable table{};

@@ -76,6 +76,9 @@ using BuiltinGlyphTable = std::array<UserGlyph, BuiltinGlyphCount>;
 // The characters of row `row` (0..5) as UTF-8 and as GB2312 codes.
 std::string_view BuiltinGlyphText(int row);
 std::span<const GbCode> BuiltinGlyphCodes(int row);
+// The slot of a built-in glyph by its character (one UTF-8 character); -1 when the
+// table has no such character.
+int BuiltinGlyphSlot(std::string_view character);
 
 // The table filled from the font; a glyph the font does not hold stays blank.
 BuiltinGlyphTable LoadBuiltinGlyphs(const GlyphFont& font);

@@ -82,7 +82,7 @@ void PanelMachine::OpenPasswordEntry()
 void PanelMachine::ShowPasswordNotice(int lastBlankCell)
 {
     Blank(0, lastBlankCell);
-    PutText(0, "PASSWORD");
+    WritePasswordItemText(0, 0);
     Put(11, Glyph::Notice);
     host_.SetTimer(PanelTimer::PasswordNotice, 1000);
     s_.m_bPanelPwNotice = 1;

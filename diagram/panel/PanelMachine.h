@@ -169,6 +169,28 @@ private:
     void Put(int cell, int glyph);
     void PutText(int cell, std::string_view text);
     void PutTwoDigits(int cell, int value);
+    // A menu word of the panel's language from `cell` in at most `cells` cells and never
+    // past the end of its line: Latin letters a cell each, Chinese characters as whole
+    // pairs 1216 n. Returns the cells written.
+    int PutWord(int cell, std::string_view word, int cells);
+    int PutWordIn(bool chinese, int cell, std::string_view word, int cells);
+    // The item texts of the main menu from column 1 of a line (the clear and password
+    // texts from the given column, 0 where they title a screen) and the question words.
+    void WriteProgramItemText();
+    void WriteParamItemText(int line);
+    void WriteClearItemText(int line, int column);
+    void WriteWriteItemText(int line);
+    void WriteReadItemText(int line);
+    void WriteSetItemText(int line);
+    void WriteClockItemText(int line);
+    void WriteAnalogItemText(int line);
+    void WritePasswordItemText(int line, int column);
+    void WriteLanguageItemText(int line);
+    void WriteInitialItemText(int line);
+    void WriteYesWord(int line);
+    void WriteNoWord(int line);
+    void WriteLadderChoiceText(int line);
+    void WriteBlockChoiceText(int line);
     void MenuUp(int* topLine);
     void MenuDown(int lastLine, int* topLine);
     void QuestionMove(bool up);

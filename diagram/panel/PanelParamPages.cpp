@@ -16,6 +16,14 @@ int Decimals(int base) { return base == 0 ? 2 : base == 1 ? 1 : 0; }
 
 bool IsDigitGlyph(int g) { return g >= DigitGlyph(0) && g <= DigitGlyph(9); }
 
+// The weekday letters of a clock switch's page: the same in every menu language, since
+// an edited weekday is read back from them.
+std::string_view WeekdayName(int code)
+{
+    static constexpr std::array<std::string_view, 7> Names{"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    return code >= 0 && code <= 6 ? Names[static_cast<std::size_t>(code)] : std::string_view();
+}
+
 } // namespace
 
 std::string FormatFixedDigits(double v, int integerDigits, int decimals)
@@ -165,11 +173,11 @@ void PanelMachine::ShowBlockParamPage(int blockIndex, int fieldCell, int value)
             Put(45, Glyph::Point);
             PutTwoDigits(46, r->m_nOffDay);
         } else {
-            WriteWeekdayLetters(r->m_nDayFrom, 28, 29);
+            PutText(28, WeekdayName(r->m_nDayFrom));
             PutTwoDigits(31, r->m_nOnHour);
             Put(33, Glyph::Colon);
             PutTwoDigits(34, r->m_nOnMinute);
-            WriteWeekdayLetters(r->m_nDayTo, 40, 41);
+            PutText(40, WeekdayName(r->m_nDayTo));
             PutTwoDigits(43, r->m_nOffHour);
             Put(45, Glyph::Colon);
             PutTwoDigits(46, r->m_nOffMinute);
@@ -181,7 +189,7 @@ void PanelMachine::ShowBlockParamPage(int blockIndex, int fieldCell, int value)
                 PutTwoDigits(19, c.month);
                 PutTwoDigits(22, c.day);
             } else {
-                WriteWeekdayLetters(c.weekday, 16, 17);
+                PutText(16, WeekdayName(c.weekday));
                 PutTwoDigits(19, c.hour);
                 PutTwoDigits(22, c.minute);
             }
@@ -313,7 +321,7 @@ void PanelMachine::StepParamField(bool up)
         if (col == 4 || col == 5) {
             if (col == 5 && r->m_nMode != 2) {
                 v = ring(v, 0, 6);
-                WriteWeekdayLetters(v, cell - 1, cell);
+                PutText(cell - 1, WeekdayName(v));
                 RefreshGlyph();
                 return;
             }
@@ -434,7 +442,11 @@ void PanelMachine::CommitParamEdit()
     };
     const int before = cell > 0 ? s_.m_lcd[static_cast<std::size_t>(cell - 1)] : Glyph::Blank;
     const int line = cell / 12;
-    if (IsRefLetterGlyph(before)) {
+    // Only timers, counters and comparators take references; the 'T' of a clock switch's
+    // weekday (TU, TH) is a letter of the day.
+    const bool referenceBlock = dynamic_cast<const CTimer*>(block) || dynamic_cast<const CCounter*>(block) ||
+                                dynamic_cast<const CComparator*>(block);
+    if (referenceBlock && IsRefLetterGlyph(before)) {
         // A reference: the preset pin is linked to the timer, counter or analog input
         // that the letter and the number under the cursor name.
         const int type = RefLetterBlockType(before);

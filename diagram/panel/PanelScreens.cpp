@@ -2,6 +2,7 @@
 // screen.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Calendar.h"
+#include "diagram/model/GlyphFont.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -15,15 +16,19 @@ namespace {
 
 constexpr std::array<int, 13> MonthStart{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
-// The menu words of the relay for the six Latin-script menu languages (1 English,
-// 2 French, 3 Spanish, 4 Italian, 5 German, 6 Portuguese). Item texts fit in 11 cells.
+// The menu words of the relay in its seven menu languages (1 English, 2 French,
+// 3 Spanish, 4 Italian, 5 German, 6 Portuguese, 7 Chinese). Latin item texts fit in 11
+// cells. The Chinese words are written in the characters of the built-in glyph table:
+// each character shows as a pair of cells, 1216 and its glyph number.
 struct MenuWords {
     std::string_view program, param, run, stop, clear, write, read, set, clock, analog,
         password, language, initial, yes, no, progWord, ladder, ownName;
     std::array<std::string_view, 7> weekdays;
 };
 
-constexpr std::array<MenuWords, 6> Words{{
+constexpr int Chinese = 7;
+
+constexpr std::array<MenuWords, 7> Words{{
     {"PROGRAM", "PARAMETER", "RUN", "STOP", "CLEAR PROG.", "WRITE", "READ", "SET", "CLOCK",
      "ANALOG", "PASSWORD", "LANGUAGE", "INITIAL", "YES", "NO", "PROG.", "LADDER", "ENGLISH",
      {"SU", "MO", "TU", "WE", "TH", "FR", "SA"}},
@@ -42,11 +47,12 @@ constexpr std::array<MenuWords, 6> Words{{
     {"PROGRAMA", "PARAMETRO", "RUN", "STOP", "APAGAR PRG", "ESCREVER", "LER", "AJUSTE", "RELOGIO",
      "ANALOGICO", "SENHA", "IDIOMA", "INICIAL", "SIM", "NAO", "PRG.", "LADDER", "PORTUGUES",
      {"DO", "SE", "TE", "QU", "QU", "SE", "SA"}},
+    // The initial program mode is the choice between the ladder and the block program
+    // ("program choice"); the block program is named by the program word, as item 0.
+    {"程序", "参数", "运行", "停止", "清除程序", "写入", "读入", "系统设置", "时钟",
+     "模拟量", "密码", "语言", "程序选择", "是", "否", "程序", "梯形图", "简体中文",
+     {"日", "一", "二", "三", "四", "五", "六"}},
 }};
-
-// The Chinese list line shows the language's name in Latin letters as well, since its
-// own name would need the built-in double-width glyphs.
-constexpr std::string_view ChineseName = "CHINESE";
 
 } // namespace
 
@@ -110,20 +116,90 @@ void PanelMachine::PutTwoDigits(int cell, int value)
 namespace {
 const MenuWords& WordsFor(int language)
 {
-    // Languages outside 1..6 (Chinese and values a relay reply may bring) take the
+    // A language outside 1..7 (only a relay's settings reply can bring one) takes the
     // English words.
-    if (language < 1 || language > 6) return Words[0];
+    if (language < 1 || language > 7) return Words[0];
     return Words[static_cast<std::size_t>(language - 1)];
 }
+
+// The length in bytes of the UTF-8 character that starts with `lead`.
+std::size_t Utf8Length(unsigned char lead)
+{
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
 } // namespace
+
+int PanelMachine::PutWord(int cell, std::string_view word, int cells)
+{
+    return PutWordIn(Language() == Chinese, cell, word, cells);
+}
+
+int PanelMachine::PutWordIn(bool chinese, int cell, std::string_view word, int cells)
+{
+    if (cell < 0 || cell >= LcdCells || cells <= 0) return 0;
+    // A word never runs into the next line.
+    const int end = std::min(cell + cells, (cell / 12 + 1) * 12);
+    if (!chinese) {
+        const auto text = word.substr(0, static_cast<std::size_t>(end - cell));
+        PutText(cell, text);
+        return static_cast<int>(text.size());
+    }
+    int at = cell;
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t length = Utf8Length(static_cast<unsigned char>(word[i]));
+        const int slot = BuiltinGlyphSlot(word.substr(i, length));
+        i += length;
+        if (slot < 0) continue;
+        // Only whole pairs: a character that would leave its second cell outside the
+        // word's cells is left out, with the rest of the word.
+        if (at + 2 > end) break;
+        Put(at, Glyph::BuiltinPair);
+        Put(at + 1, slot);
+        at += 2;
+    }
+    return at - cell;
+}
 
 void PanelMachine::WriteWeekdayLetters(int weekday, int cellA, int cellB)
 {
     if (weekday < 0 || weekday > 6) return;
     const auto w = WordsFor(Language()).weekdays[static_cast<std::size_t>(weekday)];
+    if (Language() == Chinese) {
+        // One character in two cells; a pair whose cells are not side by side on one
+        // line is not written.
+        if (cellB == cellA + 1 && cellA / 12 == cellB / 12) PutWord(cellA, w, 2);
+        return;
+    }
     Put(cellA, LcdGlyphFromChar(w[0]));
     Put(cellB, LcdGlyphFromChar(w[1]));
 }
+
+// ---- menu words ----
+
+void PanelMachine::WriteProgramItemText() { PutWord(1, WordsFor(Language()).program, 11); }
+void PanelMachine::WriteParamItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).param, 11); }
+void PanelMachine::WriteClearItemText(int line, int column)
+{
+    PutWord(line * 12 + column, WordsFor(Language()).clear, 12 - column);
+}
+void PanelMachine::WriteWriteItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).write, 11); }
+void PanelMachine::WriteReadItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).read, 11); }
+void PanelMachine::WriteSetItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).set, 11); }
+void PanelMachine::WriteClockItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).clock, 11); }
+void PanelMachine::WriteAnalogItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).analog, 11); }
+void PanelMachine::WritePasswordItemText(int line, int column)
+{
+    PutWord(line * 12 + column, WordsFor(Language()).password, 11);
+}
+void PanelMachine::WriteLanguageItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).language, 11); }
+void PanelMachine::WriteInitialItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).initial, 11); }
+void PanelMachine::WriteYesWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).yes, 11); }
+void PanelMachine::WriteNoWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).no, 11); }
+void PanelMachine::WriteLadderChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).ladder, 10); }
+void PanelMachine::WriteBlockChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).program, 10); }
 
 // ---- main menu ----
 
@@ -131,27 +207,27 @@ void PanelMachine::ShowMainMenu()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
-    const auto item = [&](int line, std::string_view text) { PutText(line * 12 + 1, text.substr(0, 11)); };
-    item(0, w.program);
-    item(1, w.param);
+    WriteProgramItemText();
+    WriteParamItemText(1);
+    // The run and stop words: three and four cells, two pairs in Chinese.
     if (Running()) {
-        PutText(25, w.stop.substr(0, 4));
-        item(3, w.write);
-        item(4, w.clock);
-        item(5, w.password);
-        item(6, w.language);
-        item(7, w.language);
+        PutWord(25, w.stop, 4);
+        WriteWriteItemText(3);
+        WriteClockItemText(4);
+        WritePasswordItemText(5, 1);
+        WriteLanguageItemText(6);
+        WriteLanguageItemText(7);
     } else {
-        PutText(25, w.run.substr(0, 3));
-        item(3, w.clear);
-        item(4, w.write);
-        item(5, w.read);
-        item(6, w.set);
-        item(7, w.clock);
-        item(8, w.analog);
-        item(9, w.password);
-        item(10, w.language);
-        item(11, w.initial);
+        PutWord(25, w.run, Language() == Chinese ? 4 : 3);
+        WriteClearItemText(3, 1);
+        WriteWriteItemText(4);
+        WriteReadItemText(5);
+        WriteSetItemText(6);
+        WriteClockItemText(7);
+        WriteAnalogItemText(8);
+        WritePasswordItemText(9, 1);
+        WriteLanguageItemText(10);
+        WriteInitialItemText(11);
     }
 }
 
@@ -219,8 +295,9 @@ void PanelMachine::ShowHomeScreen()
         for (int n = 1; n <= 12; ++n) state(n - 1, host_.IoState('I', n));
         digitsRow(12);
         for (int n = 1; n <= 8; ++n) state(23 + n, host_.IoState('Q', n));
-        if (live) PutText(36, w.run.substr(0, 3));
-        else PutText(36, w.stop.substr(0, 4));
+        // The Chinese run word takes two pairs, cells 36..39, as the stop word does.
+        if (live) PutWord(36, w.run, Language() == Chinese ? 4 : 3);
+        else PutWord(36, w.stop, 4);
         WriteWeekdayLetters(clock.weekday, 41, 42);
         PutTwoDigits(43, clock.hour);
         Put(45, Glyph::Colon);
@@ -269,9 +346,16 @@ void PanelMachine::ShowClockScreen()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
-    const auto title = w.clock.substr(0, 6);
-    PutText(0, title.substr(0, 3));
-    if (title.size() > 3) PutText(4, title.substr(3));
+    // The title stands in cells 0..2 and 4..6; in Chinese one character a side, each
+    // pair next to the gap.
+    if (Language() == Chinese) {
+        PutWord(1, w.clock.substr(0, 3), 2);
+        PutWord(4, w.clock.substr(3, 3), 2);
+    } else {
+        const auto title = w.clock.substr(0, 6);
+        PutText(0, title.substr(0, 3));
+        if (title.size() > 3) PutText(4, title.substr(3));
+    }
     Put(8, LcdGlyphFromChar('V'));
     const std::string version = host_.DeviceText();
     if (host_.IsConnected() && version.size() >= 3) {
@@ -346,7 +430,7 @@ void PanelMachine::StepClockField(bool up)
 void PanelMachine::ShowPasswordScreen()
 {
     Blank(0, LcdCells - 1);
-    PutText(0, WordsFor(Language()).password.substr(0, 11));
+    WritePasswordItemText(0, 0);
     Put(11, Password() > 0 ? Glyph::Mark : Glyph::Placeholder);
     for (int i = 0; i < 4; ++i) {
         int g;
@@ -359,10 +443,9 @@ void PanelMachine::ShowPasswordScreen()
 void PanelMachine::ShowLanguageScreen()
 {
     Blank(0, LcdCells - 1);
-    for (int k = 1; k <= 7; ++k) {
-        const std::string_view name = k == 7 ? ChineseName : Words[static_cast<std::size_t>(k - 1)].ownName;
-        PutText((k - 1) * 12 + 1, name.substr(0, 10));
-    }
+    // Each language by its own name, in its own letters.
+    for (int k = 1; k <= 7; ++k)
+        PutWordIn(k == Chinese, (k - 1) * 12 + 1, Words[static_cast<std::size_t>(k - 1)].ownName, 10);
     // A language outside 1..7 has no line and gets no mark.
     if (Language() >= 1 && Language() <= 7) Put((Language() - 1) * 12 + 11, Glyph::Mark);
 }
@@ -371,30 +454,27 @@ void PanelMachine::ShowRunStopScreen()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
-    const auto word = Running() ? w.stop : w.run;
-    PutText(0, word);
-    PutText(static_cast<int>(word.size()) + 1, w.progWord);
-    PutText(25, w.yes);
-    PutText(37, w.no);
+    const int used = PutWord(0, Running() ? w.stop : w.run, 11);
+    PutWord(used + 1, w.progWord, 11 - used);
+    WriteYesWord(2);
+    WriteNoWord(3);
     Put(Cursor(), s_.m_lcd[LcdBlink] == 1 ? Glyph::FullBlock : Glyph::MenuCursor);
 }
 
 void PanelMachine::ShowClearScreen()
 {
     Blank(0, LcdCells - 1);
-    const auto& w = WordsFor(Language());
-    PutText(0, w.clear);
-    PutText(25, w.yes);
-    PutText(37, w.no);
+    WriteClearItemText(0, 0);
+    WriteYesWord(2);
+    WriteNoWord(3);
 }
 
 void PanelMachine::ShowYesNoScreen()
 {
     Blank(0, 47);
-    const auto& w = WordsFor(Language());
-    PutText(1, w.initial.substr(0, 11));
-    PutText(25, w.ladder.substr(0, 10));
-    PutText(37, w.program.substr(0, 10));
+    WriteInitialItemText(0);
+    WriteLadderChoiceText(2);
+    WriteBlockChoiceText(3);
     if (s_.m_bInitialLadder == 1) {
         s_.m_nLcdCursor = 24;
         Put(35, Glyph::Mark);

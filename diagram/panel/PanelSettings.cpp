@@ -287,8 +287,10 @@ void PanelMachine::ShowAnalogGainOffsetScreen()
         const auto k = static_cast<std::size_t>(first - 1 + i);
         if (captions) {
             Put(base, LcdGlyphFromChar('A'));
-            PutText(base + 2, "GAIN");
-            PutText(base + 13, "OFFSET");
+            // Chinese: gain 增益, offset 偏置, in pairs of the built-in glyphs.
+            const bool chinese = Language() == 7;
+            PutWordIn(chinese, base + 2, chinese ? "增益" : "GAIN", 7);
+            PutWordIn(chinese, base + 13, chinese ? "偏置" : "OFFSET", 8);
         }
         Put(base + 1, DigitGlyph(first + i));
         const int gain = std::clamp(set.m_nAnaGain[k], 0, 999);

@@ -130,6 +130,28 @@ TEST_F(ParamPages, ClockSwitchDateDayIsClampedToTheMonth)
     EXPECT_EQ(Cells(panel.state(), 24, 12), GlyphsOf("ON  23 04.30"));
 }
 
+TEST_F(ParamPages, ClockSwitchWeekdaysAreTheSameLettersInEveryMenuLanguage)
+{
+    // The weekday is read back from its letters when it is committed, in French and in
+    // Chinese as in English; Tuesday's 'T' is no timer reference.
+    for (const int language : {1, 2, 7}) {
+        diagram.m_blockList.Clear();
+        auto& r = test::AddBlock<CRTC>(diagram, "B01");
+        r.m_nMode = 0;
+        r.m_nDayFrom = 1;
+        r.m_nDayTo = 5;
+        diagram.m_settings.m_nLanguage = language;
+        Open();
+        EXPECT_EQ(Cells(panel.state(), 28, 2), GlyphsOf("MO")) << language;
+        EXPECT_EQ(Cells(panel.state(), 40, 2), GlyphsOf("FR")) << language;
+        Keys({PanelKey::Down});
+        ASSERT_EQ(panel.state().m_nLcdCursor, 29) << language;
+        Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Ok});
+        EXPECT_EQ(r.m_nDayFrom, 2) << language;
+        EXPECT_EQ(Cells(panel.state(), 28, 2), GlyphsOf("TU")) << language;
+    }
+}
+
 TEST_F(ParamPages, NoBlockGivesABlankPage)
 {
     Open();

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace dorvik {
@@ -142,6 +144,23 @@ TEST_F(PanelView, PicturesMatchTheScreensAndHostileCellsPaintSafely)
     machine.state().m_nMenuTopLine = 99;
     const QImage hostile = widget.render();
     EXPECT_FALSE(hostile.isNull());
+}
+
+TEST_F(PanelView, ChineseMenuWordsDrawTheirBuiltinGlyphsOnlyWithTheGlyphTable)
+{
+    diagram.m_settings.m_nLanguage = 7;
+    QTest::keyClick(&widget, Qt::Key_Escape);
+    const PanelGeometry g = Geometry();
+    // Without the glyph table (no font file) the pairs draw nothing.
+    const QImage bare = widget.render();
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(InkIn(bare, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
+    // With it, 程序 on line 0 fills cells 1..4 and nothing beyond.
+    std::vector<PanelGlyph16> table(96);
+    for (auto& glyph : table) glyph.fill(0xFF);
+    widget.setBuiltinGlyphs(table);
+    const QImage menu = widget.render();
+    for (int c = 1; c <= 4; ++c) EXPECT_GT(InkIn(menu, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
+    for (int c = 5; c <= 10; ++c) EXPECT_EQ(InkIn(menu, g.lcdCells[static_cast<std::size_t>(c)]), 0) << c;
 }
 
 TEST_F(PanelView, ALiveParameterPageFollowsTheRunningValuesBeforeEachPaint)
