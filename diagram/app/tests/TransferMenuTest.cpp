@@ -169,3 +169,16 @@ TEST_F(TransferMenu, RunReadsTheRelaysProgramFirstWhenAskedAndMonitorsIt)
     EXPECT_EQ(ProgramText(child().Document()), written);
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
 }
+
+TEST_F(TransferMenu, ReadFromARunningRelayMonitorsIt)
+{
+    relay.with([](relaytest::RelayDevice& d) { d.state.running = true; });
+    messages.shown.clear();
+    messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
+    trigger(cmd::DeviceRead);
+    DiagramView& v = child().View();
+    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_FALSE(v.m_bUploading);
+    EXPECT_EQ(ProgramText(child().Document()), written);   // the diagram as it was
+    EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
+}
