@@ -105,54 +105,48 @@ void PanelMachine::ReadFieldValue(std::string_view name, int channel, std::span<
         std::fill(out.begin(), out.end(), DigitGlyph(0));
         // Gain and offset exist for channels 1 to 4 only; the other channels show their
         // voltage unscaled.
-        double gain = 1.0, offset = 0.0;
+        long long gain = 1, offset = 0;
         if (channel >= 1 && channel <= 4) {
             const auto k = static_cast<std::size_t>(channel - 1);
             gain = d_.m_settings.m_nAnaGain[k];
             offset = d_.m_settings.m_nAnaOffsetSign[k] ? d_.m_settings.m_nAnaOffset[k] : -d_.m_settings.m_nAnaOffset[k];
         }
-        double v = gain * AnalogVolts(channel) + offset;
-        if (!std::isfinite(v)) v = 0.0;
-        if (v > 9999.9) v = 9999;
+        // The value in hundredths, counted in whole numbers: an input is known to the
+        // hundredth of a volt (as the panels set it and the A row shows it), and gain and
+        // offset are whole numbers. In floats 0.08 V x 125 is 9.9999998, which would take
+        // the format below 10 and then round to a number that format cannot show.
+        double volts = AnalogVolts(channel);
+        if (!std::isfinite(volts)) volts = 0.0;
+        const long long hundredths =
+            gain * std::llround(std::clamp(volts, -1.0e6, 1.0e6) * 100.0) + offset * 100;
+        // Each format rounds to its own precision first; a value that rounds up to the
+        // next format's range shows in that format (9.996 as 10.0, 99.95 as 0100).
         const auto set = [&](std::size_t i, int g) { out[i] = g; };
-        if (v < 0 && v > -10) {
-            const long long t = std::llround(-v * 10);
+        if (hundredths < 0) {
+            const long long magnitude = -hundredths;
             set(0, Glyph::Minus);
-            set(1, DigitGlyph(static_cast<int>(t / 10 % 10)));
-            set(2, Glyph::Point);
-            set(3, DigitGlyph(static_cast<int>(t % 10)));
-        } else if (v <= -10 && v > -100) {
-            const long long t = std::llround(-v);
-            set(0, Glyph::Minus);
-            set(1, DigitGlyph(0));
-            set(2, DigitGlyph(static_cast<int>(t / 10 % 10)));
-            set(3, DigitGlyph(static_cast<int>(t % 10)));
-        } else if (v <= -100) {
-            set(0, Glyph::Minus);
-        } else if (v < 10) {
-            const long long t = static_cast<long long>(v * 1000 + 5) / 10;
-            set(0, DigitGlyph(static_cast<int>(t / 100 % 10)));
+            if (const long long tenths = (magnitude + 5) / 10; tenths < 100) {
+                set(1, DigitGlyph(static_cast<int>(tenths / 10)));
+                set(2, Glyph::Point);
+                set(3, DigitGlyph(static_cast<int>(tenths % 10)));
+            } else if (const long long units = (magnitude + 50) / 100; units < 100) {
+                Digits(units, out.last(2));
+            }
+            // Beyond -99.5: '-' and three zeros.
+            return;
+        }
+        if (hundredths < 1000) {
+            set(0, DigitGlyph(static_cast<int>(hundredths / 100)));
             set(1, Glyph::Point);
-            set(2, DigitGlyph(static_cast<int>(t / 10 % 10)));
-            set(3, DigitGlyph(static_cast<int>(t % 10)));
-        } else if (v == 10) {
-            set(0, DigitGlyph(1));
+            Digits(hundredths % 100, out.last(2));
+        } else if (const long long tenths = (hundredths + 5) / 10; tenths < 1000) {
+            Digits(tenths / 10, out.first(2));
             set(2, Glyph::Point);
-        } else if (v < 100) {
-            const long long t = static_cast<long long>(v * 100 + 5) / 10;
-            set(0, DigitGlyph(static_cast<int>(t / 100 % 10)));
-            set(1, DigitGlyph(static_cast<int>(t / 10 % 10)));
-            set(2, Glyph::Point);
-            set(3, DigitGlyph(static_cast<int>(t % 10)));
-        } else if (v == 100) {
-            set(1, DigitGlyph(1));
-        } else if (v < 1000) {
-            const long long t = static_cast<long long>(v * 10 + 5) / 10;
-            Digits(t, out.last(3));
-        } else if (v == 1000) {
-            set(0, DigitGlyph(1));
+            set(3, DigitGlyph(static_cast<int>(tenths % 10)));
+        } else if (const long long units = (hundredths + 50) / 100; units < 1000) {
+            Digits(units, out.last(3));
         } else {
-            Digits(static_cast<long long>(v + 0.5), out);
+            Digits(std::min(units, 9999LL), out);
         }
         return;
     }

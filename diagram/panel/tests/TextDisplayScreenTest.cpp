@@ -140,6 +140,64 @@ TEST_F(TextDisplay, AnalogFieldValues)
     }
 }
 
+// The scaled values next to a change of format, with inputs as the panels set them: the
+// sliders and spin boxes give position x 0.01 in single precision, the knobs of the
+// panel view step there with their own arithmetic (0.08 V is 0.0799999982 either way).
+// Gains are whole numbers 0..999 and offsets -50..50. A value is rounded to the
+// precision of its format first, so a value that rounds up to 10, 100 or 1000 shows in
+// the next format with its leading digit.
+TEST_F(TextDisplay, AnalogFieldFormatBoundariesWithPanelVolts)
+{
+    const auto knobVolts = [&](int position) {
+        // Units, tenths, hundredths: the step cell cycles 0 -> 2 -> 3 with button 0.
+        diagram.m_fAnalog[0] = 0.0f;
+        panel.state().m_nAnaStepCell[0] = 0;
+        for (int i = 0; i < position / 100; ++i) panel.AnalogButton(0, 2);
+        panel.AnalogButton(0, 0);
+        for (int i = 0; i < position / 10 % 10; ++i) panel.AnalogButton(0, 2);
+        panel.AnalogButton(0, 0);
+        for (int i = 0; i < position % 10; ++i) panel.AnalogButton(0, 2);
+        return diagram.m_fAnalog[0];
+    };
+    const auto shown = [&](float volts, int gain, int offset) {
+        diagram.m_fAnalog[0] = volts;
+        diagram.m_settings.m_nAnaGain[0] = gain;
+        diagram.m_settings.m_nAnaOffset[0] = offset < 0 ? -offset : offset;
+        diagram.m_settings.m_nAnaOffsetSign[0] = offset >= 0 ? 1 : 0;
+        std::array<int, 4> out{};
+        panel.ReadFieldValue("A", 1, out);
+        return std::vector<int>(out.begin(), out.end());
+    };
+    // The scaled value in hundredths and what the field shows for it.
+    struct Case { int hundredths; const char* text; };
+    const Case cases[] = {
+        {999, "9.99"},      {1000, "10.0"},     {1004, "10.0"},    {1005, "10.1"},
+        {9994, "99.9"},     {9995, "0100"},     {9999, "0100"},    {10000, "0100"},   {10049, "0100"},
+        {10050, "0101"},    {99949, "0999"},    {99950, "1000"},   {99999, "1000"},   {100000, "1000"},
+        {100049, "1000"},   {100050, "1001"},   {-991, "-9.9"},    {-995, "-010"},    {-1000, "-010"},
+        {-1049, "-010"},    {-1050, "-011"},
+    };
+    for (const Case& c : cases) {
+        int pairs = 0;
+        for (const int offset : {0, 5, -5, 50, -50}) {
+            const int product = c.hundredths - offset * 100;   // gain x position
+            if (product <= 0) continue;
+            for (int gain = 1; gain <= 999; ++gain) {
+                if (product % gain != 0 || product / gain > 999) continue;
+                const int position = product / gain;
+                ++pairs;
+                const float slider = static_cast<float>(position) * 0.01f;
+                EXPECT_EQ(shown(slider, gain, offset), GlyphsOf(c.text))
+                    << "slider " << position << " x" << gain << " offset " << offset;
+                const float knob = knobVolts(position);
+                EXPECT_EQ(shown(knob, gain, offset), GlyphsOf(c.text))
+                    << "knob " << position << " x" << gain << " offset " << offset;
+            }
+        }
+        EXPECT_GT(pairs, 0) << c.text << ": no gain and position give " << c.hundredths;
+    }
+}
+
 TEST_F(TextDisplay, FormatLcdNumber)
 {
     std::array<int, 6> out{};
