@@ -32,10 +32,11 @@ bool Falling(int prev, int now) { return prev != 0 && now == 0; }
 
 } // namespace
 
-ClockReading DiagramSimulation::ClockFor(int /*mode*/) const
+ClockReading DiagramSimulation::ClockFor(int mode) const
 {
-    // Every mode reads one clock: the relay's while the link is up, else the PC's.
-    if (m_bConnected && m_pRelayClock) return *m_pRelayClock;
+    // The daily window (mode 0) always reads the PC's clock; the weekly and date windows
+    // read the relay's while the link is up, else the PC's.
+    if (mode != 0 && m_bConnected && m_pRelayClock) return *m_pRelayClock;
     return clock_.Now();
 }
 

@@ -272,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockSwitchMidnight,
 
 TEST(ClockSwitch, WeeklyAndDateWindowsAndTheRelayClockWhileConnected)
 {
+    // B01 weekly and B02 dates read the relay's clock while connected; B05, a daily
+    // window, always reads the PC's.
     SimFixture f;
     f.Add(14, "High01");
     f.Add(2, "I01");
@@ -291,10 +293,16 @@ TEST(ClockSwitch, WeeklyAndDateWindowsAndTheRelayClockWhileConnected)
     auto& off = f.Add<CRTC>(22, "B04", 0); // enable linked but off
     off.m_nOnHour = 0;
     off.m_nOffHour = 23;
+    auto& daily = f.Add<CRTC>(22, "B05", 0); // every day from 23:00 to 06:00
+    daily.m_nDayFrom = 0;
+    daily.m_nDayTo = 0;
+    daily.m_nOnHour = 23;
+    daily.m_nOffHour = 6;
     f.Link("High01", "B01", 1);
     f.Link("High01", "B02", 1);
     f.Link("High01", "B03", 1);
     f.Link("I01", "B04", 1);
+    f.Link("High01", "B05", 1);
     (void)same;
     f.clock.now = {26, 12, 31, 6, 23, 59};
     f.Start();
@@ -303,11 +311,13 @@ TEST(ClockSwitch, WeeklyAndDateWindowsAndTheRelayClockWhileConnected)
     EXPECT_EQ(f.Value("B02"), 1);
     EXPECT_EQ(f.Value("B03"), 0);
     EXPECT_EQ(f.Value("B04"), 0);
+    EXPECT_EQ(f.Value("B05"), 1);
     // Midnight into the new year: still inside both windows.
     f.clock.now = {27, 1, 1, 0, 0, 0};
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 1);
     EXPECT_EQ(f.Value("B02"), 1);
+    EXPECT_EQ(f.Value("B05"), 1);
     // Connected, the relay's clock counts: Wednesday noon, a date outside the window.
     const ClockReading relay{27, 3, 3, 3, 12, 0};
     f.sim.m_pRelayClock = &relay;
@@ -315,6 +325,13 @@ TEST(ClockSwitch, WeeklyAndDateWindowsAndTheRelayClockWhileConnected)
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 0);
     EXPECT_EQ(f.Value("B02"), 0);
+    EXPECT_EQ(f.Value("B05"), 1) << "the daily window follows the PC's clock, connected or not";
+    // ... and only the PC's: past 06:00 on the PC it ends, whatever the relay's says.
+    f.clock.now = {27, 1, 1, 0, 6, 0};
+    const ClockReading relayNight{27, 3, 3, 3, 23, 30};
+    f.sim.m_pRelayClock = &relayNight;
+    f.Scan();
+    EXPECT_EQ(f.Value("B05"), 0);
 }
 
 TEST(Comparator, ModesCompareVoltsWithTolerance)
