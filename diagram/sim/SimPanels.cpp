@@ -22,6 +22,11 @@ const char* const LampOff = "background:#404040;border:1px solid #202020;";
 const char* const ButtonOn = "background:#30c030;";
 const char* const ButtonOff = "";
 
+// The captions of the I/O panel's groups that the other panels do not share.
+constexpr int StrSimXInputs = 40258;
+constexpr int StrSimNMarkers = 40259;
+constexpr int StrSimYOutputs = 40260;
+
 QString Hex(int n) { return QString::number(n, 16).toUpper(); }
 
 void SetLit(QPushButton* b, bool on) { b->setStyleSheet(on ? ButtonOn : ButtonOff); }
@@ -82,24 +87,27 @@ SimIoPanel::SimIoPanel(DiagramSimulation& sim, int modelCode, const platform::St
         layout->addWidget(box);
     };
     row(StrSimInputs, inputs_, QStringLiteral("I"), &SimIoPanelModel::ClickInput);
-    row(StrSimInputs, xs_, QStringLiteral("X"), &SimIoPanelModel::ClickX);
+    row(StrSimXInputs, xs_, QStringLiteral("X"), &SimIoPanelModel::ClickX);
     row(StrSimMarkers, markers_, QStringLiteral("M"), &SimIoPanelModel::ClickMarker);
-    row(StrSimMarkers, nmarkers_, QStringLiteral("N"), &SimIoPanelModel::ClickNMarker);
-    auto* box = new QGroupBox(Text(StrSimOutputs), this);
-    auto* grid = new QGridLayout(box);
-    grid->setSpacing(2);
-    const auto lamps = [box, grid](auto& list, const QString& prefix, int gridRow) {
+    row(StrSimNMarkers, nmarkers_, QStringLiteral("N"), &SimIoPanelModel::ClickNMarker);
+    // Each lamp with its own output's name centred above it.
+    const auto lamps = [this, layout](int title, auto& list, const QString& prefix) {
+        auto* box = new QGroupBox(Text(title), this);
+        auto* grid = new QGridLayout(box);
+        grid->setSpacing(2);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            auto* caption = new QLabel(prefix + Hex(static_cast<int>(i) + 1), box);
+            const int column = static_cast<int>(i);
+            auto* caption = new QLabel(prefix + Hex(column + 1), box);
+            caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
             list[i] = new QLabel(box);
             list[i]->setFixedSize(14, 14);
-            grid->addWidget(caption, gridRow, static_cast<int>(i) * 2);
-            grid->addWidget(list[i], gridRow, static_cast<int>(i) * 2 + 1);
+            grid->addWidget(caption, 0, column, Qt::AlignHCenter | Qt::AlignBottom);
+            grid->addWidget(list[i], 1, column, Qt::AlignHCenter | Qt::AlignTop);
         }
+        layout->addWidget(box);
     };
-    lamps(outputs_, QStringLiteral("Q"), 0);
-    lamps(youts_, QStringLiteral("Y"), 1);
-    layout->addWidget(box);
+    lamps(StrSimOutputs, outputs_, QStringLiteral("Q"));
+    lamps(StrSimYOutputs, youts_, QStringLiteral("Y"));
     Refresh();
 }
 

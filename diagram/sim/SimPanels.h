@@ -43,7 +43,9 @@ public:
     QPushButton* InputButton(int n) const { return inputs_[static_cast<std::size_t>(n - 1)]; }
     QPushButton* XButton(int n) const { return xs_[static_cast<std::size_t>(n - 1)]; }
     QPushButton* MarkerButton(int n) const { return markers_[static_cast<std::size_t>(n - 1)]; }
+    QPushButton* NMarkerButton(int n) const { return nmarkers_[static_cast<std::size_t>(n - 1)]; }
     QLabel* OutputLamp(int n) const { return outputs_[static_cast<std::size_t>(n - 1)]; }
+    QLabel* YLamp(int n) const { return youts_[static_cast<std::size_t>(n - 1)]; }
 
 private:
     DiagramSimulation& sim_;

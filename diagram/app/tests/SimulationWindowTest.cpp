@@ -6,14 +6,23 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/PinLayout.h"
 #include "diagram/view/DiagramWindow.h"
+#include "platform/StringTable.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string_view>
 
 using namespace dorvik;
 
@@ -233,4 +242,85 @@ TEST_F(ShellFixture, TheViewsBlockClicksReachTheSimulation)
     ASSERT_NE(sim->ValueDialog(), nullptr);
     input.CloseValueDialog();
     EXPECT_EQ(sim->ValueDialog(), nullptr);
+}
+
+namespace {
+
+// Where a label's text is drawn, in the coordinates of `top`.
+QRect TextRect(const QLabel* label, const QWidget* top)
+{
+    const QFontMetrics fm(label->font());
+    const QRect r = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                        QSize(fm.horizontalAdvance(label->text()), fm.height()), label->contentsRect());
+    return QRect(label->mapTo(top, r.topLeft()), r.size());
+}
+
+QRect RectIn(const QWidget* w, const QWidget* top) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); }
+
+// The squared distance between two rectangles (0 when they touch or overlap).
+int Distance(const QRect& a, const QRect& b)
+{
+    const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return dx * dx + dy * dy;
+}
+
+QString GroupTitle(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (const auto* box = qobject_cast<const QGroupBox*>(p)) return box->title();
+    return {};
+}
+
+} // namespace
+
+TEST_F(ShellFixture, TheIoPanelCaptionsEachGroupAndEachLampWithItsOwnName)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
+    frame.action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_NE(sim, nullptr);
+    const std::filesystem::path dir = std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources" / "dorvik";
+    for (const char* language : {"en", "zh-CN", "zh-TW"}) {
+        platform::StringTable strings;
+        ASSERT_TRUE(strings.loadFile(dir / (std::string("strings-") + language + ".txt"))) << language;
+        SimIoPanel panel(sim->Simulation(), 16, strings, nullptr);
+        panel.show();
+
+        // Six groups, six captions: inputs, expansion inputs, outputs, expansion outputs,
+        // markers, N markers.
+        const QString titles[] = {GroupTitle(panel.InputButton(1)), GroupTitle(panel.XButton(1)),
+                                  GroupTitle(panel.OutputLamp(1)),  GroupTitle(panel.YLamp(1)),
+                                  GroupTitle(panel.MarkerButton(1)), GroupTitle(panel.NMarkerButton(1))};
+        EXPECT_EQ(std::set<QString>(std::begin(titles), std::end(titles)).size(), 6u) << language;
+        for (const QString& t : titles) EXPECT_FALSE(t.trimmed().isEmpty()) << language;
+        if (std::string_view(language) == "en") {
+            const QStringList english{QStringLiteral("Inputs (I)"), QStringLiteral("Expansion inputs (X)"),
+                                      QStringLiteral("Outputs (Q)"), QStringLiteral("Expansion outputs (Y)"),
+                                      QStringLiteral("Markers (M)"), QStringLiteral("N markers (N)")};
+            EXPECT_EQ(QStringList(std::begin(titles), std::end(titles)), english);
+        }
+
+        // Every lamp has its own output's caption nearer than any other caption.
+        std::map<QString, QRect> captions;
+        for (const QLabel* label : panel.findChildren<QLabel*>())
+            if (!label->text().isEmpty()) captions[label->text()] = TextRect(label, &panel);
+        for (const auto& [prefix, count] : {std::pair{QStringLiteral("Q"), 8}, std::pair{QStringLiteral("Y"), 12}}) {
+            for (int n = 1; n <= count; ++n) {
+                const QString own = prefix + QString::number(n, 16).toUpper();
+                const QLabel* lamp = prefix == QStringLiteral("Q") ? panel.OutputLamp(n) : panel.YLamp(n);
+                const QRect at = RectIn(lamp, &panel);
+                ASSERT_EQ(captions.count(own), 1u) << language << " " << own.toStdString();
+                const int ownDistance = Distance(at, captions[own]);
+                for (const auto& [text, rect] : captions) {
+                    if (text == own) continue;
+                    EXPECT_LT(ownDistance, Distance(at, rect))
+                        << language << ": lamp " << own.toStdString() << " reads as " << text.toStdString();
+                }
+            }
+        }
+    }
 }
