@@ -18,6 +18,7 @@
 #include "relaylink/DeviceCommand.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -188,8 +189,6 @@ void PanelController::OnPanelView()
     if (sim.IoPanel()) sim.IoPanel()->hide();
     sim.CloseValueDialog();
     if (sim.SliderPanel()) sim.SliderPanel()->hide();
-    if (sim.FrequencyPanel()) sim.FrequencyPanel()->show();
-    else if (sim.IsSimulating()) sim.OnPanelCommand(cmd::SimHsFreqPanel);
     // The edit bar and the palettes go while the panel shows.
     frame_.m_bShowEditBar = false;
     frame_.HidePalettes();
@@ -210,10 +209,26 @@ void PanelController::OnPanelView()
         widget_->installEventFilter(this);
     }
     child_.ShowFace(face_);
+    // The frequency panel comes beside the relay's picture, clear of its LCD and keys.
+    if (HsFreqPanel* freq = sim.FrequencyPanel()) {
+        freq->show();
+        sim.KeepClearOfPanelFace(freq);
+    } else if (sim.IsSimulating()) {
+        sim.OnPanelCommand(cmd::SimHsFreqPanel);
+    }
     widget_->setFocus();
     machine_.EnterPanel();
     widget_->refresh();
     frame_.UpdateCommands();
+}
+
+QRect PanelController::LcdAndKeysOnScreen() const
+{
+    if (!widget_ || !child_.View().m_bPanelMode || !widget_->isVisible()) return {};
+    // A face just shown may not have its place in the window yet.
+    if (QLayout* layout = child_.widget() ? child_.widget()->layout() : nullptr) layout->activate();
+    const QRect r = widget_->lcdAndKeysRect();
+    return QRect(widget_->mapToGlobal(r.topLeft()), r.size());
 }
 
 void PanelController::OnDiagramView()

@@ -66,6 +66,10 @@ public:
     // The analog channel dialog ended with OK: a shown gain/offset screen follows.
     void OnAnalogChannelsChanged();
 
+    // Where the shown panel's LCD and keys are on the screen; empty while the window
+    // shows the diagram.
+    QRect LcdAndKeysOnScreen() const;
+
     PanelMachine& Machine() { return machine_; }
     PanelWidget* Widget() const { return widget_; }
     QTimer* Timer(PanelTimer timer) const;

@@ -1,13 +1,31 @@
 #include "diagram/app/SimulationController.h"
 
+#include "diagram/app/PanelController.h"
+#include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
+#include "diagram/sim/SimPanelPlacement.h"
 #include "diagram/view/DiagramWindow.h"
 
-#include "diagram/model/BlockClasses.h"
-
+#include <QScreen>
 #include <QTimer>
 
+#include <vector>
+
 namespace dorvik {
+
+namespace {
+
+WindowBox BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// A panel window's outer rectangle while it is shown.
+const WindowBox* ShownBox(const QWidget* panel, WindowBox& box)
+{
+    if (!panel || !panel->isVisible()) return nullptr;
+    box = BoxOf(panel->frameGeometry());
+    return &box;
+}
+
+} // namespace
 
 SimulationController::SimulationController(DiagramWindow& child, const platform::StringTable& strings)
     : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, clock_, *this)
@@ -141,11 +159,17 @@ void SimulationController::OnPanelCommand(int command)
 {
     const SimPanelContext c = Context();
     QWidget* parent = &child_;
-    const auto toggle = [this, parent](auto& pointer, auto make) {
+    const auto toggle = [this, parent, command, c](auto& pointer, auto make) {
         if (!pointer) {
             pointer = make(parent);
             Wire(pointer);
-            pointer->show();
+            Place(command, pointer);
+            // The panel view has the inputs on the relay's picture. A window shown has
+            // its frame: placed again, its place counts the frame.
+            if (command != cmd::SimIoPanel || !c.panelMode) {
+                pointer->show();
+                Place(command, pointer);
+            }
         } else if (pointer->isVisible()) {
             delete pointer.data();
         } else {
@@ -184,6 +208,56 @@ void SimulationController::OnPanelCommand(int command)
         Repaint();
     };
     if (onPanelsChanged) onPanelsChanged();
+}
+
+void SimulationController::Place(int command, QWidget* panel)
+{
+    panel->adjustSize();
+    const QScreen* screen = child_.screen();
+    if (!screen) return;
+    const WindowBox full = BoxOf(screen->geometry());
+    const WindowBox area = BoxOf(screen->availableGeometry());
+    const QWidget* face = child_.widget() ? child_.widget() : &child_;
+    const WindowBox view = BoxOf(QRect(face->mapToGlobal(QPoint(0, 0)), face->size()));
+    const QSize size = panel->frameGeometry().size();
+    WindowBox other;
+    WindowBox box;
+    // The panels that share a place: the one made now keeps clear of the other.
+    std::vector<WindowBox> avoid;
+    switch (command) {
+    case cmd::SimIoPanel:
+    case cmd::SimHsFreqPanel:
+        box = PlaceAtScreenPoint(size.width(), size.height(), full, area);
+        if (ShownBox(command == cmd::SimIoPanel ? static_cast<QWidget*>(freq_) : io_, other)) avoid.push_back(other);
+        break;
+    case cmd::AnalogSliders:
+    case cmd::SimAnalogPanel:
+        box = PlaceBesideView(size.width(), size.height(), view,
+                              ShownBox(command == cmd::AnalogSliders ? static_cast<QWidget*>(analog_) : sliders_, other),
+                              area);
+        break;
+    case cmd::SimLinkPanel: box = PlaceAtViewRightEdge(size.width(), size.height(), view, area); break;
+    default: return;
+    }
+    // In the panel view no panel covers the relay's LCD and keys.
+    if (const PanelController* p = PanelController::Find(child_)) {
+        const QRect lcd = p->LcdAndKeysOnScreen();
+        if (!lcd.isEmpty()) avoid.push_back(BoxOf(lcd));
+    }
+    box = KeepClearOf(box, avoid, area);
+    panel->move(box.x, box.y);
+}
+
+void SimulationController::KeepClearOfPanelFace(QWidget* panel)
+{
+    const PanelController* p = PanelController::Find(child_);
+    const QScreen* screen = child_.screen();
+    if (!panel || !p || !screen) return;
+    const QRect lcd = p->LcdAndKeysOnScreen();
+    if (lcd.isEmpty()) return;
+    const WindowBox avoid[] = {BoxOf(lcd)};
+    const WindowBox box = KeepClearOf(BoxOf(panel->frameGeometry()), avoid, BoxOf(screen->availableGeometry()));
+    panel->move(box.x, box.y);
 }
 
 void SimulationController::OperandSwitched(char kind, int n, int value)

@@ -66,6 +66,8 @@ public:
     QTimer* Timer(int id) const;
     // Every simulation panel's window goes.
     void DestroyPanels();
+    // A shown panel that covers the LCD or the keys of the panel view moves clear of them.
+    void KeepClearOfPanelFace(QWidget* panel);
 
     // Called after a start or stop, for the status bar, the bars and the commands.
     std::function<void(bool simulating)> onStateChanged;
@@ -82,6 +84,8 @@ private:
     void Repaint();
     void RefreshPanels();
     void Wire(SimPanelBase* panel);
+    // A panel window made now comes to its place (the command that made it says which).
+    void Place(int command, QWidget* panel);
 
     DiagramWindow& child_;
     const platform::StringTable& strings_;

@@ -18,6 +18,19 @@ PanelGeometry PanelWidget::geometry() const
     return LayoutPanel(host_.ModelCode(), host_.IsSimulating() || host_.IsMonitoring(), CanvasWidth, CanvasHeight);
 }
 
+QRect PanelWidget::lcdAndKeysRect() const
+{
+    const PanelGeometry g = geometry();
+    QRect r;
+    for (std::size_t i = 0; i < 48; ++i) {
+        const PanelRect& c = g.lcdCells[i];
+        r |= QRect(c.left, c.top, c.width(), c.height());
+    }
+    for (const PanelPolygon& key : g.keys)
+        for (const PanelPoint& p : key) r |= QRect(p.x, p.y, 1, 1);
+    return r;
+}
+
 PanelPaintModel PanelWidget::paintModel() const
 {
     PanelPaintModel m = BuildPanelPaintModel(machine_, host_, diagram_, CanvasWidth, CanvasHeight);

@@ -24,6 +24,9 @@ public:
     QSize sizeHint() const override { return {CanvasWidth, CanvasHeight}; }
 
     PanelPaintModel paintModel() const;
+    // Where the LCD and the eight keys lie, in the widget's pixels: what a window beside
+    // the panel must leave in sight.
+    QRect lcdAndKeysRect() const;
     // Draws the panel as it is now into an image of the canvas size.
     QImage render() const;
     // The blink timer's tick (timer 10, which the window runs).

@@ -1,10 +1,13 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/PanelController.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/PinLayout.h"
+#include "diagram/panel/PanelGeometry.h"
+#include "diagram/panel/PanelWidget.h"
 #include "diagram/view/DiagramWindow.h"
 #include "platform/StringTable.h"
 
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
@@ -242,6 +246,102 @@ TEST_F(ShellFixture, TheViewsBlockClicksReachTheSimulation)
     ASSERT_NE(sim->ValueDialog(), nullptr);
     input.CloseValueDialog();
     EXPECT_EQ(sim->ValueDialog(), nullptr);
+}
+
+namespace {
+
+QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+} // namespace
+
+TEST_F(ShellFixture, SimulationPanelsOpenAtTheirPlacesOnTheScreen)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    child.Document().m_nModelCode = 48; // wide, base analog inputs and data links
+    frame.UpdateCommands();
+    frame.action(cmd::Simulation)->trigger();
+    frame.action(cmd::SimLinkPanel)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_TRUE(sim && sim->IoPanel() && sim->SliderPanel() && sim->UpperAnalogPanel() && sim->LinkPanel());
+    const QRect screen = child.screen()->geometry();
+    const QRect area = child.screen()->availableGeometry();
+    const QRect view = ScreenRectOf(child.widget());
+    const QRect io = sim->IoPanel()->frameGeometry();
+    const QRect sliders = sim->SliderPanel()->frameGeometry();
+    const QRect upper = sim->UpperAnalogPanel()->frameGeometry();
+    const QRect bits = sim->LinkPanel()->frameGeometry();
+    for (const QRect& r : {io, sliders, upper, bits}) EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y();
+
+    // The I/O panel at (2, 200) of the screen, moved up only as far as the screen needs.
+    EXPECT_EQ(io.left(), screen.left() + 2);
+    EXPECT_EQ(io.top(), std::min(screen.top() + 200, area.bottom() + 1 - io.height()));
+    // The analog panels beside the view's right edge, the second below the first.
+    EXPECT_EQ(sliders.left(), std::min(view.right() + 1, area.right() + 1 - sliders.width()));
+    EXPECT_EQ(sliders.top(), view.top());
+    EXPECT_EQ(upper.left(), std::min(view.right() + 1, area.right() + 1 - upper.width()));
+    EXPECT_EQ(upper.top(), sliders.bottom() + 1);
+    EXPECT_FALSE(upper.intersects(sliders));
+    // The link-bit panel: its right edge on the view's, 200 pixels down.
+    EXPECT_EQ(bits.right(), view.right());
+    EXPECT_EQ(bits.top(), view.top() + 200);
+
+    // The frequency panel shares the I/O panel's place and keeps clear of it.
+    frame.action(cmd::SimHsFreqPanel)->trigger();
+    ASSERT_TRUE(sim->FrequencyPanel() && sim->FrequencyPanel()->isVisible());
+    EXPECT_FALSE(sim->FrequencyPanel()->frameGeometry().intersects(io));
+    EXPECT_TRUE(area.contains(sim->FrequencyPanel()->frameGeometry()));
+}
+
+TEST_F(ShellFixture, InThePanelViewTheFrequencyPanelLeavesTheLcdAndKeysInSight)
+{
+    answer = 4; // model code 16: the wide panel
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    const auto lcdAndKeys = [&](const PanelController& panel) {
+        const PanelGeometry g = LayoutPanel(child.Document().m_nModelCode, true, PanelWidget::CanvasWidth,
+                                            PanelWidget::CanvasHeight);
+        QRect r;
+        for (std::size_t i = 0; i < 48; ++i)
+            r |= QRect(g.lcdCells[i].left, g.lcdCells[i].top, g.lcdCells[i].width(), g.lcdCells[i].height());
+        for (const PanelPolygon& key : g.keys)
+            for (const PanelPoint& p : key) r |= QRect(p.x, p.y, 1, 1);
+        return QRect(panel.Widget()->mapToGlobal(r.topLeft()), r.size());
+    };
+    struct Case { const char* how; bool simulateFirst; };
+    for (const Case c : {Case{"the simulation starts in the panel view", false},
+                         Case{"the panel view opens on a running simulation", true}}) {
+        if (c.simulateFirst) {
+            frame.action(cmd::Simulation)->trigger();
+            frame.action(cmd::SimHsFreqPanel)->trigger();   // opened in the diagram view
+            frame.action(cmd::PanelView)->trigger();
+        } else {
+            frame.action(cmd::PanelView)->trigger();
+            frame.action(cmd::Simulation)->trigger();
+        }
+        SimulationController* sim = SimulationController::Find(child);
+        PanelController* panel = PanelController::Find(child);
+        ASSERT_TRUE(sim && panel && child.View().m_bPanelMode) << c.how;
+        ASSERT_TRUE(sim->FrequencyPanel() && sim->FrequencyPanel()->isVisible()) << c.how;
+        const QRect lcd = lcdAndKeys(*panel);
+        const QRect freq = sim->FrequencyPanel()->frameGeometry();
+        // Where the panel's own place is, it would cover them on this screen.
+        const QRect at200(child.screen()->geometry().topLeft() + QPoint(2, 200), freq.size());
+        ASSERT_TRUE(at200.intersects(lcd)) << c.how;
+        EXPECT_FALSE(freq.intersects(lcd)) << c.how;
+        EXPECT_TRUE(child.screen()->availableGeometry().contains(freq)) << c.how;
+        EXPECT_FALSE(sim->IoPanel() && sim->IoPanel()->isVisible()) << c.how;
+
+        frame.action(cmd::Simulation)->trigger();
+        messages.answers = {platform::MessageAnswer::Cancel};
+        frame.action(cmd::DiagramView)->trigger();
+        ASSERT_FALSE(child.View().m_bPanelMode);
+    }
 }
 
 namespace {

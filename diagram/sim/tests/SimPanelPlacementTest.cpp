@@ -1,0 +1,61 @@
+#include "diagram/sim/SimPanelPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace dorvik {
+namespace {
+
+const WindowBox Screen{0, 0, 1280, 1024};
+// A second screen to the right, with a task bar of 40 pixels along its bottom.
+const WindowBox RightScreen{1280, 0, 1024, 768};
+const WindowBox RightArea{1280, 0, 1024, 728};
+
+TEST(SimPanelPlacement, PanelsComeWhereTheirPlacesAreAndStayOnTheScreen)
+{
+    // I/O and frequency panels: (2, 200) of the screen the window is on.
+    EXPECT_EQ(PlaceAtScreenPoint(400, 300, Screen, Screen), (WindowBox{2, 200, 400, 300}));
+    EXPECT_EQ(PlaceAtScreenPoint(400, 300, RightScreen, RightArea), (WindowBox{1282, 200, 400, 300}));
+    // Taller than what is left below 200: pushed up, never above the screen's top.
+    EXPECT_EQ(PlaceAtScreenPoint(400, 600, RightScreen, RightArea), (WindowBox{1282, 128, 400, 600}));
+    EXPECT_EQ(PlaceAtScreenPoint(400, 900, RightScreen, RightArea), (WindowBox{1282, 0, 400, 728}));
+
+    // Analog panels: beside the view's right edge, the second below the first.
+    const WindowBox view{100, 80, 700, 500};
+    const WindowBox first = PlaceBesideView(300, 150, view, nullptr, Screen);
+    EXPECT_EQ(first, (WindowBox{800, 80, 300, 150}));
+    EXPECT_EQ(PlaceBesideView(300, 150, view, &first, Screen), (WindowBox{800, 230, 300, 150}));
+    // A view that reaches the screen's right edge: the panel comes over its right part.
+    const WindowBox wideView{0, 60, 1280, 900};
+    EXPECT_EQ(PlaceBesideView(300, 150, wideView, nullptr, Screen), (WindowBox{980, 60, 300, 150}));
+
+    // Link-bit panel: right edge on the view's right edge, 200 pixels down.
+    EXPECT_EQ(PlaceAtViewRightEdge(280, 240, view, Screen), (WindowBox{520, 280, 280, 240}));
+    EXPECT_EQ(PlaceAtViewRightEdge(280, 240, WindowBox{0, 900, 200, 100}, Screen), (WindowBox{0, 784, 280, 240}));
+}
+
+TEST(SimPanelPlacement, APanelMovesClearOfWhatItMustNotCover)
+{
+    struct Case {
+        const char* what;
+        WindowBox panel;
+        std::vector<WindowBox> avoid;
+        WindowBox expected;
+    };
+    const Case cases[] = {
+        {"clear already", {2, 200, 200, 100}, {{400, 200, 300, 200}}, {2, 200, 200, 100}},
+        {"left of it has room", {250, 200, 200, 100}, {{400, 150, 300, 200}}, {196, 200, 200, 100}},
+        {"no room on the left: to the right", {2, 200, 200, 100}, {{100, 0, 300, 900}}, {404, 200, 200, 100}},
+        {"a full-width band: below it, the nearer side", {2, 200, 200, 100}, {{0, 120, 1280, 200}}, {2, 324, 200, 100}},
+        {"below is off the screen: above it", {2, 900, 200, 100}, {{0, 850, 1280, 174}}, {2, 746, 200, 100}},
+        {"left of the first is on the second: right of the first", {250, 200, 200, 100},
+         {{400, 0, 300, 800}, {0, 0, 240, 800}}, {704, 200, 200, 100}},
+        {"nowhere clear: kept where it was", {2, 0, 200, 1024}, {{0, 0, 1280, 1024}}, {2, 0, 200, 1024}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepClearOf(c.panel, c.avoid, Screen), c.expected) << c.what;
+}
+
+} // namespace
+} // namespace dorvik
