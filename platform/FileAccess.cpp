@@ -112,6 +112,12 @@ FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
 
 FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes)
 {
+    return ReplaceFile(requested, bytes, WrittenFileCheck());
+}
+
+FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes,
+                       const WrittenFileCheck& check)
+{
     // Follow symbolic links to the file they name, also when that file does not exist
     // yet: the new file takes its place and the links stay.
     std::filesystem::path target = requested;
@@ -149,6 +155,12 @@ FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const s
     if (ok && keepMode && ::fchmod(fd.get(), mode) != 0) { error = errno; ok = false; }
     if (ok && ::fsync(fd.get()) != 0) { error = errno; ok = false; }
     if (fd.close() != 0 && ok) { error = errno; ok = false; }
+    if (ok && check) {
+        if (std::string refused = check(tempPath); !refused.empty()) {
+            ::unlink(tempPath.c_str());
+            return FileStatus::failure("Cannot write " + target.string() + ": " + refused);
+        }
+    }
     if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) { error = errno; ok = false; }
     if (!ok) {
         ::unlink(tempPath.c_str());

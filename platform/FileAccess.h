@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,5 +31,12 @@ FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
 // written (read-only) is refused; a symbolic link is followed to the file it names.
 FileStatus ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 FileStatus ReplaceFile(const std::filesystem::path& target, std::string_view text);
+
+// As above, and `check` is called with the temporary file once it is written, flushed
+// and closed, before it replaces the target: an empty result lets it replace the
+// target, any text refuses the save with that reason (the target is left as it was).
+using WrittenFileCheck = std::function<std::string(const std::filesystem::path& written)>;
+FileStatus ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                       const WrittenFileCheck& check);
 
 } // namespace platform

@@ -24,6 +24,7 @@
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/ShellRegistration.h"
 #include "diagram/app/Startup.h"
+#include "diagram/model/ModelFit.h"
 #include "diagram/model/StringIds.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/ResourcePaths.h"
@@ -293,9 +294,18 @@ void DorvikApplication::OpenDocumentFile(const QString& named)
     doc->m_bUntitled = 0;
     doc->m_bModified = false;
     rememberFile(file);
+    // Blocks the model does not offer are kept as stored; the user is told once.
+    std::vector<std::string> outside = std::move(doc->m_blocksOutsideModel);
+    const std::string modelName = doc->Model() ? doc->Model()->m_strName : std::string();
     if (frame_) {
         AddDocumentWindow(std::move(doc));
         frame_->SetPaneZero(QFileInfo(path).fileName());
+    }
+    if (!outside.empty()) {
+        CMessageDlg dlg;
+        dlg.m_nText = StrBlocksOutsideModel;
+        dlg.m_args = {modelName, JoinLabels(outside)};
+        dlg.DoModal(messages());
     }
 }
 

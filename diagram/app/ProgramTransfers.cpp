@@ -19,7 +19,7 @@ public:
     bool CheckAllLinked() override { return editor::CheckAllLinked(child_.Document().m_diagram); }
     bool ProgramFits() override
     {
-        DownloadPlanResult r = BuildDownloadPlan(child_.Document().m_diagram);
+        DownloadPlanResult r = BuildDownloadPlan(child_.Document().m_diagram, child_.Document().Model());
         if (!r.plan) {
             t_.link_.session().ShowMessage(StrCannotWrite, {r.problem});
             return false;

@@ -4,6 +4,7 @@
 #include "diagram/link/LinkTexts.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/ModelFit.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -566,8 +567,15 @@ std::optional<std::array<std::uint8_t, 32>> UnpackGlyph(std::string_view hex)
 
 std::string OperandCodeOf(const Diagram& d, const CPin& input) { return ResolveSource(d, input).label; }
 
-DownloadPlanResult BuildDownloadPlan(const Diagram& d)
+DownloadPlanResult BuildDownloadPlan(const Diagram& d, const CModelInfo* model)
 {
+    if (model) {
+        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+            const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+            if (!BlockFitsModel(b, *model))
+                return {std::nullopt, "block " + b.m_strLabel + ", which the model " + model->m_strName + " does not offer,"};
+        }
+    }
     Planner p{d, {}};
     try {
         p.plan.anyBlock = d.m_blockList.Count() > 0;

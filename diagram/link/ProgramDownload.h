@@ -39,8 +39,9 @@ struct DownloadPlanResult {
 };
 
 // The records of the whole download of `d` (settings, password and station number from
-// the diagram). Nothing of the diagram changes.
-DownloadPlanResult BuildDownloadPlan(const Diagram& d);
+// the diagram). Nothing of the diagram changes. With the diagram's model given, a block
+// that the model does not offer (a name or resource number beyond it) is not sent.
+DownloadPlanResult BuildDownloadPlan(const Diagram& d, const CModelInfo* model = nullptr);
 
 // The frame of a record for a station.
 LinkFrame DownloadFrame(const DownloadRecord& record, int station);

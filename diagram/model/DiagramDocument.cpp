@@ -1,5 +1,6 @@
 #include "diagram/model/DiagramDocument.h"
 
+#include "diagram/model/ModelFit.h"
 #include "diagram/model/StringIds.h"
 
 namespace dorvik {
@@ -95,6 +96,7 @@ platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, co
     m_diagram = std::move(content.diagram);
     m_diagram.m_pNamePool = std::make_unique<CNamePool>(*m_pModel);
     m_diagram.MarkNamesInUse(*m_diagram.m_pNamePool);
+    m_blocksOutsideModel = BlocksOutsideModel(m_diagram, *m_pModel);
     m_strPathName = file.string();
     m_strTitle = file.filename().string();
     m_bUntitled = 0;
@@ -105,8 +107,7 @@ platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, co
 
 platform::FileStatus CMirelPCDoc::WriteFile(const std::filesystem::path& file)
 {
-    const std::vector<std::uint8_t> bytes = WriteVfx(m_diagram, m_nModelIndex);
-    if (platform::FileStatus st = platform::ReplaceFile(file, bytes); !st) return st;
+    if (platform::FileStatus st = SaveDiagramFile(file, *this); !st) return st;
     OnSaved(file);
     return {};
 }
@@ -139,6 +140,29 @@ bool CMirelPCDoc::OnEditRedo()
     RebuildNamePoolUsage();
     m_bModified = true;
     return true;
+}
+
+platform::FileStatus SaveDiagramFile(const std::filesystem::path& file, const CMirelPCDoc& doc)
+{
+    const std::vector<std::uint8_t> bytes = WriteVfx(doc.m_diagram, doc.m_nModelIndex);
+    // A document that was never given its model tables (only tests make one) is read
+    // back against a table that holds its model index.
+    std::vector<CModelInfo> models = doc.Tables().models;
+    if (doc.m_nModelIndex >= 0 && static_cast<std::size_t>(doc.m_nModelIndex) >= models.size())
+        models.resize(static_cast<std::size_t>(doc.m_nModelIndex) + 1);
+    const auto readBack = [&](const std::filesystem::path& written) -> std::string {
+        std::vector<std::uint8_t> stored;
+        if (platform::FileStatus st = platform::ReadFileBytes(written, bytes.size() + 1, stored); !st)
+            return "the written file cannot be read back (" + st.error + ")";
+        if (stored != bytes) return "the written file does not hold what was written";
+        VfxContent scratch;
+        if (const VfxStatus st = ReadVfx(stored, models, scratch); !st)
+            return "the written file cannot be opened again: " + st.error;
+        if (WriteVfx(scratch.diagram, scratch.modelIndex) != bytes)
+            return "the written file opens as a different diagram";
+        return {};
+    };
+    return platform::ReplaceFile(file, bytes, readBack);
 }
 
 } // namespace dorvik

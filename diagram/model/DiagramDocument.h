@@ -55,8 +55,9 @@ public:
     // document is titled and unmodified, and the undo history holds the read diagram.
     platform::FileStatus ReadFile(const std::filesystem::path& file, const ModelSource& source);
     // Writes the diagram in the current version through a temporary file renamed over
-    // the target. On success the document takes the path and is unmodified; a failure
-    // says why and leaves the file and the modified flag as they were.
+    // the target, once that file has been read back to the same diagram
+    // (SaveDiagramFile). On success the document takes the path and is unmodified; a
+    // failure says why and leaves the file and the modified flag as they were.
     platform::FileStatus WriteFile(const std::filesystem::path& file);
     // What a successful save changes: the path and title, titled and unmodified.
     void OnSaved(const std::filesystem::path& file);
@@ -85,11 +86,20 @@ public:
     std::string m_strPathName; // empty until the diagram was read or saved
     bool m_bModified = false;
     Diagram m_diagram;
+    // The labels of the blocks of the file read last that its model does not offer
+    // (kept as stored; the window says so once after opening).
+    std::vector<std::string> m_blocksOutsideModel;
 
 private:
     ModelTables m_tables;
     std::unique_ptr<CModelInfo> m_pModel;
     UndoHistory m_undo;
 };
+
+// Writes a document's diagram to a file and reads the written file back before it
+// replaces the target: the temporary file is read into a scratch diagram with the
+// document's model tables and written again, and anything short of the same bytes is a
+// failed save naming the reason. The target is left as it was on any failure.
+platform::FileStatus SaveDiagramFile(const std::filesystem::path& file, const CMirelPCDoc& doc);
 
 } // namespace dorvik

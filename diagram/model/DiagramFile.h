@@ -26,7 +26,7 @@ public:
     }
     platform::FileStatus Write(const std::filesystem::path& file, const CMirelPCDoc& doc) override
     {
-        return platform::ReplaceFile(file, WriteVfx(doc.m_diagram, doc.m_nModelIndex));
+        return SaveDiagramFile(file, doc);
     }
     // The model files a file is read with.
     ModelSource source;

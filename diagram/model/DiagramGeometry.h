@@ -4,6 +4,8 @@
 #include "diagram/model/ViewGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace dorvik {
 
@@ -46,20 +48,28 @@ inline int PageOfY(int y)
     return y / PageHeight + 1;
 }
 
+// A floating-point coordinate as an int, truncated toward zero and held to the int
+// range (NaN gives 0), so that no position, however far out, converts out of range.
+inline int SaturatedInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 // One output coordinate: zoom x u - scroll + off, computed in floating point and
 // truncated toward zero.
 inline int ToOutput(int u, float zoom, int scroll, int off)
 {
-    return static_cast<int>(zoom * static_cast<float>(u) - static_cast<float>(scroll) +
-                            static_cast<float>(off));
+    return SaturatedInt(zoom * static_cast<float>(u) - static_cast<float>(scroll) + static_cast<float>(off));
 }
 
 // The scroll position that puts the top of a page at the top of the output while
 // printing: scroll + zoom x (page - 1) x page height, truncated.
 inline int PrintScrollY(int scrollY, int page, float zoom)
 {
-    return static_cast<int>(zoom * static_cast<float>((page - 1) * PageHeight) +
-                            static_cast<float>(scrollY));
+    return SaturatedInt(zoom * static_cast<float>((page - 1) * PageHeight) + static_cast<float>(scrollY));
 }
 
 } // namespace dorvik

@@ -78,6 +78,7 @@ inline constexpr int StrInfoTitle = 40072;
 inline constexpr int StrInfoPrint = 40073;
 inline constexpr int StrInfoPrintDiagram = 40074; // 40075 operand list, 40076 text displays
 inline constexpr int StrDiagramUnwritable = 40054;
+inline constexpr int StrBlocksOutsideModel = 40055;
 // The simulation panels.
 inline constexpr int StrSimApply = 40250;
 inline constexpr int StrSimOn = 40251;

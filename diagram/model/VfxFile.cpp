@@ -208,11 +208,10 @@ public:
     std::size_t remaining() const { return bytes_.size() - pos_; }
     std::size_t position() const { return pos_; }
 
+    std::string endsEarly() const { return "the file ends early at byte " + std::to_string(bytes_.size()); }
     void need(std::size_t n, std::string_view what) const
     {
-        if (n > remaining())
-            throw Damage{"the file ends early at byte " + std::to_string(bytes_.size()) + " (reading " +
-                         std::string(what) + ")"};
+        if (n > remaining()) throw Damage{endsEarly() + " (reading " + std::string(what) + ")"};
     }
     std::uint8_t u8(std::string_view what)
     {
@@ -255,7 +254,7 @@ public:
             throw Damage{"a text of " + std::string(what) + " has a length the file form does not allow"};
         const std::size_t bytes = wide ? std::size_t{length} * 2 : std::size_t{length};
         if (bytes > remaining())
-            throw Damage{"a text of " + std::string(what) + " is longer (" + std::to_string(bytes) +
+            throw Damage{endsEarly() + ": a text of " + std::string(what) + " is longer (" + std::to_string(bytes) +
                          " bytes) than the rest of the file"};
         std::string out;
         if (!wide) {
@@ -286,7 +285,7 @@ public:
         const int n = i32(what);
         if (n < 0) throw Damage{"the " + std::string(what) + " is negative (" + num(n) + ")"};
         if (static_cast<std::size_t>(n) > remaining() / minBytes)
-            throw Damage{"the " + std::string(what) + " " + num(n) + " runs past the end of the file"};
+            throw Damage{endsEarly() + ": the " + std::string(what) + " " + num(n) + " runs past its end"};
         return n;
     }
 
@@ -295,18 +294,19 @@ private:
     std::size_t pos_ = 0;
 };
 
-void inRange(int value, int low, int high, const std::string& what)
-{
-    if (value < low || value > high)
-        throw Damage{what + " " + num(value) + " is outside " + num(low) + " to " + num(high)};
-}
-
 // Smallest records, to bound a count by the bytes left.
 constexpr std::size_t MinCommentBytes = 41;
 constexpr std::size_t MinBlockBytes = 30;
 constexpr std::size_t MinWireBytes = 26;
 constexpr std::size_t MinPinBytes = 31;
 
+// The reader takes the whole file first and judges its content afterwards, so that a
+// file cut short is reported as such and not by a value that happened to come first.
+// Content is taken as stored (labels, resource numbers, pin ids, the station number,
+// screen bytes, bytes after the last section); refused are only values the diagram
+// cannot hold: a model index outside the table, a page count outside 1 to 8, a field
+// outside the values its block class has (a mode, a time base, a pin direction) and a
+// position that no diagram of eight pages reaches.
 class VfxReader {
 public:
     VfxReader(std::span<const std::uint8_t> bytes, const std::vector<CModelInfo>& models, VfxContent& out)
@@ -340,19 +340,36 @@ public:
         inRange(s.m_nPassword, 0, 9999, "The password");
         inRange(d.m_nPages, MinPages, MaxPages, "The page count");
         inRange(s.m_nExpUnits, 0, 3, "The expansion selection");
-        inRange(d.m_nIdNumber, 0, 99, "The station number");
-        if (models_.empty()) throw Damage{"there is no model table to read the diagram with"};
-        inRange(out_.modelIndex, 0, static_cast<int>(models_.size()) - 1, "The model index");
-        model_ = &models_[static_cast<std::size_t>(out_.modelIndex)];
-        pool_.emplace(*model_);
+        if (models_.empty()) refuse("there is no model table to read the diagram with");
+        else inRange(out_.modelIndex, 0, static_cast<int>(models_.size()) - 1, "The model index");
 
         ReadComments();
         ReadBlocks();
         ReadWires();
         ReadLinks();
+        // Bytes after the link table belong to no section: they are left unread.
+        if (!problem_.empty()) throw Damage{problem_};
     }
 
 private:
+    // Records the first reason to refuse the file; it is given once the whole file has
+    // been read.
+    void refuse(std::string why)
+    {
+        if (problem_.empty()) problem_ = std::move(why);
+    }
+    void inRange(int value, int low, int high, const std::string& what)
+    {
+        if (value < low || value > high) refuse(what + " " + num(value) + " is outside " + num(low) + " to " + num(high));
+    }
+    // A position any diagram of up to eight pages can hold: the canvas with one page of
+    // margin around it.
+    void checkPosition(int x, int y, const std::string& what)
+    {
+        if (x < -PageWidth || x > 2 * PageWidth || y < -PageHeight || y > (MaxPages + 1) * PageHeight)
+            refuse("the position (" + num(x) + ", " + num(y) + ") of " + what + " lies outside any diagram");
+    }
+
     void ReadComments()
     {
         const int n = in_.count("comment count", MinCommentBytes);
@@ -369,6 +386,7 @@ private:
             c.m_nWord2 = in_.i32("a comment");
             c.m_nPage = in_.i32("a comment");
             c.m_fZoom = in_.f32("a comment");
+            checkPosition(c.m_x, c.m_y, "comment " + num(i + 1));
             out_.diagram.m_commentList.Append(std::move(c));
         }
     }
@@ -387,11 +405,13 @@ private:
             std::string label = in_.str(where);
             std::string comment = in_.str(where);
             std::string param = firstVersion_ ? in_.str(where) : std::string();
-            if (type >= 32 && type <= 35) continue; // no class and no fields: nothing is added
+            // A type without a block class (32 to 35, or none of the known codes) has no
+            // fields of its own: its common part is read and nothing is added.
             std::unique_ptr<CItemBase> block = IsBlockType(type) ? MakeBlock(type) : nullptr;
-            if (!block) throw Damage{where + " has the type code " + num(type) + ", which no block has"};
+            if (!block) continue;
             const std::string named = where + " (" + label + ")";
             inRange(pins, 0, 7, "The pin count of " + named);
+            checkPosition(x, y, named);
             ReadFields(*block, label, named);
             block->m_nPage = page;
             block->m_nType = type;
@@ -406,40 +426,25 @@ private:
         }
     }
 
-    // The label of an operand block must be one of the model's names of its kind.
-    void CheckName(int type, const std::string& label, const std::string& named)
-    {
-        const auto kind = NameKindOfItemType(type);
-        if (kind && !pool_->FindEntry(*kind, label))
-            throw Damage{named + ": the model " + model_->m_strName + " has no operand of that name"};
-    }
-
-    void CheckNumber(int number, NumberKind kind, int low, const std::string& what)
-    {
-        const int count = ModelCount(*model_, kind);
-        if (number < low || number > count)
-            throw Damage{what + " " + num(number) + " is not offered by the model " + model_->m_strName + " (it has " +
-                         num(count) + ")"};
-    }
-
     void ReadFields(CItemBase& b, const std::string& label, const std::string& named)
     {
-        CheckName(b.m_nType, label, named);
         switch (b.m_nType) {
         case 3: {
+            // The simulated analog input of the label's number takes the value; a number
+            // beyond the simulated inputs sets none.
             auto& a = static_cast<CAinput&>(b);
             a.m_fValue = in_.f32(named);
             const int n = label.empty() ? 0 : ParseLabelNumber(label.substr(label.size() - 1));
-            inRange(n, 1, static_cast<int>(out_.diagram.m_fAnalog.size()), "The analog input number of " + named);
-            out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = a.m_fValue;
+            if (n >= 1 && n <= static_cast<int>(out_.diagram.m_fAnalog.size()))
+                out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = a.m_fValue;
             break;
         }
         case 4: {
             auto& h = static_cast<CHSInput&>(b);
             h.m_nFrequency = in_.i32(named);
             const int n = label.empty() ? 0 : label.back() - '0';
-            inRange(n, 1, static_cast<int>(out_.diagram.m_nHsFreq.size()), "The high-speed input number of " + named);
-            out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = h.m_nFrequency;
+            if (n >= 1 && n <= static_cast<int>(out_.diagram.m_nHsFreq.size()))
+                out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = h.m_nFrequency;
             break;
         }
         case 10: ReadScreen(static_cast<CHMI&>(b), named); break;
@@ -483,8 +488,6 @@ private:
             inRange(t.m_nMode, 0, 6, "The mode of " + named);
             inRange(t.m_nTimeBase1, 0, 3, "The time base of " + named);
             inRange(t.m_nTimeBase2, 0, 3, "The second time base of " + named);
-            CheckNumber(t.m_nTimerNo1, NumberKind::T, 0, "The timer number of " + named);
-            CheckNumber(t.m_nTimerNo2, NumberKind::T, -1, "The second timer number of " + named);
             break;
         }
         case 21: {
@@ -496,7 +499,6 @@ private:
             c.m_fFixedTime = in_.f32(named);
             c.m_nCounterNo = in_.i32(named);
             inRange(c.m_nMode, 0, 7, "The mode of " + named);
-            CheckNumber(c.m_nCounterNo, NumberKind::C, 0, "The counter number of " + named);
             break;
         }
         case 22: {
@@ -516,7 +518,6 @@ private:
             r.m_strOnYear = in_.str(named);
             r.m_nRtcNo = in_.i32(named);
             inRange(r.m_nMode, 0, 2, "The mode of " + named);
-            CheckNumber(r.m_nRtcNo, NumberKind::R, 0, "The clock number of " + named);
             break;
         }
         case 23: {
@@ -526,7 +527,6 @@ private:
             g.m_nParam = in_.i32(named);
             g.m_nComparatorNo = in_.i32(named);
             inRange(g.m_nMode, 0, 4, "The mode of " + named);
-            CheckNumber(g.m_nComparatorNo, NumberKind::G, 0, "The comparator number of " + named);
             break;
         }
         case 36: {
@@ -539,8 +539,9 @@ private:
         }
     }
 
-    // A screen's bytes are read as stored; a two-cell glyph must name a slot of its table
-    // and must not start in the last column, where its second byte would leave the row.
+    // A screen's bytes are read as stored; a two-cell glyph must name a slot of its
+    // table. One that starts in the last column is kept as stored: it has no second cell
+    // in its row, and the displays and the printout leave it blank.
     void ReadScreen(CHMI& h, const std::string& named)
     {
         h.m_bHidden = in_.i32(named);
@@ -548,18 +549,18 @@ private:
             h.m_chCells[i] = in_.u8(named);
             h.m_nCellGlyph[i] = in_.i32(named);
         }
-        for (std::size_t i = 0; i < ScreenCells; ++i) {
+        for (std::size_t i = 0; i + 1 < ScreenCells; ++i) {
             const std::uint8_t c = h.m_chCells[i];
             if (c != ScreenBuiltInGlyph && c != ScreenUserGlyph) continue;
+            if (i % 12 == 11) continue;
             const std::string cell = "the screen of " + named + " at row " + num(static_cast<int>(i / 12) + 1) +
                                      ", column " + num(static_cast<int>(i % 12) + 1);
-            if (i % 12 == 11) throw Damage{"a two-cell glyph starts in the last column of " + cell};
             const int second = h.m_chCells[i + 1];
             if (c == ScreenBuiltInGlyph && second >= BuiltInGlyphSlots)
-                throw Damage{"the built-in glyph " + num(second) + " of " + cell + " does not exist"};
+                refuse("the built-in glyph " + num(second) + " of " + cell + " does not exist");
             if (c == ScreenUserGlyph &&
                 (second < UserGlyphByteOffset || second >= UserGlyphByteOffset + static_cast<int>(UserGlyphCount)))
-                throw Damage{"the user glyph " + num(second - UserGlyphByteOffset) + " of " + cell + " does not exist"};
+                refuse("the user glyph " + num(second - UserGlyphByteOffset) + " of " + cell + " does not exist");
             ++i; // the second byte is the glyph's number, not a character
         }
     }
@@ -579,6 +580,9 @@ private:
             a.y = in_.i32("a wire");
             b.x = in_.i32("a wire");
             b.y = in_.i32("a wire");
+            const std::string named = "wire " + num(i + 1) + " (" + w.m_strFrom + " to " + w.m_strTo + ")";
+            checkPosition(a.x, a.y, "the first route point of " + named);
+            checkPosition(b.x, b.y, "the second route point of " + named);
             w.m_route = {a, b};
             out_.diagram.m_wireList.Append(std::move(w));
         }
@@ -602,21 +606,20 @@ private:
             p.m_nDriverPin = in_.i32(where);
             if (firstVersion_) p.m_nSpare = in_.i32(where);
             inRange(p.PinDirection, 0, 1, "The direction of " + where);
-            // The pin number picks the pin's place on its block: "0" to "5".
-            if (p.PinNumber.size() != 1 || p.PinNumber[0] < '0' || p.PinNumber[0] > '5')
-                throw Damage{"the pin number \"" + p.PinNumber + "\" of " + where + " is not one of 0 to 5"};
+            // The pin number picks the pin's place on its block: "0" to "5", or no text
+            // at all for the output of a split pair's second block.
+            if (p.PinNumber.size() > 1 || (p.PinNumber.size() == 1 && (p.PinNumber[0] < '0' || p.PinNumber[0] > '5')))
+                refuse("the pin number \"" + p.PinNumber + "\" of " + where + " is not one of 0 to 5");
+            checkPosition(p.m_x, p.m_y, where + " (" + p.m_strLabel + ")");
             out_.diagram.m_linkList.Append(std::move(p));
         }
-        if (in_.remaining() != 0)
-            throw Damage{std::to_string(in_.remaining()) + " bytes follow the end of the diagram"};
     }
 
     ByteReader in_;
     const std::vector<CModelInfo>& models_;
     VfxContent& out_;
     bool firstVersion_ = false;
-    const CModelInfo* model_ = nullptr;
-    std::optional<CNamePool> pool_;
+    std::string problem_;
 };
 
 } // namespace

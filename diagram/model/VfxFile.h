@@ -6,10 +6,14 @@
 // first version ("KDV Ver:0.1") carry a parameter text per block and one more word per
 // pin; everything is written in the current version.
 //
-// Reading checks the whole file before anything is handed over: a file that ends
-// early, holds a count or length that runs past its end, a block type no class has, a
-// label or resource number the model does not offer, a mode outside its block's range
-// or a screen byte that would reach past a glyph table is refused with the reason.
+// Reading takes the whole file before anything is handed over, and content as stored:
+// labels and resource numbers the model does not offer, the station number, screen
+// bytes and bytes after the last section. A record of a type without a block class is
+// passed over. Refused, with the reason, is a file that ends early (also a count or
+// length that runs past its end) and one holding what no diagram can: a model index
+// outside the table, a page count outside 1 to 8, a field outside its block class's
+// values (a mode, a time base, a pin direction or number, a glyph slot) or a position
+// beyond the canvas of eight pages.
 #include "diagram/model/Diagram.h"
 #include "diagram/model/ModelFiles.h"
 
@@ -46,8 +50,8 @@ struct VfxStatus {
 // The whole file of a diagram, in the current version.
 std::vector<std::uint8_t> WriteVfx(const Diagram& diagram, int modelIndex);
 
-// Reads and checks a whole file against the model table into `out`, which is touched
-// only when the file is sound. Simulated analog values and frequencies of the analog
+// Reads a whole file into `out`, which is touched only when the file is sound; the
+// model table only bounds the model index. Simulated analog values and frequencies of the analog
 // and high-speed input blocks are set in out.diagram as the blocks are read.
 VfxStatus ReadVfx(std::span<const std::uint8_t> bytes, const std::vector<CModelInfo>& models, VfxContent& out);
 

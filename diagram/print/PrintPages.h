@@ -4,6 +4,7 @@
 // pages and the text-display page. The page geometry follows from the printable area
 // alone, so a printer, the preview and an image give the same page at their own size.
 #include "diagram/model/Diagram.h"
+#include "diagram/model/DiagramGeometry.h"
 #include "diagram/model/GlyphFont.h"
 #include "diagram/print/PrintDrawing.h"
 #include "diagram/print/PrintPlan.h"
@@ -26,8 +27,9 @@ struct PrintGeometry {
     int d = 0;                 // text offset below a row line
 
     // The device point of diagram point (x, y) of diagram page `page`.
-    int X(double x) const { return static_cast<int>(mx + s * x); }
-    int Y(double y, int page) const { return static_cast<int>(s * (y - (page - 1) * PrintPageHeight)); }
+    // Held to the int range: a position far outside the page gives the nearest int.
+    int X(double x) const { return SaturatedInt(mx + s * x); }
+    int Y(double y, int page) const { return SaturatedInt(s * (y - (page - 1) * PrintPageHeight)); }
 };
 PrintGeometry MakePrintGeometry(int right, int bottom);
 

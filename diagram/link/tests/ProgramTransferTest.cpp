@@ -8,6 +8,7 @@
 #include "diagram/link/ProgramDownload.h"
 #include "diagram/link/ProgramUpload.h"
 #include "diagram/link/UploadRebuild.h"
+#include "diagram/model/VfxFile.h"
 #include "diagram/model/BlockClasses.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,37 @@ TEST_F(Transfer, ADiagramThatCannotBeSentIsRefusedBeforeAnythingIsBuilt)
         EXPECT_FALSE(r.plan) << c.what;
         EXPECT_NE(r.problem.find(c.named), std::string::npos) << c.what << ": " << r.problem;
     }
+}
+
+// A block whose name or number the diagram's model does not offer (a file may hold
+// one) is not sent: the write is refused before anything is built, naming the block.
+TEST_F(Transfer, ABlockTheModelDoesNotOfferIsNotSent)
+{
+    auto doc = RealisticDocument();
+    ASSERT_TRUE(BuildDownloadPlan(doc->m_diagram, doc->Model()).plan);
+    auto& timer = static_cast<CTimer&>(*doc->m_diagram.m_blockList.At(doc->m_diagram.m_blockList.FindLabel("B20")));
+    timer.m_nTimerNo1 = doc->Model()->m_nTimers + 1;
+    const DownloadPlanResult r = BuildDownloadPlan(doc->m_diagram, doc->Model());
+    EXPECT_FALSE(r.plan);
+    EXPECT_NE(r.problem.find("B20"), std::string::npos) << r.problem;
+    EXPECT_NE(r.problem.find(doc->Model()->m_strName), std::string::npos) << r.problem;
+}
+
+// The diagram an upload rebuilds (arranged, split pairs and all) is written, read back
+// and written again to the same bytes.
+TEST_F(Transfer, AnUploadedDiagramReadsBackFromItsFile)
+{
+    Download();
+    auto target = RealisticDocument();
+    auto read = UploadProgram(session, Model(), progress);
+    ASSERT_TRUE(read);
+    InstallUploadedProgram(*target, SampleModel, std::move(*read), messages);
+    ASSERT_GT(target->m_diagram.m_blockList.Count(), 0u);
+    const std::vector<std::uint8_t> bytes = WriteVfx(target->m_diagram, target->m_nModelIndex);
+    VfxContent content;
+    const VfxStatus st = ReadVfx(bytes, target->Tables().models, content);
+    ASSERT_TRUE(st) << st.error;
+    EXPECT_EQ(WriteVfx(content.diagram, content.modelIndex), bytes);
 }
 
 TEST_F(Transfer, AFailureAfterTheRelayWasClearedSaysThatItHoldsPartOfTheProgram)

@@ -1,5 +1,6 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/DiagramFile.h"
 #include "diagram/model/VfxFile.h"
 #include "diagram/model/tests/DiagramSamples.h"
 
@@ -287,15 +288,22 @@ TEST_F(VfxFileTest, FirstVersionFileIsReadAndSavedAsTheCurrentOne)
     EXPECT_FALSE(lower.ReadFile(write("lower.vfx", firstVersion("kdv ver:0.1")), shipped));
 }
 
+// A record of type 32 to 35, or of a type outside 2 to 36, adds no block: its common
+// part is read and the records around it are read normally.
 TEST_F(VfxFileTest, RecordsOfTypesWithoutAClassAreSkipped)
 {
-    Diagram d;
-    samples::AddBlock(d, 24, "B01", 10, 10);
-    samples::AddBlock(d, 24, "B02", 90, 10).m_nType = 33;
-    samples::AddBlock(d, 28, "B03", 170, 10);
-    const VfxContent content = read(WriteVfx(d, 0));
-    ASSERT_EQ(content.diagram.m_blockList.Count(), 2u);
-    EXPECT_EQ(content.diagram.m_blockList.At(1)->m_strLabel, "B03");
+    for (int type : {33, 32, 35, 0, 1, 37, 99, -5, 0x7FFFFFFF}) {
+        SCOPED_TRACE(type);
+        Diagram d;
+        samples::AddBlock(d, 24, "B01", 10, 10);
+        samples::AddBlock(d, 24, "B02", 90, 10).m_nType = type;
+        samples::AddBlock(d, 28, "B03", 170, 10);
+        const VfxContent content = read(WriteVfx(d, 0));
+        ASSERT_EQ(content.diagram.m_blockList.Count(), 2u);
+        EXPECT_EQ(content.diagram.m_blockList.At(0)->m_strLabel, "B01");
+        EXPECT_EQ(content.diagram.m_blockList.At(1)->m_strLabel, "B03");
+        EXPECT_EQ(content.diagram.m_linkList.Count(), d.m_linkList.Count());
+    }
 }
 
 TEST_F(VfxFileTest, PasswordTypedToUnlockTheRelayIsNeverSaved)
@@ -346,9 +354,8 @@ TEST_F(VfxFileTest, DamagedFilesAreRefusedAndTheOpenDiagramIsUntouched)
         const char* reason;
     } cases[] = {
         {"empty file", [] { return Bytes{}; }, "ends early"},
-        {"cut in half", [&] { Bytes b = full(); b.resize(b.size() / 2); return b; }, "the end"},
+        {"cut in half", [&] { Bytes b = full(); b.resize(b.size() / 2); return b; }, "ends early"},
         {"last byte missing", [&] { Bytes b = full(); b.pop_back(); return b; }, "ends early"},
-        {"bytes after the end", [&] { Bytes b = full(); b.push_back(0); return b; }, "follow the end"},
         {"block count past the end",
          [&] {
              Bytes b = full();
@@ -359,7 +366,7 @@ TEST_F(VfxFileTest, DamagedFilesAreRefusedAndTheOpenDiagramIsUntouched)
              b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), count.begin(), count.end());
              return b;
          },
-         "runs past the end"},
+         "ends early"},
         {"negative comment count",
          [&] {
              Bytes b = WriteVfx(Diagram{}, 0);
@@ -380,21 +387,11 @@ TEST_F(VfxFileTest, DamagedFilesAreRefusedAndTheOpenDiagramIsUntouched)
              return b;
          },
          "longer"},
-        {"unknown block type", withDiagram([](Diagram& d) { d.m_blockList.At(0)->m_nType = 99; }), "type code 99"},
         {"page count 9", withDiagram([](Diagram& d) { d.m_nPages = 9; }), "page count"},
         {"page count 0", withDiagram([](Diagram& d) { d.m_nPages = 0; }), "page count"},
         {"model index 8", [] { return WriteVfx(Diagram{}, 8); }, "model index"},
-        {"station number 100", withDiagram([](Diagram& d) { d.m_nIdNumber = 100; }), "station number"},
-        {"input the model lacks", withDiagram([](Diagram& d) { d.m_blockList.At(0)->m_strLabel = "I0D"; }),
-         "no operand"},
-        {"analog input beyond the simulated eight",
-         withDiagram([](Diagram& d) { d.m_blockList.At(2)->m_strLabel = "Ai09"; }), "no operand"},
         {"timer mode 7", withDiagram([&](Diagram& d) { timer(d).m_nMode = 7; }), "mode"},
         {"time base 4", withDiagram([&](Diagram& d) { timer(d).m_nTimeBase1 = 4; }), "time base"},
-        {"timer number 16", withDiagram([&](Diagram& d) { timer(d).m_nTimerNo1 = 16; }), "timer number"},
-        {"counter number -1",
-         withDiagram([](Diagram& d) { blockAt<CCounter>(d, firstOfType(d, 21)).m_nCounterNo = -1; }),
-         "counter number"},
         {"comparator mode 5",
          withDiagram([](Diagram& d) { blockAt<CComparator>(d, firstOfType(d, 23)).m_nMode = 5; }), "mode"},
         {"shift length 9", withDiagram([](Diagram& d) { blockAt<CShift>(d, firstOfType(d, 12)).m_nOutputs = 9; }),
@@ -403,9 +400,16 @@ TEST_F(VfxFileTest, DamagedFilesAreRefusedAndTheOpenDiagramIsUntouched)
          withDiagram([](Diagram& d) { blockAt<CLink>(d, firstOfType(d, 13)).m_nFirstWord = 60; }), "link bit"},
         {"user glyph 40", withDiagram([&](Diagram& d) { hmi(d).m_chCells[23] = 45; }), "user glyph"},
         {"built-in glyph 96", withDiagram([&](Diagram& d) { hmi(d).m_chCells[13] = 96; }), "built-in glyph"},
-        {"glyph in the last column", withDiagram([&](Diagram& d) { hmi(d).m_chCells[47] = 0xFE; }), "last column"},
         {"pin direction 2", withDiagram([](Diagram& d) { d.m_linkList.At(0)->PinDirection = 2; }), "direction"},
         {"pin number 6", withDiagram([](Diagram& d) { d.m_linkList.At(3)->PinNumber = "6"; }), "pin number"},
+        {"block far right", withDiagram([](Diagram& d) { d.m_blockList.At(4)->m_x = 2147483000; }),
+         "position (2147483000"},
+        {"block above the canvas", withDiagram([](Diagram& d) { d.m_blockList.At(4)->m_y = -1000000; }), "Q01"},
+        {"pin below eight pages", withDiagram([](Diagram& d) { d.m_linkList.At(2)->m_y = 9 * 680 + 1; }),
+         "pin record 3"},
+        {"wire route point", withDiagram([](Diagram& d) { d.m_wireList.At(0)->m_route = {{-2147483647 - 1, 0}, {0, 0}}; }),
+         "route point of wire 1"},
+        {"comment far out", withDiagram([](Diagram& d) { d.m_commentList.At(0)->m_x = 40000; }), "comment 1"},
     };
 
     CMirelPCDoc doc;
@@ -451,4 +455,109 @@ TEST_F(VfxFileTest, FailedSaveKeepsTheFileAndTheModifiedFlag)
     EXPECT_FALSE(st.error.empty());
     EXPECT_TRUE(doc.m_bModified);
     EXPECT_EQ(load(file), before);
+}
+
+// Content outside the model, the station range or the screen's rows is taken as stored:
+// the file opens, saves to the same bytes, and the blocks the model does not offer are
+// named for the window to tell.
+TEST_F(VfxFileTest, ContentOutsideTheModelIsTakenAsStored)
+{
+    const auto timer = [](Diagram& d) -> CTimer& { return blockAt<CTimer>(d, firstOfType(d, 20)); };
+    const struct {
+        const char* name;
+        std::function<void(Diagram&)> change;
+        std::vector<std::string> outside;
+    } cases[] = {
+        {"input beyond the model", [](Diagram& d) { d.m_blockList.At(0)->m_strLabel = "I0D"; }, {"I0D"}},
+        {"analog input nine", [](Diagram& d) { d.m_blockList.At(2)->m_strLabel = "Ai09"; }, {"Ai09"}},
+        {"high-speed input nine", [](Diagram& d) { d.m_blockList.At(3)->m_strLabel = "HS-I09"; }, {"HS-I09"}},
+        {"output without a number", [](Diagram& d) { d.m_blockList.At(4)->m_strLabel = "Q"; }, {"Q"}},
+        {"timer 40", [&](Diagram& d) { timer(d).m_nTimerNo1 = 40; }, {"B05"}},
+        {"counter -1", [](Diagram& d) { blockAt<CCounter>(d, firstOfType(d, 21)).m_nCounterNo = -1; }, {"B12"}},
+        {"station 150", [](Diagram& d) { d.m_nIdNumber = 150; }, {}},
+        {"glyph in the last column", [](Diagram& d) { blockAt<CHMI>(d, firstOfType(d, 10)).m_chCells[47] = 0xFE; }, {}},
+        {"glyph at the end of a row",
+         [](Diagram& d) {
+             auto& h = blockAt<CHMI>(d, firstOfType(d, 10));
+             h.m_chCells[11] = 0xFF;
+             h.m_chCells[12] = 200;
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Diagram d = samples::FullDiagram();
+        c.change(d);
+        const Bytes bytes = WriteVfx(d, samples::FullModel);
+        CMirelPCDoc doc;
+        const auto file = write("outside.vfx", bytes);
+        const platform::FileStatus st = doc.ReadFile(file, shipped);
+        ASSERT_TRUE(st) << st.error;
+        EXPECT_EQ(doc.m_blocksOutsideModel, c.outside);
+        ASSERT_TRUE(doc.WriteFile(dir / "again.vfx"));
+        EXPECT_EQ(load(dir / "again.vfx"), bytes);
+    }
+
+    // Bytes after the link table are left unread; the diagram before them is whole.
+    Bytes trailing = WriteVfx(samples::FullDiagram(), samples::FullModel);
+    const Bytes whole = trailing;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    EXPECT_EQ(WriteVfx(read(trailing).diagram, samples::FullModel), whole);
+}
+
+// However a file is cut, its message names the byte where it ends, also when a value
+// before the cut would be refused on its own (here a timer mode no timer has).
+TEST_F(VfxFileTest, TruncatedFileIsReportedAsEndingEarly)
+{
+    Diagram d = samples::FullDiagram();
+    blockAt<CTimer>(d, firstOfType(d, 20)).m_nMode = 9;
+    d.m_nIdNumber = 500;
+    const Bytes full = WriteVfx(d, samples::FullModel);
+    for (std::size_t cut = 0; cut < full.size(); cut += (cut < 1400 || cut + 80 > full.size()) ? 1 : 31) {
+        VfxContent content;
+        const VfxStatus st = ReadVfx(std::span(full).first(cut), tables.models, content);
+        ASSERT_FALSE(st) << cut;
+        ASSERT_NE(st.error.find("the file ends early at byte " + std::to_string(cut)), std::string::npos)
+            << cut << ": " << st.error;
+    }
+    VfxContent content;
+    const VfxStatus whole = ReadVfx(full, tables.models, content);
+    ASSERT_FALSE(whole);
+    EXPECT_NE(whole.error.find("mode"), std::string::npos) << whole.error;
+}
+
+// A save is done only once the written file reads back as the same diagram: one that
+// would not open again, or would open as another diagram, is a failed save that names
+// the file and the reason and keeps the old file and the modified mark.
+TEST_F(VfxFileTest, SaveThatDoesNotReadBackIsRefused)
+{
+    const struct {
+        const char* name;
+        std::function<void(Diagram&)> change;
+        const char* reason;
+    } cases[] = {
+        {"pin number the reader refuses", [](Diagram& d) { d.m_linkList.At(3)->PinNumber = "9"; }, "opened again"},
+        {"block of a type without a class", [](Diagram& d) { d.m_blockList.At(5)->m_nType = 34; }, "different diagram"},
+        {"block beyond the canvas", [](Diagram& d) { d.m_blockList.At(5)->m_x = 99999; }, "outside any diagram"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMirelPCDoc doc;
+        const auto file = write("kept.vfx", WriteVfx(samples::FullDiagram(), samples::FullModel));
+        ASSERT_TRUE(doc.ReadFile(file, shipped));
+        const Bytes before = load(file);
+        c.change(doc.m_diagram);
+        doc.m_bModified = true;
+        const platform::FileStatus st = doc.WriteFile(file);
+        ASSERT_FALSE(st);
+        EXPECT_NE(st.error.find(file.string()), std::string::npos) << st.error;
+        EXPECT_NE(st.error.find(c.reason), std::string::npos) << st.error;
+        EXPECT_TRUE(doc.m_bModified);
+        EXPECT_EQ(load(file), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary file left
+        // The file form of the program writes the same way.
+        VfxFileFormat format;
+        EXPECT_FALSE(format.Write(dir / "other.vfx", doc));
+        EXPECT_FALSE(std::filesystem::exists(dir / "other.vfx"));
+    }
 }

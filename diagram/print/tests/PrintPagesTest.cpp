@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace dorvik {
 namespace {
 
@@ -46,6 +48,27 @@ TEST_F(Fixture, GeometryFromThePrintableArea)
     EXPECT_EQ(g.uy, Bottom / 201);
     EXPECT_EQ(g.ytop, Bottom - g.my - 28 * g.uy);
     EXPECT_FLOAT_EQ(g.s, std::min((Right - 2.0f * g.mx) / 1090.0f, (Bottom - 2.0f * g.my) / 680.0f));
+}
+
+// A point far outside the page maps to the nearest int, never to a wrapped value; pages
+// compose with blocks at the farthest corners a diagram file may hold.
+TEST_F(Fixture, FarPointsMapToTheNearestInt)
+{
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    EXPECT_EQ(g.X(1e12), Max);
+    EXPECT_EQ(g.X(-1e12), Min);
+    EXPECT_EQ(g.Y(static_cast<double>(Max), 1), Max);
+    EXPECT_EQ(g.Y(static_cast<double>(Min), 8), Min);
+    EXPECT_EQ(g.X(100.0), static_cast<int>(g.mx + g.s * 100.0));
+
+    // Blocks at the farthest corners a diagram file may hold.
+    add(31, "B01", 2 * 1090, 9 * 680);
+    add(31, "B02", -1090, -680);
+    PrintPlan plan;
+    plan.diagramPages = 8;
+    plan.printOperands = false;
+    for (int page = 1; page <= 8; ++page) (void)ComposePrintPage(source(), plan, g, page);
 }
 
 TEST_F(Fixture, TitleBlockOnEveryPageWithTheJobsPageNumber)

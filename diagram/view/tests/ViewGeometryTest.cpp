@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <set>
 
 namespace dorvik {
@@ -147,6 +150,40 @@ TEST(Junctions, ForwardWiresFromOneOutputMeetAtTheNearerJog)
     Fan one({100, 100}, {{300, 200}});
     one.pins.At(0)->FanOut = 1;
     EXPECT_TRUE(JunctionDots(one.pins, one.wires).empty());
+}
+
+// Positions anywhere in the int range (a damaged file's, or a program's own fault) give
+// an answer without overflowing: the hit tests, the junction dots of wires that far out
+// and the output mapping, which holds the result to the int range.
+TEST(EditorHitTests, FarPositionsNeitherOverflowNorHit)
+{
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const struct {
+        int x, y, ax, ay, bx, by;
+        bool hit;
+    } segments[] = {
+        {0, 0, Min, Min, Max, Max, true},
+        {Max, Max, Min, 0, Max, 0, false},
+        {Min, 0, Min, 0, Max, 0, true},
+        {Max, 0, Max, 0, Max, 0, true},
+        {Min, Min, Max, Max, Max, Max, false},
+        {100, 100, Max - 1, 0, Min + 1, 0, false},
+    };
+    for (const auto& c : segments)
+        EXPECT_EQ(HitTestSegment(c.x, c.y, c.ax, c.ay, c.bx, c.by), c.hit) << c.x << " " << c.ax << " " << c.bx;
+    EXPECT_FALSE(HitTestHandle(Max, Max, Min, Min));
+    EXPECT_TRUE(HitTestHandle(Min + 2, Max - 2, Min, Max));
+
+    Fan far({Max - 10, Min + 10}, {{Min, Max}, {Max, Min}, {0, 0}});
+    far.wires.At(0)->m_route = {{Min, Max}, {Max, Min}};
+    (void)JunctionDots(far.pins, far.wires);
+
+    EXPECT_EQ(ToOutput(Max, 4.0f, 0, 0), Max);
+    EXPECT_EQ(ToOutput(Min, 4.0f, 0, 0), Min);
+    EXPECT_EQ(ToOutput(1000, 1.0f, Min, 0), Max);
+    EXPECT_EQ(SaturatedInt(std::nan("")), 0);
+    EXPECT_EQ(SaturatedInt(-7.9), -7);
 }
 
 TEST(Junctions, DotsAreListedByTheirPage)
