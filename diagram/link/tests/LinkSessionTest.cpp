@@ -59,6 +59,7 @@ TEST_F(LinkSessionTest, RefusalCodesAndTheirTexts)
         EXPECT_FALSE(session.Exchange(BuildSystemReadFrame(1)).answered());
         EXPECT_EQ(shownTexts(), std::vector<int>{text}) << code;
     }
+    ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().args, std::vector<std::string>{"Z"});
 }
 
