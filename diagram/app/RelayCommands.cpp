@@ -5,6 +5,7 @@
 #include "diagram/app/MonitorCommands.h"
 #include "diagram/app/PanelController.h"
 #include "diagram/link/LinkCommandRules.h"
+#include "diagram/link/LinkTexts.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
@@ -121,7 +122,10 @@ void RelayCommands::syncView(DiagramWindow& child)
     if (connected) view.m_strDeviceText = link_.session().m_strDeviceText;
     if (frame_.ActiveChild() == &child) {
         frame_.SetStatusText(1, connected ? view.m_strDeviceText : "*.*");
-        frame_.SetStatusText(3, app_.strings().text(connected ? StrOnline : StrOffline));
+        // While connected the pane also tells when the relay's clock is not set or reads
+        // out of range (the online poll reads it and raises no message box over it).
+        const bool clockUnknown = connected && link_.session().m_clockState == RelayClockState::Unknown;
+        frame_.SetStatusText(3, app_.strings().text(!connected ? StrOffline : clockUnknown ? StrOnlineClockUnknown : StrOnline));
         frame_.SetStatusText(4, child.Document().Model() ? child.Document().Model()->m_strName : std::string());
     }
     frame_.UpdateCommands();

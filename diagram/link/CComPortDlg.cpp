@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,10 @@
 #include <QSerialPortInfo>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace dorvik {
 
 namespace {
@@ -26,6 +31,19 @@ namespace {
 QString textOf(const platform::StringTable& s, int id) { return QString::fromStdString(s.text(id)); }
 void name(QWidget* w, const QString& n) { w->setObjectName(n); }
 void name(QWidget* w, int id) { w->setObjectName(QStringLiteral("Control%1").arg(id)); }
+
+// What the port list names a device that the system's port list leaves out but that
+// exists and opens (a pseudo-terminal, an adapter the list does not know): its path
+// without "/dev/". Empty when it does not open; a device held open (by this program's
+// own link, say) is there all the same.
+QString UnlistedDeviceName(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    else if (errno != EBUSY) return {};
+    return path.startsWith(QStringLiteral("/dev/")) ? path.mid(5) : path;
+}
 
 QLineEdit* numberField(int id, int value, QWidget* parent)
 {
@@ -80,7 +98,8 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
                     state->setText(info.description().isEmpty() ? info.portName() : info.description());
                     return;
                 }
-            state->setText(textOf(strings, StrPortNoDevice));
+            const QString unlisted = path.isEmpty() ? QString() : UnlistedDeviceName(path);
+            state->setText(unlisted.isEmpty() ? textOf(strings, StrPortNoDevice) : unlisted);
         };
         showState();
         connect(device, &QComboBox::currentTextChanged, state, showState);

@@ -23,6 +23,7 @@ ConnectResult ConnectDevice(LinkSession& s, const PortChoice& choice)
     DiagramLinkSettings& doc = s.Settings();
     s.g_bAutoSearch = choice.m_nSearchMode == 1;
     s.g_nIdNumber = doc.StationNumber();
+    s.m_clockState = RelayClockState::NotRead;   // a new connection: its clock is read afresh
 
     s.m_nSearchLowId = std::clamp(std::min(choice.m_nLowId, choice.m_nHighId), 0, 99);
     s.m_nSearchHighId = std::clamp(std::max(choice.m_nLowId, choice.m_nHighId), 0, 99);
@@ -181,19 +182,20 @@ DialogEnd ApplyDeviceSettings(LinkSession& s, const DeviceSettingsValues& v)
     return DialogEnd::Close;
 }
 
-void ApplyAnalogSettings(LinkSession& s, const AnalogChannels& channels)
+DialogEnd ApplyAnalogSettings(LinkSession& s, const AnalogChannels& channels)
 {
     DiagramLinkSettings& doc = s.Settings();
     if (!s.flags.m_bConnected) {
         for (int i = 0; i < 4; ++i) doc.SetAnalog(i, channels[static_cast<std::size_t>(i)]);
-        return;
+        return DialogEnd::Close;
     }
     s.g_nIdNumber = doc.StationNumber();
     for (int i = 0; i < 4; ++i) {
         const AnalogChannel& c = channels[static_cast<std::size_t>(i)];
-        if (!s.Exchange(BuildAnalogWriteFrame(s.g_nIdNumber, i + 1, c)).answered()) return;
+        if (!s.Exchange(BuildAnalogWriteFrame(s.g_nIdNumber, i + 1, c)).answered()) return DialogEnd::StayOpen;
         doc.SetAnalog(i, c);
     }
+    return DialogEnd::Close;
 }
 
 } // namespace dorvik

@@ -81,7 +81,8 @@ DialogEnd ApplyDeviceSettings(LinkSession& session, const DeviceSettingsValues& 
 
 // The analog channel settings: while connected an "AW" per channel, the first failure
 // ends the loop; a channel is taken when the relay accepted it (all four when not
-// connected).
-void ApplyAnalogSettings(LinkSession& session, const AnalogChannels& channels);
+// connected). A failure keeps the dialog open with what was typed, as the settings and
+// language dialogs do.
+DialogEnd ApplyAnalogSettings(LinkSession& session, const AnalogChannels& channels);
 
 } // namespace dorvik

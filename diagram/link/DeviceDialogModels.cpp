@@ -83,16 +83,12 @@ std::string AnalogOffsetText(const AnalogChannel& c)
 
 bool OldPasswordTextAllowed(std::string_view t)
 {
-    switch (t.size()) {
-    case 0: return true;
-    case 1: return signOrNonZero(t[0]);
-    case 2: return signOrNonZero(t[0]) && isDigit(t[1]);
-    case 3:
-    case 4:
-        return (isDigit(t[0]) || t[0] == '+' || t[0] == '-') && t[1] >= '1' && t[1] <= '9' && isDigit(t[2])
-            && (t.size() == 3 || isDigit(t[3]));
-    default: return false;
-    }
+    // Any password the relay can hold is typed as it is: 1000, 2005 or 9012 as well as
+    // 42. A sign may come first, as the edit has always taken one.
+    if (t.size() > 4) return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (!isDigit(t[i]) && !(i == 0 && (t[i] == '+' || t[i] == '-'))) return false;
+    return true;
 }
 
 int SetPasswordEdit(long long typed)

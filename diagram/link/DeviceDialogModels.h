@@ -27,8 +27,8 @@ AnalogChannel AnalogFromTexts(int gain, std::string_view offsetText);
 std::string AnalogOffsetText(const AnalogChannel& channel);
 
 // ---- passwords ----
-// Whether the old-password edit keeps its new text (up to four characters: a sign or
-// 1..9 first, the rest digits, the second one 1..9 in a three-character text).
+// Whether the old-password edit keeps its new text: up to four characters, a sign or a
+// digit first, the rest digits.
 bool OldPasswordTextAllowed(std::string_view text);
 // A typed new password above 9999 keeps only its first four digits.
 int SetPasswordEdit(long long typed);

@@ -201,10 +201,15 @@ CDeviceClockDlg::CDeviceClockDlg(LinkSession& session, const platform::StringTab
         form->addRow(textOf(strings, labels[i]), fields_[i]);
     }
     form->addRow(textOf(strings, StrClockWeekday), weekday_);
+    // A clock that is not set or reads out of range is said so here, not in a box.
+    unknown_ = new QLabel(textOf(strings, StrClockUnknown), this);
+    unknown_->setObjectName(QStringLiteral("ClockUnknown"));
+    unknown_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(unknown_);
     layout->addLayout(form);
     layout->addWidget(okCancel(this, &CDeviceClockDlg::OnOK));
-    session_.ReadDeviceClock();
+    unknown_->setVisible(!session_.ReadDeviceClock());
     clock_ = session_.g_clock;
     showClock(clock_);
 }
@@ -386,8 +391,7 @@ void CAnalogSettingsDlg::OnOK()
     AnalogChannels channels;
     for (std::size_t i = 0; i < 4; ++i)
         channels[i] = AnalogFromTexts(gainValues_[i], offsetTexts_[i].toStdString());
-    ApplyAnalogSettings(session_, channels);
-    accept();
+    if (ApplyAnalogSettings(session_, channels) == DialogEnd::Close) accept();
 }
 
 // ---- station search ------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
@@ -96,6 +97,8 @@ public:
     DeviceClock clock() const { return clock_; }
     QLineEdit* field(ClockEditField f) const;
     QComboBox* weekday() const { return weekday_; }
+    // Shown when the relay's clock is not set or could not be read.
+    QLabel* unknownNotice() const { return unknown_; }
     void OnOK();
 
 private:
@@ -104,6 +107,7 @@ private:
 
     LinkSession& session_;
     DeviceClock clock_;
+    QLabel* unknown_;
     QComboBox* weekday_;
     std::array<QLineEdit*, 5> fields_{};   // year, month, day, hour, minute
 };

@@ -124,26 +124,34 @@ Decoded<bool> DecodePasswordReply(const relaylink::DeviceReply& reply)
     return {f == 0, {}};
 }
 
-Decoded<DeviceClock> DecodeClockReply(const relaylink::DeviceReply& reply)
+std::optional<ClockFields> DecodeClockFields(const relaylink::DeviceReply& reply)
 {
     const auto d = dataOf(reply, 14);
-    if (!d) return fail<DeviceClock>("clock reply");
+    if (!d) return std::nullopt;
     const std::string_view s = *d;
-    DeviceClock c;
-    c.g_bRtcNotRunning = s[0] != '1';
-    c.g_nRtcWeekday = digit(s[1]);
-    c.g_nRtcHour = number(s.substr(2, 2));
-    c.g_nRtcMinute = number(s.substr(4, 2));
-    c.g_nRtcYear = number(s.substr(8, 2));
-    c.g_nRtcMonth = number(s.substr(10, 2));
-    c.g_nRtcDay = number(s.substr(12, 2));
-    if (!inRange(c.g_nRtcWeekday, 0, 6)) return fail<DeviceClock>("weekday");
-    if (!inRange(c.g_nRtcHour, 0, 23)) return fail<DeviceClock>("hour");
-    if (!inRange(c.g_nRtcMinute, 0, 59)) return fail<DeviceClock>("minute");
-    if (!inRange(c.g_nRtcYear, 0, 99)) return fail<DeviceClock>("year");
-    if (!inRange(c.g_nRtcMonth, 1, 12)) return fail<DeviceClock>("month");
-    if (!inRange(c.g_nRtcDay, 1, 31)) return fail<DeviceClock>("day");
-    return {c, {}};
+    const auto field = [](int v, int low, int high) { return inRange(v, low, high) ? std::optional<int>(v) : std::nullopt; };
+    ClockFields c;
+    c.running = s[0] == '1';
+    c.weekday = field(digit(s[1]), 0, 6);
+    c.hour = field(number(s.substr(2, 2)), 0, 23);
+    c.minute = field(number(s.substr(4, 2)), 0, 59);
+    c.year = field(number(s.substr(8, 2)), 0, 99);
+    c.month = field(number(s.substr(10, 2)), 1, 12);
+    c.day = field(number(s.substr(12, 2)), 1, 31);
+    return c;
+}
+
+bool ClockFields::Complete() const { return running && weekday && hour && minute && year && month && day; }
+
+void ClockFields::ApplyTo(DeviceClock& clock) const
+{
+    clock.g_bRtcNotRunning = !running;
+    if (weekday) clock.g_nRtcWeekday = *weekday;
+    if (hour) clock.g_nRtcHour = *hour;
+    if (minute) clock.g_nRtcMinute = *minute;
+    if (year) clock.g_nRtcYear = *year;
+    if (month) clock.g_nRtcMonth = *month;
+    if (day) clock.g_nRtcDay = *day;
 }
 
 } // namespace dorvik

@@ -46,7 +46,18 @@ Decoded<AnalogChannel> DecodeAnalogReply(const relaylink::DeviceReply& reply);
 Decoded<int> DecodeIdReply(const relaylink::DeviceReply& reply);
 // "PA": true when the password was accepted ('0'), false for '1'.
 Decoded<bool> DecodePasswordReply(const relaylink::DeviceReply& reply);
-// "BRR01": the clock, month 1..12 and day 1..31 (seconds are not read).
-Decoded<DeviceClock> DecodeClockReply(const relaylink::DeviceReply& reply);
+// "BRR01" field by field (seconds are not read): each field that is a number inside its
+// range (weekday 0..6, hour 0..23, minute 0..59, year 0..99, month 1..12, day 1..31). A
+// relay whose clock was never set answers month 00 and day 00: those fields are not taken.
+struct ClockFields {
+    bool running = false;    // the clock state '1'
+    std::optional<int> weekday, hour, minute, year, month, day;
+    // Every field in range and the clock running: a date and time to go by.
+    bool Complete() const;
+    // The fields in range into `clock`; each other field keeps what `clock` had.
+    void ApplyTo(DeviceClock& clock) const;
+};
+// Nothing when the reply is no clock reply (not accepted, or not 14 data characters).
+std::optional<ClockFields> DecodeClockFields(const relaylink::DeviceReply& reply);
 
 } // namespace dorvik

@@ -55,8 +55,11 @@ void LinkSession::stopTransfers()
 
 void LinkSession::showRefusal(char code)
 {
+    // Every refusal says so: the codes of the relay's table by their texts ('9' and 'A'
+    // share one), any other code by its character.
     if (code >= '1' && code <= '8') ShowMessage(StrRefusalFirst + (code - '1'));
-    else if (code == '9') ShowMessage(StrRefusalIdNumber);
+    else if (code == '9' || code == 'A') ShowMessage(StrRefusalIdNumber);
+    else ShowMessage(StrRefusedOther, {relaylink::refusalCodeText(code)});
 }
 
 void LinkSession::leaveMonitorLost()
@@ -67,7 +70,39 @@ void LinkSession::leaveMonitorLost()
     flags.m_bLinkLost = false;
 }
 
-LinkOutcome LinkSession::Exchange(const LinkFrame& f)
+namespace {
+
+// What it means that a request got no answer. A read was simply not carried out. A
+// command that changes the relay may have been carried out all the same: what was lost
+// may be the relay's reply.
+int UnansweredText(DeviceCommand command)
+{
+    switch (command) {
+    case DeviceCommand::CmdClear: return StrMaybeCleared;
+    case DeviceCommand::CmdRun: return StrMaybeRunning;
+    case DeviceCommand::CmdStop: return StrMaybeStopped;
+    case DeviceCommand::CmdPassword: return StrMaybePassword;
+    case DeviceCommand::CmdIdWrite:
+    case DeviceCommand::CmdSystemWrite:
+    case DeviceCommand::CmdExpansionWrite:
+    case DeviceCommand::CmdAnalogWrite:
+    case DeviceCommand::CmdValueWrite:
+    case DeviceCommand::CmdStateWrite:
+    case DeviceCommand::CmdPresetWrite:
+    case DeviceCommand::CmdLinesWrite:
+    case DeviceCommand::CmdParamWrite:
+    case DeviceCommand::CmdBlockWrite:
+    case DeviceCommand::CmdItemWrite:
+    case DeviceCommand::CmdGlyphWrite: return StrMaybeChanged;
+    default: return StrRequestUnanswered;
+    }
+}
+
+bool MayHaveChanged(int unansweredText) { return unansweredText != 0 && unansweredText != StrRequestUnanswered; }
+
+} // namespace
+
+LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice)
 {
     if (!Bound()) throw std::logic_error("relay exchange without a link view");
     const relaylink::DorvikOutcome raw = exchange_.exchange(f.frame, f.op, flags.m_bMonitoring);
@@ -76,15 +111,16 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f)
     // A preset write from the panel fails once and quietly.
     if (f.frame.command() == DeviceCommand::CmdPresetWrite) return out;
 
+    const bool user = notice == ExchangeNotice::User;
     if (raw.refused()) {
         stopTransfers();
-        showRefusal(raw.reply.errorCode());
+        if (user) showRefusal(raw.reply.errorCode());
         return out;
     }
-    return recoverSilence(std::move(out));
+    return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
 }
 
-LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
+LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
 {
     if (g_bAutoSearch) {
         // Inside the search itself the link is down: a silent station is just skipped.
@@ -103,13 +139,14 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
             host_->SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
             settings_->SetLinkBlockAddresses();
             out.relinked = true;
-            ShowMessage(StrRequestUnanswered);
+            if (unanswered) ShowMessage(unanswered);
             return out;
         }
         host_->ClosePort();
         leaveMonitorLost();
         host_->Repaint();
         ShowMessage(StrNoAnswer);
+        if (MayHaveChanged(unanswered)) ShowMessage(unanswered);
         return out;
     }
 
@@ -127,6 +164,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
         }
         leaveMonitorLost();
         ShowMessage(StrNoAnswer);
+        if (MayHaveChanged(unanswered)) ShowMessage(unanswered);
         return out;
     }
     if (*n == settings_->StationNumber()) {
@@ -134,7 +172,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
         // request was not answered.
         g_nIdNumber = *n;
         out.relinked = true;
-        ShowMessage(StrRequestUnanswered);
+        if (unanswered) ShowMessage(unanswered);
         return out;
     }
     if (flags.m_bConnected) host_->KillTimer(LinkTimer::Poll);
@@ -144,7 +182,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
         if (flags.m_bConnected) host_->SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
         settings_->SetLinkBlockAddresses();
         out.relinked = true;
-        ShowMessage(StrRequestUnanswered);
+        if (unanswered) ShowMessage(unanswered);
         return out;
     }
     if (flags.m_bConnected) {
@@ -152,6 +190,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out)
         flags.m_bConnected = false;
     }
     leaveMonitorLost();
+    if (MayHaveChanged(unanswered)) ShowMessage(unanswered);
     return out;
 }
 
@@ -190,17 +229,15 @@ std::optional<int> LinkSession::ReadIdNumber()
     return std::nullopt;
 }
 
-bool LinkSession::ReadDeviceClock()
+bool LinkSession::ReadDeviceClock(ExchangeNotice notice)
 {
-    const LinkOutcome o = Exchange(BuildClockReadFrame(g_nIdNumber));
-    if (!o.answered() || o.result == ExchangeResult::Skipped) return false;
-    const Decoded<DeviceClock> c = DecodeClockReply(o.reply);
-    if (!c) {
-        ReportProtocolError(c.problem);
-        return false;
-    }
-    g_clock = *c;
-    return true;
+    const LinkOutcome o = Exchange(BuildClockReadFrame(g_nIdNumber), notice);
+    // A read skipped while monitoring tells nothing new of the clock.
+    if (o.result == ExchangeResult::Skipped) return m_clockState == RelayClockState::Known;
+    const std::optional<ClockFields> c = o.answered() ? DecodeClockFields(o.reply) : std::nullopt;
+    if (c) c->ApplyTo(g_clock);
+    m_clockState = c && c->Complete() ? RelayClockState::Known : RelayClockState::Unknown;
+    return m_clockState == RelayClockState::Known;
 }
 
 bool LinkSession::WriteDeviceClock(const DeviceClock& clock)

@@ -49,6 +49,19 @@ struct LinkFlags {
     bool m_bLinkLost = false;
 };
 
+// Whom a failed exchange is reported to. A request the user made shows what went wrong;
+// a background poll (the clock read of the online poll) raises no message box over a
+// refusal or over a request that went unanswered while the link stands: the relay going
+// silent for good is still reported, as it drops the link.
+enum class ExchangeNotice { User, Background };
+
+// What the last read of the relay's clock found.
+enum class RelayClockState {
+    NotRead,
+    Known,      // running, and every field of the reply in range
+    Unknown,    // not set, not running, a field out of range, or no usable reply
+};
+
 struct LinkOutcome {
     relaylink::ExchangeResult result = relaylink::ExchangeResult::Failed;
     relaylink::DeviceReply reply;
@@ -78,13 +91,15 @@ public:
     relaylink::DorvikExchange& Raw() { return exchange_; }
 
     // One request with Dorvik's rule and the recovery after three failed tries.
-    LinkOutcome Exchange(const LinkFrame& frame);
+    LinkOutcome Exchange(const LinkFrame& frame, ExchangeNotice notice = ExchangeNotice::User);
     // "IR" up to three times; the relay's station number when it answered.
     std::optional<int> ReadIdNumber();
 
-    // "BRR01": the clock into g_clock (only a whole, good reading is taken). False when
-    // the read failed, was skipped while monitoring, or its reply was bad (reported).
-    bool ReadDeviceClock();
+    // "BRR01": the reply's fields that lie in their ranges go into g_clock, each other
+    // field keeps its value. True when the clock is known (m_clockState). A clock that is
+    // not set or reads out of range raises no message: it shows as unknown. `notice`:
+    // Background for the online poll's read.
+    bool ReadDeviceClock(ExchangeNotice notice = ExchangeNotice::User);
     // "IR" (the station number the relay answers under), then "BWR01" with `clock`;
     // g_clock takes it when the relay accepted it.
     bool WriteDeviceClock(const DeviceClock& clock);
@@ -100,6 +115,7 @@ public:
     int m_nSearchHighId = 99;
     LinkFlags flags;
     DeviceClock g_clock;
+    RelayClockState m_clockState = RelayClockState::NotRead;
     int m_nDeviceModel = 0;
     std::string m_strDeviceText;
 
@@ -107,7 +123,9 @@ private:
     void stopTransfers();
     void showRefusal(char code);
     void leaveMonitorLost();
-    LinkOutcome recoverSilence(LinkOutcome out);
+    // The relay was silent three times: search for it or ask its number. `unanswered`:
+    // the text that says what the lost reply means, shown when the link stands (0: none).
+    LinkOutcome recoverSilence(LinkOutcome out, int unanswered);
 
     relaylink::DorvikExchange exchange_;
     platform::MessageSink& messages_;

@@ -21,6 +21,15 @@ inline constexpr int StrOnlineState = 62238;
 inline constexpr int StrProtocolError = 62720;     // %s: the field
 inline constexpr int StrRequestUnanswered = 62721;
 inline constexpr int StrRefusedOther = 62722;      // %s: the code
+// A command that changes the relay got no answer: the relay may have carried it out.
+inline constexpr int StrMaybeCleared = 62723;      // the program may have been erased
+inline constexpr int StrMaybeRunning = 62724;
+inline constexpr int StrMaybeStopped = 62725;
+inline constexpr int StrMaybePassword = 62726;
+inline constexpr int StrMaybeChanged = 62727;      // settings, clock, a forced bit, a program record
+// The relay's clock is not set or reads out of range.
+inline constexpr int StrOnlineClockUnknown = 62728;  // status pane 3 while connected
+inline constexpr int StrClockUnknown = 62729;        // the clock dialog
 
 // Dialog titles and labels.
 inline constexpr int StrPortTitle = 62730;

@@ -329,10 +329,12 @@ bool DiagramMonitor::OnTimer(int id)
 
 void DiagramMonitor::ReadClock()
 {
-    if (!s_.ReadDeviceClock()) return;
+    // A poll of its own: a clock that is not set or reads out of range shows as unknown
+    // (no message box), and the clock switches do not go by it.
+    hasRelayClock_ = s_.ReadDeviceClock(ExchangeNotice::Background);
+    if (!hasRelayClock_) return;
     const DeviceClock& c = s_.g_clock;
     relayClock_ = ClockReading{c.g_nRtcYear, c.g_nRtcMonth, c.g_nRtcDay, c.g_nRtcWeekday, c.g_nRtcHour, c.g_nRtcMinute};
-    hasRelayClock_ = true;
 }
 
 void DiagramMonitor::OnlineStep(bool& repaint)

@@ -624,7 +624,11 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
         switch (r.step) {
         case DownloadRecord::Step::Station: continue;
         case DownloadRecord::Step::Analog: analogFailed = true; continue;
-        case DownloadRecord::Step::Password: return false;
+        case DownloadRecord::Step::Password:
+            // The program is in the relay, but not protected as the diagram asks.
+            progress.Hide();
+            s.ShowMessage(StrPasswordNotTaken);
+            return false;
         default:
             // The relay was cleared: what it holds now is part of the program.
             progress.Hide();
@@ -634,6 +638,8 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
         }
     }
     progress.Hide();
+    // The program went in whole; a failed analog step is still a failure to say.
+    if (analogFailed) s.ShowMessage(StrAnalogNotTaken);
     return true;
 }
 

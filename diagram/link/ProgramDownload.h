@@ -51,9 +51,9 @@ LinkFrame DownloadFrame(const DownloadRecord& record, int station);
 std::string OperandCodeOf(const Diagram& d, const CPin& input);
 
 // Sends the plan through the session, the relay having been cleared. False when a
-// block, item or glyph frame failed (reported, with the partial program said); the
-// station number's result is not examined, a failed analog channel ends the analog
-// step and the password is still sent.
+// block, item or glyph frame failed (reported, with the partial program said) or the
+// password was not taken (said); the station number's result is not examined, a failed
+// analog channel ends the analog step (said at the end) and the password is still sent.
 bool RunDownload(LinkSession& session, const DownloadPlan& plan, TransferProgress& progress);
 
 } // namespace dorvik

@@ -60,5 +60,7 @@ inline constexpr int StrCannotWrite = 62801;       // %s: what of the diagram ca
 inline constexpr int StrTransferTitle = 62802;
 inline constexpr int StrTransferInterrupted = 62803; // the station search broke off the transfer
 inline constexpr int StrNothingRead = 62804;       // the read ended: the diagram is as it was
+inline constexpr int StrPasswordNotTaken = 62805;  // written, but the relay did not take the password
+inline constexpr int StrAnalogNotTaken = 62806;    // written, but not the analog channel settings
 
 } // namespace dorvik

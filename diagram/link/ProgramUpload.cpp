@@ -40,7 +40,10 @@ public:
 
     std::optional<UploadedProgram> Run()
     {
-        if (!s_.Exchange(BuildModelReadFrame(s_.g_nIdNumber)).answered()) return std::nullopt;
+        if (const LinkOutcome o = s_.Exchange(BuildModelReadFrame(s_.g_nIdNumber)); !o.answered()) {
+            Failed(o);
+            return std::nullopt;
+        }
         progress_.Show();
         if (!Blocks() || !Items()) return std::nullopt;
         UploadedProgram out;

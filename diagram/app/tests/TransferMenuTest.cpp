@@ -182,3 +182,66 @@ TEST_F(TransferMenu, ReadFromARunningRelayMonitorsIt)
     EXPECT_EQ(ProgramText(child().Document()), written);   // the diagram as it was
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
 }
+
+TEST_F(TransferMenu, AClearWhoseReplyIsLostSaysTheRelaysProgramMayBeErased)
+{
+    runTransfer(cmd::DeviceWrite);
+    ASSERT_EQ(relay.state().blocks.size(), 20u);
+    // The relay erases its program each time, but every reply is garbled.
+    relay.injectFault("CL", relaytest::RelayFault::badChecksum(3));
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_TRUE(relay.state().blocks.empty());
+    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, StrMaybeCleared}));
+    EXPECT_TRUE(child().View().m_bConnected);
+    EXPECT_TRUE(enabled(cmd::DeviceWrite));
+}
+
+namespace {
+
+// A relay whose clock was never set: its clock reply carries month 00 and day 00.
+class UnsetRelayClock : public TransferMenu {
+protected:
+    void SetUp() override
+    {
+        relay.with([](relaytest::RelayDevice& d) { d.state.clock = relaytest::RelayClock{'0', 0, 0, 0, 0, 0, 0, 0}; });
+        TransferMenu::SetUp();
+    }
+    // Lets the online poll run for a while; the clock is read on every tick.
+    void poll(int ms)
+    {
+        const std::size_t before = relay.receivedCommands().size();
+        QTest::qWait(ms);
+        EXPECT_GT(relay.receivedCommands().size(), before) << "the polls ran";
+    }
+};
+
+} // namespace
+
+TEST_F(UnsetRelayClock, ConnectWriteReadAndMonitorRaiseNoBoxFromThePolls)
+{
+    DiagramView& v = child().View();
+    messages.shown.clear();
+    poll(1500);
+    EXPECT_EQ(texts(), std::vector<int>{});
+    // The status bar says the link stands and the relay's clock is not known.
+    EXPECT_EQ(app->frame()->paneText(3).trimmed(),
+              QString::fromStdString(app->strings().text(StrOnlineClockUnknown)).trimmed());
+
+    runTransfer(cmd::DeviceWrite);
+    poll(1000);
+    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite}));
+
+    child().Document().m_bModified = false;   // no save question before the read
+    runTransfer(cmd::DeviceRead);
+    poll(1000);
+    EXPECT_EQ(texts(), std::vector<int>{});
+    EXPECT_EQ(ProgramText(child().Document()), written);
+
+    messages.shown.clear();
+    messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
+    trigger(cmd::DeviceMonitor);
+    ASSERT_TRUE(v.m_bMonitoring);
+    poll(2500);   // the polls begin a second after monitoring
+    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
+}

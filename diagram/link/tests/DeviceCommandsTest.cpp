@@ -218,7 +218,7 @@ TEST_F(DeviceCommandsTest, AnalogChannelsStopAtTheFirstFailure)
     RecordingHost h(s);
     s.Bind(doc, h);
     s.flags.m_bConnected = true;
-    ApplyAnalogSettings(s, channels);
+    EXPECT_EQ(ApplyAnalogSettings(s, channels), DialogEnd::StayOpen);
     EXPECT_EQ(writes, 3);
     EXPECT_EQ(doc.analog[0], channels[0]);
     EXPECT_EQ(doc.analog[1], AnalogChannel{}) << "refused: not kept";

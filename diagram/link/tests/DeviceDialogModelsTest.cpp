@@ -30,9 +30,12 @@ TEST(DeviceDialogModels, AnalogOffsetTexts)
 
 TEST(DeviceDialogModels, PasswordTexts)
 {
-    for (const char* kept : {"", "1", "+", "12", "-9", "012", "0123", "+123", "9999"})
+    // Every password the set-password dialog takes can be typed as the old one, and a
+    // text grows to it one character at a time.
+    for (const char* kept : {"", "0", "1", "+", "10", "100", "1000", "2005", "9012", "101", "12", "-9", "012",
+                             "0123", "+123", "9999"})
         EXPECT_TRUE(OldPasswordTextAllowed(kept)) << kept;
-    for (const char* refused : {"0", "00", "a", "101", "12345", "1a"})
+    for (const char* refused : {"a", "12345", "1a", "1+", "+-", "+1234"})
         EXPECT_FALSE(OldPasswordTextAllowed(refused)) << refused;
     EXPECT_EQ(SetPasswordEdit(12345), 1234);
     EXPECT_EQ(PasswordValue("0042"), 42);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -65,6 +66,26 @@ TEST_F(PortDialogTest, EveryPortShowsItsDeviceAndTheChoiceIsKept)
     EXPECT_EQ(messages.shown[0].textId, StrPortInUse);
 }
 
+TEST_F(PortDialogTest, ADeviceThatOpensIsPresentWhetherOrNotThePortListNamesIt)
+{
+    // COM2: the relay's pseudo-terminal, which the system's port list leaves out; COM3:
+    // a device that does not exist.
+    settings.setValue(relaylink::portSettingKey(2), relay.devicePath());
+    settings.setValue(relaylink::portSettingKey(3), "/dev/no-such-port");
+    const std::string absent = strings.text(StrPortNoDevice);
+    const auto stateOf = [](CComPortDlg& d, int port) {
+        return d.findChild<QLabel*>(QStringLiteral("PortState%1").arg(port))->text().toStdString();
+    };
+    auto dlg = dialog();
+    EXPECT_NE(stateOf(*dlg, 2), absent);
+    EXPECT_EQ(stateOf(*dlg, 2), relay.devicePath().substr(5));
+    EXPECT_EQ(stateOf(*dlg, 3), absent);
+    // Held open by the link, it is still there.
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM2", true));
+    auto again = dialog();
+    EXPECT_NE(stateOf(*again, 2), absent);
+}
+
 TEST_F(PortDialogTest, APortThatCannotBeOpenedSaysWhy)
 {
     settings.setValue(relaylink::portSettingKey(1), "/dev/no-such-port");
@@ -118,14 +139,26 @@ TEST_F(DialogTest, PasswordsAreTypedHidden)
     EXPECT_FALSE(prompt.noPassword()->isEnabled()) << "a read cannot go on without the password";
 }
 
-TEST_F(DialogTest, OldPasswordEditKeepsOnlyItsPatterns)
+TEST_F(DialogTest, APasswordWithAZeroSecondDigitCanBeChangedAndRemoved)
 {
-    relay.state.password = 5;
+    relay.state.password = 1000;
     CChangePasswordDlg change(session, strings);
-    QTest::keyClicks(change.oldPassword(), "0");
-    EXPECT_EQ(change.oldPassword()->text(), "");
-    QTest::keyClicks(change.oldPassword(), "12");
-    EXPECT_EQ(change.oldPassword()->text(), "12");
+    QTest::keyClicks(change.oldPassword(), "1000");
+    EXPECT_EQ(change.oldPassword()->text(), "1000");
+    QTest::keyClicks(change.newPassword(), "2005");
+    change.OnOK();
+    EXPECT_EQ(change.result(), QDialog::Accepted);
+    EXPECT_EQ(relay.state.password, 2005);
+    EXPECT_EQ(doc.password, 2005);
+
+    relay.state.unlocked = false;
+    CChangePasswordDlg remove(session, strings);
+    QTest::keyClicks(remove.oldPassword(), "2005");
+    QTest::keyClicks(remove.newPassword(), "0");
+    remove.OnOK();
+    EXPECT_EQ(remove.result(), QDialog::Accepted);
+    EXPECT_EQ(relay.state.password, 0);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DialogTest, WritePromptWithoutPasswordSendsNothing)
@@ -185,6 +218,40 @@ TEST_F(DialogTest, AnalogOffsetEditsFallBack)
     dlg.OnOK();
     EXPECT_EQ(doc.analog[0], (AnalogChannel{10, -5, 0}));
     EXPECT_EQ(doc.analog[1], (AnalogChannel{10, -50, 0}));
+}
+
+TEST_F(DialogTest, AnalogChannelsRefusedByTheRelayStayTypedInTheOpenDialog)
+{
+    session.flags.m_bConnected = true;
+    relay.injectFault("AW", relaytest::RelayFault::refuse('4', 3));
+    CAnalogSettingsDlg dlg(session, strings);
+    dlg.gain(0)->clear();
+    QTest::keyClicks(dlg.gain(0), "125");
+    dlg.offset(2)->clear();
+    QTest::keyClicks(dlg.offset(2), "-7");
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted) << "the dialog stays open";
+    EXPECT_EQ(dlg.gain(0)->text(), "125");
+    EXPECT_EQ(dlg.offset(2)->text(), "-7");
+    EXPECT_EQ(doc.analog[0], AnalogChannel{}) << "nothing the relay did not take";
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 3}));
+    // Once the relay takes them, OK closes with every channel kept.
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(doc.analog[0], (AnalogChannel{125, 0, 1}));
+    EXPECT_EQ(doc.analog[2], (AnalogChannel{10, -7, 0}));
+}
+
+TEST_F(DialogTest, ClockDialogSaysWhenTheRelaysClockIsNotSet)
+{
+    relay.state.clock = {'0', 0, 0, 0, 0, 0, 0, 0};
+    CDeviceClockDlg unset(session, strings);
+    EXPECT_FALSE(unset.unknownNotice()->isHidden());
+    EXPECT_EQ(unset.field(ClockEditField::Month)->text(), "1") << "a month 00 is not shown";
+    EXPECT_TRUE(messages.shown.empty());
+    relay.state.clock = {'1', 1, 10, 0, 0, 25, 3, 31};
+    CDeviceClockDlg set(session, strings);
+    EXPECT_TRUE(set.unknownNotice()->isHidden());
 }
 
 TEST_F(DialogTest, SearchDialogFindsTheRelay)

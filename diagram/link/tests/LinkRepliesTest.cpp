@@ -37,15 +37,19 @@ TEST(LinkReplies, GoodRepliesDecode)
     ASSERT_TRUE(a) << a.problem;
     EXPECT_EQ(*a, (AnalogChannel{250, -7, 0}));
 
-    const auto c = DecodeClockReply(reply(DeviceCommand::CmdValueRead, "16235930241231", "R01"));
-    ASSERT_TRUE(c) << c.problem;
-    EXPECT_FALSE(c->g_bRtcNotRunning);
-    EXPECT_EQ(c->g_nRtcWeekday, 6);
-    EXPECT_EQ(c->g_nRtcHour, 23);
-    EXPECT_EQ(c->g_nRtcMinute, 59);
-    EXPECT_EQ(c->g_nRtcYear, 24);
-    EXPECT_EQ(c->g_nRtcMonth, 12);
-    EXPECT_EQ(c->g_nRtcDay, 31);
+    const auto f = DecodeClockFields(reply(DeviceCommand::CmdValueRead, "16235930241231", "R01"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Complete());
+    DeviceClock c;
+    c.g_bRtcNotRunning = true;
+    f->ApplyTo(c);
+    EXPECT_FALSE(c.g_bRtcNotRunning);
+    EXPECT_EQ(c.g_nRtcWeekday, 6);
+    EXPECT_EQ(c.g_nRtcHour, 23);
+    EXPECT_EQ(c.g_nRtcMinute, 59);
+    EXPECT_EQ(c.g_nRtcYear, 24);
+    EXPECT_EQ(c.g_nRtcMonth, 12);
+    EXPECT_EQ(c.g_nRtcDay, 31);
 
     EXPECT_EQ(*DecodeIdReply(reply(DeviceCommand::CmdIdRead, "4200")), 42);
     EXPECT_TRUE(*DecodePasswordReply(reply(DeviceCommand::CmdPassword, "0")));
@@ -74,14 +78,6 @@ TEST(LinkReplies, FieldsOutOfRangeAreProtocolErrors)
         {DeviceCommand::CmdAnalogRead, "250+51", "1", "analog offset"},
         {DeviceCommand::CmdIdRead, "9A00", "", "station number"},
         {DeviceCommand::CmdPassword, "2", "", "password result"},
-        {DeviceCommand::CmdValueRead, "17235930241231", "R01", "weekday"},
-        {DeviceCommand::CmdValueRead, "16245930241231", "R01", "hour"},
-        {DeviceCommand::CmdValueRead, "16236030241231", "R01", "minute"},
-        {DeviceCommand::CmdValueRead, "162359302A1231", "R01", "year"},
-        {DeviceCommand::CmdValueRead, "16235930241331", "R01", "month"},
-        {DeviceCommand::CmdValueRead, "16235930240031", "R01", "month"},
-        {DeviceCommand::CmdValueRead, "16235930241200", "R01", "day"},
-        {DeviceCommand::CmdValueRead, "16235930241232", "R01", "day"},
     };
     for (const Case& c : cases) {
         const DeviceReply r = reply(c.command, c.data, c.parameters);
@@ -94,7 +90,7 @@ TEST(LinkReplies, FieldsOutOfRangeAreProtocolErrors)
         case DeviceCommand::CmdAnalogRead: problem = DecodeAnalogReply(r).problem; break;
         case DeviceCommand::CmdIdRead: problem = DecodeIdReply(r).problem; break;
         case DeviceCommand::CmdPassword: problem = DecodePasswordReply(r).problem; break;
-        default: problem = DecodeClockReply(r).problem; break;
+        default: break;
         }
         EXPECT_EQ(problem, c.problem) << c.data;
     }
@@ -106,4 +102,56 @@ TEST(LinkReplies, ARefusalOrAMissingReplyGivesNoValue)
                                                    DeviceCommand::CmdModelRead, std::string_view{});
     EXPECT_FALSE(DecodeModelReply(refused));
     EXPECT_FALSE(DecodeModelReply(DeviceReply{}));
+}
+
+TEST(LinkReplies, TheClockIsTakenFieldByField)
+{
+    // What the stored clock holds before each reply: 7 May 2023, Sunday 08:15.
+    DeviceClock stored;
+    stored.g_nRtcYear = 23;
+    stored.g_nRtcMonth = 5;
+    stored.g_nRtcDay = 7;
+    stored.g_nRtcWeekday = 0;
+    stored.g_nRtcHour = 8;
+    stored.g_nRtcMinute = 15;
+    struct Case {
+        std::string data;
+        DeviceClock expected;   // the stored clock after the reply
+        bool complete;
+    };
+    const auto with = [&stored](int y, int mo, int d, int wd, int h, int mi, bool stopped = false) {
+        DeviceClock c = stored;
+        c.g_nRtcYear = y;
+        c.g_nRtcMonth = mo;
+        c.g_nRtcDay = d;
+        c.g_nRtcWeekday = wd;
+        c.g_nRtcHour = h;
+        c.g_nRtcMinute = mi;
+        c.g_bRtcNotRunning = stopped;
+        return c;
+    };
+    const Case cases[] = {
+        {"16235930241231", with(24, 12, 31, 6, 23, 59), true},
+        // A clock never set: month 00 and day 00 leave the stored month and day.
+        {"00000000000000", with(0, 5, 7, 0, 0, 0, true), false},
+        {"10000000000000", with(0, 5, 7, 0, 0, 0), false},
+        {"17235930241231", with(24, 12, 31, 0, 23, 59), false},
+        {"16245930241231", with(24, 12, 31, 6, 8, 59), false},
+        {"16236030241231", with(24, 12, 31, 6, 23, 15), false},
+        {"162359302A1231", with(23, 12, 31, 6, 23, 59), false},
+        {"16235930241331", with(24, 5, 31, 6, 23, 59), false},
+        {"16235930241232", with(24, 12, 7, 6, 23, 59), false},
+        {"06235930241231", with(24, 12, 31, 6, 23, 59, true), false},
+    };
+    for (const Case& c : cases) {
+        const auto f = DecodeClockFields(reply(DeviceCommand::CmdValueRead, c.data, "R01"));
+        ASSERT_TRUE(f) << c.data;
+        EXPECT_EQ(f->Complete(), c.complete) << c.data;
+        DeviceClock clock = stored;
+        f->ApplyTo(clock);
+        EXPECT_EQ(clock, c.expected) << c.data;
+    }
+    // A refusal is no clock reply at all.
+    EXPECT_FALSE(DecodeClockFields(DeviceReply::parse(DeviceReply::buildRefusal(Station, '6'),
+                                                      DeviceCommand::CmdValueRead, std::string_view{})));
 }

@@ -50,14 +50,17 @@ TEST_F(LinkSessionTest, ThreeRefusalsStopTheTransferAndShowTheCodeOnce)
 
 TEST_F(LinkSessionTest, RefusalCodesAndTheirTexts)
 {
-    const std::pair<char, int> codes[] = {{'1', 62159}, {'8', 62166}, {'9', 62168}, {'A', 0}, {'Z', 0}};
+    // No refusal goes unsaid: 'A' shares the text of '9', a code of no table is named.
+    const std::pair<char, int> codes[] = {{'1', 62159}, {'8', 62166}, {'9', 62168}, {'A', 62168}, {'Z', StrRefusedOther}};
     for (const auto& [code, text] : codes) {
         messages.shown.clear();
         relay.clearFaults();
         relay.injectFault("SR", RelayFault::refuse(code, -1));
         EXPECT_FALSE(session.Exchange(BuildSystemReadFrame(1)).answered());
-        EXPECT_EQ(shownTexts(), text ? std::vector<int>{text} : std::vector<int>{}) << code;
+        EXPECT_EQ(shownTexts(), std::vector<int>{text}) << code;
     }
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().args, std::vector<std::string>{"Z"});
 }
 
 TEST_F(LinkSessionTest, BadChecksumsAreTriedAgain)
@@ -81,6 +84,47 @@ TEST_F(LinkSessionTest, SilenceThenTheRelayUnderItsOwnNumberIsNotAnAnswer)
     EXPECT_TRUE(session.flags.m_bConnected);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "IR"}));
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
+}
+
+TEST_F(LinkSessionTest, AnUnansweredChangeIsNeverSaidToBeNotCarriedOut)
+{
+    // The relay carries out each command, but its reply is garbled three times; "IR"
+    // then finds it under the diagram's own number.
+    struct Case {
+        LinkFrame frame;
+        int text;
+    };
+    DeviceClock clock;
+    const Case cases[] = {
+        {BuildClearFrame(1), StrMaybeCleared},
+        {BuildRunFrame(1), StrMaybeRunning},
+        {BuildStopFrame(1), StrMaybeStopped},
+        {BuildPasswordFrame(1, 1000), StrMaybePassword},
+        {BuildSystemWriteFrame(1, 2, SystemSettings{}), StrMaybeChanged},
+        {BuildExpansionWriteFrame(1, ExpansionSettings{}), StrMaybeChanged},
+        {BuildAnalogWriteFrame(1, 1, AnalogChannel{}), StrMaybeChanged},
+        {BuildIdWriteFrame(1, 1), StrMaybeChanged},
+        {BuildClockWriteFrame(1, clock), StrMaybeChanged},
+        // A read was not carried out.
+        {BuildSystemReadFrame(1), StrRequestUnanswered},
+    };
+    connect();
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        relay.injectFault(std::string(relaylink::commandLetters(c.frame.frame.command())), RelayFault::badChecksum(3));
+        const LinkOutcome o = session.Exchange(c.frame);
+        EXPECT_FALSE(o.answered());
+        EXPECT_TRUE(o.relinked);
+        EXPECT_EQ(shownTexts(), std::vector<int>{c.text}) << relaylink::commandLetters(c.frame.frame.command());
+    }
+    EXPECT_EQ(relay.state.language, '2') << "the settings write was carried out";
+
+    // When the link is lost with it, the user hears both.
+    messages.shown.clear();
+    relay.injectFault("", RelayFault::silence(-1));
+    EXPECT_FALSE(session.Exchange(BuildClearFrame(1)).answered());
+    EXPECT_FALSE(session.flags.m_bConnected);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer, StrMaybeCleared}));
 }
 
 TEST_F(LinkSessionTest, BadChecksumsEveryTimeCountAsSilence)
@@ -239,22 +283,40 @@ TEST_F(LinkSessionTest, StationReadShowsTheBrandTextAndTriesAgain)
     EXPECT_EQ(shownTexts(), (std::vector<int>{62163}));
 }
 
-TEST_F(LinkSessionTest, ClockIsTakenOnlyWhenEveryFieldIsInRange)
+TEST_F(LinkSessionTest, AClockNotSetOrOutOfRangeIsUnknownAndRaisesNoBox)
 {
     relay.state.clock = {'1', 2, 8, 30, 0, 24, 6, 15};
     ASSERT_TRUE(session.ReadDeviceClock());
+    EXPECT_EQ(session.m_clockState, RelayClockState::Known);
     const DeviceClock good = session.g_clock;
     EXPECT_EQ(good.g_nRtcMonth, 6);
     EXPECT_EQ(good.g_nRtcDay, 15);
     EXPECT_EQ(good.g_nRtcWeekday, 2);
-    relay.state.clock.month = 13;
+    // Month 13: the other fields are taken, the month stays.
+    relay.state.clock = {'1', 3, 9, 45, 0, 25, 13, 16};
     EXPECT_FALSE(session.ReadDeviceClock());
-    EXPECT_EQ(session.g_clock, good);
-    relay.state.clock.month = 0;
+    EXPECT_EQ(session.m_clockState, RelayClockState::Unknown);
+    EXPECT_EQ(session.g_clock.g_nRtcMonth, 6);
+    EXPECT_EQ(session.g_clock.g_nRtcDay, 16);
+    EXPECT_EQ(session.g_clock.g_nRtcHour, 9);
+    // A clock never set answers month 00 and day 00.
+    relay.state.clock = {'0', 0, 0, 0, 0, 0, 0, 0};
     EXPECT_FALSE(session.ReadDeviceClock());
+    EXPECT_EQ(session.g_clock.g_nRtcMonth, 6);
+    EXPECT_EQ(session.g_clock.g_nRtcDay, 16);
+    EXPECT_TRUE(session.g_clock.g_bRtcNotRunning);
+    EXPECT_TRUE(messages.shown.empty());
+    // The online poll's read says nothing of a refusal either; the user's own read does.
+    relay.state.clock = {'1', 2, 8, 30, 0, 24, 6, 15};
+    relay.injectFault("BR", RelayFault::refuse('6', 3));
+    EXPECT_FALSE(session.ReadDeviceClock(ExchangeNotice::Background));
+    EXPECT_EQ(session.m_clockState, RelayClockState::Unknown);
+    EXPECT_TRUE(messages.shown.empty());
+    relay.injectFault("BR", RelayFault::refuse('6', 3));
+    EXPECT_FALSE(session.ReadDeviceClock());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 5}));
+    ASSERT_TRUE(session.ReadDeviceClock(ExchangeNotice::Background));
     EXPECT_EQ(session.g_clock, good);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError, StrProtocolError}));
-    EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"month"}));
 }
 
 TEST_F(LinkSessionTest, ClockWriteIsKeptOnlyWhenTheRelayTookIt)

@@ -377,11 +377,38 @@ TEST_F(Monitored, ARefusedStateReadEndsThePollAndMonitoringGoesOn)
 {
     f.Add(5, "Q01");
     monitorRunning();
-    relay.injectFault("CR", RelayFault::refuse('3', 3));
-    EXPECT_FALSE(monitor.PollBitStates());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 2}));
+    // Every refusal says so: 'A' with the text of '9', a code of no table with its code.
+    const std::pair<char, int> refusals[] = {{'3', StrRefusalFirst + 2}, {'A', StrRefusalIdNumber}, {'Z', StrRefusedOther}};
+    for (const auto& [code, text] : refusals) {
+        messages.shown.clear();
+        relay.injectFault("CR", RelayFault::refuse(code, 3));
+        EXPECT_FALSE(monitor.PollBitStates());
+        EXPECT_EQ(shownTexts(), (std::vector<int>{text})) << code;
+        EXPECT_TRUE(monitor.Monitoring());
+        EXPECT_TRUE(session.flags.m_bConnected);
+    }
+}
+
+TEST_F(Monitored, AnUnsetRelayClockIsUnknownAndTheOnlineStepRaisesNoBox)
+{
+    setRelay([](relaytest::RelayState& s) { s.clock = relaytest::RelayClock{'0', 0, 0, 0, 0, 0, 0, 0}; });
+    monitor.OnTimer(LinkTimer::Poll);
+    EXPECT_FALSE(monitor.HasRelayClock()) << "the clock switches do not go by it";
+    EXPECT_EQ(session.m_clockState, RelayClockState::Unknown);
+    // Nor does a relay that refuses the clock read raise one from the poll.
+    relay.injectFault("BR", RelayFault::refuse('6', 3));
+    monitor.OnTimer(LinkTimer::Poll);
+    EXPECT_EQ(shownTexts(), std::vector<int>{});
+    // Monitoring polls every tick; the clock read among them stays quiet.
+    monitorRunning();
+    for (int tick = 0; tick < 3; ++tick) monitor.OnTimer(LinkTimer::Poll);
     EXPECT_TRUE(monitor.Monitoring());
-    EXPECT_TRUE(session.flags.m_bConnected);
+    EXPECT_EQ(shownTexts(), std::vector<int>{});
+    // Once set, the clock is known again.
+    setRelay([](relaytest::RelayState& s) { s.clock = relaytest::RelayClock{}; });
+    monitor.OnTimer(LinkTimer::Poll);
+    EXPECT_TRUE(monitor.HasRelayClock());
+    EXPECT_EQ(session.m_clockState, RelayClockState::Known);
 }
 
 TEST_F(Monitored, TheValuePollReadsAnalogInputsTimersCountersAndComparators)

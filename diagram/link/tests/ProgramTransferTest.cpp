@@ -201,6 +201,42 @@ TEST_F(Transfer, AFailureAfterTheRelayWasClearedSaysThatItHoldsPartOfTheProgram)
     EXPECT_EQ(relay.state.items.size(), 0u);
 }
 
+TEST_F(Transfer, EveryTransferThatARefusalEndsSaysThatItFailed)
+{
+    // 'A' has the text of '9'; a code the relay's table does not have is named.
+    struct Case {
+        bool download;
+        const char* command;
+        char code;
+        std::vector<int> texts;
+        bool completes = false;
+    };
+    const Case cases[] = {
+        {true, "OW", 'A', {StrRefusalIdNumber, StrPartialProgram}},
+        {true, "DW", 'Z', {StrRefusedOther, StrPartialProgram}},
+        {true, "PA", 'A', {StrRefusalIdNumber, StrPasswordNotTaken}},
+        {true, "AW", 'A', {StrRefusalIdNumber, StrAnalogNotTaken}, true},
+        {false, "MR", 'A', {StrRefusalIdNumber, StrNothingRead}},
+        {false, "DR", 'A', {StrRefusalIdNumber, StrNothingRead}},
+        {false, "OR", 'Z', {StrRefusedOther, StrNothingRead}},
+        {false, "UR", '3', {StrRefusalFirst + 2, StrNothingRead}},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        relay.clearFaults();
+        relay.state.unlocked = true;   // as the read command leaves it
+        relay.injectFault(c.command, RelayFault::refuse(c.code, 3));
+        const bool done = c.download ? RunDownload(session, Plan(*source), progress)
+                                     : UploadProgram(session, Model(), progress).has_value();
+        EXPECT_EQ(done, c.completes) << c.command << " " << c.code;
+        EXPECT_EQ(Texts(messages), c.texts) << c.command << " " << c.code;
+        EXPECT_FALSE(progress.shown) << c.command;
+        if (c.code == 'Z') {
+            EXPECT_EQ(messages.shown.front().args, std::vector<std::string>{"Z"});
+        }
+    }
+}
+
 TEST_F(Transfer, ASilentRelayFoundAgainBySearchSaysTheTransferWasInterrupted)
 {
     session.g_bAutoSearch = true;
@@ -212,7 +248,8 @@ TEST_F(Transfer, ASilentRelayFoundAgainBySearchSaysTheTransferWasInterrupted)
     EXPECT_TRUE(host.called("search 0-3 quiet"));
     EXPECT_TRUE(host.called("hide"));
     EXPECT_FALSE(session.flags.m_bDownloading);
-    EXPECT_EQ(Texts(messages), (std::vector<int>{StrRequestUnanswered, StrTransferInterrupted, StrPartialProgram}));
+    // The glyph may have reached the relay: never "not carried out".
+    EXPECT_EQ(Texts(messages), (std::vector<int>{StrMaybeChanged, StrTransferInterrupted, StrPartialProgram}));
 }
 
 TEST_F(Transfer, AnEmptyRelayGivesAnEmptyDiagram)
