@@ -10,12 +10,15 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 #include "diagram/app/Startup.h"
+#include "diagram/app/CommandRules.h"
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/print/DiagramPrinter.h"
 #include "diagram/app/ScreenBinding.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <set>
@@ -46,7 +50,7 @@ const std::set<int> Implemented = {
     cmd::Simulation, cmd::DeviceStop, cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
     cmd::SimHsFreqPanel, cmd::SimLinkPanel,
     cmd::Cut,        cmd::Copy,      cmd::Paste,     cmd::PasteHere, cmd::AlignTop, cmd::AlignBottom,
-    cmd::AlignLeft,  cmd::AlignRight,
+    cmd::AlignLeft,  cmd::AlignRight, cmd::AutoArrange,
 };
 
 bool IsSimulationPanelCommand(int command)
@@ -109,6 +113,7 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
     buildStatusBar();
     UpdateBars();
     UpdateCommands();
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
@@ -140,6 +145,12 @@ QAction* MainWindow::makeAction(int command)
                            command == cmd::ToolSplit || command == cmd::DeviceMonitor || BlockToolType(command) != 0 ||
                            PanelController::Handles(command);
     a->setCheckable(checkable);
+    // Commands that do not edit the diagram answer their keys whichever window of the
+    // program has the focus (a simulation panel, the operand names); the editing keys
+    // stay with the main window, where a text field or grid of another window may need
+    // them for itself.
+    const bool editing = IsViewEditCommand(command) || command == cmd::Undo || command == cmd::Redo;
+    a->setShortcutContext(editing ? Qt::WindowShortcut : Qt::ApplicationShortcut);
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[command] = a;
     addAction(a); // shortcuts work while menus are closed
@@ -343,9 +354,24 @@ void MainWindow::SetPreviewState(bool open)
 void MainWindow::UpdateCommands()
 {
     DiagramView* view = ActiveView();
-    const bool monitoring = view && view->m_bMonitoring;
-    const bool busy = view && (view->m_bMonitoring || view->m_bSimulating);
-    const bool anyChild = !Children().empty();
+    CommandState state;
+    state.view = view != nullptr;
+    state.anyWindow = !Children().empty();
+    state.canReadDiagrams = app_.CanReadDiagrams();
+    state.canUndo = app_.CanUndo();
+    state.canRedo = app_.CanRedo();
+    if (view) {
+        const Diagram& d = view->GetDocument().m_diagram;
+        state.simulating = view->m_bSimulating;
+        state.monitoring = view->m_bMonitoring;
+        state.panelView = view->m_bPanelMode;
+        state.canZoomIn = view->CanZoomIn();
+        state.canZoomOut = view->CanZoomOut();
+        state.modelChangeAllowed = PanelController::AllowsModelChange(ActiveChild());
+        state.blocks = static_cast<int>(d.m_blockList.Count());
+        state.wires = static_cast<int>(d.m_wireList.Count());
+        state.comments = static_cast<int>(d.m_commentList.Count());
+    }
     for (auto& [command, a] : actions_) {
         bool enabled = Implemented.count(command) != 0;
         if (RelayCommands::Handles(command)) enabled = relay_->Enabled(command, view);
@@ -364,48 +390,7 @@ void MainWindow::UpdateCommands()
             a->setChecked(view && view->Editor().m_nTool == type);
             continue;
         }
-        switch (command) {
-        case cmd::NewDiagram: enabled = !monitoring; break;
-        case cmd::FileOpen: enabled = app_.CanReadDiagrams() && !monitoring; break;
-        case cmd::FileSave:
-        case cmd::FileSaveAs: enabled = app_.CanReadDiagrams() && view && !busy; break;
-        case cmd::Undo: enabled = app_.CanUndo(); break;
-        case cmd::Redo: enabled = app_.CanRedo(); break;
-        case cmd::ChangeModel: enabled = view && !busy && PanelController::AllowsModelChange(ActiveChild()); break;
-        case cmd::DeleteAllTexts:
-            enabled = view && !view->m_bPanelMode && !busy && view->GetDocument().m_diagram.m_commentList.Count() > 0;
-            break;
-        case cmd::FileClose:
-        case cmd::WindowCascade:
-        case cmd::WindowTile:
-        case cmd::PageCount:
-        case cmd::ProgramInfo: enabled = view != nullptr; break;
-        case cmd::Print:
-        case cmd::PrintPreview: enabled = view && !busy && !view->m_bPanelMode; break;
-        case cmd::ScreenEditor: enabled = view != nullptr && !monitoring; break;
-        case cmd::ZoomIn: enabled = view && view->CanZoomIn(); break;
-        case cmd::ZoomOut: enabled = view && view->CanZoomOut(); break;
-        case cmd::ZoomReset:
-        case cmd::Find: enabled = view && !view->m_bPanelMode; break;
-        case cmd::BlockList:
-            enabled = view && view->GetDocument().m_diagram.m_blockList.Count() > 0 && !monitoring &&
-                      !view->m_bPanelMode;
-            break;
-        case cmd::NameTable: enabled = view != nullptr; break;
-        case cmd::PaletteA:
-        case cmd::PaletteB:
-        case cmd::PaletteC: enabled = view && !monitoring; break;
-        case cmd::ToolSelect: enabled = view != nullptr; break;
-        case cmd::ToolText:
-        case cmd::ToolConnect:
-        case cmd::ToolSplit: enabled = view && !monitoring; break;
-        case cmd::CloseAll: enabled = anyChild && !busy; break;
-        case cmd::LanguageEnglish:
-        case cmd::LanguageSimplified:
-        case cmd::LanguageTraditional: enabled = app_.LanguageAvailable(command); break;
-        case cmd::DeviceStop: enabled = view != nullptr; break;
-        default: break;
-        }
+        if (const auto rule = FrameCommandEnabled(command, state)) enabled = *rule;
         a->setEnabled(enabled);
     }
     UpdateSimulationCommands();
@@ -554,6 +539,13 @@ void MainWindow::run(int command)
         break;
     case cmd::Undo: app_.OnEditUndo(); break;
     case cmd::Redo: app_.OnEditRedo(); break;
+    case cmd::AutoArrange:
+        if (view) {
+            // Every block on the grid, the wires made again: one undo step.
+            editor::DiagramEditor(view->GetDocument(), view->Editor().m_sel, app_.messages()).AutoArrange();
+            view->viewport()->update();
+        }
+        break;
     case cmd::DeleteAllTexts:
         if (view) {
             // The comments leave the view's selection; selected blocks and wires stay.
@@ -668,6 +660,26 @@ void MainWindow::run(int command)
         break;
     }
     UpdateCommands();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && !destroying_) {
+        const auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow()) QTimer::singleShot(0, this, &MainWindow::ReturnFocusToView);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ReturnFocusToView()
+{
+    if (destroying_ || m_bPreview || !isVisible()) return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    DiagramWindow* child = ActiveChild();
+    if (!child) return;
+    activateWindow();
+    QWidget* face = child->ShownFace();
+    (face ? face : &child->View())->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

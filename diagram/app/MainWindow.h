@@ -87,6 +87,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Watches every dialog of the program: when one closes, the diagram takes the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -97,6 +99,9 @@ private:
     void run(int command);
     void onSubWindowActivated(QMdiSubWindow* window);
     void UpdateSimulationCommands();
+    // The active diagram window's shown face (the diagram or the panel) takes the focus
+    // and the frame becomes the active window, unless a modal dialog or a menu is open.
+    void ReturnFocusToView();
 
     DorvikApplication& app_;
     QMdiArea* mdi_;

@@ -269,16 +269,15 @@ void SimulationController::OperandSwitched(char kind, int n, int value)
         return e ? *e : 0;
     }();
     if (int* e = sim_.m_io.Entry(k, n)) *e = value;
-    // An analog input used as a digital one: its channel follows as on the I/O panel.
+    // An analog input used as a digital one: while the slider panel is open its channel
+    // follows as on the I/O panel; without the panel the analog value stays.
     const bool analogTwin = kind == 'I' && n >= 9 && n <= 12 && !((code & ModelWidePanel) && (code & ModelNoBaseAnalog));
-    if (analogTwin) {
+    if (analogTwin && sliders_) {
         const int channel = n - 9;
         sim_.diagram().m_fAnalog[static_cast<std::size_t>(channel)] = value ? 9.98f : 4.99f;
-        if (sliders_) {
-            sliders_->Model().SetState(channel, previous);
-            if (value) sliders_->Model().OnButton(channel);
-            else sliders_->Model().OffButton(channel);
-        }
+        sliders_->Model().SetState(channel, previous);
+        if (value) sliders_->Model().OnButton(channel);
+        else sliders_->Model().OffButton(channel);
     }
     RefreshPanels();
     Repaint();

@@ -497,7 +497,7 @@ TimerBlockDialog::TimerBlockDialog(TimerDlgData& data, const platform::StringTab
         auto* currentRow = new QWidget(this);
         auto* cl = new QHBoxLayout(currentRow);
         cl->setContentsMargins(0, 0, 0, 0);
-        current_[i] = new QLineEdit(floatText(i == 0 ? d_.current1 : d_.current2), currentRow);
+        current_[i] = new QLineEdit(currentRow);
         current_[i]->setObjectName(id(CurrentIds[i]));
         units_[2 * i + 1] = new QLabel(currentRow);
         units_[2 * i + 1]->setObjectName(id(UnitIds[2 * i + 1]));
@@ -512,6 +512,11 @@ TimerBlockDialog::TimerBlockDialog(TimerDlgData& data, const platform::StringTab
 
     workBase_ = {d_.timeBase1, d_.timeBase2};
     workPreset_ = {d_.preset1, d_.preset2};
+    // The current values read as their presets do ("03.50" beside "05.00").
+    for (std::size_t i = 0; i < 2; ++i) {
+        shownCurrent_[i] = q(FormatPreset(i == 0 ? d_.current1 : d_.current2, std::clamp(workBase_[i], 0, 3)));
+        current_[i]->setText(shownCurrent_[i]);
+    }
     base_[0]->setCurrentIndex(std::clamp(d_.timeBase1, 0, 3));
     base_[1]->setCurrentIndex(std::clamp(d_.timeBase2, 0, 3));
     mode_->setCurrentIndex(std::clamp(d_.mode, 0, 6));
@@ -558,6 +563,11 @@ void TimerBlockDialog::OnTimeBaseChanged(int which, int base)
     units_[2 * i]->setText(unit);
     units_[2 * i + 1]->setText(unit);
     workPreset_[i] = ConvertPreset(workPreset_[i], previous, base);
+    // The current value is in the same unit: its digits stay and the point moves too.
+    if (IsNumberText(s(current_[i]->text()))) {
+        shownCurrent_[i] = q(FormatPreset(ConvertPreset(AtoF(s(current_[i]->text())), previous, base), base));
+        current_[i]->setText(shownCurrent_[i]);
+    }
     const std::string text = FormatPreset(workPreset_[i], base);
     writing_ = true;
     preset_[i]->SetMask(q(TimeBaseMask(base)));
@@ -577,12 +587,16 @@ void TimerBlockDialog::accept()
             }
         }
     }
+    // A current value left as it was shown in its own base keeps its exact value.
+    if (current_[0]->text() != shownCurrent_[0] || workBase_[0] != d_.timeBase1)
+        d_.current1 = AtoF(s(current_[0]->text()));
+    if (IsNumberText(s(current_[1]->text())) &&
+        (current_[1]->text() != shownCurrent_[1] || workBase_[1] != d_.timeBase2))
+        d_.current2 = AtoF(s(current_[1]->text()));
     d_.preset1 = workPreset_[0];
     d_.preset2 = workPreset_[1];
     d_.timeBase1 = workBase_[0];
     d_.timeBase2 = workBase_[1];
-    d_.current1 = AtoF(s(current_[0]->text()));
-    if (IsNumberText(s(current_[1]->text()))) d_.current2 = AtoF(s(current_[1]->text()));
     d_.comment = s(comment_->text());
     QDialog::accept();
 }

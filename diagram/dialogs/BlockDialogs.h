@@ -168,6 +168,9 @@ private:
     TimerDlgData& d_;
     std::array<int, 2> workBase_{};
     std::array<double, 2> workPreset_{};
+    // The current values as shown, in the format of their time base; a text left as
+    // shown gives back the block's own value unrounded.
+    std::array<QString, 2> shownCurrent_{};
     QComboBox* mode_;
     std::array<QComboBox*, 2> base_{};
     std::array<CMaskEdit*, 2> preset_{};

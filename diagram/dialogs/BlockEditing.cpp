@@ -4,8 +4,11 @@
 #include "diagram/editor/Linking.h"
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/PinLayout.h"
+#include "diagram/model/VfxFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace dorvik {
 
@@ -26,20 +29,7 @@ void show(platform::MessageSink& messages, int text)
 
 bool DiagramPinOps::IsInputLinked(const std::string& label, int n) const { return editor::IsInputLinked(d_, label, n); }
 
-void DiagramPinOps::UnlinkFirstInput(const std::string& label) { editor::UnlinkFirstInput(d_, label); }
-
-void DiagramPinOps::UnlinkInput(const CItemBase& block, int n, int direction)
-{
-    editor::UnlinkInput(d_, block, n, direction);
-}
-
-void DiagramPinOps::AddPin(const CItemBase& block, int mode, int n, bool add, int direction)
-{
-    editor::AddPin(d_, block, n, add, direction);
-    LayoutBlockPins(block, mode, d_.m_linkList);
-}
-
-void DiagramPinOps::RenumberPin(const CItemBase& block, int from, int to) { editor::RenumberPin(d_, block, from, to); }
+bool DiagramPinOps::ChangeMode(CItemBase& block, int mode) { return editor::ChangeBlockMode(d_, block, mode); }
 
 void DiagramPinOps::RenameBlockReferences(const std::string& oldLabel, const std::string& newLabel)
 {
@@ -134,43 +124,15 @@ bool ApplyTimer(BlockEditContext& ctx, CTimer& t, const TimerDlgData& d)
             return false;
         }
     }
-    t.m_nMode = newMode;
-    const auto group = [](int m) { return m == 6 ? 2 : (m == 0 || m == 4) ? 0 : 1; };
-    const auto release = [&] {
+    if (!ctx.pins.ChangeMode(t, newMode)) {
+        if (!second.empty() && pool) pool->ReleaseNumber(NumberKind::T, std::array<int, 1>{second.front()});
+        return true;
+    }
+    if (newMode == 6 && oldMode != 6) {
+        t.m_nTimerNo2 = second.front();
+    } else if (oldMode == 6 && newMode != 6) {
         if (pool) pool->ReleaseNumber(NumberKind::T, std::array<int, 1>{t.m_nTimerNo2});
         t.m_nTimerNo2 = -1;
-    };
-    t.m_nPins = PinCountOf(20, newMode).value_or(t.m_nPins);
-    BlockPinOps& p = ctx.pins;
-    const int from = group(oldMode);
-    const int to = group(newMode);
-    if (to == 0 && from == 2) {
-        p.UnlinkInput(t, 3, PinInput);
-        p.AddPin(t, newMode, 3, false, PinInput);
-        p.UnlinkInput(t, 2, PinOutput);
-        p.AddPin(t, newMode, 2, false, PinOutput);
-        release();
-    } else if (to == 0 && from == 1) {
-        p.UnlinkInput(t, 2, PinInput);
-        p.AddPin(t, newMode, 2, false, PinInput);
-        p.RenumberPin(t, 3, 2);
-        LayoutBlockPins(t, newMode, ctx.diagram.m_linkList);
-    } else if (to == 2 && from == 1) {
-        p.UnlinkInput(t, 2, PinInput);
-        p.AddPin(t, newMode, 2, true, PinOutput);
-        t.m_nTimerNo2 = second.front();
-    } else if (to == 2 && from == 0) {
-        p.AddPin(t, newMode, 3, true, PinInput);
-        p.AddPin(t, newMode, 2, true, PinOutput);
-        t.m_nTimerNo2 = second.front();
-    } else if (to == 1 && from == 0) {
-        p.RenumberPin(t, 2, 3);
-        p.AddPin(t, newMode, 2, true, PinInput);
-    } else if (to == 1 && from == 2) {
-        p.UnlinkInput(t, 2, PinInput);
-        p.UnlinkInput(t, 2, PinOutput);
-        p.AddPin(t, newMode, 2, false, PinOutput);
-        release();
     }
     return true;
 }
@@ -206,23 +168,12 @@ void ApplyCounter(BlockEditContext& ctx, CCounter& c, const CounterDlgData& d)
     c.m_nLower = d.lower;
     const int oldMode = c.m_nMode;
     const int newMode = d.mode;
-    c.m_nMode = newMode;
-
-    const bool wasHs = oldMode == 6 || oldMode == 7;
-    const bool isHs = newMode == 6 || newMode == 7;
-    if (wasHs != isHs) {
-        ctx.diagram.m_nHsCounters += isHs ? 1 : -1;
-        ctx.pins.UnlinkFirstInput(c.m_strLabel);
-    }
-    if (oldMode == 7 && newMode != 7) {
-        c.m_nPins = 6;
-        ctx.pins.UnlinkInput(c, 3, PinInput);
-        ctx.pins.UnlinkInput(c, 5, PinInput);
-        ctx.pins.AddPin(c, newMode, 5, false, PinInput);
-    } else if (oldMode != 7 && newMode == 7) {
-        c.m_nPins = 7;
-        ctx.pins.UnlinkInput(c, 3, PinInput);
-        ctx.pins.AddPin(c, newMode, 5, true, PinInput);
+    // The pins (input "1" unlinked on entering or leaving high-speed counting, input "5"
+    // with mode 7) follow the mode.
+    if (ctx.pins.ChangeMode(c, newMode)) {
+        const bool wasHs = oldMode == 6 || oldMode == 7;
+        const bool isHs = newMode == 6 || newMode == 7;
+        if (wasHs != isHs) ctx.diagram.m_nHsCounters += isHs ? 1 : -1;
     }
     if (ctx.diagram.m_settings.m_bRetainCounters == 1 && (oldMode == 2 || oldMode == 3 || oldMode == 5)) {
         if (newMode == 2) {
@@ -231,7 +182,6 @@ void ApplyCounter(BlockEditContext& ctx, CCounter& c, const CounterDlgData& d)
             c.m_nCount = 0;
         }
     }
-    c.m_nMode = newMode;
     ctx.pins.ClampCounterCount(c.m_strLabel);
 }
 
@@ -301,21 +251,7 @@ void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgD
     c.m_fCurrent1 = static_cast<float>(d.current1);
     c.m_fCurrent2 = static_cast<float>(d.current2);
     c.m_fReference = static_cast<float>(d.reference);
-    const bool wasTwo = c.m_nMode <= 2;
-    const bool isTwo = d.mode <= 2;
-    // The pins are laid out for the new mode.
-    c.m_nMode = d.mode;
-    if (!wasTwo && isTwo) {
-        c.m_nPins = 5;
-        ctx.pins.RenumberPin(c, 3, 4);
-        ctx.pins.AddPin(c, d.mode, 3, true, PinInput);
-    } else if (wasTwo && !isTwo) {
-        c.m_nPins = 4;
-        ctx.pins.UnlinkInput(c, 3, PinInput);
-        ctx.pins.AddPin(c, d.mode, 3, false, PinInput);
-        ctx.pins.RenumberPin(c, 4, 3);
-        LayoutBlockPins(c, d.mode, ctx.diagram.m_linkList);
-    }
+    ctx.pins.ChangeMode(c, d.mode);
 }
 
 std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& strings)
@@ -339,7 +275,52 @@ std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& 
     return block.m_strLabel + " " + name;
 }
 
+namespace {
+
+// What a parameter edit can change: the diagram as its file holds it, and the values
+// the dialogs set that the file does not hold (current values and counts). The
+// simulated analog and frequency inputs follow the blocks' values, the high-speed
+// counter count their modes.
+std::vector<std::uint8_t> EditableState(const Diagram& d)
+{
+    std::vector<std::uint8_t> out = WriteVfx(d, 0);
+    const auto put = [&out](const auto& value) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+        out.insert(out.end(), bytes, bytes + sizeof value);
+    };
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+        const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        if (const auto* t = dynamic_cast<const CTimer*>(b)) {
+            put(t->m_fCurrent1);
+            put(t->m_fCurrent2);
+        } else if (const auto* c = dynamic_cast<const CCounter*>(b)) {
+            put(c->m_nCount);
+        } else if (const auto* g = dynamic_cast<const CComparator*>(b)) {
+            put(g->m_fCurrent1);
+            put(g->m_fCurrent2);
+        }
+    }
+    return out;
+}
+
+// The dialog and its application: Finished after OK and Cancel alike.
+BlockEditResult RunBlockDialog(BlockEditContext& ctx, int blockIndex, BlockDialogRunner& runner);
+
+} // namespace
+
 BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, BlockDialogRunner& runner)
+{
+    const CItemBase* target = ctx.diagram.m_blockList.At(blockIndex);
+    if (!target || target->m_nType == SplitBlockType) return BlockEditResult::None;
+    const std::vector<std::uint8_t> before = EditableState(ctx.diagram);
+    const BlockEditResult result = RunBlockDialog(ctx, blockIndex, runner);
+    if (result != BlockEditResult::Finished) return result;
+    return EditableState(ctx.diagram) == before ? BlockEditResult::Unchanged : BlockEditResult::Finished;
+}
+
+namespace {
+
+BlockEditResult RunBlockDialog(BlockEditContext& ctx, int blockIndex, BlockDialogRunner& runner)
 {
     CItemBase* block = ctx.diagram.m_blockList.At(blockIndex);
     if (!block || block->m_nType == SplitBlockType) return BlockEditResult::None;
@@ -440,6 +421,8 @@ BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, Block
     }
     return BlockEditResult::Finished;
 }
+
+} // namespace
 
 bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunner& runner)
 {

@@ -17,22 +17,17 @@
 
 namespace dorvik {
 
-// The link and pin operations a mode change needs. They touch the pins and wires of
+// The link and pin operations a parameter edit needs. They touch the pins and wires of
 // the diagram only: no undo step, no modified mark, no repaint.
 class BlockPinOps {
 public:
     virtual ~BlockPinOps() = default;
     // Some input pin of the block with this number has a driver.
     virtual bool IsInputLinked(const std::string& label, int n) const = 0;
-    // Removes the link of the block's input "1".
-    virtual void UnlinkFirstInput(const std::string& label) = 0;
-    // Removes one link of the block's pin n of that direction.
-    virtual void UnlinkInput(const CItemBase& block, int n, int direction) = 0;
-    // Adds (add true) or removes one pin of the block, then lays out its pins for
-    // `mode` and the block's pin count. A removed pin's links are not touched.
-    virtual void AddPin(const CItemBase& block, int mode, int n, bool add, int direction) = 0;
-    // The block's first input pin numbered `from` is numbered `to`.
-    virtual void RenumberPin(const CItemBase& block, int from, int to) = 0;
+    // A timer, counter or comparator takes `mode` with the pins, links and pin count that
+    // mode has (the editor's one table of mode changes). False, nothing changed, for a
+    // mode the type does not have.
+    virtual bool ChangeMode(CItemBase& block, int mode) = 0;
     // Every pin and wire that names the old label names the new one.
     virtual void RenameBlockReferences(const std::string& oldLabel, const std::string& newLabel) = 0;
     // The simulation keeps a counter's count within what its mode allows.
@@ -45,10 +40,7 @@ class DiagramPinOps : public BlockPinOps {
 public:
     explicit DiagramPinOps(Diagram& diagram) : d_(diagram) {}
     bool IsInputLinked(const std::string& label, int n) const override;
-    void UnlinkFirstInput(const std::string& label) override;
-    void UnlinkInput(const CItemBase& block, int n, int direction) override;
-    void AddPin(const CItemBase& block, int mode, int n, bool add, int direction) override;
-    void RenumberPin(const CItemBase& block, int from, int to) override;
+    bool ChangeMode(CItemBase& block, int mode) override;
     void RenameBlockReferences(const std::string& oldLabel, const std::string& newLabel) override;
 
 private:
@@ -198,13 +190,16 @@ struct BlockEditContext {
 enum class BlockEditResult {
     None,      // nothing to edit (a split block, or no block at that index)
     Refused,   // the timer found no free timer for mode 6: no undo step, no repaint
-    Finished,  // OK or Cancel: the caller takes an undo step, marks the document
-               // modified and repaints
+    Unchanged, // Cancel, or an OK that changed nothing: no undo step, no modified mark
+    Finished,  // OK changed the block: the caller takes an undo step, marks the
+               // document modified and repaints
 };
 
 // The plain blocks' information text: the label, a blank and the type name.
 std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& strings);
 
+// Runs the block's dialog and applies what OK gives back; Unchanged after Cancel or an
+// OK that left the diagram and the values beside it as they were.
 BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, BlockDialogRunner& runner);
 
 // The dialog of a timer, counter, clock or comparator about to be placed: on OK its

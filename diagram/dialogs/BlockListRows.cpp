@@ -107,23 +107,24 @@ std::vector<int> BuildRowOrder(const CItemList& blocks, const std::vector<int>& 
     for (const KindStep& k : OperandSteps)
         for (int n = 1; n <= model.*k.count; ++n) add(MakeOperandLabel(n, k.type));
 
-    // The constants by the number of their last two characters, among the searched
-    // blocks only.
-    for (const std::string_view prefix : {std::string_view("High"), std::string_view("Low")}) {
+    // The constants by their whole number, then the function blocks B01 to B99 and
+    // those numbered beyond, among the searched blocks only.
+    const auto byNumber = [&](std::string_view prefix, int from) {
         std::vector<std::pair<int, std::string>> found;
         for (int index : among) {
             const CItemBase* b = blocks.At(index);
             if (!b || !b->m_strLabel.starts_with(prefix)) continue;
-            const std::string& l = b->m_strLabel;
-            int number = 0;
-            for (std::size_t i = l.size() >= 2 ? l.size() - 2 : 0; i < l.size(); ++i)
-                number = number * 10 + (l[i] >= '0' && l[i] <= '9' ? l[i] - '0' : 0);
-            found.emplace_back(number, l);
+            const int number = LabelNumberAfter(b->m_strLabel, prefix.size());
+            if (number >= from) found.emplace_back(number, b->m_strLabel);
         }
         std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& f : found) add(f.second);
-    }
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (from == 0 || i == 0 || found[i].second != found[i - 1].second) add(found[i].second);
+    };
+    byNumber("High", 0);
+    byNumber("Low", 0);
     for (int n = 1; n <= 99; ++n) add((n <= 9 ? "B0" : "B") + std::to_string(n));
+    byNumber("B", 100);
     return order;
 }
 

@@ -210,7 +210,7 @@ private:
             if (!first || static_cast<const CSplitBlock*>(first)->m_bSecond != 0) continue;
             const auto oldPartner = PartnerLabel(first->m_strLabel);
             const CItemBase* second = oldPartner ? pasteBlocks_.At(pasteBlocks_.FindLabel(*oldPartner)) : nullptr;
-            const std::string label = NextFreeLabel(d_, "1");
+            const std::string label = NextFreeSplitLabel(d_);
             auto copy = first->Clone();
             PastePins(first->m_strLabel, label);
             copy->SetLabel(label);

@@ -82,6 +82,17 @@ std::string NextFreeLabel(const Diagram& d, std::string_view prefix)
     }
 }
 
+std::string NextFreeSplitLabel(const Diagram& d)
+{
+    // Each block rules out at most one candidate, so the search ends.
+    for (long long start = 100;; start *= 10) {
+        for (long long n = start + 1; n + 1 < 2 * start; n += 2) {
+            const std::string first = std::to_string(n);
+            if (d.m_blockList.FindLabel(first) < 0 && d.m_blockList.FindLabel(std::to_string(n + 1)) < 0) return first;
+        }
+    }
+}
+
 bool SplitWire(Diagram& d, int wire)
 {
     const CWire* w = d.m_wireList.At(wire);
@@ -102,7 +113,7 @@ bool SplitWire(Diagram& d, int wire)
     first->m_x = s.m_x + 12;
     first->m_y = s.m_y - 48 + 48 * k;
     first->SetComment(t.m_strLabel + "/" + t.PinNumber);
-    first->SetLabel(NextFreeLabel(d, "1"));
+    first->SetLabel(NextFreeSplitLabel(d));
     CPin in;
     in.PinDirection = PinInput;
     in.m_bConnected = 1;

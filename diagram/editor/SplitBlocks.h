@@ -13,8 +13,14 @@
 namespace dorvik::editor {
 
 // The prefix followed by the smallest number (two digits at least) that no block has
-// as its label: "B01", "B10", "101".
+// as its label: "B01", "B10", "High100".
 std::string NextFreeLabel(const Diagram& d, std::string_view prefix);
+
+// The first label of a new split pair: the smallest odd number that no block has as its
+// label, whose next number (the second label) no block has either, and where both begin
+// with "1": 101, 103 ... 197, then 1001 ... 1997, 10001 ... So the partner of an odd
+// label is always the next number and of an even one the number before.
+std::string NextFreeSplitLabel(const Diagram& d);
 
 // Replaces wire `wire` by a split pair: the first block beside the source pin (stacked
 // downward by 48 per pair the source already feeds), the second beside the target pin.

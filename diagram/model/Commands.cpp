@@ -53,7 +53,7 @@ const std::vector<MenuDefinition>& MenuBar()
         {StrMenuDiagram,
          {c(cmd::ToolSelect), c(cmd::ToolText), c(cmd::ToolConnect), c(cmd::ToolSplit), sep(),
           MenuEntry{0, StrBarPaletteA, blockEntries(0)}, MenuEntry{0, StrBarPaletteB, blockEntries(1)},
-          MenuEntry{0, StrBarPaletteC, blockEntries(2)}, sep(), c(cmd::ChangeModel), c(cmd::PageCount),
+          MenuEntry{0, StrBarPaletteC, blockEntries(2)}, sep(), c(cmd::AutoArrange), sep(), c(cmd::ChangeModel), c(cmd::PageCount),
           c(cmd::NameTable), c(cmd::BlockList), c(cmd::ScreenEditor)}},
         {StrMenuSimulation,
          {c(cmd::Simulation), sep(), c(cmd::PanelView), c(cmd::DiagramView), sep(), c(cmd::SimIoPanel),

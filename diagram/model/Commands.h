@@ -59,6 +59,7 @@ inline constexpr int NameTable = 32783;
 inline constexpr int BlockList = 32831;
 inline constexpr int ScreenEditor = 32782;
 inline constexpr int BlockListOfSelection = 32785;
+inline constexpr int AutoArrange = 32805;
 inline constexpr int ShowToolbars = 59392;
 inline constexpr int ShowStatusBar = 59393;
 // Simulation and panel.

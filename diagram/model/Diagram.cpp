@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace dorvik {
 
@@ -91,15 +92,20 @@ std::vector<BlockDemand> Diagram::BlockDemands() const
     return out;
 }
 
+int LabelNumberAfter(std::string_view label, std::size_t prefixLength)
+{
+    constexpr int largest = std::numeric_limits<int>::max();
+    int n = 0;
+    for (std::size_t i = prefixLength; i < label.size() && label[i] >= '0' && label[i] <= '9'; ++i) {
+        const int digit = label[i] - '0';
+        n = n > (largest - digit) / 10 ? largest : n * 10 + digit;
+    }
+    return n;
+}
+
 std::vector<std::size_t> ConstantBlocksInOrder(const CItemList& blocks, std::string_view prefix)
 {
-    const auto numberOf = [](const std::string& label) {
-        // The decimal number of the last two characters; other characters count as 0.
-        int n = 0;
-        for (std::size_t i = label.size() >= 2 ? label.size() - 2 : 0; i < label.size(); ++i)
-            n = n * 10 + ((label[i] >= '0' && label[i] <= '9') ? label[i] - '0' : 0);
-        return n;
-    };
+    const auto numberOf = [&](const std::string& label) { return LabelNumberAfter(label, prefix.size()); };
     std::vector<std::pair<int, std::size_t>> found;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         const std::string& label = blocks.At(static_cast<std::ptrdiff_t>(i))->m_strLabel;

@@ -49,9 +49,14 @@ struct DiagramSnapshot {
     std::array<UserGlyph, UserGlyphCount> glyphs{};
 };
 
-// The blocks whose labels begin with `prefix` ("High", "Low"), as indices into the
-// list, in ascending order of the number the label's last two characters form (blocks
-// of equal number keep their list order). There is no limit on their count.
+// The decimal number written after the first `prefixLength` characters of a label
+// ("High102" after "High" is 102): it ends at the first character that is no digit, is
+// 0 without digits and stops growing at the largest int.
+int LabelNumberAfter(std::string_view label, std::size_t prefixLength);
+
+// The blocks whose labels begin with `prefix` ("High", "Low", "B"), as indices into the
+// list, in ascending order of the whole number after the prefix (blocks of equal number
+// keep their list order). There is no limit on their count.
 std::vector<std::size_t> ConstantBlocksInOrder(const CItemList& blocks, std::string_view prefix);
 
 class Diagram {

@@ -74,14 +74,19 @@ PrintResult DiagramPrinter::Print(QWidget* parent, const PrintRequest& request, 
 
 bool DiagramPrinter::Preview(QWidget* parent, const PrintRequest& request, const std::function<void(bool)>& previewState)
 {
+    // Without a system printer the preview shows the pages on the PDF printer, which
+    // always exists; the preview's print button then writes a PDF file.
+    std::unique_ptr<QPrinter> pdf;
+    QPrinter* target = printer_.get();
     if (hasPrinter && !hasPrinter()) {
-        messages_.show(warning(PrintStr::NoPrinter));
-        return false;
+        pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        pdf->setOutputFormat(QPrinter::PdfFormat);
+        target = pdf.get();
     }
     const PrintPlan plan = MakePrintPlan(request.diagram, request.model);
     const PrintSource source = request.Source(strings_);
-    SetDiagramPageLayout(*printer_);
-    QPrintPreviewDialog dialog(printer_.get(), parent);
+    SetDiagramPageLayout(*target);
+    QPrintPreviewDialog dialog(target, parent);
     dialog.setObjectName(QStringLiteral("DiagramPrintPreview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
         SetDiagramPageLayout(*printer);

@@ -14,33 +14,6 @@ constexpr int SplitPointType = 36;
 constexpr int PwmType = 11;
 constexpr std::size_t CommentLineChars = 60;
 
-// The decimal number that the last two characters of a label begin with: a non-digit
-// ends it, so "0A" counts as 0 and "1A" as 1.
-int trailingNumber(const std::string& label)
-{
-    int n = 0;
-    for (std::size_t i = label.size() >= 2 ? label.size() - 2 : 0; i < label.size(); ++i) {
-        if (label[i] < '0' || label[i] > '9') break;
-        n = n * 10 + (label[i] - '0');
-    }
-    return n;
-}
-
-// The blocks whose labels begin with `prefix`, ordered by their trailing number, equal
-// numbers in list order.
-std::vector<std::size_t> constantsInOrder(const CItemList& blocks, std::string_view prefix)
-{
-    std::vector<std::pair<int, std::size_t>> found;
-    for (std::size_t i = 0; i < blocks.Count(); ++i) {
-        const CItemBase* b = blocks.At(static_cast<std::ptrdiff_t>(i));
-        if (b && b->m_strLabel.starts_with(prefix)) found.emplace_back(trailingNumber(b->m_strLabel), i);
-    }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::size_t> order;
-    for (const auto& f : found) order.push_back(f.second);
-    return order;
-}
-
 struct Family {
     int kind;
     int CModelInfo::*count;
@@ -106,13 +79,21 @@ std::vector<int> BuildOperandList(const CItemList& blocks, const CModelInfo& mod
     for (const Family& f : NumberedFamilies)
         for (int n = 1; n <= model.*(f.count); ++n) add(OperandLabel(f.kind, n));
     for (const char* prefix : {"High", "Low"}) {
-        for (const std::size_t i : constantsInOrder(blocks, prefix)) {
+        for (const std::size_t i : ConstantBlocksInOrder(blocks, prefix)) {
             const CItemBase* b = blocks.At(static_cast<std::ptrdiff_t>(i));
             // A split point bearing the label is never listed: the search by label skips it.
             if (b && b->m_nType != SplitPointType) add(b->m_strLabel);
         }
     }
     for (int n = 1; n <= 99; ++n) add((n < 10 ? "B0" : "B") + std::to_string(n));
+    // Function blocks numbered beyond 99, by their whole number, each label once.
+    std::string last;
+    for (const std::size_t i : ConstantBlocksInOrder(blocks, "B")) {
+        const std::string& label = blocks.At(static_cast<std::ptrdiff_t>(i))->m_strLabel;
+        if (LabelNumberAfter(label, 1) < 100 || label == last) continue;
+        last = label;
+        add(label);
+    }
     return list;
 }
 

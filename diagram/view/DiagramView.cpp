@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -356,17 +358,67 @@ void DiagramView::ShowContextMenu(int menuId, const ContextMenuState& state)
     if (const int command = menuRunner_(menu); command != 0 && !RunEditCommand(command)) emit commandRequested(command);
 }
 
-void DiagramView::SetCursorShape(int cursor)
+namespace {
+
+// The simulation cursors, drawn here: an arrow whose tip points at the block, with a
+// small sign below it: a switch lever for the blocks a click switches, a square wave for
+// the high-speed input whose frequency a click sets.
+QCursor SimulationCursor(int cursor)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPolygon arrow({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16), QPoint(6, 10),
+                          QPoint(11, 10)});
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::black);
+    p.drawPolygon(arrow);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::NoBrush);
+    if (cursor == CursorToggle) {
+        // A lever on its pivot, thrown to the right.
+        p.drawLine(14, 27, 28, 27);
+        p.drawLine(21, 27, 27, 19);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPoint(27, 19), 2, 2);
+    } else {
+        // A square wave.
+        const QPolygon wave({QPoint(12, 28), QPoint(16, 28), QPoint(16, 20), QPoint(21, 20), QPoint(21, 28),
+                             QPoint(26, 28), QPoint(26, 20), QPoint(30, 20)});
+        p.drawPolyline(wave);
+    }
+    p.end();
+    return QCursor(pixmap, 0, 0);
+}
+
+} // namespace
+
+std::optional<QCursor> DiagramCursor(int cursor)
 {
     switch (cursor) {
-    case CursorText: viewport()->setCursor(Qt::IBeamCursor); break;
-    case CursorPlace: viewport()->setCursor(Qt::CrossCursor); break;
-    case CursorConnect: viewport()->setCursor(Qt::PointingHandCursor); break;
-    case CursorVertical: viewport()->setCursor(Qt::SizeHorCursor); break;
-    case CursorHorizontal: viewport()->setCursor(Qt::SizeVerCursor); break;
-    case CursorSplit: viewport()->setCursor(Qt::SplitHCursor); break;
-    default: viewport()->unsetCursor(); break;
+    case CursorText: return QCursor(Qt::IBeamCursor);
+    case CursorPlace: return QCursor(Qt::CrossCursor);
+    case CursorConnect: return QCursor(Qt::PointingHandCursor);
+    case CursorVertical: return QCursor(Qt::SizeHorCursor);
+    case CursorHorizontal: return QCursor(Qt::SizeVerCursor);
+    case CursorSplit: return QCursor(Qt::SplitHCursor);
+    case CursorToggle: {
+        static const QCursor toggle = SimulationCursor(CursorToggle);
+        return toggle;
     }
+    case CursorHsInput: {
+        static const QCursor hs = SimulationCursor(CursorHsInput);
+        return hs;
+    }
+    default: return std::nullopt;
+    }
+}
+
+void DiagramView::SetCursorShape(int cursor)
+{
+    if (const auto shape = DiagramCursor(cursor)) viewport()->setCursor(*shape);
+    else viewport()->unsetCursor();
 }
 
 void DiagramView::SelectPointerTool() { emit commandRequested(cmd::ToolSelect); }

@@ -17,10 +17,12 @@
 #include "platform/StringTable.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -39,6 +41,10 @@ public:
     // The in-place text entry of a comment; false for cancel.
     virtual bool AskText(std::string& text) = 0;
 };
+
+// The cursor of a shape number (the editor's and the simulation's); nothing for the
+// plain pointer.
+std::optional<QCursor> DiagramCursor(int cursor);
 
 class DiagramView : public QAbstractScrollArea, private EditorHost {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QDialog>
+#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -296,4 +297,49 @@ TEST_F(ShellFixture, DoubleClickedBlockOpensItsDialogAndRecordsTheEdit)
     EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_strComment, "gate");
     EXPECT_TRUE(doc.CanUndo());
     EXPECT_TRUE(doc.m_bModified);
+}
+
+// After a block dialog closes with Escape the diagram has the focus again, so Ctrl+S
+// saves at once; and the frame's keys work also from another window of the program.
+TEST_F(ShellFixture, FocusComesBackToTheDiagramAndTheKeysWorkFromEveryWindow)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    frame.activateWindow();
+    DiagramWindow& child = *frame.Children().front();
+    DiagramView& view = child.View();
+    auto gate = MakeBlock(24);
+    gate->SetLabel("B01");
+    child.Document().m_diagram.m_blockList.Append(std::move(gate));
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    auto* hooks = child.findChild<BlockDialogBinder*>();
+    ASSERT_NE(hooks, nullptr);
+    view.clearFocus();
+    static_cast<DiagramDialogHooks*>(hooks)->EditBlockParameters(0);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == &view || view.isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveSuggestions.size(), 1u) << "Ctrl+S reached the save command";
+
+    // A window of its own (as the simulation panels are) with the focus on a button.
+    QDialog panel(&child);
+    auto* button = new QPushButton(QStringLiteral("x"), &panel);
+    panel.show();
+    panel.activateWindow();
+    button->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveSuggestions.size(), 2u);
+    panel.close();
+    QApplication::processEvents();
+    focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == &view || (focus && view.isAncestorOf(focus)));
 }

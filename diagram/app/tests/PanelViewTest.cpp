@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -625,4 +627,64 @@ TEST_F(PanelViewWindow, TheAnalogChannelDialogRebuildsAShownGainOffsetScreen)
     EXPECT_EQ(s.Screen(), 9);
     EXPECT_EQ(Shown(s, 9, 3), Glyphs("125"));
     EXPECT_EQ(s.m_nGlyphUnderCursor, LcdGlyphFromChar('1'));
+}
+
+// Program information is closed to a running diagram, the page count to the panel view,
+// and the automatic arrangement, on the Diagram menu, only to an edited diagram with
+// blocks; it places the blocks on the grid as one undo step.
+TEST_F(PanelViewWindow, ProgramInfoPageCountAndArrangeFollowTheirStates)
+{
+    Start();
+    BuildDisplayDiagram();
+    DiagramView& view = child->View();
+    const auto enabled = [&](int command) {
+        frame->UpdateCommands();
+        return frame->action(command)->isEnabled();
+    };
+    bool inMenu = false;
+    for (QAction* menu : frame->menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(frame->action(cmd::AutoArrange))) inMenu = true;
+    EXPECT_TRUE(inMenu);
+
+    EXPECT_TRUE(enabled(cmd::ProgramInfo));
+    EXPECT_TRUE(enabled(cmd::PageCount));
+    EXPECT_TRUE(enabled(cmd::AutoArrange));
+
+    frame->action(cmd::Simulation)->trigger();
+    ASSERT_TRUE(view.m_bSimulating);
+    EXPECT_FALSE(enabled(cmd::ProgramInfo));
+    EXPECT_TRUE(enabled(cmd::PageCount));
+    EXPECT_FALSE(enabled(cmd::AutoArrange));
+    frame->action(cmd::Simulation)->trigger();
+    ASSERT_FALSE(view.m_bSimulating);
+
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(view.m_bPanelMode);
+    EXPECT_TRUE(enabled(cmd::ProgramInfo));
+    EXPECT_FALSE(enabled(cmd::PageCount));
+    EXPECT_FALSE(enabled(cmd::AutoArrange));
+    frame->action(cmd::DiagramView)->trigger();
+    ASSERT_FALSE(view.m_bPanelMode);
+
+    view.m_bMonitoring = true;
+    EXPECT_FALSE(enabled(cmd::ProgramInfo));
+    EXPECT_FALSE(enabled(cmd::AutoArrange));
+    view.m_bMonitoring = false;
+
+    // I01 feeds H01: the display goes to the rightmost column, its driver beside it.
+    Diagram& d = child->Document().m_diagram;
+    ASSERT_TRUE(enabled(cmd::AutoArrange));
+    frame->action(cmd::AutoArrange)->trigger();
+    EXPECT_EQ(d.m_blockList.At(d.m_blockList.FindLabel("H01"))->m_x, 961);
+    EXPECT_EQ(d.m_blockList.At(d.m_blockList.FindLabel("I01"))->m_x, 833);
+    EXPECT_EQ(d.m_wireList.Count(), 1u);
+    EXPECT_TRUE(child->Document().m_bModified);
+    EXPECT_TRUE(enabled(cmd::Undo));
+
+    child->Document().m_bModified = false;
+    child->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(enabled(cmd::ProgramInfo));
+    EXPECT_FALSE(enabled(cmd::PageCount));
+    EXPECT_FALSE(enabled(cmd::AutoArrange));
 }

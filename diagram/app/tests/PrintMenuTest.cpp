@@ -50,15 +50,23 @@ TEST_F(ShellFixture, PrintCommandsAreEnabledWithADiagram)
     }
 }
 
-TEST_F(ShellFixture, PreviewWithoutPrinterIsRefusedWithAMessage)
+// Without a system printer the preview opens on the PDF printer, as Selvan's does.
+TEST_F(ShellFixture, PreviewWithoutPrinterPreviewsOnThePdfPrinter)
 {
     ASSERT_TRUE(app->InitInstance({}));
     MainWindow& frame = *app->frame();
     frame.show();
     frame.printer().hasPrinter = [] { return false; };
+    std::string seen;
+    bool pdf = false;
+    closeNextDialog(seen, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        pdf = preview && preview->printer()->outputFormat() == QPrinter::PdfFormat;
+    });
     frame.action(cmd::PrintPreview)->trigger();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, PrintStr::NoPrinter);
+    EXPECT_EQ(seen, "QPrintPreviewDialog");
+    EXPECT_TRUE(pdf);
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(frame.m_bPreview);
 }
 

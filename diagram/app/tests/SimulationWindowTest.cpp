@@ -242,6 +242,14 @@ TEST_F(ShellFixture, TheViewsBlockClicksReachTheSimulation)
     EXPECT_EQ(sim->SliderPanel()->Model().State(0), 1);
     input.OperandSwitched('M', 3, 1);
     EXPECT_EQ(sim->Simulation().m_io.M[3], 1);
+    // With the slider panel closed, switching I0A leaves its analog value alone.
+    const float before = d.m_fAnalog[1];
+    sim->SliderPanel()->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sim->SliderPanel(), nullptr);
+    input.OperandSwitched('I', 10, 1);
+    EXPECT_EQ(sim->Simulation().m_io.I[10], 1);
+    EXPECT_FLOAT_EQ(d.m_fAnalog[1], before);
     input.OpenHsValueDialog(d.m_blockList.FindLabel("HS-I01"), {10, 10});
     ASSERT_NE(sim->ValueDialog(), nullptr);
     input.CloseValueDialog();

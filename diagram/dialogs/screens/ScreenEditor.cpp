@@ -129,12 +129,14 @@ void ScreenEditor::ClearScreen()
 
 void ScreenEditor::SetShown(bool shown)
 {
+    if (shown != Shown()) m_bModified = 1;
     m_bShown = shown;
     cur().m_bHidden = shown ? 0 : 1;
 }
 
 void ScreenEditor::SetFixedRow(bool on)
 {
+    if (on != FixedRow()) m_bModified = 1;
     m_bFixedRow = on;
     if (on && Ch(0) != FixedRowMarker) {
         if (Ch(0) == SettingRowMarker || Ch(0) == CurrentRowMarker) BlankRow(0);

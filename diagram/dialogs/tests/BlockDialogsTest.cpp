@@ -122,6 +122,35 @@ TEST_F(DialogTest, TimerTimeBaseChangeMovesThePoint)
     EXPECT_EQ(d.mode, 6);
 }
 
+// The current values read in their preset's own format, and move their point with it.
+TEST_F(DialogTest, TimerCurrentValuesReadAsTheirPresets)
+{
+    TimerDlgData d;
+    d.mode = 6;
+    d.current1 = 3.456;
+    d.preset1 = 5;
+    d.current2 = 12;
+    d.timeBase2 = 2;
+    {
+        TimerDlgData unchanged = d;
+        TimerBlockDialog dlg(unchanged, f.strings, f.messages);
+        dlg.show();
+        EXPECT_EQ(control<QLineEdit>(dlg, "1008")->text(), "05.00");
+        EXPECT_EQ(control<QLineEdit>(dlg, "1007")->text(), "03.46");
+        EXPECT_EQ(control<QLineEdit>(dlg, "1004")->text(), "0012");
+        EXPECT_TRUE(pressOk(dlg));
+        EXPECT_DOUBLE_EQ(unchanged.current1, 3.456) << "a value left as shown is not rounded";
+    }
+    TimerBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    control<QComboBox>(dlg, "1006")->setCurrentIndex(1);
+    EXPECT_EQ(control<QLineEdit>(dlg, "1007")->text(), "034.6");
+    typeInto(dlg, "1004", "7");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_DOUBLE_EQ(d.current1, 34.6);
+    EXPECT_DOUBLE_EQ(d.current2, 7.0);
+}
+
 TEST_F(DialogTest, TimerLocksAndTypedPreset)
 {
     TimerDlgData d;
@@ -288,20 +317,28 @@ TEST_F(DialogTest, ShiftStepsPwmAndPlainDialogs)
     EXPECT_EQ(gdlg.windowTitle(), "Block");
 }
 
-TEST_F(DialogTest, OpenBlockDialogTakesAnUndoStepAlsoOnCancel)
+// A Cancel or an OK that changes nothing leaves no undo step and no modified mark; an
+// OK that changes the block records one edit.
+TEST_F(DialogTest, OpenBlockDialogRecordsOnlyAChange)
 {
-    struct CancelAll : BlockDialogRunner {
-        bool RunOperand(OperandDlgData&) override { return false; }
-        bool RunHmi(HmiDlgData&) override { return false; }
-        bool RunPwm(PwmDlgData&) override { return false; }
-        bool RunShift(ShiftDlgData&) override { return false; }
-        bool RunLink(LinkDlgData&) override { return false; }
-        bool RunPlain(PlainDlgData&) override { return false; }
-        bool RunTimer(TimerDlgData&) override { return false; }
-        bool RunCounter(CounterDlgData&) override { return false; }
-        bool RunRtc(RtcDlgData&) override { return false; }
-        bool RunComparator(ComparatorDlgData&) override { return false; }
-    } cancel;
+    struct Scripted : BlockDialogRunner {
+        bool ok = false;
+        std::string comment;
+        bool RunOperand(OperandDlgData&) override { return ok; }
+        bool RunHmi(HmiDlgData&) override { return ok; }
+        bool RunPwm(PwmDlgData&) override { return ok; }
+        bool RunShift(ShiftDlgData&) override { return ok; }
+        bool RunLink(LinkDlgData&) override { return ok; }
+        bool RunPlain(PlainDlgData& d) override
+        {
+            if (!comment.empty()) d.comment = comment;
+            return ok;
+        }
+        bool RunTimer(TimerDlgData&) override { return ok; }
+        bool RunCounter(CounterDlgData&) override { return ok; }
+        bool RunRtc(RtcDlgData&) override { return ok; }
+        bool RunComparator(ComparatorDlgData&) override { return ok; }
+    } runner;
     CMirelPCDoc doc;
     doc.SetModelTables(ModelTables{{f.model}, {"test"}});
     doc.ResetUndoHistory();
@@ -309,12 +346,17 @@ TEST_F(DialogTest, OpenBlockDialogTakesAnUndoStepAlsoOnCancel)
     and1->SetLabel("B01");
     doc.m_diagram.m_blockList.Append(std::move(and1));
     doc.m_diagram.m_blockList.Append(MakeBlock(36));
-    EXPECT_FALSE(OpenBlockDialog(doc, 1, nullptr, f.strings, f.messages, {}, nullptr, &cancel));
+    EXPECT_FALSE(OpenBlockDialog(doc, 1, nullptr, f.strings, f.messages, {}, nullptr, &runner));
+    EXPECT_FALSE(OpenBlockDialog(doc, 0, nullptr, f.strings, f.messages, {}, nullptr, &runner)); // Cancel
+    runner.ok = true;
+    EXPECT_FALSE(OpenBlockDialog(doc, 0, nullptr, f.strings, f.messages, {}, nullptr, &runner)); // OK, no change
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.m_bModified);
-    EXPECT_TRUE(OpenBlockDialog(doc, 0, nullptr, f.strings, f.messages, {}, nullptr, &cancel));
+    runner.comment = "start";
+    EXPECT_TRUE(OpenBlockDialog(doc, 0, nullptr, f.strings, f.messages, {}, nullptr, &runner));
     EXPECT_TRUE(doc.CanUndo());
     EXPECT_TRUE(doc.m_bModified);
+    EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_strComment, "start");
 }
 
 TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)

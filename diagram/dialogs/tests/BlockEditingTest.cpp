@@ -1,5 +1,8 @@
 #include "diagram/dialogs/BlockEditing.h"
 #include "diagram/dialogs/tests/DialogFixture.h"
+#include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/SplitBlocks.h"
+#include "diagram/editor/tests/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +288,7 @@ TEST(BlockEditTest, DialogChoiceCancelAndSplitBlocks)
     runner.plain = [&](PlainDlgData& d) { seen = d; d.comment = "x"; };
     runner.ok = false;
     auto ctx = f.Context();
-    EXPECT_EQ(EditBlockParameters(ctx, 0, runner), BlockEditResult::Finished); // Cancel still finishes
+    EXPECT_EQ(EditBlockParameters(ctx, 0, runner), BlockEditResult::Unchanged); // Cancel changes nothing
     EXPECT_EQ(f.diagram.m_blockList.At(0)->m_strComment, "");
     EXPECT_EQ(seen.info, "B01 AND");
     EXPECT_EQ(seen.type, -1);
@@ -363,4 +366,117 @@ TEST(BlockEditTest, PlacementDialogWritesModeAndParametersOnly)
     EXPECT_FALSE(RunPlacementDialog(ctx, cmp, runner));
     CAnd gate;
     EXPECT_TRUE(RunPlacementDialog(ctx, gate, runner)); // no dialog
+}
+
+namespace {
+
+// Every link is whole: the editor's invariants, and each wire's ends are pins of the
+// blocks it names, each pin belongs to a block of the diagram.
+std::string LinksWhole(const Diagram& d)
+{
+    std::string out = editor::test::CheckLinkInvariants(d);
+    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
+        const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        const CPin* from = d.m_linkList.At(editor::FirstPinIndexById(d.m_linkList, w->m_nStartPin));
+        const CPin* to = d.m_linkList.At(editor::FirstPinIndexById(d.m_linkList, w->m_nEndPin));
+        if (from && from->m_strLabel != w->m_strFrom) out += "wire from " + w->m_strFrom + " starts elsewhere; ";
+        if (to && to->m_strLabel != w->m_strTo) out += "wire to " + w->m_strTo + " ends elsewhere; ";
+    }
+    for (const CPin& p : d.m_linkList.Pins())
+        if (d.m_blockList.FindLabel(p.m_strLabel) < 0) out += "pin of missing block " + p.m_strLabel + "; ";
+    return out;
+}
+
+} // namespace
+
+// Every mode change of a timer, counter and comparator through its dialog, with each
+// output feeding two blocks and each input driven (input "2" through a split pair, and
+// one wire of output "0" split too): afterwards every wire starts and ends at an existing
+// pin of the blocks it names and every input's driver fields match its wire.
+TEST(ModeChangeTest, EveryModeChangeKeepsEveryLinkWhole)
+{
+    const struct Kind {
+        int type;
+        int modes;
+    } kinds[] = {{20, 7}, {21, 8}, {23, 5}};
+    for (const Kind& k : kinds) {
+        for (int from = 0; from < k.modes; ++from) {
+            for (int to = 0; to < k.modes; ++to) {
+                SCOPED_TRACE(std::to_string(k.type) + ": " + std::to_string(from) + "->" + std::to_string(to));
+                DiagramFixture f;
+                auto& block = f.Place(k.type, "B01", from);
+                int marker = 0;
+                int input = 0;
+                std::vector<CPin> pins(f.diagram.m_linkList.Pins().begin(), f.diagram.m_linkList.Pins().end());
+                for (const CPin& p : pins) {
+                    if (p.m_strLabel != "B01") continue;
+                    if (p.IsOutput()) {
+                        for (int twice = 0; twice < 2; ++twice) {
+                            const std::string label = "M0" + std::string(1, "123456789ABCDEF"[marker++]);
+                            f.Place(8, label);
+                            f.Connect("B01", label, "1", p.PinNumber);
+                        }
+                    } else {
+                        const std::string label = "I0" + std::to_string(++input);
+                        f.Place(2, label);
+                        f.Connect(label, "B01", p.PinNumber);
+                    }
+                }
+                const std::size_t plain = f.diagram.m_wireList.Count(); // a split appends its second wire
+                for (std::size_t w = 0; w < plain; ++w) {
+                    const CWire* wire = f.diagram.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+                    const CPin* end = editor::FirstPinById(f.diagram.m_linkList, wire->m_nEndPin);
+                    ASSERT_NE(end, nullptr);
+                    if ((wire->m_strTo == "B01" && end->PinNumber == "2") || wire->m_strTo == "M01") {
+                        ASSERT_TRUE(editor::SplitWire(f.diagram, static_cast<int>(w)));
+                    }
+                }
+                ASSERT_EQ(LinksWhole(f.diagram), "");
+                ScriptedRunner runner;
+                runner.timer = [to](TimerDlgData& d) { d.mode = to; };
+                runner.counter = [to](CounterDlgData& d) { d.mode = to; };
+                runner.comparator = [to](ComparatorDlgData& d) { d.mode = to; };
+                auto ctx = f.Context();
+                EditBlockParameters(ctx, f.diagram.m_blockList.FindLabel("B01"), runner);
+                EXPECT_EQ(LinksWhole(f.diagram), "");
+                EXPECT_EQ(block.m_nPins, *PinCountOf(k.type, to));
+                EXPECT_EQ(f.PinCount("B01"), block.m_nPins);
+                EXPECT_EQ(LayoutBlockPins(block, to, f.diagram.m_linkList), 0);
+            }
+        }
+    }
+}
+
+// Cancel, and an OK that gives back what the dialog was filled with, leave the diagram
+// as it was and ask for no undo step; an OK that changes something does.
+TEST(BlockEditTest, OnlyAChangeFinishesTheEdit)
+{
+    const std::pair<int, const char*> blocks[] = {{2, "I01"},  {3, "Ai01"}, {4, "HS-I01"}, {10, "H01"}, {11, "P01"},
+                                                  {12, "S01"}, {13, "L01"}, {24, "B01"},    {14, "High01"},
+                                                  {20, "B02"}, {21, "B03"}, {22, "B04"},    {23, "B05"}};
+    for (const auto& [type, label] : blocks) {
+        SCOPED_TRACE(label);
+        DiagramFixture f;
+        auto& block = f.Place(type, label);
+        if (auto* t = dynamic_cast<CTimer*>(&block)) {
+            t->m_fPreset1 = 0.1f;
+            t->m_fCurrent1 = 2.5f;
+        }
+        if (auto* a = dynamic_cast<CAinput*>(&block)) a->m_fValue = 0.3f;
+        ScriptedRunner runner;
+        auto ctx = f.Context();
+        runner.ok = false;
+        EXPECT_EQ(EditBlockParameters(ctx, 0, runner), BlockEditResult::Unchanged);
+        runner.ok = true;
+        EXPECT_EQ(EditBlockParameters(ctx, 0, runner), BlockEditResult::Unchanged);
+        runner.operand = [](OperandDlgData& d) { d.comment = "new"; };
+        runner.plain = [](PlainDlgData& d) { d.comment = "new"; };
+        runner.timer = [](TimerDlgData& d) { d.current1 = 1.0; };
+        runner.counter = [](CounterDlgData& d) { d.count = 3; };
+        runner.rtc = [](RtcDlgData& d) { d.comment = "new"; };
+        runner.comparator = [](ComparatorDlgData& d) { d.current2 = 4.0; };
+        const bool scripted = type != 10 && type != 11 && type != 12 && type != 13;
+        EXPECT_EQ(EditBlockParameters(ctx, 0, runner),
+                  scripted ? BlockEditResult::Finished : BlockEditResult::Unchanged);
+    }
 }

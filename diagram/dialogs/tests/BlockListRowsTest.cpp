@@ -61,6 +61,20 @@ TEST(BlockListOrderTest, KindsByNumberThenConstantsThenFunctionBlocks)
     for (const BlockListRow& r : rows) EXPECT_NE(r.m_nType, 18);
 }
 
+// Labels numbered 100 and above (the placing gives them after 99) sort by their whole
+// number, not by their last two digits, and function blocks beyond B99 are listed.
+TEST(BlockListOrderTest, NumbersFromHundredOnSortByTheWholeNumber)
+{
+    DiagramFixture f;
+    for (const auto& [type, label] : std::vector<std::pair<int, std::string>>{
+             {14, "High100"}, {24, "B100"}, {15, "Low101"}, {14, "High02"}, {24, "B02"}, {15, "Low03"},
+             {14, "High10"}, {25, "B99"}, {14, "High101"}})
+        f.Place(type, label);
+    EXPECT_EQ(labels(f.diagram, BuildRowOrder(f.diagram.m_blockList, all(f.diagram), f.model)),
+              (std::vector<std::string>{"High02", "High10", "High100", "High101", "Low03", "Low101", "B02", "B99",
+                                        "B100"}));
+}
+
 TEST(BlockListOrderTest, OrderIsFoundAgainByLabelAfterBlocksWentAway)
 {
     DiagramFixture f;

@@ -4,6 +4,7 @@
 #include "diagram/editor/EditorSupport.h"
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,28 @@ TEST(Clipboard, OffsetsClampAndPagesFollow)
     EXPECT_EQ(FindBlock(third.d.m_blockList, "B01")->m_y, 700);
     EXPECT_EQ(third.d.m_glyphs[0][0], 0);
     EXPECT_EQ(third.d.m_nPages, 2);
+}
+
+// A pasted pair takes a free odd number and the next one, also when a lone block holds
+// the next odd number: the partner rule finds the pasted halves.
+TEST(Clipboard, PastedPairsKeepThePartnerRule)
+{
+    Desk desk;
+    Diagram& d = desk.d;
+    Place(d, 3, "Ai01", 0, 0);
+    Place(d, 23, "B01", 600, 0, 0);
+    Wire(d, "Ai01", "0", "B01", "2");
+    ASSERT_TRUE(SplitWire(d, 0)); // 101/102
+    Place(d, SplitBlockType, "103", 300, 300);
+    desk.Ready();
+    SelectAll(d, desk.sel); // the lone block is not copied: it has no partner
+    DiagramClipboard clip;
+    desk.editor.Copy(clip);
+    ASSERT_EQ(clip.m_copyableSplits.size(), 2u);
+    ASSERT_EQ(desk.editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(FindBlock(d.m_blockList, "104"), nullptr);
+    ASSERT_NE(FindBlock(d.m_blockList, "105"), nullptr);
+    EXPECT_EQ(FindBlock(d.m_blockList, "105")->m_strComment, "B02/2");
+    EXPECT_EQ(In(d, "B02", "2").DriverLabel, "106");
+    EXPECT_EQ(CheckLinkInvariants(d), "");
 }

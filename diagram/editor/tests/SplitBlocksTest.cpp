@@ -5,6 +5,7 @@
 #include "diagram/editor/Linking.h"
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,53 @@ TEST(SplitBlocks, NextFreeLabel)
     for (const char* l : {"B03", "B05", "B06", "B07", "B08", "B09"}) Place(d, 31, l, 0, 0);
     EXPECT_EQ(NextFreeLabel(d, "B"), "B10");
     EXPECT_EQ(NextFreeLabel(d, "High"), "High01");
+}
+
+// Beyond the 49th pair (101/102 to 197/198) the numbering goes on with four digits, so
+// that every first label stays odd, its partner is the next number and both begin with
+// "1": the partner rule finds every pair, and removing one takes both halves.
+TEST(SplitBlocks, PairsBeyondTheFortyNinthKeepThePartnerRule)
+{
+    Diagram d = MakeDiagram();
+    constexpr int Pairs = 60;
+    for (int i = 1; i <= Pairs; ++i) {
+        Place(d, 31, "B" + std::to_string(100 + i), 100, 100);
+        Place(d, 24, "B" + std::to_string(300 + i), 700, 300);
+        Wire(d, "B" + std::to_string(100 + i), "0", "B" + std::to_string(300 + i), "1");
+    }
+    for (int i = 0; i < Pairs; ++i) ASSERT_TRUE(SplitWire(d, i));
+    std::vector<std::string> firsts;
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+        const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        if (b->m_nType != SplitBlockType) continue;
+        SCOPED_TRACE(b->m_strLabel);
+        ASSERT_TRUE(IsSplitLabel(b->m_strLabel));
+        const auto partner = PartnerLabel(b->m_strLabel);
+        ASSERT_TRUE(partner && IsSplitLabel(*partner));
+        const CItemBase* other = FindBlock(d.m_blockList, *partner);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(PartnerLabel(*partner), b->m_strLabel);
+        EXPECT_NE(static_cast<const CSplitBlock*>(b)->m_bSecond, static_cast<const CSplitBlock*>(other)->m_bSecond);
+        if (static_cast<const CSplitBlock*>(b)->m_bSecond == 0) firsts.push_back(b->m_strLabel);
+    }
+    ASSERT_EQ(firsts.size(), static_cast<std::size_t>(Pairs));
+    EXPECT_EQ(firsts[48], "197");
+    EXPECT_EQ(firsts[49], "1001");
+    EXPECT_EQ(firsts[59], "1021");
+
+    // Unlinking the target of the 55th pair removes both of its halves.
+    UnlinkInput(d, *FindBlock(d.m_blockList, "B355"), 1, PinInput);
+    EXPECT_EQ(FindBlock(d.m_blockList, "1011"), nullptr);
+    EXPECT_EQ(FindBlock(d.m_blockList, "1012"), nullptr);
+    EXPECT_NE(FindBlock(d.m_blockList, "1013"), nullptr);
+    EXPECT_EQ(CheckLinkInvariants(d), "");
+
+    // A lone block on an odd number does not shift the parity of later pairs.
+    Diagram lone = TwoGates();
+    Place(lone, SplitBlockType, "101", 0, 0);
+    ASSERT_TRUE(SplitWire(lone, 0));
+    EXPECT_NE(FindBlock(lone.m_blockList, "103"), nullptr);
+    EXPECT_NE(FindBlock(lone.m_blockList, "104"), nullptr);
 }
 
 // The four click targets of the split tool that re-join a pair.

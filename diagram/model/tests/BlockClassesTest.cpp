@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace dorvik;
 
@@ -351,4 +352,10 @@ TEST(BlockClasses, ConstantBlocksAreOrderedByNumberWithoutALimit)
     const auto order = ConstantBlocksInOrder(blocks, "High");
     ASSERT_EQ(order.size(), 153u);
     EXPECT_EQ(blocks.At(static_cast<std::ptrdiff_t>(order.back()))->m_strLabel, "High99");
+    // From 100 on the whole number counts: High100 follows High99.
+    add(14, "High100");
+    add(14, "High05");
+    const auto wide = ConstantBlocksInOrder(blocks, "High");
+    EXPECT_EQ(blocks.At(static_cast<std::ptrdiff_t>(wide.back()))->m_strLabel, "High100");
+    EXPECT_EQ(LabelNumberAfter("High4294967296", 4), std::numeric_limits<int>::max());
 }

@@ -6,12 +6,15 @@
 #include "diagram/print/PrintStrings.h"
 #include "diagram/view/BlockPictures.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,16 +99,24 @@ TEST_F(PrintJobTest, UnwritableFileIsReported)
     EXPECT_FALSE(strings.text(PrintStr::OutputNotWritable).empty());
 }
 
-TEST_F(PrintJobTest, PreviewWithoutPrinterTellsTheUser)
+// Without a system printer the preview opens on the PDF printer and paints its pages.
+TEST_F(PrintJobTest, PreviewWithoutPrinterPaintsOnThePdfPrinter)
 {
     Diagram d = samples::FullDiagram();
     DiagramPrinter printer(strings, messages);
     printer.hasPrinter = [] { return false; };
     bool opened = false;
-    EXPECT_FALSE(printer.Preview(nullptr, PrintRequest{d, model()}, [&](bool open) { opened = opened || open; }));
-    EXPECT_FALSE(opened);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, PrintStr::NoPrinter);
+    bool painted = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        painted = preview->printer()->outputFormat() == QPrinter::PdfFormat;
+        preview->reject();
+    });
+    EXPECT_TRUE(printer.Preview(nullptr, PrintRequest{d, model()}, [&](bool open) { opened = opened || open; }));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // Renders every page of the full sample diagram to images under /tmp (to be looked at)

@@ -90,6 +90,18 @@ TEST(OperandList, ConstantsOrderedByTheirLeadingDigits)
               (std::vector<std::string>{"High0A", "High1A", "High01"}));
 }
 
+TEST(OperandList, NumbersFromHundredOnSortByTheWholeNumber)
+{
+    CItemList list;
+    for (const auto& [type, label] : std::vector<std::pair<int, std::string>>{
+             {14, "High100"}, {24, "B100"}, {15, "Low101"}, {14, "High02"}, {24, "B02"}, {15, "Low03"},
+             {14, "High10"}, {25, "B99"}, {14, "High101"}})
+        add(list, type, label);
+    EXPECT_EQ(labelsOf(list, BuildOperandList(list, CModelInfo{})),
+              (std::vector<std::string>{"High02", "High10", "High100", "High101", "Low03", "Low101", "B02", "B99",
+                                        "B100"}));
+}
+
 TEST(OperandList, CostOfAnEntry)
 {
     CItemList list;

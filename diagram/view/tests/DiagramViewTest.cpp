@@ -277,5 +277,21 @@ TEST(DiagramView, FindDialogSelectsMatchesInOrderAndSaysWhenNoneIsLeft)
     EXPECT_EQ(f.view.Editor().m_sel.m_selBlocks, (std::vector<int>{0}));
 }
 
+// The two simulation cursors are shown, each a picture of its own with its hot spot at
+// the arrow's tip; the plain pointer has none.
+TEST(DiagramView, SimulationCursorsAreShown)
+{
+    const auto toggle = DiagramCursor(CursorToggle);
+    const auto hs = DiagramCursor(CursorHsInput);
+    ASSERT_TRUE(toggle && hs);
+    EXPECT_EQ(toggle->shape(), Qt::BitmapCursor);
+    EXPECT_EQ(hs->shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(toggle->pixmap().isNull());
+    EXPECT_EQ(toggle->hotSpot(), QPoint(0, 0));
+    EXPECT_NE(toggle->pixmap().toImage(), hs->pixmap().toImage());
+    EXPECT_FALSE(DiagramCursor(0).has_value());
+    EXPECT_EQ(DiagramCursor(CursorText)->shape(), Qt::IBeamCursor);
+}
+
 } // namespace
 } // namespace dorvik

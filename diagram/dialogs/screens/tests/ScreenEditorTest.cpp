@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,7 +374,7 @@ TEST_F(ScreenFixture, FixedFirstRowTakesDigitsOnly)
     ScreenEditor e(diagram, &model);
     e.SetFixedRow(true);
     EXPECT_EQ(e.Current().m_chCells[0], 0xF3);
-    EXPECT_FALSE(e.Modified());
+    EXPECT_TRUE(e.Modified()); // the fixed row is a change of the screen
     e.SetCursor(0);
     e.ClickPalette(33); // a letter: nothing written, the cursor moves on from cell 1
     EXPECT_EQ(Chars(e, 0), Row({0xF3}));
@@ -458,20 +459,38 @@ TEST_F(ScreenFixture, WriteBackPutsEveryScreenAndTheGlyphsIntoTheDiagram)
     EXPECT_EQ(diagram.m_glyphs[3], g);
 }
 
-TEST_F(ScreenFixture, ModifiedFlagFollowsEditsNotToggles)
+// Every change of a screen marks the editor modified, the two check boxes too: a
+// title-bar close must ask before it drops them. Selecting a screen or a glyph editor
+// that changed nothing is no change.
+TEST_F(ScreenFixture, ModifiedFlagFollowsEveryChangeOfAScreen)
 {
-    ScreenEditor e(diagram, &model);
-    e.SetShown(false);
-    e.SetFixedRow(true);
-    e.SetFixedRow(false);
-    EXPECT_FALSE(e.AskOnClose());
-    e.TakeGlyphEdit(e.UserGlyphs(), false);
-    EXPECT_FALSE(e.Modified());
-    e.ClearScreen();
-    EXPECT_TRUE(e.AskOnClose());
-    // A glyph editor that changed nothing leaves the earlier change standing.
-    e.TakeGlyphEdit(e.UserGlyphs(), false);
-    EXPECT_TRUE(e.Modified());
+    {
+        ScreenEditor e(diagram, &model);
+        e.SelectScreen(1);
+        e.SelectScreen(0);
+        e.SetShown(e.Shown());
+        e.SetFixedRow(e.FixedRow());
+        e.TakeGlyphEdit(e.UserGlyphs(), false);
+        EXPECT_FALSE(e.Modified()) << "nothing was changed";
+    }
+    const std::function<void(ScreenEditor&)> changes[] = {
+        [](ScreenEditor& e) { e.SetShown(false); },
+        [](ScreenEditor& e) { e.SetFixedRow(true); },
+        [](ScreenEditor& e) {
+            e.SetFixedRow(true);
+            e.SetFixedRow(false);
+        },
+        [](ScreenEditor& e) { e.ClearScreen(); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        ScreenEditor e(diagram, &model);
+        changes[i](e);
+        EXPECT_TRUE(e.AskOnClose());
+        // A glyph editor that changed nothing leaves the earlier change standing.
+        e.TakeGlyphEdit(e.UserGlyphs(), false);
+        EXPECT_TRUE(e.Modified());
+    }
 }
 
 // Stored bytes that a file may hold but the editor never writes: a glyph prefix in the
