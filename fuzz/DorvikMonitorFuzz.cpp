@@ -122,6 +122,13 @@ struct Window final : MonitorHost, TransferPreambleHost, PanelHost {
 
 } // namespace
 
+// The relay is loaded once, before the first input (so that its time counts against none).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    (void)loadedRelay();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < StepBytes) return 0;

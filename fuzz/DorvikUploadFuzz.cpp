@@ -26,6 +26,13 @@ void fail(const char* what, const std::string& detail = {})
 
 } // namespace
 
+// The relay is loaded once, before the first input (so that its time counts against none).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    (void)loadedRelay();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const LoadedRelay& loaded = loadedRelay();
