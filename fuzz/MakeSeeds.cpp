@@ -1,10 +1,18 @@
 // Writes the seed corpora of the fuzz targets, one folder per target, from what the
 // project itself writes: program files of an empty and of a full program, the relay's
 // replies to the frames that write and read that program and to the monitor polls,
-// the recent-file lists, and the shipped string tables and model files.
+// the recent-file lists, and the shipped string tables and model files; Dorvik's
+// diagram files, the replies of a relay holding a diagram written by Dorvik's download
+// (as line scripts that hand them to the decoders), and its small files and settings.
 //   fuzz_make_seeds <seed folder> <resources folder>
+#include "DorvikRelayRig.h"
 #include "MonitorInput.h"
 #include "RelayRequests.h"
+
+#include "diagram/link/ProgramUpload.h"
+#include "diagram/model/VfxFile.h"
+#include "diagram/model/tests/DiagramSamples.h"
+#include "ladder/link/tests/LinkTestPrograms.h"
 
 #include "ladder/app/RecentFiles.h"
 #include "ladder/link/AnalogTransfer.h"
@@ -191,6 +199,119 @@ void modelFileSeeds(const fs::path& root, const fs::path& resources)
     for (std::uint8_t count : {1, 4, 8}) seeds.add(count, table);
 }
 
+void diagramFileSeeds(const fs::path& root)
+{
+    SeedFolder seeds(root, "diagram_file");
+    seeds.add(dorvik::WriteVfx(dorvik::Diagram{}, 0));
+    seeds.add(dorvik::WriteVfx(dorvik::samples::FullDiagram(), dorvik::samples::FullModel));
+    seeds.add(dorvik::WriteVfx(dorvik::samples::LargeDiagram(), dorvik::samples::FullModel));
+    seeds.add(dorvikfuzz::loadedRelay().diagramFile);
+}
+
+// The replies of a clean program read, each as a script step that hands its data to
+// the decoders, after as many sound answers as come before it.
+std::vector<std::vector<std::uint8_t>> replaceScripts(const std::vector<Bytes>& replies, std::size_t every)
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    for (std::size_t k = 0; k < replies.size(); k += every) {
+        const Bytes& r = replies[k];
+        if (r.size() < relaylink::EnvelopeBytes) continue;
+        const auto command = relaylink::commandOfLetters(static_cast<char>(r[5]), static_cast<char>(r[6]));
+        if (!command) continue;
+        const relaylink::DeviceReply reply = relaylink::DeviceReply::parse(r, *command, relaylink::LengthSet::any());
+        std::vector<std::uint8_t> script(k, static_cast<std::uint8_t>(linefuzz::Step::Answer));
+        linefuzz::FaultScript::AppendReplace(script, reply.data());
+        out.push_back(std::move(script));
+    }
+    return out;
+}
+
+// A script of each spoiling step after `before` sound answers.
+std::vector<std::vector<std::uint8_t>> faultScripts(std::initializer_list<std::size_t> before)
+{
+    using linefuzz::Step;
+    std::vector<std::vector<std::uint8_t>> out;
+    for (std::size_t k : before) {
+        const std::vector<std::uint8_t> lead(k, static_cast<std::uint8_t>(Step::Answer));
+        for (std::vector<std::uint8_t> fault : std::vector<std::vector<std::uint8_t>>{
+                 {static_cast<std::uint8_t>(Step::Garble), 9, 0x20},
+                 {static_cast<std::uint8_t>(Step::Refuse), '3'},
+                 {static_cast<std::uint8_t>(Step::Silent)},
+                 {static_cast<std::uint8_t>(Step::Split), 6, 40},
+                 {static_cast<std::uint8_t>(Step::Late), 90}}) {
+            fault.insert(fault.begin(), lead.begin(), lead.end());
+            out.push_back(std::move(fault));
+        }
+    }
+    return out;
+}
+
+std::vector<Bytes> cleanUploadReplies()
+{
+    dorvikfuzz::DorvikRig rig({});
+    relaytest::RelayDevice& relay = rig.relay;
+    relaytest::ScriptedSerialLine line{relaytest::ScriptedSerialLine::relay(relay)};
+    dorvik::LinkSession session{line, rig.messages};
+    session.Bind(rig.settings, rig.host);
+    session.g_nIdNumber = 1;
+    session.flags.m_bConnected = true;
+    dorvik::NoProgress progress;
+    const dorvikfuzz::LoadedRelay& loaded = dorvikfuzz::loadedRelay();
+    (void)dorvik::UploadProgram(session, loaded.tables.models.at(dorvik::transfertest::SampleModel), progress);
+    return relay.sentReplies();
+}
+
+void dorvikUploadSeeds(const fs::path& root)
+{
+    SeedFolder seeds(root, "dorvik_upload");
+    seeds.add(std::vector<std::uint8_t>{});
+    for (const auto& script : replaceScripts(cleanUploadReplies(), 7)) seeds.add(script);
+    for (const auto& script : faultScripts({0, 3, 40, 120})) seeds.add(script);
+}
+
+void dorvikMonitorSeeds(const fs::path& root)
+{
+    SeedFolder seeds(root, "dorvik_monitor");
+    // Steps: the three polls, a forced marker, keys of the panel (OK, Down, Esc), a scan.
+    const std::vector<std::uint8_t> steps{0, 1, 2, 0, 3 | 2 << 3, 4 | 3 << 3, 5 | 5 << 3, 4 | 3 << 3, 6 | 2 << 3, 7, 0, 1};
+    seeds.add(steps);
+    for (const auto& script : faultScripts({0, 6, 14})) {
+        std::vector<std::uint8_t> input = steps;
+        input.insert(input.end(), script.begin(), script.end());
+        seeds.add(input);
+    }
+}
+
+void dorvikReaderSeeds(const fs::path& root)
+{
+    using namespace std::string_literals;
+    SeedFolder seeds(root, "dorvik_readers");
+    // A font of the first row of codes and the GB2312 text of two of its characters.
+    std::string font;
+    for (int i = 0; i < 94 * 32; ++i) font += static_cast<char>(i * 13);
+    seeds.add("\0\4\xA1\xA2\xA1\xA5"s + font);
+    // A table of 16 bytes the reader tiles, and a Big5 text.
+    seeds.add("\1\1\4\xA4\x40\xA4\x41"s + "0123456789ABCDEF");
+    seeds.add(std::string("\2") + "1\n/home/user/diagrams/pump.vfx\n");
+    seeds.add(std::string("\2") + "1\r\nrelative/line.vfx\r\n");
+    seeds.add("\3/home/user/a.vfx\0/home/user/b.vfx\0\0/home/user/a.vfx"s);
+    seeds.add("\4Hurvel_Simplified.dll\0/tmp"s);
+    seeds.add("\5\x10\x00Q03\0" "12\0" "B07"s);
+}
+
+void selvanDeviceSeeds(const fs::path& root)
+{
+    SeedFolder seeds(root, "selvan_device");
+    // Link (port dialog OK), read, write, run, monitor, stop, clock, station, language, unlink.
+    const std::vector<std::uint8_t> steps{0x10, 1, 2, 3, 10, 4, 0x28, 0x26, 9, 12};
+    seeds.add(steps);
+    for (const auto& script : faultScripts({0, 2, 30, 90})) {
+        std::vector<std::uint8_t> input = steps;
+        input.insert(input.end(), script.begin(), script.end());
+        seeds.add(input);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,6 +331,11 @@ int main(int argc, char** argv)
     handOffSeeds(root);
     stringTableSeeds(root, resources);
     modelFileSeeds(root, resources);
+    diagramFileSeeds(root);
+    dorvikUploadSeeds(root);
+    dorvikMonitorSeeds(root);
+    dorvikReaderSeeds(root);
+    selvanDeviceSeeds(root);
     fs::remove_all(scratch);
     return 0;
 }

@@ -146,7 +146,9 @@ void ClientArea::createActions()
         const auto picture = pictureOf.find(id);
         if (picture != pictureOf.end()) a->setIcon(pictureIcon(picture->second));
         a->setEnabled(false);   // the enablers switch them on
-        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+        // Captured by an init-capture: clang before 16 refuses to capture a structured
+        // binding, and the fuzz tree builds this file with clang.
+        connect(a, &QAction::triggered, this, [this, command = id] { runCommand(command); });
         actions_[id] = a;
     }
     for (int id : MenuCheckItems)
