@@ -244,8 +244,14 @@ void ClientArea::StartTickTimer()
 
 void ClientArea::EvTimer(int id)
 {
+    // The ticks go to the child window activated last. While that is the preview (it
+    // stays the active child until it closes: activating the editor closes it), they and
+    // what the tick would send on reach no editor: the emulated clock, the simulation and
+    // its seconds and minutes pause. The preview's Busy keeps the monitor poll idle.
+    ticksPaused_ = app_.tables().Mode.PreviewOpen && preview_;
     aimEditorChannel();
     timers_.EvTimer(id);
+    ticksPaused_ = false;
 }
 
 } // namespace selvan

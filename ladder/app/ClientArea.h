@@ -127,7 +127,8 @@ protected:
 
 private:
     void createActions();
-    // Points the editor channel at the editor, or at nothing once the editor is gone.
+    // Points the editor channel at the editor; at nothing once the editor is gone, and
+    // while a timer's tick runs with the preview as the active window.
     void aimEditorChannel();
     void closeFind();
     QString text(int id) const;
@@ -219,6 +220,7 @@ private:
     FileCommandDialogs* dialogsOverride_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     EditorChannel channel_;
+    bool ticksPaused_ = false;   // a timer's tick is on its way while the preview is the active window
     ClientTimers timers_;
     SimulationRun simulation_;
     QTimer tickTimer_;

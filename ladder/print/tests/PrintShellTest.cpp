@@ -4,6 +4,7 @@
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
+#include "ladder/app/ClientTimers.h"
 #include "ladder/program/VirtualKeys.h"
 
 #include <QAction>
@@ -266,6 +267,41 @@ TEST_F(PrintShellTest, KeysReachThePreviewNotTheEditorBehindIt)
     client().editor()->setFocus();
     press(Qt::Key_Delete);
     EXPECT_EQ(t.LadderGrid[0], ' ');
+}
+
+// While the preview is the active window the timers' ticks stop at it: neither the
+// emulated clock nor the running simulation advances. Once the editor is active again
+// (which closes the preview) both go on.
+TEST_F(PrintShellTest, TicksPauseWhileThePreviewIsTheActiveWindow)
+{
+    startWithProgram();
+    const std::array<std::uint8_t, LadderLineBytes> line = {'I', '1', '-', '-', '-', '-', '-', '-', '-', CoilPlain, 'Q', '1'};
+    std::copy(line.begin(), line.end(), tables().LadderGrid.begin());
+    client().runCommand(cmd::SimulationStart);
+    ASSERT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
+    client().EvTimer(TickTimerId);
+    const SimClock& clock = app->runTables().Clock;
+    const EditorState& editor = app->editorState();
+
+    client().runCommand(cmd::PageLayout);
+    ASSERT_TRUE(tables().Mode.PreviewOpen);
+    QApplication::processEvents();
+    const SimClock before = clock;
+    const int seconds = editor.SimSeconds, minutes = editor.SimMinutes;
+    for (int i = 0; i < 5; ++i)
+        for (int id : {TickTimerId, SecondTimerId, MinuteTimerId}) client().EvTimer(id);
+    EXPECT_EQ(clock, before);
+    EXPECT_EQ(editor.SimSeconds, seconds);
+    EXPECT_EQ(editor.SimMinutes, minutes);
+    EXPECT_TRUE(tables().Mode.PreviewOpen);
+
+    client().setActiveSubWindow(client().editorWindow());
+    QApplication::processEvents();
+    ASSERT_FALSE(tables().Mode.PreviewOpen);
+    for (int id : {TickTimerId, SecondTimerId, MinuteTimerId}) client().EvTimer(id);
+    EXPECT_NE(clock, before);
+    EXPECT_EQ(editor.SimSeconds, seconds + 1);
+    EXPECT_EQ(editor.SimMinutes, minutes + 1);
 }
 
 // A print whose output cannot be written is reported through the message box, naming the
