@@ -226,7 +226,7 @@ private:
     QTimer tickTimer_;
     QTimer secondTimer_;
     QTimer minuteTimer_;
-    QTimer enablerTimer_;
+    QMetaObject::Connection idleUpdate_;   // the command states, each time the event loop goes idle
     relaylink::QtSerialLine serialLine_;
     DeviceLinkState linkState_;
     std::unique_ptr<QtDeviceUi> deviceUi_;
