@@ -304,8 +304,9 @@ TEST_F(PrintShellTest, TicksPauseWhileThePreviewIsTheActiveWindow)
     EXPECT_EQ(editor.SimMinutes, minutes + 1);
 }
 
-// A print whose output cannot be written is reported through the message box, naming the
-// file and the reason; a print that works shows nothing.
+// A print whose output cannot be written (a file that cannot be opened, or a disk that
+// fills while the pages are written) is reported through the message box, naming the file
+// and the reason; a print that works shows nothing.
 TEST_F(PrintShellTest, AFailedPrintIsReported)
 {
     startWithProgram();
@@ -324,6 +325,15 @@ TEST_F(PrintShellTest, AFailedPrintIsReported)
     ASSERT_EQ(m.args.size(), 2u);
     EXPECT_EQ(m.args[0], target.toStdString());
     EXPECT_FALSE(m.args[1].empty());
+    EXPECT_FALSE(tables().Mode.Busy);
+
+    // A file that fills the disk while the pages are written.
+    messages.shown.clear();
+    target = QStringLiteral("/dev/full");
+    client().runCommand(cmd::Print);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 24021);
+    EXPECT_EQ(messages.shown[0].args.at(0), "/dev/full");
     EXPECT_FALSE(tables().Mode.Busy);
 
     messages.shown.clear();
