@@ -9,6 +9,7 @@
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimInDialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
 #include <QEventLoop>
@@ -125,12 +126,18 @@ public:
     std::vector<QObject*> receivers;
 };
 
-// Lets the event loop handle what has arrived and wait once, as it does when the user
-// stops working.
+// Lets the event loop handle what has arrived until it is about to wait with nothing left,
+// as it does when the user stops working.
 void settle()
 {
     QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    int waits = 0;
+    // The first wait may come before what was pending has run; the second comes after.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     [&] {
+                         if (++waits == 2) loop.quit();
+                     });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);   // never hangs the suite
     loop.exec();
 }
 

@@ -279,6 +279,7 @@ TEST_F(PrintShellTest, TicksPauseWhileThePreviewIsTheActiveWindow)
     std::copy(line.begin(), line.end(), tables().LadderGrid.begin());
     client().runCommand(cmd::SimulationStart);
     ASSERT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
+    for (int id : {TickTimerId, SecondTimerId, MinuteTimerId}) client().timer(id).stop();   // time is the test's
     client().EvTimer(TickTimerId);
     const SimClock& clock = app->runTables().Clock;
     const EditorState& editor = app->editorState();
@@ -298,10 +299,13 @@ TEST_F(PrintShellTest, TicksPauseWhileThePreviewIsTheActiveWindow)
     client().setActiveSubWindow(client().editorWindow());
     QApplication::processEvents();
     ASSERT_FALSE(tables().Mode.PreviewOpen);
-    for (int id : {TickTimerId, SecondTimerId, MinuteTimerId}) client().EvTimer(id);
+    client().EvTimer(TickTimerId);
     EXPECT_NE(clock, before);
-    EXPECT_EQ(editor.SimSeconds, seconds + 1);
-    EXPECT_EQ(editor.SimMinutes, minutes + 1);
+    const int secondsNow = editor.SimSeconds, minutesNow = editor.SimMinutes;   // the scan counts seconds too
+    client().EvTimer(SecondTimerId);
+    client().EvTimer(MinuteTimerId);
+    EXPECT_EQ(editor.SimSeconds, secondsNow + 1);
+    EXPECT_EQ(editor.SimMinutes, minutesNow + 1);
 }
 
 // A print whose output cannot be written (a file that cannot be opened, or a disk that
