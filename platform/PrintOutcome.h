@@ -4,10 +4,14 @@
 // user so. A failed job is never taken as done.
 #include "platform/Messages.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
+class QFile;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace platform {
@@ -43,6 +47,37 @@ bool BeginPrintJob(QPainter& painter, QPrinter& printer, PrintResult& result);
 // Ends the painter and takes the printer's last word: an error or an abort, or an output
 // file that could not be written, makes the job failed.
 void FinishPrintJob(QPainter& painter, QPrinter& printer, PrintResult& result);
+
+// Where a job's pages go. A printer that writes a PDF file is given a PDF writer on a
+// file opened here, with the printer's page layout, resolution, document name and
+// creator, so that a write that fails after the file was opened (a full disk, a device
+// that refuses data) is seen when the job ends: the printer's own PDF output drops such
+// errors. Any other printer is painted on directly, and its state and the end of its
+// painter are its last word.
+class PrintOutput {
+public:
+    explicit PrintOutput(QPrinter& printer);
+    ~PrintOutput();
+    PrintOutput(const PrintOutput&) = delete;
+    PrintOutput& operator=(const PrintOutput&) = delete;
+
+    // Begins `painter` on the output; when the job cannot begin, says why in `result`
+    // (the output file's problem, else NotStarted) and returns false.
+    bool begin(QPainter& painter, PrintResult& result);
+    // The device the pages are painted on, once begun.
+    QPagedPaintDevice& device();
+    // Starts the next sheet; false when the output refuses it.
+    bool newPage();
+    // Ends the painter and takes the output's last word: a file that could not take
+    // every byte, or a printer that reports an error or an abort, makes the job failed.
+    void finish(QPainter& painter, PrintResult& result);
+
+private:
+    QPrinter& printer_;
+    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    bool created_ = false;   // the output file did not exist before the job
+};
 
 // The text numbers of one program's print failure messages. `noPrinter` (0: none) is
 // used when a job could not begin and no printer is named.

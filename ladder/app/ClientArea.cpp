@@ -16,6 +16,7 @@
 #include "ladder/program/ShellText.h"
 #include "platform/ResourcePaths.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMdiSubWindow>
 
@@ -26,8 +27,6 @@
 namespace selvan {
 
 namespace {
-
-constexpr int EnablerPeriodMs = 250;
 
 // Every command id that has an action (the menu's, the toolbar's and the palette's), with
 // the shortcut that its menu item shows.
@@ -74,10 +73,14 @@ ClientArea::ClientArea(SelvanApplication& app, MainWindow& frame)
     connect(&secondTimer_, &QTimer::timeout, this, [this] { EvTimer(SecondTimerId); });
     connect(&minuteTimer_, &QTimer::timeout, this, [this] { EvTimer(MinuteTimerId); });
 
-    // Menu items and buttons follow the program's state, as an idle-time enabler would.
-    enablerTimer_.setInterval(EnablerPeriodMs);
-    connect(&enablerTimer_, &QTimer::timeout, this, &ClientArea::updateCommandStates);
-    enablerTimer_.start();
+    // Menu items and buttons follow the program's state. Every change of that state is
+    // made while an event is handled (a command, a key, a click in the editor or a
+    // dialog, a timer tick, a request of the editor), so the states are brought up to
+    // date once the event loop has handled what arrived, just before it waits again:
+    // nothing runs while the program is idle. The menus update as they open, and
+    // every command updates them when it ends.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        idleUpdate_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ClientArea::updateCommandStates);
 
     connect(this, &QMdiArea::subWindowActivated, this, &ClientArea::onSubWindowActivated);
     qApp->installEventFilter(this);
@@ -85,6 +88,7 @@ ClientArea::ClientArea(SelvanApplication& app, MainWindow& frame)
 
 ClientArea::~ClientArea()
 {
+    disconnect(idleUpdate_);   // nothing updates the actions of a client on its way out
     qApp->removeEventFilter(this);
     // The main window has closed the child windows already (closeChildWindows); one left
     // here would talk to a main window that is half gone.
@@ -246,8 +250,14 @@ void ClientArea::StartTickTimer()
 
 void ClientArea::EvTimer(int id)
 {
+    // The ticks go to the child window activated last. While that is the preview (it
+    // stays the active child until it closes: activating the editor closes it), they and
+    // what the tick would send on reach no editor: the emulated clock, the simulation and
+    // its seconds and minutes pause. The preview's Busy keeps the monitor poll idle.
+    ticksPaused_ = app_.tables().Mode.PreviewOpen && preview_;
     aimEditorChannel();
     timers_.EvTimer(id);
+    ticksPaused_ = false;
 }
 
 } // namespace selvan

@@ -127,7 +127,8 @@ protected:
 
 private:
     void createActions();
-    // Points the editor channel at the editor, or at nothing once the editor is gone.
+    // Points the editor channel at the editor; at nothing once the editor is gone, and
+    // while a timer's tick runs with the preview as the active window.
     void aimEditorChannel();
     void closeFind();
     QString text(int id) const;
@@ -219,12 +220,13 @@ private:
     FileCommandDialogs* dialogsOverride_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     EditorChannel channel_;
+    bool ticksPaused_ = false;   // a timer's tick is on its way while the preview is the active window
     ClientTimers timers_;
     SimulationRun simulation_;
     QTimer tickTimer_;
     QTimer secondTimer_;
     QTimer minuteTimer_;
-    QTimer enablerTimer_;
+    QMetaObject::Connection idleUpdate_;   // the command states, each time the event loop goes idle
     relaylink::QtSerialLine serialLine_;
     DeviceLinkState linkState_;
     std::unique_ptr<QtDeviceUi> deviceUi_;

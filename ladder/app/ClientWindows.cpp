@@ -18,7 +18,7 @@ namespace selvan {
 
 EditorWindow* ClientArea::editor() const { return editor_.data(); }
 
-void ClientArea::aimEditorChannel() { channel_.EditorHwnd = editor_.data(); }
+void ClientArea::aimEditorChannel() { channel_.EditorHwnd = ticksPaused_ ? nullptr : editor_.data(); }
 
 void ClientArea::sendEditor(EditorCode code)
 {

@@ -44,11 +44,12 @@ TransferCheck DecodeAnalogScaling(ProgramTables& t, int channel, std::string_vie
     checkChannel(channel);
     // The reply has the frame's fields one byte earlier: no channel digit.
     FieldReader r(data);
-    if (data.size() != 6) r.fail("a scaling of " + std::to_string(data.size()) + " characters");
-    const int hundreds = r.digit(7, 0, 9, "gain");
+    if (data.size() != 6)
+        r.fail(DetailText::text(DetailId::ScalingLength, {DetailText::value(static_cast<int>(data.size()))}));
+    const int hundreds = r.digit(7, 0, 9, DetailId::Gain);
     const std::uint8_t gain = r.bcd(8);
     const char sign = static_cast<char>(r.raw(10));
-    if (sign != '+' && sign != '-') r.fail("sign at byte 10 is neither '+' nor '-'");
+    if (sign != '+' && sign != '-') r.fail(DetailText::text(DetailId::NoSign, {DetailText::value(10)}));
     const std::uint8_t offset = r.bcd(11);
     if (!r.ok()) return r.check();
     BlockRecord& rec = t.block(BlockKind::A, channel);
@@ -77,8 +78,8 @@ TransferCheck CheckAnalogScalingCarried(const ProgramTables& t, ProgramTables& s
     const BlockRecord& read = scratch.block(BlockKind::A, channel);
     for (std::size_t i = 1; i <= 4; ++i)
         if (read[i] != original[i])
-            return {"byte " + std::to_string(i) + " (code " + std::to_string(original[i]) + ") would come back as code "
-                    + std::to_string(read[i])};
+            return {DetailText::text(DetailId::CodeComesBack, {DetailText::value(static_cast<int>(i)),
+                                                               DetailText::value(original[i]), DetailText::value(read[i])})};
     return {};
 }
 

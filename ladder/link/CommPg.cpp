@@ -1,5 +1,7 @@
 #include "ladder/link/CommPg.h"
 
+#include "ladder/link/DetailText.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -10,13 +12,16 @@ namespace {
 
 using relaylink::DeviceCommand;
 
-int checked(int value, int min, int max, const char* what)
+// A value that no frame can carry stops the operation before the frame is sent; the
+// message names the value (`what`, a text number).
+int checked(int value, int min, int max, int what)
 {
-    if (value < min || value > max) throw std::out_of_range(std::string(what) + " out of range");
+    if (value < min || value > max)
+        throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(what)}));
     return value;
 }
 
-char digit(int value, const char* what) { return static_cast<char>('0' + checked(value, 0, 9, what)); }
+char digit(int value, int what) { return static_cast<char>('0' + checked(value, 0, 9, what)); }
 
 std::string decimal(int value, int width)
 {
@@ -56,55 +61,55 @@ CommPg::Outcome CommPg::SendClockRead(SendRule r) { return SendFrame(DeviceComma
 
 CommPg::Outcome CommPg::SendIdWrite(SendRule r)
 {
-    return SendFrame(DeviceCommand::CmdIdWrite, decimal(checked(NewIdNumber, 0, 99, "station number"), 2), r);
+    return SendFrame(DeviceCommand::CmdIdWrite, decimal(checked(NewIdNumber, 0, 99, DetailId::StationNumber), 2), r);
 }
 
 CommPg::Outcome CommPg::SendSystemWrite(SendRule r)
 {
-    std::string p(1, static_cast<char>('1' + checked(LanguageIndex, 0, 6, "language")));
-    for (int d : SettingDigits) p += digit(d, "setting digit");
+    std::string p(1, static_cast<char>('1' + checked(LanguageIndex, 0, 6, DetailId::Language)));
+    for (int d : SettingDigits) p += digit(d, DetailId::SettingDigit);
     return SendFrame(DeviceCommand::CmdSystemWrite, p, r);
 }
 
 CommPg::Outcome CommPg::SendExpansionWrite(SendRule r)
 {
-    const std::string p = {digit(static_cast<int>(ExpansionDigits[1]), "expansion digit"),
-                           digit(static_cast<int>(ExpansionDigits[0]), "expansion digit")};
+    const std::string p = {digit(static_cast<int>(ExpansionDigits[1]), DetailId::ExpansionDigit),
+                           digit(static_cast<int>(ExpansionDigits[0]), DetailId::ExpansionDigit)};
     return SendFrame(DeviceCommand::CmdExpansionWrite, p, r);
 }
 
 CommPg::Outcome CommPg::SendPassword(SendRule r)
 {
-    return SendFrame(DeviceCommand::CmdPassword, decimal(checked(PasswordToSend, 0, 9999, "password"), 4), r);
+    return SendFrame(DeviceCommand::CmdPassword, decimal(checked(PasswordToSend, 0, 9999, DetailId::PasswordField), 4), r);
 }
 
 CommPg::Outcome CommPg::SendValueRead(SendRule r)
 {
-    const int kind = checked(t_.setting(LinkSetting::Kind), 1, 6, "value kind");
-    const int index = checked(t_.setting(LinkSetting::Index), 1, 15, "value index");
+    const int kind = checked(t_.setting(LinkSetting::Kind), 1, 6, DetailId::ValueKind);
+    const int index = checked(t_.setting(LinkSetting::Index), 1, 15, DetailId::ValueIndex);
     return SendFrame(DeviceCommand::CmdValueRead,
                      ValueKindLetters[static_cast<std::size_t>(kind - 1)] + twoHex(index), r);
 }
 
 CommPg::Outcome CommPg::SendClockWrite(const RelayClockFields& c, SendRule r)
 {
-    const std::string p = "R01" + std::string("0") + static_cast<char>('0' + checked(c.weekday, 0, 6, "weekday")) + decimal(checked(c.hour, 0, 23, "hour"), 2)
-        + decimal(checked(c.minute, 0, 59, "minute"), 2) + "00" + decimal(checked(c.year, 0, 99, "year"), 2)
-        + decimal(checked(c.month, 1, 12, "month"), 2) + decimal(checked(c.day, 1, 31, "day"), 2);
+    const std::string p = "R01" + std::string("0") + static_cast<char>('0' + checked(c.weekday, 0, 6, DetailId::Weekday)) + decimal(checked(c.hour, 0, 23, DetailId::Hour), 2)
+        + decimal(checked(c.minute, 0, 59, DetailId::Minute), 2) + "00" + decimal(checked(c.year, 0, 99, DetailId::Year), 2)
+        + decimal(checked(c.month, 1, 12, DetailId::Month), 2) + decimal(checked(c.day, 1, 31, DetailId::Day), 2);
     return SendFrame(DeviceCommand::CmdValueWrite, p, r);
 }
 
 CommPg::Outcome CommPg::SendStateReadAll(SendRule r)
 {
-    const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, "state kind");
+    const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, DetailId::StateKind);
     return SendFrame(DeviceCommand::CmdStateRead, std::string(1, StateKindLetters[static_cast<std::size_t>(kind)]) + "FF", r);
 }
 
 CommPg::Outcome CommPg::SendStateWrite(SendRule r)
 {
-    const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, "state kind");
-    const int index = checked(t_.setting(LinkSetting::Index), 1, 15, "state index");
-    const int state = checked(t_.setting(LinkSetting::State), 0, 1, "state");
+    const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, DetailId::StateKind);
+    const int index = checked(t_.setting(LinkSetting::Index), 1, 15, DetailId::StateIndex);
+    const int state = checked(t_.setting(LinkSetting::State), 0, 1, DetailId::State);
     return SendFrame(DeviceCommand::CmdStateWrite,
                      StateKindLetters[static_cast<std::size_t>(kind)] + twoHex(index) + static_cast<char>('0' + state), r);
 }

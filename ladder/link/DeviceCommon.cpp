@@ -62,9 +62,9 @@ void DeviceOperations::refused(char code)
     t_.Mode.Busy = wasBusy;
 }
 
-void DeviceOperations::damaged(const std::string& problem)
+void DeviceOperations::damaged(const DetailText& problem)
 {
-    report(DeviceText::DamagedReply, true, {problem});
+    report(DeviceText::DamagedReply, true, {FormatDetail(strings_, problem)});
 }
 
 DeviceResult DeviceOperations::outcome(const CommPg::Outcome& o, bool beepOnSilence)

@@ -109,7 +109,7 @@ void DeviceOperations::Connect()
         const auto reading = DecodeClockReply(clock.reply);
         if (!reading) {
             failConnect(oldStation, false);
-            damaged("BR R01");
+            damaged(DetailText::value("BR R01"));
             return;
         }
         link_.ClockStatus = reading->status;

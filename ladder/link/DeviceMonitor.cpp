@@ -54,7 +54,8 @@ int hexValue(std::uint8_t c)
 
 DeviceResult DeviceOperations::ReadStates(int stateKind, int count)
 {
-    if (stateKind < 0 || stateKind > 11) throw std::out_of_range("state kind out of range");
+    if (stateKind < 0 || stateKind > 11)
+        throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::StateKind)}));
     t_.setting(LinkSetting::Kind) = stateKind;
     t_.setting(LinkSetting::Index) = count;
     const CommPg::Outcome out = comm_.SendStateReadAll();
@@ -141,7 +142,7 @@ DeviceResult DeviceOperations::ReadBlockValue(int valueKind, int index)
         break;
     }
     // A value that is no number is not stored; outside monitoring the user hears of it.
-    if (!stored && !t_.Mode.MonitorMode) damaged("BR");
+    if (!stored && !t_.Mode.MonitorMode) damaged(DetailText::value("BR"));
     return DeviceResult::Done;
 }
 
@@ -402,7 +403,7 @@ void DeviceOperations::WriteBlockPreset()
     try {
         parameters = EncodePresetWrite(t_, kind, number);
     } catch (const std::out_of_range& e) {
-        damaged(e.what());
+        damaged(DetailOf(e));
         return;
     }
     ui_.ProgressOpen(text(captions[kind - 1]), 1);

@@ -102,7 +102,7 @@ private:
     void noReply(bool beep = false);                  // the silent-relay box
     void notLinked();                                 // beep and the connect-first box
     void refused(char code);                          // beep and the refusal text
-    void damaged(const std::string& problem);         // a reply that cannot be used
+    void damaged(const DetailText& problem);          // a reply that cannot be used
     // The outcome of an exchange as the operations treat it: no reply (box), refused
     // (its message) or accepted; `beep` before the silent-relay box.
     DeviceResult outcome(const CommPg::Outcome& o, bool beepOnSilence = false);
@@ -132,7 +132,7 @@ private:
     void hideSimulationPanels();
 
     // The write refused before anything reached the relay, with what to change.
-    DeviceResult refuseWrite(const std::string& problem);
+    DeviceResult refuseWrite(const DetailText& problem);
     // A write that failed after the erase: the silent-relay or refusal message, saying
     // that the relay now holds an erased or partial program.
     DeviceResult failAfterErase(const CommPg::Outcome& out);

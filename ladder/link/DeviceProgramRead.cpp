@@ -88,7 +88,7 @@ DeviceResult DeviceOperations::CmReadProgram()
         if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
         const auto reading = DecodeClockReply(out.reply);
         if (!reading) {
-            damaged("BR R01");
+            damaged(DetailText::value("BR R01"));
             return DeviceResult::NoReply;
         }
         link_.ClockStatus = reading->status;
@@ -99,7 +99,7 @@ DeviceResult DeviceOperations::CmReadProgram()
     if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
     const auto system = DecodeSystemReply(out.reply);
     if (!system) {
-        damaged("SR");
+        damaged(DetailText::value("SR"));
         return DeviceResult::NoReply;
     }
     copy->DeviceLanguage = system->language;
@@ -110,7 +110,7 @@ DeviceResult DeviceOperations::CmReadProgram()
     if (const DeviceResult r = outcome(out); r != DeviceResult::Done) return r;
     const auto expansion = DecodeExpansionReply(out.reply);
     if (!expansion) {
-        damaged("XR");
+        damaged(DetailText::value("XR"));
         return DeviceResult::NoReply;
     }
     copy->DeviceOptions[5] = (*expansion)[0];
@@ -141,7 +141,7 @@ DeviceResult DeviceOperations::CmReadProgram()
                 const std::string what = phase.kind == 'B'   ? "LR" + twoDigits(n)
                                          : phase.kind == 'A' ? "AR" + AnalogReadParameters(n)
                                                              : "FR" + ParamRecordTag(phase.kind, n);
-                damaged(what + ": " + check.problem);
+                damaged(DetailText::text(DetailId::Where, {DetailText::value(what), check.problem}));
                 return DeviceResult::NoReply;
             }
         }

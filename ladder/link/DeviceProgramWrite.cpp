@@ -28,9 +28,9 @@ bool isDefault(const ProgramTables& t, char kind, int n)
 
 } // namespace
 
-DeviceResult DeviceOperations::refuseWrite(const std::string& problem)
+DeviceResult DeviceOperations::refuseWrite(const DetailText& problem)
 {
-    report(DeviceText::WriteRefused, true, {problem});
+    report(DeviceText::WriteRefused, true, {FormatDetail(strings_, problem)});
     return DeviceResult::Stopped;
 }
 
@@ -87,13 +87,13 @@ DeviceResult DeviceOperations::CmWriteProgram()
     try {
         const auto& o = t_.DeviceOptions;
         if (t_.DeviceLanguage < 0 || t_.DeviceLanguage > 6)
-            return refuseWrite("the relay's menu language " + std::to_string(t_.DeviceLanguage) + " is not 0..6");
+            return refuseWrite(DetailText::text(DetailId::MenuLanguage, {DetailText::value(t_.DeviceLanguage)}));
         for (std::size_t i = 0; i < o.size(); ++i)
             if (o[i] < 0 || o[i] > 9)
-                return refuseWrite("device setting " + std::to_string(i + 1) + " is " + std::to_string(o[i])
-                                   + ", not one digit; set it in Relay > Station Number");
+                return refuseWrite(DetailText::text(DetailId::DeviceSetting, {DetailText::value(static_cast<int>(i + 1)),
+                                                                              DetailText::value(o[i])}));
         if (t_.Mode.ProgramPasswordSet && (t_.ProgramPassword < 0 || t_.ProgramPassword > 9999))
-            return refuseWrite("the program password is not 0..9999");
+            return refuseWrite(DetailText::text(DetailId::Password));
         comm_.LanguageIndex = t_.DeviceLanguage;
         comm_.SettingDigits = {0, o[1], o[0], o[3], o[2]};
         comm_.ExpansionDigits = {static_cast<std::uint32_t>(o[4]), static_cast<std::uint32_t>(o[5])};
@@ -108,16 +108,16 @@ DeviceResult DeviceOperations::CmWriteProgram()
                 }
                 std::string params;
                 TransferCheck check;
-                std::string name;
+                DetailText name;
                 if (phase.kind == 'B') {
                     params = EncodeLineBlock(t_, n);
                     check = CheckLineBlockCarried(t_, *scratch, n, params);
-                    name = "ladder lines " + std::to_string(4 * n - 3) + " to " + std::to_string(4 * n);
+                    name = DetailText::text(DetailId::LadderLines, {DetailText::value(4 * n - 3), DetailText::value(4 * n)});
                     pf.frames.emplace_back(DeviceCommand::CmdLinesWrite, params);
                 } else if (phase.kind == 'A') {
                     params = EncodeAnalogScaling(t_, n);
                     check = CheckAnalogScalingCarried(t_, *scratch, n, params);
-                    name = "analog scaling A" + std::to_string(n);
+                    name = DetailText::text(DetailId::AnalogScaling, {DetailText::value("A" + std::to_string(n))});
                     pf.frames.emplace_back(DeviceCommand::CmdAnalogWrite, params);
                 } else {
                     params = EncodeParamRecord(t_, phase.kind, n);
@@ -125,12 +125,12 @@ DeviceResult DeviceOperations::CmWriteProgram()
                     name = ParamRecordName(phase.kind, n);
                     pf.frames.emplace_back(DeviceCommand::CmdParamWrite, params);
                 }
-                if (!check) return refuseWrite(name + ": " + check.problem);
+                if (!check) return refuseWrite(DetailText::text(DetailId::Where, {name, check.problem}));
             }
             plan.push_back(std::move(pf));
         }
     } catch (const std::out_of_range& e) {
-        return refuseWrite(e.what());
+        return refuseWrite(DetailOf(e));
     }
 
     // Nothing has changed in the relay so far; from here on its program is replaced.

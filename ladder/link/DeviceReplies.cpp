@@ -57,14 +57,15 @@ std::optional<ModelReply> DecodeModelReply(const relaylink::DeviceReply& r)
     return m;
 }
 
-std::string ModelReplyProblem(const relaylink::DeviceReply& r)
+DetailText ModelReplyProblem(const relaylink::DeviceReply& r)
 {
     std::string code;
     for (std::size_t i = 10; i < 12; ++i) {
         const char c = r.at(i);
         code += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
     }
-    return "MR: the model code \"" + code + "\" is no model Selvan knows";
+    return DetailText::text(DetailId::Where, {DetailText::value("MR"),
+                                              DetailText::text(DetailId::UnknownModel, {DetailText::value(code)})});
 }
 
 std::optional<ClockReading> DecodeClockReply(const relaylink::DeviceReply& r)

@@ -2,6 +2,7 @@
 // The data of the relay's replies to the device operations, decoded and range-checked
 // before anything reaches a table: a reply whose data is out of range decodes to
 // nullopt and is treated as a reply that cannot be used.
+#include "ladder/link/DetailText.h"
 #include "ladder/sim/SimClock.h"
 #include "relaylink/DeviceReply.h"
 
@@ -25,7 +26,7 @@ struct ModelReply {
 };
 std::optional<ModelReply> DecodeModelReply(const relaylink::DeviceReply& reply);
 // What is wrong with an "MR" reply that does not decode, for the report.
-std::string ModelReplyProblem(const relaylink::DeviceReply& reply);
+DetailText ModelReplyProblem(const relaylink::DeviceReply& reply);
 
 // "BR" "R01": the status digit and the clock (weekday 0..6, hour 0..23, minutes 0..59,
 // seconds 0..59, year 0..99, month 1..12, day 1..31).

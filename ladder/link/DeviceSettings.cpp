@@ -80,7 +80,7 @@ void DeviceOperations::CmDeviceId()
         const int language = out.reply.at(7) - '1';
         const int editMode = out.reply.at(8) - '0';
         if (language < 0 || language > 6 || editMode < 0 || editMode > 9) {
-            damaged("SR");
+            damaged(DetailText::value("SR"));
             m.Busy = false;
             return;
         }
@@ -104,7 +104,7 @@ void DeviceOperations::CmDeviceId()
             t_.DeviceOptions[5] = o[5];
             t_.DeviceOptions[4] = o[4];
         } catch (const std::out_of_range& e) {
-            damaged(e.what());
+            damaged(DetailOf(e));
             m.Busy = false;
             return;
         }
@@ -136,7 +136,7 @@ void DeviceOperations::ScanIdNumber()
     if (outcome(out, true) != DeviceResult::Done) return;
     const auto system = DecodeSystemReply(out.reply);
     if (!system) {
-        damaged("SR");
+        damaged(DetailText::value("SR"));
         return;
     }
     for (std::size_t i = 0; i < 4; ++i) t_.DeviceOptions[i] = system->options[i];
@@ -144,7 +144,7 @@ void DeviceOperations::ScanIdNumber()
     if (outcome(out) != DeviceResult::Done) return;
     const auto expansion = DecodeExpansionReply(out.reply);
     if (!expansion) {
-        damaged("XR");
+        damaged(DetailText::value("XR"));
         return;
     }
     t_.DeviceOptions[5] = (*expansion)[0];
@@ -177,7 +177,7 @@ void DeviceOperations::WriteDeviceClock()
         outcome(comm_.SendClockWrite(
             {c.Weekday, c.Hour, c.MinuteTens * 10 + c.MinuteUnits, c.Year, c.Month, c.Day}));
     } catch (const std::out_of_range& e) {
-        damaged(e.what());
+        damaged(DetailOf(e));
     }
 }
 
@@ -233,7 +233,7 @@ void DeviceOperations::CmDeviceLanguage()
                     digits[i] = c - '0';
                 }
                 if (!good) {
-                    damaged("SR");
+                    damaged(DetailText::value("SR"));
                 } else {
                     comm_.LanguageIndex = t_.DeviceLanguage;
                     comm_.SettingDigits = digits;

@@ -110,7 +110,7 @@ void checkContact(FieldReader& r, int pos)
     if ((letter == ' ' && number == ' ') || (letter == '-' && number == '-')
         || ((letter == 'D' || letter == 'd') && number == '-'))
         return;
-    r.operand(pos, 1, AnyOperandLetters, false, "contact");
+    r.operand(pos, 1, AnyOperandLetters, false, DetailId::Contact);
 }
 
 } // namespace
@@ -119,25 +119,27 @@ TransferCheck DecodeLineBlock(ProgramTables& t, int block, std::string_view data
 {
     checkBlock(block);
     FieldReader r(data);
-    if (data.size() != 2 + TextBytes) r.fail("a line block of " + std::to_string(data.size()) + " characters");
-    else if (data.substr(0, 2) != blockNumber(block)) r.fail("the reply is for block " + std::string(data.substr(0, 2)));
+    if (data.size() != 2 + TextBytes)
+        r.fail(DetailText::text(DetailId::LineBlockLength, {DetailText::value(static_cast<int>(data.size()))}));
+    else if (data.substr(0, 2) != blockNumber(block))
+        r.fail(DetailText::text(DetailId::OtherBlock, {DetailText::value(std::string(data.substr(0, 2)))}));
     if (!r.ok()) return r.check();
 
     std::array<int, 3> nibbles{};
     for (int c = 0; c < 3; ++c) {
         for (int l = 0; l < GroupLines; ++l) checkContact(r, ContactPos + ColumnStride * c + 2 * l);
         const auto v = hexDigitValue(r.raw(NibblePos + ColumnStride * c));
-        if (!v) r.fail("link digit at byte " + std::to_string(NibblePos + ColumnStride * c) + " is no hex digit");
+        if (!v) r.fail(DetailText::text(DetailId::NoLinkDigit, {DetailText::value(NibblePos + ColumnStride * c)}));
         nibbles[static_cast<std::size_t>(c)] = v.value_or(0);
     }
     std::array<std::uint8_t, GroupLines> coils{};
     for (int l = 0; l < GroupLines; ++l) {
         const int pos = CoilPos + 3 * l;
         const auto code = CoilCodeOfCharacter(static_cast<char>(r.raw(pos)));
-        if (!code) r.fail("coil code at byte " + std::to_string(pos) + " is unknown");
+        if (!code) r.fail(DetailText::text(DetailId::UnknownCoilCode, {DetailText::value(pos)}));
         coils[static_cast<std::size_t>(l)] = code.value_or(' ');
         const char letter = static_cast<char>(r.raw(pos + 1));
-        if (!(letter == ' ' && r.raw(pos + 2) == ' ')) r.operand(pos + 1, 1, AnyOperandLetters, false, "coil");
+        if (!(letter == ' ' && r.raw(pos + 2) == ' ')) r.operand(pos + 1, 1, AnyOperandLetters, false, DetailId::Coil);
     }
     if (!r.ok()) return r.check();
 
@@ -173,8 +175,9 @@ TransferCheck CheckLineBlockCarried(const ProgramTables& t, ProgramTables& scrat
             const std::uint8_t written = t.LadderGrid[gridIndex(block, l, i)];
             const std::uint8_t read = scratch.LadderGrid[gridIndex(block, l, i)];
             if (written != read && !(written == 0 && read == ' '))
-                return {"line " + std::to_string(4 * block - 3 + l) + ", byte " + std::to_string(i) + " (code "
-                        + std::to_string(written) + ") would come back as code " + std::to_string(read)};
+                return {DetailText::text(DetailId::LineByteComesBack,
+                                         {DetailText::value(4 * block - 3 + l), DetailText::value(i),
+                                          DetailText::value(written), DetailText::value(read)})};
         }
     return {};
 }

@@ -157,17 +157,17 @@ std::array<std::uint8_t, N> readValueField(FieldReader& r, int pos, bool leading
         out[0] = r.refText(pos);
         return out;
     }
-    if (leadingDigit) r.digit(pos++, 0, 0, "leading digit");   // the values have four digits
+    if (leadingDigit) r.digit(pos++, 0, 0, DetailId::LeadingDigit);   // the values have four digits
     for (std::size_t i = 0; i < N; ++i) out[i] = r.bcd(pos + 2 * static_cast<int>(i));
     return out;
 }
 
 void decodeTimer(FieldReader& r, BlockRecord& rec)
 {
-    r.operand(10, 2, ContactOperandLetters, true, "operand");
+    r.operand(10, 2, ContactOperandLetters, true, DetailId::Operand);
     // Mode 0: the record is not in use, and its time base may be 0 too.
-    const int mode = r.digit(15, 0, 7, "mode");
-    const int base = r.digit(13, mode == 0 ? 0 : 1, 4, "time base");
+    const int mode = r.digit(15, 0, 7, DetailId::Mode);
+    const int base = r.digit(13, mode == 0 ? 0 : 1, 4, DetailId::TimeBase);
     const auto value = readValueField<2>(r, 16, true);
     rec[1] = static_cast<std::uint8_t>(mode << 4 | base);
     rec[2] = value[0];
@@ -179,7 +179,7 @@ void decodeTimer(FieldReader& r, BlockRecord& rec)
 void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
 {
     if (mode == 8) {
-        const int input = r.digit(12, 0, 2, "high-speed input");
+        const int input = r.digit(12, 0, 2, DetailId::HighSpeedInput);
         const auto gate = readValueField<2>(r, 17, true);
         const auto on = readValueField<3>(r, 22);
         const auto off = readValueField<3>(r, 28);
@@ -188,9 +188,9 @@ void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
         return;
     }
     int input = 0;
-    if (mode == 7) input = r.digit(12, 0, 2, "high-speed input");   // 0: not chosen yet
-    else r.operand(10, 2, ContactOperandLetters, true, "operand 1");
-    r.operand(13, 2, ContactOperandLetters, true, "operand 2");
+    if (mode == 7) input = r.digit(12, 0, 2, DetailId::HighSpeedInput);   // 0: not chosen yet
+    else r.operand(10, 2, ContactOperandLetters, true, DetailId::Operand1);
+    r.operand(13, 2, ContactOperandLetters, true, DetailId::Operand2);
     const auto preset = readValueField<3>(r, 17);
     rec[1] = static_cast<std::uint8_t>(mode << 4 | input);
     rec[2] = preset[0];
@@ -205,7 +205,7 @@ void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
 
 void decodeComparator(FieldReader& r, BlockRecord& rec)
 {
-    const int mode = r.digit(10, 0, 5, "mode");
+    const int mode = r.digit(10, 0, 5, DetailId::Mode);
     r.compareSource(11, 13, "Ax");
     r.compareSource(14, 16, "Ay");
     const auto ref = readValueField<2>(r, 17);
@@ -226,7 +226,7 @@ void decodeClock(FieldReader& r, BlockRecord& rec, int mode)
         return;
     }
     for (int i = 0; i < 2; ++i) {
-        const int day = r.digit(11 + i, 0, 7, "weekday");
+        const int day = r.digit(11 + i, 0, 7, DetailId::Weekday);
         rec[static_cast<std::size_t>(2 + i)] = static_cast<std::uint8_t>(day == 0 ? 7 : day);
     }
     for (int i = 0; i < 4; ++i) rec[static_cast<std::size_t>(4 + i)] = r.bcd(13 + 2 * i);
@@ -235,11 +235,11 @@ void decodeClock(FieldReader& r, BlockRecord& rec, int mode)
 void decodePwm(FieldReader& r, std::array<std::uint8_t, PwmParamsBytes>& p)
 {
     for (int s = 0; s < 3; ++s) {
-        r.operand(10 + 3 * s, 2, AnyOperandLetters, false, "selector");
+        r.operand(10 + 3 * s, 2, AnyOperandLetters, false, DetailId::Selector);
         p[static_cast<std::size_t>(50 + 2 * s)] = r.raw(10 + 3 * s);
         p[static_cast<std::size_t>(51 + 2 * s)] = r.raw(12 + 3 * s);
     }
-    p[1] = static_cast<std::uint8_t>(r.digit(19, 0, 8, "step"));   // the step last shown; 0: none yet
+    p[1] = static_cast<std::uint8_t>(r.digit(19, 0, 8, DetailId::Step));   // the step last shown; 0: none yet
     for (int k = 0; k < 8; ++k) {
         const auto s = static_cast<std::size_t>(2 + 6 * k);
         const int pos = 20 + 10 * k;
@@ -254,9 +254,9 @@ void decodePwm(FieldReader& r, std::array<std::uint8_t, PwmParamsBytes>& p)
 
 void decodeDataLink(FieldReader& r, BlockRecord& rec)
 {
-    const int mode = r.digit(10, 0, 2, "mode");
-    const int count = r.digit(11, 0, 8, "point count");
-    r.operand(12, 2, LinkPointLetters, false, "first point");
+    const int mode = r.digit(10, 0, 2, DetailId::Mode);
+    const int count = r.digit(11, 0, 8, DetailId::PointCount);
+    r.operand(12, 2, LinkPointLetters, false, DetailId::FirstPoint);
     rec[1] = static_cast<std::uint8_t>(count << 4 | mode);
     rec[2] = r.raw(12);
     rec[3] = r.raw(14);
@@ -306,16 +306,16 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
     checkRecord(kind, number);
     FieldReader r(data);
     if (data.substr(0, 3) != ParamRecordTag(kind, number)) {
-        r.fail("the reply is for record " + std::string(data.substr(0, 3)));
+        r.fail(DetailText::text(DetailId::OtherRecord, {DetailText::value(std::string(data.substr(0, 3)))}));
         return r.check();
     }
     // The mode decides the length of counters and clock switches.
     int mode = 0;
     // Mode 0 is a record not in use.
-    if (kind == 'C') mode = r.digit(16, 0, 8, "mode");
-    if (kind == 'R') mode = r.digit(10, 0, 3, "mode");
+    if (kind == 'C') mode = r.digit(16, 0, 8, DetailId::Mode);
+    if (kind == 'R') mode = r.digit(10, 0, 3, DetailId::Mode);
     if (r.ok() && data.size() + relaylink::EnvelopeBytes != frameLength(kind, mode))
-        r.fail("a record of " + std::to_string(data.size()) + " characters");
+        r.fail(DetailText::text(DetailId::RecordLength, {DetailText::value(static_cast<int>(data.size()))}));
     if (!r.ok()) return r.check();
 
     if (kind == 'P') {
@@ -333,7 +333,7 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
     case 'R': decodeClock(r, rec, mode); break;
     case 'H':
         // The low nibble of byte 1 does not travel and stays as it was.
-        rec[1] = static_cast<std::uint8_t>(r.digit(10, 0, 2, "mode") << 4 | (rec[1] & 0x0F));
+        rec[1] = static_cast<std::uint8_t>(r.digit(10, 0, 2, DetailId::Mode) << 4 | (rec[1] & 0x0F));
         screen = t.textScreen(number);
         for (int i = 0; i < TextScreenCells; ++i) {
             const std::uint8_t c = r.raw(11 + i);
@@ -348,19 +348,13 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
     return {};
 }
 
-std::string ParamRecordName(char kind, int number)
+DetailText ParamRecordName(char kind, int number)
 {
-    const char* name = "";
-    switch (kind) {
-    case 'T': name = "timer"; break;
-    case 'C': name = "counter"; break;
-    case 'G': name = "comparator"; break;
-    case 'R': name = "clock switch"; break;
-    case 'H': name = "text display"; break;
-    case 'P': name = "pulse-width block"; break;
-    case 'L': name = "data link"; break;
-    }
-    return std::string(name) + ' ' + kind + std::to_string(number);
+    static constexpr std::string_view kinds = "TCGRHPL";   // the order of the record names' texts
+    const std::size_t k = kinds.find(kind);
+    const std::string tag = std::string(1, kind) + std::to_string(number);
+    if (k == std::string_view::npos) return DetailText::value(tag);
+    return DetailText::text(DetailId::RecordFirst + static_cast<int>(k), {DetailText::value(tag)});
 }
 
 namespace {
@@ -370,11 +364,24 @@ std::string hexByte(std::uint8_t b)
     return {relaylink::hexDigit(b >> 4), relaylink::hexDigit(b & 0x0F)};
 }
 
-// Where a text-screen byte of an 'H' text stands on the screen.
-std::string screenCell(int pos)
+// Where a text-screen byte of an 'H' text stands on the screen: row and column.
+std::vector<DetailText> screenCell(int pos)
 {
     const int cell = pos - 11;
-    return "row " + std::to_string(cell / TextScreenColumns + 1) + ", column " + std::to_string(cell % TextScreenColumns + 1);
+    return {DetailText::value(cell / TextScreenColumns + 1), DetailText::value(cell % TextScreenColumns + 1)};
+}
+
+DetailText cellProblem(int id, int pos, std::uint8_t code)
+{
+    std::vector<DetailText> args = screenCell(pos);
+    args.push_back(DetailText::value(code));
+    return DetailText::text(id, std::move(args));
+}
+
+DetailText comesBack(std::size_t byte, std::uint8_t written, std::uint8_t read)
+{
+    return DetailText::text(DetailId::ByteComesBack, {DetailText::value(static_cast<int>(byte)),
+                                                      DetailText::value(hexByte(written)), DetailText::value(hexByte(read))});
 }
 
 // Whether a record byte read back stands for the byte written.
@@ -398,8 +405,8 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
         if (kind == 'H') {
             for (std::size_t i = 11 - 7; i < text.size(); ++i)
                 if (!relaylink::frameCanCarry(static_cast<std::uint8_t>(text[i])))
-                    return {screenCell(static_cast<int>(i) + 7) + " holds the control character "
-                            + std::to_string(static_cast<std::uint8_t>(text[i])) + ", which cannot be sent"};
+                    return {cellProblem(DetailId::CellControlCharacter, static_cast<int>(i) + 7,
+                                        static_cast<std::uint8_t>(text[i]))};
         }
         return c;
     }
@@ -408,8 +415,7 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
         if (TransferCheck c = DecodeParamRecord(scratch, kind, number, text); !c) return c;
         for (std::size_t i = 1; i < PwmParamsBytes; ++i)
             if (scratch.PwmParams[i] != t.PwmParams[i])
-                return {"byte " + std::to_string(i) + " (" + hexByte(t.PwmParams[i]) + ") would come back as "
-                        + hexByte(scratch.PwmParams[i])};
+                return {comesBack(i, t.PwmParams[i], scratch.PwmParams[i])};
         return {};
     }
     const BlockKind k = blockKindOf(kind);
@@ -421,7 +427,7 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
     const int mode = original[1] >> 4;
     for (std::size_t i = 1; i < BlockRecordBytes; ++i)
         if (!sameRecordByte(kind, mode, i, original[i], read[i]))
-            return {"byte " + std::to_string(i) + " (" + hexByte(original[i]) + ") would come back as " + hexByte(read[i])};
+            return {comesBack(i, original[i], read[i])};
     if (kind == 'H') {
         const TextScreen& written = t.textScreen(number);
         const TextScreen& back = scratch.textScreen(number);
@@ -429,7 +435,7 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
             const auto w = written[static_cast<std::size_t>(i)];
             const auto b = back[static_cast<std::size_t>(i)];
             if (w != b && !(w == 0 && b == ' '))
-                return {screenCell(11 + i) + " holds the character " + std::to_string(w) + ", which would come back as a blank"};
+                return {cellProblem(DetailId::CellComesBackBlank, 11 + i, w)};
         }
     }
     return {};

@@ -37,8 +37,8 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
 // the same. `scratch` is working space of the caller's; its contents do not matter.
 TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scratch, char kind, int number,
                                       std::string_view text);
-// "timer T3", "text display H12", "pulse-width block P1", ...
-std::string ParamRecordName(char kind, int number);
+// The record's name as a detail: "timer T3", "text display H12", "pulse-width block P1", ...
+DetailText ParamRecordName(char kind, int number);
 
 // True when the record equals its kind's default in the bytes that count.
 bool ParamRecordIsDefault(const ProgramTables& t, char kind, int number);

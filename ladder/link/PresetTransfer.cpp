@@ -1,5 +1,6 @@
 #include "ladder/link/PresetTransfer.h"
 
+#include "ladder/link/DetailText.h"
 #include "ladder/link/TransferFields.h"
 #include "relaylink/DeviceFrame.h"
 
@@ -14,7 +15,7 @@ constexpr int First = 10;   // the first preset character of the frame
 void checkBcd(std::initializer_list<std::uint8_t> bytes)
 {
     for (std::uint8_t b : bytes)
-        if ((b >> 4) > 9 || (b & 0x0F) > 9) throw std::out_of_range("preset digit out of range");
+        if ((b >> 4) > 9 || (b & 0x0F) > 9) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::PresetDigit)}));
 }
 
 // A value field that is a RefByte or BCD digits.
@@ -28,10 +29,10 @@ void value(FieldWriter& w, int pos, int last, std::initializer_list<std::uint8_t
 
 std::string EncodePresetWrite(const ProgramTables& t, int kind, int number)
 {
-    if (number < 1 || number > 15) throw std::out_of_range("preset block out of range");
+    if (number < 1 || number > 15) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::PresetBlock)}));
     static constexpr char letters[] = {'T', 'C', 'R', 'G'};
     static constexpr BlockKind kinds[] = {BlockKind::T, BlockKind::C, BlockKind::R, BlockKind::G};
-    if (kind < 1 || kind > 4) throw std::out_of_range("preset kind out of range");
+    if (kind < 1 || kind > 4) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::PresetKind)}));
     const BlockRecord& r = t.block(kinds[kind - 1], number);
     const int mode = r[1] >> 4;
 
@@ -67,7 +68,7 @@ std::string EncodePresetWrite(const ProgramTables& t, int kind, int number)
         } else {
             for (int i = 0; i < 2; ++i) {
                 const int d = r[static_cast<std::size_t>(2 + i)] == 7 ? 0 : r[static_cast<std::size_t>(2 + i)];
-                if (d > 9) throw std::out_of_range("clock switch day out of range");
+                if (d > 9) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::ClockSwitchDay)}));
                 w.digit(First + i, d);
             }
             checkBcd({r[4], r[5], r[6], r[7]});

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int FirstTextPos = static_cast<int>(relaylink::FirstParameterByte);
 
-std::string at(int pos) { return "byte " + std::to_string(pos); }
+DetailText at(int pos) { return DetailText::value(pos); }
+
+DetailText field(int what) { return DetailText::text(what); }
 
 } // namespace
 
@@ -19,8 +21,8 @@ TransferCheck CheckFrameCharacters(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<std::uint8_t>(text[i]);
         if (!relaylink::frameCanCarry(c))
-            return {at(FirstTextPos + static_cast<int>(i)) + " holds the control character " + std::to_string(c)
-                    + ", which a frame cannot carry"};
+            return {DetailText::text(DetailId::ControlCharacter,
+                                     {at(FirstTextPos + static_cast<int>(i)), DetailText::value(c)})};
     }
     return {};
 }
@@ -70,7 +72,7 @@ void FieldWriter::valueField(int pos, int last, std::initializer_list<std::uint8
     }
 }
 
-void FieldReader::fail(std::string problem)
+void FieldReader::fail(DetailText problem)
 {
     if (problem_.empty()) problem_ = std::move(problem);
 }
@@ -79,7 +81,7 @@ bool FieldReader::inRange(int pos)
 {
     const int i = pos - FirstTextPos;
     if (i >= 0 && static_cast<std::size_t>(i) < text_.size()) return true;
-    fail(at(pos) + " is missing");
+    fail(DetailText::text(DetailId::ByteMissing, {at(pos)}));
     return false;
 }
 
@@ -96,12 +98,12 @@ bool FieldReader::isDigit(int pos) const
     return c >= '0' && c <= '9';
 }
 
-int FieldReader::digit(int pos, int min, int max, const char* what)
+int FieldReader::digit(int pos, int min, int max, int what)
 {
     const std::uint8_t c = raw(pos);
     const int v = c - '0';
     if (c < '0' || c > '9' || v < min || v > max) {
-        fail(std::string(what) + " at " + at(pos) + " out of range");
+        fail(DetailText::text(DetailId::FieldOutOfRange, {field(what), at(pos)}));
         return min;
     }
     return v;
@@ -109,8 +111,8 @@ int FieldReader::digit(int pos, int min, int max, const char* what)
 
 std::uint8_t FieldReader::bcd(int pos)
 {
-    const int high = digit(pos, 0, 9, "BCD digit");
-    const int low = digit(pos + 1, 0, 9, "BCD digit");
+    const int high = digit(pos, 0, 9, DetailId::BcdDigit);
+    const int low = digit(pos + 1, 0, 9, DetailId::BcdDigit);
     return static_cast<std::uint8_t>(high * 16 + low);
 }
 
@@ -122,32 +124,32 @@ std::uint8_t FieldReader::refText(int pos)
     const int high = letter == 'A' ? 0xA : letter == 'T' ? 0xB : letter == 'C' ? 0xC : 0;
     const int max = letter == 'A' ? 8 : 15;
     if (high == 0 || zero != '0' || !number || *number < 1 || *number > max) {
-        fail("reference at " + at(pos) + " names no analog input, timer or counter");
+        fail(DetailText::text(DetailId::NoReference, {at(pos)}));
         return 0;
     }
     return static_cast<std::uint8_t>(high * 16 + *number);
 }
 
-void FieldReader::operand(int pos, int gap, std::string_view letters, bool blankAllowed, const char* what)
+void FieldReader::operand(int pos, int gap, std::string_view letters, bool blankAllowed, int what)
 {
     const char letter = static_cast<char>(raw(pos));
     const std::uint8_t number = raw(pos + gap);
     if (blankAllowed && letter == ' ' && number == ' ') return;
     if (letters.find(letter) == std::string_view::npos || !operandNumber(letter, number))
-        fail(std::string(what) + " at " + at(pos) + " is no operand");
+        fail(DetailText::text(DetailId::NoOperand, {field(what), at(pos)}));
 }
 
 } // namespace selvan
 
 namespace selvan {
 
-void FieldReader::compareSource(int letterPos, int numberPos, const char* what)
+void FieldReader::compareSource(int letterPos, int numberPos, const char* name)
 {
     const char letter = static_cast<char>(raw(letterPos));
     const auto number = hexDigitValue(raw(numberPos));
     const int max = letter == 'A' ? 8 : (letter == 'T' || letter == 'C') ? 15 : 0;
     if (!number || *number < 1 || *number > max)
-        fail(std::string(what) + " at " + at(letterPos) + " is no analog input, timer or counter");
+        fail(DetailText::text(DetailId::NoCompareSource, {DetailText::value(name), at(letterPos)}));
 }
 
 } // namespace selvan

@@ -6,6 +6,7 @@
 // The reader checks every field it decodes (digits, BCD pairs, operand letters and
 // numbers, references) and keeps the first problem; a read with a problem must not be
 // stored.
+#include "ladder/link/DetailText.h"
 #include "ladder/program/Operands.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace selvan {
 
 // The outcome of decoding a record: ok, or what was wrong with it (a frame error).
 struct TransferCheck {
-    std::string problem;
+    DetailText problem;
     bool ok() const { return problem.empty(); }
     explicit operator bool() const { return ok(); }
 };
@@ -54,26 +55,27 @@ public:
     explicit FieldReader(std::string_view text) : text_(text) {}
 
     std::uint8_t raw(int pos);
-    // '0'..'9' within [min, max]; otherwise a problem.
-    int digit(int pos, int min = 0, int max = 9, const char* what = "digit");
+    // '0'..'9' within [min, max]; otherwise a problem naming the field (a text number).
+    int digit(int pos, int min = 0, int max = 9, int what = DetailId::Digit);
     std::uint8_t bcd(int pos);
     bool isDigit(int pos) const;
     // A RefText at pos: the RefByte it names (A1..A8, T1..TF, C1..CF).
     std::uint8_t refText(int pos);
     // Letter and number characters of an operand at pos and pos + gap: blank, or an
     // operand letter of `letters` with a number in its range.
-    void operand(int pos, int gap, std::string_view letters, bool blankAllowed, const char* what);
-    // A comparator source: letter 'A' with '1'..'8', or 'T' or 'C' with '1'..'F'.
-    void compareSource(int letterPos, int numberPos, const char* what);
+    void operand(int pos, int gap, std::string_view letters, bool blankAllowed, int what);
+    // A comparator source: letter 'A' with '1'..'8', or 'T' or 'C' with '1'..'F'; `name`
+    // is the operand the field stands for ("Ax").
+    void compareSource(int letterPos, int numberPos, const char* name);
 
-    void fail(std::string problem);
+    void fail(DetailText problem);
     bool ok() const { return problem_.empty(); }
     TransferCheck check() const { return {problem_}; }
 
 private:
     bool inRange(int pos);
     std::string_view text_;
-    std::string problem_;
+    DetailText problem_;
 };
 
 // Operand letters of contacts, timer and counter operands (normally open and closed).

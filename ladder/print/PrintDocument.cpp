@@ -2,6 +2,7 @@
 
 #include "ladder/print/PagePainter.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 
@@ -42,8 +43,12 @@ PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimCl
     result.pagesPlanned = static_cast<int>(sequence.size());
 
     printer.setDocName(QString::fromLatin1(PrintDocumentName));
+    QPainter painter;
+    platform::PrintOutput output(printer);
+    if (!output.begin(painter, result)) return result;
+    const QPagedPaintDevice& device = output.device();
     const PageCanvas canvas =
-        PrinterCanvas(printer.logicalDpiX(), printer.logicalDpiY(), t.PrintOptions.TwelveRungsPerPage == 1);
+        PrinterCanvas(device.logicalDpiX(), device.logicalDpiY(), t.PrintOptions.TwelveRungsPerPage == 1);
     std::vector<PageDrawing> pages;
     PageExtent extent;
     for (int n = first; n <= last; ++n) {
@@ -54,23 +59,21 @@ PrintResult PrintDocument(QPrinter& printer, const ProgramTables& t, const SimCl
         extent.bottom = std::max(extent.bottom, e.bottom);
     }
 
-    QPainter painter;
-    if (!platform::BeginPrintJob(painter, printer, result)) return result;
     // Every page of the job at one scale: the largest page fits the printable area (a
     // letter sheet is shorter than the pages are laid out for).
-    const double factor = fitFactor(extent, printer.width(), printer.height());
+    const double factor = fitFactor(extent, device.width(), device.height());
     if (factor < 1.0) painter.scale(factor, factor);
 
     PagePainter pagePainter(pictures);
     for (std::size_t i = 0; i < sequence.size(); ++i) {
-        if (i > 0 && !printer.newPage()) {
+        if (i > 0 && !output.newPage()) {
             result.fault = PrintFault::PrinterError;
             break;
         }
         pagePainter.paint(painter, pages[static_cast<std::size_t>(sequence[i] - first)]);
         ++result.pagesSent;
     }
-    platform::FinishPrintJob(painter, printer, result);
+    output.finish(painter, result);
     return result;
 }
 

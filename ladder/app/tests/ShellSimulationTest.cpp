@@ -9,9 +9,14 @@
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimInDialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+
+#include <vector>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -103,4 +108,78 @@ TEST_F(ShellTest, AfterAStartInThePanelViewThePanelKeysReachThePanel)
     panel.PanelMenuState = PanelStates::Home;
     QTest::keyClick(focus, Qt::Key_1, Qt::KeypadModifier);   // ESC: the main menu
     EXPECT_EQ(panel.PanelMenuState, PanelStates::MainMenu);
+}
+
+namespace {
+
+// Counts the timer events that reach any object of the application while it lives: each
+// is a wake-up of the program.
+class TimerEventCounter : public QObject {
+public:
+    TimerEventCounter() { qApp->installEventFilter(this); }
+    ~TimerEventCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) receivers.push_back(watched);
+        return false;
+    }
+    std::vector<QObject*> receivers;
+};
+
+// Lets the event loop handle what has arrived until it is about to wait with nothing left,
+// as it does when the user stops working.
+void settle()
+{
+    QEventLoop loop;
+    int waits = 0;
+    // The first wait may come before what was pending has run; the second comes after.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     [&] {
+                         if (++waits == 2) loop.quit();
+                     });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);   // never hangs the suite
+    loop.exec();
+}
+
+} // namespace
+
+// Menu items and buttons follow the state as soon as the event that changed it has been
+// handled, with no timer polling them: an idle window without a program is not woken at
+// all, and with a program only by the editor's tick.
+TEST_F(ShellTest, CommandStatesFollowTheStateWithNoTimerWhileIdle)
+{
+    start();
+    settle();
+    {
+        TimerEventCounter wakeUps;
+        QTest::qWait(700);
+        EXPECT_TRUE(wakeUps.receivers.empty());
+    }
+
+    client().runCommand(cmd::FileNew);
+    settle();
+    {
+        TimerEventCounter wakeUps;
+        QTest::qWait(700);
+        EXPECT_FALSE(wakeUps.receivers.empty());
+        for (QObject* receiver : wakeUps.receivers) EXPECT_EQ(receiver, &client().timer(TickTimerId));
+    }
+
+    // The user closes the input dialog by its close box: its View item loses its check
+    // mark, and nothing but that close event has run.
+    client().runCommand(cmd::SimulationStart);
+    SimInDialog* in = client().editor()->simulationDialogs().simIn();
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(client().action(cmd::ViewSimIn)->isChecked());
+    in->close();
+    ASSERT_FALSE(tables().Mode.SimInShown);
+    settle();
+    EXPECT_FALSE(client().action(cmd::ViewSimIn)->isChecked());
+
+    // A change made while an event is handled shows once the loop is through with it.
+    ASSERT_FALSE(client().action(cmd::FileSave)->isEnabled());
+    QTimer::singleShot(0, frame, [this] { tables().Mode.Modified = true; });
+    settle();
+    EXPECT_TRUE(client().action(cmd::FileSave)->isEnabled());
+    client().runCommand(cmd::Stop);
 }

@@ -9,7 +9,9 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/TransferFields.h"
 
+#include <filesystem>
 #include <random>
+#include <regex>
 
 using namespace selvan;
 using namespace selvan::linktest;
@@ -17,6 +19,15 @@ using platform::MessageAnswer;
 using relaytest::RelayFault;
 
 namespace {
+
+// The shipped string table of `language` ("en", "zh-CN", "zh-TW").
+platform::StringTable shippedStrings(const std::string& language)
+{
+    platform::StringTable strings;
+    const auto file = std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/selvan" / ("strings-" + language + ".txt");
+    EXPECT_TRUE(strings.loadFile(file)) << file;
+    return strings;
+}
 
 // The parts of the relay that hold a program and its settings.
 struct RelayProgram {
@@ -323,6 +334,7 @@ TEST_F(WriteRead, RecordsTheFileAcceptsComeBackAsTheyWere)
 
 TEST_F(WriteRead, WhatCannotComeBackStopsTheWriteBeforeTheErase)
 {
+    strings = shippedStrings("en");   // the details are texts of the tables
     struct Case {
         const char* name;
         void (*change)(ProgramTables&);
@@ -353,6 +365,70 @@ TEST_F(WriteRead, WhatCannotComeBackStopsTheWriteBeforeTheErase)
         expectRefusedBeforeTheErase(before);
         ASSERT_EQ(messages.shown.back().args.size(), 1u);
         EXPECT_NE(messages.shown.back().args[0].find(c.names), std::string::npos) << messages.shown.back().args[0];
+    }
+}
+
+// The details inside the messages of a refused write and of a damaged reply (which byte of
+// which record, which field, which setting) are texts of the string tables: a Chinese
+// user reads all of the message in Chinese, with no English word in it.
+TEST_F(WriteRead, TheDetailsOfTransferMessagesAreInTheUsersLanguage)
+{
+    const std::regex englishWord("[A-Za-z]*[a-z]{3,}");
+    struct Case {
+        const char* name;
+        std::function<DeviceResult()> run;
+        int textId;
+        std::map<std::string, std::string> names;   // what the message names, by language
+    };
+    const auto refusedWrite = [this](void (*change)(ProgramTables&)) {
+        return [this, change] {
+            relay.state.modelCode = "04";
+            auto program = FullProgram();
+            change(*program);
+            load(*program);
+            return ops.CmWriteProgram();
+        };
+    };
+    const auto damagedRead = [this](std::function<void()> damage) {
+        return [this, damage] {
+            relay.state.modelCode = "04";
+            load(*FullProgram());
+            if (ops.CmWriteProgram() != DeviceResult::Done) return DeviceResult::Done;
+            damage();
+            return ops.CmReadProgram();
+        };
+    };
+    const Case cases[] = {
+        {"ETX in a text screen", refusedWrite([](ProgramTables& p) { p.textScreen(3)[16] = 0x03; }),
+         DeviceText::WriteRefused, {{"zh-CN", "文本显示 H3：第 2 行第 5 列"}, {"zh-TW", "文字顯示 H3：第 2 列第 5 欄"}}},
+        {"a time base of 12", refusedWrite([](ProgramTables& p) { p.block(BlockKind::T, 9)[1] = 0x1C; }),
+         DeviceText::WriteRefused, {{"zh-CN", "定时器 T9：时基（第 13 字节）超出范围"}, {"zh-TW", "計時器 T9：時基（第 13 位元組）超出範圍"}}},
+        {"a device option of 10", refusedWrite([](ProgramTables& p) { p.DeviceOptions[3] = 10; }),
+         DeviceText::WriteRefused, {{"zh-CN", "设备设置 4 为 10"}, {"zh-TW", "設備設定 4 為 10"}}},
+        {"a menu language of 9", refusedWrite([](ProgramTables& p) { p.DeviceLanguage = 9; }),
+         DeviceText::WriteRefused, {{"zh-CN", "菜单语言 9"}, {"zh-TW", "選單語言 9"}}},
+        {"a timer mode of 9 read", damagedRead([this] {
+             std::string record = relay.state.paramRecord('T', 5);
+             record.at(5) = '9';   // the mode digit, frame byte 15
+             relay.state.paramRecords["T05"] = record;
+         }),
+         DeviceText::DamagedReply, {{"zh-CN", "FRT05：模式（第 15 字节）超出范围"}, {"zh-TW", "FRT05：模式（第 15 位元組）超出範圍"}}},
+        {"an unknown model code", damagedRead([this] { relay.state.modelCode = "A4"; }),
+         DeviceText::DamagedReply, {{"zh-CN", "MR：型号代码“A4”"}, {"zh-TW", "MR：型號代碼「A4」"}}},
+    };
+    for (const std::string language : {"zh-CN", "zh-TW"}) {
+        strings = shippedStrings(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(language + ": " + c.name);
+            messages.shown.clear();
+            EXPECT_NE(c.run(), DeviceResult::Done);
+            ASSERT_FALSE(messages.shown.empty());
+            const platform::Message& m = messages.shown.back();
+            EXPECT_EQ(m.textId, c.textId);
+            const std::string shown = platform::composeMessageText(strings.text(m.textId), m);
+            EXPECT_FALSE(std::regex_search(shown, englishWord)) << shown;
+            EXPECT_NE(shown.find(c.names.at(language)), std::string::npos) << shown;
+        }
     }
 }
 

@@ -227,7 +227,8 @@ TEST_F(PrintDocumentTest, PageRangeAndCopies)
     }
 }
 
-// A job whose output cannot be written says so, naming the file and the reason.
+// A job whose output cannot be written says so, naming the file and the reason, whether
+// the file cannot be opened or fails while the pages are written.
 TEST_F(PrintDocumentTest, AFileThatCannotBeWrittenIsReported)
 {
     auto t = DemoProgram(52);
@@ -250,6 +251,17 @@ TEST_F(PrintDocumentTest, AFileThatCannotBeWrittenIsReported)
     const std::string shown = platform::composeMessageText(strings.text(m.textId), m);
     EXPECT_NE(shown.find(file.toStdString()), std::string::npos) << shown;
     EXPECT_NE(shown.find("not printed"), std::string::npos) << shown;
+
+    // A file that opens but cannot take the pages (a full disk) fails when it is written,
+    // after the pages were sent; that too is reported, with what the file system said.
+    QPrinter full(QPrinter::HighResolution);
+    full.setOutputFormat(QPrinter::PdfFormat);
+    full.setOutputFileName(QStringLiteral("/dev/full"));
+    const PrintResult f = PrintDocument(full, *t, clock, labels, plan, pictures);
+    EXPECT_EQ(f.fault, PrintFault::OutputNotWritable);
+    EXPECT_EQ(f.target, "/dev/full");
+    EXPECT_FALSE(f.detail.empty());
+    EXPECT_EQ(PrintFailureMessage(f).textId, PrintString::OutputNotWritable);
 
     PrintResult refused;
     refused.fault = PrintFault::PrinterError;

@@ -4,6 +4,7 @@
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
+#include "ladder/app/ClientTimers.h"
 #include "ladder/program/VirtualKeys.h"
 
 #include <QAction>
@@ -268,8 +269,48 @@ TEST_F(PrintShellTest, KeysReachThePreviewNotTheEditorBehindIt)
     EXPECT_EQ(t.LadderGrid[0], ' ');
 }
 
-// A print whose output cannot be written is reported through the message box, naming the
-// file and the reason; a print that works shows nothing.
+// While the preview is the active window the timers' ticks stop at it: neither the
+// emulated clock nor the running simulation advances. Once the editor is active again
+// (which closes the preview) both go on.
+TEST_F(PrintShellTest, TicksPauseWhileThePreviewIsTheActiveWindow)
+{
+    startWithProgram();
+    const std::array<std::uint8_t, LadderLineBytes> line = {'I', '1', '-', '-', '-', '-', '-', '-', '-', CoilPlain, 'Q', '1'};
+    std::copy(line.begin(), line.end(), tables().LadderGrid.begin());
+    client().runCommand(cmd::SimulationStart);
+    ASSERT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
+    for (int id : {TickTimerId, SecondTimerId, MinuteTimerId}) client().timer(id).stop();   // time is the test's
+    client().EvTimer(TickTimerId);
+    const SimClock& clock = app->runTables().Clock;
+    const EditorState& editor = app->editorState();
+
+    client().runCommand(cmd::PageLayout);
+    ASSERT_TRUE(tables().Mode.PreviewOpen);
+    QApplication::processEvents();
+    const SimClock before = clock;
+    const int seconds = editor.SimSeconds, minutes = editor.SimMinutes;
+    for (int i = 0; i < 5; ++i)
+        for (int id : {TickTimerId, SecondTimerId, MinuteTimerId}) client().EvTimer(id);
+    EXPECT_EQ(clock, before);
+    EXPECT_EQ(editor.SimSeconds, seconds);
+    EXPECT_EQ(editor.SimMinutes, minutes);
+    EXPECT_TRUE(tables().Mode.PreviewOpen);
+
+    client().setActiveSubWindow(client().editorWindow());
+    QApplication::processEvents();
+    ASSERT_FALSE(tables().Mode.PreviewOpen);
+    client().EvTimer(TickTimerId);
+    EXPECT_NE(clock, before);
+    const int secondsNow = editor.SimSeconds, minutesNow = editor.SimMinutes;   // the scan counts seconds too
+    client().EvTimer(SecondTimerId);
+    client().EvTimer(MinuteTimerId);
+    EXPECT_EQ(editor.SimSeconds, secondsNow + 1);
+    EXPECT_EQ(editor.SimMinutes, minutesNow + 1);
+}
+
+// A print whose output cannot be written (a file that cannot be opened, or a disk that
+// fills while the pages are written) is reported through the message box, naming the file
+// and the reason; a print that works shows nothing.
 TEST_F(PrintShellTest, AFailedPrintIsReported)
 {
     startWithProgram();
@@ -288,6 +329,15 @@ TEST_F(PrintShellTest, AFailedPrintIsReported)
     ASSERT_EQ(m.args.size(), 2u);
     EXPECT_EQ(m.args[0], target.toStdString());
     EXPECT_FALSE(m.args[1].empty());
+    EXPECT_FALSE(tables().Mode.Busy);
+
+    // A file that fills the disk while the pages are written.
+    messages.shown.clear();
+    target = QStringLiteral("/dev/full");
+    client().runCommand(cmd::Print);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 24021);
+    EXPECT_EQ(messages.shown[0].args.at(0), "/dev/full");
     EXPECT_FALSE(tables().Mode.Busy);
 
     messages.shown.clear();
