@@ -3,7 +3,9 @@
 // as a 19200-baud line (10 bits a byte) with a relay time of 3 ms. The figure that
 // counts is "ratio": the time taken over the wire time of the bytes actually exchanged
 // (frames and replies); the relay time is part of the time taken, not of the wire time,
-// so "ratio_floor" gives what a program that costs nothing would reach.
+// so "ratio_floor" gives what a program that costs nothing would reach and "over_floor"
+// what the program adds above it; "host_cpu_ms_per_frame" is the processor time of the
+// thread that runs the transfer, per frame.
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/QtDeviceUi.h"
 #include "ladder/program/DefaultParams.h"
@@ -95,7 +97,7 @@ static void BM_WriteAndReadFullProgramPaced(benchmark::State& state)
     benchsupport::PacedTransferTally tally(19200, 3.0);
     for (auto _ : state) {
         rig.relay.clearRecording();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = benchsupport::PacedTransferTally::start();
         if (rig.ops.CmWriteProgram() != DeviceResult::Done || rig.ops.CmReadProgram() != DeviceResult::Done)
             state.SkipWithError("a transfer failed");
         tally.add(start, rig.relay);

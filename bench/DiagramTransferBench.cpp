@@ -4,7 +4,9 @@
 // 19200-baud line (10 bits a byte) with a relay time of 3 ms. The figure that counts is
 // "ratio": the time taken over the wire time of the bytes actually exchanged (frames and
 // replies); the relay time is part of the time taken, not of the wire time, so
-// "ratio_floor" gives what a program that costs nothing would reach.
+// "ratio_floor" gives what a program that costs nothing would reach and "over_floor"
+// what the program adds above it; "host_cpu_ms_per_frame" is the processor time of the
+// thread that runs the transfer, per frame.
 #include "diagram/link/ProgramDownload.h"
 #include "diagram/link/ProgramUpload.h"
 #include "diagram/link/TransferProgressDlg.h"
@@ -50,7 +52,7 @@ static void BM_DownloadAndUploadFullDiagramPaced(benchmark::State& state)
     for (auto _ : state) {
         relay.clearRecording();
         auto target = transfertest::EmptyDocument();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = benchsupport::PacedTransferTally::start();
         DownloadPlanResult plan = BuildDownloadPlan(source->m_diagram);
         bool ok = plan.plan && RunDownload(session, *plan.plan, progress);
         std::optional<UploadedProgram> read;

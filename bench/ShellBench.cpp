@@ -1,16 +1,16 @@
 // What a user of Selvan waits for, measured inside the process on the real windows:
-// start-up to the first painted window, the ladder window's repaint at the size it has
-// in the maximized main window while a full 200-line program runs in simulation, and
-// the resident memory with that program open.
+// start-up to the first painted window in a process whose Qt is up already (a warm
+// start; bench_cold_start times a fresh process), the ladder window's repaint at the
+// size it has in the maximized main window while a full 200-line program runs in
+// simulation, and the resident memory with that program open.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/FileCommandHost.h"
 #include "ladder/app/MainWindow.h"
 #include "ladder/app/SelvanApplication.h"
-#include "ladder/program/Junctions.h"
-#include "ladder/program/Operands.h"
 #include "platform/Messages.h"
+#include "bench/FullLadderProgram.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -50,42 +50,6 @@ MainWindow& startShown(SelvanApplication& app)
     while (!paint.seen && std::chrono::steady_clock::now() < limit) QApplication::processEvents(QEventLoop::AllEvents, 5);
     qApp->removeEventFilter(&paint);
     return frame;
-}
-
-// A full program: three contacts and a coil on each of the 200 lines; every timer,
-// counter, clock switch, comparator and text display and every data link has its one
-// coil, the other lines drive outputs and markers.
-void fillProgram(ProgramTables& t)
-{
-    const char contacts[] = "IiXxQqYyMmRrCcTtGg";
-    constexpr struct {
-        char kind;
-        int count;
-    } blocks[] = {{'T', 15}, {'C', 15}, {'R', 15}, {'G', 15}, {'H', 15}, {'L', 8}};
-    for (int line = 0; line < LadderLineCount; ++line) {
-        auto cell = [&](int column) -> std::uint8_t& {
-            return t.LadderGrid[static_cast<std::size_t>(ProgramTables::cellOffset(line, column))];
-        };
-        for (int c = 0; c < 3; ++c) {
-            cell(ContactColumn[c]) = static_cast<std::uint8_t>(contacts[(line * 3 + c) % 18]);
-            cell(ContactColumn[c] + 1) = static_cast<std::uint8_t>(numberCharacter(1 + (line + c) % 8));
-        }
-        char kind = "QMY"[line % 3];
-        int number = 1 + line % 8;
-        for (int first = 0; const auto& b : blocks) {
-            if (line >= first && line < first + b.count) {
-                kind = b.kind;
-                number = line - first + 1;
-            }
-            first += b.count;
-        }
-        cell(CoilColumn) = CoilPlain;
-        cell(CoilColumn + 1) = static_cast<std::uint8_t>(kind);
-        cell(CoilColumn + 2) = static_cast<std::uint8_t>(numberCharacter(number));
-        if (line % 3 != 0)
-            t.LinkPlane[static_cast<std::size_t>(ProgramTables::cellOffset(line, JunctionColumn[line % 3]))] = LinkStored;
-    }
-    RebuildJunctions(t);
 }
 
 // The file dialogs answered without a window: the model dialog with OK, the rest Cancel.
@@ -144,7 +108,7 @@ static void BM_LadderRepaintInSimulation(benchmark::State& state)
         state.SkipWithError("no ladder window");
         return;
     }
-    fillProgram(app.tables());
+    benchsupport::fillProgram(app.tables());
     client.updateCommandStates();
     client.runCommand(cmd::SimulationStart);
     if (!app.tables().Mode.SimulationMode) state.SkipWithError("the simulation did not start");

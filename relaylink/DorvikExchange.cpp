@@ -1,5 +1,7 @@
 #include "relaylink/DorvikExchange.h"
 
+#include "relaylink/ReplyWait.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -15,6 +17,15 @@ std::size_t bytesToRead(const DeviceFrame& frame, int op)
     const std::string_view p = frame.parameters();
     if (isValueRead(frame) && !p.empty() && p[0] == 'C') return 20;
     return exchangeOpLengths(op).reply;
+}
+
+// The lengths an accepted reply can have, for waiting on the rest of a begun reply (a
+// counter value has a short and a long form).
+LengthSet expectedLengths(const DeviceFrame& frame, int op)
+{
+    const std::string_view p = frame.parameters();
+    if (isValueRead(frame) && !p.empty() && p[0] == 'C') return LengthSet{16, 20};
+    return LengthSet{exchangeOpLengths(op).reply};
 }
 
 } // namespace
@@ -35,23 +46,38 @@ int DorvikExchange::blockReadReplyOp(std::span<const std::uint8_t> r)
     }
 }
 
-Bytes DorvikExchange::readReply(std::size_t count)
+Bytes DorvikExchange::readReply(std::size_t count, const LengthSet& lengths, bool blockRead)
 {
     Bytes buffer(count);
     std::size_t got = 0;
     const Millis deadline = line_.now() + DorvikReadTotal;
+    Millis lastBytes{};
     while (got < count) {
-        const Millis left = deadline - line_.now();
-        if (left <= Millis{0}) break;
         // Before the first byte only the total limit counts; then the gap between bytes.
-        const Millis wait = got == 0 ? left : std::min(left, DorvikByteGap);
+        // A read at a limit still takes what came before it.
+        const Millis now = line_.now();
+        Millis wait = std::max(deadline - now, Millis{0});
+        if (got > 0) wait = std::min(wait, std::max(lastBytes + DorvikByteGap - now, Millis{0}));
         const std::size_t n = line_.read(std::span(buffer).subspan(got), wait);
         if (n == 0) break;
         got += n;
+        lastBytes = line_.now();
         // The reply's end: an ETX after an STX, looked for among the bytes that came.
         const auto received = std::span<const std::uint8_t>(buffer).first(got);
         const auto stx = std::find(received.begin(), received.end(), STX);
         if (stx != received.end() && std::find(stx, received.end(), ETX) != received.end()) break;
+        if (lastBytes >= deadline) break;
+        // The rest of a begun reply is waited for in one go, not byte by byte; a block
+        // read's length is known once its type and mode have come.
+        LengthSet expected = lengths;
+        if (blockRead) {
+            const auto begun = received.subspan(static_cast<std::size_t>(stx - received.begin()));
+            expected = begun.size() >= 13 ? LengthSet{exchangeOpLengths(blockReadReplyOp(begun)).reply}
+                                          : LengthSet{exchangeOpLengths(ExchangeOp::BlockRead).reply};
+        }
+        if (const std::size_t more = bytesStillExpected(received, expected))
+            line_.awaitBytes(std::min(more, count - got),
+                             std::min(deadline, lastBytes + DorvikByteGap) - line_.now());
     }
     buffer.resize(got);
     return buffer;
@@ -68,7 +94,8 @@ DorvikOutcome DorvikExchange::tryOnce(const DeviceFrame& frame, int op, bool mon
     final = false;
     line_.purgeInput();
     Bytes received;
-    if (line_.write(frame.bytes(), DorvikWriteTimeout)) received = readReply(bytesToRead(frame, op));
+    if (line_.write(frame.bytes(), DorvikWriteTimeout))
+        received = readReply(bytesToRead(frame, op), expectedLengths(frame, op), op == ExchangeOp::BlockRead);
 
     const auto cut = DeviceReply::cut(received);
     if (frame.command() == DeviceCommand::CmdBlockRead && cut && cut->size() >= 13

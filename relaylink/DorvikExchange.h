@@ -51,8 +51,10 @@ public:
 
     // Reads one reply of at most `count` bytes into a buffer of the exchange: it ends
     // at the first ETX after an STX among the bytes received, when `count` bytes came,
-    // or at the time limits.
-    Bytes readReply(std::size_t count);
+    // or at the time limits. Once a reply has begun, the bytes it still needs (by
+    // `lengths`, or for a block read by the type and mode it announces) are waited for
+    // in one go rather than byte by byte.
+    Bytes readReply(std::size_t count, const LengthSet& lengths = LengthSet::any(), bool blockRead = false);
 
 private:
     // What one try got: the reply and whether the exchange ends with it.

@@ -1,5 +1,7 @@
 #include "relaylink/SelvanExchange.h"
 
+#include "relaylink/ReplyWait.h"
+
 #include <algorithm>
 #include <array>
 
@@ -22,16 +24,22 @@ SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame)
 
     std::array<std::uint8_t, SelvanReceiveBytes> buffer{};
     std::size_t count = 0;
+    const LengthSet lengths = replyLengths(frame.command(), frame.parameters());
     const Millis deadline = line_.now() + SelvanReplyWait;
     bool complete = false;
     while (written && count < buffer.size()) {
-        const Millis left = deadline - line_.now();
-        if (left <= Millis{0}) break;
+        // A read at the time limit still takes what came before it.
+        const Millis left = std::max(deadline - line_.now(), Millis{0});
         count += line_.read(std::span(buffer).subspan(count), left);
-        if (DeviceReply::cut(std::span(buffer).first(count))) {
+        const auto received = std::span<const std::uint8_t>(buffer).first(count);
+        if (DeviceReply::cut(received)) {
             complete = true;
             break;
         }
+        if (line_.now() >= deadline) break;
+        // The rest of a begun reply is waited for in one go, not byte by byte.
+        if (const std::size_t more = bytesStillExpected(received, lengths))
+            line_.awaitBytes(std::min(more, buffer.size() - count), deadline - line_.now());
     }
     if (!complete && count < buffer.size()) {
         out.flags.AwaitingReply = true;

@@ -24,6 +24,15 @@ public:
     // Waits up to `timeout` for input, then copies what has arrived, at most
     // `into.size()` bytes; 0 when nothing came (or the line is closed).
     virtual std::size_t read(std::span<std::uint8_t> into, Millis timeout) = 0;
+    // Lets `bytes` more bytes arrive before the next read: waits the time they take on
+    // the line, at most `limit`, without waking for each byte as it comes. A reader that
+    // knows how much of its reply is still to come calls it between reads. A line that
+    // gains nothing by it (one that hands over whole replies) returns at once.
+    virtual void awaitBytes(std::size_t bytes, Millis limit)
+    {
+        (void)bytes;
+        (void)limit;
+    }
     // Throws away every byte received and not yet read.
     virtual void purgeInput() = 0;
     // Monotonic time of the line, the base of every time limit of the exchange rules.

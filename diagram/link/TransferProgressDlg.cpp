@@ -21,6 +21,7 @@ CTransferProgressDlg::CTransferProgressDlg(const platform::StringTable& strings,
 
 void CTransferProgressDlg::Show()
 {
+    painted_.invalidate();   // the first step after showing is painted
     if (isVisible()) {
         activateWindow();
         return;
@@ -39,17 +40,28 @@ void CTransferProgressDlg::SetCaption(int textId)
     caption_->setText(QString::fromStdString(strings_.text(textId)));
 }
 
-void CTransferProgressDlg::SetRange(int low, int high) { bar_->setRange(low, high); }
+void CTransferProgressDlg::SetRange(int low, int high)
+{
+    bar_->setRange(low, high);
+    painted_.invalidate();   // a new step of the transfer: its first position is painted
+}
 
 void CTransferProgressDlg::SetPos(int pos)
 {
-    bar_->setValue(pos);
-    // The transfer holds the thread, and no event may run inside it (a timer could start
-    // another exchange): the dialog paints its step at once instead.
-    if (isVisible()) {
-        caption_->repaint();
-        bar_->repaint();
+    if (!isVisible()) {
+        bar_->setValue(pos);
+        return;
     }
+    // The transfer holds the thread, and no event may run inside it (a timer could start
+    // another exchange): the dialog paints its step itself. A transfer sets some 500
+    // positions; painting each would cost more than the frames' own work, so the bar
+    // (which repaints itself on a new value) moves at most every RepaintInterval, and
+    // when it is full.
+    if (pos < bar_->maximum() && painted_.isValid() && painted_.elapsed() < RepaintInterval.count()) return;
+    bar_->setValue(pos);
+    caption_->repaint();
+    bar_->repaint();
+    painted_.start();
 }
 
 QString CTransferProgressDlg::caption() const { return caption_->text(); }

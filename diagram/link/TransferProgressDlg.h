@@ -6,6 +6,9 @@
 #include "platform/StringTable.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+
+#include <chrono>
 
 class QLabel;
 class QProgressBar;
@@ -21,7 +24,10 @@ public:
     void Show() override;
     void SetCaption(int textId) override;
     void SetRange(int low, int high) override;
+    // Paints the step at once (the transfer holds the thread), at most every
+    // RepaintInterval and whenever the range is full.
     void SetPos(int pos) override;
+    static constexpr std::chrono::milliseconds RepaintInterval{100};
     void Hide() override { hide(); }
 
     QString caption() const;
@@ -32,6 +38,7 @@ private:
     QWidget* view_;
     QLabel* caption_;
     QProgressBar* bar_;
+    QElapsedTimer painted_;
 };
 
 } // namespace dorvik

@@ -23,7 +23,7 @@ public:
     // One step of the gauge; true when it was drawn (at most every RepaintInterval, and
     // at its end), so that the caller lets the window system show it.
     bool Step();
-    static constexpr std::chrono::milliseconds RepaintInterval{50};
+    static constexpr std::chrono::milliseconds RepaintInterval{100};
     void ShowText(const QString& text);
     QLabel* text() const { return text_; }
     QProgressBar* gauge() const { return gauge_; }

@@ -4,8 +4,10 @@
 
 #include <QSerialPort>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -155,6 +157,14 @@ std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
     if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(clampedMs(timeout))) return 0;
     const qint64 n = port_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
     return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void QtSerialLine::awaitBytes(std::size_t bytes, Millis limit)
+{
+    if (!port_->isOpen() || bytes == 0 || limit <= Millis{0}) return;
+    // The bytes queue in the driver meanwhile; the next read takes them in one go.
+    constexpr auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
+    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(byteTime * static_cast<long long>(bytes), limit));
 }
 
 void QtSerialLine::purgeInput()

@@ -43,6 +43,8 @@ public:
 
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
+    // Sleeps the wire time of `bytes` at 19200 baud (10 bits a byte), at most `limit`.
+    void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override;
     Millis now() const override;
 

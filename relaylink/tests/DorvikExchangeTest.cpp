@@ -166,3 +166,46 @@ TEST_F(DorvikOnScriptedRelay, BytesBeforeTheReplyDoNotEndTheRead)
     EXPECT_EQ(out.tries, 1);
     EXPECT_EQ(out.reply.size(), 24u);
 }
+
+TEST_F(DorvikOnScriptedRelay, AReplyComingByteByByteIsTakenInAFewReads)
+{
+    // One byte a millisecond from 5 ms after the frame, on a line whose wait for bytes
+    // lasts a millisecond a byte. The read waits for the rest of the envelope, then for
+    // the rest of the length the mark (and a block record's type and mode) announce: it
+    // ends with the reply's last byte after a few reads, not one read per byte.
+    const DeviceFrame blockRead(Station, DeviceCommand::CmdBlockRead, "B01");
+    const Bytes answer = DeviceReply::build(Station, DeviceCommand::CmdModelRead, "021040");   // 16 bytes
+    Bytes earlyEnd = answer;
+    earlyEnd[8] = ETX;
+    struct Case {
+        const char* name;
+        DeviceFrame frame;
+        int op;
+        Bytes reply;
+        ExchangeResult result;
+        Millis done;
+    };
+    const Case cases[] = {
+        {"an answer", ModelRead, ExchangeOp::ModelRead, answer, ExchangeResult::Answered, 20ms},
+        {"a refusal", ModelRead, ExchangeOp::ModelRead, DeviceReply::buildRefusal(Station, '4'),
+         ExchangeResult::Failed, 14ms},
+        // The read ends when the 16 bytes asked for came, without an ETX.
+        {"an answer a byte longer than any", ModelRead, ExchangeOp::ModelRead,
+         DeviceReply::build(Station, DeviceCommand::CmdModelRead, "0210400"), ExchangeResult::Failed, 20ms},
+        {"an ETX inside the envelope", ModelRead, ExchangeOp::ModelRead, earlyEnd, ExchangeResult::Failed, 14ms},
+        {"a simple block", blockRead, ExchangeOp::BlockRead,
+         DeviceReply::build(Station, DeviceCommand::CmdBlockRead, "B0101I01I02   "), ExchangeResult::Answered, 28ms},
+        {"a counter with a gate window (41 bytes)", blockRead, ExchangeOp::BlockRead,
+         DeviceReply::build(Station, DeviceCommand::CmdBlockRead, "B011C8" + std::string(25, '0')),
+         ExchangeResult::Answered, 45ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSerialLine bytes(ScriptedSerialLine::byteByByte(c.reply, 5ms));
+        bytes.baud = 10000;
+        const DorvikOutcome out = DorvikExchange(bytes).exchangeOnce(c.frame, c.op);
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_EQ(bytes.now(), c.done);
+        EXPECT_LE(bytes.reads, 4);
+    }
+}

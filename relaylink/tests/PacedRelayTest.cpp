@@ -1,6 +1,8 @@
 // The virtual relay paced as a real line: a reply is whole and correct, and never
 // arrives before the frame and the reply could have crossed the line at its baud rate
-// and the relay time has passed.
+// and the relay time has passed. The line's wait for the rest of a reply assumes 19200
+// baud: on a slower line the reads still gather the whole reply.
+#include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/VirtualRelay.h"
@@ -33,5 +35,12 @@ TEST(PacedRelay, RepliesTakeTheLinesTimeAndArriveWhole)
         EXPECT_TRUE(std::equal(sent[0].begin(), sent[0].end(), out.reply.bytes().begin(), out.reply.bytes().end()));
         const relaytest::LinePacing pacing{c.baud, c.relayTime};
         EXPECT_GE(took, pacing.wireTime(systemRead.size() + sent[0].size()) + c.relayTime);
+
+        relay.with([](relaytest::RelayDevice& d) { d.state.settings = "10000"; });
+        const DeviceFrame modelRead(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+        const DorvikOutcome dorvik = DorvikExchange(line).exchange(modelRead, ExchangeOp::ModelRead);
+        EXPECT_EQ(dorvik.result, ExchangeResult::Answered);
+        EXPECT_EQ(dorvik.tries, 1);
+        EXPECT_EQ(dorvik.reply.size(), 16u);
     }
 }

@@ -17,6 +17,16 @@ ScriptedSerialLine::Responder ScriptedSerialLine::relay(RelayDevice& device, Mil
     };
 }
 
+ScriptedSerialLine::Responder ScriptedSerialLine::byteByByte(Bytes reply, Millis first)
+{
+    return [reply = std::move(reply), first](const Bytes&) {
+        std::vector<Delivery> out;
+        for (std::size_t i = 0; i < reply.size(); ++i)
+            out.push_back({first + Millis{static_cast<Millis::rep>(i)}, Bytes{reply[i]}});
+        return out;
+    };
+}
+
 bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
 {
     if (failWrites) return false;
@@ -36,8 +46,16 @@ void ScriptedSerialLine::deliverUpTo(Millis time)
     }
 }
 
+void ScriptedSerialLine::awaitBytes(std::size_t bytes, Millis limit)
+{
+    if (limit <= Millis{0}) return;
+    const long long bits = static_cast<long long>(bytes) * 10 * 1000;
+    now_ += std::min(limit, Millis{(bits + baud - 1) / baud});
+}
+
 std::size_t ScriptedSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 {
+    ++reads;
     deliverUpTo(now_);
     if (arrived_.empty()) {
         if (!scheduled_.empty() && scheduled_.front().at <= now_ + timeout) {

@@ -23,9 +23,14 @@ public:
     // A line to a RelayDevice: replies arrive `replyAfter` after each frame, late ones
     // after their delay (held ones never).
     static Responder relay(RelayDevice& device, Millis replyAfter = Millis{5});
+    // Answers every frame with `reply`, one byte a millisecond from `first` on.
+    static Responder byteByByte(Bytes reply, Millis first);
 
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
+    // Lets the virtual clock run the wire time of `bytes` at `baud` (10 bits a byte, whole
+    // milliseconds rounded up), at most `limit`, as a real line's wait does.
+    void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override { arrived_.clear(); }
     // Bytes that have already arrived and wait to be read.
     void arriveNow(const Bytes& bytes) { arrived_.insert(arrived_.end(), bytes.begin(), bytes.end()); }
@@ -34,6 +39,8 @@ public:
     std::vector<Bytes> written;          // every frame written, in order
     std::vector<Millis> writeTimes;      // when each was written
     bool failWrites = false;             // a line whose writes fail (a closed port)
+    int baud = 19200;                    // what awaitBytes takes a byte to last
+    int reads = 0;                       // read calls that waited for or took bytes
 
 private:
     struct Scheduled {

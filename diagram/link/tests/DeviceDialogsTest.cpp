@@ -4,6 +4,8 @@
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/DeviceDialogs.h"
 #include "diagram/link/LinkTexts.h"
+#include "diagram/link/ProgramTransfer.h"
+#include "diagram/link/TransferProgressDlg.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/VirtualRelay.h"
 
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
 
@@ -261,4 +264,29 @@ TEST_F(DialogTest, SearchDialogFindsTheRelay)
     CIdSearchDlg dlg(session, 2, 6, false, strings);
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
     EXPECT_EQ(dlg.found(), 4);
+}
+
+TEST_F(DialogTest, TransferProgressShowsTheFirstAndLastStepOfEveryRange)
+{
+    // A transfer sets positions faster than the dialog repaints; the first step after
+    // showing or after a new range, and the full bar, are always shown.
+    QWidget view;
+    view.resize(600, 400);
+    view.show();
+    CTransferProgressDlg progress(strings, &view);
+    progress.Show();
+    progress.SetCaption(StrReadingBlocks);
+    progress.SetRange(0, 200);
+    progress.SetPos(1);
+    EXPECT_EQ(progress.bar()->value(), 1);
+    for (int pos = 2; pos <= 200; ++pos) progress.SetPos(pos);
+    EXPECT_EQ(progress.bar()->value(), 200);
+    progress.SetCaption(StrReadingGlyphs);
+    progress.SetRange(0, 40);
+    progress.SetPos(1);
+    EXPECT_EQ(progress.bar()->value(), 1);
+    EXPECT_EQ(progress.caption().toStdString(), strings.text(StrReadingGlyphs));
+    progress.Hide();
+    progress.SetPos(7);
+    EXPECT_EQ(progress.bar()->value(), 7) << "a hidden dialog keeps the position for when it shows";
 }
