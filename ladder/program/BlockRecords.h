@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -147,6 +148,9 @@ private:
     std::span<Byte, BlockRecordBytes> r_;
 };
 
+// Any record read for its mode alone.
+using RecordView = RecordViewBase<const std::uint8_t>;
+
 // ---- timers T ------------------------------------------------------------------------
 // Byte 1 = mode 1..7 << 4 | time base (1 = 0.01 s, 2 = 0.1 s, 3 = 1 s, 4 = 1 min);
 // bytes 2, 3 = the preset, 4 BCD digits or a RefByte and 0; bytes 4, 5 = the second
@@ -216,6 +220,8 @@ public:
     }
     // Byte 9, which only mode 8 uses (the hundredths of the gate time).
     constexpr void clearLastByte() const requires Base::Writable { this->put(9, 0); }
+    static constexpr bool isDirectionByte(std::size_t i) { return i == 4 || i == 5; }
+    static constexpr bool isLastByte(std::size_t i) { return i == 9; }
 };
 using CounterView = CounterViewT<const std::uint8_t>;
 using MutableCounterView = CounterViewT<std::uint8_t>;
@@ -275,6 +281,8 @@ public:
     {
         this->put(static_cast<std::size_t>(2 + i), b);
     }
+    // Whether record byte i holds the first or last weekday (modes 1 and 2).
+    static constexpr bool isWeekdayByte(std::size_t i) { return i == 2 || i == 3; }
 };
 using ClockView = ClockViewT<const std::uint8_t>;
 using MutableClockView = ClockViewT<std::uint8_t>;
@@ -339,6 +347,12 @@ public:
     constexpr int offsetSign() const { return this->byte(3) >> 4; }
     constexpr int offsetHundreds() const { return this->byte(3) & 0x0F; }
     constexpr std::uint8_t offsetTensUnits() const { return this->byte(4); }
+    // The four bytes that hold the scaling, from FirstParamByte on.
+    static constexpr std::size_t ScalingBytes = 4;
+    constexpr std::array<std::uint8_t, ScalingBytes> scalingBytes() const
+    {
+        return {this->byte(1), this->byte(2), this->byte(3), this->byte(4)};
+    }
 
     constexpr void setGain(std::uint8_t hundredsByte, std::uint8_t tensUnits) const requires Base::Writable
     {
@@ -411,7 +425,46 @@ private:
 using PwmView = PwmViewT<const std::uint8_t>;
 using MutablePwmView = PwmViewT<std::uint8_t>;
 
-// The byte 0 of record n: 0x80 plus the number.
+// The byte 0 of record n: 0x80 plus the number. Bytes from FirstParamByte on hold the
+// parameters; byte 0 never travels.
 constexpr std::uint8_t RecordNumberByte(int n) { return static_cast<std::uint8_t>(0x80 | n); }
+constexpr std::size_t FirstParamByte = 1;
+
+// The parameter bytes of a record: all but byte 0. Copies of a block's parameters (the
+// row clipboard) hold these.
+constexpr std::span<const std::uint8_t, BlockRecordBytes - 1> ParamBytes(const BlockRecord& r)
+{
+    return std::span<const std::uint8_t, BlockRecordBytes>(r).subspan<FirstParamByte>();
+}
+constexpr std::span<std::uint8_t, BlockRecordBytes - 1> ParamBytes(BlockRecord& r)
+{
+    return std::span<std::uint8_t, BlockRecordBytes>(r).subspan<FirstParamByte>();
+}
+constexpr std::span<const std::uint8_t, PwmParamsBytes - 1> ParamBytes(const PwmRecord& p)
+{
+    return std::span<const std::uint8_t, PwmParamsBytes>(p).subspan<FirstParamByte>();
+}
+constexpr std::span<std::uint8_t, PwmParamsBytes - 1> ParamBytes(PwmRecord& p)
+{
+    return std::span<std::uint8_t, PwmParamsBytes>(p).subspan<FirstParamByte>();
+}
+
+// A parameter byte that differs between a record as written and as read back: its
+// number in the record and its two values.
+struct ChangedParamByte {
+    std::size_t Index;
+    std::uint8_t Written;
+    std::uint8_t Read;
+};
+// The first parameter byte of two records (block or PWM) for which
+// `same(index, written, read)` is false, or nullopt.
+template <std::size_t N, class Same>
+constexpr std::optional<ChangedParamByte> FirstChangedParamByte(const std::array<std::uint8_t, N>& written,
+                                                                const std::array<std::uint8_t, N>& read, Same same)
+{
+    for (std::size_t i = FirstParamByte; i < N; ++i)
+        if (!same(i, written[i], read[i])) return ChangedParamByte{i, written[i], read[i]};
+    return std::nullopt;
+}
 
 } // namespace selvan
