@@ -23,6 +23,12 @@ std::int32_t ReferencedValue(const ProgramTables& t, const RunTimeTables& run, s
 // (the BCD value the caller decoded); limited to 0..cap in both cases.
 std::int32_t PresetValue(const ProgramTables& t, const RunTimeTables& run, std::uint8_t first,
                          std::int32_t digits, std::int32_t cap);
+// The same for a value of a record: its RefByte, or its digits read leniently.
+inline std::int32_t PresetValue(const ProgramTables& t, const RunTimeTables& run, const RecordValue& value,
+                                std::int32_t cap)
+{
+    return PresetValue(t, run, value.first(), value.lenient(), cap);
+}
 
 // |now - then| of two tick counters that wrap around at 2^32.
 std::int32_t TickDistance(std::int32_t now, std::int32_t then);
