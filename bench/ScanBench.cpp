@@ -3,7 +3,6 @@
 // a mode that works (timers 1..7, counters 1..8, clock switches, comparators, the PWM,
 // text displays, data links). The text displays render through the inert panel
 // routines, so the figure is the rung solver and the block evaluators.
-#include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/Junctions.h"
@@ -11,6 +10,7 @@
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/RungSolver.h"
 #include "ladder/sim/SimSettings.h"
+#include "tests/support/InertEditorParts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,6 @@
 // through the file image, which holds every saved table). What an opened program then
 // goes through runs on it too: the junctions, the text screens, the program check and,
 // when the check passes, a few scans of the simulation.
-#include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/program/Junctions.h"
 #include "ladder/program/ProgramCheck.h"
@@ -11,6 +10,7 @@
 #include "ladder/program/TextScreenRender.h"
 #include "ladder/sim/BlockScanSteps.h"
 #include "ladder/sim/RunTimeTables.h"
+#include "tests/support/InertEditorParts.h"
 
 #include <cstdint>
 #include <cstdio>

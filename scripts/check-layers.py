@@ -6,8 +6,11 @@ layer, so that the folders of each program form a one-way stack.
 
 Exits 1 and names each offending include line when a file includes a header of a higher
 layer or of a sibling folder of the same layer, or when one program includes the other.
+Every form of a project include counts: "ladder/app/X.h" from the source root, a path
+relative to the including file ("../app/X.h", "X.h"), and <ladder/app/X.h>.
 Tests, benchmarks, fuzz targets and tools are leaves and are not checked.
 """
+import os
 import pathlib
 import re
 import sys
@@ -43,7 +46,7 @@ PROGRAMS = {
 }
 
 LEAVES = {"tests", "tools", "bench", "fuzz"}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def place(rel):
@@ -58,6 +61,27 @@ def place(rel):
     if parts[0] in PROGRAMS:
         return (parts[0], "")  # the program's main.cpp: above everything
     return None
+
+
+def target(root, rel, quoted, name):
+    """The project path (relative to root) that an include names, or None when it names
+    no file of the project (a system or library header).
+
+    A quoted name is looked up beside the including file first, as the compiler does:
+    a name starting with "./" or "../", a name without a folder, and a name that exists
+    there all resolve from the file's folder. Any other name, quoted or in angle
+    brackets, is taken from the source root."""
+    name = name.replace("\\", "/")
+    if quoted:
+        beside = pathlib.PurePosixPath(os.path.normpath((rel.parent / name).as_posix()))
+        if name.startswith(("./", "../")) or "/" not in name or (root / beside).is_file():
+            if beside.parts and beside.parts[0] == "..":
+                return None   # outside the source tree
+            return beside
+    path = pathlib.PurePosixPath(os.path.normpath(name))
+    if not path.parts or path.parts[0] == "..":
+        return None
+    return path
 
 
 def allowed(src, dst):
@@ -84,7 +108,7 @@ def check(root):
     for path in sorted(root.rglob("*")):
         if path.suffix not in (".h", ".cpp", ".in") or not path.is_file():
             continue
-        rel = path.relative_to(root)
+        rel = pathlib.PurePosixPath(path.relative_to(root).as_posix())
         if rel.parts[0] == "build" or LEAVES & set(rel.parts):
             continue
         src = place(rel)
@@ -97,11 +121,16 @@ def check(root):
             m = INCLUDE.match(line)
             if not m:
                 continue
-            dst = place(pathlib.PurePosixPath(m.group(1)))
-            if dst is None or "/" not in m.group(1):
+            quoted = m.group(1) is not None
+            name = m.group(1) if quoted else m.group(2)
+            named = target(root, rel, quoted, name)
+            if named is None or (LEAVES & set(named.parts)):
+                continue
+            dst = place(named)
+            if dst is None:
                 continue
             if not allowed(src, dst):
-                problems.append(f"{rel}:{number}: includes {m.group(1)} (a higher layer or a sibling)")
+                problems.append(f"{rel}:{number}: includes {name} (a higher layer or a sibling)")
     return problems
 
 

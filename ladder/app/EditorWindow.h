@@ -3,7 +3,6 @@
 // editor's command hub, through which the rest of Selvan drives it with editor codes,
 // and it is the view the hub repaints and scrolls.
 #include "ladder/editor/EditorCommandHub.h"
-#include "ladder/editor/EditorPartsInert.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderEditorOperations.h"
 #include "ladder/editor/LadderFindReplace.h"

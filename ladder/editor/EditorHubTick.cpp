@@ -1,5 +1,6 @@
 // The 400 ms tick of the editor's command hub.
 #include "ladder/editor/EditorCommandHub.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/sim/AnalogDerivedInputs.h"
 #include "ladder/sim/SimClock.h"
@@ -11,7 +12,7 @@ namespace selvan {
 void EditorCommandHub::ShowSelHoldText()
 {
     for (int n = 1; n <= BlockRecordsPerKind; ++n) {
-        if ((t_.block(BlockKind::H, n)[1] >> 4) != 1) continue;
+        if (!TextDisplayView{t_.block(BlockKind::H, n)}.mayStartUp()) continue;
         run_.StartupTextScreen = n;
         ShowTextScreen(n);
         const ModeFlags& m = t_.Mode;

@@ -1,5 +1,6 @@
 #include "ladder/editor/RowClipboard.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/DisplayRows.h"
 
 #include <algorithm>
@@ -31,11 +32,10 @@ void holdBlock(const ProgramTables& t, RowClipboard& clip, UsageKind kind, int n
 {
     clip.Used.Mark(kind, number);
     if (kind == UsageKind::P) {
-        std::copy(t.PwmParams.begin() + 1, t.PwmParams.end(), clip.Pwm.begin());
+        std::ranges::copy(ParamBytes(t.PwmParams), clip.Pwm.begin());
         return;
     }
-    const BlockRecord& r = t.block(recordKind(kind), number);
-    std::copy(r.begin() + 1, r.end(), heldRecord(clip, kind, number).begin());
+    std::ranges::copy(ParamBytes(t.block(recordKind(kind), number)), heldRecord(clip, kind, number).begin());
 }
 } // namespace
 
@@ -78,12 +78,11 @@ void WriteBackHeldBlocks(const RowClipboard& clip, ProgramTables& t)
         for (int n = 1; n <= UsageKindMaxNumber(kind); ++n) {
             if (!clip.Used.IsMarked(kind, n)) continue;
             if (kind == UsageKind::P) {
-                std::copy(clip.Pwm.begin(), clip.Pwm.end(), t.PwmParams.begin() + 1);
+                std::ranges::copy(clip.Pwm, ParamBytes(t.PwmParams).begin());
                 continue;
             }
             const HeldRecord& held = clip.Records[static_cast<std::size_t>(k)][static_cast<std::size_t>(n - 1)];
-            BlockRecord& r = t.block(recordKind(kind), n);
-            std::copy(held.begin(), held.end(), r.begin() + 1);
+            std::ranges::copy(held, ParamBytes(t.block(recordKind(kind), n)).begin());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ladder/link/AnalogTransfer.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/DefaultParams.h"
 #include "relaylink/DeviceFrame.h"
 
@@ -11,7 +12,6 @@ namespace selvan {
 namespace {
 
 constexpr std::size_t AnalogWriteFrameBytes = 17;
-constexpr std::uint8_t NegativeOffset = 0x10;
 
 void checkChannel(int channel)
 {
@@ -29,13 +29,13 @@ std::string AnalogReadParameters(int channel)
 std::string EncodeAnalogScaling(const ProgramTables& t, int channel)
 {
     checkChannel(channel);
-    const BlockRecord& r = t.block(BlockKind::A, channel);
+    const ScalingView r{t.block(BlockKind::A, channel)};
     FieldWriter w(AnalogWriteFrameBytes);
     w.raw(7, static_cast<std::uint8_t>(relaylink::hexDigit(channel)));
-    w.digit(8, r[1] & 0x0F);
-    w.bcd(9, r[2]);
-    w.raw(11, r[3] == NegativeOffset ? '-' : '+');
-    w.bcd(12, r[4]);
+    w.digit(8, r.gainHundreds());
+    w.bcd(9, r.gainTensUnits());
+    w.raw(11, r.offsetSignByte() == ScalingView::NegativeSign ? '-' : '+');
+    w.bcd(12, r.offsetTensUnits());
     return std::move(w).text();
 }
 
@@ -52,20 +52,16 @@ TransferCheck DecodeAnalogScaling(ProgramTables& t, int channel, std::string_vie
     if (sign != '+' && sign != '-') r.fail(DetailText::text(DetailId::NoSign, {DetailText::value(10)}));
     const std::uint8_t offset = r.bcd(11);
     if (!r.ok()) return r.check();
-    BlockRecord& rec = t.block(BlockKind::A, channel);
-    rec[1] = static_cast<std::uint8_t>(hundreds);
-    rec[2] = gain;
-    rec[3] = sign == '-' ? NegativeOffset : 0;
-    rec[4] = offset;
+    const MutableScalingView rec{t.block(BlockKind::A, channel)};
+    rec.setGain(static_cast<std::uint8_t>(hundreds), gain);
+    rec.setOffset(sign == '-' ? ScalingView::NegativeSign : 0, offset);
     return {};
 }
 
 bool AnalogScalingIsDefault(const ProgramTables& t, int channel)
 {
     checkChannel(channel);
-    const BlockRecord& r = t.block(BlockKind::A, channel);
-    const BlockRecord d = DefaultBlockRecord(BlockKind::A, channel);
-    return std::equal(r.begin() + 1, r.begin() + 5, d.begin() + 1);
+    return BlockRecordIsDefault(BlockKind::A, channel, t.block(BlockKind::A, channel));
 }
 
 TransferCheck CheckAnalogScalingCarried(const ProgramTables& t, ProgramTables& scratch, int channel, std::string_view text)
@@ -75,11 +71,12 @@ TransferCheck CheckAnalogScalingCarried(const ProgramTables& t, ProgramTables& s
     const BlockRecord& original = t.block(BlockKind::A, channel);
     scratch.block(BlockKind::A, channel) = original;
     if (TransferCheck c = DecodeAnalogScaling(scratch, channel, text.substr(1)); !c) return c;
-    const BlockRecord& read = scratch.block(BlockKind::A, channel);
-    for (std::size_t i = 1; i <= 4; ++i)
-        if (read[i] != original[i])
-            return {DetailText::text(DetailId::CodeComesBack, {DetailText::value(static_cast<int>(i)),
-                                                               DetailText::value(original[i]), DetailText::value(read[i])})};
+    const auto written = ScalingView{original}.scalingBytes();
+    const auto read = ScalingView{scratch.block(BlockKind::A, channel)}.scalingBytes();
+    for (std::size_t i = 0; i < ScalingView::ScalingBytes; ++i)
+        if (read[i] != written[i])
+            return {DetailText::text(DetailId::CodeComesBack, {DetailText::value(static_cast<int>(FirstParamByte + i)),
+                                                               DetailText::value(written[i]), DetailText::value(read[i])})};
     return {};
 }
 

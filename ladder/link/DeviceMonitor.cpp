@@ -5,6 +5,7 @@
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/PresetTransfer.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/sim/SimSettings.h"
 #include "ladder/sim/TextScreenLiveFill.h"
@@ -251,16 +252,18 @@ bool DeviceOperations::pollBlockScreen()
     case PanelStates::ParamFirst: {   // timer
         if (number == 0) return true;
         if (!pollValue(ValueKindOf::T, number)) return false;
-        return pollRef(t_.block(BlockKind::T, number)[2], true);
+        return pollRef(TimerView{t_.block(BlockKind::T, number)}.preset().first(), true);
     }
     case PanelStates::ParamFirst + 1: {   // counter
         if (number == 0) return true;
         if (!pollValue(ValueKindOf::C, number)) return false;
-        const BlockRecord& r = t_.block(BlockKind::C, number);
-        if ((r[1] >> 4) == 8) {
-            if (!pollStates(StateKindOf::C, 15) || !pollRef(r[8], true) || !pollRef(r[4], true)) return false;
+        const CounterView r{t_.block(BlockKind::C, number)};
+        if (r.isFrequency()) {
+            if (!pollStates(StateKindOf::C, 15) || !pollRef(r.gateTime().first(), true)
+                || !pollRef(r.offThreshold().first(), true))
+                return false;
         }
-        return pollRef(r[2], true);
+        return pollRef(r.preset().first(), true);
     }
     case PanelStates::ParamFirst + 2: {   // comparator
         if (isAnalogModel(model) && !pollValue(ValueKindOf::G, 1)) return false;
@@ -271,7 +274,7 @@ bool DeviceOperations::pollBlockScreen()
             if (letter == 'T' && !pollValue(ValueKindOf::T, n)) return false;
             if (letter == 'C' && !pollValue(ValueKindOf::C, n)) return false;
         }
-        return number == 0 || pollRef(t_.block(BlockKind::G, number)[2], false);
+        return number == 0 || pollRef(ComparatorView{t_.block(BlockKind::G, number)}.reference().first(), false);
     }
     case PanelStates::ParamFirst + 3:   // clock switch
         return !isKnownModel(model) || pollValue(ValueKindOf::R, 1);

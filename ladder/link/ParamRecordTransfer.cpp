@@ -1,5 +1,6 @@
 #include "ladder/link/ParamRecordTransfer.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/DefaultParams.h"
 #include "relaylink/DeviceFrame.h"
 
@@ -52,64 +53,64 @@ FieldWriter recordWriter(char kind, int number, int mode)
 
 int weekdayDigit(std::uint8_t day) { return day == 7 ? 0 : day; }
 
-void encodeTimer(FieldWriter& w, const BlockRecord& r)
+void encodeTimer(FieldWriter& w, const TimerView& r)
 {
-    w.raw(10, r[4]);
-    w.raw(12, r[5]);
-    w.digit(13, r[1] & 0x0F);
-    w.digit(15, r[1] >> 4);
-    w.valueField(16, 20, {r[2], r[3]}, true);
+    w.raw(10, r.operandLetter());
+    w.raw(12, r.operandNumber());
+    w.digit(13, r.timeBase());
+    w.digit(15, r.mode());
+    w.valueField(16, 20, r.preset(), true);
 }
 
-void encodeCounter(FieldWriter& w, const BlockRecord& r)
+void encodeCounter(FieldWriter& w, const CounterView& r)
 {
-    const int mode = r[1] >> 4;
+    const int mode = r.mode();
     if (mode == 7 || mode == 8) {
         w.raw(10, 'I');
-        w.digit(12, r[1] & 0x0F);
+        w.digit(12, r.highSpeedInput());
     } else {
-        w.raw(10, r[4]);
-        w.raw(12, r[5]);
+        w.raw(10, r.directionLetter());
+        w.raw(12, r.directionNumber());
     }
     w.digit(16, mode);
     if (mode == 8) {
         w.blanks(13, 15);
-        w.valueField(17, 21, {r[8], r[9]}, true);
-        w.valueField(22, 27, {r[2], r[3], r[6]});
-        w.valueField(28, 33, {r[4], r[5], r[7]});
+        w.valueField(17, 21, r.gateTime(), true);
+        w.valueField(22, 27, r.onThreshold());
+        w.valueField(28, 33, r.offThreshold());
         return;
     }
-    w.raw(13, r[6]);
-    w.raw(15, r[7]);
-    w.valueField(17, 22, {r[2], r[3], r[8]});
+    w.raw(13, r.resetLetter());
+    w.raw(15, r.resetNumber());
+    w.valueField(17, 22, r.preset());
 }
 
-void encodeComparator(FieldWriter& w, const BlockRecord& r)
+void encodeComparator(FieldWriter& w, const ComparatorView& r)
 {
-    w.digit(10, r[1] >> 4);
-    w.raw(11, r[6]);
-    w.raw(13, r[4]);
-    w.raw(14, r[7]);
-    w.raw(16, r[5]);
-    w.valueField(17, 20, {r[2], r[3]});
+    w.digit(10, r.mode());
+    w.raw(11, r.operandLetter(0));
+    w.raw(13, r.operandNumber(0));
+    w.raw(14, r.operandLetter(1));
+    w.raw(16, r.operandNumber(1));
+    w.valueField(17, 20, r.reference());
 }
 
-void encodeClock(FieldWriter& w, const BlockRecord& r)
+void encodeClock(FieldWriter& w, const ClockView& r)
 {
-    const int mode = r[1] >> 4;
+    const int mode = r.mode();
     w.digit(10, mode);
     if (mode == 3) {
-        for (int i = 0; i < 6; ++i) w.bcd(11 + 2 * i, r[static_cast<std::size_t>(2 + i)]);
+        for (int i = 0; i < ClockView::FieldCount; ++i) w.bcd(11 + 2 * i, r.field(i));
         return;
     }
-    w.digit(11, weekdayDigit(r[2]));
-    w.digit(12, weekdayDigit(r[3]));
-    for (int i = 0; i < 4; ++i) w.bcd(13 + 2 * i, r[static_cast<std::size_t>(4 + i)]);
+    w.digit(11, weekdayDigit(r.first()));
+    w.digit(12, weekdayDigit(r.last()));
+    for (int i = 0; i < 4; ++i) w.bcd(13 + 2 * i, r.timeField(i));
 }
 
-void encodeTextDisplay(FieldWriter& w, const BlockRecord& r, TextScreen& screen)
+void encodeTextDisplay(FieldWriter& w, const TextDisplayView& r, TextScreen& screen)
 {
-    w.digit(10, r[1] >> 4);
+    w.digit(10, r.mode());
     for (int i = 0; i < TextScreenCells; ++i) {
         auto& cell = screen[static_cast<std::size_t>(i)];
         if (cell == 0) cell = ' ';
@@ -117,32 +118,33 @@ void encodeTextDisplay(FieldWriter& w, const BlockRecord& r, TextScreen& screen)
     }
 }
 
-void encodePwm(FieldWriter& w, const std::array<std::uint8_t, PwmParamsBytes>& p)
+void encodePwm(FieldWriter& w, const PwmView& p)
 {
-    for (int s = 0; s < 3; ++s) {
-        w.raw(10 + 3 * s, p[static_cast<std::size_t>(50 + 2 * s)]);
-        w.raw(12 + 3 * s, p[static_cast<std::size_t>(51 + 2 * s)]);
+    for (int s = 0; s < PwmSelectorCount; ++s) {
+        w.raw(10 + 3 * s, p.selectorLetter(s + 1));
+        w.raw(12 + 3 * s, p.selectorNumber(s + 1));
     }
-    w.digit(19, p[1] & 0x0F);
-    for (int k = 0; k < 8; ++k) {
-        const auto s = static_cast<std::size_t>(2 + 6 * k);
+    w.digit(19, p.shownStep() & 0x0F);
+    for (int k = 0; k < PwmStepCount; ++k) {
         const int pos = 20 + 10 * k;
-        w.digit(pos, p[s + 3] & 0x0F);       // pulse width
-        w.bcd(pos + 1, p[s + 4]);
-        w.bcd(pos + 3, p[s + 5]);
-        w.digit(pos + 5, p[s] & 0x0F);       // period
-        w.bcd(pos + 6, p[s + 1]);
-        w.bcd(pos + 8, p[s + 2]);
+        const RecordValue pulse = p.pulseDigits(k + 1);
+        const RecordValue period = p.periodDigits(k + 1);
+        w.digit(pos, p.pulseTenThousands(k + 1) & 0x0F);       // pulse width
+        w.bcd(pos + 1, pulse[0]);
+        w.bcd(pos + 3, pulse[1]);
+        w.digit(pos + 5, p.periodTenThousands(k + 1) & 0x0F);  // period
+        w.bcd(pos + 6, period[0]);
+        w.bcd(pos + 8, period[1]);
     }
 }
 
-void encodeDataLink(FieldWriter& w, const BlockRecord& r)
+void encodeDataLink(FieldWriter& w, const LinkView& r)
 {
-    w.digit(10, r[1] & 0x0F);
-    w.digit(11, r[1] >> 4);
-    w.raw(12, r[2]);
-    w.raw(14, r[3]);
-    w.bcd(15, r[4]);
+    w.digit(10, r.direction());
+    w.digit(11, r.count());
+    w.raw(12, r.letter());
+    w.raw(14, r.firstNumber());
+    w.bcd(15, r.firstWord());
 }
 
 // ---- reading -------------------------------------------------------------------------
@@ -162,29 +164,29 @@ std::array<std::uint8_t, N> readValueField(FieldReader& r, int pos, bool leading
     return out;
 }
 
-void decodeTimer(FieldReader& r, BlockRecord& rec)
+void decodeTimer(FieldReader& r, const MutableTimerView& rec)
 {
     r.operand(10, 2, ContactOperandLetters, true, DetailId::Operand);
     // Mode 0: the record is not in use, and its time base may be 0 too.
     const int mode = r.digit(15, 0, 7, DetailId::Mode);
     const int base = r.digit(13, mode == 0 ? 0 : 1, 4, DetailId::TimeBase);
     const auto value = readValueField<2>(r, 16, true);
-    rec[1] = static_cast<std::uint8_t>(mode << 4 | base);
-    rec[2] = value[0];
-    rec[3] = value[1];
-    rec[4] = r.raw(10);
-    rec[5] = r.raw(12);
+    rec.setMode(mode, base);
+    rec.presetRef().assign(value);
+    rec.setOperand(r.raw(10), r.raw(12));
 }
 
-void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
+void decodeCounter(FieldReader& r, const MutableCounterView& rec, int mode)
 {
     if (mode == 8) {
         const int input = r.digit(12, 0, 2, DetailId::HighSpeedInput);
         const auto gate = readValueField<2>(r, 17, true);
         const auto on = readValueField<3>(r, 22);
         const auto off = readValueField<3>(r, 28);
-        rec = {rec[0], static_cast<std::uint8_t>(0x80 + input), on[0], on[1], off[0], off[1], on[2], off[2],
-               gate[0], gate[1]};
+        rec.setMode(8, input);
+        rec.onThresholdRef().assign(on);
+        rec.offThresholdRef().assign(off);
+        rec.gateTimeRef().assign(gate);
         return;
     }
     int input = 0;
@@ -192,75 +194,67 @@ void decodeCounter(FieldReader& r, BlockRecord& rec, int mode)
     else r.operand(10, 2, ContactOperandLetters, true, DetailId::Operand1);
     r.operand(13, 2, ContactOperandLetters, true, DetailId::Operand2);
     const auto preset = readValueField<3>(r, 17);
-    rec[1] = static_cast<std::uint8_t>(mode << 4 | input);
-    rec[2] = preset[0];
-    rec[3] = preset[1];
-    rec[4] = mode == 7 ? ' ' : r.raw(10);
-    rec[5] = mode == 7 ? ' ' : r.raw(12);
-    rec[6] = r.raw(13);
-    rec[7] = r.raw(15);
-    rec[8] = preset[2];
-    rec[9] = 0;
+    rec.setMode(mode, input);
+    rec.presetRef().assign(preset);
+    rec.setDirection(mode == 7 ? ' ' : r.raw(10), mode == 7 ? ' ' : r.raw(12));
+    rec.setReset(r.raw(13), r.raw(15));
+    rec.clearLastByte();
 }
 
-void decodeComparator(FieldReader& r, BlockRecord& rec)
+void decodeComparator(FieldReader& r, const MutableComparatorView& rec)
 {
     const int mode = r.digit(10, 0, 5, DetailId::Mode);
     r.compareSource(11, 13, "Ax");
     r.compareSource(14, 16, "Ay");
     const auto ref = readValueField<2>(r, 17);
-    rec[1] = static_cast<std::uint8_t>(mode << 4);
-    rec[2] = ref[0];
-    rec[3] = ref[1];
-    rec[4] = r.raw(13);
-    rec[5] = r.raw(16);
-    rec[6] = r.raw(11);
-    rec[7] = r.raw(14);
+    rec.setMode(mode, 0);
+    rec.referenceRef().assign(ref);
+    rec.setOperand(0, r.raw(11), r.raw(13));
+    rec.setOperand(1, r.raw(14), r.raw(16));
 }
 
-void decodeClock(FieldReader& r, BlockRecord& rec, int mode)
+void decodeClock(FieldReader& r, const MutableClockView& rec, int mode)
 {
-    rec[1] = static_cast<std::uint8_t>(mode << 4);
+    rec.setMode(mode, 0);
     if (mode == 3) {
-        for (int i = 0; i < 6; ++i) rec[static_cast<std::size_t>(2 + i)] = r.bcd(11 + 2 * i);
+        for (int i = 0; i < ClockView::FieldCount; ++i) rec.setField(i, r.bcd(11 + 2 * i));
         return;
     }
     for (int i = 0; i < 2; ++i) {
         const int day = r.digit(11 + i, 0, 7, DetailId::Weekday);
-        rec[static_cast<std::size_t>(2 + i)] = static_cast<std::uint8_t>(day == 0 ? 7 : day);
+        rec.setField(i, static_cast<std::uint8_t>(day == 0 ? 7 : day));
     }
-    for (int i = 0; i < 4; ++i) rec[static_cast<std::size_t>(4 + i)] = r.bcd(13 + 2 * i);
+    for (int i = 0; i < 4; ++i) rec.setField(2 + i, r.bcd(13 + 2 * i));
 }
 
-void decodePwm(FieldReader& r, std::array<std::uint8_t, PwmParamsBytes>& p)
+void decodePwm(FieldReader& r, const MutablePwmView& p)
 {
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < PwmSelectorCount; ++s) {
         r.operand(10 + 3 * s, 2, AnyOperandLetters, false, DetailId::Selector);
-        p[static_cast<std::size_t>(50 + 2 * s)] = r.raw(10 + 3 * s);
-        p[static_cast<std::size_t>(51 + 2 * s)] = r.raw(12 + 3 * s);
+        p.setSelector(s + 1, r.raw(10 + 3 * s), r.raw(12 + 3 * s));
     }
-    p[1] = static_cast<std::uint8_t>(r.digit(19, 0, 8, DetailId::Step));   // the step last shown; 0: none yet
-    for (int k = 0; k < 8; ++k) {
-        const auto s = static_cast<std::size_t>(2 + 6 * k);
+    p.setShownStep(static_cast<std::uint8_t>(r.digit(19, 0, 8, DetailId::Step)));   // the step last shown; 0: none yet
+    for (int k = 0; k < PwmStepCount; ++k) {
         const int pos = 20 + 10 * k;
-        p[s + 3] = static_cast<std::uint8_t>(r.digit(pos));
-        p[s + 4] = r.bcd(pos + 1);
-        p[s + 5] = r.bcd(pos + 3);
-        p[s] = static_cast<std::uint8_t>(r.digit(pos + 5));
-        p[s + 1] = r.bcd(pos + 6);
-        p[s + 2] = r.bcd(pos + 8);
+        const auto pulseTenThousands = static_cast<std::uint8_t>(r.digit(pos));
+        const std::uint8_t pulseHi = r.bcd(pos + 1);
+        const std::uint8_t pulseLo = r.bcd(pos + 3);
+        const auto periodTenThousands = static_cast<std::uint8_t>(r.digit(pos + 5));
+        const std::uint8_t periodHi = r.bcd(pos + 6);
+        const std::uint8_t periodLo = r.bcd(pos + 8);
+        p.setPulse(k + 1, pulseTenThousands, pulseHi, pulseLo);
+        p.setPeriod(k + 1, periodTenThousands, periodHi, periodLo);
     }
 }
 
-void decodeDataLink(FieldReader& r, BlockRecord& rec)
+void decodeDataLink(FieldReader& r, const MutableLinkView& rec)
 {
     const int mode = r.digit(10, 0, 2, DetailId::Mode);
     const int count = r.digit(11, 0, 8, DetailId::PointCount);
     r.operand(12, 2, LinkPointLetters, false, DetailId::FirstPoint);
-    rec[1] = static_cast<std::uint8_t>(count << 4 | mode);
-    rec[2] = r.raw(12);
-    rec[3] = r.raw(14);
-    rec[4] = r.bcd(15);
+    rec.setMode(count, mode);
+    rec.setPoints(r.raw(12), r.raw(14));
+    rec.setFirstWord(r.bcd(15));
 }
 
 } // namespace
@@ -285,18 +279,18 @@ std::string EncodeParamRecord(ProgramTables& t, char kind, int number)
     checkRecord(kind, number);
     if (kind == 'P') {
         FieldWriter w = recordWriter(kind, number, 0);
-        encodePwm(w, t.PwmParams);
+        encodePwm(w, PwmView{t.PwmParams});
         return std::move(w).text();
     }
     const BlockRecord& r = t.block(blockKindOf(kind), number);
-    FieldWriter w = recordWriter(kind, number, r[1] >> 4);
+    FieldWriter w = recordWriter(kind, number, RecordView{r}.mode());
     switch (kind) {
-    case 'T': encodeTimer(w, r); break;
-    case 'C': encodeCounter(w, r); break;
-    case 'G': encodeComparator(w, r); break;
-    case 'R': encodeClock(w, r); break;
-    case 'H': encodeTextDisplay(w, r, t.textScreen(number)); break;
-    case 'L': encodeDataLink(w, r); break;
+    case 'T': encodeTimer(w, TimerView{r}); break;
+    case 'C': encodeCounter(w, CounterView{r}); break;
+    case 'G': encodeComparator(w, ComparatorView{r}); break;
+    case 'R': encodeClock(w, ClockView{r}); break;
+    case 'H': encodeTextDisplay(w, TextDisplayView{r}, t.textScreen(number)); break;
+    case 'L': encodeDataLink(w, LinkView{r}); break;
     }
     return std::move(w).text();
 }
@@ -320,27 +314,27 @@ TransferCheck DecodeParamRecord(ProgramTables& t, char kind, int number, std::st
 
     if (kind == 'P') {
         auto pwm = t.PwmParams;
-        decodePwm(r, pwm);
+        decodePwm(r, MutablePwmView{pwm});
         if (r.ok()) t.PwmParams = pwm;
         return r.check();
     }
     BlockRecord rec = t.block(blockKindOf(kind), number);
     TextScreen screen{};
     switch (kind) {
-    case 'T': decodeTimer(r, rec); break;
-    case 'C': decodeCounter(r, rec, mode); break;
-    case 'G': decodeComparator(r, rec); break;
-    case 'R': decodeClock(r, rec, mode); break;
+    case 'T': decodeTimer(r, MutableTimerView{rec}); break;
+    case 'C': decodeCounter(r, MutableCounterView{rec}, mode); break;
+    case 'G': decodeComparator(r, MutableComparatorView{rec}); break;
+    case 'R': decodeClock(r, MutableClockView{rec}, mode); break;
     case 'H':
         // The low nibble of byte 1 does not travel and stays as it was.
-        rec[1] = static_cast<std::uint8_t>(r.digit(10, 0, 2, DetailId::Mode) << 4 | (rec[1] & 0x0F));
+        MutableTextDisplayView{rec}.setModeKeepingSub(r.digit(10, 0, 2, DetailId::Mode));
         screen = t.textScreen(number);
         for (int i = 0; i < TextScreenCells; ++i) {
             const std::uint8_t c = r.raw(11 + i);
             screen[static_cast<std::size_t>(i)] = (c == 0 || c == 0xFF) ? ' ' : c;
         }
         break;
-    case 'L': decodeDataLink(r, rec); break;
+    case 'L': decodeDataLink(r, MutableLinkView{rec}); break;
     }
     if (!r.ok()) return r.check();
     t.block(blockKindOf(kind), number) = rec;
@@ -389,9 +383,10 @@ bool sameRecordByte(char kind, int mode, std::size_t i, std::uint8_t written, st
 {
     if (written == read) return true;
     if (written == 0 && read == ' ') return true;                                    // an empty operand
-    if (kind == 'R' && mode != 3 && (i == 2 || i == 3) && written == 0 && read == 7) return true;   // Sunday
-    if (kind == 'C' && mode != 8 && i == 9) return true;                             // unused outside mode 8
-    if (kind == 'C' && mode == 7 && (i == 4 || i == 5)) return true;                 // no direction operand
+    if (kind == 'R' && mode != ClockView::DateMode && ClockView::isWeekdayByte(i) && written == 0 && read == 7)
+        return true;                                                                  // Sunday
+    if (kind == 'C' && mode != CounterView::FrequencyMode && CounterView::isLastByte(i)) return true;   // unused outside mode 8
+    if (kind == 'C' && mode == 7 && CounterView::isDirectionByte(i)) return true;    // no direction operand
     return false;
 }
 
@@ -413,9 +408,9 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
     if (kind == 'P') {
         scratch.PwmParams = t.PwmParams;
         if (TransferCheck c = DecodeParamRecord(scratch, kind, number, text); !c) return c;
-        for (std::size_t i = 1; i < PwmParamsBytes; ++i)
-            if (scratch.PwmParams[i] != t.PwmParams[i])
-                return {comesBack(i, t.PwmParams[i], scratch.PwmParams[i])};
+        const auto equal = [](std::size_t, std::uint8_t w, std::uint8_t r) { return w == r; };
+        if (const auto changed = FirstChangedParamByte(t.PwmParams, scratch.PwmParams, equal))
+            return {comesBack(changed->Index, changed->Written, changed->Read)};
         return {};
     }
     const BlockKind k = blockKindOf(kind);
@@ -424,10 +419,10 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
     if (kind == 'H') scratch.textScreen(number) = t.textScreen(number);
     if (TransferCheck c = DecodeParamRecord(scratch, kind, number, text); !c) return c;
     const BlockRecord& read = scratch.block(k, number);
-    const int mode = original[1] >> 4;
-    for (std::size_t i = 1; i < BlockRecordBytes; ++i)
-        if (!sameRecordByte(kind, mode, i, original[i], read[i]))
-            return {comesBack(i, original[i], read[i])};
+    const int mode = RecordView{original}.mode();
+    const auto same = [&](std::size_t i, std::uint8_t w, std::uint8_t r) { return sameRecordByte(kind, mode, i, w, r); };
+    if (const auto changed = FirstChangedParamByte(original, read, same))
+        return {comesBack(changed->Index, changed->Written, changed->Read)};
     if (kind == 'H') {
         const TextScreen& written = t.textScreen(number);
         const TextScreen& back = scratch.textScreen(number);
@@ -444,21 +439,14 @@ TransferCheck CheckParamRecordCarried(const ProgramTables& t, ProgramTables& scr
 bool ParamRecordIsDefault(const ProgramTables& t, char kind, int number)
 {
     checkRecord(kind, number);
-    if (kind == 'P') {
-        const auto d = DefaultPwmParams();
-        return std::equal(t.PwmParams.begin() + 1, t.PwmParams.end(), d.begin() + 1);
-    }
+    if (kind == 'P') return PwmParamsAreDefault(t.PwmParams);
     const BlockKind k = blockKindOf(kind);
-    const BlockRecord& r = t.block(k, number);
+    if (!BlockRecordIsDefault(k, number, t.block(k, number))) return false;
     if (kind == 'H') {
         const TextScreen& s = t.textScreen(number);
-        return r[1] == 0x20
-            && std::all_of(s.begin(), s.begin() + TextScreenCells, [](std::uint8_t c) { return c == 0 || c == ' '; });
+        return std::all_of(s.begin(), s.begin() + TextScreenCells, [](std::uint8_t c) { return c == 0 || c == ' '; });
     }
-    // Bytes from 1 that a kind's default fixes; the others are not compared.
-    const int compared = kind == 'T' ? 5 : kind == 'C' ? 9 : kind == 'L' ? 4 : 7;
-    const BlockRecord d = DefaultBlockRecord(k, number);
-    return std::equal(r.begin() + 1, r.begin() + 1 + compared, d.begin() + 1);
+    return true;
 }
 
 } // namespace selvan

@@ -2,6 +2,7 @@
 
 #include "ladder/link/DetailText.h"
 #include "ladder/link/TransferFields.h"
+#include "ladder/program/BlockRecords.h"
 #include "relaylink/DeviceFrame.h"
 
 #include <stdexcept>
@@ -12,16 +13,16 @@ namespace {
 
 constexpr int First = 10;   // the first preset character of the frame
 
-void checkBcd(std::initializer_list<std::uint8_t> bytes)
+void checkBcd(std::uint8_t b)
 {
-    for (std::uint8_t b : bytes)
-        if ((b >> 4) > 9 || (b & 0x0F) > 9) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::PresetDigit)}));
+    if ((b >> 4) > 9 || (b & 0x0F) > 9) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::PresetDigit)}));
 }
 
 // A value field that is a RefByte or BCD digits.
-void value(FieldWriter& w, int pos, int last, std::initializer_list<std::uint8_t> bytes, bool leadingZero = false)
+void value(FieldWriter& w, int pos, int last, const RecordValue& bytes, bool leadingZero = false)
 {
-    if (!isRefByte(*bytes.begin())) checkBcd(bytes);
+    if (!bytes.isRef())
+        for (std::uint8_t b : bytes) checkBcd(b);
     w.valueField(pos, last, bytes, leadingZero);
 }
 
@@ -34,7 +35,7 @@ std::string EncodePresetWrite(const ProgramTables& t, int kind, int number)
     static constexpr BlockKind kinds[] = {BlockKind::T, BlockKind::C, BlockKind::R, BlockKind::G};
     if (kind < 1 || kind > 4) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::PresetKind)}));
     const BlockRecord& r = t.block(kinds[kind - 1], number);
-    const int mode = r[1] >> 4;
+    const int mode = RecordView{r}.mode();
 
     std::size_t count = 0;
     switch (kind) {
@@ -50,33 +51,37 @@ std::string EncodePresetWrite(const ProgramTables& t, int kind, int number)
 
     switch (kind) {
     case PanelTransfer::Timer:
-        value(w, First, First + 4, {r[2], r[3]}, true);
+        value(w, First, First + 4, TimerView{r}.preset(), true);
         break;
-    case PanelTransfer::Counter:
+    case PanelTransfer::Counter: {
+        const CounterView c{r};
         if (mode == 8) {
-            value(w, First, First + 4, {r[8], r[9]}, true);
-            value(w, First + 5, First + 10, {r[2], r[3], r[6]});
-            value(w, First + 11, First + 16, {r[4], r[5], r[7]});
+            value(w, First, First + 4, c.gateTime(), true);
+            value(w, First + 5, First + 10, c.onThreshold());
+            value(w, First + 11, First + 16, c.offThreshold());
         } else {
-            value(w, First, First + 5, {r[2], r[3], r[8]});
+            value(w, First, First + 5, c.preset());
         }
         break;
-    case PanelTransfer::ClockSwitch:
+    }
+    case PanelTransfer::ClockSwitch: {
+        const ClockView c{r};
         if (mode == 3) {
-            checkBcd({r[2], r[3], r[4], r[5], r[6], r[7]});
-            for (int i = 0; i < 6; ++i) w.bcd(First + 2 * i, r[static_cast<std::size_t>(2 + i)]);
+            for (int i = 0; i < ClockView::FieldCount; ++i) checkBcd(c.field(i));
+            for (int i = 0; i < ClockView::FieldCount; ++i) w.bcd(First + 2 * i, c.field(i));
         } else {
             for (int i = 0; i < 2; ++i) {
-                const int d = r[static_cast<std::size_t>(2 + i)] == 7 ? 0 : r[static_cast<std::size_t>(2 + i)];
+                const int d = c.field(i) == 7 ? 0 : c.field(i);
                 if (d > 9) throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::ClockSwitchDay)}));
                 w.digit(First + i, d);
             }
-            checkBcd({r[4], r[5], r[6], r[7]});
-            for (int i = 0; i < 4; ++i) w.bcd(First + 2 + 2 * i, r[static_cast<std::size_t>(4 + i)]);
+            for (int i = 0; i < 4; ++i) checkBcd(c.timeField(i));
+            for (int i = 0; i < 4; ++i) w.bcd(First + 2 + 2 * i, c.timeField(i));
         }
         break;
+    }
     default:
-        value(w, First, First + 3, {r[2], r[3]});
+        value(w, First, First + 3, ComparatorView{r}.reference());
         break;
     }
     return std::move(w).text();

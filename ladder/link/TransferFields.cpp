@@ -59,10 +59,10 @@ void FieldWriter::refText(int pos, int last, std::uint8_t refByte)
     blanks(pos + 3, last);
 }
 
-void FieldWriter::valueField(int pos, int last, std::initializer_list<std::uint8_t> bytes, bool leadingZero)
+void FieldWriter::valueField(int pos, int last, std::span<const std::uint8_t> bytes, bool leadingZero)
 {
-    if (isRefByte(*bytes.begin())) {
-        refText(pos, last, *bytes.begin());
+    if (isRefByte(bytes.front())) {
+        refText(pos, last, bytes.front());
         return;
     }
     if (leadingZero) at(pos++) = '0';

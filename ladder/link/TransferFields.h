@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,7 @@ public:
     void refText(int pos, int last, std::uint8_t refByte);
     // A field of BCD bytes, or the RefText of the first when it is a RefByte.
     // `leadingZero` puts a '0' before the digits (a five-digit field of two bytes).
-    void valueField(int pos, int last, std::initializer_list<std::uint8_t> bytes, bool leadingZero = false);
+    void valueField(int pos, int last, std::span<const std::uint8_t> bytes, bool leadingZero = false);
 
     std::string text() && { return std::move(text_); }
 

@@ -1,6 +1,7 @@
 #include "ladder/panel/EmulatedPanel.h"
 
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/TextScreenRender.h"
 
 #include <algorithm>
@@ -170,16 +171,16 @@ void EmulatedPanel::ShowAnalogSetValues()
     for (int r : {0, 2}) {
         const int channel = w[static_cast<std::size_t>(r * LcdColumns + 1)] - '0';
         if (channel < 1 || channel > blockKindRecordCount(BlockKind::A)) continue;
-        const BlockRecord& a = t_.block(BlockKind::A, channel);
+        const ScalingView a{t_.block(BlockKind::A, channel)};
         const auto digit = [](int nibble) { return static_cast<std::uint8_t>('0' + nibble); };
         std::uint8_t* gainRow = w.data() + r * LcdColumns;
         std::uint8_t* offsetRow = gainRow + LcdColumns;
-        gainRow[9] = digit(a[1] & 0x0F);
-        gainRow[10] = digit(a[2] >> 4);
-        gainRow[11] = digit(a[2] & 0x0F);
-        offsetRow[9] = (a[3] >> 4) == 0 ? '+' : '-';
-        offsetRow[10] = digit(a[4] >> 4);
-        offsetRow[11] = digit(a[4] & 0x0F);
+        gainRow[9] = digit(a.gainHundreds());
+        gainRow[10] = digit(a.gainTensUnits() >> 4);
+        gainRow[11] = digit(a.gainTensUnits() & 0x0F);
+        offsetRow[9] = a.offsetSign() == 0 ? '+' : '-';
+        offsetRow[10] = digit(a.offsetTensUnits() >> 4);
+        offsetRow[11] = digit(a.offsetTensUnits() & 0x0F);
     }
     for (int r = 0; r < LcdRows; ++r)
         std::copy_n(w.begin() + r * LcdColumns + 9, 3, p_.LcdScreen.begin() + r * LcdColumns + 9);

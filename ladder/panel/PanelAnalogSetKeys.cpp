@@ -3,6 +3,7 @@
 // written into the analog scaling records by OK.
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
+#include "ladder/program/BlockRecords.h"
 
 #include <algorithm>
 
@@ -75,14 +76,14 @@ void PanelKeys::FillAnalogChannels(int first)
     for (int i = 0; i < 2; ++i) {
         const int channel = first + i;
         const int row = 2 * i;
-        const BlockRecord& a = t_.block(BlockKind::A, channel);
+        const ScalingView a{t_.block(BlockKind::A, channel)};
         cellOf(s, row, 1) = HexDigitChar(channel);
-        cellOf(s, row, GainColumn) = digitChar(a[1] & 0x0F);
-        cellOf(s, row, GainColumn + 1) = digitChar(a[2] >> 4);
-        cellOf(s, row, GainColumn + 2) = digitChar(a[2] & 0x0F);
-        cellOf(s, row + 1, SignColumn) = a[3] > 15 ? '-' : '+';
-        cellOf(s, row + 1, TensColumn) = digitChar(a[4] >> 4);
-        cellOf(s, row + 1, UnitsColumn) = digitChar(a[4] & 0x0F);
+        cellOf(s, row, GainColumn) = digitChar(a.gainHundreds());
+        cellOf(s, row, GainColumn + 1) = digitChar(a.gainTensUnits() >> 4);
+        cellOf(s, row, GainColumn + 2) = digitChar(a.gainTensUnits() & 0x0F);
+        cellOf(s, row + 1, SignColumn) = a.offsetSign() != 0 ? '-' : '+';
+        cellOf(s, row + 1, TensColumn) = digitChar(a.offsetTensUnits() >> 4);
+        cellOf(s, row + 1, UnitsColumn) = digitChar(a.offsetTensUnits() & 0x0F);
     }
     p_.LcdScreen = s;
 }
@@ -167,16 +168,15 @@ void PanelKeys::AnalogSetOk()
     for (int row : {0, 2}) {
         const int channel = HexDigitOf(cellOf(s, row, 1));
         if (channel < 1 || channel > blockKindRecordCount(BlockKind::A)) continue;
-        BlockRecord& a = t_.block(BlockKind::A, channel);
+        const MutableScalingView a{t_.block(BlockKind::A, channel)};
         if (cellOf(s, row, 9) == '0' && cellOf(s, row, 10) == '0' && cellOf(s, row, 11) == '0') cellOf(s, row, 11) = '1';
-        a[1] = static_cast<std::uint8_t>(digitOf(cellOf(s, row, 9)));
-        a[2] = static_cast<std::uint8_t>(digitOf(cellOf(s, row, 10)) * 16 + digitOf(cellOf(s, row, 11)));
+        a.setGain(static_cast<std::uint8_t>(digitOf(cellOf(s, row, 9))),
+                  static_cast<std::uint8_t>(digitOf(cellOf(s, row, 10)) * 16 + digitOf(cellOf(s, row, 11))));
         auto& sign = cellOf(s, row + 1, SignColumn);
         const int tens = digitOf(cellOf(s, row + 1, TensColumn));
         const int units = digitOf(cellOf(s, row + 1, UnitsColumn));
         if (sign != '+' && tens == 0 && units == 0) sign = '+';
-        a[3] = sign == '+' ? 0 : 0x10;
-        a[4] = static_cast<std::uint8_t>(tens * 16 + units);
+        a.setOffset(sign == '+' ? 0 : ScalingView::NegativeSign, static_cast<std::uint8_t>(tens * 16 + units));
     }
     p_.LcdScreen = s;
     p_.PanelEditActive = false;

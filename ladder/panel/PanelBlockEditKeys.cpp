@@ -7,6 +7,7 @@
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
@@ -382,10 +383,9 @@ void PanelKeys::StepPwmValue(bool up)
     if (c.Row == 0 && c.Column == 3) {
         cell = stepRange(cell, '1', '8', up);
         // The step's two values from the record; changes to the previous step are dropped.
-        auto pwm = t_.PwmParams;
-        pwm[1] = static_cast<std::uint8_t>(cell - '0');
         ProgramTables shown;
-        shown.PwmParams = pwm;
+        shown.PwmParams = t_.PwmParams;
+        MutablePwmView{shown.PwmParams}.setShownStep(static_cast<std::uint8_t>(cell - '0'));
         LcdScreenBuffer screen = p_.PanelWorkScreen;
         ComposeBlockParamScreen(shown, 5, 1, screen);
         for (int row : {2, 3})
@@ -435,10 +435,10 @@ void PanelKeys::StepDataLinkValue(bool up)
         writeWords();
     } else if (c.Row == 0 && c.Column == 3) {
         cell = stepRange(cell, '1', '2', up);
-        const BlockRecord& r = t_.block(BlockKind::L, std::clamp(HexDigitOf(Work(2, 11)), 1, 8));
+        const LinkView r{t_.block(BlockKind::L, std::clamp(HexDigitOf(Work(2, 11)), 1, 8))};
         if (cell == '2') {
-            Work(3, 4) = static_cast<std::uint8_t>('0' + std::min(r[4] >> 4, 9));
-            Work(3, 5) = static_cast<std::uint8_t>('0' + std::min(r[4] & 15, 9));
+            Work(3, 4) = static_cast<std::uint8_t>('0' + std::min(r.firstWord() >> 4, 9));
+            Work(3, 5) = static_cast<std::uint8_t>('0' + std::min(r.firstWord() & 15, 9));
         }
         Work(2, 4) = Work(2, 7) = cell == '2' ? 226 : 227;
         writeWords();

@@ -3,6 +3,7 @@
 #include "ladder/panel/PanelBlockScreens.h"
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
+#include "ladder/program/BlockRecords.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ void PanelKeys::ClearBlockOk()
         return;
     }
     const bool paired = kind == 0 && ((p_.PairedTimerShown && !p_.PanelFunBlockBrowse)
-                                      || (t_.block(BlockKind::T, number)[1] >> 4) == 7);
+                                      || TimerView{t_.block(BlockKind::T, number)}.mode() == 7);
     ClearBlockRecord(t_, kind, number, paired);
     t_.Mode.Modified = true;
     PanelCursor& c = p_.PanelFieldCursor;

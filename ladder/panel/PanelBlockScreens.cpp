@@ -2,6 +2,7 @@
 
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/DefaultParams.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ constexpr std::uint8_t GlyphNoLowerInput = 10;
 constexpr std::uint8_t GlyphLowerInput = 13;
 constexpr std::uint8_t GlyphWordsToBits = 226;
 constexpr std::uint8_t GlyphBitsToWords = 227;
-constexpr int PwmStepBytes = 6;
-constexpr int PwmSelectorOffset = 2 + 8 * PwmStepBytes;
 
 constexpr std::array<BlockKind, BlockScreenKinds> RecordKind{BlockKind::T, BlockKind::C, BlockKind::G, BlockKind::R,
                                                              BlockKind::H, BlockKind::T, BlockKind::L};
@@ -75,97 +74,101 @@ private:
     const LcdScreenBuffer& s_;
 };
 
-void composeTimer(Cells& s, const BlockRecord& r)
+void composeTimer(Cells& s, const TimerView& r)
 {
-    const int mode = r[1] >> 4;
-    const int base = r[1] & 15;
+    const int mode = r.mode();
+    const int base = r.timeBase();
     s.put(0, 3, hexChar(mode));
     s.put(1, 1, hexChar(base));
-    if (isRefByte(r[2])) {
-        s.reference(2, 3, 7, r[2]);
+    const RecordValue preset = r.preset();
+    if (preset.isRef()) {
+        s.reference(2, 3, 7, preset.first());
     } else {
-        const std::array<std::uint8_t, 4> d{hexChar(r[2] >> 4), hexChar(r[2]), hexChar(r[3] >> 4), hexChar(r[3])};
+        const std::array<std::uint8_t, 4> d{hexChar(preset[0] >> 4), hexChar(preset[0]), hexChar(preset[1] >> 4),
+                                            hexChar(preset[1])};
         const std::array<std::uint8_t, 5> shown = base == 1   ? std::array<std::uint8_t, 5>{d[0], d[1], '.', d[2], d[3]}
                                                   : base == 2 ? std::array<std::uint8_t, 5>{d[0], d[1], d[2], '.', d[3]}
                                                               : std::array<std::uint8_t, 5>{d[0], d[1], d[2], d[3], ' '};
         for (int i = 0; i < 5; ++i) s.put(2, 3 + i, shown[static_cast<std::size_t>(i)]);
     }
-    s.put(3, 0, r[4]);
-    s.put(3, 1, r[5]);
+    s.put(3, 0, r.operandLetter());
+    s.put(3, 1, r.operandNumber());
     s.put(3, 2, (mode == 1 || mode == 5) ? GlyphNoLowerInput : GlyphLowerInput);
 }
 
-void sixDigits(Cells& s, int row, std::uint8_t a, std::uint8_t b, std::uint8_t c)
+void sixDigits(Cells& s, int row, const RecordValue& v)
 {
-    if (isRefByte(a)) {
-        s.reference(row, 3, 8, a);
+    if (v.isRef()) {
+        s.reference(row, 3, 8, v.first());
         return;
     }
-    s.bcd(row, 3, a);
-    s.bcd(row, 5, b);
-    s.bcd(row, 7, c);
+    s.bcd(row, 3, v[0]);
+    s.bcd(row, 5, v[1]);
+    s.bcd(row, 7, v[2]);
 }
 
-void composeCounter(Cells& s, const BlockRecord& r)
+void composeCounter(Cells& s, const CounterView& r)
 {
-    const int mode = r[1] >> 4;
+    const int mode = r.mode();
     s.put(0, 3, hexChar(mode));
     if (mode == 8) {
-        sixDigits(s, 2, r[2], r[3], r[6]);
-        sixDigits(s, 3, r[4], r[5], r[7]);
-        if (isRefByte(r[8])) {
-            s.reference(1, 3, 7, r[8]);
+        sixDigits(s, 2, r.onThreshold());
+        sixDigits(s, 3, r.offThreshold());
+        const RecordValue gate = r.gateTime();
+        if (gate.isRef()) {
+            s.reference(1, 3, 7, gate.first());
         } else {
-            s.bcd(1, 3, r[8]);
+            s.bcd(1, 3, gate[0]);
             s.put(1, 5, '.');
-            s.bcd(1, 6, r[9]);
+            s.bcd(1, 6, gate[1]);
         }
         s.put(3, 0, ' ');
         s.put(3, 1, ' ');
         s.put(3, 2, GlyphNoLowerInput);
     } else {
-        sixDigits(s, 2, r[2], r[3], r[8]);
-        s.put(1, 0, r[4]);
-        s.put(1, 1, r[5]);
-        s.put(3, 0, r[6]);
-        s.put(3, 1, r[7]);
+        sixDigits(s, 2, r.preset());
+        s.put(1, 0, r.directionLetter());
+        s.put(1, 1, r.directionNumber());
+        s.put(3, 0, r.resetLetter());
+        s.put(3, 1, r.resetNumber());
         s.put(3, 2, GlyphLowerInput);
     }
     if (mode == 7 || mode == 8) {
         s.put(1, 0, 'I');
-        s.put(1, 1, (r[1] & 15) == 0 ? '1' : hexChar(r[1]));
+        s.put(1, 1, r.highSpeedInput() == 0 ? '1' : hexChar(r.highSpeedInput()));
     }
 }
 
-void composeComparator(Cells& s, const BlockRecord& r)
+void composeComparator(Cells& s, const ComparatorView& r)
 {
-    s.put(0, 3, hexChar(r[1] >> 4));
+    s.put(0, 3, hexChar(r.mode()));
     const auto kindLetter = [](std::uint8_t c) -> std::uint8_t { return (c == 'T' || c == 'C') ? c : 'A'; };
-    s.put(1, 0, kindLetter(r[6]));
-    s.put(1, 1, r[4]);
-    s.put(2, 0, kindLetter(r[7]));
-    s.put(2, 1, r[5]);
-    if (isRefByte(r[2])) {
-        s.reference(3, 3, 7, r[2]);
+    s.put(1, 0, kindLetter(r.operandLetter(0)));
+    s.put(1, 1, r.operandNumber(0));
+    s.put(2, 0, kindLetter(r.operandLetter(1)));
+    s.put(2, 1, r.operandNumber(1));
+    const RecordValue reference = r.reference();
+    if (reference.isRef()) {
+        s.reference(3, 3, 7, reference.first());
     } else {
-        s.bcd(3, 3, r[2]);
+        s.bcd(3, 3, reference[0]);
         s.put(3, 5, '.');
-        s.bcd(3, 6, r[3]);
+        s.bcd(3, 6, reference[1]);
     }
 }
 
-void composeClockSwitch(Cells& s, const BlockRecord& r, int language)
+void composeClockSwitch(Cells& s, const ClockView& r, int language)
 {
-    const int mode = r[1] >> 4;
+    const int mode = r.mode();
     s.put(1, 1, hexChar(mode));
     if (mode == 3) {
-        s.bcd(0, 3, r[2]);
-        s.bcd(0, 6, r[3]);
+        s.bcd(0, 3, r.first());
+        s.bcd(0, 6, r.last());
         s.put(2, 5, '.');
         s.put(3, 5, '.');
     } else {
         for (int i = 0; i < 2; ++i) {
-            const int code = r[static_cast<std::size_t>(2 + i)];
+            const int code = r.field(i);
             if (code < 1 || code > 7) continue;
             if (const auto letters = HomeWeekdayCells(language, code % 7)) {
                 s.put(0, 3 + 3 * i, (*letters)[0]);
@@ -173,26 +176,27 @@ void composeClockSwitch(Cells& s, const BlockRecord& r, int language)
             }
         }
     }
-    s.bcd(2, 3, r[4]);
-    s.bcd(2, 6, r[5]);
-    s.bcd(3, 3, r[6]);
-    s.bcd(3, 6, r[7]);
+    s.bcd(2, 3, r.timeField(0));
+    s.bcd(2, 6, r.timeField(1));
+    s.bcd(3, 3, r.timeField(2));
+    s.bcd(3, 6, r.timeField(3));
 }
 
-void composePwm(Cells& s, const std::array<std::uint8_t, PwmParamsBytes>& pwm)
+void composePwm(Cells& s, const PwmView& pwm)
 {
-    const int step = std::clamp(pwm[1] & 15, 1, 8);
+    const int step = std::clamp(pwm.shownStep() & 15, 1, PwmStepCount);
     s.put(0, 3, hexChar(step));
-    const auto* b = pwm.data() + 2 + PwmStepBytes * (step - 1);
     for (int row : {3, 2}) {
-        const auto* v = row == 3 ? b : b + 3;
-        s.put(row, 3, hexChar(v[0]));
-        s.bcd(row, 4, v[1]);
-        s.bcd(row, 6, v[2]);
+        // Row 3 the period, row 2 the pulse width.
+        const std::uint8_t tenThousands = row == 3 ? pwm.periodTenThousands(step) : pwm.pulseTenThousands(step);
+        const RecordValue digits = row == 3 ? pwm.periodDigits(step) : pwm.pulseDigits(step);
+        s.put(row, 3, hexChar(tenThousands));
+        s.bcd(row, 4, digits[0]);
+        s.bcd(row, 6, digits[1]);
     }
-    for (int i = 0; i < 3; ++i) {
-        s.put(1 + i, 0, pwm[static_cast<std::size_t>(PwmSelectorOffset + 2 * i)]);
-        s.put(1 + i, 1, pwm[static_cast<std::size_t>(PwmSelectorOffset + 2 * i + 1)]);
+    for (int i = 0; i < PwmSelectorCount; ++i) {
+        s.put(1 + i, 0, pwm.selectorLetter(i + 1));
+        s.put(1 + i, 1, pwm.selectorNumber(i + 1));
     }
 }
 
@@ -209,19 +213,19 @@ void twoDecimals(Cells& s, int row, int column, int value)
     s.put(row, column + 1, static_cast<std::uint8_t>('0' + value % 10));
 }
 
-void composeDataLink(Cells& s, const BlockRecord& r, const ProgramTables& t)
+void composeDataLink(Cells& s, const LinkView& r, const ProgramTables& t)
 {
-    const int direction = r[1] & 15;
-    const int count = r[1] >> 4;
+    const int direction = r.direction();
+    const int count = r.count();
     s.put(0, 3, hexChar(direction));
     s.put(1, 1, hexChar(count));
-    s.put(1, 3, r[2]);
+    s.put(1, 3, r.letter());
     s.put(1, 4, '0');
-    s.put(1, 5, r[3]);
+    s.put(1, 5, r.firstNumber());
     s.put(1, 6, '-');
     s.put(1, 7, '0');
-    s.put(1, 8, hexChar(std::max(HexDigitOf(r[3]), 0) + count - 1));
-    const int first = direction == 2 ? (r[4] >> 4) * 10 + (r[4] & 15) : 8 * (stationNumber(t) % 8) + 1;
+    s.put(1, 8, hexChar(std::max(HexDigitOf(r.firstNumber()), 0) + count - 1));
+    const int first = direction == 2 ? bcdByte(r.firstWord()) : 8 * (stationNumber(t) % 8) + 1;
     s.put(3, 3, 'W');
     twoDecimals(s, 3, 4, first);
     s.put(3, 6, '-');
@@ -230,8 +234,6 @@ void composeDataLink(Cells& s, const BlockRecord& r, const ProgramTables& t)
     s.put(2, 4, mark);
     s.put(2, 7, mark);
 }
-
-std::uint8_t bcdOf(int value) { return static_cast<std::uint8_t>((value / 10) * 16 + value % 10); }
 
 } // namespace
 
@@ -282,13 +284,13 @@ void ComposeBlockParamScreen(const ProgramTables& t, int kind, int number, LcdSc
     Cells s(screen);
     const BlockRecord& r = t.block(RecordKind[static_cast<std::size_t>(kind)], number);
     switch (kind) {
-    case 0: composeTimer(s, r); break;
-    case 1: composeCounter(s, r); break;
-    case 2: composeComparator(s, r); break;
-    case 3: composeClockSwitch(s, r, t.DeviceLanguage); break;
-    case 4: s.put(0, 3, hexChar(r[1] >> 4)); break;
-    case 5: composePwm(s, t.PwmParams); break;
-    default: composeDataLink(s, r, t); break;
+    case 0: composeTimer(s, TimerView{r}); break;
+    case 1: composeCounter(s, CounterView{r}); break;
+    case 2: composeComparator(s, ComparatorView{r}); break;
+    case 3: composeClockSwitch(s, ClockView{r}, t.DeviceLanguage); break;
+    case 4: s.put(0, 3, hexChar(TextDisplayView{r}.mode())); break;
+    case 5: composePwm(s, PwmView{t.PwmParams}); break;
+    default: composeDataLink(s, LinkView{r}, t); break;
     }
     s.put(2, 10, static_cast<std::uint8_t>(BlockScreenLetters[kind]));
     s.put(2, 11, hexChar(number));
@@ -301,92 +303,80 @@ bool WriteBackBlockParamScreen(ProgramTables& t, int kind, const LcdScreenBuffer
     const int number = HexDigitOf(s.at(2, 11));
     if (number < 1 || number > BlockScreenMaxNumber(kind)) return false;
     if (kind == 5) {
-        auto& pwm = t.PwmParams;
-        const int step = std::clamp(s.v(0, 3), 1, 8);
-        pwm[1] = static_cast<std::uint8_t>(step);
-        auto* b = pwm.data() + 2 + PwmStepBytes * (step - 1);
-        for (int row : {3, 2}) {
-            auto* v = row == 3 ? b : b + 3;
-            v[0] = static_cast<std::uint8_t>(s.v(row, 3));
-            v[1] = s.pair(row, 4);
-            v[2] = s.pair(row, 6);
-        }
-        for (int i = 0; i < 3; ++i) {
-            pwm[static_cast<std::size_t>(PwmSelectorOffset + 2 * i)] = s.at(1 + i, 0);
-            pwm[static_cast<std::size_t>(PwmSelectorOffset + 2 * i + 1)] = s.at(1 + i, 1);
-        }
+        const MutablePwmView pwm{t.PwmParams};
+        const int step = std::clamp(s.v(0, 3), 1, PwmStepCount);
+        pwm.setShownStep(static_cast<std::uint8_t>(step));
+        // Row 3 the period, row 2 the pulse width.
+        pwm.setPeriod(step, static_cast<std::uint8_t>(s.v(3, 3)), s.pair(3, 4), s.pair(3, 6));
+        pwm.setPulse(step, static_cast<std::uint8_t>(s.v(2, 3)), s.pair(2, 4), s.pair(2, 6));
+        for (int i = 0; i < PwmSelectorCount; ++i) pwm.setSelector(i + 1, s.at(1 + i, 0), s.at(1 + i, 1));
         return true;
     }
     BlockRecord& r = t.block(RecordKind[static_cast<std::size_t>(kind)], number);
     const auto unlessReference = [&](int row, std::uint8_t value) -> std::uint8_t { return s.digit(row, 3) ? value : 0; };
     switch (kind) {
     case 0: {
+        const MutableTimerView v{r};
         const int base = s.v(1, 1);
-        r[1] = static_cast<std::uint8_t>(s.v(0, 3) * 16 + base);
-        r[2] = s.leading(2, 3);
+        v.setMode(s.v(0, 3), base);
         const int a = base == 1 ? 6 : 5;
         const int b = base == 1 || base == 2 ? 7 : 6;
-        r[3] = unlessReference(2, static_cast<std::uint8_t>(s.v(2, a) * 16 + s.v(2, b)));
-        r[4] = s.at(3, 0);
-        r[5] = s.at(3, 1);
+        v.presetRef().assign({s.leading(2, 3), unlessReference(2, static_cast<std::uint8_t>(s.v(2, a) * 16 + s.v(2, b)))});
+        v.setOperand(s.at(3, 0), s.at(3, 1));
         break;
     }
     case 1: {
+        const MutableCounterView v{r};
         const int mode = s.v(0, 3);
-        r[1] = static_cast<std::uint8_t>(mode * 16 + ((mode == 7 || mode == 8) ? s.v(1, 1) : 0));
-        r[2] = s.leading(2, 3);
-        r[3] = unlessReference(2, s.pair(2, 5));
+        v.setMode(mode, (mode == 7 || mode == 8) ? s.v(1, 1) : 0);
         if (mode != 8) {
-            r[8] = unlessReference(2, s.pair(2, 7));
-            r[4] = s.at(1, 0);
-            r[5] = s.at(1, 1);
-            r[6] = s.at(3, 0);
-            r[7] = s.at(3, 1);
+            v.presetRef().assign({s.leading(2, 3), unlessReference(2, s.pair(2, 5)), unlessReference(2, s.pair(2, 7))});
+            v.setDirection(s.at(1, 0), s.at(1, 1));
+            v.setReset(s.at(3, 0), s.at(3, 1));
         } else {
-            r[6] = unlessReference(2, s.pair(2, 7));
-            r[4] = s.leading(3, 3);
-            r[5] = unlessReference(3, s.pair(3, 5));
-            r[7] = unlessReference(3, s.pair(3, 7));
-            r[8] = s.leading(1, 3);
-            r[9] = unlessReference(1, s.pair(1, 6));
+            v.onThresholdRef().assign(
+                {s.leading(2, 3), unlessReference(2, s.pair(2, 5)), unlessReference(2, s.pair(2, 7))});
+            v.offThresholdRef().assign(
+                {s.leading(3, 3), unlessReference(3, s.pair(3, 5)), unlessReference(3, s.pair(3, 7))});
+            v.gateTimeRef().assign({s.leading(1, 3), unlessReference(1, s.pair(1, 6))});
         }
         break;
     }
-    case 2:
-        r[1] = static_cast<std::uint8_t>(s.v(0, 3) * 16);
-        r[2] = s.leading(3, 3);
-        r[3] = unlessReference(3, s.pair(3, 6));
-        r[4] = s.at(1, 1);
-        r[5] = s.at(2, 1);
-        r[6] = s.at(1, 0);
-        r[7] = s.at(2, 0);
+    case 2: {
+        const MutableComparatorView v{r};
+        v.setMode(s.v(0, 3), 0);
+        v.referenceRef().assign({s.leading(3, 3), unlessReference(3, s.pair(3, 6))});
+        v.setOperand(0, s.at(1, 0), s.at(1, 1));
+        v.setOperand(1, s.at(2, 0), s.at(2, 1));
         break;
+    }
     case 3: {
+        const MutableClockView v{r};
         const int mode = s.v(1, 1);
-        r[1] = static_cast<std::uint8_t>(mode * 16);
+        v.setMode(mode, 0);
         if (mode == 3) {
-            r[2] = s.pair(0, 3);
-            r[3] = s.pair(0, 6);
+            v.setField(0, s.pair(0, 3));
+            v.setField(1, s.pair(0, 6));
         } else {
-            r[2] = static_cast<std::uint8_t>(RDayCode(t.DeviceLanguage, s.at(0, 3), s.at(0, 4)));
-            r[3] = static_cast<std::uint8_t>(RDayCode(t.DeviceLanguage, s.at(0, 6), s.at(0, 7)));
+            v.setField(0, static_cast<std::uint8_t>(RDayCode(t.DeviceLanguage, s.at(0, 3), s.at(0, 4))));
+            v.setField(1, static_cast<std::uint8_t>(RDayCode(t.DeviceLanguage, s.at(0, 6), s.at(0, 7))));
         }
-        r[4] = s.pair(2, 3);
-        r[5] = s.pair(2, 6);
-        r[6] = s.pair(3, 3);
-        r[7] = s.pair(3, 6);
+        v.setField(2, s.pair(2, 3));
+        v.setField(3, s.pair(2, 6));
+        v.setField(4, s.pair(3, 3));
+        v.setField(5, s.pair(3, 6));
         break;
     }
-    case 4: r[1] = static_cast<std::uint8_t>(s.v(0, 3) * 16); break;
+    case 4: MutableTextDisplayView{r}.setMode(s.v(0, 3), 0); break;
     default: {
+        const MutableLinkView v{r};
         const int direction = s.v(0, 3);
-        r[1] = static_cast<std::uint8_t>(s.v(1, 1) * 16 + direction);
-        r[2] = s.at(1, 3);
-        r[3] = s.at(1, 5);
+        v.setMode(s.v(1, 1), direction);
+        v.setPoints(s.at(1, 3), s.at(1, 5));
         if (direction == 2) {
-            r[4] = static_cast<std::uint8_t>(s.v(3, 4) * 16 + s.v(3, 5));
+            v.setFirstWord(static_cast<std::uint8_t>(s.v(3, 4) * 16 + s.v(3, 5)));
         } else if (direction == 1) {
-            r[4] = bcdOf(8 * (stationNumber(t) % 8) + 1);   // the station's words, as shown
+            v.setFirstWord(ToBcd(8 * (stationNumber(t) % 8) + 1));   // the station's words, as shown
         }
         break;
     }
@@ -399,30 +389,20 @@ void ClearBlockRecord(ProgramTables& t, int kind, int number, bool keepPaired)
     if (kind < 0 || kind >= BlockScreenKinds || number < 1 || number > BlockScreenMaxNumber(kind)) return;
     if (kind == 5) {
         const auto defaults = DefaultPwmParams();
-        std::copy(defaults.begin() + 1, defaults.end(), t.PwmParams.begin() + 1);
+        std::ranges::copy(ParamBytes(defaults), ParamBytes(t.PwmParams).begin());
         return;
     }
-    BlockRecord& r = t.block(RecordKind[static_cast<std::size_t>(kind)], number);
-    const BlockRecord defaults = DefaultBlockRecord(RecordKind[static_cast<std::size_t>(kind)], number);
-    switch (kind) {
-    case 0:
-        r[2] = r[3] = 0;
-        if (keepPaired) {
-            r[1] = 0x71;
-        } else {
-            r[1] = 0x11;
-            r[4] = r[5] = ' ';
-        }
-        break;
-    case 1: std::copy(defaults.begin() + 1, defaults.begin() + 10, r.begin() + 1); break;
-    case 2:
-    case 3: std::copy(defaults.begin() + 1, defaults.begin() + 8, r.begin() + 1); break;
-    case 4:
-        r[1] = ' ';
-        std::fill_n(t.TextScreens[static_cast<std::size_t>(number - 1)].begin(), TextScreenCells, ' ');
-        break;
-    default: std::copy(defaults.begin() + 1, defaults.begin() + 5, r.begin() + 1); break;
+    const BlockKind recordKind = RecordKind[static_cast<std::size_t>(kind)];
+    BlockRecord& r = t.block(recordKind, number);
+    if (kind == 0 && keepPaired) {
+        // Mode 7 and the partner stay; the preset and time base return to their defaults.
+        const MutableTimerView v{r};
+        v.setMode(7, TimerView{DefaultBlockRecord(BlockKind::T, number)}.timeBase());
+        v.presetRef().assign({0, 0});
+        return;
     }
+    RestoreDefaultRecord(recordKind, number, r);
+    if (kind == 4) std::fill_n(t.TextScreens[static_cast<std::size_t>(number - 1)].begin(), TextScreenCells, ' ');
 }
 
 } // namespace selvan

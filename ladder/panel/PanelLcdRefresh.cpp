@@ -2,12 +2,14 @@
 
 #include "ladder/panel/PanelScreenFill.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/program/Operands.h"
 #include "ladder/program/TextScreenRender.h"
 #include "ladder/sim/AnalogDerivedInputs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace selvan {
@@ -279,32 +281,32 @@ void PanelLcdRefresh::LiveParameterScreen()
     switch (state) {
     case PanelStates::ParamFirst: {   // timer
         if (!blockOk) break;
-        const BlockRecord& r = t_.block(BlockKind::T, n);
-        const int timeBase = r[1] & 0x0F;
+        const TimerView r{t_.block(BlockKind::T, n)};
+        const int timeBase = r.timeBase();
         const long long v = std::clamp<long long>(b.TimerCurrent[static_cast<std::size_t>(n)], 0, 9999);
         const long long preset = t_.setting(20 + n);
         auto d = FourDigits(v);
         if (timeBase == 1 && !t_.Mode.MonitorMode) {
-            if (v != preset && (r[1] >> 4) != 2) d[3] = v != 0 ? static_cast<std::uint8_t>('0' + digits_.Draw()) : '0';
+            if (v != preset && r.mode() != 2) d[3] = v != 0 ? static_cast<std::uint8_t>('0' + digits_.Draw()) : '0';
             else if (v >= preset) d[3] = FourDigits(preset)[3];
         }
         PutTimerLayout(w.data() + 15, d, timeBase);
-        if (isRefByte(r[2])) PutTimerLayout(w.data() + 27, FourDigits(refValue(r[2])), timeBase);
+        if (const RecordValue p = r.preset(); p.isRef()) PutTimerLayout(w.data() + 27, FourDigits(refValue(p.first())), timeBase);
         break;
     }
     case PanelStates::ParamFirst + 1: {   // counter
         if (!blockOk) break;
-        const BlockRecord& r = t_.block(BlockKind::C, n);
+        const CounterView r{t_.block(BlockKind::C, n)};
         if (w[3] == '8') {
             const std::uint8_t* on = run_.state(StateRow::C, n);
             w[6] = 'O';
             PutText(w.data() + 7, on && *on == 1 ? "N " : "FF");
-            if (isRefByte(r[8])) PutPointValue(w.data() + 15, refValue(r[8]));
-            if (isRefByte(r[4])) PutNumber<6>(w.data() + 39, refValue(r[4]));
+            if (const RecordValue g = r.gateTime(); g.isRef()) PutPointValue(w.data() + 15, refValue(g.first()));
+            if (const RecordValue off = r.offThreshold(); off.isRef()) PutNumber<6>(w.data() + 39, refValue(off.first()));
         } else {
             PutNumber<6>(w.data() + 15, b.CounterCurrent[static_cast<std::size_t>(n)]);
         }
-        if (isRefByte(r[2])) PutNumber<6>(w.data() + 27, refValue(r[2]));
+        if (const RecordValue p = r.preset(); p.isRef()) PutNumber<6>(w.data() + 27, refValue(p.first()));
         break;
     }
     case PanelStates::ParamFirst + 2: {   // comparator
@@ -322,7 +324,10 @@ void PanelLcdRefresh::LiveParameterScreen()
         w[20] = 'V';
         PutPointValue(w.data() + 27, operand(24));
         w[32] = 'V';
-        if (blockOk && isRefByte(t_.block(BlockKind::G, n)[2])) PutPointValue(w.data() + 39, refValue(t_.block(BlockKind::G, n)[2]));
+        if (blockOk) {
+            const RecordValue reference = ComparatorView{t_.block(BlockKind::G, n)}.reference();
+            if (reference.isRef()) PutPointValue(w.data() + 39, refValue(reference.first()));
+        }
         break;
     }
     case PanelStates::ParamFirst + 3:
@@ -353,26 +358,27 @@ void PanelLcdRefresh::StoppedParameterScreen()
     switch (p_.PanelMenuState) {
     case PanelStates::ParamFirst:
         Blank(w, 15, 19);
-        if (blockOk) putRef(27, t_.block(BlockKind::T, n)[2], 3);
+        if (blockOk) putRef(27, TimerView{t_.block(BlockKind::T, n)}.preset().first(), 3);
         break;
     case PanelStates::ParamFirst + 1: {
-        const BlockRecord* r = blockOk ? &t_.block(BlockKind::C, n) : nullptr;
+        const std::optional<CounterView> r =
+            blockOk ? std::optional<CounterView>(CounterView{t_.block(BlockKind::C, n)}) : std::nullopt;
         if (w[3] == '8') {
             Blank(w, 6, 8);
             if (r) {
-                putRef(15, (*r)[8], 3);
-                putRef(39, (*r)[4], 4);
+                putRef(15, r->gateTime().first(), 3);
+                putRef(39, r->offThreshold().first(), 4);
             }
         } else {
             Blank(w, 15, 20);
         }
-        if (r) putRef(27, (*r)[2], 4);
+        if (r) putRef(27, r->preset().first(), 4);
         break;
     }
     case PanelStates::ParamFirst + 2:
         Blank(w, 15, 20);
         Blank(w, 27, 32);
-        if (blockOk) putRef(39, t_.block(BlockKind::G, n)[2], 3);
+        if (blockOk) putRef(39, ComparatorView{t_.block(BlockKind::G, n)}.reference().first(), 3);
         break;
     case PanelStates::ParamFirst + 3: Blank(w, 15, 20); break;
     case PanelStates::ParamFirst + 5: w[7] = LcdBlank; break;

@@ -7,9 +7,11 @@
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
 #include "ladder/panel/PanelTexts.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ModelGroups.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace selvan {
 
@@ -55,13 +57,17 @@ int PanelKeys::EditableTextColumn(int n, int row) const
     const int number = HexDigitOf(StoredTextCell(n, row, 2));
     if (lead == PresetFieldMarker && number >= 1) {
         if (letter == 'T' || letter == 'C' || letter == 'G') {
-            const BlockKind kind = letter == 'T' ? BlockKind::T : letter == 'C' ? BlockKind::C : BlockKind::G;
-            return isRefByte(t_.block(kind, number)[2]) ? 5 : 4;
+            // The value on the row: the preset of T and C (or a frequency counter's on
+            // threshold, which starts in the same byte), the reference of G.
+            const bool reference = letter == 'T'   ? TimerView{t_.block(BlockKind::T, number)}.preset().isRef()
+                                   : letter == 'C' ? CounterView{t_.block(BlockKind::C, number)}.preset().isRef()
+                                                   : ComparatorView{t_.block(BlockKind::G, number)}.reference().isRef();
+            return reference ? 5 : 4;
         }
         if (letter == 'R') {
             const std::uint8_t sub = StoredTextCell(n, row, 4);
             if (sub < '1' || sub > '3') return -1;
-            const bool date = (t_.block(BlockKind::R, number)[1] >> 4) == 3;
+            const bool date = ClockView{t_.block(BlockKind::R, number)}.isDate();
             return (sub == '1') == date ? 4 : 5;
         }
     }
@@ -98,10 +104,10 @@ bool PanelKeys::TextDisplaySel()
             std::string_view zero = "00.00";
             int last = 8;
             if (letter == 'T') {
-                const int base = t_.block(BlockKind::T, number)[1] & 15;
+                const int base = TimerView{t_.block(BlockKind::T, number)}.timeBase();
                 zero = base == 1 ? "00.00" : base == 2 ? "000.0" : "0000";
             } else if (letter == 'C') {
-                const bool gate = (t_.block(BlockKind::C, number)[1] >> 4) == 8 && StoredTextCell(n, c.Row, 4) == '1';
+                const bool gate = CounterView{t_.block(BlockKind::C, number)}.isFrequency() && StoredTextCell(n, c.Row, 4) == '1';
                 zero = gate ? "00.00" : "000000";
                 if (Work(c.Row, 9) != 'S') last = 9;
             }
@@ -265,7 +271,7 @@ void PanelKeys::StartupTextStep(bool up)
     if (p_.PanelEditActive || p_.TextFieldSelected) return;
     const int from = std::clamp(run_.StartupTextScreen, 0, TextScreenCount + 1);
     for (int n = from + (up ? -1 : 1); n >= 1 && n <= TextScreenCount; n += up ? -1 : 1) {
-        if ((t_.block(BlockKind::H, n)[1] >> 4) != 1) continue;
+        if (!TextDisplayView{t_.block(BlockKind::H, n)}.mayStartUp()) continue;
         run_.StartupTextScreen = n;
         ShowRenderedTextScreen(n);
         p_.LcdEditBackup = p_.PanelWorkScreen;
@@ -317,62 +323,63 @@ void PanelKeys::TextDisplayOk()
             };
             const auto pair = [&](int r, int a, int b) { return static_cast<std::uint8_t>(v(r, a) * 16 + v(r, b)); };
             const bool constant = isDigit(Work(row, 4));
-            const auto set = [&](BlockRecord& r, int byte, std::uint8_t value) {
-                if (r[static_cast<std::size_t>(byte)] != value) changed = true;
-                r[static_cast<std::size_t>(byte)] = value;
+            // Writes a value's bytes, most significant first, and notes a change.
+            const auto set = [&](const RecordValueRef& value, std::initializer_list<std::uint8_t> bytes) {
+                std::size_t i = 0;
+                for (const std::uint8_t b : bytes) {
+                    if (value[i] != b) changed = true;
+                    value.set(i++, b);
+                }
             };
             switch (letter) {
             case 'T': {
-                BlockRecord& r = t_.block(BlockKind::T, number);
-                const int base = r[1] & 15;
-                set(r, 2, static_cast<std::uint8_t>(first(row) * 16 + v(row, 5)));
+                const MutableTimerView r{t_.block(BlockKind::T, number)};
+                const int base = r.timeBase();
                 const std::uint8_t low = base == 1 ? pair(row, 7, 8) : base == 2 ? pair(row, 6, 8) : pair(row, 6, 7);
-                set(r, 3, constant ? low : 0);
+                set(r.presetRef(), {static_cast<std::uint8_t>(first(row) * 16 + v(row, 5)), constant ? low : std::uint8_t{0}});
                 if (changed) kind = 1;
                 break;
             }
             case 'C': {
-                BlockRecord& r = t_.block(BlockKind::C, number);
+                const MutableCounterView r{t_.block(BlockKind::C, number)};
                 const std::uint8_t lead = static_cast<std::uint8_t>(first(row) * 16 + v(row, 5));
-                if ((r[1] >> 4) != 8) {
-                    set(r, 2, lead);
-                    set(r, 3, constant ? pair(row, 6, 7) : 0);
-                    set(r, 8, constant ? pair(row, 8, 9) : 0);
+                if (!r.isFrequency()) {
+                    set(r.presetRef(), {lead, constant ? pair(row, 6, 7) : std::uint8_t{0},
+                                        constant ? pair(row, 8, 9) : std::uint8_t{0}});
                 } else if (sub == '1') {
-                    set(r, 8, lead);
-                    set(r, 9, pair(row, 7, 8));
+                    set(r.gateTimeRef(), {lead, pair(row, 7, 8)});
                 } else if (sub == '2') {
-                    set(r, 2, lead);
-                    set(r, 3, pair(row, 6, 7));
-                    set(r, 6, pair(row, 8, 9));
+                    set(r.onThresholdRef(), {lead, pair(row, 6, 7), pair(row, 8, 9)});
                 } else {
-                    set(r, 4, lead);
-                    set(r, 5, pair(row, 6, 7));
-                    set(r, 7, pair(row, 8, 9));
+                    set(r.offThresholdRef(), {lead, pair(row, 6, 7), pair(row, 8, 9)});
                 }
                 if (changed) kind = 2;
                 break;
             }
             case 'G': {
-                BlockRecord& r = t_.block(BlockKind::G, number);
-                set(r, 2, static_cast<std::uint8_t>(first(row) * 16 + v(row, 5)));
-                set(r, 3, constant ? pair(row, 7, 8) : 0);
+                const MutableComparatorView r{t_.block(BlockKind::G, number)};
+                set(r.referenceRef(), {static_cast<std::uint8_t>(first(row) * 16 + v(row, 5)),
+                                       constant ? pair(row, 7, 8) : std::uint8_t{0}});
                 if (changed) kind = 4;
                 break;
             }
             case 'R': {
-                BlockRecord& r = t_.block(BlockKind::R, number);
-                if ((r[1] >> 4) == 3) {
-                    set(r, 2, pair(row, 4, 5));
-                    set(r, 3, pair(row, 7, 8));
+                const MutableClockView r{t_.block(BlockKind::R, number)};
+                const auto setField = [&](int field, std::uint8_t b) {
+                    if (r.field(field) != b) changed = true;
+                    r.setField(field, b);
+                };
+                if (r.isDate()) {
+                    setField(0, pair(row, 4, 5));
+                    setField(1, pair(row, 7, 8));
                 } else {
                     const int language = t_.DeviceLanguage;
-                    set(r, 2, static_cast<std::uint8_t>(RDayCode(language, Work(row, 4), Work(row, 5))));
-                    set(r, 3, static_cast<std::uint8_t>(RDayCode(language, Work(row, 7), Work(row, 8))));
+                    setField(0, static_cast<std::uint8_t>(RDayCode(language, Work(row, 4), Work(row, 5))));
+                    setField(1, static_cast<std::uint8_t>(RDayCode(language, Work(row, 7), Work(row, 8))));
                 }
                 for (int i = 1; i <= 2 && row + i <= 3; ++i) {
-                    set(r, 2 + 2 * i, pair(row + i, 4, 5));
-                    set(r, 3 + 2 * i, pair(row + i, 7, 8));
+                    setField(2 * i, pair(row + i, 4, 5));
+                    setField(2 * i + 1, pair(row + i, 7, 8));
                 }
                 if (changed) kind = 3;
                 break;

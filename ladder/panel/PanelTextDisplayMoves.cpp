@@ -4,6 +4,7 @@
 // value); without an edit it walks the digits of a preset line.
 #include "ladder/panel/PanelElementSteps.h"
 #include "ladder/panel/PanelKeys.h"
+#include "ladder/program/BlockRecords.h"
 
 #include <algorithm>
 #include <string_view>
@@ -78,7 +79,7 @@ void PanelKeys::TextDisplayLeftRight(bool right)
     } else if (letter == 'R') {
         const int number = HexDigitOf(StoredTextCell(n, c.Row, 2));
         if (number < 1 || number > 15) return;
-        const bool date = (t_.block(BlockKind::R, number)[1] >> 4) == 3;
+        const bool date = ClockView{t_.block(BlockKind::R, number)}.isDate();
         const std::uint8_t sub = StoredTextCell(n, c.Row, 4);
         if (date) {
             if (!right && (sub == '2' || sub == '3')) c.Column = 5;

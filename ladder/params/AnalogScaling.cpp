@@ -1,5 +1,7 @@
 #include "ladder/params/AnalogScaling.h"
 
+#include "ladder/program/BlockRecords.h"
+
 #include <algorithm>
 
 namespace selvan {
@@ -31,12 +33,17 @@ std::uint8_t TensUnits(int v) { return static_cast<std::uint8_t>((v / 10 % 10) <
 
 int StoredScalingGain(const BlockRecord& r)
 {
-    return std::min(100 * Low(r[1]) + 10 * High(r[2]) + Low(r[2]), MaxScalingGain);
+    const ScalingView a{r};
+    return std::min(100 * a.gainHundreds() + 10 * High(a.gainTensUnits()) + Low(a.gainTensUnits()), MaxScalingGain);
 }
 
-int StoredScalingOffset(const BlockRecord& r) { return std::min(100 * Low(r[3]) + 10 * High(r[4]) + Low(r[4]), 99); }
+int StoredScalingOffset(const BlockRecord& r)
+{
+    const ScalingView a{r};
+    return std::min(100 * a.offsetHundreds() + 10 * High(a.offsetTensUnits()) + Low(a.offsetTensUnits()), 99);
+}
 
-bool StoredScalingOffsetNegative(const BlockRecord& r) { return High(r[3]) == 1; }
+bool StoredScalingOffsetNegative(const BlockRecord& r) { return ScalingView{r}.offsetSign() == 1; }
 
 std::string ScalingGainText(const BlockRecord& r) { return std::to_string(StoredScalingGain(r)); }
 
@@ -51,8 +58,7 @@ std::string StoreScalingGain(BlockRecord& r, std::string_view text)
 {
     const long value = ReadDecimal(text);
     const int gain = value <= 0 ? 1 : static_cast<int>(std::min<long>(value, MaxScalingGain));
-    r[1] = Hundreds(gain);
-    r[2] = TensUnits(gain);
+    MutableScalingView{r}.setGain(Hundreds(gain), TensUnits(gain));
     if (value <= 0 || value > MaxScalingGain) return std::to_string(gain);
     return std::string(text);
 }
@@ -67,8 +73,8 @@ void StoreScalingOffset(BlockRecord& r, std::string_view text)
     const long value = ReadDecimal(text);
     if (value <= 0) negative = false;
     const int offset = static_cast<int>(std::clamp<long>(value, 0, MaxScalingOffset));
-    r[3] = static_cast<std::uint8_t>((negative ? 1 : 0) << 4 | Hundreds(offset));
-    r[4] = TensUnits(offset);
+    MutableScalingView{r}.setOffset(static_cast<std::uint8_t>((negative ? 1 : 0) << 4 | Hundreds(offset)),
+                                    TensUnits(offset));
 }
 
 bool ScalingChannelOffered(int model, int channel)

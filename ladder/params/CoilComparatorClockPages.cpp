@@ -1,7 +1,7 @@
 // The analog comparator and clock-switch pages of the coil dialog.
 #include "ladder/params/CoilEditModel.h"
 
-#include "ladder/params/ComparatorClockRecords.h"
+#include "ladder/program/ComparatorClockRecords.h"
 #include "ladder/params/ParamTexts.h"
 #include "ladder/params/ValueText.h"
 #include "ladder/sim/RunTimeTables.h"

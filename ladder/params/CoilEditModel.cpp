@@ -5,6 +5,7 @@
 #include "ladder/editor/ElementPresets.h"
 #include "ladder/params/CoilKinds.h"
 #include "ladder/params/ParamTexts.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/Operands.h"
 
@@ -163,7 +164,7 @@ void CoilEditModel::SelectTab(int tab)
     number_ = kind_ == ' ' ? 0 : 1;
     function_ = kind_ == ' ' ? 0 : 1;
     // A timer opens paired when T1 is (its record in mode 7).
-    if (kind_ == 'T' && (tables_.block(BlockKind::T, 1)[1] >> 4) == 7) function_ = 4;
+    if (kind_ == 'T' && TimerView{tables_.block(BlockKind::T, 1)}.mode() == 7) function_ = 4;
     RebuildPage();
 }
 

@@ -9,8 +9,8 @@
 // Nothing reaches the program tables before Ok() succeeds.
 #include "ladder/editor/EditorServices.h"
 #include "ladder/params/DialogControl.h"
-#include "ladder/params/ParamCodes.h"
-#include "ladder/params/PwmLinkTextRecords.h"
+#include "ladder/program/ParamCodes.h"
+#include "ladder/program/PwmLinkTextRecords.h"
 #include "ladder/params/SingleUse.h"
 #include "ladder/program/ProgramTables.h"
 #include "platform/Messages.h"

@@ -4,6 +4,7 @@
 #include "ladder/params/LinkLists.h"
 #include "ladder/params/ParamTexts.h"
 #include "ladder/params/ValueText.h"
+#include "ladder/program/BlockRecords.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ void CoilEditModel::EvPwmStepChanged(int index)
         c_[CoilCtl::Setting1].Selection = setting1_;  // the list returns to the step shown
         return;
     }
-    pwmCopy_[1] = static_cast<std::uint8_t>(setting1_ + 1);
+    MutablePwmView{pwmCopy_}.setShownStep(static_cast<std::uint8_t>(setting1_ + 1));
     EncodePwmStep(pwmCopy_, setting1_ + 1, step);
     setting1_ = index;
     c_[CoilCtl::Setting1].Selection = index;
@@ -110,7 +111,7 @@ void CoilEditModel::WritePwm()
 {
     PwmStep step;
     if (!ReadPwmValues(step)) return;                 // checked by Ok before
-    pwmCopy_[1] = static_cast<std::uint8_t>(setting1_ + 1);
+    MutablePwmView{pwmCopy_}.setShownStep(static_cast<std::uint8_t>(setting1_ + 1));
     EncodePwmStep(pwmCopy_, setting1_ + 1, step);
     for (int k = 1; k <= PwmSelectorCount; ++k) {
         const auto& s = Selectors[k - 1];

@@ -2,7 +2,7 @@
 #include "ladder/params/CoilEditModel.h"
 
 #include "ladder/params/ParamTexts.h"
-#include "ladder/params/TimerCounterRecords.h"
+#include "ladder/program/TimerCounterRecords.h"
 #include "ladder/params/ValueText.h"
 #include "ladder/program/Operands.h"
 

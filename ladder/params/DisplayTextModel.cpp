@@ -1,6 +1,7 @@
 #include "ladder/params/DisplayTextModel.h"
 
 #include "ladder/params/CharPalette.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/TextScreenRender.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ DisplayTextModel::DisplayTextModel(const ProgramTables& t) : tables_(t), lists_(
         const TextScreen& stored = t.textScreen(i + 1);
         std::transform(stored.begin(), stored.begin() + TextScreenCells, working_[At(i)].begin(),
                        [](std::uint8_t c) { return c == 0 ? LcdBlank : c; });
-        mode1_[At(i)] = (t.block(BlockKind::H, i + 1)[1] >> 4) == ModeShown;
+        mode1_[At(i)] = TextDisplayView{t.block(BlockKind::H, i + 1)}.mode() == ModeShown;
     }
     rowFields_.fill(true);
     RebuildPreview();
@@ -129,8 +130,7 @@ void DisplayTextModel::ToggleRowFields() { rowFields_[At(current_)] = !rowFields
 void DisplayTextModel::WriteBack(ProgramTables& t) const
 {
     for (int i = 0; i < TextScreenCount; ++i) {
-        std::uint8_t& mode = t.block(BlockKind::H, i + 1)[1];
-        mode = static_cast<std::uint8_t>((mode & 0x0F) | ((mode1_[At(i)] ? ModeShown : ModeNotShown) << 4));
+        MutableTextDisplayView{t.block(BlockKind::H, i + 1)}.setModeKeepingSub(mode1_[At(i)] ? ModeShown : ModeNotShown);
         const TextScreenCellsArray& s = working_[At(i)];
         std::copy(s.begin(), s.end(), t.textScreen(i + 1).begin());
     }

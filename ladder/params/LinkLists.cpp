@@ -1,6 +1,6 @@
 #include "ladder/params/LinkLists.h"
 
-#include "ladder/params/PwmLinkTextRecords.h"
+#include "ladder/program/PwmLinkTextRecords.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "ladder/params/TextFieldLists.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/Operands.h"
 
 #include <cstdio>
@@ -126,7 +127,7 @@ TextFieldLists BuildFieldLists(const ProgramTables& t)
             timers.push_back(Item(Format("T%X Current", k), 'T', k, FieldSelector::Current));
         }
         if (used.counters[At(k)]) {
-            if ((t.block(BlockKind::C, k)[1] >> 4) == 8) {
+            if (CounterView{t.block(BlockKind::C, k)}.isFrequency()) {
                 for (int p = FieldSelector::Preset; p <= FieldSelector::Preset3; ++p)
                     counters.push_back(Item(FormatPreset(k, p), 'C', k, p));
             } else {

@@ -3,6 +3,7 @@
 #include "ladder/print/BlockParamText.h"
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PageGeometry.h"
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ModelGroups.h"
 
 #include <cstdio>
@@ -126,7 +127,7 @@ private:
 
     std::string modeName(char kind, const BlockRecord& r) const
     {
-        const int n = ModeNameString(kind, r[1] >> 4);
+        const int n = ModeNameString(kind, RecordView{r}.mode());
         return n == 0 ? std::string() : label(n);
     }
 

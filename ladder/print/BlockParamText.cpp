@@ -1,5 +1,6 @@
 #include "ladder/print/BlockParamText.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/TextScreenRender.h"
 
 #include <cstdio>
@@ -7,10 +8,6 @@
 namespace selvan {
 
 namespace {
-
-constexpr int PwmFirstStep = 2;
-constexpr int PwmStepBytes = 6;
-constexpr int PwmSelectors = 50;
 
 // Builds a row text as the C formatting of the relay's tools does: a character byte of 0
 // ends the text, and everything written after it is lost.
@@ -63,15 +60,13 @@ private:
     bool ended_ = false;
 };
 
-std::uint8_t at(const BlockRecord& r, int i) { return r[static_cast<std::size_t>(i)]; }
-
-// A value of six BCD digits from bytes a, b, c, or the reference when byte a is a RefByte.
-void sixDigits(RowText& out, const BlockRecord& r, int a, int b, int c)
+// A value of six BCD digits, or the reference when its first byte is a RefByte.
+void sixDigits(RowText& out, const RecordValue& v)
 {
-    if (isRefByte(at(r, a))) {
-        out.ref(at(r, a));
+    if (v.isRef()) {
+        out.ref(v.first());
     } else {
-        out.bcd(at(r, a)).bcd(at(r, b)).bcd(at(r, c));
+        out.bcd(v[0]).bcd(v[1]).bcd(v[2]);
     }
 }
 
@@ -102,15 +97,17 @@ int ModeNameString(char kind, int mode)
 
 std::string TimerParamText(const BlockRecord& r, const PrintLabels& labels)
 {
+    const TimerView timer{r};
     RowText out;
-    const int mode = at(r, 1) >> 4;
-    const int base = at(r, 1) & 15;
+    const int mode = timer.mode();
+    const int base = timer.timeBase();
     const std::string_view unit = labels(base == 4 ? 7026 : 7025);
     if (base >= 1 && base <= 4) {
-        if (isRefByte(at(r, 2))) {
-            out.ref(at(r, 2));
+        const RecordValue preset = timer.preset();
+        if (preset.isRef()) {
+            out.ref(preset.first());
         } else {
-            const std::uint8_t hi = at(r, 2), lo = at(r, 3);
+            const std::uint8_t hi = preset[0], lo = preset[1];
             const auto d = [](std::uint8_t v, bool high) { return static_cast<std::uint8_t>('0' + (high ? v >> 4 : v & 15)); };
             out.ch(d(hi, true));
             if (base == 1) {
@@ -123,46 +120,50 @@ std::string TimerParamText(const BlockRecord& r, const PrintLabels& labels)
         }
         out.text(" ").text(unit);
     }
-    if (mode != 1 && mode != 5) out.text(" ").text(labels(7027)).ch(at(r, 4)).ch(at(r, 5));
+    if (mode != 1 && mode != 5) out.text(" ").text(labels(7027)).ch(timer.operandLetter()).ch(timer.operandNumber());
     return out.str();
 }
 
 std::string CounterParamText(const BlockRecord& r, const PrintLabels& labels)
 {
+    const CounterView v{r};
     RowText out;
-    const int mode = at(r, 1) >> 4;
+    const int mode = v.mode();
     if (mode == 8) {
-        if (isRefByte(at(r, 8))) {
-            out.ref(at(r, 8));
+        const RecordValue gate = v.gateTime();
+        if (gate.isRef()) {
+            out.ref(gate.first());
         } else {
-            const std::uint8_t a = at(r, 8), b = at(r, 9);
+            const std::uint8_t a = gate[0], b = gate[1];
             out.ch(static_cast<std::uint8_t>('0' + (a >> 4))).ch(static_cast<std::uint8_t>('0' + (a & 15))).ch('.');
             out.bcd(b);
         }
         out.text(" ");
-        sixDigits(out, r, 2, 3, 6);
+        sixDigits(out, v.onThreshold());
         out.text(" ");
-        sixDigits(out, r, 4, 5, 7);
-        out.text(" I:I").low(at(r, 1));
+        sixDigits(out, v.offThreshold());
+        out.text(" I:I").low(v.modeByte());
         return out.str();
     }
-    sixDigits(out, r, 2, 3, 8);
+    sixDigits(out, v.preset());
     out.text(" ");
     if (mode == 7) {
-        out.text(labels(7027)).ch(at(r, 6)).ch(at(r, 7)).text(",").text(labels(7059)).text("I").low(at(r, 1));
+        out.text(labels(7027)).ch(v.resetLetter()).ch(v.resetNumber()).text(",").text(labels(7059)).text("I").low(v.modeByte());
     } else {
-        out.text(labels(7035)).ch(at(r, 4)).ch(at(r, 5)).text(",").text(labels(7027)).ch(at(r, 6)).ch(at(r, 7));
+        out.text(labels(7035)).ch(v.directionLetter()).ch(v.directionNumber()).text(",").text(labels(7027));
+        out.ch(v.resetLetter()).ch(v.resetNumber());
     }
     return out.str();
 }
 
 std::string ClockSwitchParamText(const BlockRecord& r, int language)
 {
+    const ClockView v{r};
     RowText out;
-    if ((at(r, 1) >> 4) == 3) {
-        out.bcd(at(r, 2)).text("-").bcd(at(r, 3));
-        out.text(" ").bcd(at(r, 4)).text(".").bcd(at(r, 5));
-        out.text(" ").bcd(at(r, 6)).text(".").bcd(at(r, 7));
+    if (v.isDate()) {
+        out.bcd(v.first()).text("-").bcd(v.last());
+        out.text(" ").bcd(v.timeField(0)).text(".").bcd(v.timeField(1));
+        out.text(" ").bcd(v.timeField(2)).text(".").bcd(v.timeField(3));
         return out.str();
     }
     const auto day = [language](std::uint8_t b) -> std::optional<std::string_view> {
@@ -170,54 +171,62 @@ std::string ClockSwitchParamText(const BlockRecord& r, int language)
         if (d < 1 || d > 7) return std::nullopt;
         return WeekdayName(language, d);
     };
-    if (const auto first = day(at(r, 2))) out.text(*first);
-    if (const auto last = day(at(r, 3))) out.text("-").text(*last);
-    out.text(" ").bcd(at(r, 4)).text(":").bcd(at(r, 5));
-    out.text(" ").bcd(at(r, 6)).text(":").bcd(at(r, 7));
+    if (const auto first = day(v.first())) out.text(*first);
+    if (const auto last = day(v.last())) out.text("-").text(*last);
+    out.text(" ").bcd(v.timeField(0)).text(":").bcd(v.timeField(1));
+    out.text(" ").bcd(v.timeField(2)).text(":").bcd(v.timeField(3));
     return out.str();
 }
 
 std::string ComparatorParamText(const BlockRecord& r)
 {
+    const ComparatorView v{r};
+    const RecordValue reference = v.reference();
     RowText out;
-    if (isRefByte(at(r, 2))) {
-        out.ref(at(r, 2)).text(" V");
+    if (reference.isRef()) {
+        out.ref(reference.first()).text(" V");
     } else {
-        const std::uint8_t a = at(r, 2);
+        const std::uint8_t a = reference[0];
         out.ch(static_cast<std::uint8_t>('0' + (a >> 4))).ch(static_cast<std::uint8_t>('0' + (a & 15))).text(".");
-        out.bcd(at(r, 3)).text("V");
+        out.bcd(reference[1]).text("V");
     }
-    out.text(" Ax:").ch(at(r, 6)).ch(at(r, 4)).text(",Ay:").ch(at(r, 7)).ch(at(r, 5));
+    out.text(" Ax:").ch(v.operandLetter(0)).ch(v.operandNumber(0));
+    out.text(",Ay:").ch(v.operandLetter(1)).ch(v.operandNumber(1));
     return out.str();
 }
 
 std::string PwmModeText(const ProgramTables& t, const PrintLabels& labels)
 {
+    const PwmView p{t.PwmParams};
     RowText out;
-    const int k = t.PwmParams[1] & 15;
+    const int k = p.shownStep() & 15;
     out.text(labels(7063)).text(" ").ch(static_cast<std::uint8_t>('0' + k)).text(", ").text(labels(7064));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 1; i <= PwmSelectorCount; ++i) {
         out.text(" ");
-        out.ch(t.PwmParams[static_cast<std::size_t>(PwmSelectors + 2 * i)]);
-        out.ch(t.PwmParams[static_cast<std::size_t>(PwmSelectors + 2 * i + 1)]);
+        out.ch(p.selectorLetter(i));
+        out.ch(p.selectorNumber(i));
     }
     return out.str();
 }
 
 std::string PwmParamText(const ProgramTables& t)
 {
-    const int k = t.PwmParams[1] & 15;
-    if (k < 1 || k > 8) return {};   // a pattern the editor never writes: no values
-    const auto s = [&](int i) { return t.PwmParams[static_cast<std::size_t>(PwmFirstStep + PwmStepBytes * (k - 1) + i)]; };
+    const PwmView p{t.PwmParams};
+    const int k = p.shownStep() & 15;
+    if (k < 1 || k > PwmStepCount) return {};   // a pattern the editor never writes: no values
+    const RecordValue period = p.periodDigits(k);
+    const RecordValue pulse = p.pulseDigits(k);
     RowText out;
-    out.low(s(0)).bcd(s(1)).bcd(s(2)).text(" ").low(s(3)).bcd(s(4)).bcd(s(5));
+    out.low(p.periodTenThousands(k)).bcd(period[0]).bcd(period[1]).text(" ");
+    out.low(p.pulseTenThousands(k)).bcd(pulse[0]).bcd(pulse[1]);
     return out.str();
 }
 
 std::string DataLinkModeText(const BlockRecord& r, const PrintLabels& labels)
 {
-    const int count = at(r, 1) >> 4;
-    const int sub = at(r, 1) & 15;
+    const LinkView v{r};
+    const int count = v.count();
+    const int sub = v.direction();
     RowText out;
     out.text(labels(sub == 2 ? 7066 : 7065)).text(", ").text(labels(7063)).text(" ");
     out.ch(static_cast<std::uint8_t>('0' + count));
@@ -226,20 +235,21 @@ std::string DataLinkModeText(const BlockRecord& r, const PrintLabels& labels)
 
 std::string DataLinkParamText(const BlockRecord& r, const std::array<char, 2>& stationId)
 {
-    const int count = at(r, 1) >> 4;
-    const int sub = at(r, 1) & 15;
-    const int start = hexDigitValue(at(r, 3));
+    const LinkView v{r};
+    const int count = v.count();
+    const int sub = v.direction();
+    const int start = hexDigitValue(v.firstNumber());
     const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
     RowText out;
     if (sub == 0 || sub == 1) {
         const int w = 8 * ((digit(stationId[0]) * 10 + digit(stationId[1])) % 8) + 1;
-        out.text("From ").ch(at(r, 2)).ch(at(r, 3)).text("-").text(RowText::hex(start + count - 1));
+        out.text("From ").ch(v.letter()).ch(v.firstNumber()).text("-").text(RowText::hex(start + count - 1));
         out.number(" To W%02d", w).number("-%02d", w + count - 1);
     } else if (sub == 2) {
-        const std::uint8_t b = at(r, 4);
+        const std::uint8_t b = v.firstWord();
         const int w = (b >> 4) * 10 + (b & 15);
         out.number("From W%02d", w).number("-%02d", w + count - 1);
-        out.text(" To ").ch(at(r, 2)).ch(at(r, 3)).text("-").text(RowText::hex(start + count - 1));
+        out.text(" To ").ch(v.letter()).ch(v.firstNumber()).text("-").text(RowText::hex(start + count - 1));
     }
     return out.str();
 }

@@ -1,5 +1,7 @@
 #include "ladder/program/DefaultParams.h"
 
+#include <algorithm>
+
 namespace selvan {
 
 BlockRecord DefaultBlockRecord(BlockKind kind, int number)
@@ -30,6 +32,39 @@ BlockRecord DefaultBlockRecord(BlockKind kind, int number)
         break;
     }
     return r;
+}
+
+namespace {
+// How many bytes from byte 1 on a kind's default fixes.
+int defaultBytes(BlockKind kind)
+{
+    switch (kind) {
+    case BlockKind::T: return 5;
+    case BlockKind::C: return 9;
+    case BlockKind::H: return 1;
+    case BlockKind::L: case BlockKind::A: return 4;
+    case BlockKind::G: case BlockKind::R: break;
+    }
+    return 7;
+}
+} // namespace
+
+bool BlockRecordIsDefault(BlockKind kind, int number, const BlockRecord& r)
+{
+    const BlockRecord d = DefaultBlockRecord(kind, number);
+    return std::equal(r.begin() + 1, r.begin() + 1 + defaultBytes(kind), d.begin() + 1);
+}
+
+void RestoreDefaultRecord(BlockKind kind, int number, BlockRecord& r)
+{
+    const BlockRecord d = DefaultBlockRecord(kind, number);
+    std::copy(d.begin() + 1, d.begin() + 1 + defaultBytes(kind), r.begin() + 1);
+}
+
+bool PwmParamsAreDefault(const std::array<std::uint8_t, PwmParamsBytes>& p)
+{
+    const auto d = DefaultPwmParams();
+    return std::equal(p.begin() + 1, p.end(), d.begin() + 1);
 }
 
 std::array<std::uint8_t, PwmParamsBytes> DefaultPwmParams()

@@ -9,6 +9,15 @@ namespace selvan {
 BlockRecord DefaultBlockRecord(BlockKind kind, int number);
 std::array<std::uint8_t, PwmParamsBytes> DefaultPwmParams();
 
+// Whether a record holds its kind's default in the bytes that the default fixes, from
+// byte 1 on: T bytes 1..5, C 1..9, G and R 1..7, H byte 1, L and A 1..4 (the others are
+// not compared). A program write leaves such records out.
+bool BlockRecordIsDefault(BlockKind kind, int number, const BlockRecord& r);
+// The same for the PWM record: bytes 1..55.
+bool PwmParamsAreDefault(const std::array<std::uint8_t, PwmParamsBytes>& p);
+// Writes the kind's default into those same bytes of `r`; the others are kept.
+void RestoreDefaultRecord(BlockKind kind, int number, BlockRecord& r);
+
 // What the panel emulation does on every program set-up (its text tables, the texts of
 // the current device language and the home screen on the emulated LCD). The panel
 // subsystem implements it; LoadDefaultParams calls it at the right moments.

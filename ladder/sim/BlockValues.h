@@ -1,8 +1,9 @@
 #pragma once
 // Values that the function-block evaluators read from block records and run-time
-// tables: BCD digits, presets that may name a live value (RefByte), the simulated
-// analog inputs, distances between wrapping tick counters and the coil-word edge
-// memory.
+// tables: presets that may name a live value (RefByte), the simulated analog inputs,
+// distances between wrapping tick counters and the coil-word edge memory. The records'
+// BCD digits are read leniently (bcdByte, bcd4, bcd6 of BlockRecords.h).
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ProgramTables.h"
 #include "ladder/sim/RunTimeTables.h"
 
@@ -13,15 +14,6 @@ namespace selvan {
 constexpr std::int32_t MaxFourDigits = 9999;
 constexpr std::int32_t MaxSixDigits = 999999;
 
-// The two BCD digits of a byte as a number; a nibble above 9 counts with its value
-// (0x1F reads 25), the caller caps the whole value.
-constexpr std::int32_t bcdByte(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
-constexpr std::int32_t bcd4(std::uint8_t hi, std::uint8_t lo) { return bcdByte(hi) * 100 + bcdByte(lo); }
-constexpr std::int32_t bcd6(std::uint8_t hi, std::uint8_t mid, std::uint8_t lo)
-{
-    return bcdByte(hi) * 10000 + bcdByte(mid) * 100 + bcdByte(lo);
-}
-
 // The live value a RefByte names: 0xA1..0xA8 a simulated analog input
 // (SimulatedAnalogInput), 0xB1..0xBF a timer's current value, 0xC1..0xCF a counter's;
 // anything else 0.
@@ -31,6 +23,12 @@ std::int32_t ReferencedValue(const ProgramTables& t, const RunTimeTables& run, s
 // (the BCD value the caller decoded); limited to 0..cap in both cases.
 std::int32_t PresetValue(const ProgramTables& t, const RunTimeTables& run, std::uint8_t first,
                          std::int32_t digits, std::int32_t cap);
+// The same for a value of a record: its RefByte, or its digits read leniently.
+inline std::int32_t PresetValue(const ProgramTables& t, const RunTimeTables& run, const RecordValue& value,
+                                std::int32_t cap)
+{
+    return PresetValue(t, run, value.first(), value.lenient(), cap);
+}
 
 // |now - then| of two tick counters that wrap around at 2^32.
 std::int32_t TickDistance(std::int32_t now, std::int32_t then);

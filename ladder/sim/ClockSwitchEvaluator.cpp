@@ -84,17 +84,17 @@ void SimEvalRtc(ScanContext& ctx, const LocalClock& localClock)
     SimClock& c = ctx.run.Clock;
     if (!ctx.tables.Mode.Linked) CopyLocalTimeIntoSimClock(localClock.Now(), c);
 
-    const BlockRecord& r = ctx.tables.block(BlockKind::R, n);
+    const ClockView r{ctx.tables.block(BlockKind::R, n)};
     const int weekday = c.Weekday == 0 ? Sunday : c.Weekday;
     const int time = c.Hour * 100 + c.MinuteTens * 10 + c.MinuteUnits;
     const int date = c.Month * 100 + c.Day;
-    const int on = bcd4(r[4], r[5]);
-    const int off = bcd4(r[6], r[7]);
+    const int on = r.onTime().lenient();
+    const int off = r.offTime().lenient();
 
-    switch (r[1] >> 4) {
-    case 1: state = dailyWindow(weekday, recordWeekday(r[2]), recordWeekday(r[3]), Window{time, on, off}); break;
-    case 2: state = oneInterval(weekday, recordWeekday(r[2]), recordWeekday(r[3]), Window{time, on, off}); break;
-    case 3: state = oneInterval(c.Year, bcdByte(r[2]), bcdByte(r[3]), Window{date, on, off}); break;
+    switch (r.mode()) {
+    case 1: state = dailyWindow(weekday, recordWeekday(r.first()), recordWeekday(r.last()), Window{time, on, off}); break;
+    case 2: state = oneInterval(weekday, recordWeekday(r.first()), recordWeekday(r.last()), Window{time, on, off}); break;
+    case 3: state = oneInterval(c.Year, bcdByte(r.first()), bcdByte(r.last()), Window{date, on, off}); break;
     default: break;   // the state stays as it was
     }
 }

@@ -33,21 +33,21 @@ void SimEvalComparator(ScanContext& ctx)
 {
     const int n = ScanBlockNumber(ctx.tables, Setting::ScanIndexG, LastComparator);
     if (n == 0) return;
-    const BlockRecord& r = ctx.tables.block(BlockKind::G, n);
+    const ComparatorView r{ctx.tables.block(BlockKind::G, n)};
 
     // The reference is resolved on every scan, also while the coil is off.
     std::int32_t& reference = ctx.tables.setting(Setting::ComparatorReference0 + n);
-    reference = PresetValue(ctx.tables, ctx.run, r[2], bcd4(r[2], r[3]), MaxFourDigits);
+    reference = PresetValue(ctx.tables, ctx.run, r.reference(), MaxFourDigits);
 
     std::uint8_t& state = *ctx.run.state(StateRow::G, n);
     if (blockAt(ctx.run.Blocks.ComparatorCoilWord, n) == 0) {
         state = 0;
         return;
     }
-    const std::int64_t ax = operandValue(ctx, r[6], r[4], 1);
-    const std::int64_t ay = operandValue(ctx, r[7], r[5], 2);
+    const std::int64_t ax = operandValue(ctx, r.operandLetter(0), r.operandNumber(0), 1);
+    const std::int64_t ay = operandValue(ctx, r.operandLetter(1), r.operandNumber(1), 2);
     const std::int64_t ref = reference;
-    switch (r[1] >> 4) {
+    switch (r.mode()) {
     case 1: state = ay - ref <= ax && ax <= ay + ref; break;
     case 2: state = ax <= ay; break;
     case 3: state = ax >= ay; break;

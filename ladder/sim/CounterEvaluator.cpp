@@ -39,9 +39,9 @@ std::int32_t highSpeedValue(const ProgramTables& t, int k)
 }
 
 // The preset of modes 1..7: six BCD digits or a RefByte in byte 2, at most 999999.
-std::int32_t countPreset(const ScanContext& ctx, const BlockRecord& r)
+std::int32_t countPreset(const ScanContext& ctx, const CounterView& r)
 {
-    return PresetValue(ctx.tables, ctx.run, r[2], CounterPresetDigits(r).value_or(0), MaxSixDigits);
+    return PresetValue(ctx.tables, ctx.run, r.preset().first(), CounterPresetDigits(r).value_or(0), MaxSixDigits);
 }
 
 void clearCount(Counter& x, std::int32_t value)
@@ -55,16 +55,16 @@ void clearCount(Counter& x, std::int32_t value)
 // Modes 1..6. Modes 1 and 3 stop at the preset; 2, 4, 5 and 6 count past it up to
 // 999999. Down counting in modes 1..4 starts from the preset and turns on at 0; in
 // modes 5 and 6 it starts from 0 and is on while the value is at or above the preset.
-void upDown(ScanContext& ctx, Counter& x, const BlockRecord& r, int mode)
+void upDown(ScanContext& ctx, Counter& x, const CounterView& r, int mode)
 {
     const std::int32_t preset = countPreset(ctx, r);
     std::uint8_t& presetLoaded = ctx.run.CounterPresetLoaded[at(x.n)];
     std::int32_t& loadedPreset = blockAt(ctx.run.Blocks.CounterLoadedPreset, x.n);
-    const bool down = SimContactState(ctx.run, r[4], r[5]);
+    const bool down = SimContactState(ctx.run, r.directionLetter(), r.directionNumber());
     const bool fromPreset = down && mode <= 4;
     if (!down) presetLoaded = 1;
     const bool edge = x.word == 1 && x.armed != 0;
-    const bool reset = SimContactState(ctx.run, r[6], r[7]);
+    const bool reset = SimContactState(ctx.run, r.resetLetter(), r.resetNumber());
 
     if (fromPreset && preset != loadedPreset && presetLoaded == 0) {
         x.value = preset;
@@ -88,13 +88,13 @@ void upDown(ScanContext& ctx, Counter& x, const BlockRecord& r, int mode)
 
 // Mode 7: while the coil is on, each rising edge of the high-speed input adds the
 // input's value.
-void highSpeed(ScanContext& ctx, Counter& x, const BlockRecord& r)
+void highSpeed(ScanContext& ctx, Counter& x, const CounterView& r)
 {
     const std::int32_t preset = countPreset(ctx, r);
-    const int k = r[1] & 0x0F;
+    const int k = r.highSpeedInput();
     std::int32_t& inputWord = blockAt(ctx.run.Blocks.HighSpeedWord, x.n);
     std::uint8_t& inputArmed = ctx.run.HighSpeedArmed[at(x.n)];
-    if (SimContactState(ctx.run, r[6], r[7]) || x.word != 1) {
+    if (SimContactState(ctx.run, r.resetLetter(), r.resetNumber()) || x.word != 1) {
         clearCount(x, 0);
         inputWord = 0;
         inputArmed = 0;
@@ -114,12 +114,12 @@ void highSpeed(ScanContext& ctx, Counter& x, const BlockRecord& r)
 
 // Mode 8: the input's values are summed over each gate time; at the end of the gate
 // the sum is compared with the on threshold H and the off threshold L.
-void frequency(ScanContext& ctx, Counter& x, const BlockRecord& r)
+void frequency(ScanContext& ctx, Counter& x, const CounterView& r)
 {
-    const std::int32_t high = PresetValue(ctx.tables, ctx.run, r[2], bcd6(r[2], r[3], r[6]), MaxSixDigits);
-    const std::int32_t low = PresetValue(ctx.tables, ctx.run, r[4], bcd6(r[4], r[5], r[7]), MaxSixDigits);
-    const std::int32_t gate = PresetValue(ctx.tables, ctx.run, r[8], bcd4(r[8], r[9]), MaxFourDigits);
-    const int k = r[1] & 0x0F;
+    const std::int32_t high = PresetValue(ctx.tables, ctx.run, r.onThreshold(), MaxSixDigits);
+    const std::int32_t low = PresetValue(ctx.tables, ctx.run, r.offThreshold(), MaxSixDigits);
+    const std::int32_t gate = PresetValue(ctx.tables, ctx.run, r.gateTime(), MaxFourDigits);
+    const int k = r.highSpeedInput();
     const bool in = inputOn(ctx.run, k);
     BlockStateArrays& b = ctx.run.Blocks;
     std::int32_t& gateStart = blockAt(b.FreqGateStart, x.n);
@@ -173,11 +173,11 @@ void SimEvalCounter(ScanContext& ctx)
 {
     const int n = ScanBlockNumber(ctx.tables, Setting::ScanIndexC, LastCounter);
     if (n == 0) return;
-    const BlockRecord& r = ctx.tables.block(BlockKind::C, n);
+    const CounterView r{ctx.tables.block(BlockKind::C, n)};
     BlockStateArrays& b = ctx.run.Blocks;
     Counter x{n, blockAt(b.CounterCurrent, n), blockAt(b.CounterCoilWord, n), *ctx.run.state(StateRow::C, n),
               ctx.run.CounterArmed[at(n)]};
-    const int mode = r[1] >> 4;
+    const int mode = r.mode();
     if (mode >= 1 && mode <= 6) upDown(ctx, x, r, mode);
     else if (mode == 7) highSpeed(ctx, x, r);
     else if (mode == 8) frequency(ctx, x, r);

@@ -1,5 +1,6 @@
 #pragma once
 // Counter start values loaded when a simulation starts.
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/ProgramTables.h"
 
 #include <cstdint>
@@ -24,12 +25,16 @@ public:
 
 constexpr std::int32_t CounterPresetMax = 999999;
 
-// The six BCD digits of a counter preset: bytes 2 and 3 (digits 1-4) and byte 8
-// (digits 5-6), 0..999999; nullopt when byte 2 is a RefByte.
-std::optional<std::int32_t> CounterPresetDigits(const BlockRecord& record);
+// The six BCD digits of a counter preset (modes 1..7), 0..999999; nullopt when its
+// first byte is a RefByte.
+std::optional<std::int32_t> CounterPresetDigits(const CounterView& record);
+inline std::optional<std::int32_t> CounterPresetDigits(const BlockRecord& record)
+{
+    return CounterPresetDigits(CounterView{record});
+}
 
-// For every counter 1..15 in modes 1..6: when its first operand (bytes 4, 5) is on and
-// its second (bytes 6, 7) is off, its current value and its loaded-preset memory take
+// For every counter 1..15 in modes 1..6: when its first (direction) operand is on and
+// its second (reset) operand is off, its current value and its loaded-preset memory take
 // the full preset (a referenced value at most 999999); counters in modes 3 and 4 then
 // start from their retained value. An operand whose number is not valid for its letter
 // counts as off. Counters in modes 0, 7 and 8 are left alone.

@@ -45,25 +45,25 @@ void SimEvalDataLink(ScanContext& ctx)
     const int n = ScanBlockNumber(t, Setting::ScanIndexL, LastDataLink);
     if (n == 0 || t.DeviceOptions[0] != 1 || blockAt(ctx.run.Blocks.LinkCoilWord, n) != 1) return;
 
-    const BlockRecord& r = t.block(BlockKind::L, n);
-    const auto row = linkRow(r[2]);
-    const auto first = operandNumber(static_cast<char>(r[2]), r[3]);
+    const LinkView r{t.block(BlockKind::L, n)};
+    const auto row = linkRow(r.letter());
+    const auto first = operandNumber(static_cast<char>(r.letter()), r.firstNumber());
     if (!row || !first) return;
 
     // The count is bounded to 8 and to the operands that exist from the first one on.
-    const int lastOperand = operandMaxNumber(static_cast<char>(r[2]));
-    int count = std::min({r[1] >> 4, LinkMaxCount, lastOperand - *first + 1});
+    const int lastOperand = operandMaxNumber(static_cast<char>(r.letter()));
+    int count = std::min({r.count(), LinkMaxCount, lastOperand - *first + 1});
 
     auto& words = ctx.run.LinkWordTable;
     auto word = [&](int w) -> std::uint8_t& { return words[static_cast<std::size_t>(w)]; };
-    if ((r[1] & 0x0F) == 1) {
+    if (r.direction() == 1) {
         // Send: this station's group of eight words.
         const int w0 = LinkSendFirstWord(t);
         for (int i = 0; i < count; ++i) word(w0 + i) = *ctx.run.state(*row, *first + i);
         return;
     }
     // Receive: from the first word on, never past W64.
-    const int w0 = bcdByte(r[4]);
+    const int w0 = bcdByte(r.firstWord());
     if (w0 < 1 || w0 > LinkWordCount - LinkWordsPerStation + 1) return;
     count = std::min(count, LinkWordCount - w0 + 1);
     for (int i = 0; i < count; ++i) *ctx.run.state(*row, *first + i) = word(w0 + i);

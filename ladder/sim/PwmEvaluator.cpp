@@ -8,13 +8,12 @@ namespace selvan {
 
 namespace {
 
-constexpr int PwmStepBytes = 6;
-constexpr int PwmFirstStep = 2;
-constexpr int PwmSelectors = 50;   // three letter and number pairs
-
-// Five digits: the ten-thousands digit in the low nibble of the first byte, then four
-// BCD digits.
-std::int32_t fiveDigits(const std::uint8_t* p) { return (p[0] & 0x0F) * 10000 + bcd4(p[1], p[2]); }
+// Five digits: the ten-thousands digit in the low nibble of its byte, then four BCD
+// digits.
+std::int32_t fiveDigits(std::uint8_t tenThousands, const RecordValue& digits)
+{
+    return (tenThousands & 0x0F) * 10000 + digits.lenient();
+}
 
 } // namespace
 
@@ -34,17 +33,15 @@ void SimEvalPwm(ScanContext& ctx)
     }
 
     // The selector operands choose pattern 1..8.
-    const auto& p = t.PwmParams;
+    const PwmView p{t.PwmParams};
     int k = 1;
-    for (int i = 0; i < 3; ++i) {
-        const auto at = static_cast<std::size_t>(PwmSelectors + 2 * i);
-        if (SimContactState(ctx.run, p[at], p[at + 1])) k += 1 << i;
+    for (int i = 0; i < PwmSelectorCount; ++i) {
+        if (SimContactState(ctx.run, p.selectorLetter(i + 1), p.selectorNumber(i + 1))) k += 1 << i;
     }
     const int previous = pattern;
     pattern = k;
-    const std::uint8_t* step = &p[static_cast<std::size_t>(PwmFirstStep + PwmStepBytes * (k - 1))];
-    const std::int32_t period = fiveDigits(step);
-    const std::int32_t width = fiveDigits(step + 3);
+    const std::int32_t period = fiveDigits(p.periodTenThousands(k), p.periodDigits(k));
+    const std::int32_t width = fiveDigits(p.pulseTenThousands(k), p.pulseDigits(k));
     if (k != previous) elapsed = phase = lastMs = 0;   // a new pattern starts its period
 
     // A millisecond clock that advances 400 per scan; it wraps like the tick counters.

@@ -1,5 +1,6 @@
 #include "ladder/sim/TextScreenLiveFill.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/Operands.h"
 
 #include <algorithm>
@@ -30,8 +31,6 @@ void PutDigits(TextScreenRow row, int column, long long value)
 }
 
 std::string_view OnOff(std::uint8_t state) { return state == 1 ? "ON " : "OFF"; }
-
-int Bcd(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 
 // The number of a field's operand when it lies in its kind's range: analog channels
 // 1..8, inputs and expansion inputs 1..12, markers and blocks 1..15.
@@ -70,7 +69,7 @@ private:
     void FillInlineField(int r, const InlineField& f, TextScreenRow w);
     Source FillRowField(int r, std::span<const std::uint8_t> s, TextScreenRow w);
     Source FillPresetReference(std::uint8_t letter, int n, std::uint8_t selector, TextScreenRow w);
-    void FillClock(const BlockRecord& rec, TextScreenRow w) const;
+    void FillClock(const ClockView& rec, TextScreenRow w) const;
 
     std::array<std::uint8_t, 4> TimerDigits(int n);
     std::uint8_t LastTimerDigit(int n, std::uint8_t trueDigit);
@@ -78,8 +77,10 @@ private:
     std::optional<RefValue> Resolve(std::uint8_t ref) const;
 
     long long Current(const std::array<std::int32_t, 16>& a, int n) const { return a[static_cast<std::size_t>(n)]; }
-    int TimeBase(int n) const { return t_.block(BlockKind::T, n)[1] & 0x0F; }
-    bool FrequencyCounter(int n) const { return (t_.block(BlockKind::C, n)[1] >> 4) == 8; }
+    TimerView Timer(int n) const { return TimerView{t_.block(BlockKind::T, n)}; }
+    CounterView Counter(int n) const { return CounterView{t_.block(BlockKind::C, n)}; }
+    int TimeBase(int n) const { return Timer(n).timeBase(); }
+    bool FrequencyCounter(int n) const { return Counter(n).isFrequency(); }
 
     const ProgramTables& t_;
     const TextScreenLiveValues& live_;
@@ -171,7 +172,7 @@ std::array<std::uint8_t, 4> LiveFill::TimerDigits(int n)
 std::uint8_t LiveFill::LastTimerDigit(int n, std::uint8_t trueDigit)
 {
     const auto i = static_cast<std::size_t>(n);
-    const bool modeTwo = (t_.block(BlockKind::T, n)[1] >> 4) == 2;
+    const bool modeTwo = Timer(n).mode() == 2;
     if (t_.Mode.MonitorMode || modeTwo || live_.TimerCurrent[i] == live_.TimerPreset[i]) return trueDigit;
     if (live_.TimerCurrent[i] == 0) return '0';
     if (running_[i] < 0) running_[i] = std::clamp(digits_.Draw(), 0, 5);
@@ -191,13 +192,13 @@ std::optional<LiveFill::RefValue> LiveFill::Resolve(std::uint8_t ref) const
 Source LiveFill::FillPresetReference(std::uint8_t letter, int n, std::uint8_t selector, TextScreenRow w)
 {
     std::uint8_t ref = 0;
-    if (letter == 'T') ref = t_.block(BlockKind::T, n)[2];
-    else if (letter == 'G') ref = t_.block(BlockKind::G, n)[2];
+    if (letter == 'T') ref = Timer(n).preset().first();
+    else if (letter == 'G') ref = ComparatorView{t_.block(BlockKind::G, n)}.reference().first();
     else {
-        const BlockRecord& rec = t_.block(BlockKind::C, n);
-        if (!FrequencyCounter(n)) ref = rec[2];
+        const CounterView rec = Counter(n);
+        if (!rec.isFrequency()) ref = rec.preset().first();
         else if (selector == '1') return {};          // the gate time is never live
-        else ref = selector == '2' ? rec[2] : rec[4];
+        else ref = selector == '2' ? rec.onThreshold().first() : rec.offThreshold().first();
     }
     if (!isRefByte(ref)) return {};
     const auto value = Resolve(ref);
@@ -220,10 +221,10 @@ Source LiveFill::FillPresetReference(std::uint8_t letter, int n, std::uint8_t se
     return {value->kind, value->number};
 }
 
-void LiveFill::FillClock(const BlockRecord& rec, TextScreenRow w) const
+void LiveFill::FillClock(const ClockView& rec, TextScreenRow w) const
 {
     const TextScreenClock& c = live_.Clock;
-    if ((rec[1] >> 4) == 3) {   // date form: year, month, day
+    if (rec.isDate()) {   // date form: year, month, day
         PutDigits<2>(w, 4, c.Year);
         PutDigits<2>(w, 7, c.Month);
         PutDigits<2>(w, 10, c.Day);
@@ -261,7 +262,7 @@ Source LiveFill::FillRowField(int r, std::span<const std::uint8_t> s, TextScreen
             PutDigits<6>(w, 4, Current(live_.CounterCurrent, n));
         }
         return {TextRowSource::Counter, n};
-    case 'R': FillClock(t_.block(BlockKind::R, n), w); return {TextRowSource::Clock, n};
+    case 'R': FillClock(ClockView{t_.block(BlockKind::R, n)}, w); return {TextRowSource::Clock, n};
     case 'A': {
         const auto d = Digits<4>(SimulatedAnalogInput(t_, n));
         PutCell(w, 4, d[1]);
@@ -312,9 +313,10 @@ int SimulatedAnalogInput(const ProgramTables& t, int channel)
 
 int ScaledAnalogValue(const BlockRecord& scale, int input)
 {
-    const int gain = (scale[1] & 0x0F) * 100 + Bcd(scale[2]);
-    int offset = (scale[3] & 0x0F) * 100 + Bcd(scale[4]);
-    if ((scale[3] >> 4) == 1) offset = -offset;
+    const ScalingView a{scale};
+    const int gain = a.gainHundreds() * 100 + bcdByte(a.gainTensUnits());
+    int offset = a.offsetHundreds() * 100 + bcdByte(a.offsetTensUnits());
+    if (a.offsetSign() == 1) offset = -offset;
     return input * gain + offset * 100;
 }
 

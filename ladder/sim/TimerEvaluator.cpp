@@ -27,9 +27,9 @@ Timer timerAt(ScanContext& ctx, int n)
                  *ctx.run.state(StateRow::T, n)};
 }
 
-std::int32_t timerPreset(const ScanContext& ctx, const BlockRecord& r)
+std::int32_t timerPreset(const ScanContext& ctx, const TimerView& r)
 {
-    return PresetValue(ctx.tables, ctx.run, r[2], bcd4(r[2], r[3]), MaxFourDigits);
+    return PresetValue(ctx.tables, ctx.run, r.preset(), MaxFourDigits);
 }
 
 void clear(Timer& x)
@@ -114,12 +114,13 @@ bool flicker(ScanContext& ctx, Timer& x, std::int32_t preset, std::int32_t runni
 
 // Mode 7: timer n is on for its preset, then off while its partner n + 1 times the
 // partner's preset; the partner's state is on for one scan at the end of each off time.
-void paired(ScanContext& ctx, Timer& x, std::int32_t preset, const BlockRecord& record)
+void paired(ScanContext& ctx, Timer& x, std::int32_t preset, const TimerView& record)
 {
-    if (x.n >= LastTimer || record[4] != 'T' || record[5] != static_cast<std::uint8_t>(numberCharacter(x.n + 1)))
+    if (x.n >= LastTimer || record.operandLetter() != 'T'
+        || record.operandNumber() != static_cast<std::uint8_t>(numberCharacter(x.n + 1)))
         return;
     Timer partner = timerAt(ctx, x.n + 1);
-    const std::int32_t partnerPreset = timerPreset(ctx, ctx.tables.block(BlockKind::T, partner.n));
+    const std::int32_t partnerPreset = timerPreset(ctx, TimerView{ctx.tables.block(BlockKind::T, partner.n)});
 
     if ((x.word & CoilPowerBit) == 0) {
         x.state = 0;
@@ -163,7 +164,7 @@ void SimAdvanceTimer(ScanContext& ctx, int n)
     if (n < 1 || n > LastTimer) return;
     const SimTimeCounters& e = ctx.editor;
     std::int32_t ticks = 0;
-    switch (ctx.tables.block(BlockKind::T, n)[1] & 0x0F) {
+    switch (TimerView{ctx.tables.block(BlockKind::T, n)}.timeBase()) {
     case 1: ticks = e.SimHundredths; break;
     case 2: ticks = e.SimTenths; break;
     case 3: ticks = e.SimSeconds; break;
@@ -182,13 +183,13 @@ void SimEvalTimer(ScanContext& ctx)
 {
     const int n = ScanBlockNumber(ctx.tables, Setting::ScanIndexT, LastTimer);
     if (n == 0) return;
-    const BlockRecord& r = ctx.tables.block(BlockKind::T, n);
+    const TimerView r{ctx.tables.block(BlockKind::T, n)};
     const std::int32_t preset = timerPreset(ctx, r);
     blockAt(ctx.run.Blocks.TimerPreset, n) = preset;
 
     Timer x = timerAt(ctx, n);
-    const bool reset = SimContactState(ctx.run, r[4], r[5]);
-    switch (r[1] >> 4) {
+    const bool reset = SimContactState(ctx.run, r.operandLetter(), r.operandNumber());
+    switch (r.mode()) {
     case 1: onDelay(ctx, x, preset); break;
     case 2: accumulatingOnDelay(ctx, x, preset, reset); break;
     case 3: afterPowerOff(ctx, x, preset, reset, false); break;

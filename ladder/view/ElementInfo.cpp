@@ -1,5 +1,6 @@
 #include "ladder/view/ElementInfo.h"
 
+#include "ladder/program/BlockRecords.h"
 #include "ladder/program/DisplayRows.h"
 #include "ladder/program/Operands.h"
 #include "ladder/program/TextScreenRender.h"
@@ -9,7 +10,7 @@
 #include "ladder/view/ViewText.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace selvan {
@@ -31,7 +32,7 @@ char ch(std::uint8_t b) { return static_cast<char>(b); }
 
 // The BCD digits of `bytes`, two per byte, high nibble first. A damaged nibble above 9
 // shows as its hex digit, so that every digit keeps its one character.
-std::string bcdDigits(std::initializer_list<std::uint8_t> bytes)
+std::string bcdDigits(std::span<const std::uint8_t> bytes)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string d;
@@ -97,14 +98,14 @@ private:
         return FormatText("%c%c%c%c  ", d[0], d[1], d[2], d[3]);
     }
 
-    std::string timerParameter(const BlockRecord& r, int timeBase, Pair pair);
-    void timer(BalloonTexts& b, const BlockRecord& r, int n, bool paired);
-    void counter(BalloonTexts& b, const BlockRecord& r, int n);
-    void clock(BalloonTexts& b, const BlockRecord& r);
-    void comparator(BalloonTexts& b, const BlockRecord& r);
+    std::string timerParameter(const TimerView& r, int timeBase, Pair pair);
+    void timer(BalloonTexts& b, const TimerView& r, int n, bool paired);
+    void counter(BalloonTexts& b, const CounterView& r, int n);
+    void clock(BalloonTexts& b, const ClockView& r);
+    void comparator(BalloonTexts& b, const ComparatorView& r);
     void textDisplay(BalloonTexts& b);
     void pwm(BalloonTexts& b);
-    void dataLink(BalloonTexts& b, const BlockRecord& r);
+    void dataLink(BalloonTexts& b, const LinkView& r);
 
     std::string comparatorInput(std::uint8_t kindLetter, std::uint8_t numberChar, Pair pair);
     std::string comparatorValue(const std::string& input) const;
@@ -115,89 +116,92 @@ private:
     ValueRefs& refs_;
 };
 
-std::string BalloonBuilder::timerParameter(const BlockRecord& r, int timeBase, Pair pair)
+std::string BalloonBuilder::timerParameter(const TimerView& r, int timeBase, Pair pair)
 {
-    if (!isRefByte(r[2])) return timerLayout(bcdDigits({r[2], r[3]}), timeBase);
-    setPair(pair, r[2]);
-    return running() ? timerLayout(digits4(refValue(r[2])), timeBase) : refName(r[2]);
+    const RecordValue preset = r.preset();
+    if (!preset.isRef()) return timerLayout(bcdDigits(preset), timeBase);
+    setPair(pair, preset.first());
+    return running() ? timerLayout(digits4(refValue(preset.first())), timeBase) : refName(preset.first());
 }
 
-void BalloonBuilder::timer(BalloonTexts& b, const BlockRecord& r, int n, bool paired)
+void BalloonBuilder::timer(BalloonTexts& b, const TimerView& r, int n, bool paired)
 {
-    const int timeBase = lowNibble(r[1]);
+    const int timeBase = r.timeBase();
     b.left[1] = FormatText(" %d", timeBase);
-    b.left[3] = FormatText("%c%c", ch(r[4]), ch(r[5]));
+    b.left[3] = FormatText("%c%c", ch(r.operandLetter()), ch(r.operandNumber()));
     b.value[0] = FormatText("%d     ", b.mode);
     b.value[1] = timerLayout(digits4(run_.Blocks.TimerCurrent[at(n)]), timeBase);
     b.value[2] = timerParameter(r, timeBase, Pair::A);
     b.value[3] = Blank6;
     if (!paired) return;
 
-    const BlockRecord& second = t_.block(BlockKind::T, n + 1);
-    const int secondBase = lowNibble(second[1]);
+    const TimerView second{t_.block(BlockKind::T, n + 1)};
+    const int secondBase = second.timeBase();
     b.paired = true;
     b.secondTitle = FormatText("T%X", n + 1);
     b.left6 = FormatText(" %d", secondBase);
-    b.left8 = FormatText("%c%c", ch(second[4]), ch(second[5]));
+    b.left8 = FormatText("%c%c", ch(second.operandLetter()), ch(second.operandNumber()));
     b.secondValue[0] = b.value[0];
     b.secondValue[1] = timerLayout(digits4(run_.Blocks.TimerCurrent[at(n + 1)]), secondBase);
     b.secondValue[2] = timerParameter(second, secondBase, Pair::B);
     b.secondValue[3] = b.value[3];
 }
 
-void BalloonBuilder::counter(BalloonTexts& b, const BlockRecord& r, int n)
+void BalloonBuilder::counter(BalloonTexts& b, const CounterView& r, int n)
 {
     const int mode = b.mode;
     const bool frequency = mode == 8;
-    b.left[1] = (mode == 7 || mode == 8) ? FormatText("I%d", lowNibble(r[1])) : FormatText("%c%c", ch(r[4]), ch(r[5]));
-    b.left[3] = frequency ? Blank2 : FormatText("%c%c", ch(r[6]), ch(r[7]));
+    b.left[1] = (mode == 7 || mode == 8) ? FormatText("I%d", r.highSpeedInput())
+                                         : FormatText("%c%c", ch(r.directionLetter()), ch(r.directionNumber()));
+    b.left[3] = frequency ? Blank2 : FormatText("%c%c", ch(r.resetLetter()), ch(r.resetNumber()));
     b.value[0] = FormatText("%d     ", mode);
 
     if (frequency) {
         const std::uint8_t* state = run_.state(StateRow::C, n);
         b.extra = (state != nullptr && *state == 1) ? "ON " : "OFF";
         // The gate time: two digits, a point, two digits.
-        if (!isRefByte(r[8])) {
-            b.value[1] = twoDecimals(bcdDigits({r[8], r[9]}), ' ');
+        const RecordValue gate = r.gateTime();
+        if (!gate.isRef()) {
+            b.value[1] = twoDecimals(bcdDigits(gate), ' ');
         } else {
-            setPair(Pair::B, r[8]);
-            b.value[1] = running() ? twoDecimals(digits4(refValue(r[8])), ' ') : refName(r[8]);
+            setPair(Pair::B, gate.first());
+            b.value[1] = running() ? twoDecimals(digits4(refValue(gate.first())), ' ') : refName(gate.first());
         }
     } else {
         b.value[1] = FormatText("%06d", run_.Blocks.CounterCurrent[at(n)]).substr(0, 6);
     }
 
     // Six-digit values: the preset (or the first frequency limit), then the second limit.
-    const auto sixDigits = [&](std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, Pair pair) {
-        if (!isRefByte(b1)) return bcdDigits({b1, b2, b3});
-        setPair(pair, b1);
-        return running() ? FormatText("%06d", std::clamp(refValue(b1), 0, 999999)) : refName(b1);
+    const auto sixDigits = [&](const RecordValue& v, Pair pair) {
+        if (!v.isRef()) return bcdDigits(v);
+        setPair(pair, v.first());
+        return running() ? FormatText("%06d", std::clamp(refValue(v.first()), 0, 999999)) : refName(v.first());
     };
-    b.value[2] = sixDigits(r[2], r[3], mode < 8 ? r[8] : r[6], Pair::A);
-    b.value[3] = frequency ? sixDigits(r[4], r[5], r[7], Pair::C) : Blank6;
+    b.value[2] = sixDigits(mode < 8 ? r.preset() : r.onThreshold(), Pair::A);
+    b.value[3] = frequency ? sixDigits(r.offThreshold(), Pair::C) : Blank6;
 }
 
-void BalloonBuilder::clock(BalloonTexts& b, const BlockRecord& r)
+void BalloonBuilder::clock(BalloonTexts& b, const ClockView& r)
 {
     const bool yearly = b.mode == 3;
     b.left[1] = FormatText(" %d", b.mode);
     if (yearly) {
-        b.value[0] = FormatText("%02d-%02d ", bcdByte(r[2]), bcdByte(r[3]));
+        b.value[0] = FormatText("%02d-%02d ", bcdByte(r.first()), bcdByte(r.last()));
     } else {
         // Record weekdays 1..6 are Monday..Saturday; 7 and anything else Sunday.
         const auto day = [&](std::uint8_t v) {
             const int d = (v >= 1 && v <= 6) ? v : 0;
             return std::string(WeekdayName(t_.DeviceLanguage, d).value_or("SU"));
         };
-        b.value[0] = day(r[2]) + "-" + day(r[3]);
+        b.value[0] = day(r.first()) + "-" + day(r.last());
     }
     // The clock: the relay's while linked, otherwise the PC's.
     const SimClock& c = t_.Mode.Linked ? run_.Clock : pcNow_;
     b.value[1] = yearly ? FormatText("%02d%02d%02d", c.Year, c.Month, c.Day)
                         : FormatText("%02d:%d%d", c.Hour, c.MinuteTens, c.MinuteUnits);
     const char* form = yearly ? "%02d.%02d " : "%02d:%02d ";
-    b.value[2] = FormatText(form, bcdByte(r[4]), bcdByte(r[5]));
-    b.value[3] = FormatText(form, bcdByte(r[6]), bcdByte(r[7]));
+    b.value[2] = FormatText(form, bcdByte(r.timeField(0)), bcdByte(r.timeField(1)));
+    b.value[3] = FormatText(form, bcdByte(r.timeField(2)), bcdByte(r.timeField(3)));
 }
 
 std::string BalloonBuilder::comparatorInput(std::uint8_t kindLetter, std::uint8_t numberChar, Pair pair)
@@ -216,21 +220,23 @@ std::string BalloonBuilder::comparatorValue(const std::string& input) const
     return twoDecimals(digits4(sourceValue(input[0], k)), 'V');
 }
 
-void BalloonBuilder::comparator(BalloonTexts& b, const BlockRecord& r)
+void BalloonBuilder::comparator(BalloonTexts& b, const ComparatorView& r)
 {
-    b.left[1] = comparatorInput(r[6], r[4], Pair::A);
-    b.left[2] = comparatorInput(r[7], r[5], Pair::B);
+    b.left[1] = comparatorInput(r.operandLetter(0), r.operandNumber(0), Pair::A);
+    b.left[2] = comparatorInput(r.operandLetter(1), r.operandNumber(1), Pair::B);
     b.value[0] = FormatText("%d     ", b.mode);
     b.value[1] = comparatorValue(b.left[1]);
     b.value[2] = comparatorValue(b.left[2]);
-    if (!isRefByte(r[2])) {
-        b.value[3] = twoDecimals(bcdDigits({r[2], r[3]}), 'V');
+    const RecordValue reference = r.reference();
+    if (!reference.isRef()) {
+        b.value[3] = twoDecimals(bcdDigits(reference), 'V');
         return;
     }
     // An analog reference is read with the inputs: it names no value of its own.
-    const int kind = refValueKind(RefByteLetter(r[2]));
-    refs_[Pair::C] = {kind == InfoValue::AnalogInput ? InfoValue::None : kind, lowNibble(r[2])};
-    b.value[3] = running() ? twoDecimals(digits4(refValue(r[2])), 'V') : refName(r[2], "   V");
+    const std::uint8_t ref = reference.first();
+    const int kind = refValueKind(RefByteLetter(ref));
+    refs_[Pair::C] = {kind == InfoValue::AnalogInput ? InfoValue::None : kind, lowNibble(ref)};
+    b.value[3] = running() ? twoDecimals(digits4(refValue(ref)), 'V') : refName(ref, "   V");
 }
 
 void BalloonBuilder::textDisplay(BalloonTexts& b)
@@ -240,34 +246,35 @@ void BalloonBuilder::textDisplay(BalloonTexts& b)
 
 void BalloonBuilder::pwm(BalloonTexts& b)
 {
-    const auto& p = t_.PwmParams;
-    for (int i = 0; i < 3; ++i) b.left[at(i + 1)] = FormatText("%c%c", ch(p[at(50 + 2 * i)]), ch(p[at(51 + 2 * i)]));
-    const int pattern = lowNibble(p[1]);
+    const PwmView p{t_.PwmParams};
+    for (int i = 1; i <= PwmSelectorCount; ++i)
+        b.left[at(i)] = FormatText("%c%c", ch(p.selectorLetter(i)), ch(p.selectorNumber(i)));
+    const int pattern = lowNibble(p.shownStep());
     b.mode = pattern;
     b.value[0] = FormatText("%d     ", pattern);
     // A value of five BCD digits: the low nibble of the first byte, then two packed bytes.
-    const auto fiveDigits = [&](int first) {
-        return (p[at(first)] & 0x0F) * 10000 + bcdByte(p[at(first + 1)]) * 100 + bcdByte(p[at(first + 2)]);
+    const auto fiveDigits = [](std::uint8_t tenThousands, const RecordValue& digits) {
+        return (tenThousands & 0x0F) * 10000 + digits.lenient();
     };
-    if (pattern >= 1 && pattern <= 8) {
-        b.value[2] = FormatText("%05d ", fiveDigits(6 * pattern - 1));
-        b.value[3] = FormatText("%05d ", fiveDigits(6 * pattern - 4));
+    if (pattern >= 1 && pattern <= PwmStepCount) {
+        b.value[2] = FormatText("%05d ", fiveDigits(p.pulseTenThousands(pattern), p.pulseDigits(pattern)));
+        b.value[3] = FormatText("%05d ", fiveDigits(p.periodTenThousands(pattern), p.periodDigits(pattern)));
     }
     b.extra = FormatText(" %d ", t_.setting(Setting::PwmPattern));
 }
 
-void BalloonBuilder::dataLink(BalloonTexts& b, const BlockRecord& r)
+void BalloonBuilder::dataLink(BalloonTexts& b, const LinkView& r)
 {
-    const int count = highNibble(r[1]);
-    const int mode = lowNibble(r[1]);
+    const int count = r.count();
+    const int mode = r.direction();
     b.mode = mode;
     b.left[1] = FormatText(" %d", count);
     b.value[0] = FormatText("%d     ", mode);
-    const int first = hexDigitValue(r[3]).value_or(0);
-    b.value[1] = FormatText("%c0%c-0%X", ch(r[2]), ch(r[3]), std::max(first + count - 1, 0));
+    const int first = hexDigitValue(r.firstNumber()).value_or(0);
+    b.value[1] = FormatText("%c0%c-0%X", ch(r.letter()), ch(r.firstNumber()), std::max(first + count - 1, 0));
     int start = 0;
     if (mode == 2) {
-        start = bcdByte(r[4]);
+        start = bcdByte(r.firstWord());
         b.value[2] = " \u2191  \u2191 ";
     } else {
         start = LinkSendFirstWord(t_);
@@ -288,28 +295,35 @@ BalloonTexts BalloonBuilder::build(std::uint8_t code, char letter, int n)
     switch (letter) {
     case 'T': {
         b.kind = InfoKind::Timer;
-        b.mode = highNibble(record(BlockKind::T)[1]);
-        timer(b, record(BlockKind::T), n, code == CoilPulse && n < 15);
+        const TimerView r{record(BlockKind::T)};
+        b.mode = r.mode();
+        timer(b, r, n, code == CoilPulse && n < 15);
         break;
     }
-    case 'C':
+    case 'C': {
         b.kind = InfoKind::Counter;
-        b.mode = highNibble(record(BlockKind::C)[1]);
-        counter(b, record(BlockKind::C), n);
+        const CounterView r{record(BlockKind::C)};
+        b.mode = r.mode();
+        counter(b, r, n);
         break;
-    case 'R':
+    }
+    case 'R': {
         b.kind = InfoKind::Clock;
-        b.mode = highNibble(record(BlockKind::R)[1]);
-        clock(b, record(BlockKind::R));
+        const ClockView r{record(BlockKind::R)};
+        b.mode = r.mode();
+        clock(b, r);
         break;
-    case 'G':
+    }
+    case 'G': {
         b.kind = InfoKind::Comparator;
-        b.mode = highNibble(record(BlockKind::G)[1]);
-        comparator(b, record(BlockKind::G));
+        const ComparatorView r{record(BlockKind::G)};
+        b.mode = r.mode();
+        comparator(b, r);
         break;
+    }
     case 'H':
         b.kind = InfoKind::Text;
-        b.mode = highNibble(record(BlockKind::H)[1]);
+        b.mode = TextDisplayView{record(BlockKind::H)}.mode();
         textDisplay(b);
         break;
     case 'P':
@@ -318,7 +332,7 @@ BalloonTexts BalloonBuilder::build(std::uint8_t code, char letter, int n)
         break;
     case 'L':
         b.kind = InfoKind::DataLink;
-        dataLink(b, record(BlockKind::L));
+        dataLink(b, LinkView{record(BlockKind::L)});
         break;
     default: break;
     }

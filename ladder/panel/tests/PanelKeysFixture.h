@@ -2,11 +2,11 @@
 // A fresh program and panel for driving the panel keys: recording panel routines and
 // editor codes, the screen buffers filled with recognisable texts, and helpers that
 // read LCD rows and write program lines as text.
-#include "ladder/editor/EditorPartsInert.h"
 #include "ladder/panel/PanelKeys.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/Junctions.h"
 #include "platform/Messages.h"
+#include "tests/support/InertEditorParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,3 @@
 #pragma once
-// A dialog reaching up into the view.
-#include "diagram/view/View.h"
+// A dialog reaching sideways into the simulation, a folder of its own layer.
+#include "diagram/sim/Simulation.h"

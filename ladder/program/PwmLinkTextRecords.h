@@ -1,6 +1,7 @@
 #pragma once
 // The PWM record, the data-link records and the mode of the text-display records.
-#include "ladder/params/OperandField.h"
+#include "ladder/program/BlockRecords.h"
+#include "ladder/program/OperandRef.h"
 #include "ladder/program/Operands.h"
 #include "ladder/program/ProgramTables.h"
 
@@ -9,14 +10,10 @@
 
 namespace selvan {
 
-using PwmRecord = std::array<std::uint8_t, PwmParamsBytes>;
-
 // ---- PWM ---------------------------------------------------------------------------
 // Byte 1 = the step last shown (1..8); step k at bytes 2 + 6(k - 1): the period and
 // then the pulse width in ms, each as a plain ten-thousands digit 0..3 and four BCD
 // digits; bytes 50/51, 52/53, 54/55 = selectors 1, 2, 3 (letter, number character).
-constexpr int PwmStepCount = 8;
-constexpr int PwmSelectorCount = 3;
 constexpr int PwmMaxTime = 32767;
 struct PwmStep {
     int Period = 1;          // 1..32767

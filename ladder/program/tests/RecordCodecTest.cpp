@@ -1,8 +1,8 @@
 // The byte layouts of the block parameter records, both ways, and what a damaged
 // record reads as.
-#include "ladder/params/ComparatorClockRecords.h"
-#include "ladder/params/PwmLinkTextRecords.h"
-#include "ladder/params/TimerCounterRecords.h"
+#include "ladder/program/ComparatorClockRecords.h"
+#include "ladder/program/PwmLinkTextRecords.h"
+#include "ladder/program/TimerCounterRecords.h"
 #include "ladder/params/ValueText.h"
 
 #include <gtest/gtest.h>

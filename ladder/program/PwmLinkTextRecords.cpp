@@ -1,6 +1,6 @@
-#include "ladder/params/PwmLinkTextRecords.h"
+#include "ladder/program/PwmLinkTextRecords.h"
 
-#include "ladder/params/ParamCodes.h"
+#include "ladder/program/ParamCodes.h"
 #include "ladder/program/Operands.h"
 
 #include <algorithm>
@@ -8,64 +8,69 @@
 namespace selvan {
 
 namespace {
-constexpr std::size_t stepOffset(int step) { return static_cast<std::size_t>(2 + 6 * (step - 1)); }
-constexpr std::size_t selectorOffset(int selector) { return static_cast<std::size_t>(50 + 2 * (selector - 1)); }
 int clampStep(int step) { return std::clamp(step, 1, PwmStepCount); }
 int clampSelector(int selector) { return std::clamp(selector, 1, PwmSelectorCount); }
 
-int decodeTime(const PwmRecord& p, std::size_t at, int lo, bool& repaired)
+int decodeTime(std::uint8_t tenThousandsByte, const RecordValue& digits, int lo, bool& repaired)
 {
-    int tenThousands = p[at];
+    int tenThousands = tenThousandsByte;
     if (tenThousands > 9) {
         tenThousands = 9;
         repaired = true;
     }
-    const int v = tenThousands * 10000 + FromBcd(p[at + 1], repaired) * 100 + FromBcd(p[at + 2], repaired);
+    const int v = tenThousands * 10000 + FromBcd(digits[0], repaired) * 100 + FromBcd(digits[1], repaired);
     if (v < lo || v > PwmMaxTime) repaired = true;
     return std::clamp(v, lo, PwmMaxTime);
 }
 
-void encodeTime(PwmRecord& p, std::size_t at, int v)
+struct TimeBytes {
+    std::uint8_t tenThousands, hi, lo;
+};
+TimeBytes encodeTime(int v)
 {
     v = std::clamp(v, 0, 99999);
-    p[at] = static_cast<std::uint8_t>(v / 10000);
-    p[at + 1] = ToBcd(v / 100 % 100);
-    p[at + 2] = ToBcd(v % 100);
+    return {static_cast<std::uint8_t>(v / 10000), ToBcd(v / 100 % 100), ToBcd(v % 100)};
 }
 } // namespace
 
 int DecodePwmShownStep(const PwmRecord& p, bool& repaired)
 {
-    if (p[1] >= 1 && p[1] <= PwmStepCount) return p[1];
+    const std::uint8_t shown = PwmView{p}.shownStep();
+    if (shown >= 1 && shown <= PwmStepCount) return shown;
     repaired = true;
     return 1;
 }
 
 PwmStep DecodePwmStep(const PwmRecord& p, int step, bool& repaired)
 {
-    const std::size_t at = stepOffset(clampStep(step));
-    return {decodeTime(p, at, 1, repaired), decodeTime(p, at + 3, 0, repaired)};
+    const PwmView v{p};
+    const int k = clampStep(step);
+    return {decodeTime(v.periodTenThousands(k), v.periodDigits(k), 1, repaired),
+            decodeTime(v.pulseTenThousands(k), v.pulseDigits(k), 0, repaired)};
 }
 
 void EncodePwmStep(PwmRecord& p, int step, const PwmStep& s)
 {
-    const std::size_t at = stepOffset(clampStep(step));
-    encodeTime(p, at, s.Period);
-    encodeTime(p, at + 3, s.PulseWidth);
+    const MutablePwmView v{p};
+    const int k = clampStep(step);
+    const TimeBytes period = encodeTime(s.Period);
+    const TimeBytes pulse = encodeTime(s.PulseWidth);
+    v.setPeriod(k, period.tenThousands, period.hi, period.lo);
+    v.setPulse(k, pulse.tenThousands, pulse.hi, pulse.lo);
 }
 
 OperandRef DecodePwmSelector(const PwmRecord& p, int selector, bool& repaired)
 {
-    const std::size_t at = selectorOffset(clampSelector(selector));
-    return DecodeOperand(p[at], p[at + 1], false, repaired);
+    const PwmView v{p};
+    const int k = clampSelector(selector);
+    return DecodeOperand(v.selectorLetter(k), v.selectorNumber(k), false, repaired);
 }
 
 void EncodePwmSelector(PwmRecord& p, int selector, const OperandRef& o)
 {
-    const std::size_t at = selectorOffset(clampSelector(selector));
     const OperandRef sound = SoundOperand(o.Letter, o.Number);
-    p[at] = static_cast<std::uint8_t>(sound.Letter);
-    p[at + 1] = static_cast<std::uint8_t>(sound.Number);
+    MutablePwmView{p}.setSelector(clampSelector(selector), static_cast<std::uint8_t>(sound.Letter),
+                                  static_cast<std::uint8_t>(sound.Number));
 }
 
 int LinkPointMax(char letter)
@@ -79,19 +84,20 @@ int LinkPointMax(char letter)
 
 LinkParams DecodeLinkRecord(const BlockRecord& r, bool& repaired)
 {
+    const LinkView v{r};
     LinkParams p;
-    p.Count = InRangeOr(r[1] >> 4, 1, 8, 1, repaired);
-    const int mode = r[1] & 0x0F;
+    p.Count = InRangeOr(v.count(), 1, 8, 1, repaired);
+    const int mode = v.direction();
     if (mode != 1 && mode != 2) repaired = true;
     p.Mode = mode == 1 ? 1 : 2;
-    if (r[2] != 0 && LinkPointLetters.find(static_cast<char>(r[2])) != std::string_view::npos) {
-        p.Letter = static_cast<char>(r[2]);
+    if (v.letter() != 0 && LinkPointLetters.find(static_cast<char>(v.letter())) != std::string_view::npos) {
+        p.Letter = static_cast<char>(v.letter());
     } else {
         p.Letter = 'I';
         repaired = true;
     }
     const int max = LinkPointMax(p.Letter);
-    const auto first = hexDigitValue(r[3]);
+    const auto first = hexDigitValue(v.firstNumber());
     if (first && *first >= 1 && *first <= max) {
         p.FirstPoint = *first;
     } else {
@@ -102,7 +108,7 @@ LinkParams DecodeLinkRecord(const BlockRecord& r, bool& repaired)
         p.Count = std::min(8, max - p.FirstPoint + 1);
         repaired = true;
     }
-    const int word = FromBcd(r[4], repaired);
+    const int word = FromBcd(v.firstWord(), repaired);
     const int group = (word + 7) / 8 - 1;
     if (group < 0 || group > 7) repaired = true;
     p.WordGroup = std::clamp(group, 0, 7);
@@ -111,10 +117,11 @@ LinkParams DecodeLinkRecord(const BlockRecord& r, bool& repaired)
 
 void EncodeLinkRecord(const LinkParams& p, BlockRecord& r)
 {
-    r[1] = static_cast<std::uint8_t>(std::clamp(p.Count, 1, 8) << 4 | (p.Mode == 2 ? 2 : 1));
-    r[2] = static_cast<std::uint8_t>(p.Letter);
-    r[3] = static_cast<std::uint8_t>(numberCharacter(std::clamp(p.FirstPoint, 1, 15)));
-    r[4] = ToBcd(8 * std::clamp(p.WordGroup, 0, 7) + 1);
+    const MutableLinkView v{r};
+    v.setMode(std::clamp(p.Count, 1, 8), p.Mode == 2 ? 2 : 1);
+    v.setPoints(static_cast<std::uint8_t>(p.Letter),
+                static_cast<std::uint8_t>(numberCharacter(std::clamp(p.FirstPoint, 1, 15))));
+    v.setFirstWord(ToBcd(8 * std::clamp(p.WordGroup, 0, 7) + 1));
 }
 
 int StationWordGroup(const std::array<char, 2>& stationId)
@@ -125,7 +132,7 @@ int StationWordGroup(const std::array<char, 2>& stationId)
 
 int DecodeTextDisplayMode(const BlockRecord& r, bool& repaired)
 {
-    const int mode = r[1] >> 4;
+    const int mode = TextDisplayView{r}.mode();
     if (mode == 1 || mode == 2) return mode;
     repaired = true;
     return 2;
@@ -133,7 +140,7 @@ int DecodeTextDisplayMode(const BlockRecord& r, bool& repaired)
 
 void EncodeTextDisplayMode(int mode, BlockRecord& r)
 {
-    r[1] = static_cast<std::uint8_t>((mode == 1 ? 1 : 2) << 4 | (r[1] & 0x0F));
+    MutableTextDisplayView{r}.setModeKeepingSub(mode == 1 ? 1 : 2);
 }
 
 } // namespace selvan

@@ -1,6 +1,6 @@
 #pragma once
 // The parameter records of analog comparators and clock switches.
-#include "ladder/params/ParamCodes.h"
+#include "ladder/program/ParamCodes.h"
 #include "ladder/program/ProgramTables.h"
 
 #include <array>

@@ -1,24 +1,10 @@
-#include "ladder/params/ParamCodes.h"
+#include "ladder/program/ParamCodes.h"
 
 #include "ladder/program/Operands.h"
 
 #include <algorithm>
 
 namespace selvan {
-
-std::uint8_t ToBcd(int value)
-{
-    value = std::clamp(value, 0, 99);
-    return static_cast<std::uint8_t>((value / 10) << 4 | (value % 10));
-}
-
-int FromBcd(std::uint8_t b, bool& repaired)
-{
-    int high = b >> 4;
-    int low = b & 0x0F;
-    if (high > 9 || low > 9) repaired = true;
-    return std::min(high, 9) * 10 + std::min(low, 9);
-}
 
 int InRangeOr(int v, int lo, int hi, int fallback, bool& repaired)
 {
@@ -64,16 +50,25 @@ int ReferenceIndexOfByte(std::uint8_t b, bool& repaired)
     return 0;
 }
 
-ParamValue DecodeBcdValue(std::initializer_list<std::uint8_t> bytes, bool& repaired)
+ParamValue DecodeBcdValue(std::span<const std::uint8_t> bytes, bool& repaired)
 {
     ParamValue v;
-    if (bytes.size() == 0) return v;
-    if (IsReferenceByte(*bytes.begin())) {
-        v.Ref = ReferenceIndexOfByte(*bytes.begin(), repaired);
+    if (bytes.empty()) return v;
+    if (IsReferenceByte(bytes.front())) {
+        v.Ref = ReferenceIndexOfByte(bytes.front(), repaired);
         return v;
     }
     for (const std::uint8_t b : bytes) v.Count = v.Count * 100 + FromBcd(b, repaired);
     return v;
+}
+
+void EncodeBcdValue(const ParamValue& value, const RecordValueRef& bytes)
+{
+    std::array<std::uint8_t, 3> out{};
+    std::array<std::uint8_t*, 3> at{&out[0], &out[1], &out[2]};
+    if (bytes.size() == 2) EncodeBcdValue(value, {at[0], at[1]});
+    else EncodeBcdValue(value, {at[0], at[1], at[2]});
+    bytes.assign(std::span<const std::uint8_t>(out.data(), bytes.size()));
 }
 
 void EncodeBcdValue(const ParamValue& value, std::initializer_list<std::uint8_t*> bytes)

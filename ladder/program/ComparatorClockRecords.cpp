@@ -1,4 +1,4 @@
-#include "ladder/params/ComparatorClockRecords.h"
+#include "ladder/program/ComparatorClockRecords.h"
 
 #include <algorithm>
 
@@ -14,33 +14,34 @@ int clampTo(int v, int lo, int hi, bool& repaired)
 
 ComparatorParams DecodeComparatorRecord(const BlockRecord& r, bool& repaired)
 {
+    const ComparatorView v{r};
     ComparatorParams p;
-    p.Mode = InRangeOr(r[1] >> 4, 1, 5, 1, repaired);
-    p.Reference = DecodeBcdValue({r[2], r[3]}, repaired);
-    p.Ax = CompareOperandIndexOf(r[4], r[6], 1, repaired);
-    p.Ay = CompareOperandIndexOf(r[5], r[7], 2, repaired);
+    p.Mode = InRangeOr(v.mode(), 1, 5, 1, repaired);
+    p.Reference = DecodeBcdValue(v.reference(), repaired);
+    p.Ax = CompareOperandIndexOf(v.operandNumber(0), v.operandLetter(0), 1, repaired);
+    p.Ay = CompareOperandIndexOf(v.operandNumber(1), v.operandLetter(1), 2, repaired);
     return p;
 }
 
 void EncodeComparatorRecord(const ComparatorParams& p, BlockRecord& r)
 {
-    r[1] = static_cast<std::uint8_t>(p.Mode << 4);
-    EncodeBcdValue(p.Reference, {&r[2], &r[3]});
+    const MutableComparatorView v{r};
+    v.setMode(p.Mode, 0);
+    EncodeBcdValue(p.Reference, v.referenceRef());
     const auto ax = CompareOperandBytesOf(p.Ax);
     const auto ay = CompareOperandBytesOf(p.Ay);
-    r[4] = static_cast<std::uint8_t>(ax.Number);
-    r[5] = static_cast<std::uint8_t>(ay.Number);
-    r[6] = static_cast<std::uint8_t>(ax.Letter);
-    r[7] = static_cast<std::uint8_t>(ay.Letter);
+    v.setOperand(0, static_cast<std::uint8_t>(ax.Letter), static_cast<std::uint8_t>(ax.Number));
+    v.setOperand(1, static_cast<std::uint8_t>(ay.Letter), static_cast<std::uint8_t>(ay.Number));
 }
 
 ClockParams DecodeClockRecord(const BlockRecord& r, bool& repaired)
 {
+    const ClockView v{r};
     ClockParams p;
-    p.Mode = InRangeOr(r[1] >> 4, 1, 3, 1, repaired);
-    p.First = FromBcd(r[2], repaired);
-    p.Last = FromBcd(r[3], repaired);
-    for (std::size_t i = 0; i < 4; ++i) p.Fields[i] = FromBcd(r[4 + i], repaired);
+    p.Mode = InRangeOr(v.mode(), 1, 3, 1, repaired);
+    p.First = FromBcd(v.first(), repaired);
+    p.Last = FromBcd(v.last(), repaired);
+    for (std::size_t i = 0; i < 4; ++i) p.Fields[i] = FromBcd(v.timeField(static_cast<int>(i)), repaired);
     if (p.Mode == 3) {
         for (const std::size_t at : {std::size_t{0}, std::size_t{2}}) {
             const int year = at == 0 ? p.First : p.Last;
@@ -61,10 +62,11 @@ ClockParams DecodeClockRecord(const BlockRecord& r, bool& repaired)
 
 void EncodeClockRecord(const ClockParams& p, BlockRecord& r)
 {
-    r[1] = static_cast<std::uint8_t>(p.Mode << 4);
-    r[2] = ToBcd(p.First);
-    r[3] = ToBcd(p.Last);
-    for (std::size_t i = 0; i < 4; ++i) r[4 + i] = ToBcd(p.Fields[i]);
+    const MutableClockView v{r};
+    v.setMode(p.Mode, 0);
+    v.setField(0, ToBcd(p.First));
+    v.setField(1, ToBcd(p.Last));
+    for (std::size_t i = 0; i < 4; ++i) v.setField(2 + static_cast<int>(i), ToBcd(p.Fields[i]));
 }
 
 int LastDayOfMonth(int month, int year)

@@ -6,6 +6,8 @@
 // Decoding never trusts a stored byte: a value outside its range is brought into range
 // and reported through a `repaired` flag, so that a damaged record can be shown and
 // written back sound.
+#include "ladder/program/BlockRecords.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -14,11 +16,7 @@
 
 namespace selvan {
 
-// ---- packed BCD ----------------------------------------------------------------------
-// Two decimal digits, high nibble first; values outside 0..99 are cut into it.
-std::uint8_t ToBcd(int value);
-// The value 0..99 of a BCD byte; a nibble above 9 reads as 9 and sets `repaired`.
-int FromBcd(std::uint8_t b, bool& repaired);
+// Packed BCD (ToBcd, FromBcd) is in BlockRecords.h with the record layouts.
 
 // `v` when it lies in lo..hi; else `fallback`, and `repaired` is set.
 int InRangeOr(int v, int lo, int hi, int fallback, bool& repaired);
@@ -44,7 +42,12 @@ struct ParamValue {
 
 // A value held in 2 (4 digits) or 3 (6 digits) BCD bytes, most significant first, whose
 // first byte may be a RefByte in its place (the other bytes then 0).
-ParamValue DecodeBcdValue(std::initializer_list<std::uint8_t> bytes, bool& repaired);
+ParamValue DecodeBcdValue(std::span<const std::uint8_t> bytes, bool& repaired);
+inline ParamValue DecodeBcdValue(std::initializer_list<std::uint8_t> bytes, bool& repaired)
+{
+    return DecodeBcdValue(std::span<const std::uint8_t>(bytes.begin(), bytes.size()), repaired);
+}
+void EncodeBcdValue(const ParamValue& value, const RecordValueRef& bytes);
 void EncodeBcdValue(const ParamValue& value, std::initializer_list<std::uint8_t*> bytes);
 
 // ---- operand lists -------------------------------------------------------------------

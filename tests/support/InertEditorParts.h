@@ -1,9 +1,9 @@
 #pragma once
-// The editor hub's collaborators for the parts of the editor window that this build
-// does not have yet: each does nothing (and the commands that would need it stay
-// disabled in the client). The real parts replace them one by one.
+// Collaborators of Selvan's editor that do nothing, for the tests, benchmarks and fuzz
+// targets that drive one part of the program without the windows around it: element
+// dialogs that are always cancelled, and panel routines that draw nothing.
 #include "ladder/editor/EditorServices.h"
-#include "ladder/editor/HubInterfaces.h"
+#include "ladder/sim/SimInterfaces.h"
 
 #include <optional>
 
@@ -15,16 +15,6 @@ public:
     std::optional<ContactChoice> ContactEdit(int, int, bool) override { return std::nullopt; }
     std::optional<CoilChoice> CoilOutEdit(int, int, int, bool) override { return std::nullopt; }
     bool CommentDialog(CommentDialogModel&) override { return false; }
-};
-
-class InertFindReplace : public FindReplace {
-public:
-    void OpenFindDialog() override {}
-    void OpenReplaceDialog() override {}
-    void FindNext() override {}
-    void ReplaceOperand() override {}
-    void CloseFind() override {}
-    void CloseReplace() override {}
 };
 
 class InertPanelRoutines : public PanelRoutines {

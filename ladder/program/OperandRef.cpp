@@ -1,6 +1,6 @@
-#include "ladder/params/OperandField.h"
+#include "ladder/program/OperandRef.h"
 
-#include "ladder/params/ParamCodes.h"
+#include "ladder/program/ParamCodes.h"
 
 namespace selvan {
 

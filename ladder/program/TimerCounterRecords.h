@@ -1,8 +1,8 @@
 #pragma once
 // The parameter records of timers and counters: what the dialog edits, and how it is
 // laid out in bytes 1..9 of a BlockRecord.
-#include "ladder/params/OperandField.h"
-#include "ladder/params/ParamCodes.h"
+#include "ladder/program/OperandRef.h"
+#include "ladder/program/ParamCodes.h"
 #include "ladder/program/ProgramTables.h"
 
 namespace selvan {
