@@ -533,8 +533,9 @@ TEST_F(Monitored, ForcingABitReachesTheRelay)
 
 TEST_F(Monitored, TheRelayClockReachesAClockSwitchWhileConnected)
 {
-    // On Mondays to Fridays from 08:00 to 09:00; the PC says Sunday noon.
-    auto& r = f.Add<CRTC>(22, "B01", 0);
+    // A weekly window from Monday 08:00 to Friday 09:00 (the weekly and date windows
+    // read the relay's clock while connected); the PC says Sunday noon.
+    auto& r = f.Add<CRTC>(22, "B01", 1);
     r.m_nDayFrom = 1;
     r.m_nDayTo = 5;
     r.m_nOnHour = 8;
