@@ -128,15 +128,26 @@ TEST_F(ScreenDialogFixture, OkWritesTheScreensBackWithAnUndoStep)
 
 TEST_F(ScreenDialogFixture, TitleBarCloseAsksOnlyAfterAChange)
 {
-    // Toggles alone: no question, nothing written.
+    // Nothing changed: no question.
+    EXPECT_FALSE(RunEditor(nullptr, [](ScreenEditorDialog& dlg) {
+        dlg.close();
+        EXPECT_FALSE(dlg.isVisible());
+    }));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // "shown" and "fixed first row" are changes too: the close asks, and No closes
+    // without writing.
+    messages.answers = {platform::MessageAnswer::No};
     EXPECT_FALSE(RunEditor(nullptr, [](ScreenEditorDialog& dlg) {
         dlg.shownBox()->click();
         dlg.fixedRowBox()->click();
         dlg.close();
         EXPECT_FALSE(dlg.isVisible());
     }));
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 62240);
     EXPECT_EQ(Hmi("H01").m_bHidden, 0);
+    messages.shown.clear();
 
     // A change: Cancel keeps the window, No closes without writing.
     messages.answers = {platform::MessageAnswer::Cancel, platform::MessageAnswer::No};
