@@ -60,30 +60,6 @@ void fail(const char* what, const std::string& detail = {})
     std::abort();
 }
 
-// The positions a diagram of eight pages can hold, with room to spare. Positions far
-// outside overflow the painting and print geometry; the reader is being taught to
-// refuse them (a separate change), so until it does they are passed over here rather
-// than reported again on every run.
-bool Placeable(const Diagram& d)
-{
-    constexpr int Limit = 1 << 20;
-    const auto in = [](int v) { return v > -Limit && v < Limit; };
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (!in(b->m_x) || !in(b->m_y)) return false;
-    }
-    for (const CPin& p : d.m_linkList.Pins())
-        if (!in(p.m_x) || !in(p.m_y)) return false;
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
-        const CTextLabel* c = d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
-        if (!in(c->m_x) || !in(c->m_y)) return false;
-    }
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i)
-        for (const LogicalPoint& p : d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_route)
-            if (!in(p.x) || !in(p.y)) return false;
-    return true;
-}
-
 void draw(Diagram& d, float zoom)
 {
     const ViewPort vp{320, 240, 0, 0, zoom, d.m_nPages};
@@ -193,21 +169,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (edit.CanDelete()) {
         edit.Delete();
         if (!doc.OnEditUndo()) fail("an edit cannot be undone");
-        // Undoing a delete of everything does not give the sample diagram with every
-        // block type back byte for byte: found by this target and not yet mended (the
-        // input is the seed of that diagram). Until it is, the difference is passed over.
-        (void)opened;
+        if (WriteVfx(doc.m_diagram, doc.m_nModelIndex) != opened) fail("the undone diagram differs from the one opened");
         if (!doc.OnEditRedo()) fail("an undone edit cannot be redone");
         if (!doc.OnEditUndo()) fail("a redone edit cannot be undone");
+        if (WriteVfx(doc.m_diagram, doc.m_nModelIndex) != opened) fail("the diagram undone twice differs from the one opened");
         doc.RebuildNamePoolUsage();
     }
 
     Diagram& d = doc.m_diagram;
-    if (Placeable(d)) {
-        draw(d, 1.0f);
-        draw(d, 2.44140625f);
-        print(d, doc.Model());
-    }
+    draw(d, 1.0f);
+    draw(d, 2.44140625f);
+    print(d, doc.Model());
     for (int n = 1; n <= 15; ++n) (void)RenderTextDisplay(d, n, ScreenRunState{});
     simulate(d, size > 0 ? data[size / 2] : 0);
     return 0;

@@ -9,6 +9,7 @@
 #include "diagram/link/ProgramDownload.h"
 #include "diagram/link/tests/LinkFixture.h"
 #include "diagram/link/tests/TransferSamples.h"
+#include "diagram/model/VfxFile.h"
 #include "platform/Messages.h"
 
 #include <cstdlib>
@@ -21,12 +22,6 @@ struct LoadedRelay {
     relaytest::RelayState state;
     std::vector<std::uint8_t> diagramFile;   // the sample as a ".vfx" file
     dorvik::ModelTables tables;
-    // The sample as the open diagram holds it (its split pair keeps it from being read
-    // from a file today).
-    dorvik::DiagramSnapshot snapshot;
-    dorvik::DeviceSettings settings;
-    int modelIndex = 0;
-    int station = 0;
 };
 
 inline const LoadedRelay& loadedRelay()
@@ -46,24 +41,22 @@ inline const LoadedRelay& loadedRelay()
         out.state = link.relay.state;
         out.diagramFile = WriteVfx(doc->m_diagram, doc->m_nModelIndex);
         out.tables = doc->Tables();
-        out.snapshot = doc->m_diagram.TakeSnapshot();
-        out.settings = doc->m_diagram.m_settings;
-        out.modelIndex = doc->m_nModelIndex;
-        out.station = doc->m_diagram.m_nIdNumber;
         return out;
     }();
     return loaded;
 }
 
-// Opens the sample in `doc` as the open diagram.
+// Opens the sample's file in `doc` as the open diagram: read by the file reader and
+// taken over as the document takes a file it has read.
 inline void OpenSample(dorvik::CMirelPCDoc& doc)
 {
     const LoadedRelay& loaded = loadedRelay();
+    dorvik::VfxContent content;
+    if (!dorvik::ReadVfx(loaded.diagramFile, loaded.tables.models, content)) std::abort();
     doc.SetModelTables(loaded.tables);
-    if (!doc.SetModel(loaded.modelIndex)) std::abort();
-    doc.m_diagram.Restore(loaded.snapshot);
-    doc.m_diagram.m_settings = loaded.settings;
-    doc.m_diagram.m_nIdNumber = loaded.station;
+    doc.m_strHeader = std::move(content.header);
+    doc.m_diagram = std::move(content.diagram);
+    if (!doc.SetModel(content.modelIndex)) std::abort(); // with a fresh name pool
     doc.RebuildNamePoolUsage();
     doc.ResetUndoHistory();
 }

@@ -49,9 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<UploadedProgram> read = UploadProgram(rig.session, model, progress);
     if (!read) {
         if (WriteVfx(doc.m_diagram, doc.m_nModelIndex) != loaded.diagramFile) fail("a failed read changed the open diagram");
-        // A refusal with a code outside '1'..'9' ends a read without a word: known, and
-        // being mended in the link's refusal texts; passed over here until then.
-        if (rig.messages.shown.empty() && !rig.script.refusedOutsideDigits) fail("a failed read said nothing");
+        if (rig.messages.shown.empty()) fail("a failed read said nothing");
         return 0;
     }
     InstallUploadedProgram(doc, doc.m_nModelIndex, std::move(*read), rig.messages);

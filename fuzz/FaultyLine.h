@@ -30,8 +30,6 @@ public:
     bool done() const { return pos_ >= in_.size(); }
     std::uint8_t next() { return done() ? 0 : in_[pos_++]; }
     std::size_t position() const { return pos_; }
-    // A refusal with a code outside '1'..'9' was delivered.
-    bool refusedOutsideDigits = false;
 
     // What the relay's reply `reply` to `frame` becomes; nothing for a lost reply.
     std::vector<ScriptedSerialLine::Delivery> spoil(const Bytes& frame, const Bytes& reply)
@@ -49,7 +47,6 @@ public:
         }
         case Step::Refuse: {
             const char code = static_cast<char>(next());
-            if (code < '1' || code > '9') refusedOutsideDigits = true;
             return {D{Millis{5}, relaylink::DeviceReply::buildRefusal(*relaylink::IdNumber::fromInt(stationOf(frame)),
                                                                      code)}};
         }

@@ -10,14 +10,31 @@
 
 namespace dorvik {
 
+namespace {
+
+// Clones of the blocks that keep the page each block was read with or last drawn on. A
+// clone starts without a page (as a pasted block does), but the page is stored in the
+// file: a restored diagram must write what the diagram wrote when it was recorded.
+CItemList CloneKeepingPages(const CItemList& blocks)
+{
+    CItemList copy = blocks.CloneAll();
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        copy.At(at)->m_nPage = blocks.At(at)->m_nPage;
+    }
+    return copy;
+}
+
+} // namespace
+
 DiagramSnapshot Diagram::TakeSnapshot() const
 {
-    return {m_commentList, m_wireList, m_blockList.CloneAll(), m_linkList, m_nPages, m_glyphs};
+    return {m_commentList, m_wireList, CloneKeepingPages(m_blockList), m_linkList, m_nPages, m_glyphs};
 }
 
 void Diagram::Restore(const DiagramSnapshot& snapshot)
 {
-    m_blockList = snapshot.blocks.CloneAll();
+    m_blockList = CloneKeepingPages(snapshot.blocks);
     m_commentList = snapshot.comments;
     m_wireList = snapshot.wires;
     m_linkList = snapshot.links;

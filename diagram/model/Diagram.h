@@ -67,7 +67,8 @@ public:
 
     DiagramSnapshot TakeSnapshot() const;
     // Replaces the lists, the page count and the user glyphs by copies of the snapshot's
-    // (blocks cloned), so that one snapshot can be restored any number of times.
+    // (blocks cloned, each keeping its page), so that one snapshot can be restored any
+    // number of times.
     void Restore(const DiagramSnapshot& snapshot);
 
     // Marks in `pool` every operand name and resource number the blocks use and

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,8 +99,6 @@ TEST_F(UndoTest, UndoRestoresEveryPartAndFreesTheResources)
     d.m_commentList.Append(note);
     d.m_glyphs[3][0] = 0x5A;
     doc.PushUndo();
-    // A block's page is that of its last draw; a restored block is drawn anew.
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nPage = 0;
     const std::vector<std::uint8_t> after = WriteVfx(d, samples::FullModel);
 
     ASSERT_TRUE(doc.OnEditUndo());
@@ -119,6 +119,43 @@ TEST_F(UndoTest, UndoRestoresEveryPartAndFreesTheResources)
     ASSERT_TRUE(doc.OnEditUndo());
     ASSERT_TRUE(doc.OnEditRedo());
     EXPECT_EQ(d.m_blockList.At(0)->m_strLabel, "I01");
+}
+
+// A file opened, emptied and brought back: every undo and redo in between returns the
+// diagram that writes the file's bytes, including the page each block was stored with
+// (which no draw has refreshed yet).
+TEST(UndoOfAnOpenedFile, GivesBackTheFileToTheByte)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "dorvik-undo-opened-file";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::vector<std::uint8_t> stored = WriteVfx(samples::FullDiagram(), samples::FullModel);
+    std::ofstream(dir / "full.vfx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+    CMirelPCDoc doc;
+    ASSERT_TRUE(doc.ReadFile(dir / "full.vfx", {samples::ShippedModelDir(), "Hurvel.dll"}));
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(WriteVfx(doc.m_diagram, doc.m_nModelIndex), stored);
+
+    // Everything removed as one edit (the page count and glyphs stay, as a delete leaves them).
+    Diagram& d = doc.m_diagram;
+    d.m_blockList = CItemList{};
+    d.m_wireList = CWireList{};
+    d.m_linkList = CPinList{};
+    d.m_commentList = CTextLabelList{};
+    doc.PushUndo();
+    const std::vector<std::uint8_t> emptied = WriteVfx(d, doc.m_nModelIndex);
+
+    const struct {
+        bool undo;
+        const std::vector<std::uint8_t>& bytes;
+    } steps[] = {{true, stored}, {false, emptied}, {true, stored}, {false, emptied}, {true, stored}};
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(++n);
+        ASSERT_TRUE(s.undo ? doc.OnEditUndo() : doc.OnEditRedo());
+        EXPECT_EQ(WriteVfx(d, doc.m_nModelIndex), s.bytes);
+    }
 }
 
 TEST_F(UndoTest, ModelChangeAndReadingStartTheHistoryAgain)
