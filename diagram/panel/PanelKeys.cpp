@@ -9,7 +9,7 @@
 
 namespace dorvik {
 
-PanelMachine::PanelMachine(Diagram& diagram, PanelHost& host) : d_(diagram), host_(host) {}
+PanelMachine::PanelMachine(Diagram& diagram, PanelHost& host) : PanelScreenBase(*this, diagram, host, state_) {}
 
 void PanelMachine::Press(PanelKey key)
 {
@@ -244,7 +244,7 @@ void PanelMachine::HomeKey(PanelKey key)
         if (s_.m_bTextDisplayMode) {
             if (s_.m_bFieldEdit) {
                 s_.m_bFieldEdit = 0;
-                BuildTextDisplayScreen(s_.m_nTextDisplay);
+                m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
                 RefreshGlyph();
             } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
@@ -295,7 +295,7 @@ void PanelMachine::HomeKey(PanelKey key)
         break;
     case PanelKey::Ok:
         if (s_.m_bFieldEdit) {
-            ApplyTextDisplayEdit();
+            m_.textEdit().ApplyTextDisplayEdit();
             host_.MarkModified();
         } else if (s_.m_bPanelPwEntry && s_.m_nPanelPwState == PwEditing) {
             if (EnteredPassword() == Password()) {
@@ -320,10 +320,10 @@ void PanelMachine::HomeKey(PanelKey key)
         }
         if (!s_.m_bPanelPwEntry) {
             if (s_.m_bTextDisplayMode && !s_.m_bFieldSelect && s_.m_nActiveDisplays == 0) {
-                if (up) ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
-                else ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
+                if (up) m_.textDisplays().ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
+                else m_.textDisplays().ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
             } else if (s_.m_bFieldEdit) {
-                StepTextValueField(up);
+                m_.textEdit().StepTextValueField(up);
             } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
                 const int line = Cursor() / 12;
@@ -349,7 +349,7 @@ void PanelMachine::HomeKey(PanelKey key)
             PasswordDigitMove(key == PanelKey::Left);
             RefreshGlyph();
         }
-        if (s_.m_bFieldSelect) MoveTextValueCursor(key == PanelKey::Right);
+        if (s_.m_bFieldSelect) m_.textEdit().MoveTextValueCursor(key == PanelKey::Right);
         break;
     case PanelKey::Del: break;
     }
@@ -695,7 +695,7 @@ void PanelMachine::OnLongPressTick()
 {
     host_.KillTimer(PanelTimer::LongPress);
     s_.m_bTextDisplayMode = 1;
-    ShowTextDisplay(1, true);
+    m_.textDisplays().ShowTextDisplay(1, true);
     s_.m_nPanelPwState = PwBrowsing;
     host_.SetTimer(PanelTimer::OnlinePoll, 400);
 }
@@ -796,8 +796,8 @@ void PanelMachine::OnSimulationToggled(bool started, bool panelShown)
 void PanelMachine::OnScan()
 {
     if (s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
-    PickTextDisplay();
-    if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) BuildTextDisplayScreen(s_.m_nTextDisplay);
+    m_.textDisplays().PickTextDisplay();
+    if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
     else ShowHomeScreen();
 }
 

@@ -7,6 +7,9 @@
 #include "diagram/panel/PanelGeometry.h"
 #include "diagram/panel/PanelHost.h"
 #include "diagram/panel/PanelState.h"
+#include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelTextDisplays.h"
+#include "diagram/panel/TextDisplayEditor.h"
 
 #include <array>
 #include <map>
@@ -37,14 +40,19 @@ std::string ConvertTimePreset(double preset, int storedBase, int shownBase);
 // else the number of the last two characters; 0 when they are no number.
 int TextDisplayNumber(std::string_view label);
 
-class PanelMachine {
+class PanelMachine : public PanelScreenBase {
 public:
     PanelMachine(Diagram& diagram, PanelHost& host);
 
-    const PanelState& state() const { return s_; }
-    PanelState& state() { return s_; }
+    const PanelState& state() const { return state_; }
+    PanelState& state() { return state_; }
 
-    // ---- keys ----
+    // The screen families, each over the shared state.
+    PanelTextDisplays& textDisplays() { return textDisplays_; }
+    const PanelTextDisplays& textDisplays() const { return textDisplays_; }
+    TextDisplayEditor& textEdit() { return textEdit_; }
+    const TextDisplayEditor& textEdit() const { return textEdit_; }
+
     void Press(PanelKey key);
     void OnPanelKeyDel() {}
     void OnPanelKeySel();
@@ -56,21 +64,22 @@ public:
     void OnPanelKeyRight();
     // A key click while the password notice shows only dismisses it; true when it did.
     bool DismissNotice();
-
-    // ---- mouse on the panel view (canvas points) ----
     void MousePress(const PanelGeometry& g, int x, int y);
     void MouseRelease(const PanelGeometry& g, int x, int y);
     void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton);
     void RightButton();
     // The analog button j (0 digit select, 1 down, 2 up) of channel k (0..3).
     void AnalogButton(int k, int j);
-
-    // ---- timers and scan ----
-    void OnBlinkTick();            // timer 10
-    void OnPasswordNoticeTick();   // timer 8
-    void OnLongPressTick();        // timer 7
-    void OnScan();                 // after each simulation scan: pick and build the display
-    void EnterPanel();             // the home screen of a freshly shown panel
+    // timer 10
+    void OnBlinkTick();
+    // timer 8
+    void OnPasswordNoticeTick();
+    // timer 7
+    void OnLongPressTick();
+    // after each simulation scan: pick and build the display
+    void OnScan();
+    // the home screen of a freshly shown panel
+    void EnterPanel();
     // The simulation was started or stopped; `panelShown` while the panel view shows.
     void OnSimulationToggled(bool started, bool panelShown);
     // Monitoring of a running relay started or ended.
@@ -79,8 +88,6 @@ public:
     // the main menu's first line.
     void OnProgramRead();
     void LeavePanel();
-
-    // ---- screens ----
     void OpenMainMenu();
     void BackToMainMenu(int line);
     void ShowMainMenu();
@@ -92,20 +99,15 @@ public:
     void ShowClearScreen();
     void ShowYesNoScreen();
     void StartParameterPages();
-    void WriteWeekdayLetters(int weekday, int cellA, int cellB);
     void StepClockField(bool up);
-
-    // ---- value editing on a text display ----
-    void RememberBitFieldState();
-    void BeginFieldEdit();
-    void CycleFieldSource();
-    void ApplyTextDisplayEdit();
-    void MoveTextValueCursor(bool right);
-    void StepTextValueField(bool up);
+    void RememberBitFieldState() { textEdit().RememberBitFieldState(); }
+    void BeginFieldEdit() { textEdit().BeginFieldEdit(); }
+    void CycleFieldSource() { textEdit().CycleFieldSource(); }
+    void ApplyTextDisplayEdit() { textEdit().ApplyTextDisplayEdit(); }
+    void MoveTextValueCursor(bool right) { textEdit().MoveTextValueCursor(right); }
+    void StepTextValueField(bool up) { textEdit().StepTextValueField(up); }
     // The SEL key on a shown text display: field walk, edit, source cycle.
-    void TextDisplaySel();
-
-    // ---- program browser ----
+    void TextDisplaySel() { textEdit().TextDisplaySel(); }
     void StartPanelProgramEdit();
     // The block of a label: the diagram's, else a fresh unlisted one of the type.
     const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label);
@@ -115,8 +117,6 @@ public:
     const CItemBase* PanelBrowserBlock() const;
     // The parameter page of a block of the diagram, opened from its browser page.
     void OpenParamPageFromBlock(const CItemBase& block);
-
-    // ---- settings screens ----
     void OpenSystemSettings();
     void ShowSystemSettingScreen();
     void ApplySystemSettingToDevice();
@@ -125,8 +125,6 @@ public:
     void ApplyAnalogGainOffsetToDevice();
     // The analog channels were set elsewhere: a shown gain/offset screen shows them.
     void OnAnalogChannelsChanged();
-
-    // ---- parameter pages of timers, counters, clock switches and comparators ----
     void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
     // The page of a text display, PWM, shift or data-link block; a value of 0 or more
     // (text display, PWM) or above 0 (shift, data link) replaces the field's shown value.
@@ -139,16 +137,13 @@ public:
     // SEL while a timer, counter or comparator field is edited: the field walks between
     // a constant and the reference letters A, T and C.
     void CycleRefLetter();
-
-    // ---- text displays ----
-    void BuildTextDisplayScreen(int n);
-    void PickTextDisplay();
-    void ShowTextDisplay(int n, bool up);
+    void BuildTextDisplayScreen(int n) { textDisplays().BuildTextDisplayScreen(n); }
+    void PickTextDisplay() { textDisplays().PickTextDisplay(); }
+    void ShowTextDisplay(int n, bool up) { textDisplays().ShowTextDisplay(n, up); }
     // The four glyphs of analog input `channel` (gain and offset applied), or the state
     // of the block `name` in out[0]; out is left alone when nothing matches.
-    void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const;
-    void FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const;
-
+    void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const { textDisplays().ReadFieldValue(name, channel, out); }
+    void FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const { textDisplays().FormatLcdNumber(type, mode, liveValue, out, value); }
     // The first buffer line that the LCD shows.
     int FirstShownLine() const;
     // The 48 cells the LCD shows now, with the cursor and the blinking colons applied as
@@ -157,23 +152,8 @@ public:
     std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const;
 
 private:
-    // helpers
-    bool Live() const { return host_.IsSimulating() || host_.IsMonitoring(); }
-    bool Running() const { return host_.IsDeviceRun(); }
-    int Language() const;
-    int Password() const { return d_.m_settings.m_nPassword; }
-    void RefreshGlyph() { s_.m_nGlyphUnderCursor = s_.m_lcd[static_cast<std::size_t>(Cursor())]; }
-    void RestoreCursorCell() { s_.m_lcd[static_cast<std::size_t>(Cursor())] = s_.m_nGlyphUnderCursor; }
-    int Cursor() const;
-    void Blank(int from, int to);
-    void Put(int cell, int glyph);
-    void PutText(int cell, std::string_view text);
-    void PutTwoDigits(int cell, int value);
-    // A menu word of the panel's language from `cell` in at most `cells` cells and never
-    // past the end of its line: Latin letters a cell each, Chinese characters as whole
-    // pairs 1216 n. Returns the cells written.
-    int PutWord(int cell, std::string_view word, int cells);
-    int PutWordIn(bool chinese, int cell, std::string_view word, int cells);
+    friend class PanelTextDisplays;
+    friend class TextDisplayEditor;
     // The item texts of the main menu from column 1 of a line (the clear and password
     // texts from the given column, 0 where they title a screen) and the question words.
     void WriteProgramItemText();
@@ -201,7 +181,6 @@ private:
     void ClockFieldMove(bool left);
     void StartClockEdit();
     int EnteredPassword() const;
-
     void MainMenuOk();
     void ResetMenuForRunState();
     void RedrawAfterStop();
@@ -217,13 +196,8 @@ private:
     void MoveInParamField(bool left);
     std::string ValueSourceText(const CItemBase& block, int pin) const;
     void UnlinkInput(const CItemBase& block, int pin);
-    bool ReferenceExists(int type, int number) const;
-    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number);
-    void WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked);
-    const CHMI* ShownDisplay() const;
     void ItemScreenKey(PanelKey key);
     void HomeKey(PanelKey key);
-
     void ApplyPassword();
     void ApplyRunStop();
     void ApplyClearProgram();
@@ -233,21 +207,10 @@ private:
     void ApplyYesNo();
     void ApplyClockToDevice();
 
-    // text displays
-    const CItemBase* FindBlock(std::string_view label) const;
-    bool HasBlock(std::string_view label, int type) const;
-    void RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row);
-    void RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row);
-    void RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed);
-    void PutDigits(int cell, std::span<const int> digits);
-    void PutOnOff(int cell, bool on, int width);
-    float AnalogVolts(int channel) const;
-    PanelClock ClockForRows() const;
-
     std::map<std::string, std::unique_ptr<CItemBase>> unlisted_;
-    Diagram& d_;
-    PanelHost& host_;
-    PanelState s_;
+    PanelState state_;
+    PanelTextDisplays textDisplays_{*this, d_, host_, state_};
+    TextDisplayEditor textEdit_{*this, d_, host_, state_};
 };
 
 } // namespace dorvik

@@ -18,7 +18,7 @@ void PanelMachine::MousePress(const PanelGeometry& g, int x, int y)
     }
     if (key != static_cast<int>(PanelKey::Sel) || s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
     if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) {
-        TextDisplaySel();
+        m_.textEdit().TextDisplaySel();
         return;
     }
     if (host_.IsMonitoring()) {

@@ -452,7 +452,7 @@ void PanelMachine::CommitParamEdit()
         const int type = RefLetterBlockType(before);
         const int n = DigitFromLcdGlyph(s_.m_lcd[static_cast<std::size_t>(cell)]);
         const bool analogOutOfRange = type == 3 && (n < 1 || n > std::max(host_.ModelItemCount('A'), 1));
-        if (analogOutOfRange || !ReferenceExists(type, n)) {
+        if (analogOutOfRange || !m_.textEdit().ReferenceExists(type, n)) {
             Put(line * 12 + 6, LcdGlyphFromChar('x'));
             return;
         }
@@ -467,7 +467,7 @@ void PanelMachine::CommitParamEdit()
         } else if (dynamic_cast<const CComparator*>(block)) {
             pin = line + 1;
         }
-        if (pin != 0) LinkPresetToReference(*block, pin, type, n);
+        if (pin != 0) m_.textEdit().LinkPresetToReference(*block, pin, type, n);
         s_.m_nPanelPwState = PwBrowsing;
         s_.m_bPanelEdited = 1;
         host_.MarkModified();

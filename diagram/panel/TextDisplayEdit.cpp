@@ -29,12 +29,12 @@ std::string DisplayLabelOf(int n)
 
 } // namespace
 
-const CHMI* PanelMachine::ShownDisplay() const
+const CHMI* TextDisplayEditor::ShownDisplay() const
 {
     return dynamic_cast<const CHMI*>(FindBlock(DisplayLabelOf(s_.m_nTextDisplay)));
 }
 
-bool PanelMachine::ReferenceExists(int type, int number) const
+bool TextDisplayEditor::ReferenceExists(int type, int number) const
 {
     if (type == 3) return true;
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
@@ -46,9 +46,9 @@ bool PanelMachine::ReferenceExists(int type, int number) const
     return false;
 }
 
-void PanelMachine::LinkPresetToReference(const CItemBase& block, int pin, int type, int number)
+void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, int type, int number)
 {
-    UnlinkInput(block, pin);
+    m_.UnlinkInput(block, pin);
     const CItemBase* source = nullptr;
     std::string outputPin = "1";
     if (type == 3) {
@@ -102,7 +102,7 @@ void PanelMachine::LinkPresetToReference(const CItemBase& block, int pin, int ty
     }
 }
 
-void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked)
+void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked)
 {
     // A field's characters: a number right-aligned with '0' in front; nothing when the
     // number does not fit, so that a value the relay cannot hold is never sent cut.
@@ -113,7 +113,7 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
         return std::string(width - text.size(), '0') + text;
     };
     const auto sourceField = [&](const CItemBase& b, int p, std::size_t width, const char* unlinked) -> std::string {
-        std::string text = ValueSourceText(b, p);
+        std::string text = m_.ValueSourceText(b, p);
         std::string code = text == " " ? std::string(unlinked) : std::string(1, text[0]) + "0" + text.substr(1, 1);
         code.resize(width, ' ');
         return code;
@@ -142,13 +142,13 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
         if (c->m_nMode == 7) {
             const auto time = field(static_cast<long long>(c->m_fFixedTime * 100 + 0.1), 5);
             const auto upper = field(c->m_nUpper, 6), lower = field(c->m_nLower, 6);
-            const std::string s3 = ValueSourceText(*c, 3), s4 = ValueSourceText(*c, 4), s5 = ValueSourceText(*c, 5);
+            const std::string s3 = m_.ValueSourceText(*c, 3), s4 = m_.ValueSourceText(*c, 4), s5 = m_.ValueSourceText(*c, 5);
             if ((s3 == " " && !time) || (s4 == " " && !upper) || (s5 == " " && !lower)) return;
             data = (s3 == " " ? *time : sourceField(*c, 3, 5, ""));
             data += (s4 == " " ? *upper : sourceField(*c, 4, 6, ""));
             data += (s5 == " " ? *lower : sourceField(*c, 5, 6, ""));
         } else {
-            if (ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
+            if (m_.ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
             else {
                 const auto v = field(c->m_nPreset, 6);
                 if (!v) return;
@@ -177,7 +177,7 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
         data = sourceField(*g, 2, 3, "A01");
         data += g->m_nMode <= 2 ? sourceField(*g, 3, 3, "A02") : std::string("A02");
         const int refPin = g->m_nMode <= 2 ? 4 : 3;
-        if (ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
+        if (m_.ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
         else {
             const auto v = field(static_cast<long long>(g->m_fReference * 100 + 0.1), 4);
             if (!v) return;
@@ -193,7 +193,7 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
     host_.Exchange("PW", frame + data);
 }
 
-void PanelMachine::RememberBitFieldState()
+void TextDisplayEditor::RememberBitFieldState()
 {
     const CHMI* h = ShownDisplay();
     if (!h) return;
@@ -215,7 +215,7 @@ void PanelMachine::RememberBitFieldState()
     if (const CItemBase* b = FindBlock(label)) s_.m_nEditBitState = b->m_nValue != 0;
 }
 
-void PanelMachine::BeginFieldEdit()
+void TextDisplayEditor::BeginFieldEdit()
 {
     RestoreCursorCell();
     const CHMI* h = ShownDisplay();
@@ -232,7 +232,7 @@ void PanelMachine::BeginFieldEdit()
     }
 }
 
-void PanelMachine::CycleFieldSource()
+void TextDisplayEditor::CycleFieldSource()
 {
     const CHMI* h = ShownDisplay();
     const int row = Cursor() / 12;
@@ -289,7 +289,7 @@ void PanelMachine::CycleFieldSource()
     RefreshGlyph();
 }
 
-void PanelMachine::ApplyTextDisplayEdit()
+void TextDisplayEditor::ApplyTextDisplayEdit()
 {
     const CHMI* h = ShownDisplay();
     const int row = Cursor() / 12;
@@ -300,7 +300,7 @@ void PanelMachine::ApplyTextDisplayEdit()
     const auto finish = [&] {
         s_.m_bFieldEdit = 0;
         host_.RefreshWorkingParameters();
-        BuildTextDisplayScreen(s_.m_nTextDisplay);
+        m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
         RefreshGlyph();
     };
     const auto setMarker = [&](const std::string& label) {
@@ -347,7 +347,7 @@ void PanelMachine::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*t, pin, sourceType, sourceNumber);
             } else {
-                UnlinkInput(*t, pin);
+                m_.UnlinkInput(*t, pin);
                 const int timeBase = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
                 float v;
                 if (timeBase == 0) v = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
@@ -361,7 +361,7 @@ void PanelMachine::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*c, pin, sourceType, sourceNumber);
             } else {
-                UnlinkInput(*c, pin);
+                m_.UnlinkInput(*c, pin);
                 int six = 0;
                 for (int col = 4; col <= 9; ++col) six = six * 10 + digit(col);
                 if (c->m_nMode == 7 && s == 1) c->m_fFixedTime = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
@@ -375,7 +375,7 @@ void PanelMachine::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*g, pin, sourceType, sourceNumber);
             } else {
-                UnlinkInput(*g, pin);
+                m_.UnlinkInput(*g, pin);
                 g->m_fReference = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
             }
         } else if (auto* r = dynamic_cast<CRTC*>(b); r && kind == 'R' && r->m_nRtcNo == n) {
@@ -416,7 +416,7 @@ void PanelMachine::ApplyTextDisplayEdit()
     finish();
 }
 
-void PanelMachine::MoveTextValueCursor(bool right)
+void TextDisplayEditor::MoveTextValueCursor(bool right)
 {
     RestoreCursorCell();
     const CHMI* h = ShownDisplay();
@@ -447,7 +447,7 @@ void PanelMachine::MoveTextValueCursor(bool right)
     if (!s_.m_bFieldEdit) Put(s_.m_nLcdCursor, Glyph::FullBlock);
 }
 
-void PanelMachine::StepTextValueField(bool up)
+void TextDisplayEditor::StepTextValueField(bool up)
 {
     RestoreCursorCell();
     const CHMI* h = ShownDisplay();
@@ -520,7 +520,7 @@ void PanelMachine::StepTextValueField(bool up)
     RefreshGlyph();
 }
 
-void PanelMachine::TextDisplaySel()
+void TextDisplayEditor::TextDisplaySel()
 {
     if (!s_.m_bFieldSelect && !s_.m_bFieldEdit) {
         if (s_.m_nActiveDisplays > 0) RememberBitFieldState();

@@ -60,22 +60,8 @@ int TextDisplayNumber(std::string_view label)
     return (a - '0') * 10 + (last - '0');
 }
 
-const CItemBase* PanelMachine::FindBlock(std::string_view label) const
-{
-    const int i = d_.m_blockList.FindLabel(label);
-    return i < 0 ? nullptr : d_.m_blockList.At(i);
-}
 
-bool PanelMachine::HasBlock(std::string_view label, int type) const
-{
-    for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-        const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_strLabel == label && b->m_nType == type) return true;
-    }
-    return false;
-}
-
-void PanelMachine::FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const
+void PanelTextDisplays::FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const
 {
     const auto four = [&](long long n) { Digits(n, out.first(4)); };
     if (type == 20) {
@@ -93,13 +79,13 @@ void PanelMachine::FormatLcdNumber(int type, int mode, int liveValue, std::span<
     if (liveValue == 1 && !Live()) std::fill(out.begin(), out.end(), Glyph::Hash);
 }
 
-float PanelMachine::AnalogVolts(int channel) const
+float PanelTextDisplays::AnalogVolts(int channel) const
 {
     if (channel < 1 || channel > static_cast<int>(d_.m_fAnalog.size())) return 0.0f;
     return d_.m_fAnalog[static_cast<std::size_t>(channel - 1)];
 }
 
-void PanelMachine::ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const
+void PanelTextDisplays::ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const
 {
     if (name == "A") {
         std::fill(out.begin(), out.end(), DigitGlyph(0));
@@ -153,12 +139,12 @@ void PanelMachine::ReadFieldValue(std::string_view name, int channel, std::span<
     if (const CItemBase* b = FindBlock(name)) out[0] = b->m_nValue != 0 ? 1 : 0;
 }
 
-void PanelMachine::PutDigits(int cell, std::span<const int> digits)
+void PanelTextDisplays::PutDigits(int cell, std::span<const int> digits)
 {
     for (int g : digits) Put(cell++, g);
 }
 
-void PanelMachine::PutOnOff(int cell, bool on, int width)
+void PanelTextDisplays::PutOnOff(int cell, bool on, int width)
 {
     Put(cell, LcdGlyphFromChar('O'));
     if (on) {
@@ -170,14 +156,14 @@ void PanelMachine::PutOnOff(int cell, bool on, int width)
     }
 }
 
-PanelClock PanelMachine::ClockForRows() const
+PanelClock PanelTextDisplays::ClockForRows() const
 {
     if (host_.IsSimulating()) return host_.LocalTime();
     if (host_.IsMonitoring()) return host_.DeviceClock();
     return PanelClock{0, 0, 0, 0, 0, 0};
 }
 
-void PanelMachine::BuildTextDisplayScreen(int n)
+void PanelTextDisplays::BuildTextDisplayScreen(int n)
 {
     s_.m_lcdFieldStops.fill(0);
     if (!s_.m_bFieldEdit) {
@@ -210,7 +196,7 @@ void PanelMachine::BuildTextDisplayScreen(int n)
     RefreshGlyph();
 }
 
-void PanelMachine::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row)
+void PanelTextDisplays::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row)
 {
     const int base = row * 12;
     int c = 0;
@@ -250,7 +236,7 @@ void PanelMachine::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int 
     }
 }
 
-void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed)
+void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed)
 {
     const bool running = Running();
     const int n = HexDigitValue(numberChar);
@@ -367,7 +353,7 @@ void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int r
     }
 }
 
-void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row)
+void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row)
 {
     const int base = row * 12;
     const bool current = cells[static_cast<std::size_t>(base)] == CurrentRow;
@@ -605,7 +591,7 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     }
 }
 
-void PanelMachine::PickTextDisplay()
+void PanelTextDisplays::PickTextDisplay()
 {
     s_.m_nActiveDisplays = 0;
     int largest = 0;
@@ -622,7 +608,7 @@ void PanelMachine::PickTextDisplay()
     }
 }
 
-void PanelMachine::ShowTextDisplay(int n, bool up)
+void PanelTextDisplays::ShowTextDisplay(int n, bool up)
 {
     for (int tries = 0; tries < 16; ++tries) {
         if (up && n > 15) n = 1;
