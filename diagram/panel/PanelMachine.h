@@ -8,6 +8,14 @@
 #include "diagram/panel/PanelHost.h"
 #include "diagram/panel/PanelState.h"
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelIoBlockPages.h"
+#include "diagram/panel/PanelKeys.h"
+#include "diagram/panel/PanelLcdRefresh.h"
+#include "diagram/panel/PanelMenuScreens.h"
+#include "diagram/panel/PanelMouse.h"
+#include "diagram/panel/PanelParamPages.h"
+#include "diagram/panel/PanelProgramBrowser.h"
+#include "diagram/panel/PanelSettingsScreens.h"
 #include "diagram/panel/PanelTextDisplays.h"
 #include "diagram/panel/TextDisplayEditor.h"
 
@@ -52,32 +60,48 @@ public:
     const PanelTextDisplays& textDisplays() const { return textDisplays_; }
     TextDisplayEditor& textEdit() { return textEdit_; }
     const TextDisplayEditor& textEdit() const { return textEdit_; }
+    PanelParamPages& params() { return params_; }
+    const PanelParamPages& params() const { return params_; }
+    PanelIoBlockPages& ioPages() { return ioPages_; }
+    const PanelIoBlockPages& ioPages() const { return ioPages_; }
+    PanelProgramBrowser& browser() { return browser_; }
+    const PanelProgramBrowser& browser() const { return browser_; }
+    PanelSettingsScreens& settings() { return settings_; }
+    const PanelSettingsScreens& settings() const { return settings_; }
+    PanelMenuScreens& menu() { return menu_; }
+    const PanelMenuScreens& menu() const { return menu_; }
+    PanelKeys& keys() { return keys_; }
+    const PanelKeys& keys() const { return keys_; }
+    PanelLcdRefresh& lcd() { return lcd_; }
+    const PanelLcdRefresh& lcd() const { return lcd_; }
+    PanelMouse& mouse() { return mouse_; }
+    const PanelMouse& mouse() const { return mouse_; }
 
-    void Press(PanelKey key);
-    void OnPanelKeyDel() {}
-    void OnPanelKeySel();
-    void OnPanelKeyEsc();
-    void OnPanelKeyOk();
-    void OnPanelKeyUp();
-    void OnPanelKeyDown();
-    void OnPanelKeyLeft();
-    void OnPanelKeyRight();
+    void Press(PanelKey key) { keys().Press(key); }
+    void OnPanelKeyDel() { keys().OnPanelKeyDel(); }
+    void OnPanelKeySel() { keys().OnPanelKeySel(); }
+    void OnPanelKeyEsc() { keys().OnPanelKeyEsc(); }
+    void OnPanelKeyOk() { keys().OnPanelKeyOk(); }
+    void OnPanelKeyUp() { keys().OnPanelKeyUp(); }
+    void OnPanelKeyDown() { keys().OnPanelKeyDown(); }
+    void OnPanelKeyLeft() { keys().OnPanelKeyLeft(); }
+    void OnPanelKeyRight() { keys().OnPanelKeyRight(); }
     // A key click while the password notice shows only dismisses it; true when it did.
-    bool DismissNotice();
-    void MousePress(const PanelGeometry& g, int x, int y);
-    void MouseRelease(const PanelGeometry& g, int x, int y);
-    void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton);
-    void RightButton();
+    bool DismissNotice() { return keys().DismissNotice(); }
+    void MousePress(const PanelGeometry& g, int x, int y) { mouse().MousePress(g, x, y); }
+    void MouseRelease(const PanelGeometry& g, int x, int y) { mouse().MouseRelease(g, x, y); }
+    void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton) { mouse().MouseMove(g, x, y, leftButton); }
+    void RightButton() { mouse().RightButton(); }
     // The analog button j (0 digit select, 1 down, 2 up) of channel k (0..3).
-    void AnalogButton(int k, int j);
+    void AnalogButton(int k, int j) { mouse().AnalogButton(k, j); }
     // timer 10
-    void OnBlinkTick();
+    void OnBlinkTick() { lcd().OnBlinkTick(); }
     // timer 8
     void OnPasswordNoticeTick();
     // timer 7
     void OnLongPressTick();
     // after each simulation scan: pick and build the display
-    void OnScan();
+    void OnScan() { lcd().OnScan(); }
     // the home screen of a freshly shown panel
     void EnterPanel();
     // The simulation was started or stopped; `panelShown` while the panel view shows.
@@ -88,18 +112,18 @@ public:
     // the main menu's first line.
     void OnProgramRead();
     void LeavePanel();
-    void OpenMainMenu();
-    void BackToMainMenu(int line);
-    void ShowMainMenu();
-    void ShowHomeScreen();
-    void ShowClockScreen();
-    void ShowPasswordScreen();
-    void ShowLanguageScreen();
-    void ShowRunStopScreen();
-    void ShowClearScreen();
-    void ShowYesNoScreen();
-    void StartParameterPages();
-    void StepClockField(bool up);
+    void OpenMainMenu() { menu().OpenMainMenu(); }
+    void BackToMainMenu(int line) { menu().BackToMainMenu(line); }
+    void ShowMainMenu() { menu().ShowMainMenu(); }
+    void ShowHomeScreen() { menu().ShowHomeScreen(); }
+    void ShowClockScreen() { menu().ShowClockScreen(); }
+    void ShowPasswordScreen() { menu().ShowPasswordScreen(); }
+    void ShowLanguageScreen() { menu().ShowLanguageScreen(); }
+    void ShowRunStopScreen() { menu().ShowRunStopScreen(); }
+    void ShowClearScreen() { menu().ShowClearScreen(); }
+    void ShowYesNoScreen() { menu().ShowYesNoScreen(); }
+    void StartParameterPages() { menu().StartParameterPages(); }
+    void StepClockField(bool up) { menu().StepClockField(up); }
     void RememberBitFieldState() { textEdit().RememberBitFieldState(); }
     void BeginFieldEdit() { textEdit().BeginFieldEdit(); }
     void CycleFieldSource() { textEdit().CycleFieldSource(); }
@@ -108,35 +132,35 @@ public:
     void StepTextValueField(bool up) { textEdit().StepTextValueField(up); }
     // The SEL key on a shown text display: field walk, edit, source cycle.
     void TextDisplaySel() { textEdit().TextDisplaySel(); }
-    void StartPanelProgramEdit();
+    void StartPanelProgramEdit() { browser().StartPanelProgramEdit(); }
     // The block of a label: the diagram's, else a fresh unlisted one of the type.
-    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label);
-    void ShowBlockEditPage(const CItemBase& block);
-    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const;
-    int GetTypeOfLabel(const std::string& label) const;
-    const CItemBase* PanelBrowserBlock() const;
+    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label) { return browser().FindOrCreatePanelBlock(type, label); }
+    void ShowBlockEditPage(const CItemBase& block) { browser().ShowBlockEditPage(block); }
+    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const { return browser().GetInputSourceLabel(block, lineOffset); }
+    int GetTypeOfLabel(const std::string& label) const { return browser().GetTypeOfLabel(label); }
+    const CItemBase* PanelBrowserBlock() const { return browser().PanelBrowserBlock(); }
     // The parameter page of a block of the diagram, opened from its browser page.
-    void OpenParamPageFromBlock(const CItemBase& block);
-    void OpenSystemSettings();
-    void ShowSystemSettingScreen();
-    void ApplySystemSettingToDevice();
-    void OpenAnalogSettings();
-    void ShowAnalogGainOffsetScreen();
-    void ApplyAnalogGainOffsetToDevice();
+    void OpenParamPageFromBlock(const CItemBase& block) { browser().OpenParamPageFromBlock(block); }
+    void OpenSystemSettings() { settings().OpenSystemSettings(); }
+    void ShowSystemSettingScreen() { settings().ShowSystemSettingScreen(); }
+    void ApplySystemSettingToDevice() { settings().ApplySystemSettingToDevice(); }
+    void OpenAnalogSettings() { settings().OpenAnalogSettings(); }
+    void ShowAnalogGainOffsetScreen() { settings().ShowAnalogGainOffsetScreen(); }
+    void ApplyAnalogGainOffsetToDevice() { settings().ApplyAnalogGainOffsetToDevice(); }
     // The analog channels were set elsewhere: a shown gain/offset screen shows them.
-    void OnAnalogChannelsChanged();
-    void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
+    void OnAnalogChannelsChanged() { settings().OnAnalogChannelsChanged(); }
+    void ShowBlockParamPage(int blockIndex, int fieldCell, int value) { params().ShowBlockParamPage(blockIndex, fieldCell, value); }
     // The page of a text display, PWM, shift or data-link block; a value of 0 or more
     // (text display, PWM) or above 0 (shift, data link) replaces the field's shown value.
-    void ShowIoBlockPage(int blockIndex, int fieldCell, int value);
-    int ReadCellValue(int blockIndex, int cell) const;
+    void ShowIoBlockPage(int blockIndex, int fieldCell, int value) { ioPages().ShowIoBlockPage(blockIndex, fieldCell, value); }
+    int ReadCellValue(int blockIndex, int cell) const { return params().ReadCellValue(blockIndex, cell); }
     // The cursor stops of the shown page, in order (cell 0 first when opened from the
     // main menu).
-    std::vector<int> ParamFieldStops() const;
-    void CommitParamEdit();
+    std::vector<int> ParamFieldStops() const { return params().ParamFieldStops(); }
+    void CommitParamEdit() { params().CommitParamEdit(); }
     // SEL while a timer, counter or comparator field is edited: the field walks between
     // a constant and the reference letters A, T and C.
-    void CycleRefLetter();
+    void CycleRefLetter() { params().CycleRefLetter(); }
     void BuildTextDisplayScreen(int n) { textDisplays().BuildTextDisplayScreen(n); }
     void PickTextDisplay() { textDisplays().PickTextDisplay(); }
     void ShowTextDisplay(int n, bool up) { textDisplays().ShowTextDisplay(n, up); }
@@ -145,72 +169,27 @@ public:
     void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const { textDisplays().ReadFieldValue(name, channel, out); }
     void FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const { textDisplays().FormatLcdNumber(type, mode, liveValue, out, value); }
     // The first buffer line that the LCD shows.
-    int FirstShownLine() const;
+    int FirstShownLine() const { return lcd().FirstShownLine(); }
     // The 48 cells the LCD shows now, with the cursor and the blinking colons applied as
     // the painter draws them; `underline` tells whether the cursor cell gets the
     // underline instead of a glyph change.
-    std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const;
+    std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const { return lcd().ShownCells(underline); }
 
 private:
-    friend class PanelTextDisplays;
-    friend class TextDisplayEditor;
-    // The item texts of the main menu from column 1 of a line (the clear and password
-    // texts from the given column, 0 where they title a screen) and the question words.
-    void WriteProgramItemText();
-    void WriteParamItemText(int line);
-    void WriteClearItemText(int line, int column);
-    void WriteWriteItemText(int line);
-    void WriteReadItemText(int line);
-    void WriteSetItemText(int line);
-    void WriteClockItemText(int line);
-    void WriteAnalogItemText(int line);
-    void WritePasswordItemText(int line, int column);
-    void WriteLanguageItemText(int line);
-    void WriteInitialItemText(int line);
-    void WriteYesWord(int line);
-    void WriteNoWord(int line);
-    void WriteLadderChoiceText(int line);
-    void WriteBlockChoiceText(int line);
-    void MenuUp(int* topLine);
-    void MenuDown(int lastLine, int* topLine);
-    void QuestionMove(bool up);
-    void OpenPasswordEntry();
-    void ShowPasswordNotice(int lastBlankCell);
-    void PasswordDigitStep(bool up);
-    void PasswordDigitMove(bool left);
-    void ClockFieldMove(bool left);
-    void StartClockEdit();
-    int EnteredPassword() const;
-    void MainMenuOk();
     void ResetMenuForRunState();
     void RedrawAfterStop();
-    void ParamPageKey(PanelKey key);
-    void SettingsKey(PanelKey key);
-    void ProgramKey(PanelKey key);
-    bool StepIoField(bool up);
-    bool CommitIoField();
-    void AnalogKey(PanelKey key);
-    void LoadSettingsEdit();
-    void LoadAnalogEdit();
-    void StepParamField(bool up);
-    void MoveInParamField(bool left);
-    std::string ValueSourceText(const CItemBase& block, int pin) const;
-    void UnlinkInput(const CItemBase& block, int pin);
-    void ItemScreenKey(PanelKey key);
-    void HomeKey(PanelKey key);
-    void ApplyPassword();
-    void ApplyRunStop();
-    void ApplyClearProgram();
-    void PanelWriteToDevice();
-    void PanelReadFromDevice();
-    void ApplyLanguage();
-    void ApplyYesNo();
-    void ApplyClockToDevice();
 
-    std::map<std::string, std::unique_ptr<CItemBase>> unlisted_;
     PanelState state_;
     PanelTextDisplays textDisplays_{*this, d_, host_, state_};
     TextDisplayEditor textEdit_{*this, d_, host_, state_};
+    PanelParamPages params_{*this, d_, host_, state_};
+    PanelIoBlockPages ioPages_{*this, d_, host_, state_};
+    PanelProgramBrowser browser_{*this, d_, host_, state_};
+    PanelSettingsScreens settings_{*this, d_, host_, state_};
+    PanelMenuScreens menu_{*this, d_, host_, state_};
+    PanelKeys keys_{*this, d_, host_, state_};
+    PanelLcdRefresh lcd_{*this, d_, host_, state_};
+    PanelMouse mouse_{*this, d_, host_, state_};
 };
 
 } // namespace dorvik

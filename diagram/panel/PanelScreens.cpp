@@ -47,31 +47,31 @@ int LimitDayOfMonth(int y, int m, int d)
 
 // ---- menu words ----
 
-void PanelMachine::WriteProgramItemText() { PutWord(1, WordsFor(Language()).program, 11); }
-void PanelMachine::WriteParamItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).param, 11); }
-void PanelMachine::WriteClearItemText(int line, int column)
+void PanelMenuScreens::WriteProgramItemText() { PutWord(1, WordsFor(Language()).program, 11); }
+void PanelMenuScreens::WriteParamItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).param, 11); }
+void PanelMenuScreens::WriteClearItemText(int line, int column)
 {
     PutWord(line * 12 + column, WordsFor(Language()).clear, 12 - column);
 }
-void PanelMachine::WriteWriteItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).write, 11); }
-void PanelMachine::WriteReadItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).read, 11); }
-void PanelMachine::WriteSetItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).set, 11); }
-void PanelMachine::WriteClockItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).clock, 11); }
-void PanelMachine::WriteAnalogItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).analog, 11); }
-void PanelMachine::WritePasswordItemText(int line, int column)
+void PanelMenuScreens::WriteWriteItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).write, 11); }
+void PanelMenuScreens::WriteReadItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).read, 11); }
+void PanelMenuScreens::WriteSetItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).set, 11); }
+void PanelMenuScreens::WriteClockItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).clock, 11); }
+void PanelMenuScreens::WriteAnalogItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).analog, 11); }
+void PanelMenuScreens::WritePasswordItemText(int line, int column)
 {
     PutWord(line * 12 + column, WordsFor(Language()).password, 11);
 }
-void PanelMachine::WriteLanguageItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).language, 11); }
-void PanelMachine::WriteInitialItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).initial, 11); }
-void PanelMachine::WriteYesWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).yes, 11); }
-void PanelMachine::WriteNoWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).no, 11); }
-void PanelMachine::WriteLadderChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).ladder, 10); }
-void PanelMachine::WriteBlockChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).program, 10); }
+void PanelMenuScreens::WriteLanguageItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).language, 11); }
+void PanelMenuScreens::WriteInitialItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).initial, 11); }
+void PanelMenuScreens::WriteYesWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).yes, 11); }
+void PanelMenuScreens::WriteNoWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).no, 11); }
+void PanelMenuScreens::WriteLadderChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).ladder, 10); }
+void PanelMenuScreens::WriteBlockChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).program, 10); }
 
 // ---- main menu ----
 
-void PanelMachine::ShowMainMenu()
+void PanelMenuScreens::ShowMainMenu()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
@@ -99,7 +99,7 @@ void PanelMachine::ShowMainMenu()
     }
 }
 
-void PanelMachine::OpenMainMenu()
+void PanelMenuScreens::OpenMainMenu()
 {
     s_.m_lcd[LcdLevel] = LevelMenu;
     s_.m_lcd[LcdSubmenu] = 0;
@@ -110,7 +110,7 @@ void PanelMachine::OpenMainMenu()
     ShowMainMenu();
 }
 
-void PanelMachine::BackToMainMenu(int line)
+void PanelMenuScreens::BackToMainMenu(int line)
 {
     s_.m_lcd[LcdSubmenu] = 0;
     s_.m_nLcdCursor = 12 * line;
@@ -120,7 +120,7 @@ void PanelMachine::BackToMainMenu(int line)
 
 // ---- home pages ----
 
-void PanelMachine::ShowHomeScreen()
+void PanelMenuScreens::ShowHomeScreen()
 {
     Blank(0, 119);
     s_.m_lcd[LcdLevel] = LevelHome;
@@ -210,7 +210,7 @@ void PanelMachine::ShowHomeScreen()
 
 // ---- clock screen ----
 
-void PanelMachine::ShowClockScreen()
+void PanelMenuScreens::ShowClockScreen()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
@@ -261,7 +261,7 @@ void PanelMachine::ShowClockScreen()
     PutTwoDigits(31, c.minute);
 }
 
-void PanelMachine::StepClockField(bool up)
+void PanelMenuScreens::StepClockField(bool up)
 {
     const int cell = s_.m_nLcdCursor;
     const auto wrap = [up](int v, int lo, int hi) {
@@ -295,7 +295,7 @@ void PanelMachine::StepClockField(bool up)
 
 // ---- password, language and question screens ----
 
-void PanelMachine::ShowPasswordScreen()
+void PanelMenuScreens::ShowPasswordScreen()
 {
     Blank(0, LcdCells - 1);
     WritePasswordItemText(0, 0);
@@ -308,7 +308,7 @@ void PanelMachine::ShowPasswordScreen()
     }
 }
 
-void PanelMachine::ShowLanguageScreen()
+void PanelMenuScreens::ShowLanguageScreen()
 {
     Blank(0, LcdCells - 1);
     // Each language by its own name, in its own letters.
@@ -318,7 +318,7 @@ void PanelMachine::ShowLanguageScreen()
     if (Language() >= 1 && Language() <= 7) Put((Language() - 1) * 12 + 11, Glyph::Mark);
 }
 
-void PanelMachine::ShowRunStopScreen()
+void PanelMenuScreens::ShowRunStopScreen()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
@@ -329,7 +329,7 @@ void PanelMachine::ShowRunStopScreen()
     Put(Cursor(), s_.m_lcd[LcdBlink] == 1 ? Glyph::FullBlock : Glyph::MenuCursor);
 }
 
-void PanelMachine::ShowClearScreen()
+void PanelMenuScreens::ShowClearScreen()
 {
     Blank(0, LcdCells - 1);
     WriteClearItemText(0, 0);
@@ -337,7 +337,7 @@ void PanelMachine::ShowClearScreen()
     WriteNoWord(3);
 }
 
-void PanelMachine::ShowYesNoScreen()
+void PanelMenuScreens::ShowYesNoScreen()
 {
     Blank(0, 47);
     WriteInitialItemText(0);
@@ -353,7 +353,7 @@ void PanelMachine::ShowYesNoScreen()
     s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
 }
 
-void PanelMachine::StartParameterPages()
+void PanelMenuScreens::StartParameterPages()
 {
     s_.m_paramList.clear();
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
@@ -371,7 +371,7 @@ void PanelMachine::StartParameterPages()
     s_.m_bParamFromBlockPage = 0;
     s_.m_nParamListPos = 0;
     s_.m_nPanelBlock = s_.m_paramList.empty() ? -1 : static_cast<int>(s_.m_paramList.front());
-    ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+    m_.params().ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
     s_.m_nLcdCursor = 0;
     s_.m_nGlyphUnderCursor = s_.m_lcd[0];
 }

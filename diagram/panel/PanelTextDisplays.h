@@ -1,7 +1,6 @@
 #pragma once
 // The text displays on the panel: which display shows, and its screen built from the
 // display's 48 bytes with the live values of its fields.
-#include "diagram/panel/PanelGeometry.h"
 #include "diagram/panel/PanelScreenBase.h"
 
 #include <array>
@@ -14,8 +13,6 @@
 #include <vector>
 
 namespace dorvik {
-
-class CHMI;
 
 class PanelTextDisplays : public PanelScreenBase {
 public:

@@ -3,6 +3,7 @@
 // shown, and paging through the displays.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/GlyphFont.h"
+#include "diagram/panel/PanelBlocks.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -252,17 +253,9 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
     switch (kind) {
     case 'T': {
         *consumed = 5;
-        const CTimer* timer = nullptr;
-        bool second = false;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !timer; ++i) {
-            const auto* t = dynamic_cast<const CTimer*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (!t) continue;
-            if (t->m_nTimerNo1 == n) timer = t;
-            else if (t->m_nMode == 6 && t->m_nTimerNo2 == n) {
-                timer = t;
-                second = true;
-            }
-        }
+        const auto found = FindNumberedBlock(std::as_const(d_), 'T', n);
+        const auto* timer = static_cast<const CTimer*>(found.block);
+        const bool second = found.second;
         if (!timer || !fits(5)) return;
         if (!running) {
             placeholder(5);
@@ -284,11 +277,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
         return;
     }
     case 'C': {
-        const CCounter* counter = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !counter; ++i) {
-            const auto* k = dynamic_cast<const CCounter*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nCounterNo == n) counter = k;
-        }
+        const auto* counter = static_cast<const CCounter*>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
         if (!counter) {
             *consumed = 3;
             return;
@@ -408,17 +397,9 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'T': {
         if (editedRow) return;
-        const CTimer* timer = nullptr;
-        bool second = false;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !timer; ++i) {
-            const auto* t = dynamic_cast<const CTimer*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (!t) continue;
-            if (t->m_nTimerNo1 == n) timer = t;
-            else if (t->m_nMode == 6 && t->m_nTimerNo2 == n) {
-                timer = t;
-                second = true;
-            }
-        }
+        const auto found = FindNumberedBlock(std::as_const(d_), 'T', n);
+        const auto* timer = static_cast<const CTimer*>(found.block);
+        const bool second = found.second;
         if (!timer) return;
         head();
         const int timeBase = second ? timer->m_nTimeBase2 : timer->m_nTimeBase1;
@@ -458,11 +439,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'C': {
         if (editedRow) return;
-        const CCounter* counter = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !counter; ++i) {
-            const auto* k = dynamic_cast<const CCounter*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nCounterNo == n) counter = k;
-        }
+        const auto* counter = static_cast<const CCounter*>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
         if (!counter) return;
         head();
         std::array<int, 6> d{};
@@ -495,11 +472,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'G': {
         if (editedRow) return;
-        const CComparator* comparator = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !comparator; ++i) {
-            const auto* k = dynamic_cast<const CComparator*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nComparatorNo == n) comparator = k;
-        }
+        const auto* comparator = static_cast<const CComparator*>(FindNumberedBlock(std::as_const(d_), 'G', n).block);
         if (!comparator) return;
         head();
         Put(base + 9, LcdGlyphFromChar('V'));
@@ -519,11 +492,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'R': {
         if (editedRow) return;
-        const CRTC* rtc = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !rtc; ++i) {
-            const auto* k = dynamic_cast<const CRTC*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nRtcNo == n) rtc = k;
-        }
+        const auto* rtc = static_cast<const CRTC*>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
         if (!rtc) return;
         if (selector == 1) head();
         if (current) {
