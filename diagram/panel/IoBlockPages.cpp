@@ -21,7 +21,7 @@ int DigitAt(const PanelState& s, int cell)
 
 } // namespace
 
-void PanelMachine::ShowIoBlockPage(int blockIndex, int fieldCell, int value)
+void PanelIoBlockPages::ShowIoBlockPage(int blockIndex, int fieldCell, int value)
 {
     Blank(0, 47);
     CItemBase* block = d_.m_blockList.At(blockIndex);
@@ -98,7 +98,7 @@ void PanelMachine::ShowIoBlockPage(int blockIndex, int fieldCell, int value)
     }
 }
 
-bool PanelMachine::StepIoField(bool up)
+bool PanelIoBlockPages::StepIoField(bool up)
 {
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
@@ -146,7 +146,7 @@ bool PanelMachine::StepIoField(bool up)
     return true;
 }
 
-bool PanelMachine::CommitIoField()
+bool PanelIoBlockPages::CommitIoField()
 {
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();

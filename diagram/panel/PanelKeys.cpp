@@ -1,17 +1,13 @@
 // The eight keys of the emulated panel: the home level, the main menu and the item
-// screens, and the timers that belong to them.
+// screens, and the actions of the menu items.
 #include "diagram/model/StringIds.h"
 #include "diagram/panel/PanelMachine.h"
-
-#include "diagram/editor/LinkChecks.h"
 
 #include <algorithm>
 
 namespace dorvik {
 
-PanelMachine::PanelMachine(Diagram& diagram, PanelHost& host) : d_(diagram), host_(host) {}
-
-void PanelMachine::Press(PanelKey key)
+void PanelKeys::Press(PanelKey key)
 {
     if (DismissNotice()) return;
     switch (key) {
@@ -26,25 +22,25 @@ void PanelMachine::Press(PanelKey key)
     }
 }
 
-bool PanelMachine::DismissNotice()
+bool PanelKeys::DismissNotice()
 {
     if (!s_.m_bPanelPwNotice) return false;
     host_.KillTimer(PanelTimer::PasswordNotice);
     s_.m_nPanelPwTicks = 0;
     s_.m_bPanelPwNotice = 0;
-    ShowMainMenu();
+    m_.menu().ShowMainMenu();
     return true;
 }
 
 // ---- common steps ----
 
-void PanelMachine::MenuUp(int* topLine)
+void PanelKeys::MenuUp(int* topLine)
 {
     s_.m_nLcdCursor = std::max(Cursor() - 12, 0);
     if (s_.m_nLcdCursor / 12 < *topLine) *topLine -= 1;
 }
 
-void PanelMachine::MenuDown(int lastLine, int* topLine)
+void PanelKeys::MenuDown(int lastLine, int* topLine)
 {
     s_.m_nLcdCursor = std::min(Cursor() + 12, lastLine * 12);
     s_.m_nLcdCursor -= s_.m_nLcdCursor % 12;
@@ -52,7 +48,7 @@ void PanelMachine::MenuDown(int lastLine, int* topLine)
     if (line > *topLine + 3) *topLine = line - 3;
 }
 
-void PanelMachine::QuestionMove(bool up)
+void PanelKeys::QuestionMove(bool up)
 {
     if (up && s_.m_nLcdCursor == 36) {
         Put(36, Glyph::Blank);
@@ -63,50 +59,50 @@ void PanelMachine::QuestionMove(bool up)
     }
 }
 
-int PanelMachine::EnteredPassword() const
+int PanelKeys::EnteredPassword() const
 {
     const auto& e = s_.m_editCells;
     return e[4] * 1000 + e[5] * 100 + e[6] * 10 + e[7];
 }
 
-void PanelMachine::OpenPasswordEntry()
+void PanelKeys::OpenPasswordEntry()
 {
     s_.m_bPanelPwEntry = 1;
     Blank(0, 47);
     s_.m_editCells.fill(0);
-    ShowPasswordScreen();
+    m_.menu().ShowPasswordScreen();
     s_.m_nLcdCursor = 31;
     s_.m_nGlyphUnderCursor = Password() > 0 ? Glyph::Star : DigitGlyph(0);
 }
 
-void PanelMachine::ShowPasswordNotice(int lastBlankCell)
+void PanelKeys::ShowPasswordNotice(int lastBlankCell)
 {
     Blank(0, lastBlankCell);
-    WritePasswordItemText(0, 0);
+    m_.menu().WritePasswordItemText(0, 0);
     Put(11, Glyph::Notice);
     host_.SetTimer(PanelTimer::PasswordNotice, 1000);
     s_.m_bPanelPwNotice = 1;
     s_.m_lcd[LcdSubmenu] = 0;
 }
 
-void PanelMachine::PasswordDigitStep(bool up)
+void PanelKeys::PasswordDigitStep(bool up)
 {
     const int c = s_.m_nLcdCursor;
     if (c < 28 || c > 31) return;
     auto& digit = s_.m_editCells[static_cast<std::size_t>(4 + c - 28)];
     digit = up ? (digit >= 9 ? 0 : digit + 1) : (digit <= 0 ? 9 : digit - 1);
-    ShowPasswordScreen();
+    m_.menu().ShowPasswordScreen();
     RefreshGlyph();
 }
 
-void PanelMachine::PasswordDigitMove(bool left)
+void PanelKeys::PasswordDigitMove(bool left)
 {
     const int c = s_.m_nLcdCursor;
     if (left && c >= 29 && c <= 31) --s_.m_nLcdCursor;
     if (!left && c >= 28 && c <= 30) ++s_.m_nLcdCursor;
 }
 
-void PanelMachine::ClockFieldMove(bool left)
+void PanelKeys::ClockFieldMove(bool left)
 {
     static constexpr std::array<int, 6> Ring{13, 14, 17, 20, 29, 32};
     const auto it = std::find(Ring.begin(), Ring.end(), s_.m_nLcdCursor);
@@ -118,7 +114,7 @@ void PanelMachine::ClockFieldMove(bool left)
     s_.m_nLcdCursor = left ? Ring[(i + Ring.size() - 1) % Ring.size()] : Ring[(i + 1) % Ring.size()];
 }
 
-void PanelMachine::StartClockEdit()
+void PanelKeys::StartClockEdit()
 {
     const PanelClock c = host_.DeviceClock();
     s_.m_editCells[13] = std::clamp(c.year, 0, 99) / 10;
@@ -129,13 +125,13 @@ void PanelMachine::StartClockEdit()
     s_.m_nEditMinute = c.minute;
     s_.m_nEditWeekday = c.weekday;
     s_.m_nPanelPwState = PwEditing;
-    ShowClockScreen();
+    m_.menu().ShowClockScreen();
     RefreshGlyph();
 }
 
 // ---- key entry points ----
 
-void PanelMachine::OnPanelKeySel()
+void PanelKeys::OnPanelKeySel()
 {
     if (s_.Level() == LevelHome) {
         HomeKey(PanelKey::Sel);
@@ -146,7 +142,7 @@ void PanelMachine::OnPanelKeySel()
     ItemScreenKey(PanelKey::Sel);
 }
 
-void PanelMachine::OnPanelKeyEsc()
+void PanelKeys::OnPanelKeyEsc()
 {
     if (s_.m_bPanelKeyLock) return;
     if (s_.Level() == LevelHome) {
@@ -156,13 +152,13 @@ void PanelMachine::OnPanelKeyEsc()
     if (s_.Screen() == 0) {
         s_.m_lcd[LcdLevel] = LevelHome;
         s_.m_nPanelPwState = PwAfterHome;
-        if (s_.m_nActiveDisplays == 0) ShowHomeScreen();
+        if (s_.m_nActiveDisplays == 0) m_.menu().ShowHomeScreen();
         return;
     }
     ItemScreenKey(PanelKey::Esc);
 }
 
-void PanelMachine::OnPanelKeyOk()
+void PanelKeys::OnPanelKeyOk()
 {
     if (s_.m_bPanelKeyLock) return;
     if (s_.Level() == LevelHome) {
@@ -176,7 +172,7 @@ void PanelMachine::OnPanelKeyOk()
     ItemScreenKey(PanelKey::Ok);
 }
 
-void PanelMachine::OnPanelKeyUp()
+void PanelKeys::OnPanelKeyUp()
 {
     if (s_.Level() == LevelHome) {
         HomeKey(PanelKey::Up);
@@ -186,14 +182,14 @@ void PanelMachine::OnPanelKeyUp()
     const bool ignoresLock = (screen == 7 && !Running()) || screen == 12 || screen == 2;
     if (s_.m_bPanelKeyLock && !ignoresLock) return;
     if (screen == 0) {
-        ShowMainMenu();
+        m_.menu().ShowMainMenu();
         MenuUp(&s_.m_nMenuTopLine);
         return;
     }
     ItemScreenKey(PanelKey::Up);
 }
 
-void PanelMachine::OnPanelKeyDown()
+void PanelKeys::OnPanelKeyDown()
 {
     if (s_.Level() == LevelHome) {
         HomeKey(PanelKey::Down);
@@ -204,13 +200,13 @@ void PanelMachine::OnPanelKeyDown()
     if (s_.m_bPanelKeyLock && !ignoresLock) return;
     if (screen == 0) {
         MenuDown(Running() ? 6 : 11, &s_.m_nMenuTopLine);
-        ShowMainMenu();
+        m_.menu().ShowMainMenu();
         return;
     }
     ItemScreenKey(PanelKey::Down);
 }
 
-void PanelMachine::OnPanelKeyLeft()
+void PanelKeys::OnPanelKeyLeft()
 {
     if (s_.m_bPanelKeyLock) return;
     if (s_.Level() == LevelHome) {
@@ -222,7 +218,7 @@ void PanelMachine::OnPanelKeyLeft()
     RefreshGlyph();
 }
 
-void PanelMachine::OnPanelKeyRight()
+void PanelKeys::OnPanelKeyRight()
 {
     if (s_.m_bPanelKeyLock) return;
     if (s_.Level() == LevelHome) {
@@ -236,7 +232,7 @@ void PanelMachine::OnPanelKeyRight()
 
 // ---- home level ----
 
-void PanelMachine::HomeKey(PanelKey key)
+void PanelKeys::HomeKey(PanelKey key)
 {
     const bool live = Live();
     switch (key) {
@@ -244,34 +240,34 @@ void PanelMachine::HomeKey(PanelKey key)
         if (s_.m_bTextDisplayMode) {
             if (s_.m_bFieldEdit) {
                 s_.m_bFieldEdit = 0;
-                BuildTextDisplayScreen(s_.m_nTextDisplay);
+                m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
                 RefreshGlyph();
             } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
                 s_.m_bFieldSelect = 0;
             } else {
                 s_.m_bTextDisplayMode = 0;
-                if (s_.m_nActiveDisplays > 0) OpenMainMenu();
-                else ShowHomeScreen();
+                if (s_.m_nActiveDisplays > 0) m_.menu().OpenMainMenu();
+                else m_.menu().ShowHomeScreen();
             }
         } else if (!live) {
             if (s_.m_bPanelPwEntry) {
                 if (s_.m_nPanelPwState == PwEditing) {
                     s_.m_nPanelPwState = PwBrowsing;
-                    ShowPasswordScreen();
+                    m_.menu().ShowPasswordScreen();
                     RefreshGlyph();
                 } else {
                     s_.m_bPanelPwEntry = 0;
-                    ShowHomeScreen();
+                    m_.menu().ShowHomeScreen();
                 }
             } else {
-                OpenMainMenu();
+                m_.menu().OpenMainMenu();
             }
         } else if (s_.m_nActiveDisplays > 0) {
             if (s_.m_bPanelPwEntry) {
                 if (s_.m_nPanelPwState == PwEditing) {
                     s_.m_nPanelPwState = PwAfterHome;
-                    ShowPasswordScreen();
+                    m_.menu().ShowPasswordScreen();
                     RefreshGlyph();
                 } else {
                     s_.m_bPanelPwEntry = 0;
@@ -279,31 +275,31 @@ void PanelMachine::HomeKey(PanelKey key)
             } else if (Password() > 0) {
                 OpenPasswordEntry();
             } else {
-                OpenMainMenu();
+                m_.menu().OpenMainMenu();
             }
         } else {
-            OpenMainMenu();
+            m_.menu().OpenMainMenu();
         }
         break;
     case PanelKey::Sel:
         if (s_.m_bPanelPwEntry) {
             if (s_.m_nPanelPwState != PwEditing) s_.m_editCells.fill(0);
             s_.m_nPanelPwState = PwEditing;
-            ShowPasswordScreen();
+            m_.menu().ShowPasswordScreen();
             RefreshGlyph();
         }
         break;
     case PanelKey::Ok:
         if (s_.m_bFieldEdit) {
-            ApplyTextDisplayEdit();
+            m_.textEdit().ApplyTextDisplayEdit();
             host_.MarkModified();
         } else if (s_.m_bPanelPwEntry && s_.m_nPanelPwState == PwEditing) {
             if (EnteredPassword() == Password()) {
                 s_.m_bPanelPwEntry = 0;
-                OpenMainMenu();
+                m_.menu().OpenMainMenu();
             } else {
                 s_.m_nPanelPwState = PwAfterHome;
-                ShowPasswordScreen();
+                m_.menu().ShowPasswordScreen();
                 RefreshGlyph();
             }
         }
@@ -315,15 +311,15 @@ void PanelMachine::HomeKey(PanelKey key)
             if (!s_.m_bPanelPwEntry) {
                 int& page = s_.m_lcd[LcdHomePage];
                 page = up ? (page >= 5 ? 0 : page + 1) : (page <= 0 ? 5 : page - 1);
-                ShowHomeScreen();
+                m_.menu().ShowHomeScreen();
             }
         }
         if (!s_.m_bPanelPwEntry) {
             if (s_.m_bTextDisplayMode && !s_.m_bFieldSelect && s_.m_nActiveDisplays == 0) {
-                if (up) ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
-                else ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
+                if (up) m_.textDisplays().ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
+                else m_.textDisplays().ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
             } else if (s_.m_bFieldEdit) {
-                StepTextValueField(up);
+                m_.textEdit().StepTextValueField(up);
             } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
                 const int line = Cursor() / 12;
@@ -349,7 +345,7 @@ void PanelMachine::HomeKey(PanelKey key)
             PasswordDigitMove(key == PanelKey::Left);
             RefreshGlyph();
         }
-        if (s_.m_bFieldSelect) MoveTextValueCursor(key == PanelKey::Right);
+        if (s_.m_bFieldSelect) m_.textEdit().MoveTextValueCursor(key == PanelKey::Right);
         break;
     case PanelKey::Del: break;
     }
@@ -357,7 +353,7 @@ void PanelMachine::HomeKey(PanelKey key)
 
 // ---- main menu ----
 
-void PanelMachine::MainMenuOk()
+void PanelKeys::MainMenuOk()
 {
     const int line = Cursor() / 12;
     const bool running = Running();
@@ -368,32 +364,32 @@ void PanelMachine::MainMenuOk()
     switch (screen) {
     case 1:
         if (Password() == 0) {
-            StartPanelProgramEdit();
+            m_.browser().StartPanelProgramEdit();
         } else {
             ShowPasswordNotice(47);
         }
         break;
     case 2:
-        if (Password() == 0) StartParameterPages();
+        if (Password() == 0) m_.menu().StartParameterPages();
         else ShowPasswordNotice(118);
         break;
     case 3:
         s_.m_nLcdCursor = 24;
-        ShowRunStopScreen();
+        m_.menu().ShowRunStopScreen();
         s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         break;
     case 4:
         if (running) {
             PanelWriteToDevice();
         } else {
-            ShowClearScreen();
+            m_.menu().ShowClearScreen();
             s_.m_nLcdCursor = 24;
             s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         }
         break;
     case 5:
         if (running) {
-            ShowClockScreen();
+            m_.menu().ShowClockScreen();
             s_.m_nLcdCursor = 13;
             RefreshGlyph();
         } else {
@@ -402,7 +398,7 @@ void PanelMachine::MainMenuOk()
         break;
     case 6:
         if (running) {
-            ShowPasswordScreen();
+            m_.menu().ShowPasswordScreen();
             s_.m_nLcdCursor = 31;
             s_.m_nGlyphUnderCursor = passwordGlyph();
         } else {
@@ -412,27 +408,27 @@ void PanelMachine::MainMenuOk()
     case 7:
         if (running) {
             s_.m_nListTopLine = 0;
-            ShowLanguageScreen();
+            m_.menu().ShowLanguageScreen();
             s_.m_nLcdCursor = 0;
             s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         } else {
-            OpenSystemSettings();
+            m_.settings().OpenSystemSettings();
         }
         break;
     case 8:
-        ShowClockScreen();
+        m_.menu().ShowClockScreen();
         s_.m_nLcdCursor = 13;
         RefreshGlyph();
         break;
-    case 9: OpenAnalogSettings(); break;
+    case 9: m_.settings().OpenAnalogSettings(); break;
     case 10:
-        ShowPasswordScreen();
+        m_.menu().ShowPasswordScreen();
         s_.m_nLcdCursor = 31;
         s_.m_nGlyphUnderCursor = passwordGlyph();
         break;
     case 11: {
         s_.m_nListTopLine = 0;
-        ShowLanguageScreen();
+        m_.menu().ShowLanguageScreen();
         // A language outside 1..7 (only a relay's reply can bring one) puts the cursor
         // on the first line.
         const int language = Language() >= 1 && Language() <= 7 ? Language() : 1;
@@ -441,14 +437,14 @@ void PanelMachine::MainMenuOk()
         s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         break;
     }
-    case 12: ShowYesNoScreen(); break;
+    case 12: m_.menu().ShowYesNoScreen(); break;
     default: s_.m_lcd[LcdSubmenu] = 0; break;
     }
 }
 
 // ---- item screens ----
 
-void PanelMachine::ItemScreenKey(PanelKey key)
+void PanelKeys::ItemScreenKey(PanelKey key)
 {
     const int screen = s_.Screen();
     const bool running = Running();
@@ -464,19 +460,19 @@ void PanelMachine::ItemScreenKey(PanelKey key)
     const bool languageScreen = screen == 11 || (screen == 7 && running);
 
     if (screen == 2) {
-        ParamPageKey(key);
+        m_.params().ParamPageKey(key);
         return;
     }
     if (screen == 7 && !running) {
-        SettingsKey(key);
+        m_.settings().SettingsKey(key);
         return;
     }
     if (screen == 9) {
-        AnalogKey(key);
+        m_.settings().AnalogKey(key);
         return;
     }
     if (screen == 1) {
-        if (s_.m_nPanelPwState == PwBrowsing) ProgramKey(key);
+        if (s_.m_nPanelPwState == PwBrowsing) m_.browser().ProgramKey(key);
         return;
     }
     if (clockScreen) {
@@ -487,8 +483,8 @@ void PanelMachine::ItemScreenKey(PanelKey key)
         case PanelKey::Up:
         case PanelKey::Down:
             if (!host_.IsMonitoring()) break;
-            if (editing) StepClockField(up);
-            ShowClockScreen();
+            if (editing) m_.menu().StepClockField(up);
+            m_.menu().ShowClockScreen();
             RefreshGlyph();
             break;
         case PanelKey::Left:
@@ -503,11 +499,11 @@ void PanelMachine::ItemScreenKey(PanelKey key)
             if (editing) {
                 s_.m_nPanelPwState = PwBrowsing;
                 if (screen == 8) {
-                    ShowClockScreen();
+                    m_.menu().ShowClockScreen();
                     RefreshGlyph();
                 }
             } else {
-                BackToMainMenu(screen - 1);
+                m_.menu().BackToMainMenu(screen - 1);
             }
             break;
         default: break;
@@ -522,7 +518,7 @@ void PanelMachine::ItemScreenKey(PanelKey key)
                 s_.m_editCells.fill(0);
             }
             s_.m_nPanelPwState = PwEditing;
-            ShowPasswordScreen();
+            m_.menu().ShowPasswordScreen();
             RefreshGlyph();
             break;
         case PanelKey::Up:
@@ -538,11 +534,11 @@ void PanelMachine::ItemScreenKey(PanelKey key)
             if (editing) {
                 s_.m_nPanelPwState = PwBrowsing;
                 if (screen == 10) {
-                    ShowPasswordScreen();
+                    m_.menu().ShowPasswordScreen();
                     RefreshGlyph();
                 }
             } else {
-                BackToMainMenu(screen - 1);
+                m_.menu().BackToMainMenu(screen - 1);
             }
             break;
         default: break;
@@ -558,7 +554,7 @@ void PanelMachine::ItemScreenKey(PanelKey key)
         } else if (key == PanelKey::Ok) {
             ApplyLanguage();
         } else if (key == PanelKey::Esc) {
-            BackToMainMenu(screen - 1);
+            m_.menu().BackToMainMenu(screen - 1);
             if (screen == 7) s_.m_nSettingsPage = 1;
         }
         return;
@@ -570,18 +566,18 @@ void PanelMachine::ItemScreenKey(PanelKey key)
         if (step && !(screen == 4 && running)) {
             RestoreCursorCell();
             QuestionMove(up);
-            if (screen == 3) ShowRunStopScreen();
+            if (screen == 3) m_.menu().ShowRunStopScreen();
         } else if (key == PanelKey::Ok) {
             if (screen == 3) ApplyRunStop();
             else if (screen == 4) running ? PanelWriteToDevice() : ApplyClearProgram();
             else ApplyYesNo();
         } else if (key == PanelKey::Esc) {
-            BackToMainMenu(screen - 1);
+            m_.menu().BackToMainMenu(screen - 1);
         }
         break;
     default:
         if (key == PanelKey::Esc) {
-            BackToMainMenu(std::max(screen - 1, 0));
+            m_.menu().BackToMainMenu(std::max(screen - 1, 0));
             if (screen == 7) s_.m_nSettingsPage = 1;
         }
         (void)move;
@@ -591,7 +587,7 @@ void PanelMachine::ItemScreenKey(PanelKey key)
 
 // ---- confirm steps ----
 
-void PanelMachine::ApplyPassword()
+void PanelKeys::ApplyPassword()
 {
     if (s_.m_nPanelPwState != PwEditing) {
         if (s_.Screen() == 6 && !Running()) PanelReadFromDevice();
@@ -613,56 +609,56 @@ void PanelMachine::ApplyPassword()
     }
     std::fill(s_.m_editCells.begin() + 4, s_.m_editCells.begin() + 8, 0);
     s_.m_nPanelPwState = PwBrowsing;
-    ShowPasswordScreen();
+    m_.menu().ShowPasswordScreen();
 }
 
-void PanelMachine::ApplyRunStop()
+void PanelKeys::ApplyRunStop()
 {
     if (s_.m_nLcdCursor == 24) host_.RunOrStop();
     s_.m_nLcdCursor = 24;
     s_.m_lcd[LcdSubmenu] = 0;
-    ShowMainMenu();
+    m_.menu().ShowMainMenu();
     s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
 }
 
-void PanelMachine::ApplyClearProgram()
+void PanelKeys::ApplyClearProgram()
 {
     if (s_.m_nLcdCursor == 24) {
         host_.ClearProgram();
         d_.m_settings.m_nPassword = 0;
         host_.MarkModified();
     }
-    BackToMainMenu(3);
+    m_.menu().BackToMainMenu(3);
 }
 
-void PanelMachine::PanelWriteToDevice()
+void PanelKeys::PanelWriteToDevice()
 {
     if (host_.IsConnected()) host_.WriteToDevice();
     else host_.ShowMessage(StrPanelNotConnected);
-    BackToMainMenu(s_.Screen() - 1);
+    m_.menu().BackToMainMenu(s_.Screen() - 1);
 }
 
-void PanelMachine::PanelReadFromDevice()
+void PanelKeys::PanelReadFromDevice()
 {
     if (host_.IsConnected()) host_.ReadFromDevice();
     else host_.ShowMessage(StrPanelNotConnected);
-    BackToMainMenu(s_.Screen() - 1);
+    m_.menu().BackToMainMenu(s_.Screen() - 1);
 }
 
-void PanelMachine::ApplyLanguage()
+void PanelKeys::ApplyLanguage()
 {
     host_.MarkModified();
     d_.m_settings.m_nLanguage = Cursor() / 12 + 1;
-    ShowLanguageScreen();
+    m_.menu().ShowLanguageScreen();
 }
 
-void PanelMachine::ApplyYesNo()
+void PanelKeys::ApplyYesNo()
 {
     s_.m_bInitialLadder = s_.m_nLcdCursor == 24 ? 1 : 0;
-    BackToMainMenu(11);
+    m_.menu().BackToMainMenu(11);
 }
 
-void PanelMachine::ApplyClockToDevice()
+void PanelKeys::ApplyClockToDevice()
 {
     if (!host_.IsConnected() || s_.m_nPanelPwState != PwEditing) return;
     s_.m_nPanelPwState = PwBrowsing;
@@ -674,178 +670,8 @@ void PanelMachine::ApplyClockToDevice()
     c.month = s_.m_nEditMonth;
     s_.m_nEditDay = LimitDayOfMonth(c.year, c.month, s_.m_nEditDay);
     c.day = s_.m_nEditDay;
-    ShowClockScreen();
+    m_.menu().ShowClockScreen();
     host_.WriteDeviceClock(c);
-}
-
-// ---- timers ----
-
-void PanelMachine::OnBlinkTick() { s_.m_lcd[LcdBlink] ^= 1; }
-
-void PanelMachine::OnPasswordNoticeTick()
-{
-    host_.KillTimer(PanelTimer::PasswordNotice);
-    s_.m_nPanelPwState = PwBrowsing;
-    s_.m_bPanelPwNotice = 0;
-    s_.m_nPanelPwTicks = 0;
-    ShowMainMenu();
-}
-
-void PanelMachine::OnLongPressTick()
-{
-    host_.KillTimer(PanelTimer::LongPress);
-    s_.m_bTextDisplayMode = 1;
-    ShowTextDisplay(1, true);
-    s_.m_nPanelPwState = PwBrowsing;
-    host_.SetTimer(PanelTimer::OnlinePoll, 400);
-}
-
-void PanelMachine::EnterPanel()
-{
-    ShowHomeScreen();
-    host_.SetTimer(PanelTimer::Blink, 400);
-}
-
-void PanelMachine::LeavePanel()
-{
-    host_.KillTimer(PanelTimer::Blink);
-    s_.m_bPanelPwEntry = 0;
-    if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) OnPanelKeyEsc();
-    s_.m_bTextDisplayMode = 0;
-    s_.m_bFieldSelect = 0;
-    s_.m_bFieldEdit = 0;
-    s_.m_nActiveDisplays = 0;
-    s_.m_lcd[LcdLevel] = LevelHome;
-    s_.m_lcd[LcdHomePage] = 0;
-}
-
-void PanelMachine::ResetMenuForRunState()
-{
-    // The main menu shows the item set of the new run state, unless program editing or
-    // the parameter pages are open.
-    const bool editScreen = s_.Screen() == 1 || s_.Screen() == 2;
-    if (s_.Level() == LevelMenu && !(editScreen && s_.m_nPanelPwState != PwAfterHome)) {
-        s_.m_lcd[LcdSubmenu] = 0;
-        ShowMainMenu();
-        s_.m_nMenuTopLine = 0;
-        s_.m_nLcdCursor = 0;
-        s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
-    }
-}
-
-void PanelMachine::RedrawAfterStop()
-{
-    if (s_.Level() == LevelHome && !s_.m_bPanelPwEntry) {
-        ShowHomeScreen();
-    } else if (s_.Level() == LevelMenu && s_.Screen() == 2 && d_.m_blockList.At(s_.m_nPanelBlock) != nullptr) {
-        if (d_.m_blockList.At(s_.m_nPanelBlock)->m_nType <= 13) ShowIoBlockPage(s_.m_nPanelBlock, -1, -1);
-        else ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
-        host_.SetTimer(PanelTimer::OnlinePoll, 400);
-    }
-}
-
-void PanelMachine::OnProgramRead()
-{
-    if (s_.Level() == LevelMenu) OpenMainMenu();
-}
-
-void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
-{
-    ResetMenuForRunState();
-    s_.m_bTextDisplayMode = 0;
-    s_.m_bFieldSelect = 0;
-    s_.m_bFieldEdit = 0;
-    s_.m_nPanelPwState = PwBrowsing;
-    if (!started) {
-        s_.m_nActiveDisplays = 0;
-        RedrawAfterStop();
-        return;
-    }
-    if (s_.Level() == LevelMenu && s_.Screen() == 0) ShowMainMenu();
-    if (panelShown) {
-        s_.m_lcd[LcdSubmenu] = 0;
-        s_.m_nLcdCursor = 0;
-        s_.m_nMenuTopLine = 0;
-        s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
-        ShowMainMenu();
-        // The relay's display blinks slower while it is monitored.
-        host_.SetTimer(PanelTimer::Blink, 700);
-    }
-}
-
-void PanelMachine::OnSimulationToggled(bool started, bool panelShown)
-{
-    ResetMenuForRunState();
-    if (started) {
-        if (panelShown) {
-            if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) OnPanelKeyEsc();
-            editor::SyncWiresWithLinks(d_);
-            RestoreCursorCell();
-        }
-        return;
-    }
-    s_.m_nActiveDisplays = 0;
-    s_.m_bFieldSelect = 0;
-    s_.m_bTextDisplayMode = 0;
-    s_.m_bFieldEdit = 0;
-    RedrawAfterStop();
-    const int under = s_.m_lcd[static_cast<std::size_t>(Cursor())];
-    if (under != Glyph::FullBlock) s_.m_nGlyphUnderCursor = under;
-}
-
-void PanelMachine::OnScan()
-{
-    if (s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
-    PickTextDisplay();
-    if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) BuildTextDisplayScreen(s_.m_nTextDisplay);
-    else ShowHomeScreen();
-}
-
-// ---- what the LCD shows ----
-
-int PanelMachine::FirstShownLine() const
-{
-    if (s_.Level() == LevelMenu) {
-        const int screen = s_.Screen();
-        if (screen == 0) return std::clamp(s_.m_nMenuTopLine, 0, LcdLines - 4);
-        if (screen == 11 || (screen == 7 && Running())) return std::clamp(s_.m_nListTopLine, 0, LcdLines - 4);
-    }
-    return 0;
-}
-
-std::array<int, LcdShownCells> PanelMachine::ShownCells(bool* underline) const
-{
-    auto lcd = s_.m_lcd;
-    const bool blink = s_.m_lcd[LcdBlink] == 1;
-    const int cursor = Cursor();
-    bool under = false;
-    if (s_.Level() == LevelHome) {
-        if (!s_.m_bTextDisplayMode && s_.m_nActiveDisplays == 0 && s_.m_lcd[LcdHomePage] == 0 && !s_.m_bPanelPwEntry)
-            lcd[45] = blink ? Glyph::Colon : Glyph::Blank;
-        if (s_.m_bFieldSelect && !s_.m_bFieldEdit)
-            lcd[static_cast<std::size_t>(cursor)] = blink ? Glyph::FullBlock : s_.m_nGlyphUnderCursor;
-        if (s_.m_bFieldEdit && blink) under = true;
-        if (s_.m_bPanelPwEntry) {
-            if (blink && s_.m_nPanelPwState == PwEditing) under = true;
-            else lcd[static_cast<std::size_t>(cursor)] = blink ? Glyph::FullBlock : s_.m_nGlyphUnderCursor;
-        }
-    } else if (!s_.m_bPanelPwNotice) {
-        const int screen = s_.Screen();
-        const bool clockScreen = screen == 8 || (screen == 5 && Running());
-        if (clockScreen) lcd[30] = (s_.m_nPanelPwState == PwEditing || blink) ? Glyph::Colon : Glyph::Blank;
-        if (!blink || clockScreen) lcd[static_cast<std::size_t>(cursor)] = s_.m_nGlyphUnderCursor;
-        else if (s_.m_nPanelPwState == PwBrowsing) lcd[static_cast<std::size_t>(cursor)] = Glyph::FullBlock;
-        else {
-            lcd[static_cast<std::size_t>(cursor)] = s_.m_nGlyphUnderCursor;
-            under = true;
-        }
-        if (clockScreen && blink && s_.m_nPanelPwState == PwEditing) under = true;
-    }
-    if (underline) *underline = under;
-    std::array<int, LcdShownCells> out{};
-    const int first = FirstShownLine() * 12;
-    for (int i = 0; i < LcdShownCells; ++i) out[static_cast<std::size_t>(i)] = lcd[static_cast<std::size_t>(first + i)];
-    return out;
 }
 
 } // namespace dorvik

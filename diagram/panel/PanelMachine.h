@@ -7,6 +7,17 @@
 #include "diagram/panel/PanelGeometry.h"
 #include "diagram/panel/PanelHost.h"
 #include "diagram/panel/PanelState.h"
+#include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelIoBlockPages.h"
+#include "diagram/panel/PanelKeys.h"
+#include "diagram/panel/PanelLcdRefresh.h"
+#include "diagram/panel/PanelMenuScreens.h"
+#include "diagram/panel/PanelMouse.h"
+#include "diagram/panel/PanelParamPages.h"
+#include "diagram/panel/PanelProgramBrowser.h"
+#include "diagram/panel/PanelSettingsScreens.h"
+#include "diagram/panel/PanelTextDisplays.h"
+#include "diagram/panel/TextDisplayEditor.h"
 
 #include <array>
 #include <map>
@@ -37,40 +48,62 @@ std::string ConvertTimePreset(double preset, int storedBase, int shownBase);
 // else the number of the last two characters; 0 when they are no number.
 int TextDisplayNumber(std::string_view label);
 
-class PanelMachine {
+class PanelMachine : public PanelScreenBase {
 public:
     PanelMachine(Diagram& diagram, PanelHost& host);
 
-    const PanelState& state() const { return s_; }
-    PanelState& state() { return s_; }
+    const PanelState& state() const { return state_; }
+    PanelState& state() { return state_; }
 
-    // ---- keys ----
-    void Press(PanelKey key);
-    void OnPanelKeyDel() {}
-    void OnPanelKeySel();
-    void OnPanelKeyEsc();
-    void OnPanelKeyOk();
-    void OnPanelKeyUp();
-    void OnPanelKeyDown();
-    void OnPanelKeyLeft();
-    void OnPanelKeyRight();
+    // The screen families, each over the shared state.
+    PanelTextDisplays& textDisplays() { return textDisplays_; }
+    const PanelTextDisplays& textDisplays() const { return textDisplays_; }
+    TextDisplayEditor& textEdit() { return textEdit_; }
+    const TextDisplayEditor& textEdit() const { return textEdit_; }
+    PanelParamPages& params() { return params_; }
+    const PanelParamPages& params() const { return params_; }
+    PanelIoBlockPages& ioPages() { return ioPages_; }
+    const PanelIoBlockPages& ioPages() const { return ioPages_; }
+    PanelProgramBrowser& browser() { return browser_; }
+    const PanelProgramBrowser& browser() const { return browser_; }
+    PanelSettingsScreens& settings() { return settings_; }
+    const PanelSettingsScreens& settings() const { return settings_; }
+    PanelMenuScreens& menu() { return menu_; }
+    const PanelMenuScreens& menu() const { return menu_; }
+    PanelKeys& keys() { return keys_; }
+    const PanelKeys& keys() const { return keys_; }
+    PanelLcdRefresh& lcd() { return lcd_; }
+    const PanelLcdRefresh& lcd() const { return lcd_; }
+    PanelMouse& mouse() { return mouse_; }
+    const PanelMouse& mouse() const { return mouse_; }
+
+    void Press(PanelKey key) { keys().Press(key); }
+    void OnPanelKeyDel() { keys().OnPanelKeyDel(); }
+    void OnPanelKeySel() { keys().OnPanelKeySel(); }
+    void OnPanelKeyEsc() { keys().OnPanelKeyEsc(); }
+    void OnPanelKeyOk() { keys().OnPanelKeyOk(); }
+    void OnPanelKeyUp() { keys().OnPanelKeyUp(); }
+    void OnPanelKeyDown() { keys().OnPanelKeyDown(); }
+    void OnPanelKeyLeft() { keys().OnPanelKeyLeft(); }
+    void OnPanelKeyRight() { keys().OnPanelKeyRight(); }
     // A key click while the password notice shows only dismisses it; true when it did.
-    bool DismissNotice();
-
-    // ---- mouse on the panel view (canvas points) ----
-    void MousePress(const PanelGeometry& g, int x, int y);
-    void MouseRelease(const PanelGeometry& g, int x, int y);
-    void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton);
-    void RightButton();
+    bool DismissNotice() { return keys().DismissNotice(); }
+    void MousePress(const PanelGeometry& g, int x, int y) { mouse().MousePress(g, x, y); }
+    void MouseRelease(const PanelGeometry& g, int x, int y) { mouse().MouseRelease(g, x, y); }
+    void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton) { mouse().MouseMove(g, x, y, leftButton); }
+    void RightButton() { mouse().RightButton(); }
     // The analog button j (0 digit select, 1 down, 2 up) of channel k (0..3).
-    void AnalogButton(int k, int j);
-
-    // ---- timers and scan ----
-    void OnBlinkTick();            // timer 10
-    void OnPasswordNoticeTick();   // timer 8
-    void OnLongPressTick();        // timer 7
-    void OnScan();                 // after each simulation scan: pick and build the display
-    void EnterPanel();             // the home screen of a freshly shown panel
+    void AnalogButton(int k, int j) { mouse().AnalogButton(k, j); }
+    // timer 10
+    void OnBlinkTick() { lcd().OnBlinkTick(); }
+    // timer 8
+    void OnPasswordNoticeTick();
+    // timer 7
+    void OnLongPressTick();
+    // after each simulation scan: pick and build the display
+    void OnScan() { lcd().OnScan(); }
+    // the home screen of a freshly shown panel
+    void EnterPanel();
     // The simulation was started or stopped; `panelShown` while the panel view shows.
     void OnSimulationToggled(bool started, bool panelShown);
     // Monitoring of a running relay started or ended.
@@ -79,175 +112,84 @@ public:
     // the main menu's first line.
     void OnProgramRead();
     void LeavePanel();
-
-    // ---- screens ----
-    void OpenMainMenu();
-    void BackToMainMenu(int line);
-    void ShowMainMenu();
-    void ShowHomeScreen();
-    void ShowClockScreen();
-    void ShowPasswordScreen();
-    void ShowLanguageScreen();
-    void ShowRunStopScreen();
-    void ShowClearScreen();
-    void ShowYesNoScreen();
-    void StartParameterPages();
-    void WriteWeekdayLetters(int weekday, int cellA, int cellB);
-    void StepClockField(bool up);
-
-    // ---- value editing on a text display ----
-    void RememberBitFieldState();
-    void BeginFieldEdit();
-    void CycleFieldSource();
-    void ApplyTextDisplayEdit();
-    void MoveTextValueCursor(bool right);
-    void StepTextValueField(bool up);
+    void OpenMainMenu() { menu().OpenMainMenu(); }
+    void BackToMainMenu(int line) { menu().BackToMainMenu(line); }
+    void ShowMainMenu() { menu().ShowMainMenu(); }
+    void ShowHomeScreen() { menu().ShowHomeScreen(); }
+    void ShowClockScreen() { menu().ShowClockScreen(); }
+    void ShowPasswordScreen() { menu().ShowPasswordScreen(); }
+    void ShowLanguageScreen() { menu().ShowLanguageScreen(); }
+    void ShowRunStopScreen() { menu().ShowRunStopScreen(); }
+    void ShowClearScreen() { menu().ShowClearScreen(); }
+    void ShowYesNoScreen() { menu().ShowYesNoScreen(); }
+    void StartParameterPages() { menu().StartParameterPages(); }
+    void StepClockField(bool up) { menu().StepClockField(up); }
+    void RememberBitFieldState() { textEdit().RememberBitFieldState(); }
+    void BeginFieldEdit() { textEdit().BeginFieldEdit(); }
+    void CycleFieldSource() { textEdit().CycleFieldSource(); }
+    void ApplyTextDisplayEdit() { textEdit().ApplyTextDisplayEdit(); }
+    void MoveTextValueCursor(bool right) { textEdit().MoveTextValueCursor(right); }
+    void StepTextValueField(bool up) { textEdit().StepTextValueField(up); }
     // The SEL key on a shown text display: field walk, edit, source cycle.
-    void TextDisplaySel();
-
-    // ---- program browser ----
-    void StartPanelProgramEdit();
+    void TextDisplaySel() { textEdit().TextDisplaySel(); }
+    void StartPanelProgramEdit() { browser().StartPanelProgramEdit(); }
     // The block of a label: the diagram's, else a fresh unlisted one of the type.
-    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label);
-    void ShowBlockEditPage(const CItemBase& block);
-    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const;
-    int GetTypeOfLabel(const std::string& label) const;
-    const CItemBase* PanelBrowserBlock() const;
+    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label) { return browser().FindOrCreatePanelBlock(type, label); }
+    void ShowBlockEditPage(const CItemBase& block) { browser().ShowBlockEditPage(block); }
+    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const { return browser().GetInputSourceLabel(block, lineOffset); }
+    int GetTypeOfLabel(const std::string& label) const { return browser().GetTypeOfLabel(label); }
+    const CItemBase* PanelBrowserBlock() const { return browser().PanelBrowserBlock(); }
     // The parameter page of a block of the diagram, opened from its browser page.
-    void OpenParamPageFromBlock(const CItemBase& block);
-
-    // ---- settings screens ----
-    void OpenSystemSettings();
-    void ShowSystemSettingScreen();
-    void ApplySystemSettingToDevice();
-    void OpenAnalogSettings();
-    void ShowAnalogGainOffsetScreen();
-    void ApplyAnalogGainOffsetToDevice();
+    void OpenParamPageFromBlock(const CItemBase& block) { browser().OpenParamPageFromBlock(block); }
+    void OpenSystemSettings() { settings().OpenSystemSettings(); }
+    void ShowSystemSettingScreen() { settings().ShowSystemSettingScreen(); }
+    void ApplySystemSettingToDevice() { settings().ApplySystemSettingToDevice(); }
+    void OpenAnalogSettings() { settings().OpenAnalogSettings(); }
+    void ShowAnalogGainOffsetScreen() { settings().ShowAnalogGainOffsetScreen(); }
+    void ApplyAnalogGainOffsetToDevice() { settings().ApplyAnalogGainOffsetToDevice(); }
     // The analog channels were set elsewhere: a shown gain/offset screen shows them.
-    void OnAnalogChannelsChanged();
-
-    // ---- parameter pages of timers, counters, clock switches and comparators ----
-    void ShowBlockParamPage(int blockIndex, int fieldCell, int value);
+    void OnAnalogChannelsChanged() { settings().OnAnalogChannelsChanged(); }
+    void ShowBlockParamPage(int blockIndex, int fieldCell, int value) { params().ShowBlockParamPage(blockIndex, fieldCell, value); }
     // The page of a text display, PWM, shift or data-link block; a value of 0 or more
     // (text display, PWM) or above 0 (shift, data link) replaces the field's shown value.
-    void ShowIoBlockPage(int blockIndex, int fieldCell, int value);
-    int ReadCellValue(int blockIndex, int cell) const;
+    void ShowIoBlockPage(int blockIndex, int fieldCell, int value) { ioPages().ShowIoBlockPage(blockIndex, fieldCell, value); }
+    int ReadCellValue(int blockIndex, int cell) const { return params().ReadCellValue(blockIndex, cell); }
     // The cursor stops of the shown page, in order (cell 0 first when opened from the
     // main menu).
-    std::vector<int> ParamFieldStops() const;
-    void CommitParamEdit();
+    std::vector<int> ParamFieldStops() const { return params().ParamFieldStops(); }
+    void CommitParamEdit() { params().CommitParamEdit(); }
     // SEL while a timer, counter or comparator field is edited: the field walks between
     // a constant and the reference letters A, T and C.
-    void CycleRefLetter();
-
-    // ---- text displays ----
-    void BuildTextDisplayScreen(int n);
-    void PickTextDisplay();
-    void ShowTextDisplay(int n, bool up);
+    void CycleRefLetter() { params().CycleRefLetter(); }
+    void BuildTextDisplayScreen(int n) { textDisplays().BuildTextDisplayScreen(n); }
+    void PickTextDisplay() { textDisplays().PickTextDisplay(); }
+    void ShowTextDisplay(int n, bool up) { textDisplays().ShowTextDisplay(n, up); }
     // The four glyphs of analog input `channel` (gain and offset applied), or the state
     // of the block `name` in out[0]; out is left alone when nothing matches.
-    void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const;
-    void FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const;
-
+    void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const { textDisplays().ReadFieldValue(name, channel, out); }
+    void FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const { textDisplays().FormatLcdNumber(type, mode, liveValue, out, value); }
     // The first buffer line that the LCD shows.
-    int FirstShownLine() const;
+    int FirstShownLine() const { return lcd().FirstShownLine(); }
     // The 48 cells the LCD shows now, with the cursor and the blinking colons applied as
     // the painter draws them; `underline` tells whether the cursor cell gets the
     // underline instead of a glyph change.
-    std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const;
+    std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const { return lcd().ShownCells(underline); }
 
 private:
-    // helpers
-    bool Live() const { return host_.IsSimulating() || host_.IsMonitoring(); }
-    bool Running() const { return host_.IsDeviceRun(); }
-    int Language() const;
-    int Password() const { return d_.m_settings.m_nPassword; }
-    void RefreshGlyph() { s_.m_nGlyphUnderCursor = s_.m_lcd[static_cast<std::size_t>(Cursor())]; }
-    void RestoreCursorCell() { s_.m_lcd[static_cast<std::size_t>(Cursor())] = s_.m_nGlyphUnderCursor; }
-    int Cursor() const;
-    void Blank(int from, int to);
-    void Put(int cell, int glyph);
-    void PutText(int cell, std::string_view text);
-    void PutTwoDigits(int cell, int value);
-    // A menu word of the panel's language from `cell` in at most `cells` cells and never
-    // past the end of its line: Latin letters a cell each, Chinese characters as whole
-    // pairs 1216 n. Returns the cells written.
-    int PutWord(int cell, std::string_view word, int cells);
-    int PutWordIn(bool chinese, int cell, std::string_view word, int cells);
-    // The item texts of the main menu from column 1 of a line (the clear and password
-    // texts from the given column, 0 where they title a screen) and the question words.
-    void WriteProgramItemText();
-    void WriteParamItemText(int line);
-    void WriteClearItemText(int line, int column);
-    void WriteWriteItemText(int line);
-    void WriteReadItemText(int line);
-    void WriteSetItemText(int line);
-    void WriteClockItemText(int line);
-    void WriteAnalogItemText(int line);
-    void WritePasswordItemText(int line, int column);
-    void WriteLanguageItemText(int line);
-    void WriteInitialItemText(int line);
-    void WriteYesWord(int line);
-    void WriteNoWord(int line);
-    void WriteLadderChoiceText(int line);
-    void WriteBlockChoiceText(int line);
-    void MenuUp(int* topLine);
-    void MenuDown(int lastLine, int* topLine);
-    void QuestionMove(bool up);
-    void OpenPasswordEntry();
-    void ShowPasswordNotice(int lastBlankCell);
-    void PasswordDigitStep(bool up);
-    void PasswordDigitMove(bool left);
-    void ClockFieldMove(bool left);
-    void StartClockEdit();
-    int EnteredPassword() const;
-
-    void MainMenuOk();
     void ResetMenuForRunState();
     void RedrawAfterStop();
-    void ParamPageKey(PanelKey key);
-    void SettingsKey(PanelKey key);
-    void ProgramKey(PanelKey key);
-    bool StepIoField(bool up);
-    bool CommitIoField();
-    void AnalogKey(PanelKey key);
-    void LoadSettingsEdit();
-    void LoadAnalogEdit();
-    void StepParamField(bool up);
-    void MoveInParamField(bool left);
-    std::string ValueSourceText(const CItemBase& block, int pin) const;
-    void UnlinkInput(const CItemBase& block, int pin);
-    bool ReferenceExists(int type, int number) const;
-    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number);
-    void WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked);
-    const CHMI* ShownDisplay() const;
-    void ItemScreenKey(PanelKey key);
-    void HomeKey(PanelKey key);
 
-    void ApplyPassword();
-    void ApplyRunStop();
-    void ApplyClearProgram();
-    void PanelWriteToDevice();
-    void PanelReadFromDevice();
-    void ApplyLanguage();
-    void ApplyYesNo();
-    void ApplyClockToDevice();
-
-    // text displays
-    const CItemBase* FindBlock(std::string_view label) const;
-    bool HasBlock(std::string_view label, int type) const;
-    void RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row);
-    void RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row);
-    void RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed);
-    void PutDigits(int cell, std::span<const int> digits);
-    void PutOnOff(int cell, bool on, int width);
-    float AnalogVolts(int channel) const;
-    PanelClock ClockForRows() const;
-
-    std::map<std::string, std::unique_ptr<CItemBase>> unlisted_;
-    Diagram& d_;
-    PanelHost& host_;
-    PanelState s_;
+    PanelState state_;
+    PanelTextDisplays textDisplays_{*this, d_, host_, state_};
+    TextDisplayEditor textEdit_{*this, d_, host_, state_};
+    PanelParamPages params_{*this, d_, host_, state_};
+    PanelIoBlockPages ioPages_{*this, d_, host_, state_};
+    PanelProgramBrowser browser_{*this, d_, host_, state_};
+    PanelSettingsScreens settings_{*this, d_, host_, state_};
+    PanelMenuScreens menu_{*this, d_, host_, state_};
+    PanelKeys keys_{*this, d_, host_, state_};
+    PanelLcdRefresh lcd_{*this, d_, host_, state_};
+    PanelMouse mouse_{*this, d_, host_, state_};
 };
 
 } // namespace dorvik

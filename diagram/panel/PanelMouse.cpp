@@ -8,7 +8,7 @@
 
 namespace dorvik {
 
-void PanelMachine::MousePress(const PanelGeometry& g, int x, int y)
+void PanelMouse::MousePress(const PanelGeometry& g, int x, int y)
 {
     const int key = HitTestPanelKey(g, x, y);
     s_.m_lcd[LcdPressedKey] = key;
@@ -18,7 +18,7 @@ void PanelMachine::MousePress(const PanelGeometry& g, int x, int y)
     }
     if (key != static_cast<int>(PanelKey::Sel) || s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
     if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) {
-        TextDisplaySel();
+        m_.textEdit().TextDisplaySel();
         return;
     }
     if (host_.IsMonitoring()) {
@@ -30,7 +30,7 @@ void PanelMachine::MousePress(const PanelGeometry& g, int x, int y)
     }
 }
 
-void PanelMachine::MouseRelease(const PanelGeometry& g, int x, int y)
+void PanelMouse::MouseRelease(const PanelGeometry& g, int x, int y)
 {
     if (s_.Level() == LevelHome && !s_.m_bTextDisplayMode) {
         host_.KillTimer(PanelTimer::LongPress);
@@ -41,7 +41,7 @@ void PanelMachine::MouseRelease(const PanelGeometry& g, int x, int y)
     }
     s_.m_lcd[LcdKeyDown] = 0;
     const int key = HitTestPanelKey(g, x, y);
-    if (key >= 0) Press(static_cast<PanelKey>(key));
+    if (key >= 0) m_.keys().Press(static_cast<PanelKey>(key));
     if (host_.IsMonitoring()) return;
     s_.m_nAnaButtonDown = -1;
     if (host_.IsSimulating()) {
@@ -55,7 +55,7 @@ void PanelMachine::MouseRelease(const PanelGeometry& g, int x, int y)
     if (button >= 0) AnalogButton(button / 3, button % 3);
 }
 
-void PanelMachine::MouseMove(const PanelGeometry& g, int x, int y, bool leftButton)
+void PanelMouse::MouseMove(const PanelGeometry& g, int x, int y, bool leftButton)
 {
     s_.m_lcd[LcdKeyDown] = 0;
     if (s_.m_bPanelKeyLock) return;
@@ -64,7 +64,7 @@ void PanelMachine::MouseMove(const PanelGeometry& g, int x, int y, bool leftButt
     if (key >= 0 && leftButton) s_.m_lcd[LcdKeyDown] = 1;
 }
 
-void PanelMachine::RightButton()
+void PanelMouse::RightButton()
 {
     if (s_.m_bTextDisplayMode) return;
     if (s_.Level() == LevelHome) {
@@ -74,7 +74,7 @@ void PanelMachine::RightButton()
     }
 }
 
-void PanelMachine::AnalogButton(int k, int j)
+void PanelMouse::AnalogButton(int k, int j)
 {
     if (k < 0 || k > 3 || j < 0 || j > 2) return;
     auto& cell = s_.m_nAnaStepCell[static_cast<std::size_t>(k)];

@@ -48,7 +48,7 @@ std::string ConvertTimePreset(double preset, int storedBase, int shownBase)
     return FormatFixedDigits(v, 4, 0);
 }
 
-std::string PanelMachine::ValueSourceText(const CItemBase& block, int pin) const
+std::string PanelParamPages::ValueSourceText(const CItemBase& block, int pin) const
 {
     const std::string number = std::to_string(pin);
     for (const CPin& p : d_.m_linkList.Pins()) {
@@ -69,7 +69,7 @@ std::string PanelMachine::ValueSourceText(const CItemBase& block, int pin) const
     return " ";
 }
 
-void PanelMachine::UnlinkInput(const CItemBase& block, int pin)
+void PanelParamPages::UnlinkInput(const CItemBase& block, int pin)
 {
     const std::string number = std::to_string(pin);
     for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) {
@@ -81,13 +81,13 @@ void PanelMachine::UnlinkInput(const CItemBase& block, int pin)
     }
 }
 
-void PanelMachine::ShowBlockParamPage(int blockIndex, int fieldCell, int value)
+void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int value)
 {
     Blank(0, 47);
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block) return;
     if (block->m_nType >= 10 && block->m_nType <= 13) {
-        ShowIoBlockPage(blockIndex, fieldCell, value);
+        m_.ioPages().ShowIoBlockPage(blockIndex, fieldCell, value);
         return;
     }
     const bool live = Live();
@@ -217,7 +217,7 @@ void PanelMachine::ShowBlockParamPage(int blockIndex, int fieldCell, int value)
     }
 }
 
-std::vector<int> PanelMachine::ParamFieldStops() const
+std::vector<int> PanelParamPages::ParamFieldStops() const
 {
     std::vector<int> stops;
     if (!s_.m_bParamFromBlockPage) stops.push_back(0);
@@ -246,7 +246,7 @@ std::vector<int> PanelMachine::ParamFieldStops() const
     return stops;
 }
 
-int PanelMachine::ReadCellValue(int blockIndex, int cell) const
+int PanelParamPages::ReadCellValue(int blockIndex, int cell) const
 {
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block || cell < 0 || cell >= 48) return 0;
@@ -295,9 +295,9 @@ int PanelMachine::ReadCellValue(int blockIndex, int cell) const
     return DigitFromLcdGlyph(glyph(cell));
 }
 
-void PanelMachine::StepParamField(bool up)
+void PanelParamPages::StepParamField(bool up)
 {
-    if (StepIoField(up)) return;
+    if (m_.ioPages().StepIoField(up)) return;
     const int cell = Cursor();
     const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     if (!block || cell >= 48) return;
@@ -359,7 +359,7 @@ void PanelMachine::StepParamField(bool up)
     }
 }
 
-void PanelMachine::MoveInParamField(bool left)
+void PanelParamPages::MoveInParamField(bool left)
 {
     const int cell = Cursor();
     const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
@@ -420,9 +420,9 @@ void PanelMachine::MoveInParamField(bool left)
     s_.m_nLcdCursor = *it;
 }
 
-void PanelMachine::CommitParamEdit()
+void PanelParamPages::CommitParamEdit()
 {
-    if (CommitIoField()) return;
+    if (m_.ioPages().CommitIoField()) return;
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
     if (!block || cell >= 48) return;
@@ -452,7 +452,7 @@ void PanelMachine::CommitParamEdit()
         const int type = RefLetterBlockType(before);
         const int n = DigitFromLcdGlyph(s_.m_lcd[static_cast<std::size_t>(cell)]);
         const bool analogOutOfRange = type == 3 && (n < 1 || n > std::max(host_.ModelItemCount('A'), 1));
-        if (analogOutOfRange || !ReferenceExists(type, n)) {
+        if (analogOutOfRange || !m_.textEdit().ReferenceExists(type, n)) {
             Put(line * 12 + 6, LcdGlyphFromChar('x'));
             return;
         }
@@ -467,7 +467,7 @@ void PanelMachine::CommitParamEdit()
         } else if (dynamic_cast<const CComparator*>(block)) {
             pin = line + 1;
         }
-        if (pin != 0) LinkPresetToReference(*block, pin, type, n);
+        if (pin != 0) m_.textEdit().LinkPresetToReference(*block, pin, type, n);
         s_.m_nPanelPwState = PwBrowsing;
         s_.m_bPanelEdited = 1;
         host_.MarkModified();
@@ -536,7 +536,7 @@ void PanelMachine::CommitParamEdit()
     RefreshGlyph();
 }
 
-void PanelMachine::CycleRefLetter()
+void PanelParamPages::CycleRefLetter()
 {
     const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cursor = Cursor();
@@ -582,7 +582,7 @@ void PanelMachine::CycleRefLetter()
     RefreshGlyph();
 }
 
-void PanelMachine::ParamPageKey(PanelKey key)
+void PanelParamPages::ParamPageKey(PanelKey key)
 {
     const bool editing = s_.m_nPanelPwState == PwFieldEdit;
     const int cell = Cursor();
@@ -655,13 +655,13 @@ void PanelMachine::ParamPageKey(PanelKey key)
             // Back to the block page the parameters were opened from.
             s_.m_lcd[LcdSubmenu] = 1;
             s_.m_bParamFromBlockPage = 0;
-            const CItemBase* b = PanelBrowserBlock();
-            if (b) ShowBlockEditPage(*b);
+            const CItemBase* b = m_.browser().PanelBrowserBlock();
+            if (b) m_.browser().ShowBlockEditPage(*b);
             s_.m_nLcdCursor = b && b->m_nType <= 13 ? 28 : 9;
             RefreshGlyph();
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {
-            BackToMainMenu(1);
+            m_.menu().BackToMainMenu(1);
             Put(12, Glyph::MenuCursor);
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         }

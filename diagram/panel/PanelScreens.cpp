@@ -16,43 +16,6 @@ namespace {
 
 constexpr std::array<int, 13> MonthStart{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
-// The menu words of the relay in its seven menu languages (1 English, 2 French,
-// 3 Spanish, 4 Italian, 5 German, 6 Portuguese, 7 Chinese). Latin item texts fit in 11
-// cells. The Chinese words are written in the characters of the built-in glyph table:
-// each character shows as a pair of cells, 1216 and its glyph number.
-struct MenuWords {
-    std::string_view program, param, run, stop, clear, write, read, set, clock, analog,
-        password, language, initial, yes, no, progWord, ladder, ownName;
-    std::array<std::string_view, 7> weekdays;
-};
-
-constexpr int Chinese = 7;
-
-constexpr std::array<MenuWords, 7> Words{{
-    {"PROGRAM", "PARAMETER", "RUN", "STOP", "CLEAR PROG.", "WRITE", "READ", "SET", "CLOCK",
-     "ANALOG", "PASSWORD", "LANGUAGE", "INITIAL", "YES", "NO", "PROG.", "LADDER", "ENGLISH",
-     {"SU", "MO", "TU", "WE", "TH", "FR", "SA"}},
-    {"PROGRAMME", "PARAMETRE", "RUN", "STOP", "EFFACE PRG.", "ECRIRE", "LIRE", "CONFIG.", "HORLOGE",
-     "ANALOG.", "MOT PASSE", "LANGUE", "INITIAL", "OUI", "NON", "PRG.", "LADDER", "FRANCAIS",
-     {"DI", "LU", "MA", "ME", "JE", "VE", "SA"}},
-    {"PROGRAMA", "PARAMETRO", "RUN", "STOP", "BORRAR PRG.", "ESCRIBIR", "LEER", "AJUSTE", "RELOJ",
-     "ANALOGICO", "CONTRASENA", "IDIOMA", "INICIAL", "SI", "NO", "PRG.", "LADDER", "ESPANOL",
-     {"DO", "LU", "MA", "MI", "JU", "VI", "SA"}},
-    {"PROGRAMMA", "PARAMETRO", "RUN", "STOP", "CANC. PRG.", "SCRIVERE", "LEGGERE", "IMPOSTA", "OROLOGIO",
-     "ANALOGICO", "PASSWORD", "LINGUA", "INIZIALE", "SI", "NO", "PRG.", "LADDER", "ITALIANO",
-     {"DO", "LU", "MA", "ME", "GI", "VE", "SA"}},
-    {"PROGRAMM", "PARAMETER", "RUN", "STOP", "LOESCH PRG.", "SCHREIBEN", "LESEN", "EINSTELL.", "UHR",
-     "ANALOG", "PASSWORT", "SPRACHE", "INITIAL", "JA", "NEIN", "PRG.", "LADDER", "DEUTSCH",
-     {"SO", "MO", "DI", "MI", "DO", "FR", "SA"}},
-    {"PROGRAMA", "PARAMETRO", "RUN", "STOP", "APAGAR PRG", "ESCREVER", "LER", "AJUSTE", "RELOGIO",
-     "ANALOGICO", "SENHA", "IDIOMA", "INICIAL", "SIM", "NAO", "PRG.", "LADDER", "PORTUGUES",
-     {"DO", "SE", "TE", "QU", "QU", "SE", "SA"}},
-    // The initial program mode is the choice between the ladder and the block program
-    // ("program choice"); the block program is named by the program word, as item 0.
-    {"程序", "参数", "运行", "停止", "清除程序", "写入", "读入", "系统设置", "时钟",
-     "模拟量", "密码", "语言", "程序选择", "是", "否", "程序", "梯形图", "简体中文",
-     {"日", "一", "二", "三", "四", "五", "六"}},
-}};
 
 } // namespace
 
@@ -82,128 +45,33 @@ int LimitDayOfMonth(int y, int m, int d)
     return d > 31 ? 30 : d;
 }
 
-// ---- helpers ----
-
-int PanelMachine::Language() const { return d_.m_settings.m_nLanguage; }
-
-int PanelMachine::Cursor() const { return std::clamp(s_.m_nLcdCursor, 0, LcdCells - 1); }
-
-void PanelMachine::Blank(int from, int to)
-{
-    for (int i = std::max(from, 0); i <= std::min(to, LcdCells - 1); ++i)
-        s_.m_lcd[static_cast<std::size_t>(i)] = Glyph::Blank;
-}
-
-void PanelMachine::Put(int cell, int glyph)
-{
-    if (cell >= 0 && cell < LcdCells) s_.m_lcd[static_cast<std::size_t>(cell)] = glyph;
-}
-
-void PanelMachine::PutText(int cell, std::string_view text)
-{
-    for (char ch : text) {
-        Put(cell++, ch == ' ' ? Glyph::Blank : LcdGlyphFromCharCode(static_cast<std::uint8_t>(ch)));
-    }
-}
-
-void PanelMachine::PutTwoDigits(int cell, int value)
-{
-    value = std::clamp(value, 0, 99);
-    Put(cell, DigitGlyph(value / 10));
-    Put(cell + 1, DigitGlyph(value % 10));
-}
-
-namespace {
-const MenuWords& WordsFor(int language)
-{
-    // A language outside 1..7 (only a relay's settings reply can bring one) takes the
-    // English words.
-    if (language < 1 || language > 7) return Words[0];
-    return Words[static_cast<std::size_t>(language - 1)];
-}
-
-// The length in bytes of the UTF-8 character that starts with `lead`.
-std::size_t Utf8Length(unsigned char lead)
-{
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-} // namespace
-
-int PanelMachine::PutWord(int cell, std::string_view word, int cells)
-{
-    return PutWordIn(Language() == Chinese, cell, word, cells);
-}
-
-int PanelMachine::PutWordIn(bool chinese, int cell, std::string_view word, int cells)
-{
-    if (cell < 0 || cell >= LcdCells || cells <= 0) return 0;
-    // A word never runs into the next line.
-    const int end = std::min(cell + cells, (cell / 12 + 1) * 12);
-    if (!chinese) {
-        const auto text = word.substr(0, static_cast<std::size_t>(end - cell));
-        PutText(cell, text);
-        return static_cast<int>(text.size());
-    }
-    int at = cell;
-    for (std::size_t i = 0; i < word.size();) {
-        const std::size_t length = Utf8Length(static_cast<unsigned char>(word[i]));
-        const int slot = BuiltinGlyphSlot(word.substr(i, length));
-        i += length;
-        if (slot < 0) continue;
-        // Only whole pairs: a character that would leave its second cell outside the
-        // word's cells is left out, with the rest of the word.
-        if (at + 2 > end) break;
-        Put(at, Glyph::BuiltinPair);
-        Put(at + 1, slot);
-        at += 2;
-    }
-    return at - cell;
-}
-
-void PanelMachine::WriteWeekdayLetters(int weekday, int cellA, int cellB)
-{
-    if (weekday < 0 || weekday > 6) return;
-    const auto w = WordsFor(Language()).weekdays[static_cast<std::size_t>(weekday)];
-    if (Language() == Chinese) {
-        // One character in two cells; a pair whose cells are not side by side on one
-        // line is not written.
-        if (cellB == cellA + 1 && cellA / 12 == cellB / 12) PutWord(cellA, w, 2);
-        return;
-    }
-    Put(cellA, LcdGlyphFromChar(w[0]));
-    Put(cellB, LcdGlyphFromChar(w[1]));
-}
-
 // ---- menu words ----
 
-void PanelMachine::WriteProgramItemText() { PutWord(1, WordsFor(Language()).program, 11); }
-void PanelMachine::WriteParamItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).param, 11); }
-void PanelMachine::WriteClearItemText(int line, int column)
+void PanelMenuScreens::WriteProgramItemText() { PutWord(1, WordsFor(Language()).program, 11); }
+void PanelMenuScreens::WriteParamItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).param, 11); }
+void PanelMenuScreens::WriteClearItemText(int line, int column)
 {
     PutWord(line * 12 + column, WordsFor(Language()).clear, 12 - column);
 }
-void PanelMachine::WriteWriteItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).write, 11); }
-void PanelMachine::WriteReadItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).read, 11); }
-void PanelMachine::WriteSetItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).set, 11); }
-void PanelMachine::WriteClockItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).clock, 11); }
-void PanelMachine::WriteAnalogItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).analog, 11); }
-void PanelMachine::WritePasswordItemText(int line, int column)
+void PanelMenuScreens::WriteWriteItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).write, 11); }
+void PanelMenuScreens::WriteReadItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).read, 11); }
+void PanelMenuScreens::WriteSetItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).set, 11); }
+void PanelMenuScreens::WriteClockItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).clock, 11); }
+void PanelMenuScreens::WriteAnalogItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).analog, 11); }
+void PanelMenuScreens::WritePasswordItemText(int line, int column)
 {
     PutWord(line * 12 + column, WordsFor(Language()).password, 11);
 }
-void PanelMachine::WriteLanguageItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).language, 11); }
-void PanelMachine::WriteInitialItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).initial, 11); }
-void PanelMachine::WriteYesWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).yes, 11); }
-void PanelMachine::WriteNoWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).no, 11); }
-void PanelMachine::WriteLadderChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).ladder, 10); }
-void PanelMachine::WriteBlockChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).program, 10); }
+void PanelMenuScreens::WriteLanguageItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).language, 11); }
+void PanelMenuScreens::WriteInitialItemText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).initial, 11); }
+void PanelMenuScreens::WriteYesWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).yes, 11); }
+void PanelMenuScreens::WriteNoWord(int line) { PutWord(line * 12 + 1, WordsFor(Language()).no, 11); }
+void PanelMenuScreens::WriteLadderChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).ladder, 10); }
+void PanelMenuScreens::WriteBlockChoiceText(int line) { PutWord(line * 12 + 1, WordsFor(Language()).program, 10); }
 
 // ---- main menu ----
 
-void PanelMachine::ShowMainMenu()
+void PanelMenuScreens::ShowMainMenu()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
@@ -218,7 +86,7 @@ void PanelMachine::ShowMainMenu()
         WriteLanguageItemText(6);
         WriteLanguageItemText(7);
     } else {
-        PutWord(25, w.run, Language() == Chinese ? 4 : 3);
+        PutWord(25, w.run, Language() == ChineseLanguage ? 4 : 3);
         WriteClearItemText(3, 1);
         WriteWriteItemText(4);
         WriteReadItemText(5);
@@ -231,7 +99,7 @@ void PanelMachine::ShowMainMenu()
     }
 }
 
-void PanelMachine::OpenMainMenu()
+void PanelMenuScreens::OpenMainMenu()
 {
     s_.m_lcd[LcdLevel] = LevelMenu;
     s_.m_lcd[LcdSubmenu] = 0;
@@ -242,7 +110,7 @@ void PanelMachine::OpenMainMenu()
     ShowMainMenu();
 }
 
-void PanelMachine::BackToMainMenu(int line)
+void PanelMenuScreens::BackToMainMenu(int line)
 {
     s_.m_lcd[LcdSubmenu] = 0;
     s_.m_nLcdCursor = 12 * line;
@@ -252,13 +120,13 @@ void PanelMachine::BackToMainMenu(int line)
 
 // ---- home pages ----
 
-void PanelMachine::ShowHomeScreen()
+void PanelMenuScreens::ShowHomeScreen()
 {
     Blank(0, 119);
     s_.m_lcd[LcdLevel] = LevelHome;
     s_.m_nLcdCursor = 0;
     if (s_.m_nActiveDisplays >= 1) {
-        BuildTextDisplayScreen(1);
+        m_.textDisplays().BuildTextDisplayScreen(1);
         return;
     }
     const bool live = Live();
@@ -296,7 +164,7 @@ void PanelMachine::ShowHomeScreen()
         digitsRow(12);
         for (int n = 1; n <= 8; ++n) state(23 + n, host_.IoState('Q', n));
         // The Chinese run word takes two pairs, cells 36..39, as the stop word does.
-        if (live) PutWord(36, w.run, Language() == Chinese ? 4 : 3);
+        if (live) PutWord(36, w.run, Language() == ChineseLanguage ? 4 : 3);
         else PutWord(36, w.stop, 4);
         WriteWeekdayLetters(clock.weekday, 41, 42);
         PutTwoDigits(43, clock.hour);
@@ -342,13 +210,13 @@ void PanelMachine::ShowHomeScreen()
 
 // ---- clock screen ----
 
-void PanelMachine::ShowClockScreen()
+void PanelMenuScreens::ShowClockScreen()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
     // The title stands in cells 0..2 and 4..6; in Chinese one character a side, each
     // pair next to the gap.
-    if (Language() == Chinese) {
+    if (Language() == ChineseLanguage) {
         PutWord(1, w.clock.substr(0, 3), 2);
         PutWord(4, w.clock.substr(3, 3), 2);
     } else {
@@ -393,7 +261,7 @@ void PanelMachine::ShowClockScreen()
     PutTwoDigits(31, c.minute);
 }
 
-void PanelMachine::StepClockField(bool up)
+void PanelMenuScreens::StepClockField(bool up)
 {
     const int cell = s_.m_nLcdCursor;
     const auto wrap = [up](int v, int lo, int hi) {
@@ -427,7 +295,7 @@ void PanelMachine::StepClockField(bool up)
 
 // ---- password, language and question screens ----
 
-void PanelMachine::ShowPasswordScreen()
+void PanelMenuScreens::ShowPasswordScreen()
 {
     Blank(0, LcdCells - 1);
     WritePasswordItemText(0, 0);
@@ -440,17 +308,17 @@ void PanelMachine::ShowPasswordScreen()
     }
 }
 
-void PanelMachine::ShowLanguageScreen()
+void PanelMenuScreens::ShowLanguageScreen()
 {
     Blank(0, LcdCells - 1);
     // Each language by its own name, in its own letters.
     for (int k = 1; k <= 7; ++k)
-        PutWordIn(k == Chinese, (k - 1) * 12 + 1, Words[static_cast<std::size_t>(k - 1)].ownName, 10);
+        PutWordIn(k == ChineseLanguage, (k - 1) * 12 + 1, WordsFor(k).ownName, 10);
     // A language outside 1..7 has no line and gets no mark.
     if (Language() >= 1 && Language() <= 7) Put((Language() - 1) * 12 + 11, Glyph::Mark);
 }
 
-void PanelMachine::ShowRunStopScreen()
+void PanelMenuScreens::ShowRunStopScreen()
 {
     Blank(0, LcdCells - 1);
     const auto& w = WordsFor(Language());
@@ -461,7 +329,7 @@ void PanelMachine::ShowRunStopScreen()
     Put(Cursor(), s_.m_lcd[LcdBlink] == 1 ? Glyph::FullBlock : Glyph::MenuCursor);
 }
 
-void PanelMachine::ShowClearScreen()
+void PanelMenuScreens::ShowClearScreen()
 {
     Blank(0, LcdCells - 1);
     WriteClearItemText(0, 0);
@@ -469,7 +337,7 @@ void PanelMachine::ShowClearScreen()
     WriteNoWord(3);
 }
 
-void PanelMachine::ShowYesNoScreen()
+void PanelMenuScreens::ShowYesNoScreen()
 {
     Blank(0, 47);
     WriteInitialItemText(0);
@@ -485,7 +353,7 @@ void PanelMachine::ShowYesNoScreen()
     s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
 }
 
-void PanelMachine::StartParameterPages()
+void PanelMenuScreens::StartParameterPages()
 {
     s_.m_paramList.clear();
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
@@ -503,7 +371,7 @@ void PanelMachine::StartParameterPages()
     s_.m_bParamFromBlockPage = 0;
     s_.m_nParamListPos = 0;
     s_.m_nPanelBlock = s_.m_paramList.empty() ? -1 : static_cast<int>(s_.m_paramList.front());
-    ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+    m_.params().ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
     s_.m_nLcdCursor = 0;
     s_.m_nGlyphUnderCursor = s_.m_lcd[0];
 }

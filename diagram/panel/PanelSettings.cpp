@@ -37,7 +37,7 @@ char Digit(int d) { return static_cast<char>('0' + std::clamp(d, 0, 9)); }
 
 // ---- system settings ----
 
-void PanelMachine::OpenSystemSettings()
+void PanelSettingsScreens::OpenSystemSettings()
 {
     DeviceSettings& set = d_.m_settings;
     if (host_.IsConnected()) {
@@ -57,7 +57,7 @@ void PanelMachine::OpenSystemSettings()
     RefreshGlyph();
 }
 
-void PanelMachine::ShowSystemSettingScreen()
+void PanelSettingsScreens::ShowSystemSettingScreen()
 {
     Blank(0, 119);
     const DeviceSettings& set = d_.m_settings;
@@ -90,7 +90,7 @@ void PanelMachine::ShowSystemSettingScreen()
     }
 }
 
-void PanelMachine::LoadSettingsEdit()
+void PanelSettingsScreens::LoadSettingsEdit()
 {
     const DeviceSettings& set = d_.m_settings;
     auto& e = s_.m_editCells;
@@ -108,7 +108,7 @@ void PanelMachine::LoadSettingsEdit()
     }
 }
 
-void PanelMachine::SettingsKey(PanelKey key)
+void PanelSettingsScreens::SettingsKey(PanelKey key)
 {
     const bool editing = s_.m_nPanelPwState == PwEditing;
     const int cell = Cursor();
@@ -177,7 +177,7 @@ void PanelMachine::SettingsKey(PanelKey key)
             ShowSystemSettingScreen();
             RefreshGlyph();
         } else {
-            BackToMainMenu(6);
+            m_.menu().BackToMainMenu(6);
             s_.m_nSettingsPage = 1;
         }
         break;
@@ -185,7 +185,7 @@ void PanelMachine::SettingsKey(PanelKey key)
     }
 }
 
-void PanelMachine::ApplySystemSettingToDevice()
+void PanelSettingsScreens::ApplySystemSettingToDevice()
 {
     if (s_.m_nPanelPwState != PwEditing) return;
     host_.MarkModified();
@@ -252,7 +252,7 @@ void PanelMachine::ApplySystemSettingToDevice()
 
 // ---- analog gain and offset ----
 
-void PanelMachine::OpenAnalogSettings()
+void PanelSettingsScreens::OpenAnalogSettings()
 {
     DeviceSettings& set = d_.m_settings;
     if (host_.IsConnected()) {
@@ -274,7 +274,7 @@ void PanelMachine::OpenAnalogSettings()
     RefreshGlyph();
 }
 
-void PanelMachine::ShowAnalogGainOffsetScreen()
+void PanelSettingsScreens::ShowAnalogGainOffsetScreen()
 {
     Blank(0, LcdCells - 1);
     const DeviceSettings& set = d_.m_settings;
@@ -306,14 +306,14 @@ void PanelMachine::ShowAnalogGainOffsetScreen()
     }
 }
 
-void PanelMachine::OnAnalogChannelsChanged()
+void PanelSettingsScreens::OnAnalogChannelsChanged()
 {
     if (s_.Level() != LevelMenu || s_.Screen() != 9) return;
     ShowAnalogGainOffsetScreen();
     RefreshGlyph();
 }
 
-void PanelMachine::LoadAnalogEdit()
+void PanelSettingsScreens::LoadAnalogEdit()
 {
     const DeviceSettings& set = d_.m_settings;
     auto& e = s_.m_editCells;
@@ -332,7 +332,7 @@ void PanelMachine::LoadAnalogEdit()
     }
 }
 
-void PanelMachine::AnalogKey(PanelKey key)
+void PanelSettingsScreens::AnalogKey(PanelKey key)
 {
     const bool editing = s_.m_nPanelPwState == PwEditing;
     const int cell = Cursor();
@@ -397,14 +397,14 @@ void PanelMachine::AnalogKey(PanelKey key)
             ShowAnalogGainOffsetScreen();
             RefreshGlyph();
         } else {
-            BackToMainMenu(8);
+            m_.menu().BackToMainMenu(8);
         }
         break;
     case PanelKey::Del: break;
     }
 }
 
-void PanelMachine::ApplyAnalogGainOffsetToDevice()
+void PanelSettingsScreens::ApplyAnalogGainOffsetToDevice()
 {
     if (s_.m_nPanelPwState != PwEditing) return;
     host_.MarkModified();

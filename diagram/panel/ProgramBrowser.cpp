@@ -34,7 +34,7 @@ std::string MakeSinkLabel(int kind, int number)
 
 } // namespace
 
-const CItemBase* PanelMachine::FindOrCreatePanelBlock(int type, const std::string& label)
+const CItemBase* PanelProgramBrowser::FindOrCreatePanelBlock(int type, const std::string& label)
 {
     if (const CItemBase* b = FindBlock(label)) return b;
     auto& slot = unlisted_[label];
@@ -46,14 +46,14 @@ const CItemBase* PanelMachine::FindOrCreatePanelBlock(int type, const std::strin
     return slot.get();
 }
 
-const CItemBase* PanelMachine::PanelBrowserBlock() const
+const CItemBase* PanelProgramBrowser::PanelBrowserBlock() const
 {
     if (const CItemBase* b = FindBlock(s_.m_strPanelLabel)) return b;
     const auto it = unlisted_.find(s_.m_strPanelLabel);
     return it == unlisted_.end() ? nullptr : it->second.get();
 }
 
-std::string PanelMachine::GetInputSourceLabel(const CItemBase& block, int lineOffset) const
+std::string PanelProgramBrowser::GetInputSourceLabel(const CItemBase& block, int lineOffset) const
 {
     const std::string pin = PinOfLine(block.m_nType, lineOffset / 12);
     if (pin.empty()) return "";
@@ -69,7 +69,7 @@ std::string PanelMachine::GetInputSourceLabel(const CItemBase& block, int lineOf
     return "";
 }
 
-int PanelMachine::GetTypeOfLabel(const std::string& label) const
+int PanelProgramBrowser::GetTypeOfLabel(const std::string& label) const
 {
     if (const CItemBase* b = FindBlock(label)) return b->m_nType;
     if (label.empty()) return 0;
@@ -87,7 +87,7 @@ int PanelMachine::GetTypeOfLabel(const std::string& label) const
     }
 }
 
-void PanelMachine::StartPanelProgramEdit()
+void PanelProgramBrowser::StartPanelProgramEdit()
 {
     s_.m_nPanelPwState = PwBrowsing;
     s_.m_panelBlocks.clear();
@@ -99,7 +99,7 @@ void PanelMachine::StartPanelProgramEdit()
     RefreshGlyph();
 }
 
-void PanelMachine::ShowBlockEditPage(const CItemBase& block)
+void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
 {
     Blank(0, 47);
     s_.m_strPanelLabel = block.m_strLabel;
@@ -282,7 +282,7 @@ void PanelMachine::ShowBlockEditPage(const CItemBase& block)
     }
 }
 
-void PanelMachine::OpenParamPageFromBlock(const CItemBase& block)
+void PanelProgramBrowser::OpenParamPageFromBlock(const CItemBase& block)
 {
     const int index = d_.m_blockList.FindLabel(block.m_strLabel);
     s_.m_lcd[LcdSubmenu] = 2;
@@ -291,7 +291,7 @@ void PanelMachine::OpenParamPageFromBlock(const CItemBase& block)
     s_.m_paramList.clear();
     if (index >= 0) s_.m_paramList.push_back(static_cast<std::size_t>(index));
     s_.m_nParamListPos = 0;
-    ShowBlockParamPage(index, -1, -1);
+    m_.params().ShowBlockParamPage(index, -1, -1);
     // The cursor on the first field, one further when it holds a reference letter.
     int first = (block.m_nType == 11 || block.m_nType == 13) ? 17 : 18;
     if (const auto* t = dynamic_cast<const CTimer*>(&block)) { (void)t; first = 28; }
@@ -304,7 +304,7 @@ void PanelMachine::OpenParamPageFromBlock(const CItemBase& block)
     if (host_.IsSimulating()) host_.KillTimer(PanelTimer::OnlinePoll);
 }
 
-void PanelMachine::ProgramKey(PanelKey key)
+void PanelProgramBrowser::ProgramKey(PanelKey key)
 {
     const CItemBase* block = PanelBrowserBlock();
     if (!block) return;
@@ -425,7 +425,7 @@ void PanelMachine::ProgramKey(PanelKey key)
         }
         break;
     case PanelKey::Esc:
-        OpenMainMenu();
+        m_.menu().OpenMainMenu();
         break;
     default: break;
     }

@@ -2,11 +2,13 @@
 // source and digit changes inside a field, the commit into the block and the "PW"
 // frame that sends it to a connected relay.
 #include "diagram/model/BlockClasses.h"
+#include "diagram/panel/PanelBlocks.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <utility>
 
 namespace dorvik {
 
@@ -29,26 +31,21 @@ std::string DisplayLabelOf(int n)
 
 } // namespace
 
-const CHMI* PanelMachine::ShownDisplay() const
+const CHMI* TextDisplayEditor::ShownDisplay() const
 {
     return dynamic_cast<const CHMI*>(FindBlock(DisplayLabelOf(s_.m_nTextDisplay)));
 }
 
-bool PanelMachine::ReferenceExists(int type, int number) const
+bool TextDisplayEditor::ReferenceExists(int type, int number) const
 {
     if (type == 3) return true;
-    for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-        const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (const auto* t = dynamic_cast<const CTimer*>(b); t && type == 20)
-            if (t->m_nTimerNo1 == number || (t->m_nMode == 6 && t->m_nTimerNo2 == number)) return true;
-        if (const auto* c = dynamic_cast<const CCounter*>(b); c && type == 21 && c->m_nCounterNo == number) return true;
-    }
-    return false;
+    if (type != 20 && type != 21) return false;
+    return static_cast<bool>(FindNumberedBlock(d_, type == 20 ? 'T' : 'C', number));
 }
 
-void PanelMachine::LinkPresetToReference(const CItemBase& block, int pin, int type, int number)
+void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, int type, int number)
 {
-    UnlinkInput(block, pin);
+    m_.params().UnlinkInput(block, pin);
     const CItemBase* source = nullptr;
     std::string outputPin = "1";
     if (type == 3) {
@@ -73,16 +70,10 @@ void PanelMachine::LinkPresetToReference(const CItemBase& block, int pin, int ty
         }
         outputPin = "0";
     } else {
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !source; ++i) {
-            const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if (const auto* t = dynamic_cast<const CTimer*>(b); t && type == 20) {
-                if (t->m_nTimerNo1 == number) source = t;
-                else if (t->m_nMode == 6 && t->m_nTimerNo2 == number) {
-                    source = t;
-                    outputPin = "2";
-                }
-            }
-            if (const auto* c = dynamic_cast<const CCounter*>(b); c && type == 21 && c->m_nCounterNo == number) source = c;
+        if (type == 20 || type == 21) {
+            const auto found = FindNumberedBlock(std::as_const(d_), type == 20 ? 'T' : 'C', number);
+            source = found.block;
+            if (found.second) outputPin = "2";
         }
     }
     if (!source) return;
@@ -102,7 +93,7 @@ void PanelMachine::LinkPresetToReference(const CItemBase& block, int pin, int ty
     }
 }
 
-void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked)
+void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked)
 {
     // A field's characters: a number right-aligned with '0' in front; nothing when the
     // number does not fit, so that a value the relay cannot hold is never sent cut.
@@ -113,7 +104,7 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
         return std::string(width - text.size(), '0') + text;
     };
     const auto sourceField = [&](const CItemBase& b, int p, std::size_t width, const char* unlinked) -> std::string {
-        std::string text = ValueSourceText(b, p);
+        std::string text = m_.params().ValueSourceText(b, p);
         std::string code = text == " " ? std::string(unlinked) : std::string(1, text[0]) + "0" + text.substr(1, 1);
         code.resize(width, ' ');
         return code;
@@ -142,13 +133,13 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
         if (c->m_nMode == 7) {
             const auto time = field(static_cast<long long>(c->m_fFixedTime * 100 + 0.1), 5);
             const auto upper = field(c->m_nUpper, 6), lower = field(c->m_nLower, 6);
-            const std::string s3 = ValueSourceText(*c, 3), s4 = ValueSourceText(*c, 4), s5 = ValueSourceText(*c, 5);
+            const std::string s3 = m_.params().ValueSourceText(*c, 3), s4 = m_.params().ValueSourceText(*c, 4), s5 = m_.params().ValueSourceText(*c, 5);
             if ((s3 == " " && !time) || (s4 == " " && !upper) || (s5 == " " && !lower)) return;
             data = (s3 == " " ? *time : sourceField(*c, 3, 5, ""));
             data += (s4 == " " ? *upper : sourceField(*c, 4, 6, ""));
             data += (s5 == " " ? *lower : sourceField(*c, 5, 6, ""));
         } else {
-            if (ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
+            if (m_.params().ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
             else {
                 const auto v = field(c->m_nPreset, 6);
                 if (!v) return;
@@ -177,7 +168,7 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
         data = sourceField(*g, 2, 3, "A01");
         data += g->m_nMode <= 2 ? sourceField(*g, 3, 3, "A02") : std::string("A02");
         const int refPin = g->m_nMode <= 2 ? 4 : 3;
-        if (ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
+        if (m_.params().ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
         else {
             const auto v = field(static_cast<long long>(g->m_fReference * 100 + 0.1), 4);
             if (!v) return;
@@ -193,7 +184,7 @@ void PanelMachine::WritePresetToDevice(const CItemBase& block, int pin, int sour
     host_.Exchange("PW", frame + data);
 }
 
-void PanelMachine::RememberBitFieldState()
+void TextDisplayEditor::RememberBitFieldState()
 {
     const CHMI* h = ShownDisplay();
     if (!h) return;
@@ -215,7 +206,7 @@ void PanelMachine::RememberBitFieldState()
     if (const CItemBase* b = FindBlock(label)) s_.m_nEditBitState = b->m_nValue != 0;
 }
 
-void PanelMachine::BeginFieldEdit()
+void TextDisplayEditor::BeginFieldEdit()
 {
     RestoreCursorCell();
     const CHMI* h = ShownDisplay();
@@ -232,7 +223,7 @@ void PanelMachine::BeginFieldEdit()
     }
 }
 
-void PanelMachine::CycleFieldSource()
+void TextDisplayEditor::CycleFieldSource()
 {
     const CHMI* h = ShownDisplay();
     const int row = Cursor() / 12;
@@ -257,15 +248,10 @@ void PanelMachine::CycleFieldSource()
     else if (g4 == G('C')) {
         std::string pattern;
         if (kind == 'T') {
-            for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-                const auto* t = dynamic_cast<const CTimer*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-                if (!t) continue;
-                int timeBase = -1;
-                if (t->m_nTimerNo1 == n) timeBase = t->m_nTimeBase1;
-                else if (t->m_nMode == 6 && t->m_nTimerNo2 == n) timeBase = t->m_nTimeBase2;
-                if (timeBase < 0) continue;
+            if (const auto found = FindNumberedBlock(std::as_const(d_), 'T', n)) {
+                const auto* t = static_cast<const CTimer*>(found.block);
+                const int timeBase = found.second ? t->m_nTimeBase2 : t->m_nTimeBase1;
                 pattern = timeBase == 0 ? "00.00" : timeBase == 1 ? "000.0" : "0000";
-                break;
             }
             if (pattern.empty()) pattern = "00.00";
         } else if (kind == 'C') {
@@ -289,7 +275,7 @@ void PanelMachine::CycleFieldSource()
     RefreshGlyph();
 }
 
-void PanelMachine::ApplyTextDisplayEdit()
+void TextDisplayEditor::ApplyTextDisplayEdit()
 {
     const CHMI* h = ShownDisplay();
     const int row = Cursor() / 12;
@@ -300,7 +286,7 @@ void PanelMachine::ApplyTextDisplayEdit()
     const auto finish = [&] {
         s_.m_bFieldEdit = 0;
         host_.RefreshWorkingParameters();
-        BuildTextDisplayScreen(s_.m_nTextDisplay);
+        m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
         RefreshGlyph();
     };
     const auto setMarker = [&](const std::string& label) {
@@ -336,18 +322,16 @@ void PanelMachine::ApplyTextDisplayEdit()
     const int s = cells[static_cast<std::size_t>(base + 4)] - '0';
     CItemBase* target = nullptr;
     int pin = 0;
-    for (std::size_t i = 0; i < d_.m_blockList.Count() && !target; ++i) {
-        CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    const auto found = FindNumberedBlock(d_, kind, n);
+    if (CItemBase* b = found.block) {
         if (auto* t = dynamic_cast<CTimer*>(b); t && kind == 'T') {
-            const bool first = t->m_nTimerNo1 == n;
-            const bool second = !first && t->m_nMode == 6 && t->m_nTimerNo2 == n;
-            if (!first && !second) continue;
+            const bool second = found.second;
             target = t;
             pin = second ? 3 : (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) ? 2 : 3;
             if (sourceType) {
                 LinkPresetToReference(*t, pin, sourceType, sourceNumber);
             } else {
-                UnlinkInput(*t, pin);
+                m_.params().UnlinkInput(*t, pin);
                 const int timeBase = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
                 float v;
                 if (timeBase == 0) v = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
@@ -361,7 +345,7 @@ void PanelMachine::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*c, pin, sourceType, sourceNumber);
             } else {
-                UnlinkInput(*c, pin);
+                m_.params().UnlinkInput(*c, pin);
                 int six = 0;
                 for (int col = 4; col <= 9; ++col) six = six * 10 + digit(col);
                 if (c->m_nMode == 7 && s == 1) c->m_fFixedTime = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
@@ -375,7 +359,7 @@ void PanelMachine::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*g, pin, sourceType, sourceNumber);
             } else {
-                UnlinkInput(*g, pin);
+                m_.params().UnlinkInput(*g, pin);
                 g->m_fReference = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
             }
         } else if (auto* r = dynamic_cast<CRTC*>(b); r && kind == 'R' && r->m_nRtcNo == n) {
@@ -416,7 +400,7 @@ void PanelMachine::ApplyTextDisplayEdit()
     finish();
 }
 
-void PanelMachine::MoveTextValueCursor(bool right)
+void TextDisplayEditor::MoveTextValueCursor(bool right)
 {
     RestoreCursorCell();
     const CHMI* h = ShownDisplay();
@@ -447,7 +431,7 @@ void PanelMachine::MoveTextValueCursor(bool right)
     if (!s_.m_bFieldEdit) Put(s_.m_nLcdCursor, Glyph::FullBlock);
 }
 
-void PanelMachine::StepTextValueField(bool up)
+void TextDisplayEditor::StepTextValueField(bool up)
 {
     RestoreCursorCell();
     const CHMI* h = ShownDisplay();
@@ -488,11 +472,7 @@ void PanelMachine::StepTextValueField(bool up)
     } else if (kind == 'R') {
         const int n = HexDigitValue(static_cast<char>(cells[static_cast<std::size_t>(base + 2)]));
         const int s = cells[static_cast<std::size_t>(base + 4)] - '0';
-        const CRTC* r = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !r; ++i) {
-            const auto* k = dynamic_cast<const CRTC*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nRtcNo == n) r = k;
-        }
+        const auto* r = static_cast<const CRTC*>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
         if (r) {
             const auto twoDigits = [&](int v) { PutTwoDigits(cursor - 1, v); };
             if (r->m_nMode != 2) {
@@ -520,7 +500,7 @@ void PanelMachine::StepTextValueField(bool up)
     RefreshGlyph();
 }
 
-void PanelMachine::TextDisplaySel()
+void TextDisplayEditor::TextDisplaySel()
 {
     if (!s_.m_bFieldSelect && !s_.m_bFieldEdit) {
         if (s_.m_nActiveDisplays > 0) RememberBitFieldState();

@@ -3,6 +3,7 @@
 // shown, and paging through the displays.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/GlyphFont.h"
+#include "diagram/panel/PanelBlocks.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -60,22 +61,8 @@ int TextDisplayNumber(std::string_view label)
     return (a - '0') * 10 + (last - '0');
 }
 
-const CItemBase* PanelMachine::FindBlock(std::string_view label) const
-{
-    const int i = d_.m_blockList.FindLabel(label);
-    return i < 0 ? nullptr : d_.m_blockList.At(i);
-}
 
-bool PanelMachine::HasBlock(std::string_view label, int type) const
-{
-    for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-        const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_strLabel == label && b->m_nType == type) return true;
-    }
-    return false;
-}
-
-void PanelMachine::FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const
+void PanelTextDisplays::FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const
 {
     const auto four = [&](long long n) { Digits(n, out.first(4)); };
     if (type == 20) {
@@ -93,13 +80,13 @@ void PanelMachine::FormatLcdNumber(int type, int mode, int liveValue, std::span<
     if (liveValue == 1 && !Live()) std::fill(out.begin(), out.end(), Glyph::Hash);
 }
 
-float PanelMachine::AnalogVolts(int channel) const
+float PanelTextDisplays::AnalogVolts(int channel) const
 {
     if (channel < 1 || channel > static_cast<int>(d_.m_fAnalog.size())) return 0.0f;
     return d_.m_fAnalog[static_cast<std::size_t>(channel - 1)];
 }
 
-void PanelMachine::ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const
+void PanelTextDisplays::ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const
 {
     if (name == "A") {
         std::fill(out.begin(), out.end(), DigitGlyph(0));
@@ -153,12 +140,12 @@ void PanelMachine::ReadFieldValue(std::string_view name, int channel, std::span<
     if (const CItemBase* b = FindBlock(name)) out[0] = b->m_nValue != 0 ? 1 : 0;
 }
 
-void PanelMachine::PutDigits(int cell, std::span<const int> digits)
+void PanelTextDisplays::PutDigits(int cell, std::span<const int> digits)
 {
     for (int g : digits) Put(cell++, g);
 }
 
-void PanelMachine::PutOnOff(int cell, bool on, int width)
+void PanelTextDisplays::PutOnOff(int cell, bool on, int width)
 {
     Put(cell, LcdGlyphFromChar('O'));
     if (on) {
@@ -170,14 +157,14 @@ void PanelMachine::PutOnOff(int cell, bool on, int width)
     }
 }
 
-PanelClock PanelMachine::ClockForRows() const
+PanelClock PanelTextDisplays::ClockForRows() const
 {
     if (host_.IsSimulating()) return host_.LocalTime();
     if (host_.IsMonitoring()) return host_.DeviceClock();
     return PanelClock{0, 0, 0, 0, 0, 0};
 }
 
-void PanelMachine::BuildTextDisplayScreen(int n)
+void PanelTextDisplays::BuildTextDisplayScreen(int n)
 {
     s_.m_lcdFieldStops.fill(0);
     if (!s_.m_bFieldEdit) {
@@ -210,7 +197,7 @@ void PanelMachine::BuildTextDisplayScreen(int n)
     RefreshGlyph();
 }
 
-void PanelMachine::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row)
+void PanelTextDisplays::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int row)
 {
     const int base = row * 12;
     int c = 0;
@@ -250,7 +237,7 @@ void PanelMachine::RenderTextRow(const std::array<std::uint8_t, 48>& cells, int 
     }
 }
 
-void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed)
+void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, int rowEnd, int* consumed)
 {
     const bool running = Running();
     const int n = HexDigitValue(numberChar);
@@ -266,17 +253,9 @@ void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int r
     switch (kind) {
     case 'T': {
         *consumed = 5;
-        const CTimer* timer = nullptr;
-        bool second = false;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !timer; ++i) {
-            const auto* t = dynamic_cast<const CTimer*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (!t) continue;
-            if (t->m_nTimerNo1 == n) timer = t;
-            else if (t->m_nMode == 6 && t->m_nTimerNo2 == n) {
-                timer = t;
-                second = true;
-            }
-        }
+        const auto found = FindNumberedBlock(std::as_const(d_), 'T', n);
+        const auto* timer = static_cast<const CTimer*>(found.block);
+        const bool second = found.second;
         if (!timer || !fits(5)) return;
         if (!running) {
             placeholder(5);
@@ -298,11 +277,7 @@ void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int r
         return;
     }
     case 'C': {
-        const CCounter* counter = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !counter; ++i) {
-            const auto* k = dynamic_cast<const CCounter*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nCounterNo == n) counter = k;
-        }
+        const auto* counter = static_cast<const CCounter*>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
         if (!counter) {
             *consumed = 3;
             return;
@@ -367,7 +342,7 @@ void PanelMachine::RenderInlineField(char kind, char numberChar, int cell, int r
     }
 }
 
-void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row)
+void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int row)
 {
     const int base = row * 12;
     const bool current = cells[static_cast<std::size_t>(base)] == CurrentRow;
@@ -422,17 +397,9 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     }
     case 'T': {
         if (editedRow) return;
-        const CTimer* timer = nullptr;
-        bool second = false;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !timer; ++i) {
-            const auto* t = dynamic_cast<const CTimer*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (!t) continue;
-            if (t->m_nTimerNo1 == n) timer = t;
-            else if (t->m_nMode == 6 && t->m_nTimerNo2 == n) {
-                timer = t;
-                second = true;
-            }
-        }
+        const auto found = FindNumberedBlock(std::as_const(d_), 'T', n);
+        const auto* timer = static_cast<const CTimer*>(found.block);
+        const bool second = found.second;
         if (!timer) return;
         head();
         const int timeBase = second ? timer->m_nTimeBase2 : timer->m_nTimeBase1;
@@ -472,11 +439,7 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     }
     case 'C': {
         if (editedRow) return;
-        const CCounter* counter = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !counter; ++i) {
-            const auto* k = dynamic_cast<const CCounter*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nCounterNo == n) counter = k;
-        }
+        const auto* counter = static_cast<const CCounter*>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
         if (!counter) return;
         head();
         std::array<int, 6> d{};
@@ -509,11 +472,7 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     }
     case 'G': {
         if (editedRow) return;
-        const CComparator* comparator = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !comparator; ++i) {
-            const auto* k = dynamic_cast<const CComparator*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nComparatorNo == n) comparator = k;
-        }
+        const auto* comparator = static_cast<const CComparator*>(FindNumberedBlock(std::as_const(d_), 'G', n).block);
         if (!comparator) return;
         head();
         Put(base + 9, LcdGlyphFromChar('V'));
@@ -533,11 +492,7 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     }
     case 'R': {
         if (editedRow) return;
-        const CRTC* rtc = nullptr;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !rtc; ++i) {
-            const auto* k = dynamic_cast<const CRTC*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
-            if (k && k->m_nRtcNo == n) rtc = k;
-        }
+        const auto* rtc = static_cast<const CRTC*>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
         if (!rtc) return;
         if (selector == 1) head();
         if (current) {
@@ -605,7 +560,7 @@ void PanelMachine::RenderWholeRow(const std::array<std::uint8_t, 48>& cells, int
     }
 }
 
-void PanelMachine::PickTextDisplay()
+void PanelTextDisplays::PickTextDisplay()
 {
     s_.m_nActiveDisplays = 0;
     int largest = 0;
@@ -622,7 +577,7 @@ void PanelMachine::PickTextDisplay()
     }
 }
 
-void PanelMachine::ShowTextDisplay(int n, bool up)
+void PanelTextDisplays::ShowTextDisplay(int n, bool up)
 {
     for (int tries = 0; tries < 16; ++tries) {
         if (up && n > 15) n = 1;

@@ -1,0 +1,33 @@
+#pragma once
+// The mouse on the panel view: keys pressed and released, the long press of SEL that
+// opens the text displays, input terminals and the analog knobs.
+#include "diagram/panel/PanelGeometry.h"
+#include "diagram/panel/PanelScreenBase.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvik {
+
+class PanelMouse : public PanelScreenBase {
+public:
+    PanelMouse(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
+        : PanelScreenBase(machine, diagram, host, state)
+    {
+    }
+
+    void MousePress(const PanelGeometry& g, int x, int y);
+    void MouseRelease(const PanelGeometry& g, int x, int y);
+    void MouseMove(const PanelGeometry& g, int x, int y, bool leftButton);
+    void RightButton();
+    // The analog button j (0 digit select, 1 down, 2 up) of channel k (0..3).
+    void AnalogButton(int k, int j);
+};
+
+} // namespace dorvik

@@ -1,0 +1,41 @@
+#pragma once
+// On-panel program editing (menu screen 1): the outputs' pages, the walk from a block to
+// the blocks that feed it, and the keys on these pages.
+#include "diagram/panel/PanelScreenBase.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvik {
+
+class PanelProgramBrowser : public PanelScreenBase {
+public:
+    PanelProgramBrowser(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
+        : PanelScreenBase(machine, diagram, host, state)
+    {
+    }
+
+    void StartPanelProgramEdit();
+    // The block of a label: the diagram's, else a fresh unlisted one of the type.
+    const CItemBase* FindOrCreatePanelBlock(int type, const std::string& label);
+    void ShowBlockEditPage(const CItemBase& block);
+    std::string GetInputSourceLabel(const CItemBase& block, int lineOffset) const;
+    int GetTypeOfLabel(const std::string& label) const;
+    const CItemBase* PanelBrowserBlock() const;
+    // The parameter page of a block of the diagram, opened from its browser page.
+    void OpenParamPageFromBlock(const CItemBase& block);
+    void ProgramKey(PanelKey key);
+
+private:
+
+    // Blocks of a label the diagram does not hold, made for the browser page.
+    std::map<std::string, std::unique_ptr<CItemBase>> unlisted_;
+};
+
+} // namespace dorvik

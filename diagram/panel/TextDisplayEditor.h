@@ -1,0 +1,43 @@
+#pragma once
+// Value editing on a shown text display: the field walk, the edit of a field's value or
+// source, and the edited value written into the block, the relay and the links.
+#include "diagram/panel/PanelGeometry.h"
+#include "diagram/panel/PanelScreenBase.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvik {
+
+class CHMI;
+
+class TextDisplayEditor : public PanelScreenBase {
+public:
+    TextDisplayEditor(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
+        : PanelScreenBase(machine, diagram, host, state)
+    {
+    }
+
+    void RememberBitFieldState();
+    void BeginFieldEdit();
+    void CycleFieldSource();
+    void ApplyTextDisplayEdit();
+    void MoveTextValueCursor(bool right);
+    void StepTextValueField(bool up);
+    // The SEL key on a shown text display: field walk, edit, source cycle.
+    void TextDisplaySel();
+    bool ReferenceExists(int type, int number) const;
+    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number);
+
+private:
+    void WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked);
+    const CHMI* ShownDisplay() const;
+};
+
+} // namespace dorvik
