@@ -914,56 +914,26 @@ QtBlockDialogRunner::QtBlockDialogRunner(const CModelInfo& model, const platform
 {
 }
 
-bool QtBlockDialogRunner::RunOperand(OperandDlgData& d)
+// Every dialog is shown the same way: made on the data, run modally, true on OK. The
+// arguments that differ (the model of the link dialog, the clock of the clock dialog)
+// come between the data and the common ones.
+template <class Dialog, class Data, class... Extra>
+bool QtBlockDialogRunner::Run(Data& d, Extra&... extra)
 {
-    OperandBlockDialog dlg(d, strings_, messages_, parent_);
+    Dialog dlg(d, extra..., strings_, messages_, parent_);
     return dlg.exec() == QDialog::Accepted;
 }
-bool QtBlockDialogRunner::RunHmi(HmiDlgData& d)
-{
-    TextDisplayBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunPwm(PwmDlgData& d)
-{
-    PwmBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunShift(ShiftDlgData& d)
-{
-    ShiftBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunLink(LinkDlgData& d)
-{
-    LinkBlockDialog dlg(d, model_, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunPlain(PlainDlgData& d)
-{
-    PlainBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunTimer(TimerDlgData& d)
-{
-    TimerBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunCounter(CounterDlgData& d)
-{
-    CounterBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunRtc(RtcDlgData& d)
-{
-    ClockBlockDialog dlg(d, now_, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
-bool QtBlockDialogRunner::RunComparator(ComparatorDlgData& d)
-{
-    ComparatorBlockDialog dlg(d, strings_, messages_, parent_);
-    return dlg.exec() == QDialog::Accepted;
-}
+
+bool QtBlockDialogRunner::RunOperand(OperandDlgData& d) { return Run<OperandBlockDialog>(d); }
+bool QtBlockDialogRunner::RunHmi(HmiDlgData& d) { return Run<TextDisplayBlockDialog>(d); }
+bool QtBlockDialogRunner::RunPwm(PwmDlgData& d) { return Run<PwmBlockDialog>(d); }
+bool QtBlockDialogRunner::RunShift(ShiftDlgData& d) { return Run<ShiftBlockDialog>(d); }
+bool QtBlockDialogRunner::RunLink(LinkDlgData& d) { return Run<LinkBlockDialog>(d, model_); }
+bool QtBlockDialogRunner::RunPlain(PlainDlgData& d) { return Run<PlainBlockDialog>(d); }
+bool QtBlockDialogRunner::RunTimer(TimerDlgData& d) { return Run<TimerBlockDialog>(d); }
+bool QtBlockDialogRunner::RunCounter(CounterDlgData& d) { return Run<CounterBlockDialog>(d); }
+bool QtBlockDialogRunner::RunRtc(RtcDlgData& d) { return Run<ClockBlockDialog>(d, now_); }
+bool QtBlockDialogRunner::RunComparator(ComparatorDlgData& d) { return Run<ComparatorBlockDialog>(d); }
 
 bool OpenBlockDialog(CMirelPCDoc& doc, int blockIndex, QWidget* parent, const platform::StringTable& strings,
                      platform::MessageSink& messages, BlockEditState state, BlockPinOps* pins,

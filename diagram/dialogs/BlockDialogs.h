@@ -286,6 +286,9 @@ public:
     bool RunComparator(ComparatorDlgData& data) override;
 
 private:
+    template <class Dialog, class Data, class... Extra>
+    bool Run(Data& d, Extra&... extra);
+
     const CModelInfo& model_;
     const platform::StringTable& strings_;
     platform::MessageSink& messages_;

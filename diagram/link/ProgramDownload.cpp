@@ -565,8 +565,6 @@ std::optional<std::array<std::uint8_t, 32>> UnpackGlyph(std::string_view hex)
     return glyph;
 }
 
-std::string OperandCodeOf(const Diagram& d, const CPin& input) { return ResolveSource(d, input).label; }
-
 DownloadPlanResult BuildDownloadPlan(const Diagram& d, const CModelInfo* model)
 {
     if (model) {

@@ -46,10 +46,6 @@ DownloadPlanResult BuildDownloadPlan(const Diagram& d, const CModelInfo* model =
 // The frame of a record for a station.
 LinkFrame DownloadFrame(const DownloadRecord& record, int station);
 
-// The source code of one input: what the relay's program names as its source, through
-// split pairs to the real source. Exposed for the tests.
-std::string OperandCodeOf(const Diagram& d, const CPin& input);
-
 // Sends the plan through the session, the relay having been cleared. False when a
 // block, item or glyph frame failed (reported, with the partial program said) or the
 // password was not taken (said); the station number's result is not examined, a failed

@@ -63,18 +63,4 @@ int CItemList::FindLabel(std::string_view label) const
     return -1;
 }
 
-std::vector<CItemBase*> CItemList::BlocksForPage(int page)
-{
-    std::vector<CItemBase*> shown;
-    for (const auto& block : blocks_) {
-        if (page == -1) {
-            shown.push_back(block.get());
-        } else if (block->m_nPage == page || block->m_nPage2 == page) {
-            block->m_nPrintPage = page;
-            shown.push_back(block.get());
-        }
-    }
-    return shown;
-}
-
 } // namespace dorvik

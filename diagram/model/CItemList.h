@@ -34,11 +34,6 @@ public:
     // The index of the first block with this label; -1 none.
     int FindLabel(std::string_view label) const;
 
-    // The blocks a paged draw or print shows, in list order: page -1 every block, any
-    // other page the blocks whose m_nPage or m_nPage2 equals it, each with m_nPrintPage
-    // set to the page.
-    std::vector<CItemBase*> BlocksForPage(int page);
-
 private:
     std::vector<std::unique_ptr<CItemBase>> blocks_;
 };

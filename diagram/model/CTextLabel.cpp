@@ -57,15 +57,4 @@ int CTextLabelList::HitTest(int x, int y) const
     return -1;
 }
 
-std::vector<CTextLabel*> CTextLabelList::LabelsForPage(int page)
-{
-    std::vector<CTextLabel*> shown;
-    for (CTextLabel& label : labels_) {
-        if (page == -1 || label.m_nPage == page) {
-            shown.push_back(&label);
-        }
-    }
-    return shown;
-}
-
 } // namespace dorvik

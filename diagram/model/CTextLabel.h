@@ -63,8 +63,6 @@ public:
 
     // The index of the last comment hit (drawn on top); -1 none.
     int HitTest(int x, int y) const;
-    // The comments a paged draw shows: page -1 every one, else those on the page.
-    std::vector<CTextLabel*> LabelsForPage(int page);
 
 private:
     std::vector<CTextLabel> labels_;

@@ -153,18 +153,4 @@ int CWireList::HitTest(int x, int y, const CPinList& pins) const
     return -1;
 }
 
-std::vector<CWire*> CWireList::WiresForPage(int page)
-{
-    std::vector<CWire*> shown;
-    for (CWire& wire : wires_) {
-        if (page == -1) {
-            shown.push_back(&wire);
-        } else if (wire.m_nStartPage == page || wire.m_nEndPage == page) {
-            wire.m_nPrintPage = page;
-            shown.push_back(&wire);
-        }
-    }
-    return shown;
-}
-
 } // namespace dorvik

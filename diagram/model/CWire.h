@@ -83,9 +83,6 @@ public:
 
     // The index of the last wire hit (drawn on top); -1 none.
     int HitTest(int x, int y, const CPinList& pins) const;
-    // The wires a paged draw shows, in list order: page -1 every wire, any other page
-    // the wires whose start or end page equals it, each with m_nPrintPage set.
-    std::vector<CWire*> WiresForPage(int page);
 
 private:
     std::vector<CWire> wires_;

@@ -62,7 +62,8 @@ public:
     // What a successful save changes: the path and title, titled and unmodified.
     void OnSaved(const std::filesystem::path& file);
 
-    // The undo history (snapshot 0 the new or read diagram).
+    // The undo history (snapshot 0 the new or read diagram until more than
+    // MaxUndoSteps edits drop the oldest snapshots).
     void PushUndo();
     bool OnEditUndo();
     bool OnEditRedo();

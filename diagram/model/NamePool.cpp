@@ -38,7 +38,6 @@ int ParseLabelNumber(std::string_view s)
 }
 
 std::string_view NamePrefix(NameKind kind) { return Prefixes[static_cast<std::size_t>(kind)]; }
-int NameKindItemType(NameKind kind) { return NameItemTypes[static_cast<std::size_t>(kind)]; }
 
 std::optional<NameKind> NameKindOfItemType(int itemType)
 {

@@ -26,9 +26,8 @@ enum class NumberKind { T, C, R, G };
 inline constexpr std::size_t NameKindCount = 12;
 inline constexpr std::size_t NumberKindCount = 4;
 
-// The label prefix and the block type code of each name kind.
+// The label prefix of each name kind.
 std::string_view NamePrefix(NameKind kind);
-int NameKindItemType(NameKind kind);
 // The name kind of a block type code (2 input, 3 analog input, ...), if it has one.
 std::optional<NameKind> NameKindOfItemType(int itemType);
 std::optional<NumberKind> NumberKindOfItemType(int itemType);

@@ -7,11 +7,6 @@ UndoHistory::UndoHistory()
     entries_.emplace_back();
 }
 
-void UndoHistory::ReplaceFirst(const Diagram& diagram)
-{
-    entries_.front() = diagram.TakeSnapshot();
-}
-
 void UndoHistory::Reset(const Diagram& diagram)
 {
     entries_.clear();
@@ -24,6 +19,10 @@ void UndoHistory::Push(const Diagram& diagram)
     entries_.resize(current_ + 1);
     entries_.push_back(diagram.TakeSnapshot());
     ++current_;
+    if (entries_.size() > MaxUndoSteps + 1) {
+        entries_.pop_front();
+        --current_;
+    }
 }
 
 void UndoHistory::ClearNewestWireStates()

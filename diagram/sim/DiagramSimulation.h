@@ -125,9 +125,6 @@ public:
     std::function<void(bool simulating)> onRunStateChanged;
 
     Diagram& diagram() { return diagram_; }
-    // The index of lookups is rebuilt when the diagram changed; a caller that changed
-    // labels or links without changing any count calls this.
-    void InvalidateIndex() { index_.valid = false; }
 
 private:
     struct Index {

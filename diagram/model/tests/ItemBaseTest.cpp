@@ -166,22 +166,4 @@ TEST(ItemList, OwnsCheckedAndHitsTheTopBlock)
     EXPECT_NE(copy.At(1), list.At(0));
 }
 
-TEST(ItemList, BlocksForPageSetsThePrintPage)
-{
-    CItemList list;
-    list.Append(blockAt(24, 0, 100, "B01"));
-    list.Append(blockAt(24, 0, 650, "B02"));
-    list.Append(blockAt(24, 0, 800, "B03"));
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-        list.At(static_cast<std::ptrdiff_t>(i))->PlaceForDraw(0, 0, 0, 0, 1.0f);
-    }
-    EXPECT_EQ(list.BlocksForPage(-1).size(), 3u);
-    const auto page2 = list.BlocksForPage(2);
-    ASSERT_EQ(page2.size(), 2u);
-    EXPECT_EQ(page2[0]->m_strLabel, "B02");
-    EXPECT_EQ(page2[1]->m_strLabel, "B03");
-    EXPECT_EQ(page2[0]->m_nPrintPage, 2);
-    EXPECT_EQ(list.At(0)->m_nPrintPage, 0);
-}
-
 } // namespace

@@ -48,7 +48,7 @@ TEST(TextLabel, HitUsesTheSizeOfTheLastDraw)
     EXPECT_FALSE(t.IntersectsRect({200, 215, 400, 400}));
 }
 
-TEST(TextLabelList, HitsTheLaterAndFiltersPages)
+TEST(TextLabelList, HitsTheLaterAndRemoves)
 {
     CTextLabelList list;
     for (int y : {100, 110, 800}) {
@@ -60,8 +60,6 @@ TEST(TextLabelList, HitsTheLaterAndFiltersPages)
     EXPECT_EQ(list.HitTest(110, 120), 1);
     EXPECT_EQ(list.HitTest(110, 105), 0);
     EXPECT_EQ(list.HitTest(0, 0), -1);
-    EXPECT_EQ(list.LabelsForPage(2).size(), 1u);
-    EXPECT_EQ(list.LabelsForPage(-1).size(), 3u);
     EXPECT_EQ(list.At(3), nullptr);
     EXPECT_FALSE(list.Remove(3));
     EXPECT_TRUE(list.Remove(0));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dorvik;
@@ -156,6 +157,63 @@ TEST(UndoOfAnOpenedFile, GivesBackTheFileToTheByte)
         ASSERT_TRUE(s.undo ? doc.OnEditUndo() : doc.OnEditRedo());
         EXPECT_EQ(WriteVfx(d, doc.m_nModelIndex), s.bytes);
     }
+}
+
+// More edits than the history keeps: the oldest steps go, every kept step undoes and
+// redoes to exactly its state, and undoing to the oldest kept one still marks the
+// document modified.
+TEST_F(UndoTest, TheOldestStepsDropBeyondTheBound)
+{
+    Diagram& d = doc.m_diagram;
+    samples::AddBlock(d, 2, "I01", 10, 10, 0);
+    doc.ResetUndoHistory();
+    const std::size_t edits = MaxUndoSteps + 3;
+    // Edit k puts I01 at x = 10 k and adds comment k: a state tells its edit.
+    auto stateOf = [&d]() {
+        return std::pair{d.m_blockList.At(0)->m_x, static_cast<int>(d.m_commentList.Count())};
+    };
+    for (std::size_t k = 1; k <= edits; ++k) {
+        d.m_blockList.At(0)->m_x = static_cast<int>(10 * k);
+        CTextLabel note;
+        note.m_strText = std::to_string(k);
+        d.m_commentList.Append(note);
+        doc.PushUndo();
+    }
+    EXPECT_EQ(doc.History().Last(), MaxUndoSteps);
+    EXPECT_EQ(doc.History().Current(), MaxUndoSteps);
+    doc.m_bModified = false; // as after a save
+
+    for (std::size_t k = edits - 1; k >= edits - MaxUndoSteps; --k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(doc.OnEditUndo());
+        EXPECT_EQ(stateOf(), std::pair(static_cast<int>(10 * k), static_cast<int>(k)));
+    }
+    // The oldest kept step: the state after edit 3, the three before it are gone.
+    EXPECT_EQ(stateOf(), std::pair(30, 3));
+    EXPECT_EQ(d.m_commentList.At(2)->m_strText, "3");
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_TRUE(doc.CanRedo());
+    EXPECT_FALSE(doc.OnEditUndo());
+    EXPECT_EQ(stateOf(), std::pair(30, 3));
+    EXPECT_TRUE(doc.NamePool()->IsInUse(NameKind::I, *doc.NamePool()->FindEntry(NameKind::I, "I01")));
+
+    for (std::size_t k = edits - MaxUndoSteps + 1; k <= edits; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(doc.OnEditRedo());
+        EXPECT_EQ(stateOf(), std::pair(static_cast<int>(10 * k), static_cast<int>(k)));
+    }
+    EXPECT_FALSE(doc.CanRedo());
+
+    // A new edit after undos within a full history cuts the redo tail as before.
+    ASSERT_TRUE(doc.OnEditUndo());
+    ASSERT_TRUE(doc.OnEditUndo());
+    d.m_blockList.At(0)->m_x = 5;
+    doc.PushUndo();
+    EXPECT_EQ(doc.History().Last(), MaxUndoSteps - 1);
+    EXPECT_FALSE(doc.CanRedo());
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(stateOf(), std::pair(static_cast<int>(10 * (edits - 2)), static_cast<int>(edits - 2)));
 }
 
 TEST_F(UndoTest, ModelChangeAndReadingStartTheHistoryAgain)
