@@ -1,6 +1,7 @@
 #include "diagram/print/OperandTexts.h"
 
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/DiagramGeometry.h"
 #include "diagram/print/PrintStrings.h"
 
 #include <array>
@@ -105,7 +106,8 @@ std::string TimerPresetText(float value, int timeBase)
 {
     if (timeBase == 0) return CutNumber(value, value < 10.0f ? 4 : 5);
     if (timeBase == 1) return CutNumber(value, value < 100.0f ? 4 : 5);
-    return fmtInt(static_cast<int>(value));
+    // A preset read from a file may be any float: held to the int range.
+    return fmtInt(SaturatedInt(value));
 }
 
 int OperandEntryRows(const CItemBase& block)
