@@ -1,8 +1,13 @@
 // The editing operations on a full diagram: the automatic arrangement of 99 function
-// blocks with their inputs and outputs, and a random sequence of 10,000 checked connect
-// and unlink operations (each connect passes the connection rules and the loop walk).
+// blocks with their inputs and outputs, a random sequence of 10,000 checked connect
+// and unlink operations (each connect passes the connection rules and the loop walk),
+// and one step of a drag of everything selected, on the largest diagram a relay holds
+// and on a denser one of 448 blocks.
 #include "diagram/editor/AutoArrange.h"
 #include "diagram/editor/Linking.h"
+#include "diagram/editor/MoveAlign.h"
+#include "diagram/editor/Selection.h"
+#include "diagram/link/tests/TransferSamples.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/PinLayout.h"
 
@@ -68,6 +73,34 @@ Diagram FullDiagram()
     return d;
 }
 
+// Eight inputs per chain group, 384 gates in 32 chains and an output per chain: 448
+// blocks, every gate input linked.
+Diagram StressDiagram()
+{
+    Diagram d;
+    d.m_nPages = 8;
+    constexpr int Chains = 32;
+    constexpr int Gates = 384;
+    for (int k = 1; k <= Chains; ++k) Place(d, 2, Label("I", k), 0, 60 * k);
+    std::vector<std::string> last(Chains);
+    for (int k = 1; k <= Gates; ++k) {
+        const std::size_t chain = static_cast<std::size_t>(k % Chains);
+        const std::string label = Label("B", k);
+        const std::string input = Label("I", static_cast<int>(chain) + 1);
+        Place(d, last[chain].empty() ? 31 : 24, label, 100 + 70 * (k / Chains), 60 * static_cast<int>(chain));
+        editor::ConnectPins(d, PinOf(d, input, "0", PinOutput), PinOf(d, label, "1", PinInput), true);
+        if (!last[chain].empty())
+            editor::ConnectPins(d, PinOf(d, last[chain], "0", PinOutput), PinOf(d, label, "2", PinInput), true);
+        last[chain] = label;
+    }
+    for (std::size_t c = 0; c < Chains; ++c) {
+        const std::string label = Label("Q", static_cast<int>(c) + 1);
+        Place(d, 5, label, 1000, 60 * static_cast<int>(c));
+        editor::ConnectPins(d, PinOf(d, last[c], "0", PinOutput), PinOf(d, label, "1", PinInput), true);
+    }
+    return d;
+}
+
 class Silent : public platform::MessageSink {
 public:
     platform::MessageAnswer show(const platform::Message&) override { return platform::MessageAnswer::Ok; }
@@ -121,3 +154,29 @@ static void BM_RandomConnectUnlink10000(benchmark::State& state)
     state.counters["wires"] = static_cast<double>(d.m_wireList.Count());
 }
 BENCHMARK(BM_RandomConnectUnlink10000)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a drag of everything: the largest diagram a relay holds (argument 0,
+// 187 blocks) and the 448-block stress diagram (argument 1). Moves go back and forth by
+// 10 units.
+static void BM_DragStepSelectAll(benchmark::State& state)
+{
+    std::unique_ptr<CMirelPCDoc> doc;
+    Diagram stress;
+    if (state.range(0) == 0) doc = transfertest::FullDocument();
+    else stress = StressDiagram();
+    Diagram& d = doc ? doc->m_diagram : stress;
+    editor::Selection sel;
+    editor::SelectAll(d, sel);
+    // The drag is made on the press, as the view makes it; each iteration is one move.
+    editor::SelectionDrag drag(d, sel, {500, 300});
+    int step = 0;
+    for (auto _ : state) {
+        const int delta = (step++ % 2 == 0) ? 10 : 0;
+        drag.MoveTo({500 + delta, 300 + delta});
+        benchmark::DoNotOptimize(d.m_blockList.At(0)->m_x);
+    }
+    state.counters["blocks"] = static_cast<double>(d.m_blockList.Count());
+    state.counters["wires"] = static_cast<double>(d.m_wireList.Count());
+    state.counters["pins"] = static_cast<double>(d.m_linkList.Count());
+}
+BENCHMARK(BM_DragStepSelectAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

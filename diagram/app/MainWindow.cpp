@@ -387,7 +387,7 @@ void MainWindow::UpdateCommands()
         if (const int type = BlockToolType(command); type != 0) {
             enabled = view && BlockToolEnabled(view->GetDocument().NamePool(), type);
             a->setEnabled(enabled);
-            a->setChecked(view && view->Editor().m_nTool == type);
+            a->setChecked(view && view->Editor().Tool() == type);
             continue;
         }
         if (const auto rule = FrameCommandEnabled(command, state)) enabled = *rule;
@@ -399,7 +399,7 @@ void MainWindow::UpdateCommands()
     action(cmd::PaletteA)->setChecked(m_bShowPalette[0]);
     action(cmd::PaletteB)->setChecked(m_bShowPalette[1]);
     action(cmd::PaletteC)->setChecked(m_bShowPalette[2]);
-    const int tool = view ? view->Editor().m_nTool : -1;
+    const int tool = view ? view->Editor().Tool() : -1;
     action(cmd::ToolSelect)->setChecked(tool == 0);
     action(cmd::ToolText)->setChecked(tool == 1);
     action(cmd::ToolConnect)->setChecked(tool == 35);

@@ -129,33 +129,12 @@ private:
             }
             return FreeLabel(NamePrefix(*kind));
         }
-        const auto take = [&](NumberKind kind, int k) {
-            std::vector<int> got = pool ? pool->TakeNumbers(kind, k) : std::vector<int>{};
-            got.resize(static_cast<std::size_t>(k), 0);
-            return got;
-        };
         switch (b.m_nType) {
         case static_cast<int>(ItemType::HighInput): return FreeLabel("High");
         case static_cast<int>(ItemType::LowInput): return FreeLabel("Low");
-        case static_cast<int>(ItemType::Timer): {
-            auto& t = static_cast<CTimer&>(b);
-            const auto got = take(NumberKind::T, t.m_nMode == 6 ? 2 : 1);
-            t.m_nTimerNo1 = got[0];
-            if (t.m_nMode == 6) t.m_nTimerNo2 = got[1];
-            break;
-        }
-        case static_cast<int>(ItemType::Counter): {
-            auto& c = static_cast<CCounter&>(b);
-            if (c.IsHighSpeed()) ++d_.m_nHsCounters;
-            c.m_nCounterNo = take(NumberKind::C, 1)[0];
-            break;
-        }
-        case static_cast<int>(ItemType::Rtc): static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0]; break;
-        case static_cast<int>(ItemType::Comparator):
-            static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0];
-            break;
         default: break;
         }
+        TakeBlockNumbers(d_, b);
         return FreeLabel("B");
     }
 

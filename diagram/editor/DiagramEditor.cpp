@@ -1,7 +1,12 @@
 #include "diagram/editor/DiagramEditor.h"
 
+#include "diagram/editor/EditorSupport.h"
 #include "diagram/editor/LinkChecks.h"
 #include "diagram/editor/Linking.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/ItemType.h"
+#include "diagram/model/PinLayout.h"
 
 namespace dorvik::editor {
 
@@ -28,6 +33,70 @@ void DiagramEditor::DropWireEnd(int wire, int end, int pin)
 void DiagramEditor::FinishMove(bool moved)
 {
     if (moved) Record();
+}
+
+PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::function<bool(CItemBase&)>& placementDialog)
+{
+    std::unique_ptr<CItemBase> block = CreateBlock(t);
+    if (!block) return PlaceResult::Refused;
+    CNamePool* pool = doc_.NamePool();
+    Diagram& d = diagram();
+    if (t >= 2 && t <= 13) {
+        const auto kind = NameKindOfItemType(t);
+        if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
+        const auto label = pool->TakeFirstFree(*kind);
+        if (!label) return PlaceResult::Refused;
+        block->SetLabel(*label);
+        const auto slot = pool->FindEntry(*kind, *label).value_or(0);
+        if (auto* ai = dynamic_cast<CAinput*>(block.get()); ai && slot < d.m_fAnalog.size()) ai->m_fValue = d.m_fAnalog[slot];
+        if (auto* hs = dynamic_cast<CHSInput*>(block.get()); hs && slot < d.m_nHsFreq.size()) hs->m_nFrequency = d.m_nHsFreq[slot];
+    } else if (t == 14 || t == 15) {
+        block->SetLabel(NextFreeLabel(d, GetOperandPrefix(t)));
+    } else {
+        if (CountFunctionBlocks(d) >= 99) return PlaceResult::Refused;
+        if (t >= 20 && t <= 23) {
+            const auto kind = NumberKindOfItemType(t);
+            if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
+            if (!placementDialog || !placementDialog(*block)) return PlaceResult::Refused;
+            if (auto* timer = dynamic_cast<CTimer*>(block.get())) {
+                if (timer->m_nMode == 6 && pool->FreeCount(NumberKind::T) == 1) return PlaceResult::TwoTimersNeeded;
+                timer->m_nPins = (timer->m_nMode == 0 || timer->m_nMode == 4) ? 4 : timer->m_nMode == 6 ? 6 : 5;
+            } else if (auto* counter = dynamic_cast<CCounter*>(block.get())) {
+                counter->m_nPins = counter->m_nMode == 7 ? 7 : 6;
+            } else if (auto* cmp = dynamic_cast<CComparator*>(block.get())) {
+                cmp->m_nPins = cmp->m_nMode <= 2 ? 5 : 4;
+            }
+            TakeBlockNumbers(d, *block);
+        }
+        block->SetLabel(NextFreeLabel(d, "B"));
+    }
+    block->m_x = at.x;
+    block->m_y = at.y;
+    MakeBlockPins(*block, BlockMode(*block), d.m_linkList);
+    d.m_blockList.Append(std::move(block));
+    Record();
+    return PlaceResult::Placed;
+}
+
+bool DiagramEditor::PlaceComment(LogicalPoint at, const std::string& text)
+{
+    if (text.empty()) return false;
+    CTextLabel comment;
+    comment.m_strText = text;
+    comment.m_x = at.x;
+    comment.m_y = at.y;
+    diagram().m_commentList.Append(std::move(comment));
+    Record();
+    return true;
+}
+
+bool DiagramEditor::EditComment(int index, const std::string& text)
+{
+    CTextLabel* c = diagram().m_commentList.At(index);
+    if (c == nullptr || text == c->m_strText) return false;
+    c->m_strText = text;
+    Record();
+    return true;
 }
 
 SplitClickResult DiagramEditor::SplitToolClick(int block, int wire)

@@ -14,7 +14,17 @@
 #include "diagram/model/DiagramDocument.h"
 #include "platform/Messages.h"
 
+#include <functional>
+#include <string>
+
 namespace dorvik::editor {
+
+// How placing a block ended.
+enum class PlaceResult {
+    Placed,
+    Refused,         // no free name or number, 99 function blocks, or the dialog cancelled
+    TwoTimersNeeded, // a two-time timer with one free timer left
+};
 
 class DiagramEditor {
 public:
@@ -34,6 +44,20 @@ public:
     void DropWireEnd(int wire, int end, int pin);
     // The end of a drag of the selection: recorded when something moved.
     void FinishMove(bool moved);
+    void FinishDrag(const SelectionDrag& drag) { FinishMove(drag.Moved()); }
+    // The end of a drag of a wire's middle segment: always a step.
+    void FinishSegmentDrag() { Record(); }
+
+    // Places a new block of `type` (2..31) with its top-left corner at `at`: it takes
+    // the first free name of its kind (inputs, outputs, markers...), or a free "High"/
+    // "Low" or "B" label, and a timer, counter, clock or comparator first asks
+    // `placementDialog` for its settings (false: cancelled) and then takes its numbers.
+    // The block gets its pins; one step when placed.
+    PlaceResult PlaceBlock(int type, LogicalPoint at, const std::function<bool(CItemBase&)>& placementDialog);
+    // A new comment with this text at `at`; nothing for an empty text. True when placed.
+    bool PlaceComment(LogicalPoint at, const std::string& text);
+    // Comment `index` gets a new text; nothing when it is the same. True when changed.
+    bool EditComment(int index, const std::string& text);
     // The split tool's press (see SplitClick); a broken pair's message is the view's to
     // show (SplitClickMessage).
     SplitClickResult SplitToolClick(int block, int wire);

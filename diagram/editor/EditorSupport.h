@@ -4,6 +4,7 @@
 #include "diagram/model/CItemList.h"
 #include "diagram/model/CPin.h"
 #include "diagram/model/CWire.h"
+#include "diagram/model/Diagram.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ bool IsSplitLabel(std::string_view label);
 std::optional<std::string> PartnerLabel(std::string_view label);
 // A pin number text as an integer; nothing for a text that is not a plain number.
 std::optional<int> PinNumberValue(std::string_view text);
+
+// The resource numbers a new timer, counter, clock or comparator takes from the
+// diagram's name pool (a two-time timer two timers; 0 where the pool has none left),
+// and a high-speed counter counted. Placing, pasting and cloning a block number it so.
+void TakeBlockNumbers(Diagram& d, CItemBase& block);
 
 // The first block with this label; null when none.
 CItemBase* FindBlock(CItemList& blocks, std::string_view label);

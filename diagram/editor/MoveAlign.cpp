@@ -5,6 +5,9 @@
 #include "diagram/model/ItemType.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace dorvik::editor {
 
@@ -13,11 +16,114 @@ namespace {
 constexpr int PageWidthUnits = 1090;
 constexpr int AlignBlockSize = 52;
 
-bool BothEndsSelected(const Diagram& d, const CWire& w)
+// The first pin of each id, by link-table index.
+std::unordered_map<int, int> FirstPinIndexByIdMap(const CPinList& pins)
 {
-    const CItemBase* from = FindBlock(d.m_blockList, w.m_strFrom);
-    const CItemBase* to = FindBlock(d.m_blockList, w.m_strTo);
-    return from && to && from->m_bSelected && to->m_bSelected;
+    std::unordered_map<int, int> first;
+    first.reserve(pins.Count());
+    for (std::size_t k = 0; k < pins.Count(); ++k) first.try_emplace(pins.At(static_cast<std::ptrdiff_t>(k))->m_nId, static_cast<int>(k));
+    return first;
+}
+
+// The wires at each pin id: those starting there and those ending there, in list order.
+std::unordered_map<int, std::vector<int>> WiresByPinId(const CWireList& wires)
+{
+    std::unordered_map<int, std::vector<int>> at;
+    at.reserve(wires.Count() * 2);
+    for (std::size_t i = 0; i < wires.Count(); ++i) {
+        const CWire& w = *wires.At(static_cast<std::ptrdiff_t>(i));
+        at[w.m_nStartPin].push_back(static_cast<int>(i));
+        if (w.m_nEndPin != w.m_nStartPin) at[w.m_nEndPin].push_back(static_cast<int>(i));
+    }
+    return at;
+}
+
+// Labels of the blocks whose first block of that label is selected: a wire's end counts
+// as selected when the first block with its label is.
+std::unordered_set<std::string_view> SelectedLabels(const CItemList& blocks)
+{
+    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string_view> selected;
+    for (std::size_t i = 0; i < blocks.Count(); ++i) {
+        const CItemBase& b = *blocks.At(static_cast<std::ptrdiff_t>(i));
+        if (!seen.insert(b.m_strLabel).second) continue;
+        if (b.m_bSelected) selected.insert(b.m_strLabel);
+    }
+    return selected;
+}
+
+// The pin `p` moved by (dx, dy) from x `x0`: the first two route points of wire `w`
+// (which starts or ends at it) are reshaped so that the wire stays orthogonal.
+void ReshapeWire(CWire& w, const CPin& p, int x0, int dx, int dy, const CPinList& pins,
+                 const std::unordered_map<int, int>& firstPinById)
+{
+    if (w.m_route.size() < 2) return;
+    const auto pinById = [&](int id) -> const CPin* {
+        const auto it = firstPinById.find(id);
+        return it == firstPinById.end() ? nullptr : pins.At(it->second);
+    };
+    LogicalPoint& r0 = w.m_route[0];
+    LogicalPoint& r1 = w.m_route[1];
+    if (w.m_nStartPin == p.m_nId) {
+        const CPin* e = pinById(w.m_nEndPin);
+        if (!e) return;
+        if (x0 <= e->m_x) {
+            if (p.m_x > e->m_x) {
+                const int h = (e->m_y - p.m_y) / 2;
+                r0 = {p.m_x, p.m_y + h};
+                r1 = {e->m_x, p.m_y + h};
+            } else if (p.m_x > r0.x) {
+                r0 = {p.m_x, p.m_y};
+                r1.x = p.m_x;
+            } else {
+                r0.y += dy;
+            }
+        } else if (p.m_x <= e->m_x) {
+            const int h = (e->m_x - p.m_x) / 2;
+            r0 = {p.m_x + h, p.m_y};
+            r1 = {p.m_x + h, e->m_y};
+        } else {
+            r0.x += dx;
+        }
+    } else if (w.m_nEndPin == p.m_nId) {
+        const CPin* s = pinById(w.m_nStartPin);
+        if (!s) return;
+        if (s->m_x <= x0) {
+            if (s->m_x > p.m_x) {
+                const int h = (p.m_y - s->m_y) / 2;
+                r0 = {s->m_x, s->m_y + h};
+                r1 = {p.m_x, s->m_y + h};
+            } else if (p.m_x > r1.x) {
+                r1.y += dy;
+            } else {
+                r1 = {p.m_x, p.m_y};
+                r0.x = p.m_x;
+            }
+        } else if (s->m_x <= p.m_x) {
+            const int h = (p.m_x - s->m_x) / 2;
+            r0 = {s->m_x + h, s->m_y};
+            r1 = {s->m_x + h, p.m_y};
+        } else {
+            r1.x += dx;
+        }
+    }
+}
+
+// Moves pin `pin` by (dx, dy) and reshapes the wires `wires` at it, but for those marked
+// in `whole`.
+void MovePin(Diagram& d, int pin, const std::vector<int>& wires, int dx, int dy, const std::vector<bool>& whole,
+             const std::unordered_map<int, int>& firstPinById)
+{
+    CPin* moved = d.m_linkList.At(pin);
+    if (!moved) return;
+    CPin& p = *moved;
+    const int x0 = p.m_x;
+    p.m_x += dx;
+    p.m_y += dy;
+    for (int i : wires) {
+        if (!whole.empty() && whole[static_cast<std::size_t>(i)]) continue;
+        if (CWire* w = d.m_wireList.At(i)) ReshapeWire(*w, p, x0, dx, dy, d.m_linkList, firstPinById);
+    }
 }
 
 } // namespace
@@ -26,93 +132,149 @@ void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected)
 {
     const CItemBase* block = d.m_blockList.At(index);
     if (!block) return;
-    for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
-        CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
-        if (p.m_strLabel != block->m_strLabel) continue;
-        const int x0 = p.m_x;
-        p.m_x += dx;
-        p.m_y += dy;
+    const auto firstPinById = FirstPinIndexByIdMap(d.m_linkList);
+    const auto wiresAt = WiresByPinId(d.m_wireList);
+    std::vector<bool> whole;
+    if (skipSelected) {
+        const auto selected = SelectedLabels(d.m_blockList);
+        whole.resize(d.m_wireList.Count());
         for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-            CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-            if (skipSelected && w.m_bSelected && BothEndsSelected(d, w)) continue;
-            if (w.m_route.size() < 2) continue;
-            LogicalPoint& r0 = w.m_route[0];
-            LogicalPoint& r1 = w.m_route[1];
-            if (w.m_nStartPin == p.m_nId) {
-                const CPin* e = FirstPinById(d.m_linkList, w.m_nEndPin);
-                if (!e) continue;
-                if (x0 <= e->m_x) {
-                    if (p.m_x > e->m_x) {
-                        const int h = (e->m_y - p.m_y) / 2;
-                        r0 = {p.m_x, p.m_y + h};
-                        r1 = {e->m_x, p.m_y + h};
-                    } else if (p.m_x > r0.x) {
-                        r0 = {p.m_x, p.m_y};
-                        r1.x = p.m_x;
-                    } else {
-                        r0.y += dy;
-                    }
-                } else if (p.m_x <= e->m_x) {
-                    const int h = (e->m_x - p.m_x) / 2;
-                    r0 = {p.m_x + h, p.m_y};
-                    r1 = {p.m_x + h, e->m_y};
-                } else {
-                    r0.x += dx;
-                }
-            } else if (w.m_nEndPin == p.m_nId) {
-                const CPin* s = FirstPinById(d.m_linkList, w.m_nStartPin);
-                if (!s) continue;
-                if (s->m_x <= x0) {
-                    if (s->m_x > p.m_x) {
-                        const int h = (p.m_y - s->m_y) / 2;
-                        r0 = {s->m_x, s->m_y + h};
-                        r1 = {p.m_x, s->m_y + h};
-                    } else if (p.m_x > r1.x) {
-                        r1.y += dy;
-                    } else {
-                        r1 = {p.m_x, p.m_y};
-                        r0.x = p.m_x;
-                    }
-                } else if (s->m_x <= p.m_x) {
-                    const int h = (p.m_x - s->m_x) / 2;
-                    r0 = {s->m_x + h, s->m_y};
-                    r1 = {s->m_x + h, p.m_y};
-                } else {
-                    r1.x += dx;
-                }
-            }
+            const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+            whole[i] = w.m_bSelected && selected.contains(w.m_strFrom) && selected.contains(w.m_strTo);
         }
     }
+    static const std::vector<int> none;
+    for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
+        const CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+        if (p.m_strLabel != block->m_strLabel) continue;
+        const auto it = wiresAt.find(p.m_nId);
+        MovePin(d, static_cast<int>(k), it == wiresAt.end() ? none : it->second, dx, dy, whole, firstPinById);
+    }
+}
+
+SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press)
+    : d_(&d), press_(press), firstPinById_(FirstPinIndexByIdMap(d.m_linkList))
+{
+    for (int index : sel.m_selBlocks)
+        if (const CItemBase* b = d.m_blockList.At(index)) blocks_.push_back({index, {b->m_x - press.x, b->m_y - press.y}});
+    for (int index : sel.m_selComments)
+        if (const CTextLabel* c = d.m_commentList.At(index)) comments_.push_back({index, {c->m_x - press.x, c->m_y - press.y}});
+    if (blocks_.empty()) return;
+
+    // Selected wires between two selected blocks move whole; the others at a dragged
+    // block's pins are reshaped.
+    const auto selected = SelectedLabels(d.m_blockList);
+    std::vector<bool> whole(d.m_wireList.Count(), false);
+    for (int index : sel.m_selWires) {
+        const CWire* w = d.m_wireList.At(index);
+        if (!w || !w->m_bSelected || !selected.contains(w->m_strFrom) || !selected.contains(w->m_strTo)) continue;
+        whole[static_cast<std::size_t>(index)] = true;
+        wholeWires_.push_back(index);
+    }
+    const auto wiresAt = WiresByPinId(d.m_wireList);
+    std::unordered_map<std::string_view, std::vector<int>> pinsByLabel;
+    for (const Item& item : blocks_) pinsByLabel.try_emplace(d.m_blockList.At(item.index)->m_strLabel);
+    for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
+        const CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+        if (const auto it = pinsByLabel.find(p.m_strLabel); it != pinsByLabel.end()) it->second.push_back(static_cast<int>(k));
+    }
+    blockPins_.resize(blocks_.size());
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        for (int pin : pinsByLabel[d.m_blockList.At(blocks_[i].index)->m_strLabel]) {
+            PinWires entry{pin, {}};
+            if (const auto it = wiresAt.find(d.m_linkList.At(pin)->m_nId); it != wiresAt.end())
+                for (int wire : it->second)
+                    if (!whole[static_cast<std::size_t>(wire)]) entry.wires.push_back(wire);
+            blockPins_[i].pins.push_back(std::move(entry));
+        }
+    }
+}
+
+void SelectionDrag::MoveTo(LogicalPoint at)
+{
+    static const std::vector<bool> none;
+    LogicalPoint lastDelta{};
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        CItemBase* block = d_->m_blockList.At(blocks_[i].index);
+        if (!block) continue;
+        CItemBase& b = *block;
+        const LogicalPoint to{blocks_[i].offset.x + at.x, blocks_[i].offset.y + at.y};
+        lastDelta = {to.x - b.m_x, to.y - b.m_y};
+        b.m_x = to.x;
+        b.m_y = to.y;
+        for (const PinWires& p : blockPins_[i].pins) MovePin(*d_, p.pin, p.wires, lastDelta.x, lastDelta.y, none, firstPinById_);
+    }
+    for (int index : wholeWires_) {
+        CWire* w = d_->m_wireList.At(index);
+        for (std::size_t k = 0; w && k < w->m_route.size() && k < 2; ++k) {
+            w->m_route[k].x += lastDelta.x;
+            w->m_route[k].y += lastDelta.y;
+        }
+    }
+    for (const Item& item : comments_) {
+        if (CTextLabel* c = d_->m_commentList.At(item.index)) {
+            c->m_x = item.offset.x + at.x;
+            c->m_y = item.offset.y + at.y;
+        }
+    }
+}
+
+bool SelectionDrag::Moved() const
+{
+    const auto movedFrom = [this](const Item& item, int x, int y) {
+        return item.offset.x + press_.x != x || item.offset.y + press_.y != y;
+    };
+    for (const Item& item : blocks_)
+        if (const CItemBase* b = d_->m_blockList.At(item.index); b && movedFrom(item, b->m_x, b->m_y)) return true;
+    for (const Item& item : comments_)
+        if (const CTextLabel* c = d_->m_commentList.At(item.index); c && movedFrom(item, c->m_x, c->m_y)) return true;
+    return false;
+}
+
+SegmentDrag::SegmentDrag(Diagram& d, int wire, LogicalPoint press) : d_(&d), wire_(wire)
+{
+    const CWire* w = d.m_wireList.At(wire);
+    if (!w || w->m_route.size() < 2) return;
+    const int s = LastPinIndexById(d.m_linkList, w->m_nStartPin);
+    const int e = LastPinIndexById(d.m_linkList, w->m_nEndPin);
+    const CPin* S = d.m_linkList.At(s);
+    const CPin* E = d.m_linkList.At(e);
+    pins_ = {S ? S->m_x : 0, S ? S->m_y : 0, E ? E->m_x : 0, E ? E->m_y : 0};
+    offsets_ = {LogicalPoint{w->m_route[0].x - press.x, w->m_route[0].y - press.y},
+                LogicalPoint{w->m_route[1].x - press.x, w->m_route[1].y - press.y}};
+}
+
+SegmentDrag::Axis SegmentDrag::MoveTo(LogicalPoint at, int pages)
+{
+    CWire* w = d_->m_wireList.At(wire_);
+    if (w == nullptr || w->m_route.size() < 2) return Axis::None;
+    LogicalPoint& r0 = w->m_route[0];
+    LogicalPoint& r1 = w->m_route[1];
+    if (r0.x == r1.x) {
+        const int x = offsets_[0].x + at.x;
+        if (x >= std::min(pins_[0], pins_[2]) && x <= std::max(pins_[0], pins_[2])) {
+            r0.x = x;
+            r1.x = offsets_[1].x + at.x;
+        }
+        return Axis::Vertical;
+    }
+    if (r0.y == r1.y) {
+        const int y = offsets_[0].y + at.y;
+        if (y > 2 && y < pages * PageHeight - 2) {
+            r0.y = y;
+            r1.y = offsets_[1].y + at.y;
+        }
+        return Axis::Horizontal;
+    }
+    return Axis::None;
 }
 
 bool MoveSelection(Diagram& d, const Selection& sel, int dx, int dy)
 {
     if (dx == 0 && dy == 0) return false;
-    bool moved = false;
-    for (int index : sel.m_selBlocks) {
-        CItemBase* b = d.m_blockList.At(index);
-        if (!b) continue;
-        b->m_x += dx;
-        b->m_y += dy;
-        MoveBlock(d, dx, dy, index, true);
-        moved = true;
-    }
-    for (int index : sel.m_selComments) {
-        if (CTextLabel* c = d.m_commentList.At(index)) {
-            c->m_x += dx;
-            c->m_y += dy;
-            moved = true;
-        }
-    }
-    for (int index : sel.m_selWires) {
-        CWire* w = d.m_wireList.At(index);
-        if (!w || !BothEndsSelected(d, *w)) continue;
-        for (std::size_t k = 0; k < std::min<std::size_t>(2, w->m_route.size()); ++k) {
-            w->m_route[k].x += dx;
-            w->m_route[k].y += dy;
-        }
-    }
-    return moved;
+    SelectionDrag drag(d, sel, {0, 0});
+    drag.MoveTo({dx, dy});
+    return drag.Moved();
 }
 
 bool CanAlign(const Selection& sel)

@@ -4,7 +4,10 @@
 #include "diagram/editor/Selection.h"
 #include "diagram/model/Diagram.h"
 
+#include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace dorvik::editor {
 
@@ -15,9 +18,76 @@ namespace dorvik::editor {
 // routed (fewer than two route points) get their route at their next draw.
 void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected);
 
+// A drag of the selection, made on the press, moved on each mouse move and ended by
+// the editor (DiagramEditor::FinishDrag) as one step. What a step touches is found once
+// at the press: the pins of each dragged block, the wires at each of those pins, and the
+// selected wires between two selected blocks, which move whole. A step then costs what
+// moves, not the size of the diagram. The diagram's lists must not change during the
+// drag.
+class SelectionDrag {
+public:
+    // `press`: the diagram point of the press; every selected block and comment keeps
+    // its offset from it.
+    SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press);
+
+    // The mouse at diagram point `at`: every dragged block (with its pins and the wires
+    // at them) and comment stands at its offset from `at`; the wires that move whole
+    // follow the blocks.
+    void MoveTo(LogicalPoint at);
+    // Whether a dragged block or comment stands elsewhere than at the press.
+    bool Moved() const;
+    bool Empty() const { return blocks_.empty() && comments_.empty(); }
+
+    // The dragged objects, as list index and offset from the press point.
+    struct Item {
+        int index = 0;
+        LogicalPoint offset;
+    };
+    const std::vector<Item>& Blocks() const { return blocks_; }
+    const std::vector<Item>& Comments() const { return comments_; }
+
+private:
+    struct PinWires {
+        int pin = 0;            // index in the link table
+        std::vector<int> wires; // the wires starting or ending at the pin, in list order
+    };
+    struct BlockPins {
+        std::vector<PinWires> pins;
+    };
+
+    Diagram* d_;
+    LogicalPoint press_;
+    std::vector<Item> blocks_;
+    std::vector<Item> comments_;
+    std::vector<BlockPins> blockPins_; // by position in blocks_
+    std::vector<int> wholeWires_;      // selected wires between two selected blocks
+    std::unordered_map<int, int> firstPinById_; // link-table index of the first pin of each id
+};
+
+// A drag of the middle segment (the first two route points) of a wire, made on the
+// press: a vertical segment moves sideways, never past the x of either of the wire's
+// pins as they stood at the press; a horizontal one up and down, 2 units clear of the
+// top and of the bottom of the last page. The editor ends it as one step
+// (DiagramEditor::FinishSegmentDrag).
+class SegmentDrag {
+public:
+    SegmentDrag(Diagram& d, int wire, LogicalPoint press);
+    enum class Axis { None, Vertical, Horizontal };
+    // The mouse at diagram point `at`, on a diagram of `pages` pages: the segment
+    // follows within its bounds. Which way the segment runs (None: no such wire).
+    Axis MoveTo(LogicalPoint at, int pages);
+    int Wire() const { return wire_; }
+
+private:
+    Diagram* d_;
+    int wire_;
+    std::array<int, 4> pins_{};             // start pin x, y and end pin x, y at the press
+    std::array<LogicalPoint, 2> offsets_{}; // the two route points from the press point
+};
+
 // Moves every selected block (with its pins and wires) and comment by (dx, dy), and the
-// selected wires between two selected blocks with them. True when anything moved: a
-// drag is recorded as an edit exactly then.
+// selected wires between two selected blocks with them: a drag of one step. True when
+// anything moved: a drag is recorded as an edit exactly then.
 bool MoveSelection(Diagram& d, const Selection& sel, int dx, int dy);
 
 enum class AlignEdge { Top, Bottom, Left, Right };

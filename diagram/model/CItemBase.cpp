@@ -32,13 +32,6 @@ BlockPlacement CItemBase::PlaceForDraw(int offX, int offY, int scrollX, int scro
     m_nPage = PageOfY(m_y);
     // A block whose body crosses the bottom of its page is printed on the next page too.
     m_nPage2 = (m_y + BlockSize > m_nPage * PageHeight) ? m_nPage + 1 : 0;
-    if (m_bPrinting != 0) {
-        if (m_nPage == m_nPrintPage) {
-            scrollY = PrintScrollY(scrollY, m_nPage, zoom);
-        } else if (m_nPage2 != 0 && m_nPage2 == m_nPrintPage) {
-            scrollY = PrintScrollY(scrollY, m_nPage2, zoom);
-        }
-    }
     return {ToOutput(m_x, zoom, scrollX, offX), ToOutput(m_y, zoom, scrollY, offY),
             static_cast<int>(zoom * static_cast<float>(BlockSize))};
 }

@@ -45,9 +45,8 @@ public:
     bool HitTest(int x, int y) const { return HitRect().Contains(x, y); }
     bool IntersectsRect(const LogicalRect& rc) const { return BoundsRect().Intersects(rc); }
 
-    // Refreshes the screen corner and the pages as a draw or print does, shifts the
-    // block to the top of the page being printed while m_bPrinting is set, and gives
-    // the output rectangle of the picture.
+    // Refreshes the screen corner and the pages as a draw does, and gives the output
+    // rectangle of the picture.
     BlockPlacement PlaceForDraw(int offX, int offY, int scrollX, int scrollY, float zoom);
     // Logical x at which a text of `length` bytes starts, centred over the body.
     int CentredTextX(std::size_t length) const;
@@ -71,7 +70,6 @@ public:
     int m_nPage = 0;
     int m_nPage2 = 0;
     int m_nPrintPage = 0;
-    int m_bPrinting = 0;
     int m_bSimulating = 0;
     int m_bMonitoring = 0;
 

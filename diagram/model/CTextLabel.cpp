@@ -6,9 +6,6 @@ LogicalPoint CTextLabel::PlaceForDraw(int offX, int offY, int scrollX, int scrol
 {
     m_fZoom = zoom;
     m_nPage = PageOfY(m_y);
-    if (m_bPrinting != 0) {
-        scrollY = PrintScrollY(scrollY, m_nPage, zoom);
-    }
     m_xScreen = ToOutput(m_x, zoom, 0, offX);
     m_yScreen = ToOutput(m_y, zoom, 0, offY);
     return {m_xScreen - scrollX, m_yScreen - scrollY};

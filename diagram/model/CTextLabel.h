@@ -42,7 +42,6 @@ public:
     float m_fZoom = 0.0f; // 0 until the first draw
     int m_xScreen = 0;
     int m_yScreen = 0;
-    int m_bPrinting = 0;
 };
 
 class CTextLabelList {

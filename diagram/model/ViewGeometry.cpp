@@ -18,10 +18,4 @@ int PageAt(int logicalY, int pages)
     return std::min(logicalY / PageHeight + 1, pages);
 }
 
-float ZoomStep(float zoom, bool in)
-{
-    const float next = in ? zoom + 0.1f : zoom - 0.1f;
-    return std::clamp(next, MinZoom, MaxZoom);
-}
-
 } // namespace dorvik

@@ -8,8 +8,6 @@ inline constexpr int PageHeight = 680;
 inline constexpr int MinPages = 1;
 inline constexpr int MaxPages = 8;
 inline constexpr float DefaultZoom = 0.8f;
-inline constexpr float MinZoom = 0.2f;
-inline constexpr float MaxZoom = 3.0f;
 
 struct ScrollSize {
     int width = 0;
@@ -21,7 +19,5 @@ struct ScrollSize {
 ScrollSize DiagramScrollSize(int pages, float zoom);
 // The page (1 to pages) under a logical y coordinate, clamped.
 int PageAt(int logicalY, int pages);
-// The next zoom step in or out, kept within MinZoom and MaxZoom.
-float ZoomStep(float zoom, bool in);
 
 } // namespace dorvik

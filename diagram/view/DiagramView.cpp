@@ -113,9 +113,7 @@ void DiagramView::updateScrollBars()
 
 void DiagramView::syncModes()
 {
-    editor_.m_bSimulating = m_bSimulating;
-    editor_.m_bMonitoring = m_bMonitoring;
-    editor_.m_bPanelMode = m_bPanelMode;
+    editor_.m_modes = {m_bSimulating, m_bMonitoring, m_bPanelMode};
 }
 
 QImage DiagramView::RenderDiagram()
@@ -126,15 +124,22 @@ QImage DiagramView::RenderDiagram()
     const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
     m_junctionPoints = JunctionsByPage(dots);
     DiagramOverlay overlay;
-    overlay.tool = editor_.m_nTool;
-    overlay.hoverBlock = editor_.m_nHoverBlock;
-    overlay.hoverPinId = editor_.m_nHoverPinId;
-    overlay.connecting = editor_.m_bConnecting;
-    overlay.connectStart = editor_.m_ptConnectStart;
-    overlay.mouse = editor_.m_ptMouse;
-    overlay.wireEndDrag = editor_.m_bWireEndDrag;
-    overlay.rubberBand = editor_.m_bRubberBand;
-    overlay.rubber = editor_.m_rcDrag;
+    overlay.tool = editor_.Tool();
+    const Hover& hover = editor_.HoverState();
+    overlay.hoverBlock = hover.block;
+    overlay.hoverPinId = hover.pinId;
+    overlay.mouse = hover.mouse;
+    const Gesture& gesture = editor_.CurrentGesture();
+    if (const auto* c = std::get_if<gesture::Connecting>(&gesture)) {
+        overlay.connecting = true;
+        overlay.connectStart = c->start;
+    } else if (const auto* w = std::get_if<gesture::WireEndDrag>(&gesture)) {
+        overlay.wireEndDrag = true;
+        overlay.connectStart = w->from;
+    } else if (const auto* band = std::get_if<gesture::RubberBand>(&gesture)) {
+        overlay.rubberBand = true;
+        overlay.rubber = band->corners;
+    }
     QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
     QPainter p(&image);
     PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_);
@@ -245,7 +250,7 @@ bool DiagramView::RunEditCommand(int command)
     switch (command) {
     case cmd::Cut:
         if (clipboard_ == nullptr) return true;
-        editor_.m_nHoverBlock = -1;
+        editor_.HoverState().block = -1;
         edit.Cut(*clipboard_);
         break;
     case cmd::Copy:
@@ -255,7 +260,7 @@ bool DiagramView::RunEditCommand(int command)
     case cmd::PasteHere:
         if (clipboard_ == nullptr) return true;
         if (command == cmd::Paste) edit.Paste(*clipboard_);
-        else edit.PasteAtPoint(*clipboard_, editor_.m_ptContext);
+        else edit.PasteAtPoint(*clipboard_, editor_.ContextPoint());
         // A paste sets the page count from what the diagram now holds.
         updateScrollBars();
         break;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace dorvik {
 
@@ -20,21 +21,6 @@ int FirstPinIndexById(const CPinList& pins, int id)
     for (std::size_t i = 0; i < pins.Count(); ++i)
         if (pins.At(static_cast<std::ptrdiff_t>(i))->m_nId == id) return static_cast<int>(i);
     return -1;
-}
-
-int LastBlockByLabel(const CItemList& blocks, std::string_view label)
-{
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(blocks.Count()) - 1; i >= 0; --i)
-        if (blocks.At(i)->m_strLabel == label) return static_cast<int>(i);
-    return -1;
-}
-
-int ModeOfBlock(const CItemBase& b)
-{
-    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return t->m_nMode;
-    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return c->m_nMode;
-    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return g->m_nMode;
-    return 0;
 }
 
 } // namespace
@@ -73,37 +59,36 @@ EditorController::EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, Editor
 
 void EditorController::OnToolSelect()
 {
-    m_bToolArmed = false;
-    m_bConnecting = false;
-    m_bConnectReady = true;
-    m_nTool = ToolPointer;
+    tool_.m_bToolArmed = 0;
+    if (std::holds_alternative<gesture::Connecting>(gesture_)) gesture_ = gesture::Idle{};
+    tool_.m_nTool = ToolPointer;
     host_.Repaint();
 }
 
 void EditorController::OnToolText()
 {
-    m_bToolArmed = true;
-    m_nTool = ToolTextComment;
+    tool_.m_bToolArmed = 1;
+    tool_.m_nTool = ToolTextComment;
 }
 
 void EditorController::OnToolConnect()
 {
-    m_nTool = ToolConnectPins;
-    m_bToolArmed = true;
+    tool_.m_nTool = ToolConnectPins;
+    tool_.m_bToolArmed = 1;
     host_.Repaint();
 }
 
 void EditorController::OnToolSplit()
 {
-    m_bToolArmed = false;
-    m_nTool = ToolSplitWire;
+    tool_.m_bToolArmed = 0;
+    tool_.m_nTool = ToolSplitWire;
     host_.Repaint();
 }
 
 void EditorController::OnBlockTool(int type)
 {
-    m_bToolArmed = true;
-    m_nTool = type;
+    tool_.m_bToolArmed = 1;
+    tool_.m_nTool = type;
 }
 
 void EditorController::ClearSelection() { editor::ClearSelection(diagram(), m_sel); }
@@ -120,28 +105,16 @@ void EditorController::DeleteSelection()
     dropStaleSelection();
     ops_->Delete(m_sel);
     ClearSelection();
-    m_nHoverBlock = -1;
+    hover_.block = -1;
     host_.Repaint();
 }
 
 void EditorController::OnDiagramReplaced()
 {
     ClearSelection();
-    m_nHoverBlock = -1;
-    m_nHoverPinId = 0;
-    m_bConnecting = false;
-    m_bConnectReady = true;
-    m_bWireEndDrag = false;
-    m_bSegmentDrag = false;
-    m_bRubberBand = false;
-    m_bMoved = false;
-}
-
-void EditorController::recordEdit()
-{
-    doc_.PushUndo();
-    doc_.m_bModified = true;
-    host_.Repaint();
+    hover_.block = -1;
+    hover_.pinId = 0;
+    gesture_ = gesture::Idle{};
 }
 
 void EditorController::dropStaleSelection()
@@ -151,11 +124,9 @@ void EditorController::dropStaleSelection()
     std::erase_if(m_sel.m_selBlocks, [&d](int i) { const CItemBase* b = d.m_blockList.At(i); return !b || !b->m_bSelected; });
     std::erase_if(m_sel.m_selComments, [&d](int i) { const CTextLabel* c = d.m_commentList.At(i); return !c || !c->m_bSelected; });
     std::erase_if(m_sel.m_selWires, [&d](int i) { const CWire* w = d.m_wireList.At(i); return !w || !w->m_bSelected; });
-    if (m_nDragWire >= static_cast<int>(diagram().m_wireList.Count())) {
-        m_nDragWire = -1;
-        m_bSegmentDrag = false;
-        m_bWireEndDrag = false;
-    }
+    const int wires = static_cast<int>(d.m_wireList.Count());
+    if (const auto* g = std::get_if<gesture::WireEndDrag>(&gesture_); g && g->wire >= wires) gesture_ = gesture::Idle{};
+    if (const auto* g = std::get_if<gesture::SegmentDrag>(&gesture_); g && g->drag.Wire() >= wires) gesture_ = gesture::Idle{};
 }
 
 void EditorController::prepare(const ViewPort& vp)
@@ -168,133 +139,67 @@ void EditorController::prepare(const ViewPort& vp)
 
 void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_bPanelMode) return;
-    if (m_bMonitoring) {
+    if (m_modes.panel) return;
+    if (m_modes.monitoring) {
         prepare(vp);
         monitorPress(MapClientPoint(vp, client));
         return;
     }
     prepare(vp);
     const MappedPoint p = MapClientPoint(vp, client);
-    m_ptLastClick = p.diagram;
     if (const int page = PageUnderPoint(vp, p.canvas); page > 0) host_.SetPageText(page);
-    if (m_bSimulating) {
+    if (m_modes.simulating) {
         simulationPress(p);
         return;
     }
-    if (m_bToolArmed) {
-        if (m_nTool >= 2 && m_nTool <= 31 && m_bBlockPlaceOk) {
-            const std::size_t before = diagram().m_blockList.Count();
-            placeBlock(p);
-            if (diagram().m_blockList.Count() == before) return; // refused
-        } else if (m_nTool == ToolTextComment && m_bTextPlaceOk) {
-            const std::size_t before = diagram().m_commentList.Count();
-            placeText(p);
-            if (diagram().m_commentList.Count() == before) return;
-        } else if (m_nTool == ToolConnectPins) {
-            connectPress(p);
-        }
-    } else if (m_nTool == ToolSplitWire) {
+    if (tool_.m_bToolArmed) {
+        if (tool_.m_nTool >= 2 && tool_.m_nTool <= 31 && hover_.blockPlaceOk) placeBlock(p);
+        else if (tool_.m_nTool == ToolTextComment && hover_.textPlaceOk) placeText(p);
+        else if (tool_.m_nTool == ToolConnectPins) connectPress(p);
+    } else if (tool_.m_nTool == ToolSplitWire) {
         splitPress(p);
     } else {
-        pointerPress(p);
+        pointerPress(vp, p);
     }
-    m_rcDrag = {client, client};
 }
 
 void EditorController::placeBlock(const MappedPoint& p)
 {
     host_.SetCursorShape(CursorPlace);
-    const int t = m_nTool;
-    std::unique_ptr<CItemBase> block = CreateBlock(t);
-    if (!block) return;
-    CNamePool* pool = doc_.NamePool();
-    Diagram& d = diagram();
-    if (t >= 2 && t <= 13) {
-        const auto kind = NameKindOfItemType(t);
-        if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return;
-        const auto label = pool->TakeFirstFree(*kind);
-        if (!label) return;
-        block->SetLabel(*label);
-        const auto slot = pool->FindEntry(*kind, *label).value_or(0);
-        if (auto* ai = dynamic_cast<CAinput*>(block.get()); ai && slot < d.m_fAnalog.size()) ai->m_fValue = d.m_fAnalog[slot];
-        if (auto* hs = dynamic_cast<CHSInput*>(block.get()); hs && slot < d.m_nHsFreq.size()) hs->m_nFrequency = d.m_nHsFreq[slot];
-    } else if (t == 14 || t == 15) {
-        block->SetLabel(ops_->NextFreeLabel(GetOperandPrefix(t)));
-    } else {
-        m_nFunctionBlocks = ops_->CountFunctionBlocks();
-        if (m_nFunctionBlocks >= 99) return;
-        if (t >= 20 && t <= 23) {
-            const auto kind = NumberKindOfItemType(t);
-            if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return;
-            if (!host_.RunPlacementDialog(*block)) return;
-            if (auto* timer = dynamic_cast<CTimer*>(block.get())) {
-                if (timer->m_nMode == 6 && pool->FreeCount(NumberKind::T) == 1) {
-                    host_.ShowMessage(MsgTwoTimersNeeded);
-                    return;
-                }
-                timer->m_nPins = (timer->m_nMode == 0 || timer->m_nMode == 4) ? 4 : timer->m_nMode == 6 ? 6 : 5;
-                const std::vector<int> numbers = pool->TakeNumbers(NumberKind::T, timer->m_nMode == 6 ? 2 : 1);
-                if (!numbers.empty()) timer->m_nTimerNo1 = numbers[0];
-                if (numbers.size() > 1) timer->m_nTimerNo2 = numbers[1];
-            } else if (auto* counter = dynamic_cast<CCounter*>(block.get())) {
-                if (counter->IsHighSpeed()) ++d.m_nHsCounters;
-                counter->m_nPins = counter->m_nMode == 7 ? 7 : 6;
-                if (const auto n = pool->TakeNumbers(NumberKind::C, 1); !n.empty()) counter->m_nCounterNo = n[0];
-            } else if (auto* rtc = dynamic_cast<CRTC*>(block.get())) {
-                if (const auto n = pool->TakeNumbers(NumberKind::R, 1); !n.empty()) rtc->m_nRtcNo = n[0];
-            } else if (auto* cmp = dynamic_cast<CComparator*>(block.get())) {
-                cmp->m_nPins = cmp->m_nMode <= 2 ? 5 : 4;
-                if (const auto n = pool->TakeNumbers(NumberKind::G, 1); !n.empty()) cmp->m_nComparatorNo = n[0];
-            }
-        }
-        ++m_nFunctionBlocks;
-        block->SetLabel(ops_->NextFreeLabel("B"));
-    }
-    block->m_x = p.diagram.x;
-    block->m_y = p.diagram.y;
-    MakeBlockPins(*block, ModeOfBlock(*block), d.m_linkList);
-    d.m_blockList.Append(std::move(block));
-    recordEdit();
+    const editor::PlaceResult result = ops_->PlaceBlock(
+        m_sel, tool_.m_nTool, p.diagram, [this](CItemBase& block) { return host_.RunPlacementDialog(block); });
+    if (result == editor::PlaceResult::TwoTimersNeeded) host_.ShowMessage(MsgTwoTimersNeeded);
+    if (result == editor::PlaceResult::Placed) host_.Repaint();
 }
 
 void EditorController::placeText(const MappedPoint& p)
 {
     host_.SetCursorShape(CursorText);
     std::string text;
-    if (!host_.AskText(text) || text.empty()) return;
-    CTextLabel comment;
-    comment.m_strText = text;
-    comment.m_x = p.diagram.x;
-    comment.m_y = p.diagram.y;
-    diagram().m_commentList.Append(std::move(comment));
-    recordEdit();
+    if (!host_.AskText(text)) return;
+    if (ops_->PlaceComment(m_sel, p.diagram, text)) host_.Repaint();
 }
 
 void EditorController::connectPress(const MappedPoint& p)
 {
     const CPinList& pins = diagram().m_linkList;
-    if (m_bConnectReady && m_nHoverPinId > 0) {
-        const int i = std::max(0, FirstPinIndexById(pins, m_nHoverPinId));
-        const CPin* pin = pins.At(i);
-        if (pin == nullptr || (!pin->IsOutput() && pin->m_bConnected != 0)) return;
-        m_nConnectStartPin = i;
-        m_bConnecting = true;
-        m_bConnectReady = false;
-        m_ptConnectStart = p.canvas;
-    } else if (m_bConnecting && m_nHoverPinId > 0) {
-        const int j = std::max(0, FirstPinIndexById(pins, m_nHoverPinId));
-        const CPin* a = pins.At(m_nConnectStartPin);
-        const CPin* b = pins.At(j);
-        m_bConnecting = false;
-        m_bConnectReady = true;
+    if (hover_.pinId <= 0) return;
+    const int at = std::max(0, FirstPinIndexById(pins, hover_.pinId));
+    if (const auto* c = std::get_if<gesture::Connecting>(&gesture_)) {
+        const CPin* a = pins.At(c->startPin);
+        const CPin* b = pins.At(at);
+        gesture_ = gesture::Idle{};
         if (a != nullptr && b != nullptr) {
             const CPin first = *a;
             const CPin second = *b;
             ops_->Connect(m_sel, first, second);
         }
         host_.Repaint();
+        return;
     }
+    const CPin* pin = pins.At(at);
+    if (pin == nullptr || (!pin->IsOutput() && pin->m_bConnected != 0)) return;
+    gesture_ = gesture::Connecting{at, p.canvas};
 }
 
 void EditorController::splitPress(const MappedPoint& p)
@@ -307,7 +212,7 @@ void EditorController::splitPress(const MappedPoint& p)
     const int wire = block >= 0 ? -1 : d.m_wireList.HitTest(lx, ly, d.m_linkList);
     // The editing operations clear the selection, split or re-join, and record the step.
     const editor::SplitClickResult result = ops_->SplitToolClick(m_sel, block, wire);
-    m_nHoverBlock = -1;
+    hover_.block = -1;
     if (const std::string_view message = editor::SplitClickMessage(result); !message.empty()) host_.ShowErrorText(message);
     host_.Repaint();
 }
@@ -324,39 +229,51 @@ bool EditorController::pressOnSelection(int x, int y)
     return false;
 }
 
-void EditorController::pointerPress(const MappedPoint& p)
+namespace {
+
+// A block's right and bottom extent from the press (canvas pixels): the block's canvas
+// corner plus `side`.
+LogicalPoint BlockExtent(const CItemBase& b, const CentringOffsets& o, float zoom, LogicalPoint pressCanvas, int side)
 {
-    m_dragBlockOffsets.clear();
-    m_dragBlockExtents.clear();
-    m_dragCommentOffsets.clear();
-    m_dragCommentExtents.clear();
+    return {ToOutput(b.m_x, zoom, 0, o.offX) - pressCanvas.x + side, ToOutput(b.m_y, zoom, 0, o.offY) - pressCanvas.y + side};
+}
+
+// A comment's right and bottom extent from the press (canvas pixels): its canvas corner
+// plus its measured size.
+LogicalPoint CommentExtent(const CTextLabel& c, const CentringOffsets& o, float zoom, LogicalPoint pressCanvas)
+{
+    return {c.m_rcText.right - c.m_rcText.left + ToOutput(c.m_x, zoom, 0, o.offX) - pressCanvas.x,
+            c.m_rcText.bottom - c.m_rcText.top + ToOutput(c.m_y, zoom, 0, o.offY) - pressCanvas.y};
+}
+
+} // namespace
+
+void EditorController::pointerPress(const ViewPort& vp, const MappedPoint& p)
+{
+    gesture_ = gesture::Idle{};
     const int lx = p.diagram.x;
     const int ly = p.diagram.y;
     if (m_sel.m_bHasSelection != 0) {
         if (pressOnSelection(lx, ly)) {
-            startSelectionDrag(p);
+            startSelectionDrag(vp, p);
             return;
         }
-        m_ptDragStart = p.diagram;
         ClearSelection();
-    } else {
-        m_ptDragStart = p.diagram;
     }
     Diagram& d = diagram();
-    const int px = p.canvas.x;
-    const int py = p.canvas.y;
+    const CentringOffsets o = OffsetsOf(vp);
     if (const int b = d.m_blockList.HitTest(lx, ly); b >= 0) {
         SelectBlock(b);
         const CItemBase& block = *d.m_blockList.At(b);
-        m_dragBlockOffsets.push_back({block.m_x - lx, block.m_y - ly});
-        m_rcSelBounds = {block.m_x - lx, block.m_y - ly, block.m_xScreen - px + 60, block.m_yScreen - py + 60};
+        const LogicalPoint ext = BlockExtent(block, o, vp.zoom, p.canvas, 60);
+        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram),
+                                          {block.m_x - lx, block.m_y - ly, ext.x, ext.y}};
     } else if (const int c = d.m_commentList.HitTest(lx, ly); c >= 0) {
         SelectComment(c);
         const CTextLabel& comment = *d.m_commentList.At(c);
-        m_dragCommentOffsets.push_back({comment.m_x - lx, comment.m_y - ly});
-        m_rcSelBounds = {comment.m_x - lx, comment.m_y - ly,
-                         comment.m_rcText.right - comment.m_rcText.left + comment.m_xScreen - px,
-                         comment.m_rcText.bottom - comment.m_rcText.top + comment.m_yScreen - py};
+        const LogicalPoint ext = CommentExtent(comment, o, vp.zoom, p.canvas);
+        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram),
+                                          {comment.m_x - lx, comment.m_y - ly, ext.x, ext.y}};
     } else if (const int w = d.m_wireList.HitTest(lx, ly, d.m_linkList); w >= 0) {
         SelectWire(w);
         const CWire& wire = *d.m_wireList.At(w);
@@ -365,52 +282,44 @@ void EditorController::pointerPress(const MappedPoint& p)
             startSegmentDrag(w, p);
         }
     }
-    if (m_sel.m_bHasSelection != 0) {
-        host_.Repaint();
-        return;
-    }
-    m_bRubberBand = true;
-    m_rcDrag = {p.client, p.client};
-    m_ptDragStart = p.diagram;
+    if (m_sel.m_bHasSelection == 0) gesture_ = gesture::RubberBand{p.diagram, {p.client, p.client}};
     host_.Repaint();
 }
 
-void EditorController::startSelectionDrag(const MappedPoint& p)
+void EditorController::startSelectionDrag(const ViewPort& vp, const MappedPoint& p)
 {
     Diagram& d = diagram();
-    const int lx = p.diagram.x, ly = p.diagram.y, px = p.canvas.x, py = p.canvas.y;
+    const int lx = p.diagram.x, ly = p.diagram.y;
     if (m_sel.m_selWires.empty() || !m_sel.m_selBlocks.empty() || !m_sel.m_selComments.empty()) {
+        const CentringOffsets o = OffsetsOf(vp);
         LogicalRect blocks{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         LogicalRect comments{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         for (int i : m_sel.m_selBlocks) {
             const CItemBase& b = *d.m_blockList.At(i);
             const LogicalPoint off{b.m_x - lx, b.m_y - ly};
-            const LogicalPoint ext{b.m_xScreen - px, b.m_yScreen - py};
-            m_dragBlockOffsets.push_back(off);
-            m_dragBlockExtents.push_back(ext);
+            const LogicalPoint ext = BlockExtent(b, o, vp.zoom, p.canvas, 0);
             blocks = {std::min(blocks.left, off.x), std::min(blocks.top, off.y), std::max(blocks.right, ext.x),
                       std::max(blocks.bottom, ext.y)};
         }
         for (int i : m_sel.m_selComments) {
             const CTextLabel& c = *d.m_commentList.At(i);
             const LogicalPoint off{c.m_x - lx, c.m_y - ly};
-            const LogicalPoint ext{c.m_rcText.right - c.m_rcText.left + c.m_xScreen - px,
-                                   c.m_rcText.bottom - c.m_rcText.top + c.m_yScreen - py};
-            m_dragCommentOffsets.push_back(off);
-            m_dragCommentExtents.push_back(ext);
+            const LogicalPoint ext = CommentExtent(c, o, vp.zoom, p.canvas);
             comments = {std::min(comments.left, off.x), std::min(comments.top, off.y),
                         std::max(comments.right, ext.x), std::max(comments.bottom, ext.y)};
         }
         const bool haveBlocks = !m_sel.m_selBlocks.empty();
         const bool haveComments = !m_sel.m_selComments.empty();
+        LogicalRect bounds{};
         if (haveBlocks && !haveComments) {
-            m_rcSelBounds = {blocks.left, blocks.top, blocks.right + 48, blocks.bottom + 48};
+            bounds = {blocks.left, blocks.top, blocks.right + 48, blocks.bottom + 48};
         } else if (!haveBlocks && haveComments) {
-            m_rcSelBounds = comments;
+            bounds = comments;
         } else if (haveBlocks && haveComments) {
-            m_rcSelBounds = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
-                             std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
+            bounds = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
+                      std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
         }
+        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram), bounds};
         return;
     }
     for (int i : m_sel.m_selWires) {
@@ -423,83 +332,69 @@ void EditorController::startSelectionDrag(const MappedPoint& p)
             return;
         }
         if (S != nullptr && HitTestHandle(lx, ly, S->m_x, S->m_y) && !S->IsOnSplitBlock()) {
-            m_nDragWire = i;
-            m_nDragWireEnd = 0;
-            m_bWireEndDrag = true;
-            m_ptConnectStart = {S->m_x, S->m_y};
+            gesture_ = gesture::WireEndDrag{i, 0, {S->m_x, S->m_y}};
         } else if (E != nullptr && HitTestHandle(lx, ly, E->m_x, E->m_y) && !E->IsOnSplitBlock()) {
-            m_nDragWire = i;
-            m_nDragWireEnd = 1;
-            m_bWireEndDrag = true;
-            m_ptConnectStart = {E->m_x, E->m_y};
+            gesture_ = gesture::WireEndDrag{i, 1, {E->m_x, E->m_y}};
         }
     }
 }
 
 void EditorController::startSegmentDrag(int wire, const MappedPoint& p)
 {
-    Diagram& d = diagram();
-    const CWire& w = *d.m_wireList.At(wire);
-    const CPin* S = LastPinById(d.m_linkList, w.m_nStartPin);
-    const CPin* E = LastPinById(d.m_linkList, w.m_nEndPin);
-    m_nDragWire = wire;
-    m_dragWords = {S ? S->m_x : 0, S ? S->m_y : 0, E ? E->m_x : 0, E ? E->m_y : 0};
-    m_segOffsets = {LogicalPoint{w.m_route[0].x - p.diagram.x, w.m_route[0].y - p.diagram.y},
-                    LogicalPoint{w.m_route[1].x - p.diagram.x, w.m_route[1].y - p.diagram.y}};
-    m_bSegmentDrag = true;
+    gesture_ = gesture::SegmentDrag{editor::SegmentDrag(diagram(), wire, p.diagram)};
 }
 
 // ---- move and release ----------------------------------------------------------------
 
 void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool leftOnly)
 {
-    if (m_bPanelMode || m_bMonitoring) return;
+    if (m_modes.panel || m_modes.monitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
-    if (m_bSimulating) {
+    if (m_modes.simulating) {
         if (!leftOnly) simulationHover(p);
         return;
     }
     dropStaleSelection();
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y;
-    if (m_bToolArmed) {
-        m_nHoverBlock = d.m_blockList.HitTest(lx, ly);
-        if (m_nTool == ToolConnectPins) {
-            m_nHoverPinId = 0;
+    if (tool_.m_bToolArmed) {
+        hover_.block = d.m_blockList.HitTest(lx, ly);
+        if (tool_.m_nTool == ToolConnectPins) {
+            hover_.pinId = 0;
             const int id = d.m_linkList.FindPinAt(lx, ly);
-            if (id >= 1) m_nHoverPinId = id;
+            if (id >= 1) hover_.pinId = id;
             else if (InCanvasArea(vp, CanvasArea::Connect, p.canvas)) host_.SetCursorShape(CursorConnect);
-            m_ptMouse = p.canvas;
-        } else if (m_nTool >= 2 && m_nTool <= 31) {
-            m_bBlockPlaceOk = InCanvasArea(vp, CanvasArea::BlockPlace, p.canvas);
-            if (m_bBlockPlaceOk) host_.SetCursorShape(CursorPlace);
-        } else if (m_nTool == ToolTextComment) {
-            m_bTextPlaceOk = InCanvasArea(vp, CanvasArea::Text, p.canvas);
-            if (m_bTextPlaceOk) host_.SetCursorShape(CursorText);
+            hover_.mouse = p.canvas;
+        } else if (tool_.m_nTool >= 2 && tool_.m_nTool <= 31) {
+            hover_.blockPlaceOk = InCanvasArea(vp, CanvasArea::BlockPlace, p.canvas);
+            if (hover_.blockPlaceOk) host_.SetCursorShape(CursorPlace);
+        } else if (tool_.m_nTool == ToolTextComment) {
+            hover_.textPlaceOk = InCanvasArea(vp, CanvasArea::Text, p.canvas);
+            if (hover_.textPlaceOk) host_.SetCursorShape(CursorText);
         }
         host_.Repaint();
         return;
     }
     if (leftOnly) {
-        m_nHoverBlock = -1;
-        if (!m_sel.m_selBlocks.empty() || !m_sel.m_selComments.empty()) {
-            moveSelection(vp, p);
-        } else if (m_bSegmentDrag) {
-            dragSegment(vp, p);
+        hover_.block = -1;
+        if (auto* drag = std::get_if<gesture::SelectionDrag>(&gesture_)) {
+            moveSelection(vp, p, *drag);
+        } else if (auto* segment = std::get_if<gesture::SegmentDrag>(&gesture_)) {
+            dragSegment(vp, p, *segment);
             host_.Repaint();
-        } else if (m_bWireEndDrag) {
-            m_ptMouse = p.canvas;
-            m_nHoverPinId = -1;
-            if (const int id = d.m_linkList.FindPinAt(lx, ly); id >= 1) m_nHoverPinId = id;
+        } else if (std::holds_alternative<gesture::WireEndDrag>(gesture_)) {
+            hover_.mouse = p.canvas;
+            hover_.pinId = -1;
+            if (const int id = d.m_linkList.FindPinAt(lx, ly); id >= 1) hover_.pinId = id;
             host_.Repaint();
-        } else if (m_bRubberBand) {
-            m_rcDrag[1] = client;
+        } else if (auto* band = std::get_if<gesture::RubberBand>(&gesture_)) {
+            band->corners[1] = client;
             host_.Repaint();
         }
         return;
     }
-    m_nHoverBlock = d.m_blockList.HitTest(lx, ly);
-    if (m_nTool == ToolSplitWire) {
+    hover_.block = d.m_blockList.HitTest(lx, ly);
+    if (tool_.m_nTool == ToolSplitWire) {
         if (InCanvasArea(vp, CanvasArea::Connect, p.canvas)) host_.SetCursorShape(CursorSplit);
     } else if (!m_sel.m_selWires.empty() && m_sel.m_selBlocks.empty() && m_sel.m_selComments.empty()) {
         for (int i : m_sel.m_selWires) {
@@ -520,146 +415,81 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
     host_.Repaint();
 }
 
-void EditorController::moveSelection(const ViewPort& vp, const MappedPoint& p)
+void EditorController::moveSelection(const ViewPort& vp, const MappedPoint& p, gesture::SelectionDrag& g)
 {
+    // The selection stays on the canvas: against one edge it slides along it; against
+    // two it stays.
     const int lx = p.diagram.x, ly = p.diagram.y;
     const double z = vp.zoom;
     const double CR = CanvasRight(vp);
     const double CB = CanvasBottom(vp);
-    const int L = m_rcSelBounds.left + lx;
-    const int T = m_rcSelBounds.top + ly;
-    const double R = m_rcSelBounds.right + p.canvas.x;
-    const double B = m_rcSelBounds.bottom + p.canvas.y;
+    const LogicalRect& bounds = g.bounds;
+    const int L = bounds.left + lx;
+    const int T = bounds.top + ly;
+    const double R = bounds.right + p.canvas.x;
+    const double B = bounds.bottom + p.canvas.y;
     LogicalPoint n;
     if (L > 0 && B > CB && R < CR) {
-        n = {lx, static_cast<int>((static_cast<double>(vp.pages) * PageHeight * z - m_rcSelBounds.bottom) / z)};
+        n = {lx, static_cast<int>((static_cast<double>(vp.pages) * PageHeight * z - bounds.bottom) / z)};
     } else if (B <= CB && T > 0 && R > CR) {
-        n = {static_cast<int>((PageWidth * z - m_rcSelBounds.right) / z), ly};
+        n = {static_cast<int>((PageWidth * z - bounds.right) / z), ly};
     } else if (L > 0 && T < 0 && R <= CR) {
-        n = {lx, -m_rcSelBounds.top};
+        n = {lx, -bounds.top};
     } else if (L < 0 && T >= 0 && B <= CB) {
-        n = {-m_rcSelBounds.left, ly};
+        n = {-bounds.left, ly};
     } else if (L >= 0 && T >= 0 && B <= CB && R <= CR) {
         n = {lx, ly};
     } else {
         return;
     }
-    m_bMoved = true;
-    Diagram& d = diagram();
-    LogicalPoint lastDelta{};
-    if (m_sel.m_selBlocks.size() == m_dragBlockOffsets.size()) {
-        for (std::size_t i = 0; i < m_sel.m_selBlocks.size(); ++i) {
-            CItemBase& b = *d.m_blockList.At(m_sel.m_selBlocks[i]);
-            const LogicalPoint to{m_dragBlockOffsets[i].x + n.x, m_dragBlockOffsets[i].y + n.y};
-            lastDelta = {to.x - b.m_x, to.y - b.m_y};
-            b.m_x = to.x;
-            b.m_y = to.y;
-            ops_->MoveBlock(lastDelta.x, lastDelta.y, m_sel.m_selBlocks[i], true);
-        }
-    }
-    for (int i : m_sel.m_selWires) {
-        CWire& w = *d.m_wireList.At(i);
-        const int from = LastBlockByLabel(d.m_blockList, w.m_strFrom);
-        const int to = LastBlockByLabel(d.m_blockList, w.m_strTo);
-        if (from < 0 || to < 0 || d.m_blockList.At(from)->m_bSelected == 0 || d.m_blockList.At(to)->m_bSelected == 0) continue;
-        for (std::size_t k = 0; k < w.m_route.size() && k < 2; ++k) {
-            w.m_route[k].x += lastDelta.x;
-            w.m_route[k].y += lastDelta.y;
-        }
-    }
-    if (m_sel.m_selComments.size() == m_dragCommentOffsets.size()) {
-        for (std::size_t i = 0; i < m_sel.m_selComments.size(); ++i) {
-            CTextLabel& c = *d.m_commentList.At(m_sel.m_selComments[i]);
-            c.m_x = m_dragCommentOffsets[i].x + n.x;
-            c.m_y = m_dragCommentOffsets[i].y + n.y;
-        }
-    }
+    g.moved = true;
+    g.drag.MoveTo(n);
     host_.Repaint();
 }
 
-void EditorController::dragSegment(const ViewPort& vp, const MappedPoint& p)
+void EditorController::dragSegment(const ViewPort& vp, const MappedPoint& p, gesture::SegmentDrag& g)
 {
-    CWire* w = diagram().m_wireList.At(m_nDragWire);
-    if (w == nullptr || w->m_route.size() < 2) return;
-    LogicalPoint& r0 = w->m_route[0];
-    LogicalPoint& r1 = w->m_route[1];
-    if (r0.x == r1.x) {
-        host_.SetCursorShape(CursorVertical);
-        const int x = m_segOffsets[0].x + p.diagram.x;
-        const int lo = std::min(m_dragWords[0], m_dragWords[2]);
-        const int hi = std::max(m_dragWords[0], m_dragWords[2]);
-        if (x >= lo && x <= hi) {
-            r0.x = m_segOffsets[0].x + p.diagram.x;
-            r1.x = m_segOffsets[1].x + p.diagram.x;
-        }
-    } else if (r0.y == r1.y) {
-        host_.SetCursorShape(CursorHorizontal);
-        const int y = m_segOffsets[0].y + p.diagram.y;
-        // The segment stays above the bottom of the last page, 2 units clear of it.
-        if (y > 2 && y < vp.pages * PageHeight - 2) {
-            r0.y = y;
-            r1.y = m_segOffsets[1].y + p.diagram.y;
-        }
+    switch (g.drag.MoveTo(p.diagram, vp.pages)) {
+    case editor::SegmentDrag::Axis::Vertical: host_.SetCursorShape(CursorVertical); break;
+    case editor::SegmentDrag::Axis::Horizontal: host_.SetCursorShape(CursorHorizontal); break;
+    case editor::SegmentDrag::Axis::None: break;
     }
-}
-
-bool EditorController::selectionMoved()
-{
-    // The press point plus each offset recorded at the press is where the object was.
-    const Diagram& d = diagram();
-    const auto movedFrom = [this](LogicalPoint offset, int x, int y) {
-        return offset.x + m_ptLastClick.x != x || offset.y + m_ptLastClick.y != y;
-    };
-    if (m_sel.m_selBlocks.size() == m_dragBlockOffsets.size())
-        for (std::size_t i = 0; i < m_sel.m_selBlocks.size(); ++i)
-            if (const CItemBase* b = d.m_blockList.At(m_sel.m_selBlocks[i]); b && movedFrom(m_dragBlockOffsets[i], b->m_x, b->m_y))
-                return true;
-    if (m_sel.m_selComments.size() == m_dragCommentOffsets.size())
-        for (std::size_t i = 0; i < m_sel.m_selComments.size(); ++i)
-            if (const CTextLabel* c = d.m_commentList.At(m_sel.m_selComments[i]); c && movedFrom(m_dragCommentOffsets[i], c->m_x, c->m_y))
-                return true;
-    return false;
 }
 
 void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_bPanelMode || m_bMonitoring) return;
+    if (m_modes.panel || m_modes.monitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
-    if (m_bSimulating) {
+    if (m_modes.simulating) {
         simulationRelease(p);
         return;
     }
     dropStaleSelection();
-    if (!m_bToolArmed && m_nTool != ToolSplitWire) {
-        if (m_bMoved) {
-            ops_->FinishMove(m_sel, selectionMoved());
-            m_bMoved = false;
-        } else if (m_bSegmentDrag) {
-            m_bSegmentDrag = false;
-            doc_.PushUndo();
-            doc_.m_bModified = true;
-        } else if (m_bWireEndDrag) {
-            if (m_nHoverPinId >= 1) {
-                const int i = FirstPinIndexById(diagram().m_linkList, m_nHoverPinId);
-                m_bWireEndDrag = false;
-                ops_->DropWireEnd(m_sel, m_nDragWire, m_nDragWireEnd, i);
-            } else {
-                m_bWireEndDrag = false;
-            }
-        } else if (m_bRubberBand) {
-            endRubberBand(p);
+    // A gesture of the left button ends here (the connect tool's spans two presses).
+    if (std::holds_alternative<gesture::Connecting>(gesture_)) {
+        host_.Repaint();
+        return;
+    }
+    const Gesture ended = std::exchange(gesture_, gesture::Idle{});
+    if (!tool_.m_bToolArmed && tool_.m_nTool != ToolSplitWire) {
+        if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
+            if (drag->moved) ops_->FinishMove(m_sel, drag->drag.Moved());
+        } else if (std::holds_alternative<gesture::SegmentDrag>(ended)) {
+            ops_->FinishSegmentDrag(m_sel);
+        } else if (const auto* end = std::get_if<gesture::WireEndDrag>(&ended)) {
+            if (hover_.pinId >= 1)
+                ops_->DropWireEnd(m_sel, end->wire, end->end, FirstPinIndexById(diagram().m_linkList, hover_.pinId));
+        } else if (const auto* band = std::get_if<gesture::RubberBand>(&ended)) {
+            endRubberBand(*band, p);
         }
     }
-    m_bRubberBand = false;
     host_.Repaint();
-    m_rcDrag = {p.canvas, p.canvas};
 }
 
-void EditorController::endRubberBand(const MappedPoint& p)
+void EditorController::endRubberBand(const gesture::RubberBand& band, const MappedPoint& p)
 {
-    m_ptDragEnd = p.diagram;
-    if (m_ptDragEnd == m_ptDragStart) return;
-    const LogicalRect rc{m_ptDragStart.x, m_ptDragStart.y, m_ptDragEnd.x, m_ptDragEnd.y};
+    if (p.diagram == band.start) return;
+    const LogicalRect rc{band.start.x, band.start.y, p.diagram.x, p.diagram.y};
     Diagram& d = diagram();
     for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
         const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
@@ -669,7 +499,7 @@ void EditorController::endRubberBand(const MappedPoint& p)
         const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
         if (c.m_bSelected == 0 && c.IntersectsRect(rc)) SelectComment(static_cast<int>(i));
     }
-    const CPinList pins = d.m_linkList;
+    const CPinList& pins = d.m_linkList;
     for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
         const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
         if (w.m_bSelected == 0 && w.InRect(rc, pins)) SelectWire(static_cast<int>(i));
@@ -686,8 +516,8 @@ bool IsSwitchable(int type) { return type == 2 || type == 6 || type == 8 || type
 
 void EditorController::simulationHover(const MappedPoint& p)
 {
-    m_nHoverBlock = diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y);
-    const CItemBase* b = diagram().m_blockList.At(m_nHoverBlock);
+    hover_.block = diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y);
+    const CItemBase* b = diagram().m_blockList.At(hover_.block);
     if (b == nullptr) return;
     if (IsSwitchable(b->m_nType)) host_.SetCursorShape(CursorToggle);
     else if (b->m_nType == 4) host_.SetCursorShape(CursorHsInput);
@@ -746,16 +576,16 @@ void EditorController::simulationRelease(const MappedPoint& p)
 
 void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool rightOnly)
 {
-    if (m_bPanelMode || !rightOnly || m_bMonitoring || m_bSimulating) return;
+    if (m_modes.panel || !rightOnly || m_modes.monitoring || m_modes.simulating) return;
     prepare(vp);
     const MappedPoint p = MapClientPoint(vp, client);
     if (!InCanvasArea(vp, CanvasArea::ContextMenu, p.canvas)) return;
-    m_nHoverBlock = -1;
-    if (m_nTool == ToolSplitWire || m_bToolArmed) {
+    hover_.block = -1;
+    if (tool_.m_nTool == ToolSplitWire || tool_.m_bToolArmed) {
         host_.SelectPointerTool();
         return;
     }
-    m_ptContext = p.diagram;
+    context_ = p.diagram;
     Diagram& d = diagram();
     bool hit = pressOnSelection(p.diagram.x, p.diagram.y);
     if (!hit) {
@@ -779,11 +609,11 @@ void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool
 
 void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_bPanelMode || m_bMonitoring || m_nTool == ToolSplitWire) return;
+    if (m_modes.panel || m_modes.monitoring || tool_.m_nTool == ToolSplitWire) return;
     prepare(vp);
     const MappedPoint p = MapClientPoint(vp, client);
     ClearSelection();
-    m_nHoverBlock = -1;
+    hover_.block = -1;
     Diagram& d = diagram();
     const int b = d.m_blockList.HitTest(p.diagram.x, p.diagram.y);
     if (b >= 0) SelectBlock(b);
@@ -794,7 +624,7 @@ void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
         editSelectedTextLabel();
     } else if (b >= 0) {
         const int type = d.m_blockList.At(b)->m_nType;
-        if (m_bSimulating && (type == 2 || type == 3 || type == 4 || type == 6)) return;
+        if (m_modes.simulating && (type == 2 || type == 3 || type == 4 || type == 6)) return;
         host_.EditBlockParameters(b);
     }
 }
@@ -802,12 +632,12 @@ void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
 void EditorController::editSelectedTextLabel()
 {
     if (m_sel.m_selComments.empty()) return;
-    CTextLabel* c = diagram().m_commentList.At(m_sel.m_selComments.front());
+    const int index = m_sel.m_selComments.front();
+    const CTextLabel* c = diagram().m_commentList.At(index);
     if (c == nullptr) return;
     std::string text = c->m_strText;
-    if (!host_.AskText(text) || text == c->m_strText) return;
-    c->m_strText = text;
-    recordEdit();
+    if (!host_.AskText(text)) return;
+    if (ops_->EditComment(m_sel, index, text)) host_.Repaint();
 }
 
 } // namespace dorvik

@@ -1,9 +1,12 @@
 #pragma once
 // The diagram editor's mouse handling without a window: the current tool, the
-// selection, the hover, press and drag state, and the left press, move, release, right
-// press and double click, all taking points in client pixels of a view port. What the
+// selection, the hover and the one gesture of the left button, and the left press,
+// move, release, right press and double click, all taking points in client pixels of a
+// view port, mapped to diagram units here. Every change of the diagram goes through
+// the editing operations (diagram/editor), each as one complete edit. What the
 // handlers need of a window (status text, messages, dialogs, menus, cursors, repaint)
 // goes through EditorHost; the editing operations through DiagramEditOps.
+#include "diagram/editor/MoveAlign.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/view/DiagramEditOps.h"
 #include "diagram/view/ViewMapping.h"
@@ -12,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace dorvik {
@@ -97,6 +101,57 @@ void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<Lo
 // need a free one in the pool.
 bool BlockToolEnabled(const CNamePool* pool, int type);
 
+// What the left button is doing between its press and its release: one state at a time.
+namespace gesture {
+struct Idle {};
+// A rubber band from `start` (diagram units); its corners in client pixels.
+struct RubberBand {
+    LogicalPoint start;
+    std::array<LogicalPoint, 2> corners{};
+};
+// The selection dragged; `bounds` holds the selection's left and top offsets from the
+// press (diagram units) and its right and bottom extents from it (canvas pixels), which
+// keep it on the canvas.
+struct SelectionDrag {
+    editor::SelectionDrag drag;
+    LogicalRect bounds;
+    bool moved = false; // a mouse move went through the drag
+};
+struct SegmentDrag {
+    editor::SegmentDrag drag;
+};
+// An end (0 start, 1 end) of a selected wire dragged from its pin at `from` (diagram
+// units) toward another pin.
+struct WireEndDrag {
+    int wire = -1;
+    int end = 0;
+    LogicalPoint from;
+};
+// The connect tool's first pin (link-table index) was pressed at `start` (canvas pixels).
+struct Connecting {
+    int startPin = 0;
+    LogicalPoint start;
+};
+} // namespace gesture
+using Gesture = std::variant<gesture::Idle, gesture::RubberBand, gesture::SelectionDrag, gesture::SegmentDrag,
+                             gesture::WireEndDrag, gesture::Connecting>;
+
+// What is under the mouse.
+struct Hover {
+    int block = -1;
+    int pinId = 0;          // the pin the connect tool or a wire-end drag would take; 0 none
+    LogicalPoint mouse;     // canvas pixels, while connecting or dragging a wire end
+    bool blockPlaceOk = false;
+    bool textPlaceOk = false;
+};
+
+// The modes the view switches; the mouse does other things in each.
+struct EditorModes {
+    bool simulating = false;
+    bool monitoring = false;
+    bool panel = false;
+};
+
 class EditorController {
 public:
     EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host);
@@ -114,6 +169,7 @@ public:
     void OnToolConnect();
     void OnToolSplit();
     void OnBlockTool(int type);
+    int Tool() const { return tool_.m_nTool; }
 
     void ClearSelection();
     // Selects an object (its flag and the list of its kind); nothing when selected.
@@ -133,49 +189,18 @@ public:
     void RButtonDown(const ViewPort& vp, LogicalPoint client, bool rightOnly);
     void LButtonDblClk(const ViewPort& vp, LogicalPoint client);
 
-    // Mode gates.
-    bool m_bSimulating = false;
-    bool m_bMonitoring = false;
-    bool m_bPanelMode = false;
+    const Gesture& CurrentGesture() const { return gesture_; }
+    const Hover& HoverState() const { return hover_; }
+    Hover& HoverState() { return hover_; }
+    // The diagram point of the last right press (Paste here).
+    LogicalPoint ContextPoint() const { return context_; }
 
-    // Tool.
-    int m_nTool = ToolPointer;
-    bool m_bToolArmed = false;
-    // Selection.
+    EditorModes m_modes;
+    // The selection.
     Selection m_sel;
-    // Hover, press and drag state.
-    int m_nHoverBlock = -1;
-    int m_nHoverPinId = 0;
-    LogicalPoint m_ptLastClick;
-    LogicalPoint m_ptDragStart{-1, -1};
-    LogicalPoint m_ptDragEnd;
-    std::array<LogicalPoint, 2> m_rcDrag{}; // client pixels: start and moving corner
-    bool m_bRubberBand = false;             // a rubber band is being drawn
-    bool m_bMoved = false;
-    std::vector<LogicalPoint> m_dragBlockOffsets;
-    std::vector<LogicalPoint> m_dragBlockExtents;
-    std::vector<LogicalPoint> m_dragCommentOffsets;
-    std::vector<LogicalPoint> m_dragCommentExtents;
-    LogicalRect m_rcSelBounds; // the combined bounds: left, top offsets; right, bottom extents
-    int m_nDragWire = -1;
-    bool m_bSegmentDrag = false;
-    std::array<LogicalPoint, 2> m_segOffsets{};
-    std::array<int, 4> m_dragWords{}; // start pin x, y and end pin x, y at the press
-    bool m_bWireEndDrag = false;
-    int m_nDragWireEnd = -1;
-    bool m_bConnectReady = true;
-    bool m_bConnecting = false;
-    int m_nConnectStartPin = 0;
-    LogicalPoint m_ptConnectStart;
-    LogicalPoint m_ptMouse;
-    bool m_bBlockPlaceOk = false;
-    bool m_bTextPlaceOk = false;
-    int m_nFunctionBlocks = 0;
-    LogicalPoint m_ptContext;
 
 private:
     Diagram& diagram() { return doc_.m_diagram; }
-    void recordEdit();
     // Drops selected indices that no longer name an object (the lists were changed by
     // someone else), so that no handler reads past a list.
     void dropStaleSelection();
@@ -184,16 +209,15 @@ private:
     void placeText(const MappedPoint& p);
     void connectPress(const MappedPoint& p);
     void splitPress(const MappedPoint& p);
-    // Whether a block or comment of the dragged selection stands elsewhere than at the press.
-    bool selectionMoved();
-    void pointerPress(const MappedPoint& p);
-    void startSelectionDrag(const MappedPoint& p);
+    void pointerPress(const ViewPort& vp, const MappedPoint& p);
+    void startSelectionDrag(const ViewPort& vp, const MappedPoint& p);
     void startSegmentDrag(int wire, const MappedPoint& p);
     bool pressOnSelection(int x, int y);
-    void moveSelection(const ViewPort& vp, const MappedPoint& p);
-    void dragSegment(const ViewPort& vp, const MappedPoint& p);
-    void endRubberBand(const MappedPoint& p);
+    void moveSelection(const ViewPort& vp, const MappedPoint& p, gesture::SelectionDrag& g);
+    void dragSegment(const ViewPort& vp, const MappedPoint& p, gesture::SegmentDrag& g);
+    void endRubberBand(const gesture::RubberBand& band, const MappedPoint& p);
     void editSelectedTextLabel();
+    // Clicks while simulating and while monitoring.
     void simulationPress(const MappedPoint& p);
     void monitorPress(const MappedPoint& p);
     void simulationRelease(const MappedPoint& p);
@@ -203,6 +227,10 @@ private:
     DiagramEditOps* ops_;
     EditorHost& host_;
     SimulationInput* sim_ = nullptr;
+    editor::EditorTool tool_;
+    Hover hover_;
+    Gesture gesture_;
+    LogicalPoint context_;
 };
 
 } // namespace dorvik

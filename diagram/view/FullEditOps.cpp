@@ -9,9 +9,25 @@ bool FullEditOps::Connect(Selection& sel, const CPin& first, const CPin& second)
     return editor::DiagramEditor(doc_, sel, messages_).Connect(first, second);
 }
 
-void FullEditOps::MoveBlock(int dx, int dy, int index, bool withSelection)
+void FullEditOps::FinishSegmentDrag(Selection& sel)
 {
-    editor::MoveBlock(doc_.m_diagram, dx, dy, index, withSelection);
+    editor::DiagramEditor(doc_, sel, messages_).FinishSegmentDrag();
+}
+
+editor::PlaceResult FullEditOps::PlaceBlock(Selection& sel, int type, LogicalPoint at,
+                                            const std::function<bool(CItemBase&)>& placementDialog)
+{
+    return editor::DiagramEditor(doc_, sel, messages_).PlaceBlock(type, at, placementDialog);
+}
+
+bool FullEditOps::PlaceComment(Selection& sel, LogicalPoint at, const std::string& text)
+{
+    return editor::DiagramEditor(doc_, sel, messages_).PlaceComment(at, text);
+}
+
+bool FullEditOps::EditComment(Selection& sel, int index, const std::string& text)
+{
+    return editor::DiagramEditor(doc_, sel, messages_).EditComment(index, text);
 }
 
 void FullEditOps::FinishMove(Selection& sel, bool moved)
@@ -32,16 +48,6 @@ editor::SplitClickResult FullEditOps::SplitToolClick(Selection& sel, int block, 
 void FullEditOps::Delete(Selection& sel)
 {
     editor::DiagramEditor(doc_, sel, messages_).Delete();
-}
-
-std::string FullEditOps::NextFreeLabel(std::string_view prefix)
-{
-    return editor::NextFreeLabel(doc_.m_diagram, prefix);
-}
-
-int FullEditOps::CountFunctionBlocks()
-{
-    return editor::CountFunctionBlocks(doc_.m_diagram);
 }
 
 } // namespace dorvik

@@ -12,13 +12,15 @@ public:
     FullEditOps(CMirelPCDoc& doc, platform::MessageSink& messages) : doc_(doc), messages_(messages) {}
 
     bool Connect(Selection& sel, const CPin& first, const CPin& second) override;
-    void MoveBlock(int dx, int dy, int index, bool withSelection) override;
     void FinishMove(Selection& sel, bool moved) override;
+    void FinishSegmentDrag(Selection& sel) override;
+    editor::PlaceResult PlaceBlock(Selection& sel, int type, LogicalPoint at,
+                                   const std::function<bool(CItemBase&)>& placementDialog) override;
+    bool PlaceComment(Selection& sel, LogicalPoint at, const std::string& text) override;
+    bool EditComment(Selection& sel, int index, const std::string& text) override;
     void DropWireEnd(Selection& sel, int wire, int end, int pin) override;
     editor::SplitClickResult SplitToolClick(Selection& sel, int block, int wire) override;
     void Delete(Selection& sel) override;
-    std::string NextFreeLabel(std::string_view prefix) override;
-    int CountFunctionBlocks() override;
 
 private:
     CMirelPCDoc& doc_;

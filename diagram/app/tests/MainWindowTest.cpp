@@ -80,11 +80,11 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     frame.UpdateCommands();
     // One palette at a time, each with its default tool.
     frame.action(cmd::PaletteA)->trigger();
-    EXPECT_EQ(child.View().Editor().m_nTool, 2);
+    EXPECT_EQ(child.View().Editor().Tool(), 2);
     frame.action(cmd::PaletteC)->trigger();
     EXPECT_FALSE(frame.palette(0)->isVisible());
     EXPECT_TRUE(frame.palette(2)->isVisible());
-    EXPECT_EQ(child.View().Editor().m_nTool, 20);
+    EXPECT_EQ(child.View().Editor().Tool(), 20);
     EXPECT_TRUE(frame.action(32901)->isChecked());
     QTest::qWait(20);
     SaveShot(frame, "dorvik-main");

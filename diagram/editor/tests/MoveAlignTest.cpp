@@ -99,6 +99,100 @@ TEST(MoveAlign, DragIsRecordedOnlyWhenSomethingMoved)
     EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_x, 130);
 }
 
+// Blocks A01..A04 in a row and below them B01, with wires among them (one a block
+// feeding itself), every wire routed as a draw routes it.
+Diagram DragSample()
+{
+    Diagram d = MakeDiagram();
+    Place(d, 24, "B01", 100, 100);
+    Place(d, 24, "B02", 300, 140);
+    Place(d, 24, "B03", 500, 60);
+    Place(d, 24, "B04", 700, 300);
+    Place(d, 24, "B05", 300, 400);
+    Wire(d, "B01", "0", "B02", "1"); // between two dragged blocks: moves whole
+    Wire(d, "B01", "0", "B03", "1"); // dragged to fixed
+    Wire(d, "B04", "0", "B02", "2"); // fixed to dragged
+    Wire(d, "B05", "0", "B05", "1"); // a dragged block feeding itself
+    Wire(d, "B03", "0", "B04", "1"); // between two fixed blocks
+    Wire(d, "B02", "0", "B05", "2"); // between dragged blocks, the wire not selected
+    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->PrepareDraw(d.m_linkList);
+    return d;
+}
+
+void SelectForDrag(Diagram& d, Selection& sel)
+{
+    for (const char* label : {"B01", "B02", "B05"}) SelectBlock(d, sel, d.m_blockList.FindLabel(label));
+    for (int wire : {0, 1, 2, 3}) SelectWire(d, sel, wire);
+}
+
+TEST(MoveAlign, ADragStepMovesWhatMovingEachBlockInTurnMoves)
+{
+    // The drag finds the pins and wires once; moving each selected block in turn finds
+    // them anew every time. Both must leave every pin and route alike, over steps that
+    // cross the fixed blocks in both directions.
+    const std::vector<LogicalPoint> steps{{20, 0}, {0, -35}, {450, 10}, {-700, 200}, {0, 0}, {5, 5}};
+    Diagram dragged = DragSample();
+    Diagram stepped = DragSample();
+    Selection dragSel;
+    Selection stepSel;
+    SelectForDrag(dragged, dragSel);
+    SelectForDrag(stepped, stepSel);
+    SelectionDrag drag(dragged, dragSel, {0, 0});
+    LogicalPoint at{};
+    for (const LogicalPoint step : steps) {
+        at = {at.x + step.x, at.y + step.y};
+        drag.MoveTo(at);
+        for (int index : stepSel.m_selBlocks) {
+            CItemBase& b = *stepped.m_blockList.At(index);
+            b.m_x += step.x;
+            b.m_y += step.y;
+            MoveBlock(stepped, step.x, step.y, index, true);
+        }
+        for (int wire : {0, 3}) // the selected wires between two selected blocks
+            for (LogicalPoint& r : stepped.m_wireList.At(wire)->m_route) {
+                if (&r - stepped.m_wireList.At(wire)->m_route.data() >= 2) break;
+                r = {r.x + step.x, r.y + step.y};
+            }
+        for (std::size_t k = 0; k < dragged.m_linkList.Count(); ++k) {
+            const CPin& a = *dragged.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+            const CPin& b = *stepped.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+            EXPECT_EQ((LogicalPoint{a.m_x, a.m_y}), (LogicalPoint{b.m_x, b.m_y})) << "pin " << k << " at " << at.x << "," << at.y;
+        }
+        for (std::size_t i = 0; i < dragged.m_wireList.Count(); ++i)
+            EXPECT_EQ(dragged.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_route,
+                      stepped.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_route)
+                << "wire " << i << " at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(dragged.m_blockList.At(0)->m_x, 100 + at.x);
+    EXPECT_EQ(dragged.m_blockList.At(2)->m_x, 500) << "an unselected block stays";
+    EXPECT_TRUE(drag.Moved());
+    drag.MoveTo({0, 0});
+    EXPECT_FALSE(drag.Moved()) << "back at the press";
+}
+
+TEST(MoveAlign, ADragOfManyStepsIsOneEdit)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = DragSample();
+    doc.ResetUndoHistory();
+    Selection sel;
+    SelectForDrag(doc.m_diagram, sel);
+    platform::RecordingMessageSink sink;
+    DiagramEditor editor(doc, sel, sink);
+    SelectionDrag back(doc.m_diagram, sel, {50, 50});
+    back.MoveTo({90, 60});
+    back.MoveTo({50, 50});
+    editor.FinishDrag(back);
+    EXPECT_FALSE(doc.CanUndo()) << "ended where it began";
+    SelectionDrag drag(doc.m_diagram, sel, {50, 50});
+    for (int x = 51; x <= 80; ++x) drag.MoveTo({x, 50});
+    editor.FinishDrag(drag);
+    EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_x, 130);
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_x, 100) << "one undo takes the whole drag back";
+    EXPECT_FALSE(doc.CanUndo());
+}
+
 TEST(MoveAlign, RenameRewritesEveryReference)
 {
     Diagram d = MakeDiagram();

@@ -62,5 +62,4 @@ TEST(ViewGeometry, ScrollSizesFollowPagesAndZoom)
     EXPECT_EQ(PageAt(0, 3), 1);
     EXPECT_EQ(PageAt(680, 3), 2);
     EXPECT_EQ(PageAt(99999, 3), 3);
-    EXPECT_FLOAT_EQ(ZoomStep(MaxZoom, true), MaxZoom);
 }

@@ -93,7 +93,7 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     EXPECT_EQ(split->Clone()->m_nType, 36);
 }
 
-TEST(ItemBase, PagesAndPrintShift)
+TEST(ItemBase, PagesOfADraw)
 {
     struct Case {
         int y, page, page2;
@@ -112,21 +112,6 @@ TEST(ItemBase, PagesAndPrintShift)
     block->m_y = 100;
     block->PlaceForDraw(0, 0, 0, 0, 1.0f);
     EXPECT_EQ(block->m_nPage2, 0);
-
-    // Printing page 2 draws a page-2 block relative to the page top, at half zoom.
-    auto printed = blockAt(24, 100, 700);
-    printed->m_bPrinting = 1;
-    printed->m_nPrintPage = 2;
-    const BlockPlacement at = printed->PlaceForDraw(10, 20, 0, 0, 0.5f);
-    EXPECT_EQ(at.x, 60);
-    EXPECT_EQ(at.y, 30); // 0.5 * 700 - 340 + 20
-    EXPECT_EQ(at.size, 30);
-    EXPECT_EQ(printed->m_yScreen, 370);
-    // The lower part of a block crossing into page 2 is drawn above page 2's top.
-    auto crossing = blockAt(24, 0, 670);
-    crossing->m_bPrinting = 1;
-    crossing->m_nPrintPage = 2;
-    EXPECT_EQ(crossing->PlaceForDraw(0, 0, 0, 0, 1.0f).y, -10);
 }
 
 TEST(ItemBase, TextCentredOverTheBody)

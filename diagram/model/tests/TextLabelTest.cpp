@@ -15,16 +15,12 @@ CTextLabel comment(int x, int y, std::string text = "pump")
     return t;
 }
 
-TEST(TextLabel, PageAndPrintShift)
+TEST(TextLabel, PageOfADraw)
 {
     CTextLabel t = comment(50, 700);
     const LogicalPoint screen = t.PlaceForDraw(0, 0, 0, 0, 1.0f);
     EXPECT_EQ(t.m_nPage, 2);
     EXPECT_EQ(screen, (LogicalPoint{50, 700}));
-    t.m_bPrinting = 1;
-    const LogicalPoint printed = t.PlaceForDraw(0, 0, 0, 0, 1.0f);
-    EXPECT_EQ(printed, (LogicalPoint{50, 20}));
-    EXPECT_EQ(t.m_yScreen, 700);
 }
 
 TEST(TextLabel, HitUsesTheSizeOfTheLastDraw)

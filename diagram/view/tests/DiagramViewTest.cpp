@@ -222,7 +222,7 @@ TEST(DiagramView, EveryBlockKindIsDrawnAtItsPlace)
         ++n;
     }
     ASSERT_EQ(f.doc.m_diagram.m_blockList.Count(), 30u);
-    f.view.Editor().m_nHoverBlock = 5;
+    f.view.Editor().HoverState().block = 5;
     const QImage image = f.view.RenderDiagram();
     SaveShot(f.view, "dorvik-view-blocks");
     for (std::size_t i = 0; i < f.doc.m_diagram.m_blockList.Count(); ++i) {

@@ -2,6 +2,7 @@
 // dragging, the rubber band, connecting, deleting and the find order.
 #include "diagram/view/BlockSearch.h"
 #include "EditorFixture.h"
+#include "diagram/editor/SplitBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(EditorPlacement, NinetyNineFunctionBlocksAreTheLimit)
     EditorFixture f;
     for (int i = 0; i < 98; ++i) {
         auto gate = std::make_unique<CAnd>();
-        gate->SetLabel(f.ops.NextFreeLabel("B"));
+        gate->SetLabel(editor::NextFreeLabel(f.d(), "B"));
         f.d().m_blockList.Append(std::move(gate));
     }
     f.Place(24, 500, 300);
@@ -176,12 +177,12 @@ TEST(EditorConnect, TwoPressesOnPinsLinkThem)
     f.Place(5, 300, 100);  // Q01, input at (300, 130)
     f.editor.OnToolConnect();
     f.editor.MouseMove(f.vp, f.At(160, 130), false);
-    EXPECT_GT(f.editor.m_nHoverPinId, 0);
+    EXPECT_GT(f.editor.HoverState().pinId, 0);
     f.editor.LButtonDown(f.vp, f.At(160, 130));
-    EXPECT_TRUE(f.editor.m_bConnecting);
+    EXPECT_TRUE(std::holds_alternative<gesture::Connecting>(f.editor.CurrentGesture()));
     f.editor.MouseMove(f.vp, f.At(300, 130), false);
     f.editor.LButtonDown(f.vp, f.At(300, 130));
-    EXPECT_FALSE(f.editor.m_bConnecting);
+    EXPECT_FALSE(std::holds_alternative<gesture::Connecting>(f.editor.CurrentGesture()));
     ASSERT_EQ(f.d().m_wireList.Count(), 1u);
     const CWire& w = *f.d().m_wireList.At(0);
     EXPECT_EQ(w.m_strFrom, "I01");
@@ -189,7 +190,7 @@ TEST(EditorConnect, TwoPressesOnPinsLinkThem)
     // The connected input starts nothing.
     f.editor.MouseMove(f.vp, f.At(300, 130), false);
     f.editor.LButtonDown(f.vp, f.At(300, 130));
-    EXPECT_FALSE(f.editor.m_bConnecting);
+    EXPECT_FALSE(std::holds_alternative<gesture::Connecting>(f.editor.CurrentGesture()));
     // Deleting the output block takes its pins and the wire with it; undo brings them back.
     f.editor.OnToolSelect();
     f.Click(130, 130);
@@ -279,7 +280,7 @@ TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
     f.Place(8, 100, 300);                                              // M01
     f.Place(4, 300, 300);                                              // HS-I01
     f.editor.OnToolSelect();
-    f.editor.m_bSimulating = true;
+    f.editor.m_modes.simulating = true;
     const std::size_t steps = f.doc.History().Current();
     // Without the expansion bit in the model code, I07 cannot be switched.
     f.doc.m_nModelCode = 0;
@@ -311,7 +312,7 @@ TEST(EditorMonitoring, ClicksOnInputsAndMarkersForceTheirBits)
     f.Place(8, 100, 300);   // M01
     f.Place(5, 300, 300);   // Q01
     f.editor.OnToolSelect();
-    f.editor.m_bMonitoring = true;
+    f.editor.m_modes.monitoring = true;
     f.d().m_blockList.At(1)->m_nValue = 1;
     std::vector<std::pair<std::string, int>> forced;
     f.editor.forceBit = [&](const std::string& label, int state) { forced.emplace_back(label, state); };
@@ -368,16 +369,17 @@ TEST(EditorDrag, WireEndDragRecordsAStepOnlyOverAPin)
     const std::size_t steps = f.doc.History().Current();
     // Released over no pin: nothing.
     f.editor.LButtonDown(f.vp, f.At(161, 130));
-    EXPECT_TRUE(f.editor.m_bWireEndDrag);
-    EXPECT_EQ(f.editor.m_nDragWireEnd, 0);
+    const auto* endDrag = std::get_if<gesture::WireEndDrag>(&f.editor.CurrentGesture());
+    ASSERT_NE(endDrag, nullptr);
+    EXPECT_EQ(endDrag->end, 0);
     f.editor.MouseMove(f.vp, f.At(300, 400), true);
     f.editor.LButtonUp(f.vp, f.At(300, 400));
-    EXPECT_FALSE(f.editor.m_bWireEndDrag);
+    EXPECT_TRUE(std::holds_alternative<gesture::Idle>(f.editor.CurrentGesture()));
     EXPECT_EQ(f.doc.History().Current(), steps);
     // Released over a pin: the editing operations decide, a step is recorded.
     f.editor.LButtonDown(f.vp, f.At(161, 130));
     f.editor.MouseMove(f.vp, f.At(160, 430), true);
-    EXPECT_GT(f.editor.m_nHoverPinId, 0);
+    EXPECT_GT(f.editor.HoverState().pinId, 0);
     f.editor.LButtonUp(f.vp, f.At(160, 430));
     EXPECT_EQ(f.doc.History().Current(), steps + 1);
 }
