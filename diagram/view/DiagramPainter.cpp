@@ -176,9 +176,9 @@ void DrawPinHighlight(QPainter& p, const Mapper& m, const Diagram& d, int pinId)
 }
 
 // How far a text may reach from the corner it is drawn at, in output pixels, found
-// without laying it out: every byte as wide as the font's widest character or its line
-// height, whichever is more (a character of several bytes is never wider than that
-// many), a whole tab stop more for each tab, a line height for every line, and a
+// without laying it out: every byte of its longest line twice the font's line height
+// wide (more than any character of the diagram's fonts; a character of several bytes is
+// never wider than that many), each tab a whole tab stop, a line height for every line, and a
 // character's width of slack on every side for overhanging glyphs. The bounds used to
 // skip what is not visible are built on it, so they are never smaller than what the
 // text paints.
@@ -187,7 +187,8 @@ public:
     TextReach(const QFont& font, QPaintDevice* device)
     {
         const QFontMetrics fm = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
-        perByte_ = std::max({fm.maxWidth(), fm.height(), 1});
+        // Not maxWidth(): a font's widest glyph anywhere in it can be many times an em.
+        perByte_ = std::max(2 * fm.height(), 1);
         line_ = std::max({fm.lineSpacing(), fm.height(), 1});
         tab_ = std::max(80, 8 * perByte_);
     }
@@ -195,13 +196,19 @@ public:
     {
         if (text.empty()) return {};
         long long lines = 1;
-        long long tabs = 0;
+        long long widest = 0;
+        long long line = 0;
         for (const char c : text) {
-            lines += c == '\n' ? 1 : 0;
-            tabs += c == '\t' ? 1 : 0;
+            if (c == '\n') {
+                ++lines;
+                line = 0;
+                continue;
+            }
+            line += c == '\t' ? tab_ : perByte_;
+            widest = std::max(widest, line);
         }
         const long long limit = 1 << 24;
-        const auto width = static_cast<int>(std::min(limit, perByte_ * static_cast<long long>(text.size()) + tabs * tab_));
+        const auto width = static_cast<int>(std::min(limit, widest));
         const auto height = static_cast<int>(std::min(limit, line_ * lines));
         return QRect(at, QSize(width, height)).adjusted(-perByte_, -perByte_, perByte_, perByte_);
     }

@@ -142,11 +142,13 @@ QImage DiagramView::RenderDiagram(const QRect& area)
     overlay.wireEndDrag = editor_.m_bWireEndDrag;
     overlay.rubberBand = editor_.m_bRubberBand;
     overlay.rubber = editor_.m_rcDrag;
-    QImage image(area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Painted at the client's own coordinates: text and pictures drawn through a shifted
+    // painter can land a pixel apart.
+    QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
     QPainter p(&image);
-    p.translate(-area.topLeft());
     PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area);
-    return image;
+    p.end();
+    return area == image.rect() ? image : image.copy(area);
 }
 
 void DiagramView::paintEvent(QPaintEvent* event)
