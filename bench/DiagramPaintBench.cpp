@@ -1,6 +1,8 @@
-// The diagram view repaints after every edit and at every simulation tick: how long a
-// full repaint of one page takes at zoom 1, preparation and drawing, for a page filled
-// with blocks of every kind and the wires between them.
+// The diagram view repaints after every edit, at every drag move and at every simulation
+// tick: how long a full repaint of one page takes at zoom 1, preparation and drawing, for
+// a page filled with blocks of every kind and the wires between them; and how long the
+// real view takes to repaint the largest diagram a model holds, zoomed in on a corner,
+// at the default zoom and zoomed out to show every page.
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/PinLayout.h"
@@ -8,11 +10,15 @@
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/view/DiagramPainter.h"
 #include "diagram/view/EditorController.h"
+#include "diagram/view/DiagramView.h"
 #include "diagram/view/Junctions.h"
+#include "diagram/view/tests/PaintSamples.h"
+#include "platform/StringTable.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,12 +79,58 @@ void BM_RepaintDiagramPage(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintDiagramPage)->Unit(benchmark::kMillisecond);
 
+// The view as a window shows it, counting its paints.
+class CountingView : public DiagramView {
+public:
+    using DiagramView::DiagramView;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        DiagramView::paintEvent(event);
+    }
+};
+
+// One repaint of the whole 1200 x 800 view of the annotated full program (187 blocks,
+// 280 wires) at zoom/100, scrolled to the top left corner (corner 0) or to the bottom
+// right one (corner 1); the paint event as the window system sends it, preparation,
+// junctions and drawing.
+void BM_ViewRepaintFullDiagram(benchmark::State& state)
+{
+    const auto doc = painttest::AnnotatedFullDocument();
+    platform::StringTable strings;
+    CountingView view(*doc, strings);
+    view.resize(1200, 800);
+    view.SetZoom(static_cast<float>(state.range(0)) / 100.0f);
+    view.show();
+    QCoreApplication::processEvents();
+    if (state.range(1) != 0) {
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    }
+    QCoreApplication::processEvents();
+    const int before = view.paints;
+    for (auto _ : state) view.viewport()->repaint();
+    state.counters["paints"] = benchmark::Counter(static_cast<double>(view.paints - before), benchmark::Counter::kAvgIterations);
+    state.counters["blocks"] = static_cast<double>(doc->m_diagram.m_blockList.Count());
+    state.counters["wires"] = static_cast<double>(doc->m_diagram.m_wireList.Count());
+}
+BENCHMARK(BM_ViewRepaintFullDiagram)
+    ->ArgNames({"zoom%", "corner"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({80, 0})
+    ->Args({24, 0})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,10 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace dorvik {
 
 namespace {
@@ -53,9 +57,20 @@ void Handles(QPainter& p, const Mapper& m, int x, int y, int w, int h)
     p.setBrush(Qt::NoBrush);
 }
 
-void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, BlockPictures& pictures)
+bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <= 23; }
+
+// The line of values under the body: an analog input's values, a function block's
+// parameters, a high-speed input's frequency, the setting of a PWM that is on.
+std::string UnderLine(const CItemBase& b)
 {
-    const bool fn = b.m_nType >= 20 && b.m_nType <= 23;
+    if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
+    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return b.m_strParam;
+    return {};
+}
+
+void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::string& underLine, BlockPictures& pictures)
+{
+    const bool fn = IsFunctionBlock(b);
     p.setFont(DiagramFont(m.vp.zoom, fn));
     p.setPen(Qt::black);
     const bool split = b.IsSplit();
@@ -74,10 +89,7 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, BlockPictures& 
         p.drawImage(target, image);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    // The line of values under the body.
-    QString under;
-    if (const auto* ai = dynamic_cast<const CAinput*>(&b)) under = Q(ai->ValueLine());
-    else if (fn || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) under = Q(b.m_strParam);
+    const QString under = Q(underLine);
     if (!under.isEmpty()) {
         p.setPen(b.m_nType == 11 ? Qt::black : TextBlue);
         Text(p, {m.X(b.m_x), m.Y(b.m_y + 60)}, under);
@@ -89,18 +101,22 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, BlockPictures& 
     }
 }
 
-void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const CPinList& pins)
+// The wire's polyline in client pixels: start pin, route, end pin.
+std::vector<QPoint> WirePoints(const Mapper& m, const CWire& w, const CPin& s, const CPin& e)
 {
-    const CPin* s = pins.FindLastById(w.m_nStartPin);
-    const CPin* e = pins.FindLastById(w.m_nEndPin);
-    if (s == nullptr || e == nullptr) return;
+    std::vector<QPoint> pts;
+    pts.reserve(w.m_route.size() + 2);
+    pts.push_back(m.P({s.m_x, s.m_y}));
+    for (const LogicalPoint& r : w.m_route) pts.push_back(m.P(r));
+    pts.push_back(m.P({e.m_x, e.m_y}));
+    return pts;
+}
+
+void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const CPin* s, const CPin* e, const std::vector<QPoint>& pts)
+{
     QColor colour = Qt::black;
     if (w.m_nValue != 0) colour = w.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
     p.setPen(QPen(colour, 1));
-    std::vector<QPoint> pts;
-    pts.push_back(m.P({s->m_x, s->m_y}));
-    for (const LogicalPoint& r : w.m_route) pts.push_back(m.P(r));
-    pts.push_back(m.P({e->m_x, e->m_y}));
     p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
     if (w.m_bSelected != 0) {
         p.setBrush(QColor(0, 0, 255));
@@ -159,6 +175,116 @@ void DrawPinHighlight(QPainter& p, const Mapper& m, const Diagram& d, int pinId)
     p.drawRect(m.R(pin->m_x - 8, pin->m_y - 8, pin->m_x + 8, pin->m_y + 8));
 }
 
+// How far a text may reach from the corner it is drawn at, in output pixels, found
+// without laying it out: every byte of its longest line twice the font's line height
+// wide (more than any character of the diagram's fonts; a character of several bytes is
+// never wider than that many), each tab a whole tab stop, a line height for every line, and a
+// character's width of slack on every side for overhanging glyphs. The bounds used to
+// skip what is not visible are built on it, so they are never smaller than what the
+// text paints.
+class TextReach {
+public:
+    TextReach(const QFont& font, QPaintDevice* device)
+    {
+        const QFontMetrics fm = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+        // Not maxWidth(): a font's widest glyph anywhere in it can be many times an em.
+        perByte_ = std::max(2 * fm.height(), 1);
+        line_ = std::max({fm.lineSpacing(), fm.height(), 1});
+        tab_ = std::max(80, 8 * perByte_);
+    }
+    QRect At(QPoint at, const std::string& text) const
+    {
+        if (text.empty()) return {};
+        long long lines = 1;
+        long long widest = 0;
+        long long line = 0;
+        for (const char c : text) {
+            if (c == '\n') {
+                ++lines;
+                line = 0;
+                continue;
+            }
+            line += c == '\t' ? tab_ : perByte_;
+            widest = std::max(widest, line);
+        }
+        const long long limit = 1 << 24;
+        const auto width = static_cast<int>(std::min(limit, widest));
+        const auto height = static_cast<int>(std::min(limit, line_ * lines));
+        return QRect(at, QSize(width, height)).adjusted(-perByte_, -perByte_, perByte_, perByte_);
+    }
+
+private:
+    int perByte_ = 1;
+    int line_ = 1;
+    int tab_ = 80;
+};
+
+// Everything a block paints: the body with its picture and selection handles, the
+// comment over it, its label and the line of values under it.
+QRect BlockReach(const Mapper& m, const CItemBase& b, const std::string& underLine, const TextReach& text)
+{
+    const bool split = b.IsSplit();
+    const int width = split ? 48 : BlockSize;
+    const int height = split ? 24 : BlockSize;
+    QRect r = m.R(b.m_x - 4, b.m_y - 4, b.m_x + width + 4, b.m_y + height + 4);
+    r |= text.At({m.X(b.m_x + (width - 8 * static_cast<int>(b.m_strComment.size())) / 2), m.Y(b.m_y - (split ? 16 : 32))},
+                 b.m_strComment);
+    if (!split) r |= text.At({m.X(b.CentredTextX(b.m_strLabel.size())), m.Y(b.m_y - 16)}, b.m_strLabel);
+    r |= text.At({m.X(b.m_x), m.Y(b.m_y + 60)}, underLine);
+    return r.adjusted(-2, -2, 2, 2);
+}
+
+// Everything a wire paints: its polyline and, when selected, the squares on its pins and
+// route points.
+QRect WireReach(const Mapper& m, const std::vector<QPoint>& pts)
+{
+    int left = pts.front().x();
+    int right = left;
+    int top = pts.front().y();
+    int bottom = top;
+    for (const QPoint& q : pts) {
+        left = std::min(left, q.x());
+        right = std::max(right, q.x());
+        top = std::min(top, q.y());
+        bottom = std::max(bottom, q.y());
+    }
+    const int h = static_cast<int>(std::ceil(4.0f * m.vp.zoom)) + 3;
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-h, -h, h, h);
+}
+
+// Everything a comment paints: its text from its corner, measured or not, and the
+// selection handles outside its measured rectangle.
+QRect CommentReach(const Mapper& m, const CTextLabel& c, const TextReach& text)
+{
+    const LogicalRect& rc = c.m_rcText;
+    const QPoint at = m.P({c.m_x, c.m_y});
+    const QSize measured(std::max(0, rc.right - rc.left), std::max(0, rc.bottom - rc.top));
+    QRect r = QRect(at, measured) | text.At(at, c.m_strText) | QRect(at, QSize(1, 1));
+    const int h = static_cast<int>(8 * m.vp.zoom) + 3;
+    return r.adjusted(-h, -h, h, h);
+}
+
+// The pins of the link table by id, the last of each id winning as in CPinList::FindLastById.
+class PinsById {
+public:
+    explicit PinsById(const CPinList& list) : pins_(list.Pins())
+    {
+        byId_.reserve(pins_.size());
+        for (std::size_t i = 0; i < pins_.size(); ++i) byId_.emplace_back(pins_[i].m_nId, i);
+        std::sort(byId_.begin(), byId_.end());
+    }
+    const CPin* Last(int id) const
+    {
+        const auto it = std::upper_bound(byId_.begin(), byId_.end(), std::pair{id, pins_.size()});
+        if (it == byId_.begin() || std::prev(it)->first != id) return nullptr;
+        return &pins_[std::prev(it)->second];
+    }
+
+private:
+    const std::vector<CPin>& pins_;
+    std::vector<std::pair<int, std::size_t>> byId_;
+};
+
 } // namespace
 
 QFont DiagramFont(float zoom, bool functionBlock)
@@ -171,6 +297,12 @@ QFont DiagramFont(float zoom, bool functionBlock)
 
 void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const DiagramOverlay& overlay,
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures)
+{
+    PaintDiagram(p, d, vp, overlay, junctions, pictures, QRect(0, 0, std::max(1, vp.clientWidth), std::max(1, vp.clientHeight)));
+}
+
+void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const DiagramOverlay& overlay,
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible)
 {
     const Mapper m{vp, OffsetsOf(vp)};
     const int cw = vp.clientWidth;
@@ -198,14 +330,34 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
             p.drawLine(m.o.offX - vp.scrollX, y, canvasW + m.o.offX - vp.scrollX, y);
         }
     }
+    // Only what reaches into the visible rectangle is drawn; each object's reach is
+    // taken generously, so that the pixels inside are those of a full paint.
+    const TextReach plainText(DiagramFont(z), p.device());
+    const TextReach blockText(DiagramFont(z, true), p.device());
     const auto blocks = [&] {
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) DrawBlock(p, m, *d.m_blockList.At(static_cast<std::ptrdiff_t>(i)), pictures);
+        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+            const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+            const std::string under = UnderLine(b);
+            if (BlockReach(m, b, under, IsFunctionBlock(b) ? blockText : plainText).intersects(visible))
+                DrawBlock(p, m, b, under, pictures);
+        }
     };
     const auto comments = [&] {
-        for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) DrawComment(p, m, *d.m_commentList.At(static_cast<std::ptrdiff_t>(i)));
+        for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
+            const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
+            if (CommentReach(m, c, plainText).intersects(visible)) DrawComment(p, m, c);
+        }
     };
+    const PinsById pins(d.m_linkList);
     const auto wires = [&] {
-        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) DrawWire(p, m, *d.m_wireList.At(static_cast<std::ptrdiff_t>(i)), d.m_linkList);
+        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
+            const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+            const CPin* s = pins.Last(w.m_nStartPin);
+            const CPin* e = pins.Last(w.m_nEndPin);
+            if (s == nullptr || e == nullptr) continue;
+            const std::vector<QPoint> pts = WirePoints(m, w, *s, *e);
+            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, s, e, pts);
+        }
     };
     if (small) {
         blocks();
@@ -222,7 +374,10 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     if (overlay.wireEndDrag && overlay.hoverPinId > 0) DrawPinHighlight(p, m, d, overlay.hoverPinId);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::black);
-    for (const LogicalPoint& dot : junctions) p.drawEllipse(m.R(dot.x - 3, dot.y - 3, dot.x + 3, dot.y + 3));
+    for (const LogicalPoint& dot : junctions) {
+        const QRect r = m.R(dot.x - 3, dot.y - 3, dot.x + 3, dot.y + 3);
+        if (r.adjusted(-2, -2, 2, 2).intersects(visible)) p.drawEllipse(r);
+    }
     p.setBrush(Qt::NoBrush);
     const QPoint scroll(vp.scrollX, vp.scrollY);
     if (overlay.connecting)

@@ -1,8 +1,9 @@
 #pragma once
 // Paints a prepared diagram (PrepareDiagram) into an output the size of the view's
-// client area: the canvas with its page lines, comments, blocks with their pictures,
-// texts and handles, wires, the caption of the hovered block, the highlighted pin, the
-// junction dots, the rubber lines and the rubber band. Reads the diagram only.
+// client area, or the visible part of it: the canvas with its page lines, comments,
+// blocks with their pictures, texts and handles, wires, the caption of the hovered
+// block, the highlighted pin, the junction dots, the rubber lines and the rubber band.
+// Reads the diagram only.
 #include "diagram/model/Diagram.h"
 #include "diagram/view/BlockPictures.h"
 #include "diagram/view/ViewMapping.h"
@@ -27,8 +28,15 @@ struct DiagramOverlay {
     std::array<LogicalPoint, 2> rubber{}; // client pixels
 };
 
+// Paints the whole client area.
 void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures);
+// Paints the part of the client area inside `visible` (client pixels): blocks, wires,
+// comments and junction dots that do not reach into it are skipped, so a repaint costs
+// what is visible, not the size of the diagram. Inside `visible` the pixels are those of
+// a full paint; outside it they are left unfinished.
+void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible);
 
 // The face and size of the diagram's texts at a zoom (zoom x 10 points).
 QFont DiagramFont(float zoom, bool functionBlock = false);

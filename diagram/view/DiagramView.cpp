@@ -116,9 +116,16 @@ void DiagramView::syncModes()
     editor_.m_modes = {m_bSimulating, m_bMonitoring, m_bPanelMode};
 }
 
-QImage DiagramView::RenderDiagram()
+QImage DiagramView::RenderDiagram() { return RenderDiagram(QRect(0, 0, std::max(1, viewport()->width()), std::max(1, viewport()->height()))); }
+
+QImage DiagramView::RenderDiagram(const QRect& area)
 {
     const ViewPort vp = Port();
+    // Comment sizes measured on another screen do not hold here.
+    if (const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY()); dpi != measuredDpi_) {
+        measuredDpi_ = dpi;
+        measured_.clear();
+    }
     // Everything the paint shows is derived here, before painting.
     PrepareDiagram(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
     const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
@@ -140,18 +147,23 @@ QImage DiagramView::RenderDiagram()
         overlay.rubberBand = true;
         overlay.rubber = band->corners;
     }
+    // Painted at the client's own coordinates: text and pictures drawn through a shifted
+    // painter can land a pixel apart.
     QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_);
-    return image;
+    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area);
+    p.end();
+    return area == image.rect() ? image : image.copy(area);
 }
 
-void DiagramView::paintEvent(QPaintEvent*)
+void DiagramView::paintEvent(QPaintEvent* event)
 {
-    // Drawn off screen whole, then shown in one step.
-    const QImage image = RenderDiagram();
+    // Only the exposed part is drawn, off screen, then shown in one step.
+    const QRect area = event->rect() & viewport()->rect();
+    if (area.isEmpty()) return;
+    const QImage image = RenderDiagram(area);
     QPainter p(viewport());
-    p.drawImage(0, 0, image);
+    p.drawImage(area.topLeft(), image);
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event)
@@ -433,9 +445,20 @@ void DiagramView::Repaint() { viewport()->update(); }
 LogicalPoint DiagramView::MeasureText(const std::string& text, float zoom)
 {
     if (text.empty()) return {};
+    // Every paint and every press measures every comment; the size changes only with the
+    // text and the zoom, so it is measured once for each.
+    if (zoom != measuredZoom_) {
+        measuredZoom_ = zoom;
+        measured_.clear();
+    }
+    if (const auto known = measured_.find(text); known != measured_.end()) return known->second;
     const QFontMetrics fm(DiagramFont(zoom), viewport());
     const QRect r = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
-    return {r.width(), r.height()};
+    // Texts no comment holds any more are dropped now and then.
+    if (measured_.size() >= MeasuredTextsKept) measured_.clear();
+    const LogicalPoint size{r.width(), r.height()};
+    measured_.emplace(text, size);
+    return size;
 }
 
 } // namespace dorvik

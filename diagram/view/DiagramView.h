@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 class QMenu;
 
@@ -105,8 +107,10 @@ public:
     ViewPort Port() const;
     // The junction points of the last paint, by page (printing reads them).
     const JunctionLists& JunctionPoints() const { return m_junctionPoints; }
-    // Renders the diagram as the next paint would, into an image of the client size.
+    // Renders the diagram as the next paint would, into an image of the client size, or of
+    // `area` (client pixels) alone: what a paint of that exposed part shows.
     QImage RenderDiagram();
+    QImage RenderDiagram(const QRect& area);
     BlockPictures& Pictures() { return pictures_; }
 
     float m_fZoom = DefaultZoom;
@@ -175,6 +179,11 @@ private:
     EditorController editor_;
     BlockPictures pictures_;
     JunctionLists m_junctionPoints;
+    // The sizes of comment texts at measuredZoom_ on a screen of measuredDpi_.
+    static constexpr std::size_t MeasuredTextsKept = 4096;
+    std::unordered_map<std::string, LogicalPoint> measured_;
+    float measuredZoom_ = 0.0f;
+    QSize measuredDpi_;
 };
 
 } // namespace dorvik

@@ -48,8 +48,9 @@ std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wi
         if (!p.IsOutput() || p.FanOut <= 1) continue;
         std::vector<WireShape> shapes;
         for (std::size_t i = 0; i < wires.Count(); ++i) {
+            // A copy, routed as a draw would route it; only of the wires leaving this output.
+            if (wires.At(static_cast<std::ptrdiff_t>(i))->m_nStartPin != p.m_nId) continue;
             CWire w = *wires.At(static_cast<std::ptrdiff_t>(i));
-            if (w.m_nStartPin != p.m_nId) continue;
             const auto path = w.PrepareDraw(pins);
             if (!path || path->points.size() < 4) continue;
             const auto& pt = path->points;
