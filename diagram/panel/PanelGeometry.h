@@ -3,29 +3,15 @@
 // picture, the LCD cells, the key regions, the input terminals, output LEDs, analog
 // cells and buttons and the expansion unit. The painter draws from these tables and
 // the mouse tests against them, so pictures and hit areas always agree.
+#include "lcd/PanelRect.h"
+
 #include <array>
 #include <vector>
 
 namespace dorvik {
 
-struct PanelPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const PanelPoint&, const PanelPoint&) = default;
-};
-
-struct PanelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-    // Right and bottom edges excluded.
-    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    friend bool operator==(const PanelRect&, const PanelRect&) = default;
-};
+using lcd::PanelPoint;
+using lcd::PanelRect;
 
 using PanelPolygon = std::vector<PanelPoint>;
 

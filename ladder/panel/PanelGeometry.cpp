@@ -17,10 +17,11 @@ constexpr std::array<KeyBox, 8> KeyBoxes = {{
     {355, 384, 128, 156}, {415, 445, 128, 155}, {355, 384, 193, 221}, {415, 445, 193, 221},
     {380, 419, 133, 164}, {380, 419, 185, 216}, {358, 389, 155, 194}, {410, 441, 155, 193},
 }};
-constexpr std::array<PanelRect, 8> KeyPictures = {{
-    {354, 127, 32, 30}, {414, 127, 32, 30}, {354, 192, 32, 31}, {414, 192, 32, 31},
-    {379, 132, 42, 34}, {379, 184, 42, 34}, {357, 154, 34, 42}, {409, 154, 34, 42},
-}};
+constexpr std::array<PanelRect, 8> KeyPictures = {
+    PanelRect::Sized(354, 127, 32, 30), PanelRect::Sized(414, 127, 32, 30), PanelRect::Sized(354, 192, 32, 31),
+    PanelRect::Sized(414, 192, 32, 31), PanelRect::Sized(379, 132, 42, 34), PanelRect::Sized(379, 184, 42, 34),
+    PanelRect::Sized(357, 154, 34, 42), PanelRect::Sized(409, 154, 34, 42),
+};
 constexpr std::array<PanelPoint, 8> KeyTargets = {{
     {370, 141}, {431, 141}, {370, 213}, {431, 213}, {405, 151}, {405, 203}, {375, 180}, {427, 180},
 }};
@@ -75,10 +76,7 @@ PanelFrame MakePanelFrame(const ProgramTables& t, const PanelLayoutOffsets& layo
 PanelRect KeyPictureRect(const PanelFrame& f, int key)
 {
     if (!ValidKey(key)) return {};
-    PanelRect r = KeyPictures[static_cast<std::size_t>(key - 1)];
-    r.x += f.KX;
-    r.y += f.KY;
-    return r;
+    return KeyPictures[static_cast<std::size_t>(key - 1)].moved(f.KX, f.KY);
 }
 
 std::vector<PanelPoint> KeyOutline(const PanelFrame& f, int key)
@@ -121,25 +119,25 @@ PanelPoint KeyPointerTarget(const PanelFrame& f, int key)
 PanelRect InputSwitchPicture(const PanelFrame& f, int n)
 {
     const int group = n <= 4 ? 0 : n <= 8 ? 1 : 2;
-    return {f.OX + f.layout.InputShiftX + f.layout.InputGroupShiftX[static_cast<std::size_t>(group)] + 287 + 18 * (n - 1),
-            f.OY + 11, 16, 30};
+    return PanelRect::Sized(f.OX + f.layout.InputShiftX + f.layout.InputGroupShiftX[static_cast<std::size_t>(group)] + 287 + 18 * (n - 1),
+                            f.OY + 11, 16, 30);
 }
 
 PanelRect ExpansionSwitchPicture(const PanelFrame& f, int n)
 {
-    return {f.OX + ExpansionSwitchX[static_cast<std::size_t>(std::clamp(n, 1, 12) - 1)], f.OY + 390, 15, 30};
+    return PanelRect::Sized(f.OX + ExpansionSwitchX[static_cast<std::size_t>(std::clamp(n, 1, 12) - 1)], f.OY + 390, 15, 30);
 }
 
 PanelRect InputSwitchHit(const PanelFrame& f, int n)
 {
     const PanelRect p = InputSwitchPicture(f, n);
-    return {p.x + 3, f.OY + 13, 11, 28};
+    return PanelRect::Sized(p.left + 3, f.OY + 13, 11, 28);
 }
 
 PanelRect ExpansionSwitchHit(const PanelFrame& f, int n)
 {
     const PanelRect p = ExpansionSwitchPicture(f, n);
-    return {p.x + 3, f.OY + 392, 11, 28};
+    return PanelRect::Sized(p.left + 3, f.OY + 392, 11, 28);
 }
 
 PanelRect KnobRect(const PanelFrame& f, int channel, int role)
@@ -152,7 +150,7 @@ PanelRect KnobRect(const PanelFrame& f, int channel, int role)
     case 3: y = f.OY + 272; break;
     default: y = f.OY + 360; break;
     }
-    return {f.AX + X[static_cast<std::size_t>(std::clamp(role, 0, 2))], y, 23, 15};
+    return PanelRect::Sized(f.AX + X[static_cast<std::size_t>(std::clamp(role, 0, 2))], y, 23, 15);
 }
 
 int InputSwitchCode(int n) { return n <= 6 ? PanelItem::InputFirst + n - 1 : PanelItem::InputSecond + n - 7; }
@@ -182,7 +180,7 @@ int SwitchOrKnobAt(const PanelFrame& f, const ProgramTables& t, int x, int y, bo
     for (int n = 1; n <= 12; ++n) {
         if (!ModelHasInputSwitch(f.model, n)) continue;
         PanelRect hit = InputSwitchHit(f, n);
-        if (wideI3 && n == 3) hit.x -= 1;
+        if (wideI3 && n == 3) hit = hit.moved(-1, 0);
         if (hit.contains(x, y)) return InputSwitchCode(n);
     }
     for (int channel = 1; channel <= 4; ++channel) {
@@ -202,17 +200,17 @@ std::optional<PanelPoint> ItemPointerTarget(const PanelFrame& f, int code)
     if ((code >= 9 && code <= 14) || (code >= 25 && code <= 30)) {
         const int n = code <= 14 ? code - 8 : code - 18;
         const PanelRect hit = InputSwitchHit(f, n);
-        return PanelPoint{hit.x + 7, f.OY + 38};
+        return PanelPoint{hit.left + 7, f.OY + 38};
     }
     if (code >= 41 && code <= 52) {
         const PanelRect hit = ExpansionSwitchHit(f, code - 40);
-        return PanelPoint{hit.x + 7, f.OY + 417};
+        return PanelPoint{hit.left + 7, f.OY + 417};
     }
     for (int channel = 1; channel <= 4; ++channel)
         for (int role = 0; role < 3; ++role)
             if (KnobCode(channel, role) == code) {
                 const PanelRect r = KnobRect(f, channel, role);
-                return PanelPoint{r.x + 20, r.y + 12};
+                return PanelPoint{r.left + 20, r.top + 12};
             }
     return std::nullopt;
 }

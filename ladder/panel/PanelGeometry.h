@@ -5,6 +5,7 @@
 // view's painting and its input share these, so what is drawn is what is hit.
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/program/ProgramTables.h"
+#include "lcd/PanelRect.h"
 
 #include <array>
 #include <optional>
@@ -24,20 +25,8 @@ constexpr int KnobA4 = 34;
 constexpr int ExpansionFirst = 41;     // 41..52: X1..XC
 } // namespace PanelItem
 
-struct PanelPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const PanelPoint&) const = default;
-};
-
-struct PanelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-    bool operator==(const PanelRect&) const = default;
-};
+using lcd::PanelPoint;
+using lcd::PanelRect;
 
 // The reference points of the panel for a model: OX, OY the panel origin, KX, KY the
 // keys' and the LCD's origin, AX the analog area's.

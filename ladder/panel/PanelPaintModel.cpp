@@ -109,22 +109,22 @@ PanelPaintModel PreparePanelPaint(const ProgramTables& t, const EditorState& e, 
     m.front.display = !isNoDisplayModel(model);
     const int width = sim ? (wideFace ? 590 : 398) : (wideFace ? 449 : 263);
     const int height = sim && wideFace ? 400 : 377;
-    m.front.rect = {f.OX + f.layout.WideShiftX + 200, f.OY, width, height};
+    m.front.rect = PanelRect::Sized(f.OX + f.layout.WideShiftX + 200, f.OY, width, height);
 
     const bool pressed = e.PanelKeyPressed;
     if (sim) {
         const int modules = std::clamp(t.DeviceOptions[5], 0, 3);
         static constexpr std::array<int, 3> InX = {-30, 60, 150}, OutX = {250, 350, 450};
         for (int k = 0; k < modules; ++k) {
-            m.inputModules.push_back({f.OX + InX[static_cast<std::size_t>(k)], f.OY + 383, 70, 55});
-            m.outputModules.push_back({f.OX + OutX[static_cast<std::size_t>(k)], f.OY + 385, 91, 43});
+            m.inputModules.push_back(PanelRect::Sized(f.OX + InX[static_cast<std::size_t>(k)], f.OY + 383, 70, 55));
+            m.outputModules.push_back(PanelRect::Sized(f.OX + OutX[static_cast<std::size_t>(k)], f.OY + 385, 91, 43));
         }
         const int outputs = wide ? 8 : 4;
         for (int n = 1; n <= outputs; ++n)
-            m.leds.push_back({{f.OX + f.layout.WideShiftX + f.layout.OutputShiftX + 249 + 54 * (n - 1), f.OY + 352, 19, 19},
+            m.leds.push_back({PanelRect::Sized(f.OX + f.layout.WideShiftX + f.layout.OutputShiftX + 249 + 54 * (n - 1), f.OY + 352, 19, 19),
                               StateOn(run, StateRow::Q, n), std::string("Q") + HexDigit(n)});
         for (int n = 1; n <= 4 * modules; ++n)
-            m.leds.push_back({{f.OX + 251 + 100 * ((n - 1) / 4) + 23 * ((n - 1) % 4), f.OY + 402, 19, 19},
+            m.leds.push_back({PanelRect::Sized(f.OX + 251 + 100 * ((n - 1) / 4) + 23 * ((n - 1) % 4), f.OY + 402, 19, 19),
                               StateOn(run, StateRow::Y, n), std::string("Y") + HexDigit(n)});
         for (int n = 1; n <= 12; ++n)
             if (ModelHasInputSwitch(model, n))
@@ -157,7 +157,7 @@ PanelPaintModel PreparePanelPaint(const ProgramTables& t, const EditorState& e, 
                           KeyLabels[static_cast<std::size_t>(key - 1)]});
 
     const int x0 = f.KX + 216, y0 = f.KY + 148;
-    m.lcd = {x0, y0, 10 * LcdColumns, 18 * LcdRows};
+    m.lcd = PanelRect::Sized(x0, y0, 10 * LcdColumns, 18 * LcdRows);
     AppendLcdCells(m, panel.LcdScreen, panel, x0, y0);
     return m;
 }

@@ -21,7 +21,7 @@ const QColor KeyColour(0xee, 0xee, 0xea);
 const QColor KeyPressed(0x9c, 0xa6, 0xb0);
 const QColor LabelColour(0x30, 0x30, 0x30);
 
-QRect ToQt(const PanelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+QRect ToQt(const PanelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 QPolygon ToQt(const std::vector<PanelPoint>& points)
 {
@@ -110,7 +110,7 @@ void PanelViewPainter::modules(QPainter& p, const PanelPaintModel& m) const
         p.setBrush(BodyColour);
         p.drawRoundedRect(QRectF(ToQt(r)).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         p.setPen(LabelColour);
-        p.drawText(QRect(r.x, r.y + r.height + 1, r.width, 12), Qt::AlignCenter, title);
+        p.drawText(QRect(r.left, r.bottom + 1, r.width(), 12), Qt::AlignCenter, title);
     };
     for (std::size_t k = 0; k < m.inputModules.size(); ++k)
         module(m.inputModules[k], QStringLiteral("X%1-X%2").arg(4 * k + 1).arg(QString::number(4 * k + 4, 16).toUpper()));
@@ -132,7 +132,7 @@ void PanelViewPainter::lamps(QPainter& p, const PanelPaintModel& m) const
         p.setBrush(glow);
         p.drawEllipse(r);
         p.setPen(LabelColour);
-        p.drawText(QRect(led.rect.x - 6, led.rect.y - 13, led.rect.width + 12, 12), Qt::AlignCenter,
+        p.drawText(QRect(led.rect.left - 6, led.rect.top - 13, led.rect.width() + 12, 12), Qt::AlignCenter,
                    QString::fromStdString(led.label));
     }
     for (const PanelLampPaint& sw : m.switches) {

@@ -87,7 +87,7 @@ TEST_F(PanelPaintFixture, HomeScreenOnTheLcdOfAStoppedRelay)
     EXPECT_EQ(m.cells.size(), 48u);
     EXPECT_TRUE(m.switches.empty());
     EXPECT_TRUE(m.leds.empty());
-    EXPECT_EQ(m.front.rect, (PanelRect{OX + 200, OY, 263, 377}));
+    EXPECT_EQ(m.front.rect, PanelRect::Sized(OX + 200, OY, 263, 377));
 }
 
 TEST_F(PanelPaintFixture, SimulationShowsSwitchesLedsAnalogValuesAndThePressedKey)
