@@ -2,6 +2,7 @@
 
 #include "diagram/dialogs/CMaskEdit.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/ItemType.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -191,7 +192,7 @@ OperandBlockDialog::OperandBlockDialog(OperandDlgData& data, const platform::Str
     label_ = AddCombo(1002, CapLabel);
     FillLabels(label_, d_.labels, d_.labelEnabled);
     if (form->valueId) {
-        const bool analog = data.type == 3;
+        const bool analog = data.type == ItemType::AnalogInput;
         value_ = AddMaskEdit(form->valueId, analog ? CapVoltage : CapFrequency,
                              analog ? QStringLiteral("#.##") : QStringLiteral("####"));
         value_->SetText(analog ? floatText(d_.value) : QString::number(d_.frequency));
@@ -203,7 +204,7 @@ OperandBlockDialog::OperandBlockDialog(OperandDlgData& data, const platform::Str
 
 void OperandBlockDialog::accept()
 {
-    if (value_ && d_.type == 4) {
+    if (value_ && d_.type == ItemType::HsInput) {
         const int frequency = AtoI(s(value_->GetText()));
         if (const int refused = CheckHsFrequency(frequency)) {
             Refuse(refused);
@@ -394,7 +395,7 @@ PlainBlockDialog::PlainBlockDialog(PlainDlgData& data, const platform::StringTab
                                    platform::MessageSink& messages, QWidget* parent)
     : BlockDialogBase(strings, messages, parent), d_(data)
 {
-    setWindowTitle(Text(data.type == 14 ? 62145 : data.type == 15 ? 62146 : StrBlockDialogTitle));
+    setWindowTitle(Text(data.type == ItemType::HighInput ? 62145 : data.type == ItemType::LowInput ? 62146 : StrBlockDialogTitle));
     AddText(1106)->setText(q(d_.info));
     comment_ = AddEdit(1093, CapComment);
     comment_->setText(q(d_.comment));

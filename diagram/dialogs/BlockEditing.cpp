@@ -3,6 +3,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/editor/Linking.h"
 #include "diagram/editor/MoveAlign.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/model/PinLayout.h"
 #include "diagram/model/VfxFile.h"
 
@@ -327,7 +328,7 @@ BlockEditResult RunBlockDialog(BlockEditContext& ctx, int blockIndex, BlockDialo
     const bool nameEnabled = !ctx.simulating;
     const int type = block->m_nType;
 
-    if (type >= 2 && type <= 9) {
+    if (type >= ItemType::Input && type <= ItemType::NMarker) {
         OperandDlgData d;
         d.type = type;
         d.kind = *NameKindOfItemType(type);
@@ -414,7 +415,7 @@ BlockEditResult RunBlockDialog(BlockEditContext& ctx, int blockIndex, BlockDialo
         if (runner.RunComparator(d)) ApplyComparator(ctx, *cmp, d);
     } else {
         PlainDlgData d;
-        d.type = type == 14 || type == 15 ? type : -1;
+        d.type = type == ItemType::HighInput || type == ItemType::LowInput ? type : -1;
         d.info = PlainBlockInfo(*block, ctx.strings);
         d.comment = block->m_strComment;
         if (runner.RunPlain(d)) block->SetComment(d.comment);

@@ -63,8 +63,8 @@ const char* prefixOf(int type)
 {
     for (const KindStep& k : OperandSteps)
         if (k.type == type) return k.prefix;
-    if (type == 14) return "High0";
-    if (type == 15) return "Low0";
+    if (type == ItemType::HighInput) return "High0";
+    if (type == ItemType::LowInput) return "Low0";
     return "";
 }
 

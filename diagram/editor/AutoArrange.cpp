@@ -61,11 +61,11 @@ public:
         for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
             CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
             b->m_bArranged = 0;
-            if (b->m_nType >= 10 && b->m_nType <= 13) first.push_back(b);
+            if (b->m_nType >= ItemType::Hmi && b->m_nType <= ItemType::Link) first.push_back(b);
         }
         for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
             CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if ((b->m_nType >= 10 && b->m_nType <= 13) || b->m_nType == SplitBlockType) continue;
+            if ((b->m_nType >= ItemType::Hmi && b->m_nType <= ItemType::Link) || b->m_nType == SplitBlockType) continue;
             if (!IsOutputUsed(d_, b->m_strLabel, 0) && !IsOutputUsed(d_, b->m_strLabel, 1) &&
                 !IsOutputUsed(d_, b->m_strLabel, 2))
                 first.push_back(b);
@@ -190,7 +190,7 @@ void AdjustMultiInputWires(Diagram& d)
     for (std::size_t b = 0; b < d.m_blockList.Count(); ++b) {
         const CItemBase& block = *d.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block.m_nPins <= 2 && block.m_nType != static_cast<int>(ItemType::Shift)) continue;
-        const int div = block.m_nPins + ((block.m_nType == 11 || block.m_nType == 12) ? 1 : 0);
+        const int div = block.m_nPins + ((block.m_nType == ItemType::Pwm || block.m_nType == ItemType::Shift) ? 1 : 0);
         for (const CPin& in : d.m_linkList.Pins()) {
             if (in.m_strLabel != block.m_strLabel || in.IsOutput()) continue;
             const auto k = PinNumberValue(in.PinNumber);

@@ -23,7 +23,7 @@ bool IsParamBlock(int type)
 
 bool IsFunctionBlock(int type)
 {
-    return type >= 16 && type <= 31;
+    return type >= ItemType::Pulse && type <= ItemType::Not;
 }
 
 // The value inputs of a block by type and mode.

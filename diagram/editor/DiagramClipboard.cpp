@@ -51,9 +51,9 @@ public:
             const CItemBase& b = *clip_.m_blocks.At(static_cast<std::ptrdiff_t>(i));
             if (const auto kind = NameKindOfItemType(b.m_nType)) ++names[static_cast<std::size_t>(*kind)];
             if (const auto kind = NumberKindOfItemType(b.m_nType))
-                numbers[static_cast<std::size_t>(*kind)] += (b.m_nType == 20 && BlockMode(b) == 6) ? 2 : 1;
-            if (b.m_nType == 21 && static_cast<const CCounter&>(b).IsHighSpeed()) ++hs;
-            if (b.m_nType >= 16 && b.m_nType <= 31) ++functionBlocks;
+                numbers[static_cast<std::size_t>(*kind)] += (b.m_nType == ItemType::Timer && BlockMode(b) == 6) ? 2 : 1;
+            if (b.m_nType == ItemType::Counter && static_cast<const CCounter&>(b).IsHighSpeed()) ++hs;
+            if (b.m_nType >= ItemType::Pulse && b.m_nType <= ItemType::Not) ++functionBlocks;
         }
         for (std::size_t k = 0; k < NameKindCount; ++k)
             if (names[k] > 0 && (!pool || names[k] > pool->FreeCount(static_cast<NameKind>(k)))) return false;
@@ -219,7 +219,7 @@ int CountFunctionBlocks(const Diagram& d)
     int n = 0;
     for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
         const int type = d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType;
-        if (type >= 16 && type <= 31) ++n;
+        if (type >= ItemType::Pulse && type <= ItemType::Not) ++n;
     }
     return n;
 }

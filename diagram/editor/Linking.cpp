@@ -261,21 +261,21 @@ bool ChangeBlockMode(Diagram& d, CItemBase& block, int mode)
 {
     const int type = block.m_nType;
     const auto count = PinCountOf(type, mode);
-    if (!count || (type != 20 && type != 21 && type != 23)) return false;
+    if (!count || (type != ItemType::Timer && type != ItemType::Counter && type != ItemType::Comparator)) return false;
     const int old = BlockMode(block);
     // The new mode and pin count first, so that every pin step lays out for the new mode.
-    if (type == 20) static_cast<CTimer&>(block).m_nMode = mode;
-    if (type == 21) static_cast<CCounter&>(block).m_nMode = mode;
-    if (type == 23) static_cast<CComparator&>(block).m_nMode = mode;
+    if (type == ItemType::Timer) static_cast<CTimer&>(block).m_nMode = mode;
+    if (type == ItemType::Counter) static_cast<CCounter&>(block).m_nMode = mode;
+    if (type == ItemType::Comparator) static_cast<CComparator&>(block).m_nMode = mode;
     block.m_nPins = *count;
     const auto group = [type](int m) {
-        if (type == 20) return (m == 0 || m == 4) ? 0 : (m == 6 ? 2 : 1);
-        if (type == 21) return m == 7 ? 1 : 0;
+        if (type == ItemType::Timer) return (m == 0 || m == 4) ? 0 : (m == 6 ? 2 : 1);
+        if (type == ItemType::Counter) return m == 7 ? 1 : 0;
         return m <= 2 ? 0 : 1;
     };
     const int g0 = group(old);
     const int g1 = group(mode);
-    if (type == 20 && g0 != g1) {
+    if (type == ItemType::Timer && g0 != g1) {
         if (g0 == 0 && g1 == 1) {
             RenumberPin(d, block, 2, 3);
             AddPin(d, block, 2, true, PinInput);
@@ -300,7 +300,7 @@ bool ChangeBlockMode(Diagram& d, CItemBase& block, int mode)
             AddPin(d, block, 2, false, PinOutput);
         }
     }
-    if (type == 21) {
+    if (type == ItemType::Counter) {
         const bool hs0 = old == 6 || old == 7;
         const bool hs1 = mode == 6 || mode == 7;
         if (hs0 != hs1) UnlinkFirstInput(d, block.m_strLabel);
@@ -313,7 +313,7 @@ bool ChangeBlockMode(Diagram& d, CItemBase& block, int mode)
             AddPin(d, block, 5, false, PinInput);
         }
     }
-    if (type == 23 && g0 != g1) {
+    if (type == ItemType::Comparator && g0 != g1) {
         if (g0 == 1) {
             RenumberPin(d, block, 3, 4);
             AddPin(d, block, 3, true, PinInput);

@@ -489,7 +489,7 @@ void UploadRebuild::MakeSourceBlocks()
         else if (source[0] == 'I') type = 2;
         else if (source[0] == 'X') type = 6;
         if (type == 0 || d_.m_blockList.FindLabel(label) >= 0) continue;
-        make(type, label, {type == 3 ? 300 : 100, (type == 3 ? 300 : 100) + 50 * made});
+        make(type, label, {type == ItemType::AnalogInput ? 300 : 100, (type == ItemType::AnalogInput ? 300 : 100) + 50 * made});
     }
     for (const std::string& source : sourceNames_) {
         int type = 0;
@@ -515,13 +515,13 @@ void UploadRebuild::LinkSources()
         const int v = source.size() == 3 ? HexValue(source[2]) : -1;
         for (std::size_t i = 0; i < d_.m_blockList.Count() && !driver; ++i) {
             const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if (source.size() == 3 && source[1] == '0' && source[0] == 'T' && b->m_nType == 20) {
+            if (source.size() == 3 && source[1] == '0' && source[0] == 'T' && b->m_nType == ItemType::Timer) {
                 const auto& t = static_cast<const CTimer&>(*b);
                 if (t.m_nTimerNo1 == v) driver = b, output = "1";
                 else if (t.m_nMode == 6 && t.m_nTimerNo2 == v) driver = b, output = "2";
-            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'C' && b->m_nType == 21) {
+            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'C' && b->m_nType == ItemType::Counter) {
                 if (static_cast<const CCounter&>(*b).m_nCounterNo == v) driver = b, output = "1";
-            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'A' && b->m_nType == 3) {
+            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'A' && b->m_nType == ItemType::AnalogInput) {
                 if (!b->m_strLabel.empty() && HexValue(b->m_strLabel.back()) == v) driver = b;
             } else if (b->m_strLabel == source) {
                 driver = b;

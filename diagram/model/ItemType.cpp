@@ -76,7 +76,7 @@ bool IsBlockType(int type)
 
 std::string_view GetOperandPrefix(int type)
 {
-    if (type >= 2 && type <= 15) {
+    if (type >= ItemType::Input && type <= ItemType::LowInput) {
         return FindItemType(type)->prefix;
     }
     return "B";
@@ -96,7 +96,7 @@ std::optional<char> DeviceFrameKind(int type)
     if (!DeviceBlockCode(type)) {
         return std::nullopt;
     }
-    return (type >= 20 && type <= 23) ? '1' : '0';
+    return (type >= ItemType::Timer && type <= ItemType::Comparator) ? '1' : '0';
 }
 
 std::optional<int> BlockPictureId(int type, int value, bool simulating)

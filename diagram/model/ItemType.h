@@ -2,6 +2,7 @@
 // The block type codes of a function-block diagram and what each type fixes: its pin
 // count at creation, its label prefix, its block code in the relay program, its
 // parameter dialog template, the tool command that places it and its pictures.
+#include <compare>
 #include <optional>
 #include <string_view>
 
@@ -43,6 +44,12 @@ enum class ItemType : int {
     Not = 31,
     Split = 36,
 };
+
+// A type code as blocks and files hold it (an int) compared with a named type, so that
+// a comparison names the type: `block.m_nType == ItemType::Timer`,
+// `type >= ItemType::Timer && type <= ItemType::Comparator`.
+constexpr bool operator==(int code, ItemType type) { return code == static_cast<int>(type); }
+constexpr std::strong_ordering operator<=>(int code, ItemType type) { return code <=> static_cast<int>(type); }
 
 inline constexpr int FirstBlockType = 2;
 inline constexpr int LastPlainBlockType = 31; // 2..31 are made by the editor's factory

@@ -1,5 +1,7 @@
 #include "diagram/model/ModelChoice.h"
 
+#include "diagram/model/ItemType.h"
+
 #include <algorithm>
 #include <array>
 
@@ -28,9 +30,6 @@ constexpr std::array<DemandRule, 12> Rules = {{
     {23, false, &CModelInfo::m_nComparators},
 }};
 
-constexpr int CounterType = 21;
-constexpr int TimerType = 20;
-
 } // namespace
 
 std::vector<int> ModelsThatFit(std::span<const CModelInfo> models, std::span<const BlockDemand> blocks)
@@ -41,10 +40,10 @@ std::vector<int> ModelsThatFit(std::span<const CModelInfo> models, std::span<con
     for (const BlockDemand& b : blocks) {
         for (std::size_t r = 0; r < Rules.size(); ++r) {
             if (Rules[r].itemType != b.itemType) continue;
-            count[r] += b.itemType == TimerType && b.timerMode == 6 ? 2 : 1;
+            count[r] += b.itemType == ItemType::Timer && b.timerMode == 6 ? 2 : 1;
             if (Rules[r].highestNumber) highest[r] = std::max(highest[r], b.labelNumber);
         }
-        if (b.itemType == CounterType && (b.counterMode == 6 || b.counterMode == 7)) hsCounter = true;
+        if (b.itemType == ItemType::Counter && (b.counterMode == 6 || b.counterMode == 7)) hsCounter = true;
     }
     if (highest[0] == 9 || highest[0] == 10) highest[0] = 8;
 

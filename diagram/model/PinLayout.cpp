@@ -142,9 +142,9 @@ std::optional<LogicalPoint> PinPosition(int type, int mode, int pinCount, const 
             return std::nullopt;
         }
         int dy = 30;
-        if (type == 20 && mode == 6) {
+        if (type == ItemType::Timer && mode == 6) {
             dy = 15 + 15 * *n;
-        } else if (type == 20 || type == 21) {
+        } else if (type == ItemType::Timer || type == ItemType::Counter) {
             dy = 20 + 20 * *n;
         }
         return LogicalPoint{block.x + BlockSize, block.y + dy};

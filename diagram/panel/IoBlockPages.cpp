@@ -1,6 +1,7 @@
 // The parameter pages of the text display, PWM, shift and data-link blocks on the
 // emulated panel.
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ bool PanelIoBlockPages::StepIoField(bool up)
 {
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
-    if (!block || block->m_nType < 10 || block->m_nType > 13) return false;
+    if (!block || block->m_nType < ItemType::Hmi || block->m_nType > ItemType::Link) return false;
     int& v = s_.m_nEditValue;
     const auto ring = [up](int x, int lo, int hi) {
         if (x < lo || x > hi) return lo;
@@ -150,7 +151,7 @@ bool PanelIoBlockPages::CommitIoField()
 {
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
-    if (!block || block->m_nType < 10 || block->m_nType > 13) return false;
+    if (!block || block->m_nType < ItemType::Hmi || block->m_nType > ItemType::Link) return false;
     const int v = s_.m_nEditValue;
     if (auto* h = dynamic_cast<CHMI*>(block)) {
         h->m_bHidden = v == 2 ? 1 : 0;

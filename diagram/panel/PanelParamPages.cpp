@@ -1,6 +1,7 @@
 // The parameter pages of timers, counters, clock switches and comparators on the
 // emulated panel: the page, its field stops, stepping and committing a field.
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
     Blank(0, 47);
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block) return;
-    if (block->m_nType >= 10 && block->m_nType <= 13) {
+    if (block->m_nType >= ItemType::Hmi && block->m_nType <= ItemType::Link) {
         m_.ioPages().ShowIoBlockPage(blockIndex, fieldCell, value);
         return;
     }
@@ -235,12 +236,12 @@ std::vector<int> PanelParamPages::ParamFieldStops() const
         stops.push_back(16);
         if (g->m_nMode <= 2) stops.push_back(28);
         stops.push_back(40);
-    } else if (block && (block->m_nType == 10 || block->m_nType == 12)) {
+    } else if (block && (block->m_nType == ItemType::Hmi || block->m_nType == ItemType::Shift)) {
         stops = {18};
-        if (block->m_nType == 12) stops.push_back(30);
-    } else if (block && block->m_nType == 11) {
+        if (block->m_nType == ItemType::Shift) stops.push_back(30);
+    } else if (block && block->m_nType == ItemType::Pwm) {
         stops = {17, 29, 41};
-    } else if (block && block->m_nType == 13) {
+    } else if (block && block->m_nType == ItemType::Link) {
         stops = {17, 26};
     }
     return stops;
@@ -260,11 +261,11 @@ int PanelParamPages::ReadCellValue(int blockIndex, int cell) const
         if (cell == 45) return t->m_nTimeBase2;
         return DigitFromLcdGlyph(glyph(cell));
     }
-    if (block->m_nType == 12) {
+    if (block->m_nType == ItemType::Shift) {
         if (cell == 18) return glyph(18) == LcdGlyphFromChar('Q') ? 1 : 2;
         return cell == 30 ? digit(30) : 0;
     }
-    if (block->m_nType == 13) {
+    if (block->m_nType == ItemType::Link) {
         if (cell == 26) {
             const std::string_view letters = "IXQYMN";
             for (std::size_t k = 0; k < letters.size(); ++k)
@@ -382,11 +383,11 @@ void PanelParamPages::MoveInParamField(bool left)
         const int b = line * 12;
         cells = {b + 4, b + 5, b + 7, b + 8};
     }
-    if (block->m_nType == 11) {
+    if (block->m_nType == ItemType::Pwm) {
         const int first = line == 2 ? 29 : 41;
         if (line == 2 || line == 3)
             for (int c = first; c < first + 5; ++c) cells.push_back(c);
-    } else if (block->m_nType == 13) {
+    } else if (block->m_nType == ItemType::Link) {
         auto* link = dynamic_cast<CLink*>(d_.m_blockList.At(s_.m_nPanelBlock));
         const bool editingKind = s_.m_nPanelPwState == PwFieldEdit && cell == 26;
         if (!left && editingKind && link) {
@@ -451,7 +452,7 @@ void PanelParamPages::CommitParamEdit()
         // that the letter and the number under the cursor name.
         const int type = RefLetterBlockType(before);
         const int n = DigitFromLcdGlyph(s_.m_lcd[static_cast<std::size_t>(cell)]);
-        const bool analogOutOfRange = type == 3 && (n < 1 || n > std::max(host_.ModelItemCount('A'), 1));
+        const bool analogOutOfRange = type == ItemType::AnalogInput && (n < 1 || n > std::max(host_.ModelItemCount('A'), 1));
         if (analogOutOfRange || !m_.textEdit().ReferenceExists(type, n)) {
             Put(line * 12 + 6, LcdGlyphFromChar('x'));
             return;
@@ -657,7 +658,7 @@ void PanelParamPages::ParamPageKey(PanelKey key)
             s_.m_bParamFromBlockPage = 0;
             const CItemBase* b = m_.browser().PanelBrowserBlock();
             if (b) m_.browser().ShowBlockEditPage(*b);
-            s_.m_nLcdCursor = b && b->m_nType <= 13 ? 28 : 9;
+            s_.m_nLcdCursor = b && b->m_nType <= ItemType::Link ? 28 : 9;
             RefreshGlyph();
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {

@@ -3,6 +3,7 @@
 // output back through the function blocks that feed it. It reads the diagram only.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -17,10 +18,14 @@ constexpr std::array<int, 8> SinkTypes{5, 7, 8, 9, 10, 13, 11, 12};
 // The pin number of the input drawn on a page line; empty for a line without one.
 std::string PinOfLine(int type, int line)
 {
-    if (type == 11) return std::to_string(line + 1);
-    if (type == 5 || type == 7 || type == 8 || type == 9 || type == 10 || type == 13 || type == 22) return "1";
-    if (type == 12 || (type >= 16 && type <= 20) || (type >= 24 && type <= 31)) return line >= 1 ? std::to_string(line) : "";
-    if (type == 21 || type == 23) return line <= 2 ? std::to_string(line + 1) : "";
+    if (type == ItemType::Pwm) return std::to_string(line + 1);
+    if (type == ItemType::Output || type == ItemType::YOut || type == ItemType::Marker || type == ItemType::NMarker ||
+        type == ItemType::Hmi || type == ItemType::Link || type == ItemType::Rtc)
+        return "1";
+    if (type == ItemType::Shift || (type >= ItemType::Pulse && type <= ItemType::Timer) ||
+        (type >= ItemType::And && type <= ItemType::Not))
+        return line >= 1 ? std::to_string(line) : "";
+    if (type == ItemType::Counter || type == ItemType::Comparator) return line <= 2 ? std::to_string(line + 1) : "";
     return "";
 }
 
@@ -115,7 +120,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         Put(27, c27);
         Put(39, c39);
     };
-    if (type <= 13) {
+    if (type <= ItemType::Link) {
         Put(3, 477);
         Put(8, 476);
         Put(39, 472);
@@ -125,12 +130,12 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         for (int c = 4; c <= 7; ++c) Put(c, Glyph::Minus);
         for (int c = 40; c <= 43; ++c) Put(c, Glyph::Minus);
         PutText(28, std::string_view(block.m_strLabel).substr(0, 3));
-        if (type == 11) {
+        if (type == ItemType::Pwm) {
             Put(3, 373);
             Put(15, 407);
             Put(39, 372);
             for (int line = 0; line < 4; ++line) source(line);
-        } else if (type == 12) {
+        } else if (type == ItemType::Shift) {
             Put(15, 407);
             source(1);
             source(2);
@@ -161,7 +166,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
     case 19:
         box(477, 407, 371, 472);
         source(1);
-        Put(17, LcdGlyphFromChar(type == 18 ? 'D' : 'd'));
+        Put(17, LcdGlyphFromChar(type == ItemType::Dif ? 'D' : 'd'));
         break;
     case 31:
         box(477, 407, 371, 472);
@@ -173,7 +178,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         box(477, 407, 407, 472);
         source(1);
         source(2);
-        if (type == 17) {
+        if (type == ItemType::RsTrigger) {
             Put(17, LcdGlyphFromChar('S'));
             Put(29, LcdGlyphFromChar('R'));
         } else {
@@ -183,10 +188,10 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
     case 24: case 25: case 26: case 27: case 28: case 29:
         box(477, 407, 407, 372);
         for (int line = 1; line <= 3; ++line) source(line);
-        if (type == 26 || type == 27 || type == 29) Put(16, LcdGlyphFromChar('N'));
-        PutText(17, type >= 28 ? "OR" : "AND");
-        if (type == 25 || type == 27) {
-            Put(30, type == 25 ? Glyph::CounterUpper : Glyph::CounterLower);
+        if (type == ItemType::NAnd || type == ItemType::NAndEdge || type == ItemType::NOr) Put(16, LcdGlyphFromChar('N'));
+        PutText(17, type >= ItemType::Or ? "OR" : "AND");
+        if (type == ItemType::AndEdge || type == ItemType::NAndEdge) {
+            Put(30, type == ItemType::AndEdge ? Glyph::CounterUpper : Glyph::CounterLower);
             Put(31, 265);
         }
         break;
@@ -293,12 +298,12 @@ void PanelProgramBrowser::OpenParamPageFromBlock(const CItemBase& block)
     s_.m_nParamListPos = 0;
     m_.params().ShowBlockParamPage(index, -1, -1);
     // The cursor on the first field, one further when it holds a reference letter.
-    int first = (block.m_nType == 11 || block.m_nType == 13) ? 17 : 18;
+    int first = (block.m_nType == ItemType::Pwm || block.m_nType == ItemType::Link) ? 17 : 18;
     if (const auto* t = dynamic_cast<const CTimer*>(&block)) { (void)t; first = 28; }
     else if (const auto* c = dynamic_cast<const CCounter*>(&block)) first = c->m_nMode == 7 ? 16 : 28;
     else if (const auto* r = dynamic_cast<const CRTC*>(&block)) first = r->m_nMode == 2 ? 28 : 29;
     else if (dynamic_cast<const CComparator*>(&block)) first = 40;
-    if (block.m_nType != 22 && IsRefLetterGlyph(s_.m_lcd[static_cast<std::size_t>(first)])) ++first;
+    if (block.m_nType != ItemType::Rtc && IsRefLetterGlyph(s_.m_lcd[static_cast<std::size_t>(first)])) ++first;
     s_.m_nLcdCursor = first;
     RefreshGlyph();
     if (host_.IsSimulating()) host_.KillTimer(PanelTimer::OnlinePoll);
@@ -309,7 +314,7 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
     const CItemBase* block = PanelBrowserBlock();
     if (!block) return;
     const int type = block->m_nType;
-    const bool output = type <= 13;
+    const bool output = type <= ItemType::Link;
     const int cell = Cursor();
     const auto show = [&](const CItemBase* b, int cursor) {
         if (!b) return;
@@ -353,13 +358,13 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
             const auto it = unlisted_.find(label);
             b = it == unlisted_.end() ? nullptr : it->second.get();
         }
-        if (b) show(b, b->m_nType <= 13 ? 28 : 9);
+        if (b) show(b, b->m_nType <= ItemType::Link ? 28 : 9);
     };
     // The input lines of a page, in the order UP visits them.
     std::vector<int> lines;
     if (output) {
-        if (type == 11) lines = {0, 3, 2, 1};
-        else if (type == 12) lines = {1, 2};
+        if (type == ItemType::Pwm) lines = {0, 3, 2, 1};
+        else if (type == ItemType::Shift) lines = {1, 2};
         else lines = {2};
     } else {
         switch (type) {
@@ -389,7 +394,7 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
             switchOutput(up);
             break;
         }
-        if (!output && type == 23 && cell == 9) break;
+        if (!output && type == ItemType::Comparator && cell == 9) break;
         if (onLine && lines.size() > 1) {
             RestoreCursorCell();
             auto it = std::find(lines.begin(), lines.end(), cell / 12);
@@ -404,8 +409,8 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         if (output && cell == 30) {
             s_.m_nLcdCursor = 28;
         } else if ((output && cell == 28) || (!output && cell == 9)) {
-            s_.m_nLcdCursor = (output ? (type == 11 ? 0 : type == 12 ? 1 : 2)
-                                      : (type == 21 || type == 23) ? 0 : 1) * 12;
+            s_.m_nLcdCursor = (output ? (type == ItemType::Pwm ? 0 : type == ItemType::Shift ? 1 : 2)
+                                      : (type == ItemType::Counter || type == ItemType::Comparator) ? 0 : 1) * 12;
         } else if (onLine) {
             walkToSource();
             return;
@@ -418,8 +423,8 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         else if (!output) s_.m_nLcdCursor = 9;
         break;
     case PanelKey::Ok:
-        if ((!output && cell == 36 && type >= 20 && type <= 23)
-            || (output && (cell == 28 || cell == 30) && type >= 10 && type <= 13)) {
+        if ((!output && cell == 36 && type >= ItemType::Timer && type <= ItemType::Comparator)
+            || (output && (cell == 28 || cell == 30) && type >= ItemType::Hmi && type <= ItemType::Link)) {
             // Only a block of the diagram has parameters to show.
             if (FindBlock(block->m_strLabel)) OpenParamPageFromBlock(*block);
         }

@@ -2,6 +2,7 @@
 // source and digit changes inside a field, the commit into the block and the "PW"
 // frame that sends it to a connected relay.
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/panel/PanelBlocks.h"
 #include "diagram/panel/PanelMachine.h"
 
@@ -38,9 +39,9 @@ const CHMI* TextDisplayEditor::ShownDisplay() const
 
 bool TextDisplayEditor::ReferenceExists(int type, int number) const
 {
-    if (type == 3) return true;
-    if (type != 20 && type != 21) return false;
-    return static_cast<bool>(FindNumberedBlock(d_, type == 20 ? 'T' : 'C', number));
+    if (type == ItemType::AnalogInput) return true;
+    if (type != ItemType::Timer && type != ItemType::Counter) return false;
+    return static_cast<bool>(FindNumberedBlock(d_, type == ItemType::Timer ? 'T' : 'C', number));
 }
 
 void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, int type, int number)
@@ -48,7 +49,7 @@ void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, i
     m_.params().UnlinkInput(block, pin);
     const CItemBase* source = nullptr;
     std::string outputPin = "1";
-    if (type == 3) {
+    if (type == ItemType::AnalogInput) {
         const std::string label = "Ai0" + std::to_string(number);
         source = FindBlock(label);
         if (!source) {
@@ -70,8 +71,8 @@ void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, i
         }
         outputPin = "0";
     } else {
-        if (type == 20 || type == 21) {
-            const auto found = FindNumberedBlock(std::as_const(d_), type == 20 ? 'T' : 'C', number);
+        if (type == ItemType::Timer || type == ItemType::Counter) {
+            const auto found = FindNumberedBlock(std::as_const(d_), type == ItemType::Timer ? 'T' : 'C', number);
             source = found.block;
             if (found.second) outputPin = "2";
         }
@@ -117,7 +118,8 @@ void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int
         const bool second = t->m_nMode == 6 && pin == 3;
         number = second ? t->m_nTimerNo2 : t->m_nTimerNo1;
         if (linked) {
-            data = std::string(1, sourceType == 20 ? 'T' : sourceType == 21 ? 'C' : 'A') + "0" + HexDigitChar(sourceNumber) + "  ";
+            data = std::string(1, sourceType == ItemType::Timer ? 'T' : sourceType == ItemType::Counter ? 'C' : 'A') + "0" +
+                   HexDigitChar(sourceNumber) + "  ";
         } else {
             // The preset goes out in units of its time base, as the program download
             // sends it.
@@ -314,7 +316,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     const int g4 = glyph(4);
     const int sourceType = g4 == G('T') ? 20 : g4 == G('C') ? 21 : g4 == G('A') ? 3 : 0;
     const int sourceNumber = DigitFromLcdGlyph(glyph(5));
-    if ((sourceType == 20 || sourceType == 21) && kind != 'R' && !ReferenceExists(sourceType, sourceNumber)) {
+    if ((sourceType == ItemType::Timer || sourceType == ItemType::Counter) && kind != 'R' && !ReferenceExists(sourceType, sourceNumber)) {
         Put(base + 6, G('x'));
         return;
     }

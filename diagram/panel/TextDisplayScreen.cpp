@@ -3,6 +3,7 @@
 // shown, and paging through the displays.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/GlyphFont.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/panel/PanelBlocks.h"
 #include "diagram/panel/PanelMachine.h"
 
@@ -65,14 +66,14 @@ int TextDisplayNumber(std::string_view label)
 void PanelTextDisplays::FormatLcdNumber(int type, int mode, int liveValue, std::span<int, 6> out, double value) const
 {
     const auto four = [&](long long n) { Digits(n, out.first(4)); };
-    if (type == 20) {
+    if (type == ItemType::Timer) {
         if (mode == 0) four(static_cast<long long>(value * 100 + 0.1));
         else if (mode == 1) four(static_cast<long long>(value * 10 + 0.1));
         else four(static_cast<long long>(value));
-    } else if (type == 21) {
+    } else if (type == ItemType::Counter) {
         if (mode != 8) Digits(static_cast<long long>(value), out);
         else four(liveValue ? static_cast<long long>(value) : static_cast<long long>(value * 100 + 0.1));
-    } else if (type == 23) {
+    } else if (type == ItemType::Comparator) {
         four(static_cast<long long>(value * 100 + 0.1));
     } else {
         for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = DigitGlyph(0);

@@ -2,6 +2,7 @@
 
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramGeometry.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/print/PrintStrings.h"
 
 #include <array>
@@ -112,7 +113,7 @@ std::string TimerPresetText(float value, int timeBase)
 
 int OperandEntryRows(const CItemBase& block)
 {
-    return (block.m_nType == 11 ? 8 : 1) + static_cast<int>(WrapComment(block.m_strComment).size());
+    return (block.m_nType == ItemType::Pwm ? 8 : 1) + static_cast<int>(WrapComment(block.m_strComment).size());
 }
 
 constexpr float KindX = 24.0f;
@@ -206,7 +207,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
     default: break; // edge detectors and anything else: label and comment only
     }
     out.push_back({0, 2.0f, b.m_strLabel});
-    const int firstCommentRow = b.m_nType == 11 ? 8 : 1;
+    const int firstCommentRow = b.m_nType == ItemType::Pwm ? 8 : 1;
     const std::vector<std::string> rows = WrapComment(b.m_strComment);
     for (std::size_t i = 0; i < rows.size(); ++i) out.push_back({firstCommentRow + static_cast<int>(i), 24.0f, rows[i]});
     return out;

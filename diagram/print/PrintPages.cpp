@@ -1,6 +1,7 @@
 #include "diagram/print/PrintPages.h"
 
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/model/VfxFile.h"
 #include "diagram/print/OperandTexts.h"
 #include "diagram/print/PrintStrings.h"
@@ -48,7 +49,7 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
     // body at 8 units a character, the block's picture, and the line of values under
     // the body; no selection handles on paper.
     const auto dev = [&](int units) { return static_cast<int>(scale * static_cast<float>(units)); };
-    const bool fn = block.m_nType >= 20 && block.m_nType <= 23;
+    const bool fn = block.m_nType >= ItemType::Timer && block.m_nType <= ItemType::Comparator;
     const int font = PrintFontPixels(scale, 10.0f);
     const bool split = block.IsSplit();
     const int width = split ? 48 : BlockSize;
@@ -64,7 +65,7 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
     if (const auto* ai = dynamic_cast<const CAinput*>(&block)) under = ai->ValueLine();
     else if (fn || block.m_nType == 4 || (block.m_nType == 11 && block.m_nValue != 0)) under = block.m_strParam;
     while (!under.empty() && under.back() == '\n') under.pop_back();
-    if (!under.empty()) text(0, BlockSize, under, block.m_nType == 11 ? 0x000000u : 0x0000FAu);
+    if (!under.empty()) text(0, BlockSize, under, block.m_nType == ItemType::Pwm ? 0x000000u : 0x0000FAu);
 }
 
 TextDisplayCells TextDisplaySource::Cells(const Diagram& diagram, int n) const

@@ -1,6 +1,7 @@
 #include "diagram/print/PrintPlan.h"
 
 #include "diagram/model/Diagram.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/print/OperandTexts.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace dorvik {
 
 namespace {
 
-constexpr int SplitPointType = 36;
-constexpr int PwmType = 11;
 constexpr std::size_t CommentLineChars = 60;
 
 struct Family {
@@ -65,7 +64,7 @@ int FindBlockByLabel(const CItemList& blocks, std::string_view label)
 {
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         const CItemBase* b = blocks.At(static_cast<std::ptrdiff_t>(i));
-        if (b && b->m_strLabel == label && b->m_nType != SplitPointType) return static_cast<int>(i);
+        if (b && b->m_strLabel == label && b->m_nType != ItemType::Split) return static_cast<int>(i);
     }
     return -1;
 }
@@ -82,7 +81,7 @@ std::vector<int> BuildOperandList(const CItemList& blocks, const CModelInfo& mod
         for (const std::size_t i : ConstantBlocksInOrder(blocks, prefix)) {
             const CItemBase* b = blocks.At(static_cast<std::ptrdiff_t>(i));
             // A split point bearing the label is never listed: the search by label skips it.
-            if (b && b->m_nType != SplitPointType) add(b->m_strLabel);
+            if (b && b->m_nType != ItemType::Split) add(b->m_strLabel);
         }
     }
     for (int n = 1; n <= 99; ++n) add((n < 10 ? "B0" : "B") + std::to_string(n));
@@ -100,7 +99,7 @@ std::vector<int> BuildOperandList(const CItemList& blocks, const CModelInfo& mod
 int OperandListCost(const CItemBase& block)
 {
     int cost = block.m_strComment.empty() ? 1 : static_cast<int>(CommentLength(block.m_strComment) / CommentLineChars) + 2;
-    if (block.m_nType == PwmType) cost += 7;
+    if (block.m_nType == ItemType::Pwm) cost += 7;
     return cost;
 }
 

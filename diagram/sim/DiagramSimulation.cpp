@@ -1,6 +1,7 @@
 #include "diagram/sim/DiagramSimulation.h"
 
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/model/NamePool.h"
 
 #include <algorithm>
@@ -38,15 +39,18 @@ int PinDigit(const std::string& text)
 // the block is neither or the flag was not set.
 bool ClearUserSet(CItemBase& block)
 {
-    if (block.m_nType == 2) {
+    if (block.m_nType == ItemType::Input) {
         if (auto* in = dynamic_cast<CInput*>(&block); in && in->m_bUserSet) return in->m_bUserSet = 0, true;
-    } else if (block.m_nType == 6) {
+    } else if (block.m_nType == ItemType::X) {
         if (auto* x = dynamic_cast<CX*>(&block); x && x->m_bUserSet) return x->m_bUserSet = 0, true;
     }
     return false;
 }
 
-bool IsOutputOrMarker(int type) { return type == 5 || type == 7 || type == 8 || type == 9; }
+bool IsOutputOrMarker(int type)
+{
+    return type == ItemType::Output || type == ItemType::YOut || type == ItemType::Marker || type == ItemType::NMarker;
+}
 
 } // namespace
 
@@ -211,7 +215,7 @@ float DiagramSimulation::EvaluateAt(int b)
         block.m_bEvaluated = 1;
         return static_cast<float>(block.m_nValue);
     }
-    if (block.m_nType == 3 || block.m_nType == 4) return Compute(b, block);
+    if (block.m_nType == ItemType::AnalogInput || block.m_nType == ItemType::HsInput) return Compute(b, block);
     // A block met again before its own evaluation ended sits on a loop of links: it
     // gives the value of the previous scan, so the pass ends.
     char& entered = index_.entered[static_cast<std::size_t>(b)];
@@ -333,7 +337,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
     }
     case 28: case 29: {
         const bool any = Input(b, 1, 0).value != 0 || Input(b, 2, 0).value != 0 || Input(b, 3, 0).value != 0;
-        return (type == 28) == any ? 1.0f : 0.0f;
+        return (type == ItemType::Or) == any ? 1.0f : 0.0f;
     }
     case 30: return Input(b, 1, 0).value != Input(b, 2, 0).value ? 1.0f : 0.0f;
     case 31: {
@@ -411,7 +415,7 @@ void DiagramSimulation::RefreshWorkingParameters()
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
-        if (block.m_nType >= 20 && block.m_nType <= 23) WorkingParameters(static_cast<int>(i), block);
+        if (block.m_nType >= ItemType::Timer && block.m_nType <= ItemType::Comparator) WorkingParameters(static_cast<int>(i), block);
     }
 }
 
@@ -505,7 +509,7 @@ void DiagramSimulation::StepShiftRegisters()
     CShift* shift = nullptr;
     for (std::size_t b = 0; b < diagram_.m_blockList.Count() && !shift; ++b) {
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block->m_nType == 12) shift = dynamic_cast<CShift*>(block);
+        if (block->m_nType == ItemType::Shift) shift = dynamic_cast<CShift*>(block);
     }
     if (!shift || shift->m_nValue == 0) return;
     const int kind = shift->m_nOutputKind == 0 ? 2 : 3;
@@ -569,7 +573,7 @@ void DiagramSimulation::UpdateSplitBlocks()
     EnsureIndex();
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block.m_nType != 36) continue;
+        if (block.m_nType != ItemType::Split) continue;
         long n = 0;
         bool number = !block.m_strLabel.empty() && block.m_strLabel.size() < 9;
         for (char ch : block.m_strLabel) {
@@ -633,7 +637,7 @@ void DiagramSimulation::PrimeEdges()
     auto& pins = diagram_.m_linkList;
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block.m_nType != 25 && block.m_nType != 21) continue;
+        if (block.m_nType != ItemType::AndEdge && block.m_nType != ItemType::Counter) continue;
         int primed = 0;
         for (std::size_t p = 0; p < pins.Count(); ++p) {
             CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
@@ -778,7 +782,11 @@ bool DiagramSimulation::OnScanTimer()
     }
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         const CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
-        const int kind = block.m_nType == 8 ? 4 : block.m_nType == 9 ? 5 : block.m_nType == 5 ? 2 : block.m_nType == 7 ? 3 : -1;
+        const int kind = block.m_nType == ItemType::Marker    ? 4
+                         : block.m_nType == ItemType::NMarker ? 5
+                         : block.m_nType == ItemType::Output  ? 2
+                         : block.m_nType == ItemType::YOut    ? 3
+                                                              : -1;
         if (kind < 0) continue;
         if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = block.m_nValue;
     }
@@ -790,7 +798,7 @@ bool DiagramSimulation::OnTimerBlocksTick()
 {
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block.m_nType != 20) continue;
+        if (block.m_nType != ItemType::Timer) continue;
         auto* t = dynamic_cast<CTimer*>(&block);
         if (!t) continue;
         if (t->m_bCounting1) t->m_nTicks1 += 4;
@@ -803,7 +811,7 @@ bool DiagramSimulation::OnGateTick()
 {
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block.m_nType != 21) continue;
+        if (block.m_nType != ItemType::Counter) continue;
         if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) c->m_fCurFixedTime += 0.5f;
     }
     return true;

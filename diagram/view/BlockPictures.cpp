@@ -115,11 +115,12 @@ void DrawBlock(QPainter& p, const Subject& s)
 {
     const QColor ink(0, 0, 0);
     const QRectF body(6.5, 3.5, 35, 41);
-    const bool operand = (s.type >= 2 && s.type <= 9) || s.type == 14 || s.type == 15;
-    const bool output = s.type == 5 || s.type == 7;
+    const bool operand = (s.type >= ItemType::Input && s.type <= ItemType::NMarker) || s.type == ItemType::HighInput ||
+                         s.type == ItemType::LowInput;
+    const bool output = s.type == ItemType::Output || s.type == ItemType::YOut;
     p.setPen(QPen(ink, 2));
     p.setBrush(TintOf(s.state));
-    if (operand && !output && s.type != 8 && s.type != 9) {
+    if (operand && !output && s.type != ItemType::Marker && s.type != ItemType::NMarker) {
         // Inputs: a contact tab with its output to the right.
         QPainterPath path;
         path.moveTo(8, 10); path.lineTo(34, 10); path.lineTo(42, 24); path.lineTo(34, 38); path.lineTo(8, 38);
@@ -133,7 +134,7 @@ void DrawBlock(QPainter& p, const Subject& s)
         path.closeSubpath();
         p.drawPath(path);
         p.drawLine(QPointF(1, 24), QPointF(6, 24));
-    } else if (s.type == 8 || s.type == 9) {
+    } else if (s.type == ItemType::Marker || s.type == ItemType::NMarker) {
         p.drawEllipse(QRectF(9, 9, 30, 30));
         p.drawLine(QPointF(1, 24), QPointF(9, 24));
         p.drawLine(QPointF(39, 24), QPointF(47, 24));
@@ -153,27 +154,27 @@ void DrawBlock(QPainter& p, const Subject& s)
             p.setPen(QPen(ink, 2));
         }
         p.drawRect(body);
-        if (s.type == 26 || s.type == 27 || s.type == 29 || s.type == 31) {
+        if (s.type == ItemType::NAnd || s.type == ItemType::NAndEdge || s.type == ItemType::NOr || s.type == ItemType::Not) {
             // Negated output: the small circle on the right edge.
             p.setBrush(Qt::white);
             p.drawEllipse(QRectF(41, 20.5, 6, 6));
         }
-        if (s.type == 25 || s.type == 27) {
+        if (s.type == ItemType::AndEdge || s.type == ItemType::NAndEdge) {
             // Edge-triggered: the wedge on the left edge.
             p.drawLine(QPointF(7, 18), QPointF(13, 24));
             p.drawLine(QPointF(13, 24), QPointF(7, 30));
         }
-        if (s.type == 22) {
+        if (s.type == ItemType::Rtc) {
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(14, 18, 20, 20));
             p.drawLine(QPointF(24, 28), QPointF(24, 21));
             p.drawLine(QPointF(24, 28), QPointF(29, 28));
         }
-        if (s.type == 16 || s.type == 18 || s.type == 19) {
+        if (s.type == ItemType::Pulse || s.type == ItemType::Dif || s.type == ItemType::Ddif) {
             // A pulse outline under the symbol.
             p.setPen(QPen(ink, 1.5));
             QPainterPath wave;
-            const bool falling = s.type == 19;
+            const bool falling = s.type == ItemType::Ddif;
             wave.moveTo(11, falling ? 32 : 40); wave.lineTo(19, falling ? 32 : 40); wave.lineTo(19, falling ? 40 : 32);
             wave.lineTo(29, falling ? 40 : 32); wave.lineTo(29, falling ? 32 : 40); wave.lineTo(37, falling ? 32 : 40);
             p.setBrush(Qt::NoBrush);
@@ -181,13 +182,14 @@ void DrawBlock(QPainter& p, const Subject& s)
         }
     }
     const QString symbol = SymbolOf(s);
-    if (s.type == 22 || symbol.isEmpty()) return;
+    if (s.type == ItemType::Rtc || symbol.isEmpty()) return;
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(symbol.size() >= 3 ? 10 : 15);
     f.setBold(true);
     p.setFont(f);
     p.setPen(ink);
-    QRectF textRect = operand || output ? QRectF(8, 10, 30, 28) : QRectF(7, 4, 34, s.type == 16 || s.type == 18 || s.type == 19 ? 26 : 40);
+    const bool edge = s.type == ItemType::Pulse || s.type == ItemType::Dif || s.type == ItemType::Ddif;
+    QRectF textRect = operand || output ? QRectF(8, 10, 30, 28) : QRectF(7, 4, 34, edge ? 26 : 40);
     p.drawText(textRect, Qt::AlignCenter, symbol);
 }
 

@@ -119,7 +119,7 @@ std::string InputPinName(const CItemBase& owner, const CPin& pin)
 
 std::optional<std::string> OutputPinName(const CItemBase& owner, const CPin& pin)
 {
-    if (owner.m_nType != 20 || ModeOf(owner) != 6) return std::nullopt;
+    if (owner.m_nType != ItemType::Timer || ModeOf(owner) != 6) return std::nullopt;
     if (pin.PinNumber == "1") return std::string("On Time");
     if (pin.PinNumber == "2") return std::string("Off Time");
     return std::nullopt;

@@ -91,7 +91,7 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
     }
     const QString under = Q(underLine);
     if (!under.isEmpty()) {
-        p.setPen(b.m_nType == 11 ? Qt::black : TextBlue);
+        p.setPen(b.m_nType == ItemType::Pwm ? Qt::black : TextBlue);
         Text(p, {m.X(b.m_x), m.Y(b.m_y + 60)}, under);
         p.setPen(Qt::black);
     }

@@ -510,7 +510,10 @@ void EditorController::endRubberBand(const gesture::RubberBand& band, const Mapp
 
 namespace {
 
-bool IsSwitchable(int type) { return type == 2 || type == 6 || type == 8 || type == 9; }
+bool IsSwitchable(int type)
+{
+    return type == ItemType::Input || type == ItemType::X || type == ItemType::Marker || type == ItemType::NMarker;
+}
 
 } // namespace
 
@@ -520,7 +523,7 @@ void EditorController::simulationHover(const MappedPoint& p)
     const CItemBase* b = diagram().m_blockList.At(hover_.block);
     if (b == nullptr) return;
     if (IsSwitchable(b->m_nType)) host_.SetCursorShape(CursorToggle);
-    else if (b->m_nType == 4) host_.SetCursorShape(CursorHsInput);
+    else if (b->m_nType == ItemType::HsInput) host_.SetCursorShape(CursorHsInput);
 }
 
 void EditorController::monitorPress(const MappedPoint& p)
@@ -538,7 +541,7 @@ void EditorController::simulationPress(const MappedPoint& p)
         if (sim_ != nullptr) sim_->CloseValueDialog();
         return;
     }
-    if (b->m_nType == 4) {
+    if (b->m_nType == ItemType::HsInput) {
         doc_.m_bModified = true;
         host_.SetCursorShape(CursorHsInput);
         if (sim_ != nullptr) sim_->OpenHsValueDialog(index, p.client);
@@ -551,7 +554,7 @@ void EditorController::simulationRelease(const MappedPoint& p)
 {
     CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
     if (b == nullptr) return;
-    if (b->m_nType == 4) {
+    if (b->m_nType == ItemType::HsInput) {
         host_.SetCursorShape(CursorHsInput);
         return;
     }
@@ -624,7 +627,9 @@ void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
         editSelectedTextLabel();
     } else if (b >= 0) {
         const int type = d.m_blockList.At(b)->m_nType;
-        if (m_modes.simulating && (type == 2 || type == 3 || type == 4 || type == 6)) return;
+        if (m_modes.simulating && (type == ItemType::Input || type == ItemType::AnalogInput || type == ItemType::HsInput ||
+                                   type == ItemType::X))
+            return;
         host_.EditBlockParameters(b);
     }
 }

@@ -1,6 +1,7 @@
 #include "diagram/dialogs/screens/ScreenEditor.h"
 
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/ItemType.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,15 +10,15 @@ namespace dorvik {
 
 namespace {
 
-constexpr int TypeInput = 2;
-constexpr int TypeX = 6;
-constexpr int TypeMarker = 8;
-constexpr int TypeNMarker = 9;
-constexpr int TypeHmi = 10;
-constexpr int TypeTimer = 20;
-constexpr int TypeCounter = 21;
-constexpr int TypeRtc = 22;
-constexpr int TypeComparator = 23;
+constexpr int TypeInput = static_cast<int>(ItemType::Input);
+constexpr int TypeX = static_cast<int>(ItemType::X);
+constexpr int TypeMarker = static_cast<int>(ItemType::Marker);
+constexpr int TypeNMarker = static_cast<int>(ItemType::NMarker);
+constexpr int TypeHmi = static_cast<int>(ItemType::Hmi);
+constexpr int TypeTimer = static_cast<int>(ItemType::Timer);
+constexpr int TypeCounter = static_cast<int>(ItemType::Counter);
+constexpr int TypeRtc = static_cast<int>(ItemType::Rtc);
+constexpr int TypeComparator = static_cast<int>(ItemType::Comparator);
 
 constexpr int Col(int cell) { return cell % ScreenColumns; }
 constexpr int Row(int cell) { return cell / ScreenColumns; }

@@ -66,6 +66,20 @@ TEST(ItemTypeFactory, CodesOutsideTheTableMakeNothing)
     EXPECT_EQ(MakeBlock(1), nullptr);
 }
 
+// A stored type code compares with a named type as with its number, either way round.
+TEST(ItemTypeCodes, StoredCodesCompareWithNamedTypes)
+{
+    const int timer = 20;
+    EXPECT_TRUE(timer == ItemType::Timer);
+    EXPECT_TRUE(ItemType::Timer == timer);
+    EXPECT_TRUE(timer != ItemType::Counter);
+    EXPECT_FALSE(21 == ItemType::Timer);
+    EXPECT_TRUE(timer >= ItemType::Timer && timer <= ItemType::Comparator);
+    EXPECT_TRUE(ItemType::Link < timer);
+    EXPECT_FALSE(13 > ItemType::Link);
+    EXPECT_TRUE(36 == ItemType::Split);
+}
+
 TEST(ItemTypePictures, ChosenByValueAndMode)
 {
     struct Case {
