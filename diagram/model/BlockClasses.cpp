@@ -42,9 +42,7 @@ std::string_view weekday(int day)
 
 std::unique_ptr<CItemBase> CAinput::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_fValue = m_fValue;
-    return c;
+    return CloneFields(*this);
 }
 
 std::string CAinput::ValueLine() const
@@ -54,9 +52,7 @@ std::string CAinput::ValueLine() const
 
 std::unique_ptr<CItemBase> CHSInput::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nFrequency = m_nFrequency;
-    return c;
+    return CloneFields(*this);
 }
 
 void CHSInput::UpdateParamText()
@@ -72,19 +68,12 @@ CHMI::CHMI() : CItemBase(10)
 
 std::unique_ptr<CItemBase> CHMI::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_bHidden = m_bHidden;
-    c->m_nCellGlyph = m_nCellGlyph;
-    c->m_chCells = m_chCells;
-    return c;
+    return CloneFields(*this);
 }
 
 std::unique_ptr<CItemBase> CPWM::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nWidth = m_nWidth;
-    c->m_nPeriod = m_nPeriod;
-    return c;
+    return CloneFields(*this);
 }
 
 void CPWM::UpdateParamText()
@@ -99,38 +88,25 @@ void CPWM::UpdateParamText()
 
 std::unique_ptr<CItemBase> CShift::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nOutputKind = m_nOutputKind;
-    c->m_nOutputs = m_nOutputs;
-    return c;
+    return CloneFields(*this);
 }
 
 std::unique_ptr<CItemBase> CLink::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nMode = m_nMode;
-    c->m_nItemKind = m_nItemKind;
-    c->m_nFirstItem = m_nFirstItem;
-    c->m_nStationSlot = m_nStationSlot;
-    c->m_nLength = m_nLength;
-    c->m_nFirstWord = m_nFirstWord;
-    return c;
+    return CloneFields(*this);
 }
 
 std::unique_ptr<CItemBase> CSplitBlock::Clone() const
 {
-    auto c = CloneBase(*this);
+    auto c = CloneFields(*this);
     c->m_strParam.clear();
-    c->m_bSecond = m_bSecond;
     return c;
 }
 
 std::unique_ptr<CItemBase> CTimer::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nMode = m_nMode;
-    c->m_nTimeBase1 = m_nTimeBase1;
-    c->m_nTimeBase2 = m_nTimeBase2;
+    auto c = CloneFields(*this);
+    // The simulation's words go with a timer's copy too.
     c->m_fCurrent1 = m_fCurrent1;
     c->m_fCurrent2 = m_fCurrent2;
     c->m_fRunPreset1 = m_fRunPreset1;
@@ -139,10 +115,6 @@ std::unique_ptr<CItemBase> CTimer::Clone() const
     c->m_bCounting2 = m_bCounting2;
     c->m_nTicks1 = m_nTicks1;
     c->m_nTicks2 = m_nTicks2;
-    c->m_fPreset1 = m_fPreset1;
-    c->m_fPreset2 = m_fPreset2;
-    c->m_nTimerNo1 = m_nTimerNo1;
-    c->m_nTimerNo2 = m_nTimerNo2;
     return c;
 }
 
@@ -161,14 +133,8 @@ void CTimer::UpdateParamText()
 
 std::unique_ptr<CItemBase> CCounter::Clone() const
 {
-    auto c = CloneBase(*this);
+    auto c = CloneFields(*this);
     c->m_nCount = m_nCount;
-    c->m_nPreset = m_nPreset;
-    c->m_nMode = m_nMode;
-    c->m_fFixedTime = m_fFixedTime;
-    c->m_nLower = m_nLower;
-    c->m_nUpper = m_nUpper;
-    c->m_nCounterNo = m_nCounterNo;
     c->m_bFirstScan = 1;
     return c;
 }
@@ -194,22 +160,7 @@ void CCounter::UpdateParamText()
 
 std::unique_ptr<CItemBase> CRTC::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nMode = m_nMode;
-    c->m_nDayFrom = m_nDayFrom;
-    c->m_nDayTo = m_nDayTo;
-    c->m_strOffYear = m_strOffYear;
-    c->m_strOnYear = m_strOnYear;
-    c->m_nOffDay = m_nOffDay;
-    c->m_nOffHour = m_nOffHour;
-    c->m_nOffMinute = m_nOffMinute;
-    c->m_nOffMonth = m_nOffMonth;
-    c->m_nOnDay = m_nOnDay;
-    c->m_nOnHour = m_nOnHour;
-    c->m_nOnMinute = m_nOnMinute;
-    c->m_nOnMonth = m_nOnMonth;
-    c->m_nRtcNo = m_nRtcNo;
-    return c;
+    return CloneFields(*this);
 }
 
 void CRTC::UpdateParamText()
@@ -228,13 +179,10 @@ void CRTC::UpdateParamText()
 
 std::unique_ptr<CItemBase> CComparator::Clone() const
 {
-    auto c = CloneBase(*this);
-    c->m_nMode = m_nMode;
+    auto c = CloneFields(*this);
+    // The values at the inputs go with a comparator's copy too.
     c->m_fCurrent1 = m_fCurrent1;
     c->m_fCurrent2 = m_fCurrent2;
-    c->m_fReference = m_fReference;
-    c->m_nParam = m_nParam;
-    c->m_nComparatorNo = m_nComparatorNo;
     return c;
 }
 

@@ -1,17 +1,57 @@
 #pragma once
-// The block classes by type code, each with the parameter words of its own. A class's
-// Clone copies the base fields every clone keeps (CItemBase::CopyCloneFields) and the
-// words its type keeps over a copy; working copies that only the simulation and the
-// relay link fill start at their defaults. The parameter text under a block is built by
-// UpdateParamText, which the drawing and the block list call.
+// The block classes by type code, each with the parameter words of its own. A class whose
+// file record carries words of its own names them once, in file order and with the
+// values a file may hold, in its static `Fields`: the ".vfx" reader and writer, the
+// checks of a file read and Clone all go through that list. A class's Clone copies the
+// base fields every clone keeps (CItemBase::CopyCloneFields) and the fields of its list;
+// working copies that only the simulation and the relay link fill start at their
+// defaults. The parameter text under a block is built by UpdateParamText, which the
+// drawing and the block list call.
 #include "diagram/model/CItemBase.h"
+#include "diagram/model/ItemType.h"
+#include "diagram/model/ModelFiles.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace dorvik {
+
+// The values a file may hold in one field of a block's record: a number from `low` to
+// `high`, called `what` in the reason a file is refused. A rule without a name takes any
+// value.
+struct FieldRule {
+    std::string_view what;
+    int low = 0;
+    int high = 0;
+    bool Checked() const { return !what.empty(); }
+};
+
+// A class's field list is a static function template
+//     template <class V, class... Self> static void Fields(V&& v, Self&... self)
+// that calls v(rule, self.field...) once per field, in file order: with one block to
+// read or write it, with a clone and its original to copy it. A field is an int, a float,
+// a byte, a string or an array of one of these.
+
+// The first block of a field-list call: a rule that depends on a field listed before
+// takes it from here.
+template <class T, class... Rest>
+T& FirstBlock(T& first, Rest&...)
+{
+    return first;
+}
+
+// Copies a field of the list from the original into the clone.
+struct CopyField {
+    template <class T>
+    void operator()(const FieldRule&, T& to, const T& from) const
+    {
+        to = from;
+    }
+};
 
 // Shared by every class: make a fresh block and copy the base fields into it.
 template <class T>
@@ -19,6 +59,15 @@ std::unique_ptr<T> CloneBase(const T& from)
 {
     auto copy = std::make_unique<T>();
     copy->CopyCloneFields(from);
+    return copy;
+}
+
+// A fresh block with the base fields and the fields of its class's list.
+template <class T>
+std::unique_ptr<T> CloneFields(const T& from)
+{
+    auto copy = CloneBase(from);
+    T::Fields(CopyField{}, *copy, from);
     return copy;
 }
 
@@ -88,6 +137,12 @@ public:
     // The line drawn under the block: "value:" and the value with two decimals.
     std::string ValueLine() const;
 
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{}, self.m_fValue...);
+    }
+
     float m_fValue = 0.0f;     // the set value in volts, kept in the file
     float m_fWorkValue = 0.0f; // the simulation's working copy
 };
@@ -97,6 +152,12 @@ public:
     CHSInput() : CItemBase(4) {}
     std::unique_ptr<CItemBase> Clone() const override;
     void UpdateParamText() override;
+
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{}, self.m_nFrequency...);
+    }
 
     int m_nFrequency = 1;     // Hz, kept in the file
     int m_nFrequencyCopy = 0; // the simulation's copy
@@ -110,6 +171,17 @@ public:
     CHMI();
     std::unique_ptr<CItemBase> Clone() const override;
 
+    // The hidden flag, then per cell its byte and its glyph.
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{}, self.m_bHidden...);
+        for (std::size_t i = 0; i < ScreenCells; ++i) {
+            v(FieldRule{}, self.m_chCells[i]...);
+            v(FieldRule{}, self.m_nCellGlyph[i]...);
+        }
+    }
+
     int m_bHidden = 0; // nonzero: the panel skips this display
     std::array<int, ScreenCells> m_nCellGlyph{};
     std::array<std::uint8_t, ScreenCells> m_chCells{};
@@ -122,6 +194,13 @@ public:
     // Rebuilt only while the output is on; otherwise the text stays as it was.
     void UpdateParamText() override;
 
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{}, self.m_nWidth...);
+        v(FieldRule{}, self.m_nPeriod...);
+    }
+
     std::array<int, 8> m_nWidth{};
     std::array<int, 8> m_nPeriod{};
     int m_nPrevSetting = 0;
@@ -133,6 +212,13 @@ class CShift final : public CItemBase {
 public:
     CShift() : CItemBase(12) {}
     std::unique_ptr<CItemBase> Clone() const override;
+
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{}, self.m_nOutputKind...);
+        v(FieldRule{"The length", 1, 8}, self.m_nOutputs...);
+    }
 
     int m_nOutputKind = 0; // 0 the outputs Q, otherwise the expansion outputs Y
     int m_nOutputs = 8;    // 1 to 8
@@ -148,6 +234,17 @@ public:
     CLink() : CItemBase(13) {}
     std::unique_ptr<CItemBase> Clone() const override;
 
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{}, self.m_nMode...);
+        v(FieldRule{"The operand kind", 0, 5}, self.m_nItemKind...);
+        v(FieldRule{"The first operand", 1, MaxOperandCount}, self.m_nFirstItem...);
+        v(FieldRule{"The link group", 0, 7}, self.m_nStationSlot...);
+        v(FieldRule{"The bit count", 1, 8}, self.m_nLength...);
+        v(FieldRule{"The first link bit", 1, 65 - FirstBlock(self...).m_nLength}, self.m_nFirstWord...);
+    }
+
     int m_nMode = 0;
     int m_nItemKind = 0;   // 0 I, 1 X, 2 Q, 3 Y, 4 M, 5 N
     int m_nFirstItem = 1;  // number of the first operand
@@ -161,6 +258,12 @@ public:
     CSplitBlock() : CItemBase(36) { m_nPins = 1; }
     std::unique_ptr<CItemBase> Clone() const override; // keeps no parameter text
 
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{"The half", 0, 1}, self.m_bSecond...);
+    }
+
     int m_bSecond = 0; // which block of the split pair: 0 first, 1 second
 };
 
@@ -169,6 +272,18 @@ public:
     CTimer() : CItemBase(20) {}
     std::unique_ptr<CItemBase> Clone() const override; // every own word
     void UpdateParamText() override;
+
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{"The mode", 0, 6}, self.m_nMode...);
+        v(FieldRule{"The time base", 0, 3}, self.m_nTimeBase1...);
+        v(FieldRule{"The second time base", 0, 3}, self.m_nTimeBase2...);
+        v(FieldRule{}, self.m_fPreset1...);
+        v(FieldRule{}, self.m_fPreset2...);
+        v(FieldRule{}, self.m_nTimerNo1...);
+        v(FieldRule{}, self.m_nTimerNo2...);
+    }
 
     int m_nMode = 0;      // 0 to 6; mode 6 times twice
     int m_nTimeBase1 = 0; // 0 0.01 s, 1 0.1 s, 2 1 s, 3 1 min
@@ -195,6 +310,17 @@ public:
     // Modes 6 and 7 count a high-speed input.
     bool IsHighSpeed() const { return m_nMode == 6 || m_nMode == 7; }
 
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{"The mode", 0, 7}, self.m_nMode...);
+        v(FieldRule{}, self.m_nPreset...);
+        v(FieldRule{}, self.m_nUpper...);
+        v(FieldRule{}, self.m_nLower...);
+        v(FieldRule{}, self.m_fFixedTime...);
+        v(FieldRule{}, self.m_nCounterNo...);
+    }
+
     int m_nCount = 0;
     int m_nPreset = 0;
     int m_nMode = 0; // 0 to 7
@@ -215,6 +341,25 @@ public:
     CRTC() : CItemBase(22) {}
     std::unique_ptr<CItemBase> Clone() const override;
     void UpdateParamText() override;
+
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{"The mode", 0, 2}, self.m_nMode...);
+        v(FieldRule{}, self.m_nDayFrom...);
+        v(FieldRule{}, self.m_nDayTo...);
+        v(FieldRule{}, self.m_nOffMinute...);
+        v(FieldRule{}, self.m_nOffHour...);
+        v(FieldRule{}, self.m_nOnMinute...);
+        v(FieldRule{}, self.m_nOnHour...);
+        v(FieldRule{}, self.m_nOffDay...);
+        v(FieldRule{}, self.m_nOffMonth...);
+        v(FieldRule{}, self.m_strOffYear...);
+        v(FieldRule{}, self.m_nOnDay...);
+        v(FieldRule{}, self.m_nOnMonth...);
+        v(FieldRule{}, self.m_strOnYear...);
+        v(FieldRule{}, self.m_nRtcNo...);
+    }
 
     int m_nMode = 0; // 0 and 1 weekdays and times, 2 dates
     int m_nDayFrom = 0; // 0 Sunday to 6 Saturday
@@ -251,6 +396,15 @@ public:
     std::unique_ptr<CItemBase> Clone() const override;
     void UpdateParamText() override;
 
+    template <class V, class... Self>
+    static void Fields(V&& v, Self&... self)
+    {
+        v(FieldRule{"The mode", 0, 4}, self.m_nMode...);
+        v(FieldRule{}, self.m_fReference...);
+        v(FieldRule{}, self.m_nParam...);
+        v(FieldRule{}, self.m_nComparatorNo...);
+    }
+
     int m_nMode = 0; // 0 to 4
     float m_fCurrent1 = 0.0f; // the value at input Ax
     float m_fCurrent2 = 0.0f; // the value at input Ay (modes 0 to 2)
@@ -259,5 +413,30 @@ public:
     float m_fRunReference = 0.0f;
     int m_nComparatorNo = 0;
 };
+
+// Calls f with the block as its own class when that class has a field list, and says
+// whether it did. `Block` is CItemBase or const CItemBase.
+template <class Block, class F>
+bool WithFieldList(Block& b, F&& f)
+{
+    const auto call = [&]<class T>(std::type_identity<T>) {
+        f(static_cast<std::conditional_t<std::is_const_v<Block>, const T, T>&>(b));
+        return true;
+    };
+    switch (static_cast<ItemType>(b.m_nType)) {
+    case ItemType::AnalogInput: return call(std::type_identity<CAinput>{});
+    case ItemType::HsInput: return call(std::type_identity<CHSInput>{});
+    case ItemType::Hmi: return call(std::type_identity<CHMI>{});
+    case ItemType::Pwm: return call(std::type_identity<CPWM>{});
+    case ItemType::Shift: return call(std::type_identity<CShift>{});
+    case ItemType::Link: return call(std::type_identity<CLink>{});
+    case ItemType::Timer: return call(std::type_identity<CTimer>{});
+    case ItemType::Counter: return call(std::type_identity<CCounter>{});
+    case ItemType::Rtc: return call(std::type_identity<CRTC>{});
+    case ItemType::Comparator: return call(std::type_identity<CComparator>{});
+    case ItemType::Split: return call(std::type_identity<CSplitBlock>{});
+    default: return false;
+    }
+}
 
 } // namespace dorvik

@@ -5,9 +5,11 @@
 #include "diagram/model/ItemType.h"
 #include "diagram/model/NamePool.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace dorvik {
 
@@ -51,92 +53,23 @@ void writeComment(ByteWriter& w, const CTextLabel& c)
     w.f32(c.m_fZoom);
 }
 
+// Writes one field of a block class's list.
+struct FieldWriter {
+    ByteWriter& w;
+    void operator()(const FieldRule&, int v) const { w.i32(v); }
+    void operator()(const FieldRule&, float v) const { w.f32(v); }
+    void operator()(const FieldRule&, std::uint8_t v) const { w.u8(v); }
+    void operator()(const FieldRule&, const std::string& v) const { w.str(v); }
+    template <class T, std::size_t N>
+    void operator()(const FieldRule& rule, const std::array<T, N>& values) const
+    {
+        for (const T& v : values) (*this)(rule, v);
+    }
+};
+
 void writeBlockFields(ByteWriter& w, const CItemBase& b)
 {
-    switch (b.m_nType) {
-    case 3: w.f32(static_cast<const CAinput&>(b).m_fValue); break;
-    case 4: w.i32(static_cast<const CHSInput&>(b).m_nFrequency); break;
-    case 10: {
-        const auto& h = static_cast<const CHMI&>(b);
-        w.i32(h.m_bHidden);
-        for (std::size_t i = 0; i < ScreenCells; ++i) {
-            w.u8(h.m_chCells[i]);
-            w.i32(h.m_nCellGlyph[i]);
-        }
-        break;
-    }
-    case 11: {
-        const auto& p = static_cast<const CPWM&>(b);
-        for (int v : p.m_nWidth) w.i32(v);
-        for (int v : p.m_nPeriod) w.i32(v);
-        break;
-    }
-    case 12: {
-        const auto& s = static_cast<const CShift&>(b);
-        w.i32(s.m_nOutputKind);
-        w.i32(s.m_nOutputs);
-        break;
-    }
-    case 13: {
-        const auto& l = static_cast<const CLink&>(b);
-        w.i32(l.m_nMode);
-        w.i32(l.m_nItemKind);
-        w.i32(l.m_nFirstItem);
-        w.i32(l.m_nStationSlot);
-        w.i32(l.m_nLength);
-        w.i32(l.m_nFirstWord);
-        break;
-    }
-    case 20: {
-        const auto& t = static_cast<const CTimer&>(b);
-        w.i32(t.m_nMode);
-        w.i32(t.m_nTimeBase1);
-        w.i32(t.m_nTimeBase2);
-        w.f32(t.m_fPreset1);
-        w.f32(t.m_fPreset2);
-        w.i32(t.m_nTimerNo1);
-        w.i32(t.m_nTimerNo2);
-        break;
-    }
-    case 21: {
-        const auto& c = static_cast<const CCounter&>(b);
-        w.i32(c.m_nMode);
-        w.i32(c.m_nPreset);
-        w.i32(c.m_nUpper);
-        w.i32(c.m_nLower);
-        w.f32(c.m_fFixedTime);
-        w.i32(c.m_nCounterNo);
-        break;
-    }
-    case 22: {
-        const auto& r = static_cast<const CRTC&>(b);
-        w.i32(r.m_nMode);
-        w.i32(r.m_nDayFrom);
-        w.i32(r.m_nDayTo);
-        w.i32(r.m_nOffMinute);
-        w.i32(r.m_nOffHour);
-        w.i32(r.m_nOnMinute);
-        w.i32(r.m_nOnHour);
-        w.i32(r.m_nOffDay);
-        w.i32(r.m_nOffMonth);
-        w.str(r.m_strOffYear);
-        w.i32(r.m_nOnDay);
-        w.i32(r.m_nOnMonth);
-        w.str(r.m_strOnYear);
-        w.i32(r.m_nRtcNo);
-        break;
-    }
-    case 23: {
-        const auto& g = static_cast<const CComparator&>(b);
-        w.i32(g.m_nMode);
-        w.f32(g.m_fReference);
-        w.i32(g.m_nParam);
-        w.i32(g.m_nComparatorNo);
-        break;
-    }
-    case 36: w.i32(static_cast<const CSplitBlock&>(b).m_bSecond); break;
-    default: break;
-    }
+    WithFieldList(b, [&](const auto& block) { std::remove_cvref_t<decltype(block)>::Fields(FieldWriter{w}, block); });
 }
 
 void writeWire(ByteWriter& w, const CWire& wire, const CPinList& pins)
@@ -426,115 +359,46 @@ private:
         }
     }
 
+    // Reads one field of a block class's list and checks it against its rule.
+    struct FieldReader {
+        VfxReader& r;
+        const std::string& named;
+        void operator()(const FieldRule& rule, int& v) const
+        {
+            v = r.in_.i32(named);
+            if (rule.Checked()) r.inRange(v, rule.low, rule.high, std::string(rule.what) + " of " + named);
+        }
+        void operator()(const FieldRule&, float& v) const { v = r.in_.f32(named); }
+        void operator()(const FieldRule&, std::uint8_t& v) const { v = r.in_.u8(named); }
+        void operator()(const FieldRule&, std::string& v) const { v = r.in_.str(named); }
+        template <class T, std::size_t N>
+        void operator()(const FieldRule& rule, std::array<T, N>& values) const
+        {
+            for (T& v : values) (*this)(rule, v);
+        }
+    };
+
     void ReadFields(CItemBase& b, const std::string& label, const std::string& named)
     {
-        switch (b.m_nType) {
-        case 3: {
+        WithFieldList(b, [&](auto& block) { std::remove_cvref_t<decltype(block)>::Fields(FieldReader{*this, named}, block); });
+        switch (static_cast<ItemType>(b.m_nType)) {
+        case ItemType::AnalogInput: {
             // The simulated analog input of the label's number takes the value; a number
             // beyond the simulated inputs sets none.
-            auto& a = static_cast<CAinput&>(b);
-            a.m_fValue = in_.f32(named);
+            const float value = static_cast<CAinput&>(b).m_fValue;
             const int n = label.empty() ? 0 : ParseLabelNumber(label.substr(label.size() - 1));
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_fAnalog.size()))
-                out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = a.m_fValue;
+                out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = value;
             break;
         }
-        case 4: {
-            auto& h = static_cast<CHSInput&>(b);
-            h.m_nFrequency = in_.i32(named);
+        case ItemType::HsInput: {
+            const int frequency = static_cast<CHSInput&>(b).m_nFrequency;
             const int n = label.empty() ? 0 : label.back() - '0';
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_nHsFreq.size()))
-                out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = h.m_nFrequency;
+                out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = frequency;
             break;
         }
-        case 10: ReadScreen(static_cast<CHMI&>(b), named); break;
-        case 11: {
-            auto& p = static_cast<CPWM&>(b);
-            for (int& v : p.m_nWidth) v = in_.i32(named);
-            for (int& v : p.m_nPeriod) v = in_.i32(named);
-            break;
-        }
-        case 12: {
-            auto& s = static_cast<CShift&>(b);
-            s.m_nOutputKind = in_.i32(named);
-            s.m_nOutputs = in_.i32(named);
-            inRange(s.m_nOutputs, 1, 8, "The length of " + named);
-            break;
-        }
-        case 13: {
-            auto& l = static_cast<CLink&>(b);
-            l.m_nMode = in_.i32(named);
-            l.m_nItemKind = in_.i32(named);
-            l.m_nFirstItem = in_.i32(named);
-            l.m_nStationSlot = in_.i32(named);
-            l.m_nLength = in_.i32(named);
-            l.m_nFirstWord = in_.i32(named);
-            inRange(l.m_nItemKind, 0, 5, "The operand kind of " + named);
-            inRange(l.m_nFirstItem, 1, MaxOperandCount, "The first operand of " + named);
-            inRange(l.m_nStationSlot, 0, 7, "The link group of " + named);
-            inRange(l.m_nLength, 1, 8, "The bit count of " + named);
-            inRange(l.m_nFirstWord, 1, 65 - l.m_nLength, "The first link bit of " + named);
-            break;
-        }
-        case 20: {
-            auto& t = static_cast<CTimer&>(b);
-            t.m_nMode = in_.i32(named);
-            t.m_nTimeBase1 = in_.i32(named);
-            t.m_nTimeBase2 = in_.i32(named);
-            t.m_fPreset1 = in_.f32(named);
-            t.m_fPreset2 = in_.f32(named);
-            t.m_nTimerNo1 = in_.i32(named);
-            t.m_nTimerNo2 = in_.i32(named);
-            inRange(t.m_nMode, 0, 6, "The mode of " + named);
-            inRange(t.m_nTimeBase1, 0, 3, "The time base of " + named);
-            inRange(t.m_nTimeBase2, 0, 3, "The second time base of " + named);
-            break;
-        }
-        case 21: {
-            auto& c = static_cast<CCounter&>(b);
-            c.m_nMode = in_.i32(named);
-            c.m_nPreset = in_.i32(named);
-            c.m_nUpper = in_.i32(named);
-            c.m_nLower = in_.i32(named);
-            c.m_fFixedTime = in_.f32(named);
-            c.m_nCounterNo = in_.i32(named);
-            inRange(c.m_nMode, 0, 7, "The mode of " + named);
-            break;
-        }
-        case 22: {
-            auto& r = static_cast<CRTC&>(b);
-            r.m_nMode = in_.i32(named);
-            r.m_nDayFrom = in_.i32(named);
-            r.m_nDayTo = in_.i32(named);
-            r.m_nOffMinute = in_.i32(named);
-            r.m_nOffHour = in_.i32(named);
-            r.m_nOnMinute = in_.i32(named);
-            r.m_nOnHour = in_.i32(named);
-            r.m_nOffDay = in_.i32(named);
-            r.m_nOffMonth = in_.i32(named);
-            r.m_strOffYear = in_.str(named);
-            r.m_nOnDay = in_.i32(named);
-            r.m_nOnMonth = in_.i32(named);
-            r.m_strOnYear = in_.str(named);
-            r.m_nRtcNo = in_.i32(named);
-            inRange(r.m_nMode, 0, 2, "The mode of " + named);
-            break;
-        }
-        case 23: {
-            auto& g = static_cast<CComparator&>(b);
-            g.m_nMode = in_.i32(named);
-            g.m_fReference = in_.f32(named);
-            g.m_nParam = in_.i32(named);
-            g.m_nComparatorNo = in_.i32(named);
-            inRange(g.m_nMode, 0, 4, "The mode of " + named);
-            break;
-        }
-        case 36: {
-            auto& s = static_cast<CSplitBlock&>(b);
-            s.m_bSecond = in_.i32(named);
-            inRange(s.m_bSecond, 0, 1, "The half of " + named);
-            break;
-        }
+        case ItemType::Hmi: CheckScreen(static_cast<const CHMI&>(b), named); break;
         default: break;
         }
     }
@@ -542,13 +406,8 @@ private:
     // A screen's bytes are read as stored; a two-cell glyph must name a slot of its
     // table. One that starts in the last column is kept as stored: it has no second cell
     // in its row, and the displays and the printout leave it blank.
-    void ReadScreen(CHMI& h, const std::string& named)
+    void CheckScreen(const CHMI& h, const std::string& named)
     {
-        h.m_bHidden = in_.i32(named);
-        for (std::size_t i = 0; i < ScreenCells; ++i) {
-            h.m_chCells[i] = in_.u8(named);
-            h.m_nCellGlyph[i] = in_.i32(named);
-        }
         for (std::size_t i = 0; i + 1 < ScreenCells; ++i) {
             const std::uint8_t c = h.m_chCells[i];
             if (c != ScreenBuiltInGlyph && c != ScreenUserGlyph) continue;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <type_traits>
 
 using namespace dorvik;
 using Bytes = std::vector<std::uint8_t>;
@@ -303,6 +304,56 @@ TEST_F(VfxFileTest, RecordsOfTypesWithoutAClassAreSkipped)
         EXPECT_EQ(content.diagram.m_blockList.At(0)->m_strLabel, "B01");
         EXPECT_EQ(content.diagram.m_blockList.At(1)->m_strLabel, "B03");
         EXPECT_EQ(content.diagram.m_linkList.Count(), d.m_linkList.Count());
+    }
+}
+
+// Gives every field of a class's list a value of its own that a file may hold.
+struct FillFields {
+    int next = 1;
+    void operator()(const FieldRule& rule, int& v)
+    {
+        ++next;
+        v = rule.Checked() ? rule.low + next % (rule.high - rule.low + 1) : 1000 + next;
+    }
+    void operator()(const FieldRule&, float& v) { v = 0.25f * static_cast<float>(++next); }
+    void operator()(const FieldRule&, std::uint8_t& v) { v = static_cast<std::uint8_t>('A' + ++next % 26); }
+    void operator()(const FieldRule&, std::string& v) { v = std::to_string(++next); }
+    template <class T, std::size_t N>
+    void operator()(const FieldRule& rule, std::array<T, N>& values)
+    {
+        for (T& v : values) (*this)(rule, v);
+    }
+};
+
+// Expects two blocks to hold the same value in every field of their class's list.
+struct SameFields {
+    template <class T>
+    void operator()(const FieldRule& rule, const T& a, const T& b) const
+    {
+        EXPECT_EQ(a, b) << rule.what;
+    }
+};
+
+// Every field a class lists goes into the file and comes back, and into a clone.
+TEST_F(VfxFileTest, EveryListedFieldSurvivesTheFileAndAClone)
+{
+    Diagram d;
+    for (int type = FirstBlockType; type <= SplitBlockType; ++type) {
+        if (!IsBlockType(type)) continue;
+        CItemBase& b = samples::AddBlock(d, type, "B" + std::to_string(type), 10, 20);
+        WithFieldList(b, [](auto& block) { std::remove_cvref_t<decltype(block)>::Fields(FillFields{}, block); });
+    }
+    const VfxContent content = read(WriteVfx(d, samples::FullModel));
+    ASSERT_EQ(content.diagram.m_blockList.Count(), d.m_blockList.Count());
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+        const CItemBase& original = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        SCOPED_TRACE(original.m_nType);
+        const auto clone = original.Clone();
+        WithFieldList(original, [&](const auto& block) {
+            using Class = std::remove_cvref_t<decltype(block)>;
+            Class::Fields(SameFields{}, dynamic_cast<const Class&>(*content.diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i))), block);
+            Class::Fields(SameFields{}, dynamic_cast<const Class&>(*clone), block);
+        });
     }
 }
 
