@@ -258,19 +258,19 @@ void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgD
 std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& strings)
 {
     std::string name;
-    switch (block.m_nType) {
-    case 14: name = "1 " + strings.text(62232); break;
-    case 15: name = "0 " + strings.text(62232); break;
-    case 16: name = strings.text(61527); break;
-    case 17: name = strings.text(62143); break;
-    case 24: name = strings.text(61518); break;
-    case 25: name = strings.text(61520); break;
-    case 26: name = strings.text(61519); break;
-    case 27: name = strings.text(61521); break;
-    case 28: name = strings.text(61522); break;
-    case 29: name = strings.text(61523); break;
-    case 30: name = strings.text(61526); break;
-    case 31: name = strings.text(61524); break;
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::HighInput: name = "1 " + strings.text(62232); break;
+    case ItemType::LowInput: name = "0 " + strings.text(62232); break;
+    case ItemType::Pulse: name = strings.text(61527); break;
+    case ItemType::RsTrigger: name = strings.text(62143); break;
+    case ItemType::And: name = strings.text(61518); break;
+    case ItemType::AndEdge: name = strings.text(61520); break;
+    case ItemType::NAnd: name = strings.text(61519); break;
+    case ItemType::NAndEdge: name = strings.text(61521); break;
+    case ItemType::Or: name = strings.text(61522); break;
+    case ItemType::NOr: name = strings.text(61523); break;
+    case ItemType::XOr: name = strings.text(61526); break;
+    case ItemType::Not: name = strings.text(61524); break;
     default: break;
     }
     return block.m_strLabel + " " + name;

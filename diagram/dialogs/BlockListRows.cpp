@@ -178,20 +178,20 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
     };
     const auto modeItem = [&](int modeText) { r.m_strItemText = block.m_strLabel + " " + s.text(modeText); };
 
-    switch (block.m_nType) {
-    case 2: plain(9, 61561); break;
-    case 3: plain(10, 61562); break;
-    case 4:
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::Input: plain(9, 61561); break;
+    case ItemType::AnalogInput: plain(10, 61562); break;
+    case ItemType::HsInput:
         plain(11, 62144);
         r.m_strValue1 = std::to_string(static_cast<const CHSInput&>(block).m_nFrequency);
         break;
-    case 5: plain(12, 61563); break;
-    case 6: plain(17, 61514); break;
-    case 7: plain(18, 61515); break;
-    case 8: plain(13, 61525); break;
-    case 9: plain(14, 61571); break;
-    case 10: plain(19, 61516); break;
-    case 11: {
+    case ItemType::Output: plain(12, 61563); break;
+    case ItemType::X: plain(17, 61514); break;
+    case ItemType::YOut: plain(18, 61515); break;
+    case ItemType::Marker: plain(13, 61525); break;
+    case ItemType::NMarker: plain(14, 61571); break;
+    case ItemType::Hmi: plain(19, 61516); break;
+    case ItemType::Pwm: {
         plain(20, 61517);
         const auto& p = static_cast<const CPWM&>(block);
         for (std::size_t k = 0; k < 8; ++k) {
@@ -200,14 +200,14 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         }
         break;
     }
-    case 12: {
+    case ItemType::Shift: {
         plain(30, 62169);
         const auto& sh = static_cast<const CShift&>(block);
         r.m_strShiftKind = sh.m_nOutputKind == 0 ? "Q" : "Y";
         r.m_strShiftSteps = std::to_string(sh.m_nOutputs);
         break;
     }
-    case 13: {
+    case ItemType::Link: {
         plain(21, 62139);
         const auto& l = static_cast<const CLink&>(block);
         r.m_strModeNo = s.text(l.m_nMode == 0 ? 61550 : 61551);
@@ -219,11 +219,11 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strLinkFirstBit = std::to_string(l.m_nFirstWord);
         break;
     }
-    case 14: plain(15, 62145); break;
-    case 15: plain(16, 62146); break;
-    case 16: plain(7, 61527); break;
-    case 17: plain(8, 62143); break;
-    case 20: {
+    case ItemType::HighInput: plain(15, 62145); break;
+    case ItemType::LowInput: plain(16, 62146); break;
+    case ItemType::Pulse: plain(7, 61527); break;
+    case ItemType::RsTrigger: plain(8, 62143); break;
+    case ItemType::Timer: {
         const auto& t = static_cast<const CTimer&>(block);
         plain(t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 5 ? 1 : 0, 61557);
         modeItem(TimerModeText(t.m_nMode));
@@ -235,7 +235,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strValue2 = FormatTimerPreset(t.m_fPreset2, t.m_nTimeBase2);
         break;
     }
-    case 21: {
+    case ItemType::Counter: {
         const auto& c = static_cast<const CCounter&>(block);
         plain(c.m_nMode == 7 ? 3 : 2, 61558);
         modeItem(CounterModeText(c.m_nMode));
@@ -247,7 +247,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strLower = std::to_string(c.m_nLower);
         break;
     }
-    case 22: {
+    case ItemType::Rtc: {
         const auto& t = static_cast<const CRTC&>(block);
         plain(4, 61560);
         modeItem(RtcModeText(t.m_nMode));
@@ -262,7 +262,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strOffDate = std::to_string(t.m_nOffMonth) + "." + std::to_string(t.m_nOffDay);
         break;
     }
-    case 23: {
+    case ItemType::Comparator: {
         const auto& c = static_cast<const CComparator&>(block);
         plain(c.m_nMode >= 3 ? 5 : 6, 61559);
         modeItem(ComparatorModeText(c.m_nMode));
@@ -270,14 +270,14 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strValue1 = lead(printfF(c.m_fReference), 4);
         break;
     }
-    case 24: plain(22, 61518); break;
-    case 25: plain(23, 61520); break;
-    case 26: plain(24, 61519); break;
-    case 27: plain(25, 61521); break;
-    case 28: plain(26, 61522); break;
-    case 29: plain(27, 61523); break;
-    case 30: plain(28, 61526); break;
-    case 31: plain(29, 61524); break;
+    case ItemType::And: plain(22, 61518); break;
+    case ItemType::AndEdge: plain(23, 61520); break;
+    case ItemType::NAnd: plain(24, 61519); break;
+    case ItemType::NAndEdge: plain(25, 61521); break;
+    case ItemType::Or: plain(26, 61522); break;
+    case ItemType::NOr: plain(27, 61523); break;
+    case ItemType::XOr: plain(28, 61526); break;
+    case ItemType::Not: plain(29, 61524); break;
     default: return std::nullopt;
     }
     return r;
@@ -299,9 +299,9 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
 {
     const auto t = [&](int n) { return s.text(n); };
     const std::string comment2 = "  " + r.m_strComment;
-    switch (r.m_nType) {
-    case 4: return join({r.m_strTypeName, t(61467) + r.m_strValue1, t(61482), comment2});
-    case 11: {
+    switch (static_cast<ItemType>(r.m_nType)) {
+    case ItemType::HsInput: return join({r.m_strTypeName, t(61467) + r.m_strValue1, t(61482), comment2});
+    case ItemType::Pwm: {
         const std::string l = t(61538);
         const std::size_t len = utf8Length(l);
         const std::string g = len >= 4 ? "  " : std::string(7 - len, ' ');
@@ -317,31 +317,31 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
         lines.push_back(comment2);
         return join(lines);
     }
-    case 12:
+    case ItemType::Shift:
         return join({r.m_strTypeName, t(62171) + r.m_strShiftKind, t(62170) + r.m_strShiftSteps, t(61482), comment2});
-    case 13:
+    case ItemType::Link:
         return join({r.m_strTypeName, t(61480) + r.m_strModeNo, t(62142) + r.m_strLinkCount,
                      t(62140) + r.m_strLinkOperand, t(62141) + r.m_strLinkFirstBit, t(61482), comment2});
-    case 20:
+    case ItemType::Timer:
         if (r.m_nModeNo != 7)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61468) + " " + r.m_strTimeBase1,
                          t(61467) + " " + r.m_strValue1, t(61482), " " + r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61469), "  " + t(61468) + " " + r.m_strTimeBase1,
                      "  " + t(61467) + " " + r.m_strValue1, t(61470), "  " + t(61468) + " " + r.m_strTimeBase2,
                      "  " + t(61467) + " " + r.m_strValue2, t(61482), comment2});
-    case 21:
+    case ItemType::Counter:
         if (r.m_nModeNo != 8)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1, t(61482),
                          r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(62136) + " " + r.m_strFixedTime,
                      t(62137) + " " + r.m_strUpper, t(62138) + " " + r.m_strLower, t(61482), r.m_strComment});
-    case 22:
+    case ItemType::Rtc:
         if (r.m_nModeNo != 3)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61570) + " " + r.m_strDays,
                          t(61467) + " " + r.m_strOnTime, t(61467) + " " + r.m_strOffTime, t(61482), r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(62205) + " " + r.m_strYears,
                      t(61467) + " " + r.m_strOnDate, t(61467) + " " + r.m_strOffDate, t(61482), r.m_strComment});
-    case 23:
+    case ItemType::Comparator:
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1 + t(61490),
                      t(61482), comment2});
     default: return join({r.m_strTypeName, t(61482), comment2});

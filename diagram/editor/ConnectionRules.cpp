@@ -10,15 +10,9 @@ namespace dorvik::editor {
 
 namespace {
 
-constexpr int TypeAnalog = static_cast<int>(ItemType::AnalogInput);
-constexpr int TypeHsInput = static_cast<int>(ItemType::HsInput);
-constexpr int TypeTimer = static_cast<int>(ItemType::Timer);
-constexpr int TypeCounter = static_cast<int>(ItemType::Counter);
-constexpr int TypeComparator = static_cast<int>(ItemType::Comparator);
-
 bool IsParamBlock(int type)
 {
-    return type == TypeTimer || type == TypeCounter || type == TypeComparator;
+    return type == ItemType::Timer || type == ItemType::Counter || type == ItemType::Comparator;
 }
 
 bool IsFunctionBlock(int type)
@@ -29,15 +23,15 @@ bool IsFunctionBlock(int type)
 // The value inputs of a block by type and mode.
 bool InValueSet(std::string_view n, int type, int mode)
 {
-    switch (type) {
-    case TypeTimer:
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Timer:
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n == "2" || n == "3";
         return n == "3";
-    case TypeCounter:
+    case ItemType::Counter:
         if (mode == 7) return n == "3" || n == "4" || n == "5";
         return n == "4";
-    case TypeComparator:
+    case ItemType::Comparator:
         if (mode <= 2) return n == "2" || n == "3" || n == "4";
         return n == "2" || n == "3";
     default: return false;
@@ -48,10 +42,10 @@ bool InValueSet(std::string_view n, int type, int mode)
 bool AnalogMayFeed(const CPin& fed, int type, int mode)
 {
     const std::string& n = fed.PinNumber;
-    switch (type) {
-    case TypeComparator: return n != "1";
-    case TypeCounter: return mode == 7 ? (n != "1" && n != "2") : n == "4";
-    case TypeTimer:
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Comparator: return n != "1";
+    case ItemType::Counter: return mode == 7 ? (n != "1" && n != "2") : n == "4";
+    case ItemType::Timer:
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n != "1";
         return n == "3";
@@ -62,13 +56,13 @@ bool AnalogMayFeed(const CPin& fed, int type, int mode)
 // The inputs of a block that the loop walk follows: those numbered 1..n.
 int FollowedInputs(int type, int mode)
 {
-    switch (type) {
-    case 16: case 22: case 23: case 31: return 1;
-    case 17: case 30: return 2;
-    case 18: case 19: return 0;
-    case TypeTimer: return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
-    case TypeCounter: return mode == 7 ? 2 : 3;
-    case 24: case 25: case 26: case 27: case 28: case 29: return 3;
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Pulse: case ItemType::Rtc: case ItemType::Comparator: case ItemType::Not: return 1;
+    case ItemType::RsTrigger: case ItemType::XOr: return 2;
+    case ItemType::Dif: case ItemType::Ddif: return 0;
+    case ItemType::Timer: return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
+    case ItemType::Counter: return mode == 7 ? 2 : 3;
+    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: return 3;
     default: return 0;
     }
 }
@@ -119,7 +113,7 @@ private:
 
 bool IsValuePin(const CPin& pin, int type, int mode)
 {
-    if (type == TypeAnalog) return pin.FanOut == 0;
+    if (type == ItemType::AnalogInput) return pin.FanOut == 0;
     if (pin.IsOutput()) return pin.PinNumber == "1" || pin.PinNumber == "2";
     if (pin.m_bConnected) return false;
     return IsParamBlock(type) && InValueSet(pin.PinNumber, type, mode);
@@ -127,11 +121,11 @@ bool IsValuePin(const CPin& pin, int type, int mode)
 
 bool IsValuePinEx(const CPin& pin, int type, int mode)
 {
-    if (type == TypeAnalog) return pin.FanOut == 0;
+    if (type == ItemType::AnalogInput) return pin.FanOut == 0;
     if (pin.IsOutput()) return pin.PinNumber == "1" || pin.PinNumber == "2";
     const std::string& n = pin.PinNumber;
-    if (type == TypeComparator) return (mode == 3 || mode == 4) ? (n == "3" || n == "4") : n == "4";
-    return (type == TypeTimer || type == TypeCounter) && InValueSet(n, type, mode);
+    if (type == ItemType::Comparator) return (mode == 3 || mode == 4) ? (n == "3" || n == "4") : n == "4";
+    return (type == ItemType::Timer || type == ItemType::Counter) && InValueSet(n, type, mode);
 }
 
 bool CheckPinKinds(const CPin& first, const CPin& second, int type1, int type2, int mode1, int mode2,
@@ -148,9 +142,9 @@ bool CheckPinKinds(const CPin& first, const CPin& second, int type1, int type2, 
 
     const bool inSet = InValueSet(x.PinNumber, tx, mx);
     const bool xValue = inSet || (x.IsOutput() && x.PinNumber == "1") ||
-                        (tx == TypeTimer && mx == 6 && x.IsOutput() && x.PinNumber == "2");
+                        (tx == ItemType::Timer && mx == 6 && x.IsOutput() && x.PinNumber == "2");
     if (!IsParamBlock(tx)) return true;
-    const bool yKeeps = ty == TypeAnalog || IsParamBlock(ty);
+    const bool yKeeps = ty == ItemType::AnalogInput || IsParamBlock(ty);
     if (!xValue) return yKeeps ? !IsValuePinEx(y, ty, my) : true;
     if (inSet && x.m_bConnected && !startMoved) return false;
     return yKeeps && IsValuePin(y, ty, my);
@@ -180,34 +174,34 @@ bool CanConnect(const Diagram& d, const CPin& first, const CPin& second, int rec
     const int m2 = BlockMode(*b2);
     if (t1 == SplitBlockType || t2 == SplitBlockType) return false;
 
-    const auto highSpeedCounter = [](int type, int mode) { return type == TypeCounter && (mode == 6 || mode == 7); };
+    const auto highSpeedCounter = [](int type, int mode) { return type == ItemType::Counter && (mode == 6 || mode == 7); };
     bool toLoopCheck = false;
-    if (t1 == TypeHsInput) {
+    if (t1 == ItemType::HsInput) {
         if (!highSpeedCounter(t2, m2) || second.PinNumber != "1") return false;
         if (reconnect == 0 && first.FanOut != 0) return false;
         toLoopCheck = true;
     } else {
         if (highSpeedCounter(t2, m2) && second.PinNumber == "1" && !second.IsOutput()) return false;
-        if (t1 == TypeCounter) {
+        if (t1 == ItemType::Counter) {
             if (highSpeedCounter(t1, m1) && first.PinNumber == "1" && !first.IsOutput()) {
-                if (t2 != TypeHsInput || second.FanOut > 0) return false;
+                if (t2 != ItemType::HsInput || second.FanOut > 0) return false;
                 toLoopCheck = true;
-            } else if (t2 == TypeHsInput) {
+            } else if (t2 == ItemType::HsInput) {
                 return false;
             }
         } else {
-            if (t2 == TypeHsInput) return false;
-            if (t1 == TypeAnalog) {
+            if (t2 == ItemType::HsInput) return false;
+            if (t1 == ItemType::AnalogInput) {
                 if (!AnalogMayFeed(second, t2, m2)) return false;
                 toLoopCheck = true;
             }
         }
-        if (!toLoopCheck && t2 == TypeAnalog && !AnalogMayFeed(first, t1, m1)) return false;
+        if (!toLoopCheck && t2 == ItemType::AnalogInput && !AnalogMayFeed(first, t1, m1)) return false;
     }
 
     const std::string& target = first.IsOutput() ? second.m_strLabel : first.m_strLabel;
     if (CreatesLoop(d, first, second, target)) return false;
-    if ((IsParamBlock(t1) || IsParamBlock(t2)) && t1 != TypeAnalog && t2 != TypeAnalog)
+    if ((IsParamBlock(t1) || IsParamBlock(t2)) && t1 != ItemType::AnalogInput && t2 != ItemType::AnalogInput)
         return CheckPinKinds(first, second, t1, t2, m1, m2, reconnect, endMoved);
     return true;
 }

@@ -129,9 +129,9 @@ private:
             }
             return FreeLabel(NamePrefix(*kind));
         }
-        switch (b.m_nType) {
-        case static_cast<int>(ItemType::HighInput): return FreeLabel("High");
-        case static_cast<int>(ItemType::LowInput): return FreeLabel("Low");
+        switch (static_cast<ItemType>(b.m_nType)) {
+        case ItemType::HighInput: return FreeLabel("High");
+        case ItemType::LowInput: return FreeLabel("Low");
         default: break;
         }
         TakeBlockNumbers(d_, b);

@@ -15,33 +15,33 @@ void TakeBlockNumbers(Diagram& d, CItemBase& b)
         got.resize(static_cast<std::size_t>(k), 0);
         return got;
     };
-    switch (b.m_nType) {
-    case static_cast<int>(ItemType::Timer): {
+    switch (static_cast<ItemType>(b.m_nType)) {
+    case ItemType::Timer: {
         auto& t = static_cast<CTimer&>(b);
         const auto got = take(NumberKind::T, t.m_nMode == 6 ? 2 : 1);
         t.m_nTimerNo1 = got[0];
         if (t.m_nMode == 6) t.m_nTimerNo2 = got[1];
         break;
     }
-    case static_cast<int>(ItemType::Counter): {
+    case ItemType::Counter: {
         auto& c = static_cast<CCounter&>(b);
         if (c.IsHighSpeed()) ++d.m_nHsCounters;
         c.m_nCounterNo = take(NumberKind::C, 1)[0];
         break;
     }
-    case static_cast<int>(ItemType::Rtc): static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0]; break;
-    case static_cast<int>(ItemType::Comparator): static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0]; break;
+    case ItemType::Rtc: static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0]; break;
+    case ItemType::Comparator: static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0]; break;
     default: break;
     }
 }
 
 int BlockMode(const CItemBase& block)
 {
-    switch (block.m_nType) {
-    case static_cast<int>(ItemType::Timer): return static_cast<const CTimer&>(block).m_nMode;
-    case static_cast<int>(ItemType::Counter): return static_cast<const CCounter&>(block).m_nMode;
-    case static_cast<int>(ItemType::Comparator): return static_cast<const CComparator&>(block).m_nMode;
-    case SplitBlockType: return static_cast<const CSplitBlock&>(block).m_bSecond;
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::Timer: return static_cast<const CTimer&>(block).m_nMode;
+    case ItemType::Counter: return static_cast<const CCounter&>(block).m_nMode;
+    case ItemType::Comparator: return static_cast<const CComparator&>(block).m_nMode;
+    case ItemType::Split: return static_cast<const CSplitBlock&>(block).m_bSecond;
     default: return 0;
     }
 }

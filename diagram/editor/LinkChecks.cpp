@@ -26,12 +26,12 @@ bool BlockLinked(const Diagram& d, const CItemBase& b)
         if (mode != 3 && mode != 4 && !InputConnected(d, b.m_strLabel, "3")) return false;
     }
     if (IsOutputUsed(d, b.m_strLabel, 0)) return true;
-    switch (b.m_nType) {
-    case 5: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+    switch (static_cast<ItemType>(b.m_nType)) {
+    case ItemType::Output: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
         for (const CPin& p : d.m_linkList.Pins())
             if (p.m_strLabel == b.m_strLabel && p.m_bConnected) return true;
         return false;
-    case SplitBlockType: return true;
+    case ItemType::Split: return true;
     default: return false;
     }
 }

@@ -56,8 +56,8 @@ void ReleaseNames(Diagram& d, const CItemBase& b)
         pool->Release(*kind, b.m_strLabel);
         return;
     }
-    switch (b.m_nType) {
-    case static_cast<int>(ItemType::Timer): {
+    switch (static_cast<ItemType>(b.m_nType)) {
+    case ItemType::Timer: {
         const auto& t = static_cast<const CTimer&>(b);
         if (t.m_nMode == 6) {
             const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
@@ -68,19 +68,19 @@ void ReleaseNames(Diagram& d, const CItemBase& b)
         }
         break;
     }
-    case static_cast<int>(ItemType::Counter): {
+    case ItemType::Counter: {
         const auto& c = static_cast<const CCounter&>(b);
         if (c.IsHighSpeed()) --d.m_nHsCounters;
         const std::array<int, 1> numbers = {c.m_nCounterNo};
         pool->ReleaseNumber(NumberKind::C, numbers);
         break;
     }
-    case static_cast<int>(ItemType::Rtc): {
+    case ItemType::Rtc: {
         const std::array<int, 1> numbers = {static_cast<const CRTC&>(b).m_nRtcNo};
         pool->ReleaseNumber(NumberKind::R, numbers);
         break;
     }
-    case static_cast<int>(ItemType::Comparator): {
+    case ItemType::Comparator: {
         const std::array<int, 1> numbers = {static_cast<const CComparator&>(b).m_nComparatorNo};
         pool->ReleaseNumber(NumberKind::G, numbers);
         break;

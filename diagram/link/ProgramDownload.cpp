@@ -189,17 +189,17 @@ std::string ValueCodeOf(const Diagram& d, const CItemBase& block, const CPin& in
     const CItemBase* source = editor::FindBlock(d.m_blockList, s.label);
     const std::string what = "the value source of input " + input.PinNumber + " of " + block.m_strLabel;
     if (!source) throw Unsendable{what};
-    switch (source->m_nType) {
-    case static_cast<int>(ItemType::AnalogInput):
+    switch (static_cast<ItemType>(source->m_nType)) {
+    case ItemType::AnalogInput:
         if (source->m_strLabel.empty()) throw Unsendable{what};
         return std::string("A0") + source->m_strLabel.back();
-    case static_cast<int>(ItemType::Timer): {
+    case ItemType::Timer: {
         const auto& t = static_cast<const CTimer&>(*source);
         const int n = s.pin == "2" ? t.m_nTimerNo2 : t.m_nTimerNo1;
         if (s.pin != "1" && s.pin != "2") throw Unsendable{what};
         return std::string("T0") + Hex(n, what);
     }
-    case static_cast<int>(ItemType::Counter):
+    case ItemType::Counter:
         return std::string("C0") + Hex(static_cast<const CCounter&>(*source).m_nCounterNo, what);
     default: throw Unsendable{what};
     }
@@ -371,8 +371,8 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
     else if (op == Op::ItemWriteS) p.blanks(10, 15);
     else p.blanks(10, 12);
     EncodeInputOperands(d, b, p, p.op());
-    switch (b.m_nType) {
-    case static_cast<int>(ItemType::Hmi): {
+    switch (static_cast<ItemType>(b.m_nType)) {
+    case ItemType::Hmi: {
         const auto& h = static_cast<const CHMI&>(b);
         p.set(13, Hex(h.m_bHidden ? 2 : 1, Named(b, "the paging mode")));
         for (std::size_t i = 0; i < ScreenCells; ++i) {
@@ -384,7 +384,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         }
         break;
     }
-    case static_cast<int>(ItemType::Link): {
+    case ItemType::Link: {
         const auto& l = static_cast<const CLink&>(b);
         static constexpr char Kinds[] = {'I', 'X', 'Q', 'Y', 'M', 'N'};
         if (l.m_nItemKind < 0 || l.m_nItemKind > 5) throw Unsendable{Named(b, "the item kind")};
@@ -395,7 +395,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         TwoDigits(p, 18, l.m_nFirstWord, Named(b, "the first link bit"));
         break;
     }
-    case static_cast<int>(ItemType::Pwm): {
+    case ItemType::Pwm: {
         const auto& w = static_cast<const CPWM&>(b);
         p.set(22, Hex(w.m_nSetting < 0 ? 1 : w.m_nSetting + 1, Named(b, "the setting")));
         for (std::size_t k = 0; k < 8; ++k) {
@@ -405,7 +405,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         }
         break;
     }
-    case static_cast<int>(ItemType::Shift): {
+    case ItemType::Shift: {
         const auto& s = static_cast<const CShift&>(b);
         p.set(16, s.m_nOutputKind == 0 ? 'Q' : 'Y');
         p.set(17, Hex(s.m_nOutputs, Named(b, "the number of outputs")));
@@ -439,11 +439,11 @@ struct Planner {
             const CItemBase& b = *blocks[static_cast<std::size_t>(i)];
             if (!b.m_strLabel.starts_with('B')) continue;
             std::optional<Params> p;
-            switch (b.m_nType) {
-            case 20: p = TimerFrame(d, static_cast<const CTimer&>(b)); break;
-            case 21: p = CounterFrame(d, static_cast<const CCounter&>(b)); break;
-            case 22: p = ClockFrame(d, static_cast<const CRTC&>(b)); break;
-            case 23: p = ComparatorFrame(d, static_cast<const CComparator&>(b)); break;
+            switch (static_cast<ItemType>(b.m_nType)) {
+            case ItemType::Timer: p = TimerFrame(d, static_cast<const CTimer&>(b)); break;
+            case ItemType::Counter: p = CounterFrame(d, static_cast<const CCounter&>(b)); break;
+            case ItemType::Rtc: p = ClockFrame(d, static_cast<const CRTC&>(b)); break;
+            case ItemType::Comparator: p = ComparatorFrame(d, static_cast<const CComparator&>(b)); break;
             default: {
                 const auto code = DeviceBlockCode(b.m_nType);
                 if (!code) continue;   // edge detectors have no place in the relay's program
@@ -458,14 +458,14 @@ struct Planner {
 
     static int OpOf(const CItemBase& b)
     {
-        switch (b.m_nType) {
-        case 20: return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
-        case 21: {
+        switch (static_cast<ItemType>(b.m_nType)) {
+        case ItemType::Timer: return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
+        case ItemType::Counter: {
             const int mode = static_cast<const CCounter&>(b).m_nMode;
             return mode == 7 ? Op::BlockWriteFirst + 5 : mode == 6 ? Op::BlockWriteFirst + 4 : Op::BlockWriteFirst + 3;
         }
-        case 22: return Op::BlockWriteFirst + 6;
-        case 23: return Op::BlockWriteLast;
+        case ItemType::Rtc: return Op::BlockWriteFirst + 6;
+        case ItemType::Comparator: return Op::BlockWriteLast;
         default: return Op::BlockWriteFirst;
         }
     }

@@ -267,11 +267,11 @@ std::optional<int> SimpleType(char code)
 
 std::optional<NumberKind> NumberKindOf(int type)
 {
-    switch (type) {
-    case 20: return NumberKind::T;
-    case 21: return NumberKind::C;
-    case 22: return NumberKind::R;
-    case 23: return NumberKind::G;
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Timer: return NumberKind::T;
+    case ItemType::Counter: return NumberKind::C;
+    case ItemType::Rtc: return NumberKind::R;
+    case ItemType::Comparator: return NumberKind::G;
     default: return std::nullopt;
     }
 }
@@ -428,15 +428,15 @@ std::string UploadRebuild::Add(ReadRecord record, LogicalPoint at)
     CNamePool& pool = *d_.m_pNamePool;
     if (const auto kind = NumberKindOf(b.m_nType)) {
         std::vector<int> numbers;
-        switch (b.m_nType) {
-        case 20: {
+        switch (static_cast<ItemType>(b.m_nType)) {
+        case ItemType::Timer: {
             const auto& t = static_cast<const CTimer&>(b);
             numbers.push_back(t.m_nTimerNo1);
             if (t.m_nMode == 6) numbers.push_back(t.m_nTimerNo2);
             break;
         }
-        case 21: numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo); break;
-        case 22: numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo); break;
+        case ItemType::Counter: numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo); break;
+        case ItemType::Rtc: numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo); break;
         default: numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo); break;
         }
         for (int n : numbers)

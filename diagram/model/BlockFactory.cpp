@@ -9,38 +9,38 @@ namespace {
 
 std::unique_ptr<CItemBase> construct(int type)
 {
-    switch (type) {
-    case 2: return std::make_unique<CInput>();
-    case 3: return std::make_unique<CAinput>();
-    case 4: return std::make_unique<CHSInput>();
-    case 5: return std::make_unique<COutput>();
-    case 6: return std::make_unique<CX>();
-    case 7: return std::make_unique<CYOut>();
-    case 8: return std::make_unique<CMarker>();
-    case 9: return std::make_unique<CNMarker>();
-    case 10: return std::make_unique<CHMI>();
-    case 11: return std::make_unique<CPWM>();
-    case 12: return std::make_unique<CShift>();
-    case 13: return std::make_unique<CLink>();
-    case 14: return std::make_unique<CHighInput>();
-    case 15: return std::make_unique<CLowInput>();
-    case 16: return std::make_unique<CPulse>();
-    case 17: return std::make_unique<CRSTrigger>();
-    case 18: return std::make_unique<CDif>();
-    case 19: return std::make_unique<CDdif>();
-    case 20: return std::make_unique<CTimer>();
-    case 21: return std::make_unique<CCounter>();
-    case 22: return std::make_unique<CRTC>();
-    case 23: return std::make_unique<CComparator>();
-    case 24: return std::make_unique<CAnd>();
-    case 25: return std::make_unique<CAndEdge>();
-    case 26: return std::make_unique<CNAnd>();
-    case 27: return std::make_unique<CNAndEdge>();
-    case 28: return std::make_unique<COR>();
-    case 29: return std::make_unique<CNOR>();
-    case 30: return std::make_unique<CXOR>();
-    case 31: return std::make_unique<CNOT>();
-    case 36: return std::make_unique<CSplitBlock>();
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Input: return std::make_unique<CInput>();
+    case ItemType::AnalogInput: return std::make_unique<CAinput>();
+    case ItemType::HsInput: return std::make_unique<CHSInput>();
+    case ItemType::Output: return std::make_unique<COutput>();
+    case ItemType::X: return std::make_unique<CX>();
+    case ItemType::YOut: return std::make_unique<CYOut>();
+    case ItemType::Marker: return std::make_unique<CMarker>();
+    case ItemType::NMarker: return std::make_unique<CNMarker>();
+    case ItemType::Hmi: return std::make_unique<CHMI>();
+    case ItemType::Pwm: return std::make_unique<CPWM>();
+    case ItemType::Shift: return std::make_unique<CShift>();
+    case ItemType::Link: return std::make_unique<CLink>();
+    case ItemType::HighInput: return std::make_unique<CHighInput>();
+    case ItemType::LowInput: return std::make_unique<CLowInput>();
+    case ItemType::Pulse: return std::make_unique<CPulse>();
+    case ItemType::RsTrigger: return std::make_unique<CRSTrigger>();
+    case ItemType::Dif: return std::make_unique<CDif>();
+    case ItemType::Ddif: return std::make_unique<CDdif>();
+    case ItemType::Timer: return std::make_unique<CTimer>();
+    case ItemType::Counter: return std::make_unique<CCounter>();
+    case ItemType::Rtc: return std::make_unique<CRTC>();
+    case ItemType::Comparator: return std::make_unique<CComparator>();
+    case ItemType::And: return std::make_unique<CAnd>();
+    case ItemType::AndEdge: return std::make_unique<CAndEdge>();
+    case ItemType::NAnd: return std::make_unique<CNAnd>();
+    case ItemType::NAndEdge: return std::make_unique<CNAndEdge>();
+    case ItemType::Or: return std::make_unique<COR>();
+    case ItemType::NOr: return std::make_unique<CNOR>();
+    case ItemType::XOr: return std::make_unique<CXOR>();
+    case ItemType::Not: return std::make_unique<CNOT>();
+    case ItemType::Split: return std::make_unique<CSplitBlock>();
     default: return nullptr;
     }
 }

@@ -51,8 +51,8 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             pool.MarkUsed(*kind, block->m_strLabel);
             continue;
         }
-        switch (block->m_nType) {
-        case static_cast<int>(ItemType::Timer): {
+        switch (static_cast<ItemType>(block->m_nType)) {
+        case ItemType::Timer: {
             const auto& t = static_cast<const CTimer&>(*block);
             if (t.m_nMode == 6) {
                 const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
@@ -63,19 +63,19 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             }
             break;
         }
-        case static_cast<int>(ItemType::Counter): {
+        case ItemType::Counter: {
             const auto& c = static_cast<const CCounter&>(*block);
             if (c.IsHighSpeed()) ++m_nHsCounters;
             const std::array<int, 1> numbers = {c.m_nCounterNo};
             pool.MarkNumberUsed(NumberKind::C, numbers);
             break;
         }
-        case static_cast<int>(ItemType::Rtc): {
+        case ItemType::Rtc: {
             const std::array<int, 1> numbers = {static_cast<const CRTC&>(*block).m_nRtcNo};
             pool.MarkNumberUsed(NumberKind::R, numbers);
             break;
         }
-        case static_cast<int>(ItemType::Comparator): {
+        case ItemType::Comparator: {
             const std::array<int, 1> numbers = {static_cast<const CComparator&>(*block).m_nComparatorNo};
             pool.MarkNumberUsed(NumberKind::G, numbers);
             break;

@@ -20,33 +20,33 @@ std::optional<Shape> ShapeOf(int type, int mode)
     if (!IsBlockType(type)) {
         return std::nullopt;
     }
-    switch (type) {
-    case 2: case 3: case 4: case 6: case 14: case 15:
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::X: case ItemType::HighInput: case ItemType::LowInput:
         return Shape{1, 0};
-    case 10: case 13:
+    case ItemType::Hmi: case ItemType::Link:
         return Shape{0, 1};
-    case 11:
+    case ItemType::Pwm:
         return Shape{0, 4};
-    case 12:
+    case ItemType::Shift:
         return Shape{0, 2};
-    case 17: case 30:
+    case ItemType::RsTrigger: case ItemType::XOr:
         return Shape{1, 2};
-    case 24: case 25: case 26: case 27: case 28: case 29:
+    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr:
         return Shape{1, 3};
-    case 20:
+    case ItemType::Timer:
         if (mode == 0 || mode == 4) return Shape{2, 2};
         if (mode == 1 || mode == 2 || mode == 3 || mode == 5) return Shape{2, 3};
         if (mode == 6) return Shape{3, 3};
         return std::nullopt;
-    case 21:
+    case ItemType::Counter:
         if (mode >= 0 && mode <= 6) return Shape{2, 4};
         if (mode == 7) return Shape{2, 5};
         return std::nullopt;
-    case 23:
+    case ItemType::Comparator:
         if (mode >= 0 && mode <= 2) return Shape{1, 4};
         if (mode == 3 || mode == 4) return Shape{1, 3};
         return std::nullopt;
-    case SplitBlockType:
+    case ItemType::Split:
         if (mode == SplitFirst) return Shape{0, 1};
         if (mode == SplitSecond) return Shape{0, 0, true};
         return std::nullopt;
@@ -69,18 +69,18 @@ std::optional<int> NumberOf(const std::string& text)
 
 int InputY(int type, int mode, int pinCount, int n)
 {
-    switch (type) {
-    case 20:
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Timer:
         return (mode == 0 || mode == 4) ? 20 * n : 15 * n;
-    case 21:
+    case ItemType::Counter:
         if (mode == 7) {
             constexpr std::array<int, 5> offsets = {3, 15, 27, 40, 52};
             return offsets[static_cast<std::size_t>(n - 1)];
         }
         return 12 * n;
-    case 23:
+    case ItemType::Comparator:
         return (mode <= 2) ? 12 * n : 15 * n;
-    case 10: case 11: case 12: case 13:
+    case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
         return n * (60 / (pinCount + 1));
     default:
         return n * (60 / pinCount);

@@ -154,27 +154,27 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         PutText(36, "Par");
         Put(39, 372);
     };
-    switch (type) {
-    case 16:
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Pulse:
         box(477, 407, 371, 472);
         source(1);
         Put(4, LcdGlyphFromChar('P'));
         for (int i = 0; i < 4; ++i) Put(16 + i, i % 2 ? 342 : 265);
         Put(28, 266); Put(29, 486); Put(30, 267); Put(31, 342);
         break;
-    case 18:
-    case 19:
+    case ItemType::Dif:
+    case ItemType::Ddif:
         box(477, 407, 371, 472);
         source(1);
         Put(17, LcdGlyphFromChar(type == ItemType::Dif ? 'D' : 'd'));
         break;
-    case 31:
+    case ItemType::Not:
         box(477, 407, 371, 472);
         source(1);
         PutText(17, "NOT");
         break;
-    case 17:
-    case 30:
+    case ItemType::RsTrigger:
+    case ItemType::XOr:
         box(477, 407, 407, 472);
         source(1);
         source(2);
@@ -185,7 +185,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
             PutText(17, "XOR");
         }
         break;
-    case 24: case 25: case 26: case 27: case 28: case 29:
+    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr:
         box(477, 407, 407, 372);
         for (int line = 1; line <= 3; ++line) source(line);
         if (type == ItemType::NAnd || type == ItemType::NAndEdge || type == ItemType::NOr) Put(16, LcdGlyphFromChar('N'));
@@ -195,7 +195,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
             Put(31, 265);
         }
         break;
-    case 20: {
+    case ItemType::Timer: {
         box(477, 407, 371, 372);
         par();
         source(1);
@@ -222,7 +222,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
             if (pic[static_cast<std::size_t>(8 + i)]) Put(40 + i, pic[static_cast<std::size_t>(8 + i)]);
         break;
     }
-    case 21: {
+    case ItemType::Counter: {
         box(373, 407, 407, 372);
         par();
         const auto* c = dynamic_cast<const CCounter*>(&block);
@@ -247,7 +247,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         }
         break;
     }
-    case 22: {
+    case ItemType::Rtc: {
         box(477, 407, 371, 372);
         par();
         source(1);
@@ -264,7 +264,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         }
         break;
     }
-    case 23: {
+    case ItemType::Comparator: {
         box(373, 371, 371, 372);
         par();
         source(0);
@@ -367,21 +367,21 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         else if (type == ItemType::Shift) lines = {1, 2};
         else lines = {2};
     } else {
-        switch (type) {
-        case 17: case 30: lines = {1, 2}; break;
-        case 24: case 25: case 26: case 27: case 28: case 29: lines = {3, 2, 1}; break;
-        case 20: {
+        switch (static_cast<ItemType>(type)) {
+        case ItemType::RsTrigger: case ItemType::XOr: lines = {1, 2}; break;
+        case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: lines = {3, 2, 1}; break;
+        case ItemType::Timer: {
             const int mode = dynamic_cast<const CTimer*>(block) ? dynamic_cast<const CTimer*>(block)->m_nMode : 0;
             lines = (mode == 0 || mode == 4 || mode == 6) ? std::vector<int>{1, 3} : std::vector<int>{3, 2, 1};
             break;
         }
-        case 21: {
+        case ItemType::Counter: {
             const auto* c = dynamic_cast<const CCounter*>(block);
             lines = c && c->m_nMode == 7 ? std::vector<int>{0, 3, 1} : std::vector<int>{0, 3, 2, 1};
             break;
         }
-        case 22: lines = {1, 3}; break;
-        case 23: lines = {0, 3}; break;
+        case ItemType::Rtc: lines = {1, 3}; break;
+        case ItemType::Comparator: lines = {0, 3}; break;
         default: lines = {1}; break;
         }
     }

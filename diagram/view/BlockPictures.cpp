@@ -55,34 +55,34 @@ std::optional<Subject> SubjectOf(int id)
 
 QString SymbolOf(const Subject& s)
 {
-    switch (s.type) {
-    case 2: return QStringLiteral("I");
-    case 3: return QStringLiteral("AI");
-    case 4: return QStringLiteral("HS");
-    case 5: return QStringLiteral("Q");
-    case 6: return QStringLiteral("X");
-    case 7: return QStringLiteral("Y");
-    case 8: return QStringLiteral("M");
-    case 9: return QStringLiteral("N");
-    case 10: return QStringLiteral("HMI");
-    case 11: return QStringLiteral("PWM");
-    case 12: return QStringLiteral("SHF");
-    case 13: return QStringLiteral("LNK");
-    case 14: return QStringLiteral("H");
-    case 15: return QStringLiteral("L");
-    case 16: return QStringLiteral("PLS");
-    case 17: return QStringLiteral("RS");
-    case 18: return QStringLiteral("D");
-    case 19: return QStringLiteral("d");
-    case 20: return s.variant == 6 ? QStringLiteral("T2") : QStringLiteral("T");
-    case 21: return s.variant == 7 ? QStringLiteral("HC") : QStringLiteral("C");
-    case 22: return QStringLiteral("RTC");
-    case 23: return s.variant == 3 ? QStringLiteral("A>") : QStringLiteral("A");
-    case 24: case 25: return QStringLiteral("&");
-    case 26: case 27: return QStringLiteral("&");
-    case 28: case 29: return QStringLiteral("\u22651");
-    case 30: return QStringLiteral("=1");
-    case 31: return QStringLiteral("1");
+    switch (static_cast<ItemType>(s.type)) {
+    case ItemType::Input: return QStringLiteral("I");
+    case ItemType::AnalogInput: return QStringLiteral("AI");
+    case ItemType::HsInput: return QStringLiteral("HS");
+    case ItemType::Output: return QStringLiteral("Q");
+    case ItemType::X: return QStringLiteral("X");
+    case ItemType::YOut: return QStringLiteral("Y");
+    case ItemType::Marker: return QStringLiteral("M");
+    case ItemType::NMarker: return QStringLiteral("N");
+    case ItemType::Hmi: return QStringLiteral("HMI");
+    case ItemType::Pwm: return QStringLiteral("PWM");
+    case ItemType::Shift: return QStringLiteral("SHF");
+    case ItemType::Link: return QStringLiteral("LNK");
+    case ItemType::HighInput: return QStringLiteral("H");
+    case ItemType::LowInput: return QStringLiteral("L");
+    case ItemType::Pulse: return QStringLiteral("PLS");
+    case ItemType::RsTrigger: return QStringLiteral("RS");
+    case ItemType::Dif: return QStringLiteral("D");
+    case ItemType::Ddif: return QStringLiteral("d");
+    case ItemType::Timer: return s.variant == 6 ? QStringLiteral("T2") : QStringLiteral("T");
+    case ItemType::Counter: return s.variant == 7 ? QStringLiteral("HC") : QStringLiteral("C");
+    case ItemType::Rtc: return QStringLiteral("RTC");
+    case ItemType::Comparator: return s.variant == 3 ? QStringLiteral("A>") : QStringLiteral("A");
+    case ItemType::And: case ItemType::AndEdge: return QStringLiteral("&");
+    case ItemType::NAnd: case ItemType::NAndEdge: return QStringLiteral("&");
+    case ItemType::Or: case ItemType::NOr: return QStringLiteral("\u22651");
+    case ItemType::XOr: return QStringLiteral("=1");
+    case ItemType::Not: return QStringLiteral("1");
     default: return {};
     }
 }

@@ -10,16 +10,6 @@ namespace dorvik {
 
 namespace {
 
-constexpr int TypeInput = static_cast<int>(ItemType::Input);
-constexpr int TypeX = static_cast<int>(ItemType::X);
-constexpr int TypeMarker = static_cast<int>(ItemType::Marker);
-constexpr int TypeNMarker = static_cast<int>(ItemType::NMarker);
-constexpr int TypeHmi = static_cast<int>(ItemType::Hmi);
-constexpr int TypeTimer = static_cast<int>(ItemType::Timer);
-constexpr int TypeCounter = static_cast<int>(ItemType::Counter);
-constexpr int TypeRtc = static_cast<int>(ItemType::Rtc);
-constexpr int TypeComparator = static_cast<int>(ItemType::Comparator);
-
 constexpr int Col(int cell) { return cell % ScreenColumns; }
 constexpr int Row(int cell) { return cell / ScreenColumns; }
 int G(char c) { return CharGlyph(static_cast<std::uint8_t>(c)); }
@@ -36,11 +26,11 @@ long long Scaled(float value, double scale)
 
 int ModeOf(const CItemBase& block)
 {
-    switch (block.m_nType) {
-    case TypeTimer: return static_cast<const CTimer&>(block).m_nMode;
-    case TypeCounter: return static_cast<const CCounter&>(block).m_nMode;
-    case TypeRtc: return static_cast<const CRTC&>(block).m_nMode;
-    case TypeComparator: return static_cast<const CComparator&>(block).m_nMode;
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::Timer: return static_cast<const CTimer&>(block).m_nMode;
+    case ItemType::Counter: return static_cast<const CCounter&>(block).m_nMode;
+    case ItemType::Rtc: return static_cast<const CRTC&>(block).m_nMode;
+    case ItemType::Comparator: return static_cast<const CComparator&>(block).m_nMode;
     default: return -1;
     }
 }
@@ -79,7 +69,7 @@ ScreenEditor::ScreenEditor(const Diagram& diagram, const CModelInfo* model, cons
         const int i = blocks.FindLabel(label);
         if (i < 0) continue;
         const int type = blocks.At(i)->m_nType;
-        if (type >= TypeTimer && type <= TypeComparator) m_displayBlocks.push_back(i);
+        if (type >= ItemType::Timer && type <= ItemType::Comparator) m_displayBlocks.push_back(i);
     }
     for (const int i : m_displayBlocks) {
         CScreenItem record;
@@ -92,7 +82,7 @@ ScreenEditor::ScreenEditor(const Diagram& diagram, const CModelInfo* model, cons
     m_screens.resize(15);
     for (int n = 1; n <= 15; ++n) {
         const int i = blocks.FindLabel(HexLabel('H', n));
-        if (i < 0 || blocks.At(i)->m_nType != TypeHmi) continue;
+        if (i < 0 || blocks.At(i)->m_nType != ItemType::Hmi) continue;
         const auto& hmi = static_cast<const CHMI&>(*blocks.At(i));
         CScreenItem& screen = m_screens[m_hmiBlocks.size()];
         m_hmiBlocks.push_back(i);
@@ -193,7 +183,7 @@ int ScreenEditor::CounterFieldWidth(int fieldCell) const
         const char digit = static_cast<char>(Ch(fieldCell + 2));
         for (const int i : m_displayBlocks) {
             const CItemBase* b = diagram_.m_blockList.At(i);
-            if (b->m_nType != TypeCounter) continue;
+            if (b->m_nType != ItemType::Counter) continue;
             const auto& counter = static_cast<const CCounter&>(*b);
             if (LabelDigit(counter.m_nCounterNo) == digit) return counter.m_nMode == 7 ? 4 : 6;
         }
@@ -203,7 +193,7 @@ int ScreenEditor::CounterFieldWidth(int fieldCell) const
     bool allMode7 = true;
     for (const int i : m_displayBlocks) {
         const CItemBase* b = diagram_.m_blockList.At(i);
-        if (b->m_nType != TypeCounter) continue;
+        if (b->m_nType != ItemType::Counter) continue;
         any = true;
         allMode7 = allMode7 && static_cast<const CCounter&>(*b).m_nMode == 7;
     }
@@ -394,24 +384,24 @@ std::vector<ScreenEditor::BlockRow> ScreenEditor::BlockRows() const
         const int mode = ModeOf(b);
         int name = 0;
         int image = 0;
-        switch (b.m_nType) {
-        case TypeInput: image = 9; break;
-        case TypeX: image = 17; break;
-        case TypeMarker: image = 13; break;
-        case TypeNMarker: image = 14; break;
-        case TypeTimer:
+        switch (static_cast<ItemType>(b.m_nType)) {
+        case ItemType::Input: image = 9; break;
+        case ItemType::X: image = 17; break;
+        case ItemType::Marker: image = 13; break;
+        case ItemType::NMarker: image = 14; break;
+        case ItemType::Timer:
             name = NameOf(TimerModeNames, mode);
             image = (mode == 1 || mode == 2 || mode == 5) ? 1 : 0;
             break;
-        case TypeCounter:
+        case ItemType::Counter:
             name = NameOf(CounterModeNames, mode);
             image = mode == 7 ? 3 : 2;
             break;
-        case TypeRtc:
+        case ItemType::Rtc:
             name = NameOf(RtcModeNames, mode);
             image = 4;
             break;
-        case TypeComparator:
+        case ItemType::Comparator:
             name = NameOf(ComparatorModeNames, mode);
             image = mode <= 2 ? 6 : 5;
             break;
@@ -447,12 +437,12 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
         return v;
     };
     auto text = [](const char* literal) { return ValueEntry{0, literal}; };
-    switch (b->m_nType) {
-    case TypeInput: return ids({62227});
-    case TypeX: return ids({62228});
-    case TypeMarker: return ids({62230});
-    case TypeNMarker: return ids({62229});
-    case TypeTimer:
+    switch (static_cast<ItemType>(b->m_nType)) {
+    case ItemType::Input: return ids({62227});
+    case ItemType::X: return ids({62228});
+    case ItemType::Marker: return ids({62230});
+    case ItemType::NMarker: return ids({62229});
+    case ItemType::Timer:
         if (mode == 6) {
             if (!rows) return ids({62224, 62225});
             std::vector<ValueEntry> v{text("Flash On Time"), text("Flash Off Time")};
@@ -463,11 +453,11 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
         if (!rows) return ids({62209});
         if (mode == 2 || mode == 3) return {ValueEntry{62221, {}}, text("Current Time")};
         return ids({mode == 4 || mode == 5 ? 62222 : 62220, 62209});
-    case TypeCounter:
+    case ItemType::Counter:
         if (!rows) return ids({62209});
         return mode == 7 ? ids({62212, 62213, 62214, 62209}) : ids({62226, 62209});
-    case TypeRtc: return ids({62226, 62209});
-    case TypeComparator: {
+    case ItemType::Rtc: return ids({62226, 62209});
+    case ItemType::Comparator: {
         std::vector<ValueEntry> v;
         if (rows) {
             v.push_back(text("Ax"));
@@ -489,15 +479,15 @@ bool ScreenEditor::InsertValue(int v)
     if (m_bFixedRow && Row(m_nCursor) == 0) return false;
     m_nSelValue = v;
     const int s = ScreenColumns * Row(m_nCursor);
-    switch (b->m_nType) {
-    case TypeInput:
-    case TypeX:
-    case TypeMarker:
-    case TypeNMarker: return InsertBitField(s, v);
-    case TypeTimer: return InsertTimerField(s, v);
-    case TypeCounter: return InsertCounterField(s, v);
-    case TypeRtc: return InsertRtcField(s, v);
-    case TypeComparator: return InsertComparatorField(s, v);
+    switch (static_cast<ItemType>(b->m_nType)) {
+    case ItemType::Input:
+    case ItemType::X:
+    case ItemType::Marker:
+    case ItemType::NMarker: return InsertBitField(s, v);
+    case ItemType::Timer: return InsertTimerField(s, v);
+    case ItemType::Counter: return InsertCounterField(s, v);
+    case ItemType::Rtc: return InsertRtcField(s, v);
+    case ItemType::Comparator: return InsertComparatorField(s, v);
     default: return false;
     }
 }
@@ -819,7 +809,7 @@ void ScreenEditor::SelectFieldAtCursor()
         case 'T': {
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
-                if (b.m_nType != TypeTimer) return false;
+                if (b.m_nType != ItemType::Timer) return false;
                 const auto& t = static_cast<const CTimer&>(b);
                 if (digitIs(t.m_nTimerNo1, d)) {
                     v = setting ? 0 : (t.m_nMode == 6 ? 2 : 1);
@@ -837,7 +827,7 @@ void ScreenEditor::SelectFieldAtCursor()
         case 'C': {
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
-                if (b.m_nType != TypeCounter || !digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d)) return false;
+                if (b.m_nType != ItemType::Counter || !digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d)) return false;
                 if (static_cast<const CCounter&>(b).m_nMode == 7) v = setting ? indexDigit - 1 : 3;
                 else v = setting ? 0 : 1;
                 return true;
@@ -847,14 +837,14 @@ void ScreenEditor::SelectFieldAtCursor()
         }
         case 'R':
             select(rowOf([&](const CItemBase& b) {
-                       return b.m_nType == TypeRtc && digitIs(static_cast<const CRTC&>(b).m_nRtcNo, d);
+                       return b.m_nType == ItemType::Rtc && digitIs(static_cast<const CRTC&>(b).m_nRtcNo, d);
                    }),
                    setting ? 0 : 1);
             break;
         case 'G': {
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
-                if (b.m_nType != TypeComparator) return false;
+                if (b.m_nType != ItemType::Comparator) return false;
                 const auto& g = static_cast<const CComparator&>(b);
                 if (!digitIs(g.m_nComparatorNo, d)) return false;
                 v = g.m_nMode <= 2 ? indexDigit - 1 : (indexDigit == 3 ? 1 : 0);
@@ -882,7 +872,7 @@ void ScreenEditor::SelectFieldAtCursor()
             if (i >= 5) return;
             int v = 0;
             const int row = rowOf([&](const CItemBase& b) {
-                if (b.m_nType != TypeTimer) return false;
+                if (b.m_nType != ItemType::Timer) return false;
                 const auto& t = static_cast<const CTimer&>(b);
                 if (digitIs(t.m_nTimerNo1, d)) return (v = 0, true);
                 if (t.m_nMode == 6 && digitIs(t.m_nTimerNo2, d)) return (v = 1, true);
@@ -894,7 +884,7 @@ void ScreenEditor::SelectFieldAtCursor()
         case 'C':
             if (i >= FieldWidth(f)) return;
             select(rowOf([&](const CItemBase& b) {
-                       return b.m_nType == TypeCounter && digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d);
+                       return b.m_nType == ItemType::Counter && digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d);
                    }),
                    0);
             break;
