@@ -11,6 +11,7 @@
 #include "diagram/model/ItemType.h"
 #include "diagram/model/ModelFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -242,7 +243,10 @@ public:
         v(FieldRule{"The first operand", 1, MaxOperandCount}, self.m_nFirstItem...);
         v(FieldRule{"The link group", 0, 7}, self.m_nStationSlot...);
         v(FieldRule{"The bit count", 1, 8}, self.m_nLength...);
-        v(FieldRule{"The first link bit", 1, 65 - FirstBlock(self...).m_nLength}, self.m_nFirstWord...);
+        // A bit count out of its range is refused by its own rule; held to it here, the
+        // bound of the first bit stays a number.
+        v(FieldRule{"The first link bit", 1, 65 - std::clamp(FirstBlock(self...).m_nLength, 1, 8)},
+          self.m_nFirstWord...);
     }
 
     int m_nMode = 0;
