@@ -25,6 +25,12 @@ struct Mapper {
     int Y(int v) const { return ToOutput(v, vp.zoom, vp.scrollY, o.offY); }
     QPoint P(LogicalPoint pt) const { return {X(pt.x), Y(pt.y)}; }
     QRect R(int l, int t, int r, int b) const { return QRect(QPoint(X(l), Y(t)), QPoint(X(r) - 1, Y(b) - 1)); }
+    // A comment's text corner: its canvas pixel, then scrolled.
+    QPoint CommentCorner(const CTextLabel& c) const
+    {
+        const LogicalPoint at = CommentOutputCorner(vp, {c.m_x, c.m_y});
+        return {at.x, at.y};
+    }
 };
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -61,10 +67,31 @@ bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
+// The parameter text UpdateParamText makes from the block's words now, built on a copy
+// so that painting leaves the block as it is.
+template <class Block>
+std::string ParamTextNow(const Block& b)
+{
+    Block copy(b);
+    copy.UpdateParamText();
+    return copy.m_strParam;
+}
+
+std::string ParamTextNow(const CItemBase& b)
+{
+    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return ParamTextNow(*t);
+    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return ParamTextNow(*c);
+    if (const auto* r = dynamic_cast<const CRTC*>(&b)) return ParamTextNow(*r);
+    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return ParamTextNow(*g);
+    if (const auto* h = dynamic_cast<const CHSInput*>(&b)) return ParamTextNow(*h);
+    if (const auto* w = dynamic_cast<const CPWM*>(&b)) return ParamTextNow(*w);
+    return b.m_strParam;
+}
+
 std::string UnderLine(const CItemBase& b)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return b.m_strParam;
+    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return ParamTextNow(b);
     return {};
 }
 
@@ -102,40 +129,40 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
 }
 
 // The wire's polyline in client pixels: start pin, route, end pin.
-std::vector<QPoint> WirePoints(const Mapper& m, const CWire& w, const CPin& s, const CPin& e)
+std::vector<QPoint> WirePoints(const Mapper& m, const WirePath& path)
 {
     std::vector<QPoint> pts;
-    pts.reserve(w.m_route.size() + 2);
-    pts.push_back(m.P({s.m_x, s.m_y}));
-    for (const LogicalPoint& r : w.m_route) pts.push_back(m.P(r));
-    pts.push_back(m.P({e.m_x, e.m_y}));
+    pts.reserve(path.points.size());
+    for (const LogicalPoint& q : path.points) pts.push_back(m.P(q));
     return pts;
 }
 
-void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const CPin* s, const CPin* e, const std::vector<QPoint>& pts)
+void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const WirePath& path, const std::vector<QPoint>& pts)
 {
     QColor colour = Qt::black;
     if (w.m_nValue != 0) colour = w.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
     p.setPen(QPen(colour, 1));
     p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
     if (w.m_bSelected != 0) {
+        const auto square = [&](LogicalPoint q) { p.drawRect(m.R(q.x - 4, q.y - 4, q.x + 4, q.y + 4)); };
         p.setBrush(QColor(0, 0, 255));
-        for (const CPin* pin : {s, e}) p.drawRect(m.R(pin->m_x - 4, pin->m_y - 4, pin->m_x + 4, pin->m_y + 4));
+        square(path.points.front());
+        square(path.points.back());
         p.setBrush(QColor(255, 0, 0));
-        for (const LogicalPoint& r : w.m_route) p.drawRect(m.R(r.x - 4, r.y - 4, r.x + 4, r.y + 4));
+        for (std::size_t k = 1; k + 1 < path.points.size(); ++k) square(path.points[k]);
         p.setBrush(Qt::NoBrush);
     }
 }
 
-void DrawComment(QPainter& p, const Mapper& m, const CTextLabel& c)
+// A comment's text at its output corner `at`, `size` pixels measured.
+void DrawComment(QPainter& p, const Mapper& m, const CTextLabel& c, QPoint at, LogicalPoint size)
 {
     p.setFont(DiagramFont(m.vp.zoom));
     p.setPen(Qt::black);
-    const QRect rc(QPoint(c.m_rcText.left, c.m_rcText.top), QPoint(c.m_rcText.right - 1, c.m_rcText.bottom - 1));
-    p.drawText(QRect(rc.topLeft(), QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop, Q(c.m_strText));
+    p.drawText(QRect(at, QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop, Q(c.m_strText));
     if (c.m_bSelected != 0) {
         const int h = static_cast<int>(8 * m.vp.zoom);
-        const LogicalRect r = c.m_rcText;
+        const LogicalRect r{at.x(), at.y(), at.x() + size.x, at.y() + size.y};
         p.setBrush(HandleRed);
         p.drawRect(QRect(r.left - h, r.top - h, h, h));
         p.drawRect(QRect(r.left - h, r.bottom, h, h));
@@ -252,14 +279,13 @@ QRect WireReach(const Mapper& m, const std::vector<QPoint>& pts)
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-h, -h, h, h);
 }
 
-// Everything a comment paints: its text from its corner, measured or not, and the
-// selection handles outside its measured rectangle.
-QRect CommentReach(const Mapper& m, const CTextLabel& c, const TextReach& text)
+// Everything a comment paints: its text from its corner and the selection handles
+// outside its measured rectangle (`measured`: none yet, the text's reach alone).
+QRect CommentReach(const Mapper& m, QPoint at, const std::string& text, const TextReach& reach,
+                   LogicalPoint measured = {})
 {
-    const LogicalRect& rc = c.m_rcText;
-    const QPoint at = m.P({c.m_x, c.m_y});
-    const QSize measured(std::max(0, rc.right - rc.left), std::max(0, rc.bottom - rc.top));
-    QRect r = QRect(at, measured) | text.At(at, c.m_strText) | QRect(at, QSize(1, 1));
+    QRect r = QRect(at, QSize(std::max(0, measured.x), std::max(0, measured.y))) | reach.At(at, text) |
+              QRect(at, QSize(1, 1));
     const int h = static_cast<int>(8 * m.vp.zoom) + 3;
     return r.adjusted(-h, -h, h, h);
 }
@@ -302,7 +328,8 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
 }
 
 void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const DiagramOverlay& overlay,
-                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible)
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
+                  const CommentMeasure& measure)
 {
     const Mapper m{vp, OffsetsOf(vp)};
     const int cw = vp.clientWidth;
@@ -342,10 +369,21 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
                 DrawBlock(p, m, b, under, pictures);
         }
     };
+    const auto measured = [&](const std::string& text) {
+        if (measure) return measure(text);
+        if (text.empty()) return LogicalPoint{};
+        const QRect r = QFontMetrics(DiagramFont(z), p.device())
+                            .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, Q(text));
+        return LogicalPoint{r.width(), r.height()};
+    };
     const auto comments = [&] {
         for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
             const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
-            if (CommentReach(m, c, plainText).intersects(visible)) DrawComment(p, m, c);
+            const QPoint at = m.CommentCorner(c);
+            // Measured only when its text's reach comes into view.
+            if (!CommentReach(m, at, c.m_strText, plainText).intersects(visible)) continue;
+            const LogicalPoint size = measured(c.m_strText);
+            if (CommentReach(m, at, c.m_strText, plainText, size).intersects(visible)) DrawComment(p, m, c, at, size);
         }
     };
     const PinsById pins(d.m_linkList);
@@ -355,8 +393,9 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
             const CPin* s = pins.Last(w.m_nStartPin);
             const CPin* e = pins.Last(w.m_nEndPin);
             if (s == nullptr || e == nullptr) continue;
-            const std::vector<QPoint> pts = WirePoints(m, w, *s, *e);
-            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, s, e, pts);
+            const WirePath path = w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
+            const std::vector<QPoint> pts = WirePoints(m, path);
+            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, path, pts);
         }
     };
     if (small) {

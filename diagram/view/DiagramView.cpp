@@ -63,7 +63,14 @@ void DiagramView::SetEditOps(DiagramEditOps* ops)
 void DiagramView::OnInitialUpdate()
 {
     updateScrollBars();
+    MeasureComments();
     viewport()->update();
+}
+
+void DiagramView::MeasureComments()
+{
+    const ViewPort vp = Port();
+    dorvik::MeasureComments(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
 }
 
 void DiagramView::SetPageCount(int pages)
@@ -121,13 +128,7 @@ QImage DiagramView::RenderDiagram() { return RenderDiagram(QRect(0, 0, std::max(
 QImage DiagramView::RenderDiagram(const QRect& area)
 {
     const ViewPort vp = Port();
-    // Comment sizes measured on another screen do not hold here.
-    if (const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY()); dpi != measuredDpi_) {
-        measuredDpi_ = dpi;
-        measured_.clear();
-    }
-    // Everything the paint shows is derived here, before painting.
-    PrepareDiagram(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+    // The paint reads the diagram only.
     const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
     m_junctionPoints = JunctionsByPage(dots);
     DiagramOverlay overlay;
@@ -151,7 +152,8 @@ QImage DiagramView::RenderDiagram(const QRect& area)
     // painter can land a pixel apart.
     QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area);
+    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area,
+                 [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
     p.end();
     return area == image.rect() ? image : image.copy(area);
 }
@@ -185,6 +187,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
         const bool rightOnly = event->buttons() == Qt::RightButton && event->modifiers() == Qt::NoModifier;
         editor_.RButtonDown(Port(), PointOf(event), rightOnly);
     }
+    MeasureComments();
     emit diagramEdited();
 }
 
@@ -201,6 +204,7 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     syncModes();
     if (m_bPanelMode || event->button() != Qt::LeftButton) return;
     editor_.LButtonUp(Port(), PointOf(event));
+    MeasureComments();
     emit diagramEdited();
 }
 
@@ -209,6 +213,7 @@ void DiagramView::mouseDoubleClickEvent(QMouseEvent* event)
     syncModes();
     if (m_bPanelMode || event->button() != Qt::LeftButton) return;
     editor_.LButtonDblClk(Port(), PointOf(event));
+    MeasureComments();
     emit diagramEdited();
 }
 
@@ -284,6 +289,7 @@ bool DiagramView::RunEditCommand(int command)
     case cmd::AlignRight: edit.Align(editor::AlignEdge::Right); break;
     default: return false;
     }
+    MeasureComments();
     viewport()->update();
     emit diagramEdited();
     return true;
@@ -445,8 +451,12 @@ void DiagramView::Repaint() { viewport()->update(); }
 LogicalPoint DiagramView::MeasureText(const std::string& text, float zoom)
 {
     if (text.empty()) return {};
-    // Every paint and every press measures every comment; the size changes only with the
-    // text and the zoom, so it is measured once for each.
+    // Paints, presses and edits measure comments; the size changes only with the text,
+    // the zoom and the screen, so it is measured once for each.
+    if (const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY()); dpi != measuredDpi_) {
+        measuredDpi_ = dpi;
+        measured_.clear();
+    }
     if (zoom != measuredZoom_) {
         measuredZoom_ = zoom;
         measured_.clear();

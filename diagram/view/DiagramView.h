@@ -103,6 +103,13 @@ public:
     // Selects block `index` alone and scrolls it to the middle (the find dialog).
     void ShowFoundBlock(int index);
 
+    // Records the comments' sizes measured at the view's zoom on its screen, which hit
+    // tests read (MeasureComments); the view does so itself after its own edits, a new
+    // zoom and a replaced diagram, others after they change a comment. Painting does not.
+    void MeasureComments();
+    // A comment text's size in pixels at the view's zoom, as the view measures it.
+    LogicalPoint CommentTextSize(const std::string& text) { return MeasureText(text, m_fZoom); }
+
     // The view port now: client size, scroll position, zoom, pages.
     ViewPort Port() const;
     // The junction points of the last paint, by page (printing reads them).

@@ -3,6 +3,7 @@
 #include "diagram/view/EditorHitTests.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace dorvik {
 
@@ -43,17 +44,35 @@ LogicalPoint DotOf(const WireShape& j, const WireShape& m)
 
 std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires)
 {
+    // The wires by the pin they leave, in list order, and the last pin of each id (as
+    // CPinList::FindLastById finds it): one pass over each list.
+    std::unordered_map<int, std::vector<const CWire*>> leaving;
+    for (std::size_t i = 0; i < wires.Count(); ++i) {
+        const CWire* w = wires.At(static_cast<std::ptrdiff_t>(i));
+        leaving[w->m_nStartPin].push_back(w);
+    }
+    std::unordered_map<int, const CPin*> last;
+    last.reserve(pins.Count());
+    for (const CPin& p : pins.Pins()) last[p.m_nId] = &p;
+    const auto pinOf = [&last](int id) -> const CPin* {
+        const auto it = last.find(id);
+        return it == last.end() ? nullptr : it->second;
+    };
     std::vector<LogicalPoint> dots;
+    std::vector<WireShape> shapes;
     for (const CPin& p : pins.Pins()) {
         if (!p.IsOutput() || p.FanOut <= 1) continue;
-        std::vector<WireShape> shapes;
-        for (std::size_t i = 0; i < wires.Count(); ++i) {
-            // A copy, routed as a draw would route it; only of the wires leaving this output.
-            if (wires.At(static_cast<std::ptrdiff_t>(i))->m_nStartPin != p.m_nId) continue;
-            CWire w = *wires.At(static_cast<std::ptrdiff_t>(i));
-            const auto path = w.PrepareDraw(pins);
-            if (!path || path->points.size() < 4) continue;
-            const auto& pt = path->points;
+        const auto from = leaving.find(p.m_nId);
+        if (from == leaving.end()) continue;
+        shapes.clear();
+        for (const CWire* w : from->second) {
+            // Along the path it is drawn on, whether its route is made yet or not.
+            const CPin* s = pinOf(w->m_nStartPin);
+            const CPin* e = pinOf(w->m_nEndPin);
+            if (s == nullptr || e == nullptr) continue;
+            const WirePath path = w->RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
+            if (path.points.size() < 4) continue;
+            const auto& pt = path.points;
             shapes.push_back({pt[0], pt[1], pt[2], pt.back()});
         }
         for (std::size_t j = 1; j < shapes.size(); ++j) {

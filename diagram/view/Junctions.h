@@ -13,8 +13,8 @@ namespace dorvik {
 using JunctionLists = std::array<std::vector<LogicalPoint>, 8>;
 
 // The dot of every pair of wires that leave the same output with a fan-out above 1,
-// in link-table order, pairs (j, m < j) in wire-list order. Wires whose route is not
-// made yet take part with the route they would be given.
+// in link-table order, pairs (j, m < j) in wire-list order, each wire along the path it
+// is drawn on (CWire::RoutedPath).
 std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires);
 // The dots by page: index y / 680; points on no page 1..8 are in no list.
 JunctionLists JunctionsByPage(const std::vector<LogicalPoint>& dots);

@@ -69,7 +69,6 @@ TEST(BlockPictures, DrawnBlocksKeepWhatLiesUnderTheirWhiteParts)
     comment.m_y = 150; // under the lower part of the body, left of the symbol
     f.doc.m_diagram.m_commentList.Append(comment);
     const ViewPort vp{1200, 800, 0, 0, 1.0f, 1}; // framed: comments are drawn before blocks
-    PrepareDiagram(f.doc.m_diagram, vp, [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; });
     BlockPictures pictures;
     QImage with(1200, 800, QImage::Format_RGB32);
     {
