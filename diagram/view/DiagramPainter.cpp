@@ -63,6 +63,32 @@ void Handles(QPainter& p, const Mapper& m, int x, int y, int w, int h)
     p.setBrush(Qt::NoBrush);
 }
 
+// Draws `image` at `at` so that each output pixel keeps only the bits the image's pixel
+// has too (the painter's RasterOp_SourceAndDestination). Into an image of 32-bit pixels
+// without a transform or clip it is done here, pixel by pixel as the painter does it,
+// which spares the painter's generic path its per-call cost.
+void AndImage(QPainter& p, QPoint at, const QImage& image)
+{
+    QPaintDevice* device = p.device();
+    const bool direct = device != nullptr && device->devType() == QInternal::Image && !p.hasClipping() &&
+                        p.worldTransform().isIdentity() && image.format() == QImage::Format_RGB32;
+    QImage* out = direct ? static_cast<QImage*>(device) : nullptr;
+    // A shared image would be copied by the first write here, away from the painter's.
+    if (out == nullptr || !out->isDetached() ||
+        (out->format() != QImage::Format_RGB32 && out->format() != QImage::Format_ARGB32_Premultiplied)) {
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.drawImage(at, image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    const QRect area = QRect(at, image.size()) & out->rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* dest = reinterpret_cast<QRgb*>(out->scanLine(y)) + area.left();
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y - at.y())) + (area.left() - at.x());
+        for (int x = 0; x < area.width(); ++x) dest[x] = (src[x] & dest[x]) | 0xff000000u;
+    }
+}
+
 bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <= 23; }
 
 // The line of values under the body: an analog input's values, a function block's
@@ -107,14 +133,12 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
              Q(b.m_strComment));
     if (!split) Text(p, {m.X(b.CentredTextX(b.m_strLabel.size())), m.Y(b.m_y - 16)}, Q(b.m_strLabel));
     if (const auto pic = BlockPicture(b)) {
-        const QImage& image = pictures.Picture(pic->id);
         const float z = m.vp.zoom;
         const QRect target(m.X(b.m_x), m.Y(b.m_y), static_cast<int>(z * static_cast<float>(split ? 48 : 60)),
                            static_cast<int>(z * static_cast<float>(split ? 24 : 60)));
-        // Dark picture pixels darken the output, white ones leave it as it is.
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.drawImage(target, image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // Dark picture pixels darken the output, white ones leave it as it is; the picture
+        // is scaled once for each zoom.
+        AndImage(p, target.topLeft(), pictures.Scaled(pic->id, target.size()));
     }
     const QString under = Q(underLine);
     if (!under.isEmpty()) {

@@ -127,10 +127,26 @@ QImage DiagramView::RenderDiagram() { return RenderDiagram(QRect(0, 0, std::max(
 
 QImage DiagramView::RenderDiagram(const QRect& area)
 {
+    QImage image;
+    render(image, area);
+    return area == image.rect() ? image : image.copy(area);
+}
+
+void DiagramView::render(QImage& image, const QRect& area)
+{
     const ViewPort vp = Port();
-    // The paint reads the diagram only.
-    const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
-    m_junctionPoints = JunctionsByPage(dots);
+    // The paint reads the diagram only. Of the junction dots, those that may reach into
+    // the area: the area in diagram units, widened by a dot and a few pixels.
+    const CentringOffsets o = OffsetsOf(vp);
+    const double z = vp.zoom;
+    const double margin = 6.0 + 4.0 / z;
+    const auto units = [&](int client, int scroll, int off, double by) {
+        return SaturatedInt(std::floor((client + scroll - off) / z + by));
+    };
+    const LogicalRect reach{units(area.left(), vp.scrollX, o.offX, -margin), units(area.top(), vp.scrollY, o.offY, -margin),
+                            units(area.right() + 1, vp.scrollX, o.offX, margin),
+                            units(area.bottom() + 1, vp.scrollY, o.offY, margin)};
+    const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList, reach);
     DiagramOverlay overlay;
     overlay.tool = editor_.Tool();
     const Hover& hover = editor_.HoverState();
@@ -150,12 +166,11 @@ QImage DiagramView::RenderDiagram(const QRect& area)
     }
     // Painted at the client's own coordinates: text and pictures drawn through a shifted
     // painter can land a pixel apart.
-    QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
+    const QSize size(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight));
+    if (image.size() != size || image.format() != QImage::Format_RGB32) image = QImage(size, QImage::Format_RGB32);
     QPainter p(&image);
     PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area,
                  [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
-    p.end();
-    return area == image.rect() ? image : image.copy(area);
 }
 
 void DiagramView::paintEvent(QPaintEvent* event)
@@ -163,9 +178,10 @@ void DiagramView::paintEvent(QPaintEvent* event)
     // Only the exposed part is drawn, off screen, then shown in one step.
     const QRect area = event->rect() & viewport()->rect();
     if (area.isEmpty()) return;
-    const QImage image = RenderDiagram(area);
+    // The client-sized image is kept from paint to paint.
+    render(frame_, area);
     QPainter p(viewport());
-    p.drawImage(area.topLeft(), image);
+    p.drawImage(area.topLeft(), frame_, area);
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event)

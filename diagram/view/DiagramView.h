@@ -112,8 +112,6 @@ public:
 
     // The view port now: client size, scroll position, zoom, pages.
     ViewPort Port() const;
-    // The junction points of the last paint, by page (printing reads them).
-    const JunctionLists& JunctionPoints() const { return m_junctionPoints; }
     // Renders the diagram as the next paint would, into an image of the client size, or of
     // `area` (client pixels) alone: what a paint of that exposed part shows.
     QImage RenderDiagram();
@@ -170,6 +168,8 @@ private:
     LogicalPoint MeasureText(const std::string& text, float zoom) override;
     bool ClipboardHasData() override { return clipboard_ != nullptr && clipboard_->HasData(); }
 
+    // Paints `area` (client pixels) of the diagram into `image`, made the client's size.
+    void render(QImage& image, const QRect& area);
     void updateScrollBars();
     void syncModes();
     platform::MessageSink& messages() { return Messages(); }
@@ -185,7 +185,7 @@ private:
     std::function<int(QMenu&)> menuRunner_;
     EditorController editor_;
     BlockPictures pictures_;
-    JunctionLists m_junctionPoints;
+    QImage frame_;
     // The sizes of comment texts at measuredZoom_ on a screen of measuredDpi_.
     static constexpr std::size_t MeasuredTextsKept = 4096;
     std::unordered_map<std::string, LogicalPoint> measured_;
