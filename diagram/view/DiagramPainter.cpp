@@ -5,6 +5,7 @@
 #include "diagram/view/DiagramLabels.h"
 
 #include <QFontMetrics>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ const QColor LabelGreen(0, 200, 0);
 struct Mapper {
     const ViewPort& vp;
     CentringOffsets o;
+    QFont plain;    // DiagramFont(zoom), made once a paint
+    QFont function; // DiagramFont(zoom, true)
     int X(int u) const { return ToOutput(u, vp.zoom, vp.scrollX, o.offX); }
     int Y(int v) const { return ToOutput(v, vp.zoom, vp.scrollY, o.offY); }
     QPoint P(LogicalPoint pt) const { return {X(pt.x), Y(pt.y)}; }
@@ -82,10 +85,11 @@ void AndImage(QPainter& p, QPoint at, const QImage& image)
         return;
     }
     const QRect area = QRect(at, image.size()) & out->rect();
+    const int width = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dest = reinterpret_cast<QRgb*>(out->scanLine(y)) + area.left();
-        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y - at.y())) + (area.left() - at.x());
-        for (int x = 0; x < area.width(); ++x) dest[x] = (src[x] & dest[x]) | 0xff000000u;
+        QRgb* __restrict dest = reinterpret_cast<QRgb*>(out->scanLine(y)) + area.left();
+        const QRgb* __restrict src = reinterpret_cast<const QRgb*>(image.constScanLine(y - at.y())) + (area.left() - at.x());
+        for (int x = 0; x < width; ++x) dest[x] = (src[x] & dest[x]) | 0xff000000u;
     }
 }
 
@@ -124,7 +128,7 @@ std::string UnderLine(const CItemBase& b)
 void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::string& underLine, BlockPictures& pictures)
 {
     const bool fn = IsFunctionBlock(b);
-    p.setFont(DiagramFont(m.vp.zoom, fn));
+    p.setFont(fn ? m.function : m.plain);
     p.setPen(Qt::black);
     const bool split = b.IsSplit();
     const int width = split ? 48 : BlockSize;
@@ -181,7 +185,7 @@ void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const WirePath& path
 // A comment's text at its output corner `at`, `size` pixels measured.
 void DrawComment(QPainter& p, const Mapper& m, const CTextLabel& c, QPoint at, LogicalPoint size)
 {
-    p.setFont(DiagramFont(m.vp.zoom));
+    p.setFont(m.plain);
     p.setPen(Qt::black);
     p.drawText(QRect(at, QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop, Q(c.m_strText));
     if (c.m_bSelected != 0) {
@@ -202,7 +206,7 @@ void DrawCaption(QPainter& p, const Mapper& m, const Diagram& d, int index)
     if (b == nullptr) return;
     const auto caption = BlockCaption(b->m_nType);
     if (!caption) return;
-    p.setFont(DiagramFont(m.vp.zoom));
+    p.setFont(m.plain);
     p.setPen(QPen(Qt::black, 1));
     LabelBox(p, {m.X(b->m_x), m.Y(b->m_y + 50)}, Q(*caption));
 }
@@ -214,7 +218,7 @@ void DrawPinHighlight(QPainter& p, const Mapper& m, const Diagram& d, int pinId)
         if (c.m_nId == pinId) { pin = &c; break; }
     if (pin == nullptr) return;
     p.setPen(QPen(QColor(0, 0, 255), 1));
-    p.setFont(DiagramFont(m.vp.zoom));
+    p.setFont(m.plain);
     const int owner = d.m_blockList.FindLabel(pin->m_strLabel);
     if (owner >= 0) {
         const CItemBase& b = *d.m_blockList.At(owner);
@@ -355,7 +359,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
                   const CommentMeasure& measure)
 {
-    const Mapper m{vp, OffsetsOf(vp)};
+    const Mapper m{vp, OffsetsOf(vp), DiagramFont(vp.zoom), DiagramFont(vp.zoom, true)};
     const int cw = vp.clientWidth;
     const int ch = vp.clientHeight;
     const float z = vp.zoom;
@@ -365,11 +369,15 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     // The canvas in client pixels.
     const QRect canvas(QPoint(m.o.offX - vp.scrollX, m.o.offY - vp.scrollY), QSize(canvasW, canvasH));
     p.setBrush(Qt::NoBrush);
+    // The background of the whole client area: white, or the canvas white in grey
+    // margins, each pixel filled once.
+    const QRect background(0, 0, cw + 1, ch + 1);
     if (small) {
-        p.fillRect(QRect(0, 0, cw + 1, ch + 1), Qt::white);
+        p.fillRect(background, Qt::white);
     } else {
-        p.fillRect(QRect(0, 0, cw + 1, ch + 1), QColor(128, 128, 128));
-        p.fillRect(canvas, Qt::white);
+        const QRect sheet = canvas & background;
+        for (const QRect& margin : QRegion(background) - QRegion(sheet)) p.fillRect(margin, QColor(128, 128, 128));
+        p.fillRect(sheet, Qt::white);
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(canvas.adjusted(-1, -1, 0, 0));
     }
@@ -383,8 +391,8 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     }
     // Only what reaches into the visible rectangle is drawn; each object's reach is
     // taken generously, so that the pixels inside are those of a full paint.
-    const TextReach plainText(DiagramFont(z), p.device());
-    const TextReach blockText(DiagramFont(z, true), p.device());
+    const TextReach plainText(m.plain, p.device());
+    const TextReach blockText(m.function, p.device());
     const auto blocks = [&] {
         for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
             const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
@@ -396,7 +404,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     const auto measured = [&](const std::string& text) {
         if (measure) return measure(text);
         if (text.empty()) return LogicalPoint{};
-        const QRect r = QFontMetrics(DiagramFont(z), p.device())
+        const QRect r = QFontMetrics(m.plain, p.device())
                             .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, Q(text));
         return LogicalPoint{r.width(), r.height()};
     };
