@@ -1,5 +1,5 @@
 // The diagram view repaints after every edit, at every drag move and at every simulation
-// tick: how long a full repaint of one page takes at zoom 1, preparation and drawing, for
+// tick: how long a full repaint of one page takes at zoom 1, junctions and drawing, for
 // a page filled with blocks of every kind and the wires between them; and how long the
 // real view takes to repaint the largest diagram a model holds, zoomed in on a corner,
 // at the default zoom and zoomed out to show every page.
@@ -69,10 +69,10 @@ void BM_RepaintDiagramPage(benchmark::State& state)
     QImage image(page.vp.clientWidth, page.vp.clientHeight, QImage::Format_RGB32);
     const auto measure = [](const std::string& text) { return LogicalPoint{8 * static_cast<int>(text.size()), 16}; };
     for (auto _ : state) {
-        PrepareDiagram(page.doc.m_diagram, page.vp, measure);
         const auto dots = JunctionDots(page.doc.m_diagram.m_linkList, page.doc.m_diagram.m_wireList);
         QPainter p(&image);
-        PaintDiagram(p, page.doc.m_diagram, page.vp, DiagramOverlay{}, dots, pictures);
+        PaintDiagram(p, page.doc.m_diagram, page.vp, DiagramOverlay{}, dots, pictures,
+                     QRect(0, 0, page.vp.clientWidth, page.vp.clientHeight), measure);
     }
     state.counters["blocks"] = static_cast<double>(page.doc.m_diagram.m_blockList.Count());
     state.counters["wires"] = static_cast<double>(page.doc.m_diagram.m_wireList.Count());
@@ -95,7 +95,7 @@ protected:
 
 // One repaint of the whole 1200 x 800 view of the annotated full program (187 blocks,
 // 280 wires) at zoom/100, scrolled to the top left corner (corner 0) or to the bottom
-// right one (corner 1); the paint event as the window system sends it, preparation,
+// right one (corner 1); the paint event as the window system sends it, measuring,
 // junctions and drawing.
 void BM_ViewRepaintFullDiagram(benchmark::State& state)
 {

@@ -65,14 +65,16 @@ void draw(Diagram& d, float zoom)
     const ViewPort vp{320, 240, 0, 0, zoom, d.m_nPages};
     const QFont font = DiagramFont(zoom);
     const QFontMetrics metrics(font);
-    PrepareDiagram(d, vp, [&](const std::string& text) {
+    const auto measure = [&](const std::string& text) {
         const QRect r = metrics.boundingRect(QString::fromStdString(text));
         return LogicalPoint{r.width(), r.height()};
-    });
+    };
+    d.Settle();
+    MeasureComments(d, vp, measure);
     const std::vector<LogicalPoint> dots = JunctionDots(d.m_linkList, d.m_wireList);
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, d, vp, DiagramOverlay{}, dots, shared().pictures);
+    PaintDiagram(p, d, vp, DiagramOverlay{}, dots, shared().pictures, QRect(0, 0, vp.clientWidth, vp.clientHeight), measure);
 }
 
 void print(Diagram& d, const CModelInfo* model)

@@ -188,6 +188,16 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
             blockPins_[i].pins.push_back(std::move(entry));
         }
     }
+    std::vector<bool> moved = whole;
+    movedWires_ = wholeWires_;
+    for (const BlockPins& b : blockPins_)
+        for (const PinWires& p : b.pins)
+            for (int wire : p.wires)
+                if (!moved[static_cast<std::size_t>(wire)]) {
+                    moved[static_cast<std::size_t>(wire)] = true;
+                    movedWires_.push_back(wire);
+                }
+    for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) lastPinById_[d.m_linkList.At(static_cast<std::ptrdiff_t>(k))->m_nId] = static_cast<int>(k);
 }
 
 void SelectionDrag::MoveTo(LogicalPoint at)
@@ -210,6 +220,16 @@ void SelectionDrag::MoveTo(LogicalPoint at)
             w->m_route[k].x += lastDelta.x;
             w->m_route[k].y += lastDelta.y;
         }
+    }
+    const auto pinAt = [this](int id) -> const CPin* {
+        const auto it = lastPinById_.find(id);
+        return it == lastPinById_.end() ? nullptr : d_->m_linkList.At(it->second);
+    };
+    for (int index : movedWires_) {
+        CWire* w = d_->m_wireList.At(index);
+        const CPin* s = w ? pinAt(w->m_nStartPin) : nullptr;
+        const CPin* e = w ? pinAt(w->m_nEndPin) : nullptr;
+        if (s && e) w->Route({s->m_x, s->m_y}, {e->m_x, e->m_y});
     }
     for (const Item& item : comments_) {
         if (CTextLabel* c = d_->m_commentList.At(item.index)) {

@@ -32,7 +32,8 @@ public:
 
     // The mouse at diagram point `at`: every dragged block (with its pins and the wires
     // at them) and comment stands at its offset from `at`; the wires that move whole
-    // follow the blocks.
+    // follow the blocks, and every wire moved is routed again (CWire::Route) as each
+    // step leaves it.
     void MoveTo(LogicalPoint at);
     // Whether a dragged block or comment stands elsewhere than at the press.
     bool Moved() const;
@@ -61,6 +62,8 @@ private:
     std::vector<Item> comments_;
     std::vector<BlockPins> blockPins_; // by position in blocks_
     std::vector<int> wholeWires_;      // selected wires between two selected blocks
+    std::vector<int> movedWires_;      // every wire at a dragged block's pin, once
+    std::unordered_map<int, int> lastPinById_;  // link-table index of the last pin of each id
     std::unordered_map<int, int> firstPinById_; // link-table index of the first pin of each id
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // The base of every block of a diagram: its type code, label, texts, position, pin
-// count, selection, pages and simulation words, its hit tests and the placement that
-// drawing and printing compute. Blocks refer to pins and wires by label only.
+// count, selection, page and simulation words and its hit tests. Blocks refer to pins and wires by label only.
 #include "diagram/model/DiagramGeometry.h"
 
 #include <memory>
@@ -10,21 +9,13 @@
 
 namespace dorvik {
 
-// Where a draw or print puts a block: the output corner and the side of the square
-// picture, in output units.
-struct BlockPlacement {
-    int x = 0;
-    int y = 0;
-    int size = 0;
-};
-
 class CItemBase {
 public:
     virtual ~CItemBase() = default;
 
     // A new block of the same class with the label, texts, type, pin count, position,
-    // scale and the class's own parameter words; selection, simulation words, flags,
-    // pages and screen position at their defaults.
+    // scale and the class's own parameter words; selection, simulation words, flags
+    // and page at their defaults.
     virtual std::unique_ptr<CItemBase> Clone() const = 0;
 
     virtual void SetLabel(std::string_view label) { m_strLabel = label; }
@@ -33,8 +24,8 @@ public:
     // Rebuilds the parameter text shown under the block from its words, as every draw
     // does; the classes without such a text leave it as it is.
     virtual void UpdateParamText() {}
-    // Drawing and printing are done by the painter of the diagram view, which reads the
-    // block and uses PlaceForDraw below.
+    // Drawing and printing are done by the painter of the diagram view, which only reads
+    // the block.
 
     bool IsSplit() const;
     // The body of the block: (x + 6, y) to (x + 54, y + 60); a split block (x, y) to
@@ -45,9 +36,6 @@ public:
     bool HitTest(int x, int y) const { return HitRect().Contains(x, y); }
     bool IntersectsRect(const LogicalRect& rc) const { return BoundsRect().Intersects(rc); }
 
-    // Refreshes the screen corner and the pages as a draw does, and gives the output
-    // rectangle of the picture.
-    BlockPlacement PlaceForDraw(int offX, int offY, int scrollX, int scrollY, float zoom);
     // Logical x at which a text of `length` bytes starts, centred over the body.
     int CentredTextX(std::size_t length) const;
 
@@ -65,11 +53,7 @@ public:
     int m_bEvaluated = 0;
     int m_bHeld = 0;
     int m_nPins = 0;
-    int m_xScreen = 0;
-    int m_yScreen = 0;
-    int m_nPage = 0;
-    int m_nPage2 = 0;
-    int m_nPrintPage = 0;
+    int m_nPage = 0; // the page of m_y, saved with the block (Diagram::Settle keeps it)
     int m_bSimulating = 0;
     int m_bMonitoring = 0;
 

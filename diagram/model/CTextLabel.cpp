@@ -2,13 +2,15 @@
 
 namespace dorvik {
 
-LogicalPoint CTextLabel::PlaceForDraw(int offX, int offY, int scrollX, int scrollY, float zoom)
+bool CTextLabel::SetMeasured(LogicalPoint at, LogicalPoint size, float zoom)
 {
+    const LogicalRect rc{at.x, at.y, at.x + size.x, at.y + size.y};
+    const int page = PageOfY(m_y);
+    if (rc == m_rcText && zoom == m_fZoom && page == m_nPage) return false;
+    m_rcText = rc;
     m_fZoom = zoom;
-    m_nPage = PageOfY(m_y);
-    m_xScreen = ToOutput(m_x, zoom, 0, offX);
-    m_yScreen = ToOutput(m_y, zoom, 0, offY);
-    return {m_xScreen - scrollX, m_yScreen - scrollY};
+    m_nPage = page;
+    return true;
 }
 
 LogicalRect CTextLabel::HitRect() const

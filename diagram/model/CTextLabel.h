@@ -1,6 +1,7 @@
 #pragma once
 // Free text comments placed anywhere on a diagram. A comment's hit area is the size of
-// the text at its last draw, so the painter records the measured rectangle here.
+// its text measured at the zoom the diagram is worked on; the view records the measured
+// rectangle here when the text, the zoom or the screen changes (painting only reads it).
 #include "diagram/model/DiagramGeometry.h"
 
 #include <cstddef>
@@ -18,15 +19,12 @@ public:
     CTextLabel& operator=(CTextLabel&&) noexcept = default;
     virtual ~CTextLabel() = default;
 
-    // What a draw does before measuring: records the zoom, the page and the screen
-    // position, and gives the output corner of the text (shifted to the top of its page
-    // while printing). The painter then measures the text there and calls SetMeasured.
-    LogicalPoint PlaceForDraw(int offX, int offY, int scrollX, int scrollY, float zoom);
-    // The output rectangle the text took at the draw just made.
-    void SetMeasured(const LogicalRect& rc) { m_rcText = rc; }
+    // Records the text measured at a zoom: `size` output pixels from the output corner
+    // `at`, and the page of the comment's position. False when nothing changed.
+    bool SetMeasured(LogicalPoint at, LogicalPoint size, float zoom);
 
-    // The logical rectangle of the last draw: from (m_x, m_y), the measured size divided
-    // by the zoom of that draw, truncated. Empty for a comment never drawn.
+    // The logical rectangle of the last measure: from (m_x, m_y), the measured size
+    // divided by the zoom of that measure, truncated. Empty for a comment never measured.
     LogicalRect HitRect() const;
     bool HitTest(int x, int y) const { return HitRect().Contains(x, y); }
     bool IntersectsRect(const LogicalRect& rc) const { return HitRect().Intersects(rc); }
@@ -39,9 +37,7 @@ public:
     int m_nWord1 = 0; // two words saved with the comment in the diagram file
     int m_nWord2 = 0;
     int m_nPage = 0;
-    float m_fZoom = 0.0f; // 0 until the first draw
-    int m_xScreen = 0;
-    int m_yScreen = 0;
+    float m_fZoom = 0.0f; // 0 until the first measure
 };
 
 class CTextLabelList {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace dorvik {
 
@@ -21,46 +22,79 @@ std::optional<WirePath> CWire::Path(const CPinList& pins) const
     return path;
 }
 
-std::optional<WirePath> CWire::PrepareDraw(const CPinList& pins)
+std::vector<LogicalPoint> CWire::RoutedRoute(LogicalPoint s, LogicalPoint e) const
+{
+    std::vector<LogicalPoint> route = m_route;
+    if (route.empty()) {
+        if (m_strFrom == m_strTo) {
+            route = {{s.x, e.y + 60}, {e.x, e.y + 60}};
+        } else if (s.x < e.x) {
+            const int m = s.x + (e.x - s.x) / 2;
+            route = {{m, s.y}, {m, e.y}};
+        } else {
+            const int n = s.y + (e.y - s.y) / 2;
+            route = {{s.x, n}, {e.x, n}};
+        }
+    }
+    if (route.size() >= 2 && route[0].x == route[1].x) {
+        route[0].y = s.y;
+        route[1].y = e.y;
+    }
+    return route;
+}
+
+std::optional<WirePath> CWire::RoutedPath(const CPinList& pins) const
 {
     const CPin* start = pins.FindLastById(m_nStartPin);
     const CPin* end = pins.FindLastById(m_nEndPin);
     if (start == nullptr || end == nullptr) {
         return std::nullopt;
     }
-    const int x1 = start->m_x;
-    const int y1 = start->m_y;
-    const int x2 = end->m_x;
-    const int y2 = end->m_y;
-    m_nStartPage = PageOfY(y1);
-    m_nEndPage = PageOfY(y2);
-
-    if (m_route.empty()) {
-        if (m_strFrom == m_strTo) {
-            // A block feeding itself: a loop 60 units below the input.
-            m_route = {{x1, y2 + 60}, {x2, y2 + 60}};
-        } else if (x1 < x2) {
-            const int m = x1 + (x2 - x1) / 2;
-            m_route = {{m, y1}, {m, y2}};
-        } else {
-            const int n = y1 + (y2 - y1) / 2;
-            m_route = {{x1, n}, {x2, n}};
-        }
-    }
-    if (m_route.size() >= 2 && m_route[0].x == m_route[1].x) {
-        m_route[0].y = y1;
-        m_route[1].y = y2;
-    }
-    return Path(pins);
+    return RoutedPath(LogicalPoint{start->m_x, start->m_y}, LogicalPoint{end->m_x, end->m_y});
 }
 
-int CWire::PrintScrollY(int scrollY, float zoom) const
+WirePath CWire::RoutedPath(LogicalPoint s, LogicalPoint e) const
 {
-    if (m_bPrinting == 0) {
-        return scrollY;
+    std::vector<LogicalPoint> route = RoutedRoute(s, e);
+    WirePath path;
+    path.points.reserve(route.size() + 2);
+    path.points.push_back(s);
+    path.points.insert(path.points.end(), route.begin(), route.end());
+    path.points.push_back(e);
+    return path;
+}
+
+bool CWire::Route(LogicalPoint start, LogicalPoint end)
+{
+    std::vector<LogicalPoint> route = RoutedRoute(start, end);
+    if (route == m_route) return false;
+    m_route = std::move(route);
+    return true;
+}
+
+bool CWire::Route(const CPinList& pins)
+{
+    const CPin* start = pins.FindLastById(m_nStartPin);
+    const CPin* end = pins.FindLastById(m_nEndPin);
+    if (start == nullptr || end == nullptr) {
+        return false;
     }
-    const int page = (m_nStartPage == m_nPrintPage) ? m_nStartPage : m_nEndPage;
-    return dorvik::PrintScrollY(scrollY, page, zoom);
+    return Route(LogicalPoint{start->m_x, start->m_y}, LogicalPoint{end->m_x, end->m_y});
+}
+
+void RouteWires(CWireList& wires, const CPinList& pins)
+{
+    // The last pin of each id, as CPinList::FindLastById finds it, in one pass.
+    std::unordered_map<int, const CPin*> last;
+    last.reserve(pins.Count());
+    for (const CPin& p : pins.Pins()) last[p.m_nId] = &p;
+    for (std::size_t i = 0; i < wires.Count(); ++i) {
+        CWire& w = *wires.At(static_cast<std::ptrdiff_t>(i));
+        const auto s = last.find(w.m_nStartPin);
+        const auto e = last.find(w.m_nEndPin);
+        if (s == last.end() || e == last.end()) continue;
+        w.Route(LogicalPoint{s->second->m_x, s->second->m_y}, LogicalPoint{e->second->m_x, e->second->m_y});
+    }
 }
 
 bool CWire::HitSegment(int x, int y, int x1, int y1, int x2, int y2)

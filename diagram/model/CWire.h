@@ -26,13 +26,22 @@ public:
     CWire& operator=(CWire&&) noexcept = default;
     virtual ~CWire() = default;
 
-    // What a draw does before painting: finds both pins (the last of each id), records
-    // their pages, makes the first route when there is none and keeps a route of the
-    // first kind level with both pins. Nothing when a pin is missing from the list:
-    // such a wire is neither routed nor drawn.
-    std::optional<WirePath> PrepareDraw(const CPinList& pins);
-    // The scroll y that puts the wire's page at the top of the output while printing.
-    int PrintScrollY(int scrollY, float zoom) const;
+    // The polyline a wire is drawn and printed along, found without changing the wire:
+    // both pins (the last of each id) and the route the wire has once routed (Route).
+    // Nothing when a pin is missing from the list: such a wire is neither routed nor
+    // drawn.
+    std::optional<WirePath> RoutedPath(const CPinList& pins) const;
+    // The same with the pins' positions given.
+    WirePath RoutedPath(LogicalPoint start, LogicalPoint end) const;
+    // Stores that route: makes the first route when there is none (a block feeding
+    // itself: a loop 60 units below the input; an output left of its input: down the
+    // middle; else across the middle) and keeps a route of the first kind (its two
+    // points one over the other) level with both pins. The edits that connect, move or
+    // reconnect call it, so the stored route is the one drawn. False (nothing changed)
+    // when a pin is missing.
+    bool Route(const CPinList& pins);
+    // The same with both pins given (the pins' positions).
+    bool Route(LogicalPoint start, LogicalPoint end);
 
     // True when the point hits a segment: start pin to the first route point, point
     // to point, last route point to end pin (pin to pin when there is no route).
@@ -52,10 +61,6 @@ public:
     int m_nStartPin = 0;
     int m_nEndPin = 0;
     std::vector<LogicalPoint> m_route;
-    int m_nPrintPage = 0;
-    int m_nStartPage = 0;
-    int m_nEndPage = 0;
-    int m_bPrinting = 0;
     int m_nValue = 0;
     int m_bSimulating = 0;
     int m_bMonitoring = 0;
@@ -63,7 +68,10 @@ public:
 private:
     // The polyline through both pins and the route; nothing when a pin is missing.
     std::optional<WirePath> Path(const CPinList& pins) const;
+    // The route stored, or made and levelled as Route would store it.
+    std::vector<LogicalPoint> RoutedRoute(LogicalPoint start, LogicalPoint end) const;
 };
+
 
 class CWireList {
 public:
@@ -87,5 +95,8 @@ public:
 private:
     std::vector<CWire> wires_;
 };
+
+// Routes every wire of the list whose pins are in the link table (CWire::Route).
+void RouteWires(CWireList& wires, const CPinList& pins);
 
 } // namespace dorvik

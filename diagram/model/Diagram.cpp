@@ -12,7 +12,7 @@ namespace dorvik {
 
 namespace {
 
-// Clones of the blocks that keep the page each block was read with or last drawn on. A
+// Clones of the blocks that keep the page each block was read with or settled on. A
 // clone starts without a page (as a pasted block does), but the page is stored in the
 // file: a restored diagram must write what the diagram wrote when it was recorded.
 CItemList CloneKeepingPages(const CItemList& blocks)
@@ -40,6 +40,19 @@ void Diagram::Restore(const DiagramSnapshot& snapshot)
     m_linkList = snapshot.links;
     m_nPages = snapshot.pages;
     m_glyphs = snapshot.glyphs;
+}
+
+void Diagram::Settle()
+{
+    RouteWires(m_wireList, m_linkList);
+    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
+        CItemBase& b = *m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        b.m_nPage = PageOfY(b.m_y);
+    }
+    for (std::size_t i = 0; i < m_commentList.Count(); ++i) {
+        CTextLabel& c = *m_commentList.At(static_cast<std::ptrdiff_t>(i));
+        c.m_nPage = PageOfY(c.m_y);
+    }
 }
 
 void Diagram::MarkNamesInUse(CNamePool& pool)

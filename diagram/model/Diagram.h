@@ -71,6 +71,13 @@ public:
     // number of times.
     void Restore(const DiagramSnapshot& snapshot);
 
+    // What every completed edit leaves behind, so that painting only reads the diagram:
+    // each wire routed (RouteWires: a first route made, a route of the first kind level
+    // with its pins) and each block and comment on the page of its position, as the file
+    // stores them. The document settles the diagram before it records an undo step and
+    // after it reads a file.
+    void Settle();
+
     // Marks in `pool` every operand name and resource number the blocks use and
     // recounts the high-speed counters; the pool's earlier marks are kept.
     void MarkNamesInUse(CNamePool& pool);

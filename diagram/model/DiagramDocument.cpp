@@ -101,6 +101,7 @@ platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, co
     m_strTitle = file.filename().string();
     m_bUntitled = 0;
     m_bModified = false;
+    m_diagram.Settle();
     m_undo.Reset(m_diagram);
     return {};
 }
@@ -123,6 +124,7 @@ void CMirelPCDoc::OnSaved(const std::filesystem::path& file)
 
 void CMirelPCDoc::PushUndo()
 {
+    m_diagram.Settle();
     m_undo.Push(m_diagram);
 }
 

@@ -65,11 +65,4 @@ inline int ToOutput(int u, float zoom, int scroll, int off)
     return SaturatedInt(zoom * static_cast<float>(u) - static_cast<float>(scroll) + static_cast<float>(off));
 }
 
-// The scroll position that puts the top of a page at the top of the output while
-// printing: scroll + zoom x (page - 1) x page height, truncated.
-inline int PrintScrollY(int scrollY, int page, float zoom)
-{
-    return SaturatedInt(zoom * static_cast<float>((page - 1) * PageHeight) + static_cast<float>(scrollY));
-}
-
 } // namespace dorvik

@@ -74,12 +74,11 @@ void writeBlockFields(ByteWriter& w, const CItemBase& b)
 
 void writeWire(ByteWriter& w, const CWire& wire, const CPinList& pins)
 {
-    // A wire never drawn has no route yet: it gets the route its first draw would make.
+    // A wire never routed has no route yet: it gets the route it is drawn along.
     std::vector<LogicalPoint> route = wire.m_route;
     if (route.size() < 2) {
-        CWire copy = wire;
-        copy.PrepareDraw(pins);
-        route = copy.m_route;
+        if (const auto path = wire.RoutedPath(pins); path && path->points.size() >= 4)
+            route = {path->points[1], path->points[2]};
     }
     route.resize(std::max<std::size_t>(route.size(), 2));
     w.str(wire.m_strTo);

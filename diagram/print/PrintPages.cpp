@@ -99,11 +99,10 @@ void ComposeDiagramPage(PrintPageDrawing& out, const PrintSource& src, const Pri
         painter.DrawBlock(out, *b, rect, g.s);
     }
 
-    // Wires are routed on copies: printing leaves the diagram as it is.
-    const CPinList pins = dg.m_linkList;
+    // Each wire along the path it is drawn on: printing leaves the diagram as it is.
     for (std::size_t i = 0; i < dg.m_wireList.Count(); ++i) {
-        CWire wire = *dg.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-        const std::optional<WirePath> path = wire.PrepareDraw(pins);
+        const CWire& wire = *dg.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        const std::optional<WirePath> path = wire.RoutedPath(dg.m_linkList);
         if (!path || path->points.size() < 2) continue;
         const int startPage = pageOfY(path->points.front().y);
         const int endPage = pageOfY(path->points.back().y);

@@ -217,4 +217,26 @@ const QImage& BlockPictures::Picture(int id)
     return it.value();
 }
 
+const QImage& BlockPictures::Scaled(int id, QSize size)
+{
+    const quint64 key = (static_cast<quint64>(static_cast<quint32>(id)) << 40) ^
+                        (static_cast<quint64>(static_cast<quint16>(size.width())) << 20) ^
+                        static_cast<quint64>(static_cast<quint16>(size.height()));
+    if (const auto it = scaled_.constFind(key); it != scaled_.constEnd()) return it.value();
+    const QImage& picture = Picture(id);
+    QImage image;
+    if (!picture.isNull() && !size.isEmpty()) {
+        // Drawn through a painter as a paint would draw the picture, so the pixels are
+        // those of the paint.
+        image = QImage(size, picture.format());
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QRect(QPoint(0, 0), size), picture);
+    }
+    // Pictures of earlier zooms are dropped now and then.
+    if (scaled_.size() >= 1024) scaled_.clear();
+    return scaled_.insert(key, image).value();
+}
+
 } // namespace dorvik

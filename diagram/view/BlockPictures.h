@@ -11,6 +11,9 @@ class BlockPictures {
 public:
     // The picture with this number; a null image for a number no block shows.
     const QImage& Picture(int id);
+    // The picture drawn to `size` pixels as the painter would scale it into a rectangle of
+    // that size; kept, so that a repaint at the same zoom scales nothing.
+    const QImage& Scaled(int id, QSize size);
     // How many pictures were drawn so far.
     int CachedCount() const { return static_cast<int>(cache_.size()); }
 
@@ -19,6 +22,7 @@ public:
 
 private:
     QHash<int, QImage> cache_;
+    QHash<quint64, QImage> scaled_;
 };
 
 } // namespace dorvik

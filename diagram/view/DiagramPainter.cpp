@@ -5,6 +5,7 @@
 #include "diagram/view/DiagramLabels.h"
 
 #include <QFontMetrics>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,18 @@ const QColor LabelGreen(0, 200, 0);
 struct Mapper {
     const ViewPort& vp;
     CentringOffsets o;
+    QFont plain;    // DiagramFont(zoom), made once a paint
+    QFont function; // DiagramFont(zoom, true)
     int X(int u) const { return ToOutput(u, vp.zoom, vp.scrollX, o.offX); }
     int Y(int v) const { return ToOutput(v, vp.zoom, vp.scrollY, o.offY); }
     QPoint P(LogicalPoint pt) const { return {X(pt.x), Y(pt.y)}; }
     QRect R(int l, int t, int r, int b) const { return QRect(QPoint(X(l), Y(t)), QPoint(X(r) - 1, Y(b) - 1)); }
+    // A comment's text corner: its canvas pixel, then scrolled.
+    QPoint CommentCorner(const CTextLabel& c) const
+    {
+        const LogicalPoint at = CommentOutputCorner(vp, {c.m_x, c.m_y});
+        return {at.x, at.y};
+    }
 };
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -57,21 +66,69 @@ void Handles(QPainter& p, const Mapper& m, int x, int y, int w, int h)
     p.setBrush(Qt::NoBrush);
 }
 
+// Draws `image` at `at` so that each output pixel keeps only the bits the image's pixel
+// has too (the painter's RasterOp_SourceAndDestination). Into an image of 32-bit pixels
+// without a transform or clip it is done here, pixel by pixel as the painter does it,
+// which spares the painter's generic path its per-call cost.
+void AndImage(QPainter& p, QPoint at, const QImage& image)
+{
+    QPaintDevice* device = p.device();
+    const bool direct = device != nullptr && device->devType() == QInternal::Image && !p.hasClipping() &&
+                        p.worldTransform().isIdentity() && image.format() == QImage::Format_RGB32;
+    QImage* out = direct ? static_cast<QImage*>(device) : nullptr;
+    // A shared image would be copied by the first write here, away from the painter's.
+    if (out == nullptr || !out->isDetached() ||
+        (out->format() != QImage::Format_RGB32 && out->format() != QImage::Format_ARGB32_Premultiplied)) {
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.drawImage(at, image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    const QRect area = QRect(at, image.size()) & out->rect();
+    const int width = area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* __restrict dest = reinterpret_cast<QRgb*>(out->scanLine(y)) + area.left();
+        const QRgb* __restrict src = reinterpret_cast<const QRgb*>(image.constScanLine(y - at.y())) + (area.left() - at.x());
+        for (int x = 0; x < width; ++x) dest[x] = (src[x] & dest[x]) | 0xff000000u;
+    }
+}
+
 bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <= 23; }
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
+// The parameter text UpdateParamText makes from the block's words now, built on a copy
+// so that painting leaves the block as it is.
+template <class Block>
+std::string ParamTextNow(const Block& b)
+{
+    Block copy(b);
+    copy.UpdateParamText();
+    return copy.m_strParam;
+}
+
+std::string ParamTextNow(const CItemBase& b)
+{
+    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return ParamTextNow(*t);
+    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return ParamTextNow(*c);
+    if (const auto* r = dynamic_cast<const CRTC*>(&b)) return ParamTextNow(*r);
+    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return ParamTextNow(*g);
+    if (const auto* h = dynamic_cast<const CHSInput*>(&b)) return ParamTextNow(*h);
+    if (const auto* w = dynamic_cast<const CPWM*>(&b)) return ParamTextNow(*w);
+    return b.m_strParam;
+}
+
 std::string UnderLine(const CItemBase& b)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return b.m_strParam;
+    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return ParamTextNow(b);
     return {};
 }
 
 void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::string& underLine, BlockPictures& pictures)
 {
     const bool fn = IsFunctionBlock(b);
-    p.setFont(DiagramFont(m.vp.zoom, fn));
+    p.setFont(fn ? m.function : m.plain);
     p.setPen(Qt::black);
     const bool split = b.IsSplit();
     const int width = split ? 48 : BlockSize;
@@ -80,14 +137,12 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
              Q(b.m_strComment));
     if (!split) Text(p, {m.X(b.CentredTextX(b.m_strLabel.size())), m.Y(b.m_y - 16)}, Q(b.m_strLabel));
     if (const auto pic = BlockPicture(b)) {
-        const QImage& image = pictures.Picture(pic->id);
         const float z = m.vp.zoom;
         const QRect target(m.X(b.m_x), m.Y(b.m_y), static_cast<int>(z * static_cast<float>(split ? 48 : 60)),
                            static_cast<int>(z * static_cast<float>(split ? 24 : 60)));
-        // Dark picture pixels darken the output, white ones leave it as it is.
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.drawImage(target, image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // Dark picture pixels darken the output, white ones leave it as it is; the picture
+        // is scaled once for each zoom.
+        AndImage(p, target.topLeft(), pictures.Scaled(pic->id, target.size()));
     }
     const QString under = Q(underLine);
     if (!under.isEmpty()) {
@@ -102,40 +157,40 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
 }
 
 // The wire's polyline in client pixels: start pin, route, end pin.
-std::vector<QPoint> WirePoints(const Mapper& m, const CWire& w, const CPin& s, const CPin& e)
+std::vector<QPoint> WirePoints(const Mapper& m, const WirePath& path)
 {
     std::vector<QPoint> pts;
-    pts.reserve(w.m_route.size() + 2);
-    pts.push_back(m.P({s.m_x, s.m_y}));
-    for (const LogicalPoint& r : w.m_route) pts.push_back(m.P(r));
-    pts.push_back(m.P({e.m_x, e.m_y}));
+    pts.reserve(path.points.size());
+    for (const LogicalPoint& q : path.points) pts.push_back(m.P(q));
     return pts;
 }
 
-void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const CPin* s, const CPin* e, const std::vector<QPoint>& pts)
+void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const WirePath& path, const std::vector<QPoint>& pts)
 {
     QColor colour = Qt::black;
     if (w.m_nValue != 0) colour = w.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
     p.setPen(QPen(colour, 1));
     p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
     if (w.m_bSelected != 0) {
+        const auto square = [&](LogicalPoint q) { p.drawRect(m.R(q.x - 4, q.y - 4, q.x + 4, q.y + 4)); };
         p.setBrush(QColor(0, 0, 255));
-        for (const CPin* pin : {s, e}) p.drawRect(m.R(pin->m_x - 4, pin->m_y - 4, pin->m_x + 4, pin->m_y + 4));
+        square(path.points.front());
+        square(path.points.back());
         p.setBrush(QColor(255, 0, 0));
-        for (const LogicalPoint& r : w.m_route) p.drawRect(m.R(r.x - 4, r.y - 4, r.x + 4, r.y + 4));
+        for (std::size_t k = 1; k + 1 < path.points.size(); ++k) square(path.points[k]);
         p.setBrush(Qt::NoBrush);
     }
 }
 
-void DrawComment(QPainter& p, const Mapper& m, const CTextLabel& c)
+// A comment's text at its output corner `at`, `size` pixels measured.
+void DrawComment(QPainter& p, const Mapper& m, const CTextLabel& c, QPoint at, LogicalPoint size)
 {
-    p.setFont(DiagramFont(m.vp.zoom));
+    p.setFont(m.plain);
     p.setPen(Qt::black);
-    const QRect rc(QPoint(c.m_rcText.left, c.m_rcText.top), QPoint(c.m_rcText.right - 1, c.m_rcText.bottom - 1));
-    p.drawText(QRect(rc.topLeft(), QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop, Q(c.m_strText));
+    p.drawText(QRect(at, QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop, Q(c.m_strText));
     if (c.m_bSelected != 0) {
         const int h = static_cast<int>(8 * m.vp.zoom);
-        const LogicalRect r = c.m_rcText;
+        const LogicalRect r{at.x(), at.y(), at.x() + size.x, at.y() + size.y};
         p.setBrush(HandleRed);
         p.drawRect(QRect(r.left - h, r.top - h, h, h));
         p.drawRect(QRect(r.left - h, r.bottom, h, h));
@@ -151,7 +206,7 @@ void DrawCaption(QPainter& p, const Mapper& m, const Diagram& d, int index)
     if (b == nullptr) return;
     const auto caption = BlockCaption(b->m_nType);
     if (!caption) return;
-    p.setFont(DiagramFont(m.vp.zoom));
+    p.setFont(m.plain);
     p.setPen(QPen(Qt::black, 1));
     LabelBox(p, {m.X(b->m_x), m.Y(b->m_y + 50)}, Q(*caption));
 }
@@ -163,7 +218,7 @@ void DrawPinHighlight(QPainter& p, const Mapper& m, const Diagram& d, int pinId)
         if (c.m_nId == pinId) { pin = &c; break; }
     if (pin == nullptr) return;
     p.setPen(QPen(QColor(0, 0, 255), 1));
-    p.setFont(DiagramFont(m.vp.zoom));
+    p.setFont(m.plain);
     const int owner = d.m_blockList.FindLabel(pin->m_strLabel);
     if (owner >= 0) {
         const CItemBase& b = *d.m_blockList.At(owner);
@@ -252,14 +307,13 @@ QRect WireReach(const Mapper& m, const std::vector<QPoint>& pts)
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-h, -h, h, h);
 }
 
-// Everything a comment paints: its text from its corner, measured or not, and the
-// selection handles outside its measured rectangle.
-QRect CommentReach(const Mapper& m, const CTextLabel& c, const TextReach& text)
+// Everything a comment paints: its text from its corner and the selection handles
+// outside its measured rectangle (`measured`: none yet, the text's reach alone).
+QRect CommentReach(const Mapper& m, QPoint at, const std::string& text, const TextReach& reach,
+                   LogicalPoint measured = {})
 {
-    const LogicalRect& rc = c.m_rcText;
-    const QPoint at = m.P({c.m_x, c.m_y});
-    const QSize measured(std::max(0, rc.right - rc.left), std::max(0, rc.bottom - rc.top));
-    QRect r = QRect(at, measured) | text.At(at, c.m_strText) | QRect(at, QSize(1, 1));
+    QRect r = QRect(at, QSize(std::max(0, measured.x), std::max(0, measured.y))) | reach.At(at, text) |
+              QRect(at, QSize(1, 1));
     const int h = static_cast<int>(8 * m.vp.zoom) + 3;
     return r.adjusted(-h, -h, h, h);
 }
@@ -302,9 +356,10 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
 }
 
 void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const DiagramOverlay& overlay,
-                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible)
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
+                  const CommentMeasure& measure)
 {
-    const Mapper m{vp, OffsetsOf(vp)};
+    const Mapper m{vp, OffsetsOf(vp), DiagramFont(vp.zoom), DiagramFont(vp.zoom, true)};
     const int cw = vp.clientWidth;
     const int ch = vp.clientHeight;
     const float z = vp.zoom;
@@ -314,11 +369,15 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     // The canvas in client pixels.
     const QRect canvas(QPoint(m.o.offX - vp.scrollX, m.o.offY - vp.scrollY), QSize(canvasW, canvasH));
     p.setBrush(Qt::NoBrush);
+    // The background of the whole client area: white, or the canvas white in grey
+    // margins, each pixel filled once.
+    const QRect background(0, 0, cw + 1, ch + 1);
     if (small) {
-        p.fillRect(QRect(0, 0, cw + 1, ch + 1), Qt::white);
+        p.fillRect(background, Qt::white);
     } else {
-        p.fillRect(QRect(0, 0, cw + 1, ch + 1), QColor(128, 128, 128));
-        p.fillRect(canvas, Qt::white);
+        const QRect sheet = canvas & background;
+        for (const QRect& margin : QRegion(background) - QRegion(sheet)) p.fillRect(margin, QColor(128, 128, 128));
+        p.fillRect(sheet, Qt::white);
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(canvas.adjusted(-1, -1, 0, 0));
     }
@@ -332,8 +391,8 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     }
     // Only what reaches into the visible rectangle is drawn; each object's reach is
     // taken generously, so that the pixels inside are those of a full paint.
-    const TextReach plainText(DiagramFont(z), p.device());
-    const TextReach blockText(DiagramFont(z, true), p.device());
+    const TextReach plainText(m.plain, p.device());
+    const TextReach blockText(m.function, p.device());
     const auto blocks = [&] {
         for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
             const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
@@ -342,10 +401,21 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
                 DrawBlock(p, m, b, under, pictures);
         }
     };
+    const auto measured = [&](const std::string& text) {
+        if (measure) return measure(text);
+        if (text.empty()) return LogicalPoint{};
+        const QRect r = QFontMetrics(m.plain, p.device())
+                            .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, Q(text));
+        return LogicalPoint{r.width(), r.height()};
+    };
     const auto comments = [&] {
         for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
             const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
-            if (CommentReach(m, c, plainText).intersects(visible)) DrawComment(p, m, c);
+            const QPoint at = m.CommentCorner(c);
+            // Measured only when its text's reach comes into view.
+            if (!CommentReach(m, at, c.m_strText, plainText).intersects(visible)) continue;
+            const LogicalPoint size = measured(c.m_strText);
+            if (CommentReach(m, at, c.m_strText, plainText, size).intersects(visible)) DrawComment(p, m, c, at, size);
         }
     };
     const PinsById pins(d.m_linkList);
@@ -355,8 +425,9 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
             const CPin* s = pins.Last(w.m_nStartPin);
             const CPin* e = pins.Last(w.m_nEndPin);
             if (s == nullptr || e == nullptr) continue;
-            const std::vector<QPoint> pts = WirePoints(m, w, *s, *e);
-            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, s, e, pts);
+            const WirePath path = w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
+            const std::vector<QPoint> pts = WirePoints(m, path);
+            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, path, pts);
         }
     };
     if (small) {

@@ -1,9 +1,10 @@
 #pragma once
-// Paints a prepared diagram (PrepareDiagram) into an output the size of the view's
-// client area, or the visible part of it: the canvas with its page lines, comments,
-// blocks with their pictures, texts and handles, wires, the caption of the hovered
-// block, the highlighted pin, the junction dots, the rubber lines and the rubber band.
-// Reads the diagram only.
+// Paints a diagram into an output the size of the view's client area, or the visible
+// part of it: the canvas with its page lines, comments, blocks with their pictures, texts
+// and handles, wires, the caption of the hovered block, the highlighted pin, the junction
+// dots, the rubber lines and the rubber band. Reads the diagram only: where things land
+// is computed here from the view port, each wire along its routed path
+// (CWire::RoutedPath), the values under a block as its words give them now.
 #include "diagram/model/Diagram.h"
 #include "diagram/view/BlockPictures.h"
 #include "diagram/view/ViewMapping.h"
@@ -11,6 +12,8 @@
 #include <QPainter>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace dorvik {
@@ -28,6 +31,10 @@ struct DiagramOverlay {
     std::array<LogicalPoint, 2> rubber{}; // client pixels
 };
 
+// The size in output pixels of a comment's text at the paint's zoom (the view passes its
+// cache of measured texts); without one the painter measures with its device's fonts.
+using CommentMeasure = std::function<LogicalPoint(const std::string&)>;
+
 // Paints the whole client area.
 void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures);
@@ -36,7 +43,8 @@ void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const
 // what is visible, not the size of the diagram. Inside `visible` the pixels are those of
 // a full paint; outside it they are left unfinished.
 void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
-                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible);
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
+                  const CommentMeasure& measure = {});
 
 // The face and size of the diagram's texts at a zoom (zoom x 10 points).
 QFont DiagramFont(float zoom, bool functionBlock = false);

@@ -63,7 +63,14 @@ void DiagramView::SetEditOps(DiagramEditOps* ops)
 void DiagramView::OnInitialUpdate()
 {
     updateScrollBars();
+    MeasureComments();
     viewport()->update();
+}
+
+void DiagramView::MeasureComments()
+{
+    const ViewPort vp = Port();
+    dorvik::MeasureComments(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
 }
 
 void DiagramView::SetPageCount(int pages)
@@ -120,16 +127,26 @@ QImage DiagramView::RenderDiagram() { return RenderDiagram(QRect(0, 0, std::max(
 
 QImage DiagramView::RenderDiagram(const QRect& area)
 {
+    QImage image;
+    render(image, area);
+    return area == image.rect() ? image : image.copy(area);
+}
+
+void DiagramView::render(QImage& image, const QRect& area)
+{
     const ViewPort vp = Port();
-    // Comment sizes measured on another screen do not hold here.
-    if (const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY()); dpi != measuredDpi_) {
-        measuredDpi_ = dpi;
-        measured_.clear();
-    }
-    // Everything the paint shows is derived here, before painting.
-    PrepareDiagram(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
-    const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
-    m_junctionPoints = JunctionsByPage(dots);
+    // The paint reads the diagram only. Of the junction dots, those that may reach into
+    // the area: the area in diagram units, widened by a dot and a few pixels.
+    const CentringOffsets o = OffsetsOf(vp);
+    const double z = vp.zoom;
+    const double margin = 6.0 + 4.0 / z;
+    const auto units = [&](int client, int scroll, int off, double by) {
+        return SaturatedInt(std::floor((client + scroll - off) / z + by));
+    };
+    const LogicalRect reach{units(area.left(), vp.scrollX, o.offX, -margin), units(area.top(), vp.scrollY, o.offY, -margin),
+                            units(area.right() + 1, vp.scrollX, o.offX, margin),
+                            units(area.bottom() + 1, vp.scrollY, o.offY, margin)};
+    const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList, reach);
     DiagramOverlay overlay;
     overlay.tool = editor_.Tool();
     const Hover& hover = editor_.HoverState();
@@ -149,11 +166,11 @@ QImage DiagramView::RenderDiagram(const QRect& area)
     }
     // Painted at the client's own coordinates: text and pictures drawn through a shifted
     // painter can land a pixel apart.
-    QImage image(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight), QImage::Format_RGB32);
+    const QSize size(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight));
+    if (image.size() != size || image.format() != QImage::Format_RGB32) image = QImage(size, QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area);
-    p.end();
-    return area == image.rect() ? image : image.copy(area);
+    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area,
+                 [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
 }
 
 void DiagramView::paintEvent(QPaintEvent* event)
@@ -161,9 +178,10 @@ void DiagramView::paintEvent(QPaintEvent* event)
     // Only the exposed part is drawn, off screen, then shown in one step.
     const QRect area = event->rect() & viewport()->rect();
     if (area.isEmpty()) return;
-    const QImage image = RenderDiagram(area);
+    // The client-sized image is kept from paint to paint.
+    render(frame_, area);
     QPainter p(viewport());
-    p.drawImage(area.topLeft(), image);
+    p.drawImage(area.topLeft(), frame_, area);
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event)
@@ -185,6 +203,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
         const bool rightOnly = event->buttons() == Qt::RightButton && event->modifiers() == Qt::NoModifier;
         editor_.RButtonDown(Port(), PointOf(event), rightOnly);
     }
+    MeasureComments();
     emit diagramEdited();
 }
 
@@ -201,6 +220,7 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     syncModes();
     if (m_bPanelMode || event->button() != Qt::LeftButton) return;
     editor_.LButtonUp(Port(), PointOf(event));
+    MeasureComments();
     emit diagramEdited();
 }
 
@@ -209,6 +229,7 @@ void DiagramView::mouseDoubleClickEvent(QMouseEvent* event)
     syncModes();
     if (m_bPanelMode || event->button() != Qt::LeftButton) return;
     editor_.LButtonDblClk(Port(), PointOf(event));
+    MeasureComments();
     emit diagramEdited();
 }
 
@@ -284,6 +305,7 @@ bool DiagramView::RunEditCommand(int command)
     case cmd::AlignRight: edit.Align(editor::AlignEdge::Right); break;
     default: return false;
     }
+    MeasureComments();
     viewport()->update();
     emit diagramEdited();
     return true;
@@ -445,8 +467,12 @@ void DiagramView::Repaint() { viewport()->update(); }
 LogicalPoint DiagramView::MeasureText(const std::string& text, float zoom)
 {
     if (text.empty()) return {};
-    // Every paint and every press measures every comment; the size changes only with the
-    // text and the zoom, so it is measured once for each.
+    // Paints, presses and edits measure comments; the size changes only with the text,
+    // the zoom and the screen, so it is measured once for each.
+    if (const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY()); dpi != measuredDpi_) {
+        measuredDpi_ = dpi;
+        measured_.clear();
+    }
     if (zoom != measuredZoom_) {
         measuredZoom_ = zoom;
         measured_.clear();

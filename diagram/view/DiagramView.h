@@ -103,10 +103,15 @@ public:
     // Selects block `index` alone and scrolls it to the middle (the find dialog).
     void ShowFoundBlock(int index);
 
+    // Records the comments' sizes measured at the view's zoom on its screen, which hit
+    // tests read (MeasureComments); the view does so itself after its own edits, a new
+    // zoom and a replaced diagram, others after they change a comment. Painting does not.
+    void MeasureComments();
+    // A comment text's size in pixels at the view's zoom, as the view measures it.
+    LogicalPoint CommentTextSize(const std::string& text) { return MeasureText(text, m_fZoom); }
+
     // The view port now: client size, scroll position, zoom, pages.
     ViewPort Port() const;
-    // The junction points of the last paint, by page (printing reads them).
-    const JunctionLists& JunctionPoints() const { return m_junctionPoints; }
     // Renders the diagram as the next paint would, into an image of the client size, or of
     // `area` (client pixels) alone: what a paint of that exposed part shows.
     QImage RenderDiagram();
@@ -163,6 +168,8 @@ private:
     LogicalPoint MeasureText(const std::string& text, float zoom) override;
     bool ClipboardHasData() override { return clipboard_ != nullptr && clipboard_->HasData(); }
 
+    // Paints `area` (client pixels) of the diagram into `image`, made the client's size.
+    void render(QImage& image, const QRect& area);
     void updateScrollBars();
     void syncModes();
     platform::MessageSink& messages() { return Messages(); }
@@ -178,7 +185,7 @@ private:
     std::function<int(QMenu&)> menuRunner_;
     EditorController editor_;
     BlockPictures pictures_;
-    JunctionLists m_junctionPoints;
+    QImage frame_;
     // The sizes of comment texts at measuredZoom_ on a screen of measuredDpi_.
     static constexpr std::size_t MeasuredTextsKept = 4096;
     std::unordered_map<std::string, LogicalPoint> measured_;

@@ -25,21 +25,11 @@ int FirstPinIndexById(const CPinList& pins, int id)
 
 } // namespace
 
-void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure)
+void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure)
 {
-    const CentringOffsets o = OffsetsOf(vp);
-    for (std::size_t i = 0; i < diagram.m_blockList.Count(); ++i) {
-        CItemBase& b = *diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        b.PlaceForDraw(o.offX, o.offY, vp.scrollX, vp.scrollY, vp.zoom);
-        b.UpdateParamText();
-    }
-    for (std::size_t i = 0; i < diagram.m_wireList.Count(); ++i)
-        diagram.m_wireList.At(static_cast<std::ptrdiff_t>(i))->PrepareDraw(diagram.m_linkList);
     for (std::size_t i = 0; i < diagram.m_commentList.Count(); ++i) {
         CTextLabel& c = *diagram.m_commentList.At(static_cast<std::ptrdiff_t>(i));
-        const LogicalPoint at = c.PlaceForDraw(o.offX, o.offY, vp.scrollX, vp.scrollY, vp.zoom);
-        const LogicalPoint size = measure ? measure(c.m_strText) : LogicalPoint{};
-        c.SetMeasured({at.x, at.y, at.x + size.x, at.y + size.y});
+        c.SetMeasured(CommentOutputCorner(vp, {c.m_x, c.m_y}), measure ? measure(c.m_strText) : LogicalPoint{}, vp.zoom);
     }
 }
 
@@ -132,7 +122,8 @@ void EditorController::dropStaleSelection()
 void EditorController::prepare(const ViewPort& vp)
 {
     dropStaleSelection();
-    PrepareDiagram(diagram(), vp, [this, &vp](const std::string& text) { return host_.MeasureText(text, vp.zoom); });
+    // The hit tests below read the comments' sizes at the zoom of the press.
+    MeasureComments(diagram(), vp, [this, &vp](const std::string& text) { return host_.MeasureText(text, vp.zoom); });
 }
 
 // ---- left press ---------------------------------------------------------------------

@@ -93,9 +93,11 @@ public:
     virtual void CloseValueDialog() = 0;
 };
 
-// Refreshes what a draw records before painting: block screen corners and pages, wire
-// routes and pages, comment positions and measured rectangles.
-void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
+// Records every comment's text measured at the view port's zoom, with its output
+// corner there (CTextLabel::SetMeasured): the sizes hit tests, alignment and the
+// clipboard read. A comment measured at this zoom and place is left as it is. Painting
+// does not measure: the view calls this when the zoom, the screen or the comments change.
+void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
 
 // Whether the tool of a block type may be chosen: the kinds that take a name or number
 // need a free one in the pool.

@@ -2,7 +2,9 @@
 
 #include "diagram/view/EditorHitTests.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace dorvik {
 
@@ -41,26 +43,66 @@ LogicalPoint DotOf(const WireShape& j, const WireShape& m)
 
 } // namespace
 
-std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires)
+namespace {
+
+std::vector<LogicalPoint> Dots(const CPinList& pins, const CWireList& wires, const LogicalRect* area)
 {
+    // The wires by the pin they leave, in list order, and the last pin of each id (as
+    // CPinList::FindLastById finds it): one pass over each list.
+    std::unordered_map<int, std::vector<const CWire*>> leaving;
+    for (std::size_t i = 0; i < wires.Count(); ++i) {
+        const CWire* w = wires.At(static_cast<std::ptrdiff_t>(i));
+        leaving[w->m_nStartPin].push_back(w);
+    }
+    std::unordered_map<int, const CPin*> last;
+    last.reserve(pins.Count());
+    for (const CPin& p : pins.Pins()) last[p.m_nId] = &p;
+    const auto pinOf = [&last](int id) -> const CPin* {
+        const auto it = last.find(id);
+        return it == last.end() ? nullptr : it->second;
+    };
+    const auto reaches = [area](const WireShape& w) {
+        if (area == nullptr) return true;
+        const LogicalRect a = area->Normalized();
+        const auto [left, right] = std::minmax({w.s.x, w.r0.x, w.r1.x, w.e.x});
+        const auto [top, bottom] = std::minmax({w.s.y, w.r0.y, w.r1.y, w.e.y});
+        return right >= a.left && left <= a.right && bottom >= a.top && top <= a.bottom;
+    };
     std::vector<LogicalPoint> dots;
+    std::vector<WireShape> shapes;
+    std::vector<bool> near;
     for (const CPin& p : pins.Pins()) {
         if (!p.IsOutput() || p.FanOut <= 1) continue;
-        std::vector<WireShape> shapes;
-        for (std::size_t i = 0; i < wires.Count(); ++i) {
-            // A copy, routed as a draw would route it; only of the wires leaving this output.
-            if (wires.At(static_cast<std::ptrdiff_t>(i))->m_nStartPin != p.m_nId) continue;
-            CWire w = *wires.At(static_cast<std::ptrdiff_t>(i));
-            const auto path = w.PrepareDraw(pins);
-            if (!path || path->points.size() < 4) continue;
-            const auto& pt = path->points;
+        const auto from = leaving.find(p.m_nId);
+        if (from == leaving.end()) continue;
+        shapes.clear();
+        near.clear();
+        for (const CWire* w : from->second) {
+            // Along the path it is drawn on, whether its route is made yet or not.
+            const CPin* s = pinOf(w->m_nStartPin);
+            const CPin* e = pinOf(w->m_nEndPin);
+            if (s == nullptr || e == nullptr) continue;
+            const WirePath path = w->RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
+            if (path.points.size() < 4) continue;
+            const auto& pt = path.points;
             shapes.push_back({pt[0], pt[1], pt[2], pt.back()});
+            near.push_back(reaches(shapes.back()));
         }
         for (std::size_t j = 1; j < shapes.size(); ++j) {
-            for (std::size_t m = 0; m < j; ++m) dots.push_back(DotOf(shapes[j], shapes[m]));
+            for (std::size_t m = 0; m < j; ++m)
+                if (near[j] || near[m]) dots.push_back(DotOf(shapes[j], shapes[m]));
         }
     }
     return dots;
+}
+
+} // namespace
+
+std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires) { return Dots(pins, wires, nullptr); }
+
+std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires, const LogicalRect& area)
+{
+    return Dots(pins, wires, &area);
 }
 
 JunctionLists JunctionsByPage(const std::vector<LogicalPoint>& dots)

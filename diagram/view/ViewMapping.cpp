@@ -29,6 +29,12 @@ LogicalPoint ToClient(const ViewPort& vp, LogicalPoint diagram)
     return {ToOutput(diagram.x, vp.zoom, vp.scrollX, o.offX), ToOutput(diagram.y, vp.zoom, vp.scrollY, o.offY)};
 }
 
+LogicalPoint CommentOutputCorner(const ViewPort& vp, LogicalPoint diagram)
+{
+    const CentringOffsets o = OffsetsOf(vp);
+    return {ToOutput(diagram.x, vp.zoom, 0, o.offX) - vp.scrollX, ToOutput(diagram.y, vp.zoom, 0, o.offY) - vp.scrollY};
+}
+
 double CanvasRight(const ViewPort& vp)
 {
     return static_cast<double>(static_cast<float>(PageWidth) * vp.zoom) + OffsetsOf(vp).offX;

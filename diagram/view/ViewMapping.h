@@ -40,6 +40,10 @@ MappedPoint MapClientPoint(const ViewPort& vp, LogicalPoint client);
 // A diagram point in output pixels of the client area (zoom x u - scroll + offset).
 LogicalPoint ToClient(const ViewPort& vp, LogicalPoint diagram);
 
+// Where a comment's text starts in output pixels of the client area: its canvas pixel
+// (zoom x u + offset, truncated), then the scroll taken off.
+LogicalPoint CommentOutputCorner(const ViewPort& vp, LogicalPoint diagram);
+
 // The canvas right and bottom edges in canvas pixels.
 double CanvasRight(const ViewPort& vp);
 double CanvasBottom(const ViewPort& vp);

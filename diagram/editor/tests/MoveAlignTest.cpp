@@ -115,7 +115,7 @@ Diagram DragSample()
     Wire(d, "B05", "0", "B05", "1"); // a dragged block feeding itself
     Wire(d, "B03", "0", "B04", "1"); // between two fixed blocks
     Wire(d, "B02", "0", "B05", "2"); // between dragged blocks, the wire not selected
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->PrepareDraw(d.m_linkList);
+    RouteWires(d.m_wireList, d.m_linkList);
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/CItemList.h"
+#include "diagram/model/Diagram.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,6 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     block->m_nPrevValue = 1;
     block->m_bSimulating = 1;
     block->m_nPage = 4;
-    block->m_xScreen = 77;
 
     auto copy = block->Clone();
     ASSERT_NE(copy, nullptr);
@@ -85,7 +85,6 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     EXPECT_EQ(copy->m_nPrevValue, 0);
     EXPECT_EQ(copy->m_bSimulating, 0);
     EXPECT_EQ(copy->m_nPage, 0);
-    EXPECT_EQ(copy->m_xScreen, 0);
 
     auto split = blockAt(36, 0, 0, "12");
     split->SetParamText("x");
@@ -93,25 +92,29 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     EXPECT_EQ(split->Clone()->m_nType, 36);
 }
 
-TEST(ItemBase, PagesOfADraw)
+TEST(ItemBase, ASettledDiagramPutsEachBlockAndCommentOnThePageOfItsPosition)
 {
     struct Case {
-        int y, page, page2;
+        int y, page;
     };
-    const Case cases[] = {{20, 1, 0}, {620, 1, 0}, {621, 1, 2}, {679, 1, 2}, {680, 2, 0}, {1400, 3, 0}};
+    const Case cases[] = {{20, 1}, {621, 1}, {679, 1}, {680, 2}, {1400, 3}};
+    Diagram d;
     for (const Case& c : cases) {
-        auto block = blockAt(24, 10, c.y);
-        block->PlaceForDraw(0, 0, 0, 0, 1.0f);
-        EXPECT_EQ(block->m_nPage, c.page) << c.y;
-        EXPECT_EQ(block->m_nPage2, c.page2) << c.y;
+        d.m_blockList.Append(blockAt(24, 10, c.y));
+        CTextLabel note;
+        note.m_y = c.y;
+        d.m_commentList.Append(note);
     }
-    // A block moved off a page border stops being printed on the second page.
-    auto block = blockAt(24, 10, 650);
-    block->PlaceForDraw(0, 0, 0, 0, 1.0f);
-    EXPECT_EQ(block->m_nPage2, 2);
-    block->m_y = 100;
-    block->PlaceForDraw(0, 0, 0, 0, 1.0f);
-    EXPECT_EQ(block->m_nPage2, 0);
+    d.Settle();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nPage, cases[i].page) << cases[i].y;
+        EXPECT_EQ(d.m_commentList.At(static_cast<std::ptrdiff_t>(i))->m_nPage, cases[i].page) << cases[i].y;
+    }
+    // A block moved to another page is on it once the diagram is settled again.
+    d.m_blockList.At(0)->m_y = 700;
+    EXPECT_EQ(d.m_blockList.At(0)->m_nPage, 1);
+    d.Settle();
+    EXPECT_EQ(d.m_blockList.At(0)->m_nPage, 2);
 }
 
 TEST(ItemBase, TextCentredOverTheBody)

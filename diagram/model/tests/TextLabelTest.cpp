@@ -15,22 +15,23 @@ CTextLabel comment(int x, int y, std::string text = "pump")
     return t;
 }
 
-TEST(TextLabel, PageOfADraw)
+TEST(TextLabel, PageAndSizeOfAMeasure)
 {
     CTextLabel t = comment(50, 700);
-    const LogicalPoint screen = t.PlaceForDraw(0, 0, 0, 0, 1.0f);
+    EXPECT_TRUE(t.SetMeasured({50, 700}, {40, 16}, 1.0f));
     EXPECT_EQ(t.m_nPage, 2);
-    EXPECT_EQ(screen, (LogicalPoint{50, 700}));
+    EXPECT_EQ(t.m_rcText, (LogicalRect{50, 700, 90, 716}));
+    EXPECT_FLOAT_EQ(t.m_fZoom, 1.0f);
+    EXPECT_FALSE(t.SetMeasured({50, 700}, {40, 16}, 1.0f)); // the same again changes nothing
 }
 
-TEST(TextLabel, HitUsesTheSizeOfTheLastDraw)
+TEST(TextLabel, HitUsesTheSizeOfTheLastMeasure)
 {
     CTextLabel t = comment(100, 200);
-    EXPECT_FALSE(t.HitTest(100, 200)); // never drawn: no hit area, no division by zero
+    EXPECT_FALSE(t.HitTest(100, 200)); // never measured: no hit area, no division by zero
     EXPECT_FALSE(t.IntersectsRect({0, 0, 1000, 1000}));
 
-    const LogicalPoint at = t.PlaceForDraw(5, 5, 0, 0, 0.8f);
-    t.SetMeasured({at.x, at.y, at.x + 80, at.y + 16});
+    t.SetMeasured({85, 165}, {80, 16}, 0.8f);
     struct Case {
         int x, y;
         bool hit;
@@ -49,8 +50,7 @@ TEST(TextLabelList, HitsTheLaterAndRemoves)
     CTextLabelList list;
     for (int y : {100, 110, 800}) {
         CTextLabel t = comment(100, y);
-        t.PlaceForDraw(0, 0, 0, 0, 1.0f);
-        t.SetMeasured({0, 0, 64, 32});
+        t.SetMeasured({0, 0}, {64, 32}, 1.0f);
         list.Append(t);
     }
     EXPECT_EQ(list.HitTest(110, 120), 1);

@@ -48,9 +48,12 @@ TEST_F(WireFixture, FirstRouteByPinPositions)
         addPin(1, c.out.x, c.out.y, PinOutput);
         addPin(2, c.in.x, c.in.y, PinInput);
         CWire w = wire(1, 2, "B01", c.selfLoop ? "B01" : "B02");
-        const auto path = w.PrepareDraw(pins);
+        const auto path = w.RoutedPath(pins);
         ASSERT_TRUE(path);
+        EXPECT_TRUE(w.m_route.empty()); // the path is found without routing the wire
+        EXPECT_TRUE(w.Route(pins));
         ASSERT_EQ(w.m_route.size(), 2u);
+        EXPECT_EQ(path->points, (std::vector<LogicalPoint>{c.out, w.m_route[0], w.m_route[1], c.in}));
         const LogicalPoint r0 = c.r0;
         LogicalPoint r1 = c.r1;
         if (c.out.x == c.in.x && !c.selfLoop) {
@@ -70,21 +73,26 @@ TEST_F(WireFixture, VerticalMiddleFollowsMovedPins)
     addPin(1, 100, 100, PinOutput);
     addPin(2, 300, 160, PinInput);
     CWire w = wire(1, 2);
-    w.PrepareDraw(pins);
+    w.Route(pins);
     pins.At(0)->m_y = 500; // the driving block moved down onto page 1's lower half
     pins.At(1)->m_y = 700; // the driven block on page 2
-    w.PrepareDraw(pins);
+    const auto path = w.RoutedPath(pins);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->points[1], (LogicalPoint{200, 500}));
+    EXPECT_EQ(path->points[2], (LogicalPoint{200, 700}));
+    EXPECT_EQ(w.m_route[0], (LogicalPoint{200, 100})); // not stored until routed
+    EXPECT_TRUE(w.Route(pins));
     EXPECT_EQ(w.m_route[0], (LogicalPoint{200, 500}));
     EXPECT_EQ(w.m_route[1], (LogicalPoint{200, 700}));
-    EXPECT_EQ(w.m_nStartPage, 1);
-    EXPECT_EQ(w.m_nEndPage, 2);
+    EXPECT_FALSE(w.Route(pins));
 }
 
 TEST_F(WireFixture, MissingPinMeansNoRouteNoHitNotInRect)
 {
     addPin(1, 100, 100, PinOutput);
     CWire w = wire(1, 42);
-    EXPECT_FALSE(w.PrepareDraw(pins));
+    EXPECT_FALSE(w.RoutedPath(pins));
+    EXPECT_FALSE(w.Route(pins));
     EXPECT_TRUE(w.m_route.empty());
     EXPECT_FALSE(w.HitTest(100, 100, pins));
     EXPECT_FALSE(w.InRect({0, 0, 1000, 1000}, pins));
@@ -137,19 +145,14 @@ TEST_F(WireFixture, InRectNeedsTheWholeWire)
     EXPECT_TRUE(w.InRect({301, 261, 100, 100}, pins));
 }
 
-TEST_F(WireFixture, ClearAndPages)
+TEST_F(WireFixture, Clear)
 {
     addPin(1, 100, 100, PinOutput);
     addPin(2, 300, 900, PinInput);
     CWireList list;
     list.Append(wire(1, 2));
     list.Append(wire(2, 1));
-    list.At(0)->PrepareDraw(pins);
-    CWire& printed = *list.At(0);
-    printed.m_nPrintPage = 2;
-    printed.m_bPrinting = 1;
-    EXPECT_EQ(printed.PrintScrollY(0, 1.0f), 680);
-
+    list.At(0)->Route(pins);
     CWire& w = *list.At(0);
     w.m_bSelected = 1;
     w.Clear();

@@ -6,6 +6,7 @@
 #include "diagram/view/DiagramView.h"
 #include "diagram/view/FindBlockDialog.h"
 #include "EditorFixture.h"
+#include "PaintSamples.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -54,6 +55,50 @@ TEST(BlockPictures, EveryPictureIsDrawnAtItsSizeAndKept)
     EXPECT_NE(BlockPictures::Draw(534), BlockPictures::Draw(601));
 }
 
+// A picture scaled once for a zoom holds the pixels the painter gives when it scales the
+// picture into the block's square as it combines it with a white page.
+TEST(BlockPictures, ScaledPicturesAreThoseThePainterScales)
+{
+    BlockPictures pictures;
+    for (const PictureRef& ref : AllBlockPictures()) {
+        for (const float zoom : {0.24f, 0.8f, 1.0f, 1.5625f, 3.0f, 4.768f}) {
+            const QSize size(static_cast<int>(zoom * static_cast<float>(ref.width == 48 && ref.height == 24 ? 48 : 60)),
+                             static_cast<int>(zoom * static_cast<float>(ref.height == 24 ? 24 : 60)));
+            QImage page(size, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter p(&page);
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.drawImage(QRect(QPoint(0, 0), size), pictures.Picture(ref.id));
+            p.end();
+            EXPECT_TRUE(pictures.Scaled(ref.id, size) == page) << ref.id << " at " << zoom;
+        }
+    }
+}
+
+// The pictures are combined with what lies under them by the painter's raster operation,
+// or, into an image without a clip, pixel by pixel by the painter's rule: both give the
+// same pixels, at every zoom, over text and wires, and for blocks cut by the image edge.
+TEST(BlockPictures, PicturesCombinedDirectlyMatchThePaintersRasterOperation)
+{
+    const auto doc = painttest::AnnotatedFullDocument();
+    Diagram& d = doc->m_diagram;
+    d.Settle();
+    for (std::size_t i = 0; i < d.m_blockList.Count(); i += 5) d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 1;
+    BlockPictures pictures;
+    for (const float zoom : {3.0f, 1.0f, 0.8f, 0.24f}) {
+        const ViewPort vp{900, 600, 37, 23, zoom, d.m_nPages};
+        const auto paint = [&](bool clipped) {
+            QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
+            QPainter p(&image);
+            if (clipped) p.setClipRect(image.rect()); // the painter's own path
+            PaintDiagram(p, d, vp, DiagramOverlay{}, {}, pictures);
+            p.end();
+            return image;
+        };
+        EXPECT_TRUE(paint(false) == paint(true)) << "zoom " << zoom;
+    }
+}
+
 TEST(BlockPictures, DrawnBlocksKeepWhatLiesUnderTheirWhiteParts)
 {
     // A comment under a block stays readable through the picture's white parts.
@@ -69,7 +114,6 @@ TEST(BlockPictures, DrawnBlocksKeepWhatLiesUnderTheirWhiteParts)
     comment.m_y = 150; // under the lower part of the body, left of the symbol
     f.doc.m_diagram.m_commentList.Append(comment);
     const ViewPort vp{1200, 800, 0, 0, 1.0f, 1}; // framed: comments are drawn before blocks
-    PrepareDiagram(f.doc.m_diagram, vp, [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; });
     BlockPictures pictures;
     QImage with(1200, 800, QImage::Format_RGB32);
     {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -150,6 +152,34 @@ TEST(Junctions, ForwardWiresFromOneOutputMeetAtTheNearerJog)
     Fan one({100, 100}, {{300, 200}});
     one.pins.At(0)->FanOut = 1;
     EXPECT_TRUE(JunctionDots(one.pins, one.wires).empty());
+}
+
+TEST(Junctions, AnAreaKeepsEveryDotInItAndDropsPairsWhollyOutside)
+{
+    // Three wires leave one output (a dot for each pair); only the wire to (600, 500)
+    // reaches below y 200 and right of x 300.
+    Fan fan({100, 100}, {{300, 200}, {200, 160}, {600, 500}});
+    const auto all = JunctionDots(fan.pins, fan.wires);
+    ASSERT_EQ(all.size(), 3u);
+    struct Case {
+        LogicalRect area;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {{0, 0, 1000, 1000}, 3},   // everything
+        {{140, 90, 160, 110}, 3},  // on the output's line: every wire reaches in
+        {{550, 400, 700, 600}, 2}, // only the long wire: its two pairs
+        {{700, 0, 900, 50}, 0},    // no wire
+        {{160, 110, 140, 90}, 3},  // drawn the other way round
+    };
+    for (const Case& c : cases) {
+        const auto kept = JunctionDots(fan.pins, fan.wires, c.area);
+        EXPECT_EQ(kept.size(), c.kept) << c.area.left << "," << c.area.top;
+        const LogicalRect a = c.area.Normalized();
+        for (const LogicalPoint& dot : all)
+            if (dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom)
+                EXPECT_NE(std::find(kept.begin(), kept.end(), dot), kept.end()) << dot.x << "," << dot.y;
+    }
 }
 
 // Positions anywhere in the int range (a damaged file's, or a program's own fault) give

@@ -47,7 +47,8 @@ QImage PaintAll(DiagramView& view)
     overlay.hoverBlock = view.Editor().HoverState().block;
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, d, vp, overlay, JunctionDots(d.m_linkList, d.m_wireList), view.Pictures(), Everything);
+    PaintDiagram(p, d, vp, overlay, JunctionDots(d.m_linkList, d.m_wireList), view.Pictures(), Everything,
+                 [&view](const std::string& text) { return view.CommentTextSize(text); });
     p.end();
     return image;
 }
@@ -198,16 +199,16 @@ TEST(VisiblePaint, ObjectOutsideWithAPartReachingInIsDrawn)
                 std::vector<LogicalPoint> dots;
                 if (withObject) c.add(f.d(), dots);
                 const QFont font = DiagramFont(zoom);
-                PrepareDiagram(f.d(), vp, [&](const std::string& text) {
+                const auto measure = [&](const std::string& text) {
                     const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop,
                                                                   QString::fromStdString(text));
                     return LogicalPoint{r.width(), r.height()};
-                });
+                };
                 for (const LogicalPoint& dot : JunctionDots(f.d().m_linkList, f.d().m_wireList)) dots.push_back(dot);
                 BlockPictures pictures;
                 QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
                 QPainter p(&image);
-                PaintDiagram(p, f.d(), vp, DiagramOverlay{}, dots, pictures, area);
+                PaintDiagram(p, f.d(), vp, DiagramOverlay{}, dots, pictures, area, measure);
                 p.end();
                 return image.copy(visible);
             };
@@ -230,12 +231,12 @@ TEST(VisiblePaint, ObjectsWhollyOutsideAreNotDrawn)
     c.m_y = 400;
     f.d().m_commentList.Append(c);
     const ViewPort vp{1200, 800, 0, 0, 1.0f, 1};
-    PrepareDiagram(f.d(), vp, [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; });
+    const auto measure = [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; };
     BlockPictures pictures;
     const auto inkInLeftHalf = [&](const QRect& visible) {
         QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
         QPainter p(&image);
-        PaintDiagram(p, f.d(), vp, DiagramOverlay{}, {}, pictures, visible);
+        PaintDiagram(p, f.d(), vp, DiagramOverlay{}, {}, pictures, visible, measure);
         p.end();
         const CentringOffsets o = OffsetsOf(vp);
         for (int y = o.offY + 10; y < 600; ++y)
@@ -261,13 +262,16 @@ TEST(VisiblePaint, CommentsAreMeasuredAgainWhenTheirTextOrTheZoomChanges)
     view.show();
     view.SetZoom(1.0f);
     const auto width = [&] {
-        view.RenderDiagram();
         const LogicalRect r = doc.m_diagram.m_commentList.At(0)->HitRect();
         return r.right - r.left;
     };
     const int shortAtOne = width();
     EXPECT_GT(shortAtOne, 0);
+    // A comment changed by another part of the program: it says so, the view measures.
     doc.m_diagram.m_commentList.At(0)->m_strText = "a much longer text than before";
+    view.RenderDiagram();
+    EXPECT_EQ(width(), shortAtOne); // a paint measures nothing
+    view.MeasureComments();
     const int longAtOne = width();
     EXPECT_GT(longAtOne, 3 * shortAtOne);
     // The hit rectangle is in diagram units: the same text at twice the zoom keeps its
@@ -276,6 +280,7 @@ TEST(VisiblePaint, CommentsAreMeasuredAgainWhenTheirTextOrTheZoomChanges)
     EXPECT_NEAR(width(), longAtOne, longAtOne / 10);
     view.SetZoom(1.0f);
     doc.m_diagram.m_commentList.At(0)->m_strText = "short";
+    view.MeasureComments();
     EXPECT_EQ(width(), shortAtOne);
 }
 
