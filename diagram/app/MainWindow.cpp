@@ -583,6 +583,7 @@ void MainWindow::run(int command)
             CMirelPCDoc& doc = child->Document();
             PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
             request.junctions = JunctionsByPage(JunctionDots(doc.m_diagram.m_linkList, doc.m_diagram.m_wireList));
+            request.run = &child->View().RunState();
             // The text displays print as the panel's renderer builds them now.
             const RenderedTextDisplays screens(doc.m_diagram, ScreenStateOf(*child));
             request.screens = &screens;

@@ -59,7 +59,7 @@ std::unique_ptr<CItemBase> CHSInput::Clone() const
     return c;
 }
 
-void CHSInput::UpdateParamText()
+void CHSInput::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "Value:", m_nFrequency);
 }
@@ -87,9 +87,9 @@ std::unique_ptr<CItemBase> CPWM::Clone() const
     return c;
 }
 
-void CPWM::UpdateParamText()
+void CPWM::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
 {
-    if (m_nValue == 0) return;
+    if (run.m_nValue == 0) return;
     m_strParam = format("%s%d\n", "Mode:", m_nSetting + 1);
     if (m_nSetting >= 0 && m_nSetting < 8) {
         const auto i = static_cast<std::size_t>(m_nSetting);
@@ -146,7 +146,7 @@ std::unique_ptr<CItemBase> CTimer::Clone() const
     return c;
 }
 
-void CTimer::UpdateParamText()
+void CTimer::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Timer: %d\n", m_nTimerNo1);
@@ -173,7 +173,7 @@ std::unique_ptr<CItemBase> CCounter::Clone() const
     return c;
 }
 
-void CCounter::UpdateParamText()
+void CCounter::UpdateParamText(const BlockRunState& /*run*/, RunModes modes)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Counter: %d\n", m_nCounterNo);
@@ -185,7 +185,7 @@ void CCounter::UpdateParamText()
     m_strParam += format("%s%4.2f\n", "Fixed Time: ", static_cast<double>(m_fFixedTime));
     m_strParam += format("%s%d\n", "Upper: ", m_nUpper);
     m_strParam += format("%s%d\n", "Lower: ", m_nLower);
-    if (m_bSimulating != 0 || m_bMonitoring != 0) {
+    if (modes.Running()) {
         if (m_fFixedTime <= 0.0f || m_fCurFixedTime <= 0.0f) m_fCurFixedTime = 0.0f;
         m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(m_fCurFixedTime));
         m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
@@ -212,7 +212,7 @@ std::unique_ptr<CItemBase> CRTC::Clone() const
     return c;
 }
 
-void CRTC::UpdateParamText()
+void CRTC::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("RTC: %d\n", m_nRtcNo);
@@ -238,7 +238,7 @@ std::unique_ptr<CItemBase> CComparator::Clone() const
     return c;
 }
 
-void CComparator::UpdateParamText()
+void CComparator::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Analog: %d\n", m_nComparatorNo);

@@ -96,7 +96,7 @@ class CHSInput final : public CItemBase {
 public:
     CHSInput() : CItemBase(4) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nFrequency = 1;     // Hz, kept in the file
     int m_nFrequencyCopy = 0; // the simulation's copy
@@ -120,7 +120,7 @@ public:
     CPWM() : CItemBase(11) { m_nPeriod.fill(1); }
     std::unique_ptr<CItemBase> Clone() const override;
     // Rebuilt only while the output is on; otherwise the text stays as it was.
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     std::array<int, 8> m_nWidth{};
     std::array<int, 8> m_nPeriod{};
@@ -168,7 +168,7 @@ class CTimer final : public CItemBase {
 public:
     CTimer() : CItemBase(20) {}
     std::unique_ptr<CItemBase> Clone() const override; // every own word
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nMode = 0;      // 0 to 6; mode 6 times twice
     int m_nTimeBase1 = 0; // 0 0.01 s, 1 0.1 s, 2 1 s, 3 1 min
@@ -191,7 +191,7 @@ class CCounter final : public CItemBase {
 public:
     CCounter() : CItemBase(21) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
     // Modes 6 and 7 count a high-speed input.
     bool IsHighSpeed() const { return m_nMode == 6 || m_nMode == 7; }
 
@@ -214,7 +214,7 @@ class CRTC final : public CItemBase {
 public:
     CRTC() : CItemBase(22) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nMode = 0; // 0 and 1 weekdays and times, 2 dates
     int m_nDayFrom = 0; // 0 Sunday to 6 Saturday
@@ -249,7 +249,7 @@ class CComparator final : public CItemBase {
 public:
     CComparator() : CItemBase(23) { m_nPins = 4; }
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nMode = 0; // 0 to 4
     float m_fCurrent1 = 0.0f; // the value at input Ax

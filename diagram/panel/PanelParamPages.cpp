@@ -119,7 +119,7 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
             PutText(45, shown2 == 3 ? "min" : "s");
         }
         if (live) {
-            const bool second = t->m_nMode == 6 && t->m_nValue == 0;
+            const bool second = t->m_nMode == 6 && ValueOf(*t) == 0;
             const int base = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
             PutText(16, ConvertTimePreset(second ? t->m_fCurrent2 : t->m_fCurrent1, base, base));
             PutText(21, base == 3 ? "min" : "s");

@@ -203,7 +203,7 @@ void TextDisplayEditor::RememberBitFieldState()
     } else {
         return;
     }
-    if (const CItemBase* b = FindBlock(label)) s_.m_nEditBitState = b->m_nValue != 0;
+    if (const CItemBase* b = FindBlock(label)) s_.m_nEditBitState = ValueOf(*b) != 0;
 }
 
 void TextDisplayEditor::BeginFieldEdit()
@@ -292,7 +292,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     const auto setMarker = [&](const std::string& label) {
         const int index = d_.m_blockList.FindLabel(label);
         if (CItemBase* b = d_.m_blockList.At(index)) {
-            b->m_nValue = s_.m_nEditBitState;
+            RunOf(*b).m_nValue = s_.m_nEditBitState;
             if (host_.IsMonitoring()) host_.Exchange("CW", label.substr(0, 3) + (s_.m_nEditBitState ? "1" : "0"));
         }
         finish();

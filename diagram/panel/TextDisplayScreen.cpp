@@ -137,7 +137,7 @@ void PanelTextDisplays::ReadFieldValue(std::string_view name, int channel, std::
         }
         return;
     }
-    if (const CItemBase* b = FindBlock(name)) out[0] = b->m_nValue != 0 ? 1 : 0;
+    if (const CItemBase* b = FindBlock(name)) out[0] = ValueOf(*b) != 0 ? 1 : 0;
 }
 
 void PanelTextDisplays::PutDigits(int cell, std::span<const int> digits)
@@ -286,7 +286,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
             *consumed = 3;
             if (!fits(3)) return;
             if (running) {
-                const bool on = counter->m_nValue != 0;
+                const bool on = ValueOf(*counter) != 0;
                 PutOnOff(cell, on, on ? 2 : 3);
             } else {
                 placeholder(3);
@@ -388,7 +388,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         if (s_.m_bFieldEdit) return;
         if (running) {
             const CItemBase* b = FindBlock(label);
-            PutOnOff(base + 4, b && b->m_nValue != 0, 3);
+            PutOnOff(base + 4, b && ValueOf(*b) != 0, 3);
             if (kind == 'M' || kind == 'N') s_.m_lcdFieldStops[static_cast<std::size_t>(base + 4)] = 1;
         } else {
             hashes(4, 3);
@@ -445,7 +445,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         std::array<int, 6> d{};
         if (current) {
             if (counter->m_nMode == 7) {
-                if (running) PutOnOff(base + 4, counter->m_nValue != 0, 3);
+                if (running) PutOnOff(base + 4, ValueOf(*counter) != 0, 3);
                 else hashes(4, 3);
             } else {
                 FormatLcdNumber(21, counter->m_nMode, 1, d, counter->m_nCount);
@@ -566,7 +566,7 @@ void PanelTextDisplays::PickTextDisplay()
     int largest = 0;
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
         const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != 10 || b->m_nValue == 0) continue;
+        if (b->m_nType != 10 || ValueOf(*b) == 0) continue;
         ++s_.m_nActiveDisplays;
         largest = std::max(largest, TextDisplayNumber(b->m_strLabel));
     }

@@ -82,8 +82,13 @@ float TimerTicksToValue(int ticks, int timeBase)
     return static_cast<float>(ticks) * 0.1f;
 }
 
+DiagramSimulation::DiagramSimulation(Diagram& diagram, DiagramRunState& run, const PcClock& clock, ViewTimers& timers)
+    : diagram_(diagram), run_(run), clock_(clock), timers_(timers)
+{
+}
+
 DiagramSimulation::DiagramSimulation(Diagram& diagram, const PcClock& clock, ViewTimers& timers)
-    : diagram_(diagram), clock_(clock), timers_(timers)
+    : diagram_(diagram), ownRun_(std::make_unique<DiagramRunState>()), run_(*ownRun_), clock_(clock), timers_(timers)
 {
 }
 
@@ -103,10 +108,14 @@ bool DiagramSimulation::IndexStale() const
     }
     const auto& pins = d.m_linkList.Pins();
     for (std::size_t p = 0; p < pins.size(); ++p)
-        if (pins[p].m_strLabel != index_.pinOwner[p] || pins[p].DriverLabel != index_.pinDriverLabel[p]) return true;
+        if (pins[p].m_strLabel != index_.pinOwner[p] || pins[p].DriverLabel != index_.pinDriverLabel[p] ||
+            pins[p].m_nId != index_.pinId[p])
+            return true;
     for (std::size_t w = 0; w < index_.wires; ++w) {
         const CWire* wire = d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        if (wire->m_strFrom != index_.wireFromLabel[w] || wire->m_nStartPin != index_.wireFromPinId[w]) return true;
+        if (wire->m_strFrom != index_.wireFromLabel[w] || wire->m_nStartPin != index_.wireFromPinId[w] ||
+            wire->m_nEndPin != index_.wireToPinId[w])
+            return true;
     }
     return false;
 }
@@ -120,11 +129,13 @@ void DiagramSimulation::BuildIndex()
     x.wires = d.m_wireList.Count();
     x.labels.assign(x.blocks, {});
     x.blockPtr.assign(x.blocks, nullptr);
+    x.blockRun.assign(x.blocks, nullptr);
     x.inputs.assign(x.blocks, std::array<int, 6>{-1, -1, -1, -1, -1, -1});
     x.entered.assign(x.blocks, 0);
     for (std::size_t b = 0; b < x.blocks; ++b) {
         x.blockPtr[b] = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         x.labels[b] = x.blockPtr[b]->m_strLabel;
+        x.blockRun[b] = &run_.Block(x.labels[b]);
     }
     const auto find = [&x](const std::string& label) -> int {
         for (std::size_t b = 0; b < x.labels.size(); ++b)
@@ -136,8 +147,12 @@ void DiagramSimulation::BuildIndex()
     x.pinDriverLabel.assign(x.pins, {});
     x.pinDriver.assign(x.pins, -1);
     x.pinDriverOut.assign(x.pins, -1);
+    x.pinRun.assign(x.pins, nullptr);
+    x.pinId.assign(x.pins, 0);
     for (std::size_t p = 0; p < pins.size(); ++p) {
         const CPin& pin = pins[p];
+        x.pinId[p] = pin.m_nId;
+        x.pinRun[p] = &run_.Pin(pin.m_nId);
         x.pinOwner[p] = pin.m_strLabel;
         x.pinDriverLabel[p] = pin.DriverLabel;
         if (pin.IsOutput()) continue;
@@ -162,8 +177,12 @@ void DiagramSimulation::BuildIndex()
     x.wireFromValuePin.assign(x.wires, 0);
     x.wireFromLabel.assign(x.wires, {});
     x.wireFromPinId.assign(x.wires, 0);
+    x.wireRun.assign(x.wires, nullptr);
+    x.wireToPinId.assign(x.wires, 0);
     for (std::size_t w = 0; w < x.wires; ++w) {
         const CWire& wire = *d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        x.wireRun[w] = &run_.Wire(wire);
+        x.wireToPinId[w] = wire.m_nEndPin;
         x.wireFromLabel[w] = wire.m_strFrom;
         x.wireFromPinId[w] = wire.m_nStartPin;
         x.wireFrom[w] = find(wire.m_strFrom);
@@ -206,28 +225,29 @@ float DiagramSimulation::EvaluateBlock(std::string_view label)
 float DiagramSimulation::EvaluateAt(int b)
 {
     CItemBase& block = BlockAt(b);
-    if (block.m_bEvaluated) return static_cast<float>(block.m_nValue);
-    if (block.m_bHeld) {
-        block.m_bEvaluated = 1;
-        return static_cast<float>(block.m_nValue);
+    BlockRunState& run = RunAt(b);
+    if (run.m_bEvaluated) return static_cast<float>(run.m_nValue);
+    if (run.m_bHeld) {
+        run.m_bEvaluated = 1;
+        return static_cast<float>(run.m_nValue);
     }
     if (block.m_nType == 3 || block.m_nType == 4) return Compute(b, block);
     // A block met again before its own evaluation ended sits on a loop of links: it
     // gives the value of the previous scan, so the pass ends.
     char& entered = index_.entered[static_cast<std::size_t>(b)];
-    if (entered) return static_cast<float>(block.m_nPrevValue);
+    if (entered) return static_cast<float>(run.m_nPrevValue);
     entered = 1;
     const float result = Compute(b, block);
     entered = 0;
-    block.m_nValue = Trunc(result);
-    block.m_bEvaluated = 1;
-    return static_cast<float>(block.m_nValue);
+    run.m_nValue = Trunc(result);
+    run.m_bEvaluated = 1;
+    return static_cast<float>(run.m_nValue);
 }
 
 float DiagramSimulation::GetSourceValueAt(int driver)
 {
     CItemBase& block = BlockAt(driver);
-    if (IsOutputOrMarker(block.m_nType)) return static_cast<float>(block.m_nValue);
+    if (IsOutputOrMarker(block.m_nType)) return static_cast<float>(RunAt(driver).m_nValue);
     return EvaluateAt(driver);
 }
 
@@ -236,10 +256,10 @@ DiagramSimulation::InputRead DiagramSimulation::Input(int b, int number, int dfl
     const int p = index_.inputs[static_cast<std::size_t>(b)][static_cast<std::size_t>(number)];
     InputRead r{dflt, dflt, nullptr, false};
     if (p < 0) return r;
-    r.pin = &PinAt(p);
+    r.pin = index_.pinRun[static_cast<std::size_t>(p)];
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     // A link whose driver is missing counts as no link.
-    if (r.pin->m_bConnected && driver >= 0) {
+    if (PinAt(p).m_bConnected && driver >= 0) {
         r.connected = true;
         r.value = Trunc(GetSourceValueAt(driver));
         r.prev = r.pin->m_nPrevInput;
@@ -252,9 +272,10 @@ DiagramSimulation::InputRead DiagramSimulation::FirstInput(int b, int dflt) { re
 float DiagramSimulation::Compute(int b, CItemBase& block)
 {
     const int type = block.m_nType;
+    const BlockRunState& run = RunAt(b);
     switch (type) {
     case 2:
-    case 6: return static_cast<float>(block.m_nValue);
+    case 6: return static_cast<float>(run.m_nValue);
     case 3:
         if (auto* a = dynamic_cast<CAinput*>(&block)) return a->m_fWorkValue;
         return 0.0f;
@@ -263,7 +284,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         return 0.0f;
     case 5: case 7: case 8: case 9: case 10: case 13: {
         const InputRead in = FirstInput(b, 0);
-        return static_cast<float>(in.connected ? in.value : block.m_nValue);
+        return static_cast<float>(in.connected ? in.value : run.m_nValue);
     }
     case 11: {
         const int a = Input(b, 1, 0).value, bb = Input(b, 2, 0).value;
@@ -294,7 +315,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const InputRead v = FirstInput(b, 0);
         if (v.pin) v.pin->m_nInput = v.value;
         const bool rising = v.prev == 0 && v.value != 0;
-        if (type == 16) return static_cast<float>(rising ? !block.m_nPrevValue : block.m_nPrevValue);
+        if (type == 16) return static_cast<float>(rising ? !run.m_nPrevValue : run.m_nPrevValue);
         if (type == 18) return rising ? 1.0f : 0.0f;
         return v.prev != 0 && v.value == 0 ? 1.0f : 0.0f;
     }
@@ -302,7 +323,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const int s = Input(b, 1, 0).value, r = Input(b, 2, 0).value;
         if (r != 0) return 0.0f;
         if (s != 0) return 1.0f;
-        return static_cast<float>(block.m_nPrevValue);
+        return static_cast<float>(run.m_nPrevValue);
     }
     case 20:
         if (auto* t = dynamic_cast<CTimer*>(&block)) return static_cast<float>(EvaluateTimer(b, *t));
@@ -507,14 +528,14 @@ void DiagramSimulation::StepShiftRegisters()
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block->m_nType == 12) shift = dynamic_cast<CShift*>(block);
     }
-    if (!shift || shift->m_nValue == 0) return;
+    if (!shift || run_.Of(*shift).m_nValue == 0) return;
     const int kind = shift->m_nOutputKind == 0 ? 2 : 3;
     for (int k = 1; k <= shift->m_nOutputs; ++k) {
         const int on = k == m_nShiftStep ? 1 : 0;
         if (int* e = m_io.Entry(kind, k)) *e = on;
         const int b = FindBlock(std::string(KindPrefix[static_cast<std::size_t>(kind)]) + FormatLabelNumber(k));
         if (b < 0) continue;
-        CItemBase& out = *diagram_.m_blockList.At(b);
+        BlockRunState& out = RunAt(b);
         out.m_bHeld = 1;
         out.m_nPrevValue = out.m_nValue;
         out.m_nValue = on;
@@ -526,7 +547,7 @@ void DiagramSimulation::UpdateLinkBlocks()
     EnsureIndex();
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block->m_nType != 13 || block->m_nValue == 0) continue;
+        if (block->m_nType != 13 || run_.Of(*block).m_nValue == 0) continue;
         const auto* link = dynamic_cast<CLink*>(block);
         if (!link) continue;
         if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
@@ -557,7 +578,7 @@ void DiagramSimulation::CopyLinkBitsToBlocks(int firstBit, int kind, int firstIt
         *e = value;
         const int b = FindBlock(std::string(KindPrefix[static_cast<std::size_t>(kind)]) + FormatLabelNumber(firstItem + i));
         if (b < 0) continue;
-        CItemBase& block = *diagram_.m_blockList.At(b);
+        BlockRunState& block = RunAt(b);
         block.m_bHeld = 1;
         block.m_nPrevValue = block.m_nValue;
         block.m_nValue = value;
@@ -588,7 +609,7 @@ void DiagramSimulation::UpdateSplitBlocks()
                 }
             }
         }
-        if (source >= 0) block.m_nValue = diagram_.m_blockList.At(source)->m_nValue;
+        if (source >= 0) RunAt(static_cast<int>(b)).m_nValue = RunAt(source).m_nValue;
     }
 }
 
@@ -636,13 +657,13 @@ void DiagramSimulation::PrimeEdges()
         if (block.m_nType != 25 && block.m_nType != 21) continue;
         int primed = 0;
         for (std::size_t p = 0; p < pins.Count(); ++p) {
-            CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
+            const CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
             if (pin.IsOutput() || pin.m_strLabel != block.m_strLabel) continue;
             if (block.m_nType == 25 && primed < 3) {
-                pin.m_nInput = 1;
+                run_.Pin(pin.m_nId).m_nInput = 1;
                 ++primed;
             } else if (block.m_nType == 21 && pin.PinNumber == "1") {
-                pin.m_nInput = 1;
+                run_.Pin(pin.m_nId).m_nInput = 1;
                 break;
             }
         }
@@ -660,16 +681,7 @@ void DiagramSimulation::OnSimulation()
 
 void DiagramSimulation::Start()
 {
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        block.m_bSimulating = 1;
-        block.m_bMonitoring = 0;
-    }
-    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
-        CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        wire.m_bSimulating = 1;
-        wire.m_bMonitoring = 0;
-    }
+    run_.SetModes(1, 0);
     m_bDeviceRun = 1;
     // The simulated analog values start from the analog inputs' set values, as after
     // reading the file; the stop cleared them, and the panels write them back into the
@@ -692,16 +704,7 @@ void DiagramSimulation::Stop()
 {
     timers_.KillTimer(TimerGate);
     m_bGateRunning = false;
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        block.m_bSimulating = 0;
-        block.m_bMonitoring = 0;
-    }
-    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
-        CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        wire.m_bSimulating = 0;
-        wire.m_bMonitoring = 0;
-    }
+    run_.SetModes(0, 0);
     timers_.KillTimer(TimerScan);
     timers_.KillTimer(TimerBlocks);
     const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
@@ -717,10 +720,8 @@ void DiagramSimulation::Stop()
             c->m_bFirstScan = 1;
             c->m_fCurFixedTime = 0.0f;
         }
-        block.m_nValue = 0;
     }
-    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w))->m_nValue = 0;
-    for (std::size_t p = 0; p < diagram_.m_linkList.Count(); ++p) diagram_.m_linkList.At(static_cast<std::ptrdiff_t>(p))->m_nInput = 0;
+    run_.ClearValues();
     diagram_.m_fAnalog.fill(0.0f);
     m_io.Clear();
     m_linkBits.Clear();
@@ -745,30 +746,28 @@ bool DiagramSimulation::OnScanTimer()
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
-        block.m_bEvaluated = 0;
-        if (block.m_bHeld) {
-            block.m_bHeld = 0;
+        BlockRunState& run = RunAt(static_cast<int>(i));
+        run.m_bEvaluated = 0;
+        if (run.m_bHeld) {
+            run.m_bHeld = 0;
         } else if (ClearUserSet(block)) {
             // The panel set the state for this scan and its previous value with it.
         } else {
-            block.m_nPrevValue = block.m_nValue;
+            run.m_nPrevValue = run.m_nValue;
         }
         WorkingParameters(static_cast<int>(i), block);
     }
-    for (std::size_t p = 0; p < diagram_.m_linkList.Count(); ++p) {
-        CPin& pin = *diagram_.m_linkList.At(static_cast<std::ptrdiff_t>(p));
-        pin.m_nPrevInput = pin.m_nInput;
-    }
+    for (PinRunState* pin : index_.pinRun) pin->m_nPrevInput = pin->m_nInput;
     if (!m_simOrder.empty()) {
         StepShiftRegisters();
         UpdateLinkBlocks();
         StepShiftRegisters();
         for (int b : m_simOrder) {
             if (b < 0 || static_cast<std::size_t>(b) >= blocks.Count()) continue;
-            blocks.At(b)->m_nValue = Trunc(EvaluateAt(b));
+            RunAt(b).m_nValue = Trunc(EvaluateAt(b));
         }
-        for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
-            CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        for (std::size_t w = 0; w < index_.wires; ++w) {
+            WireRunState& wire = *index_.wireRun[w];
             const int from = index_.wireFrom[w];
             if (index_.wireFromValuePin[w] || from < 0)
                 wire.m_nValue = 0;
@@ -780,7 +779,7 @@ bool DiagramSimulation::OnScanTimer()
         const CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
         const int kind = block.m_nType == 8 ? 4 : block.m_nType == 9 ? 5 : block.m_nType == 5 ? 2 : block.m_nType == 7 ? 3 : -1;
         if (kind < 0) continue;
-        if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = block.m_nValue;
+        if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = RunAt(static_cast<int>(i)).m_nValue;
     }
     inScan_ = false;
     return true;

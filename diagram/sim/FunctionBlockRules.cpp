@@ -42,6 +42,7 @@ ClockReading DiagramSimulation::ClockFor(int mode) const
 
 int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
 {
+    BlockRunState& run = RunAt(b);
     const InputRead in1 = Input(b, 1, 0);
     const bool second = t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 3 || t.m_nMode == 5;
     InputRead in2 = second ? Input(b, 2, 0) : InputRead{};
@@ -93,15 +94,15 @@ int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
     case 4: {
         if (Rising(p1, i1)) {
             t.m_bCounting1 = 1;
-            t.m_nPrevValue = 1;
+            run.m_nPrevValue = 1;
         } else if (Falling(p1, i1)) {
             t.m_bCounting1 = 0;
             t.m_nTicks1 = 0;
-            t.m_nPrevValue = 0;
+            run.m_nPrevValue = 0;
         }
-        int result = t.m_nPrevValue;
+        int result = run.m_nPrevValue;
         if (i1 && el1 >= P1) {
-            result = !t.m_nPrevValue;
+            result = !run.m_nPrevValue;
             t.m_nTicks1 = 0;
             t.m_fCurrent1 = P1;
         }
@@ -115,11 +116,11 @@ int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
         }
         if (i1 && !t.m_bCounting1) {
             t.m_bCounting1 = 1;
-            t.m_nPrevValue = 1;
+            run.m_nPrevValue = 1;
         }
-        int result = t.m_nPrevValue;
+        int result = run.m_nPrevValue;
         if (t.m_bCounting1 && el1 >= P1) {
-            result = !t.m_nPrevValue;
+            result = !run.m_nPrevValue;
             t.m_nTicks1 = 0;
             t.m_fCurrent1 = P1;
         }
@@ -139,7 +140,7 @@ int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
             t.m_bCounting1 = 1;
             t.m_bCounting2 = 0;
         }
-        int result = t.m_nPrevValue;
+        int result = run.m_nPrevValue;
         float on = P1, off = P2;
         if (P1 < 0.01f) result = 0;
         else if (on < 0.4f) on = 0.5f;
@@ -209,7 +210,7 @@ int DiagramSimulation::EvaluateCounter(int b, CCounter& k)
         }
         const float T = k.m_fRunFixedTime, t = k.m_fCurFixedTime, f = static_cast<float>(i1);
         k.m_nCount = TruncValue(t * f);
-        int result = k.m_nPrevValue;
+        int result = RunAt(b).m_nPrevValue;
         if (t < T) return result;
         const float N = T * f;
         const int L = k.m_nRunLower, U = k.m_nRunUpper;

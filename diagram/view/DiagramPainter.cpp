@@ -61,14 +61,15 @@ bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
-std::string UnderLine(const CItemBase& b)
+std::string UnderLine(const CItemBase& b, const BlockRunState& run)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return b.m_strParam;
+    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && run.m_nValue != 0)) return b.m_strParam;
     return {};
 }
 
-void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::string& underLine, BlockPictures& pictures)
+void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const BlockRunState& run, RunModes modes,
+               const std::string& underLine, BlockPictures& pictures)
 {
     const bool fn = IsFunctionBlock(b);
     p.setFont(DiagramFont(m.vp.zoom, fn));
@@ -79,7 +80,7 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
         Text(p, {m.X(b.m_x + (width - 8 * static_cast<int>(b.m_strComment.size())) / 2), m.Y(b.m_y - (split ? 16 : 32))},
              Q(b.m_strComment));
     if (!split) Text(p, {m.X(b.CentredTextX(b.m_strLabel.size())), m.Y(b.m_y - 16)}, Q(b.m_strLabel));
-    if (const auto pic = BlockPicture(b)) {
+    if (const auto pic = BlockPicture(b, run.m_nValue, modes.m_bSimulating != 0)) {
         const QImage& image = pictures.Picture(pic->id);
         const float z = m.vp.zoom;
         const QRect target(m.X(b.m_x), m.Y(b.m_y), static_cast<int>(z * static_cast<float>(split ? 48 : 60)),
@@ -112,10 +113,11 @@ std::vector<QPoint> WirePoints(const Mapper& m, const CWire& w, const CPin& s, c
     return pts;
 }
 
-void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const CPin* s, const CPin* e, const std::vector<QPoint>& pts)
+void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const WireRunState& run, RunModes modes, const CPin* s,
+              const CPin* e, const std::vector<QPoint>& pts)
 {
     QColor colour = Qt::black;
-    if (w.m_nValue != 0) colour = w.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
+    if (run.m_nValue != 0) colour = modes.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
     p.setPen(QPen(colour, 1));
     p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
     if (w.m_bSelected != 0) {
@@ -305,6 +307,9 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible)
 {
     const Mapper m{vp, OffsetsOf(vp)};
+    const DiagramRunState rest;
+    const DiagramRunState& run = overlay.run ? *overlay.run : rest;
+    const RunModes modes = run.Modes();
     const int cw = vp.clientWidth;
     const int ch = vp.clientHeight;
     const float z = vp.zoom;
@@ -337,9 +342,10 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     const auto blocks = [&] {
         for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
             const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            const std::string under = UnderLine(b);
+            const BlockRunState& state = run.Of(b);
+            const std::string under = UnderLine(b, state);
             if (BlockReach(m, b, under, IsFunctionBlock(b) ? blockText : plainText).intersects(visible))
-                DrawBlock(p, m, b, under, pictures);
+                DrawBlock(p, m, b, state, modes, under, pictures);
         }
     };
     const auto comments = [&] {
@@ -356,7 +362,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
             const CPin* e = pins.Last(w.m_nEndPin);
             if (s == nullptr || e == nullptr) continue;
             const std::vector<QPoint> pts = WirePoints(m, w, *s, *e);
-            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, s, e, pts);
+            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, run.Wire(w), modes, s, e, pts);
         }
     };
     if (small) {

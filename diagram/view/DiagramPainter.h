@@ -5,6 +5,7 @@
 // block, the highlighted pin, the junction dots, the rubber lines and the rubber band.
 // Reads the diagram only.
 #include "diagram/model/Diagram.h"
+#include "diagram/sim/RunState.h"
 #include "diagram/view/BlockPictures.h"
 #include "diagram/view/ViewMapping.h"
 
@@ -26,6 +27,9 @@ struct DiagramOverlay {
     bool wireEndDrag = false;
     bool rubberBand = false;
     std::array<LogicalPoint, 2> rubber{}; // client pixels
+    // The values and modes of a simulation or a monitored relay that the blocks and
+    // wires show; none: every value at rest.
+    const DiagramRunState* run = nullptr;
 };
 
 // Paints the whole client area.

@@ -36,7 +36,7 @@ LogicalPoint PointOf(const QMouseEvent* event)
 
 DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), strings_(strings), ownMessages_(strings),
-      fullOps_(std::make_unique<FullEditOps>(doc, messages_)), ops_(fullOps_.get()), editor_(doc, *fullOps_, *this)
+      fullOps_(std::make_unique<FullEditOps>(doc, messages_)), ops_(fullOps_.get()), editor_(doc, *fullOps_, *this, run_)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -127,10 +127,11 @@ QImage DiagramView::RenderDiagram(const QRect& area)
         measured_.clear();
     }
     // Everything the paint shows is derived here, before painting.
-    PrepareDiagram(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+    PrepareDiagram(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); }, &run_);
     const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList);
     m_junctionPoints = JunctionsByPage(dots);
     DiagramOverlay overlay;
+    overlay.run = &run_;
     overlay.tool = editor_.Tool();
     const Hover& hover = editor_.HoverState();
     overlay.hoverBlock = hover.block;

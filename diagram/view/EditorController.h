@@ -8,6 +8,7 @@
 // goes through EditorHost; the editing operations through DiagramEditOps.
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/sim/RunState.h"
 #include "diagram/view/DiagramEditOps.h"
 #include "diagram/view/ViewMapping.h"
 
@@ -94,8 +95,10 @@ public:
 };
 
 // Refreshes what a draw records before painting: block screen corners and pages, wire
-// routes and pages, comment positions and measured rectangles.
-void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
+// routes and pages, comment positions and measured rectangles; the parameter texts show
+// the values of the run-time table `run` (none: every value at rest).
+void PrepareDiagram(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure,
+                    const DiagramRunState* run = nullptr);
 
 // Whether the tool of a block type may be chosen: the kinds that take a name or number
 // need a free one in the pool.
@@ -154,7 +157,9 @@ struct EditorModes {
 
 class EditorController {
 public:
-    EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host);
+    // `run` is the run-time table of the window's diagram: clicks while simulating switch
+    // the blocks' values there.
+    EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host, DiagramRunState& run);
     // Replaces the editing operations (the editing layer's, once bound).
     void SetOps(DiagramEditOps& ops) { ops_ = &ops; }
     // Where clicks while simulating go besides the blocks (none: only the blocks change).
@@ -226,6 +231,7 @@ private:
     CMirelPCDoc& doc_;
     DiagramEditOps* ops_;
     EditorHost& host_;
+    DiagramRunState& run_;
     SimulationInput* sim_ = nullptr;
     editor::EditorTool tool_;
     Hover hover_;

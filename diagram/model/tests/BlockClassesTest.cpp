@@ -216,13 +216,11 @@ TEST(BlockClasses, CloneRulesPerClass)
         block->m_strLabel = "B07";
         block->m_strComment = "note";
         block->m_strParam = "text";
-        block->m_nValue = 1;
         block->m_bSelected = 1;
         c.set(*block);
         auto copy = block->Clone();
         EXPECT_EQ(copy->m_strLabel, "B07");
         EXPECT_EQ(copy->m_strComment, "note");
-        EXPECT_EQ(copy->m_nValue, 0);
         EXPECT_EQ(copy->m_bSelected, 0);
         c.check(*copy);
     }
@@ -235,6 +233,8 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
         int type;
         std::function<void(CItemBase&)> set;
         const char* text;
+        int value = 0;      // the block's value in the run-time table
+        int simulating = 0; // the table holds a simulation's values
     } cases[] = {
         {"timer mode 1", 20,
          [](CItemBase& b) {
@@ -285,9 +285,8 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
              k.m_nMode = 7;
              k.m_fCurFixedTime = 0.25f; // no gate time: the elapsed time shows 0
              k.m_nCount = 6;
-             k.m_bSimulating = 1;
          },
-         "mode: 8\nCounter: 0\nFixed Time: 0.00\nUpper: 0\nLower: 0\nCur Fixed Time: 0.00\nCur Value: 6\n"},
+         "mode: 8\nCounter: 0\nFixed Time: 0.00\nUpper: 0\nLower: 0\nCur Fixed Time: 0.00\nCur Value: 6\n", 0, 1},
         {"new clock switch", 22, [](CItemBase&) {}, "mode: 1\nRTC: 0\nSU -> SU\nOn : 0:0\nOff: 0:0\n"},
         {"clock switch by weekdays", 22,
          [](CItemBase& b) {
@@ -308,12 +307,11 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
         {"PWM while on", 11,
          [](CItemBase& b) {
              auto& p = as<CPWM>(b);
-             p.m_nValue = 1;
              p.m_nSetting = 2;
              p.m_nPeriod[2] = 100;
              p.m_nWidth[2] = 40;
          },
-         "Mode:3\nT:100 t:40"},
+         "Mode:3\nT:100 t:40", 1},
         {"high-speed input", 4, [](CItemBase&) {}, "Value:1\n"},
         {"input has none", 2, [](CItemBase&) {}, "kept"},
     };
@@ -322,7 +320,9 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
         auto block = MakeBlock(c.type);
         block->m_strParam = "kept";
         c.set(*block);
-        block->UpdateParamText();
+        BlockRunState run;
+        run.m_nValue = c.value;
+        block->UpdateParamText(run, RunModes{c.simulating, 0});
         EXPECT_EQ(block->m_strParam, c.text);
     }
     CAinput analog;

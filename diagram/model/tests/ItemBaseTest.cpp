@@ -64,9 +64,6 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     block->m_fScale = 1.5f;
     block->m_nPins = 3;
     block->m_bSelected = 1;
-    block->m_nValue = 1;
-    block->m_nPrevValue = 1;
-    block->m_bSimulating = 1;
     block->m_nPage = 4;
     block->m_xScreen = 77;
 
@@ -81,9 +78,6 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     EXPECT_EQ(copy->m_y, 240);
     EXPECT_FLOAT_EQ(copy->m_fScale, 1.5f);
     EXPECT_EQ(copy->m_bSelected, 0);
-    EXPECT_EQ(copy->m_nValue, 0);
-    EXPECT_EQ(copy->m_nPrevValue, 0);
-    EXPECT_EQ(copy->m_bSimulating, 0);
     EXPECT_EQ(copy->m_nPage, 0);
     EXPECT_EQ(copy->m_xScreen, 0);
 

@@ -103,7 +103,7 @@ TEST_F(TextDisplay, TimeBasesLinkedPresetsAndColumnStops)
 TEST_F(TextDisplay, MarkerFieldsAreStopsWhileRunning)
 {
     auto& m = test::AddBlock<CMarker>(diagram, "M03");
-    m.m_nValue = 1;
+    host.run.Of(m).m_nValue = 1;
     CHMI& h = Display("H01");
     SetRow(h, 0, "M3 \xF2M3");
     SetRow(h, 1, "\xF0M3 1");
@@ -231,12 +231,12 @@ TEST_F(TextDisplay, ChoosingAndPagingDisplays)
     EXPECT_EQ(panel.state().m_bTextDisplayMode, 1);
 
     // The highest display whose input is on wins, hidden or not.
-    h3.m_nValue = 1;
-    diagram.m_blockList.At(0)->m_nValue = 1;
+    host.run.Of(h3).m_nValue = 1;
+    host.run.Of(*diagram.m_blockList.At(0)).m_nValue = 1;
     panel.PickTextDisplay();
     EXPECT_EQ(panel.state().m_nActiveDisplays, 2);
     EXPECT_EQ(panel.state().m_nTextDisplay, 3);
-    h3.m_nValue = 0;
+    host.run.Of(h3).m_nValue = 0;
     panel.PickTextDisplay();
     EXPECT_EQ(panel.state().m_nTextDisplay, 2);
 

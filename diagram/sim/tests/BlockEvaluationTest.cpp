@@ -183,7 +183,7 @@ TEST(Evaluation, LoopsAndDanglingLinksEndWithoutCrashOrHang)
     f.SetInput("I01", 1);
     f.Scan(3);
     EXPECT_EQ(f.Value("B04"), 1);
-    EXPECT_EQ(f.diagram.m_wireList.At(static_cast<std::ptrdiff_t>(f.diagram.m_wireList.Count() - 1))->m_nValue, 0);
+    EXPECT_EQ(f.WireValue(f.diagram.m_wireList.Count() - 1), 0);
     EXPECT_EQ(f.sim.EvaluateBlock("B99"), 0.0f);
     EXPECT_EQ(f.sim.GetValueInput("B04", 1, 4), -1);
     // The loop settles: B01 = I01 AND B02, B02 = B01 of the previous pass.
@@ -207,10 +207,9 @@ TEST(Evaluation, WiresShowStatesButNotNumbers)
     f.Link("B01", "B04", 1, "1");
     f.Start();
     f.Scan();
-    const auto& wires = f.diagram.m_wireList;
-    EXPECT_EQ(wires.At(0)->m_nValue, 0); // analog source
-    EXPECT_EQ(wires.At(1)->m_nValue, 1); // a state
-    EXPECT_EQ(wires.At(2)->m_nValue, 0); // the counter's value output
+    EXPECT_EQ(f.WireValue(0), 0); // analog source
+    EXPECT_EQ(f.WireValue(1), 1); // a state
+    EXPECT_EQ(f.WireValue(2), 0); // the counter's value output
     // A logic block reads an analog input as whole volts.
     EXPECT_EQ(f.Value("B02"), 1);
     ai.m_fValue = 0.5f;

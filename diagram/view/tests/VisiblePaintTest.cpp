@@ -44,7 +44,8 @@ QImage PaintAll(DiagramView& view)
     const ViewPort vp = view.Port();
     const Diagram& d = view.GetDocument().m_diagram;
     DiagramOverlay overlay;
-    overlay.hoverBlock = view.Editor().m_nHoverBlock;
+    overlay.hoverBlock = view.Editor().HoverState().block;
+    overlay.run = &view.RunState();
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);
     PaintDiagram(p, d, vp, overlay, JunctionDots(d.m_linkList, d.m_wireList), view.Pictures(), Everything);
@@ -86,7 +87,7 @@ TEST(VisiblePaint, ViewShowsThePixelsOfAFullPaintAtEveryZoomAndScroll)
         DiagramView view(*doc, strings);
         view.resize(1000, 700);
         view.show();
-        view.Editor().m_nHoverBlock = 5;
+        view.Editor().HoverState().block = 5;
         for (const Port& port : ports) {
             view.SetZoom(port.zoom);
             QScrollBar& across = *view.horizontalScrollBar();
