@@ -950,7 +950,8 @@ bool OpenBlockDialog(CMirelPCDoc& doc, int blockIndex, QWidget* parent, const pl
                          messages,
                          strings,
                          state.simulating,
-                         state.monitoring};
+                         state.monitoring,
+                         state.run};
     if (EditBlockParameters(ctx, blockIndex, runner ? *runner : windows) != BlockEditResult::Finished) return false;
     doc.PushUndo();
     doc.m_bModified = true;

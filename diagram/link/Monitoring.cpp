@@ -239,10 +239,10 @@ void DiagramMonitor::ClearRunValues()
     DiagramRunState& run = sim_.Run();
     for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
         CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        run.Of(b).m_nValue = 0;
-        if (auto* t = dynamic_cast<CTimer*>(&b)) t->m_fCurrent1 = t->m_fCurrent2 = 0.0f;
-        if (auto* c = dynamic_cast<CCounter*>(&b)) c->m_nCount = 0;
-        if (auto* g = dynamic_cast<CComparator*>(&b)) g->m_fCurrent1 = g->m_fCurrent2 = 0.0f;
+        BlockRunState& r = run.Of(b);
+        r.m_nValue = 0;
+        if (dynamic_cast<CTimer*>(&b) || dynamic_cast<CComparator*>(&b)) r.m_fCurrent1 = r.m_fCurrent2 = 0.0f;
+        if (dynamic_cast<CCounter*>(&b)) r.m_nCount = 0;
     }
     for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) run.Wire(*diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i))).m_nValue = 0;
 }
@@ -540,7 +540,8 @@ bool DiagramMonitor::PollAnalogValues()
         } else if (auto* t = dynamic_cast<CTimer*>(&b)) {
             const int numbers[2] = {t->m_nTimerNo1, t->m_nTimerNo2};
             const int bases[2] = {t->m_nTimeBase1, t->m_nTimeBase2};
-            float* current[2] = {&t->m_fCurrent1, &t->m_fCurrent2};
+            BlockRunState& run = sim_.Run().Of(*t);
+            float* current[2] = {&run.m_fCurrent1, &run.m_fCurrent2};
             for (int k = 0; k < (t->m_nMode == 6 ? 2 : 1); ++k) {
                 if (numbers[k] < 1 || numbers[k] > 15) break;
                 const Read r = ReadValue('T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2, data);
@@ -562,16 +563,18 @@ bool DiagramMonitor::PollAnalogValues()
             const int gate = shortReply ? 0 : number(data, at(7), 4);
             if (count < 0) return Bad("count of " + b.m_strLabel);
             if (gate < 0) return Bad("gate time of " + b.m_strLabel);
-            if (c->m_nMode == 7 && !shortReply) c->m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
-            c->m_nCount = count;
+            BlockRunState& run = sim_.Run().Of(*c);
+            if (c->m_nMode == 7 && !shortReply) run.m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
+            run.m_nCount = count;
         } else if (auto* g = dynamic_cast<CComparator*>(&b)) {
             const int ax = sim_.GetValueInput(b.m_strLabel, 2, 4);
             if (ax == -1) continue;
-            g->m_fCurrent1 = static_cast<float>(ax) * 0.01f;
+            BlockRunState& run = sim_.Run().Of(*g);
+            run.m_fCurrent1 = static_cast<float>(ax) * 0.01f;
             if (g->m_nMode > 2) continue;
             const int ay = sim_.GetValueInput(b.m_strLabel, 3, 4);
             if (ay == -1) continue;
-            g->m_fCurrent2 = static_cast<float>(ay) * 0.01f;
+            run.m_fCurrent2 = static_cast<float>(ay) * 0.01f;
         }
     }
     return true;

@@ -131,14 +131,6 @@ std::unique_ptr<CItemBase> CTimer::Clone() const
     c->m_nMode = m_nMode;
     c->m_nTimeBase1 = m_nTimeBase1;
     c->m_nTimeBase2 = m_nTimeBase2;
-    c->m_fCurrent1 = m_fCurrent1;
-    c->m_fCurrent2 = m_fCurrent2;
-    c->m_fRunPreset1 = m_fRunPreset1;
-    c->m_fRunPreset2 = m_fRunPreset2;
-    c->m_bCounting1 = m_bCounting1;
-    c->m_bCounting2 = m_bCounting2;
-    c->m_nTicks1 = m_nTicks1;
-    c->m_nTicks2 = m_nTicks2;
     c->m_fPreset1 = m_fPreset1;
     c->m_fPreset2 = m_fPreset2;
     c->m_nTimerNo1 = m_nTimerNo1;
@@ -146,15 +138,15 @@ std::unique_ptr<CItemBase> CTimer::Clone() const
     return c;
 }
 
-void CTimer::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
+void CTimer::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Timer: %d\n", m_nTimerNo1);
-    m_strParam += timeValue("Cur Value1: ", m_fCurrent1, m_nTimeBase1);
+    m_strParam += timeValue("Cur Value1: ", run.m_fCurrent1, m_nTimeBase1);
     m_strParam += timeValue("Pre Value1: ", m_fPreset1, m_nTimeBase1);
     if (m_nMode == 6) {
         m_strParam += format("Timer:%d\n", m_nTimerNo2);
-        m_strParam += timeValue("Cur Value2: ", m_fCurrent2, m_nTimeBase2);
+        m_strParam += timeValue("Cur Value2: ", run.m_fCurrent2, m_nTimeBase2);
         m_strParam += timeValue("Pre Value2: ", m_fPreset2, m_nTimeBase2);
     }
 }
@@ -162,23 +154,21 @@ void CTimer::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 std::unique_ptr<CItemBase> CCounter::Clone() const
 {
     auto c = CloneBase(*this);
-    c->m_nCount = m_nCount;
     c->m_nPreset = m_nPreset;
     c->m_nMode = m_nMode;
     c->m_fFixedTime = m_fFixedTime;
     c->m_nLower = m_nLower;
     c->m_nUpper = m_nUpper;
     c->m_nCounterNo = m_nCounterNo;
-    c->m_bFirstScan = 1;
     return c;
 }
 
-void CCounter::UpdateParamText(const BlockRunState& /*run*/, RunModes modes)
+void CCounter::UpdateParamText(const BlockRunState& run, RunModes modes)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Counter: %d\n", m_nCounterNo);
     if (m_nMode != 7) {
-        m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
+        m_strParam += format("%s%d\n", "Cur Value: ", run.m_nCount);
         m_strParam += format("%s%d\n", "Pre Value: ", m_nPreset);
         return;
     }
@@ -186,9 +176,9 @@ void CCounter::UpdateParamText(const BlockRunState& /*run*/, RunModes modes)
     m_strParam += format("%s%d\n", "Upper: ", m_nUpper);
     m_strParam += format("%s%d\n", "Lower: ", m_nLower);
     if (modes.Running()) {
-        if (m_fFixedTime <= 0.0f || m_fCurFixedTime <= 0.0f) m_fCurFixedTime = 0.0f;
-        m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(m_fCurFixedTime));
-        m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
+        const float elapsed = m_fFixedTime <= 0.0f || run.m_fCurFixedTime <= 0.0f ? 0.0f : run.m_fCurFixedTime;
+        m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(elapsed));
+        m_strParam += format("%s%d\n", "Cur Value: ", run.m_nCount);
     }
 }
 
@@ -230,21 +220,19 @@ std::unique_ptr<CItemBase> CComparator::Clone() const
 {
     auto c = CloneBase(*this);
     c->m_nMode = m_nMode;
-    c->m_fCurrent1 = m_fCurrent1;
-    c->m_fCurrent2 = m_fCurrent2;
     c->m_fReference = m_fReference;
     c->m_nParam = m_nParam;
     c->m_nComparatorNo = m_nComparatorNo;
     return c;
 }
 
-void CComparator::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
+void CComparator::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Analog: %d\n", m_nComparatorNo);
-    m_strParam += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(m_fCurrent1));
+    m_strParam += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(run.m_fCurrent1));
     if (m_nMode >= 0 && m_nMode <= 2)
-        m_strParam += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(m_fCurrent2));
+        m_strParam += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(run.m_fCurrent2));
     m_strParam += format("%s%4.2f\n", "Ref Value: ", static_cast<double>(m_fReference));
 }
 

@@ -2,7 +2,9 @@
 // The block classes by type code, each with the parameter words of its own. A class's
 // Clone copies the base fields every clone keeps (CItemBase::CopyCloneFields) and the
 // words its type keeps over a copy; working copies that only the simulation and the
-// relay link fill start at their defaults. The parameter text under a block is built by
+// relay link fill start at their defaults. The current values, counts and working
+// presets of timers, counters and comparators are no words of theirs: they are kept in
+// the simulation's run-time table. The parameter text under a block is built by
 // UpdateParamText, which the drawing and the block list call.
 #include "diagram/model/CItemBase.h"
 
@@ -167,20 +169,12 @@ public:
 class CTimer final : public CItemBase {
 public:
     CTimer() : CItemBase(20) {}
-    std::unique_ptr<CItemBase> Clone() const override; // every own word
+    std::unique_ptr<CItemBase> Clone() const override;
     void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nMode = 0;      // 0 to 6; mode 6 times twice
     int m_nTimeBase1 = 0; // 0 0.01 s, 1 0.1 s, 2 1 s, 3 1 min
     int m_nTimeBase2 = 0;
-    float m_fCurrent1 = 0.0f;
-    float m_fCurrent2 = 0.0f;
-    float m_fRunPreset1 = 0.0f;
-    float m_fRunPreset2 = 0.0f;
-    int m_bCounting1 = 0;
-    int m_bCounting2 = 0;
-    int m_nTicks1 = 0;
-    int m_nTicks2 = 0;
     float m_fPreset1 = 0.0f;
     float m_fPreset2 = 0.0f;
     int m_nTimerNo1 = 0;
@@ -195,18 +189,11 @@ public:
     // Modes 6 and 7 count a high-speed input.
     bool IsHighSpeed() const { return m_nMode == 6 || m_nMode == 7; }
 
-    int m_nCount = 0;
     int m_nPreset = 0;
     int m_nMode = 0; // 0 to 7
-    int m_nRunPreset = 0;
     float m_fFixedTime = 0.0f; // mode 7 gate time in seconds
-    float m_fRunFixedTime = 0.0f;
     int m_nLower = 0;
-    int m_nRunLower = 0;
     int m_nUpper = 0;
-    int m_nRunUpper = 0;
-    float m_fCurFixedTime = 0.0f;
-    int m_bFirstScan = 1;
     int m_nCounterNo = 0;
 };
 
@@ -252,11 +239,8 @@ public:
     void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nMode = 0; // 0 to 4
-    float m_fCurrent1 = 0.0f; // the value at input Ax
-    float m_fCurrent2 = 0.0f; // the value at input Ay (modes 0 to 2)
     float m_fReference = 0.0f;
     int m_nParam = 1; // the three-digit field of the dialog; kept, not used
-    float m_fRunReference = 0.0f;
     int m_nComparatorNo = 0;
 };
 

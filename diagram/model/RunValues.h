@@ -7,12 +7,37 @@
 // below the simulation, so that the block texts and the dialogs can be handed them.
 namespace dorvik {
 
-// The simulation words of a block.
+class CItemBase;
+
+// The simulation words of a block, and the run-time words of the timers, counters and
+// comparators: their current values (which the monitor also reads from the relay and
+// the dialogs and the panel may set), working presets, counting flags and tick counts.
 struct BlockRunState {
     int m_nPrevValue = 0; // output value of the previous scan
     int m_nValue = 0;     // current output value; nonzero selects the energised picture
     int m_bEvaluated = 0; // evaluated in this scan
     int m_bHeld = 0;      // held in this scan (set by the panels, shift registers, links)
+
+    // A timer's elapsed times, a comparator's input values Ax and Ay.
+    float m_fCurrent1 = 0.0f;
+    float m_fCurrent2 = 0.0f;
+    // Timer.
+    float m_fRunPreset1 = 0.0f;
+    float m_fRunPreset2 = 0.0f;
+    int m_bCounting1 = 0;
+    int m_bCounting2 = 0;
+    int m_nTicks1 = 0; // tenths of a second
+    int m_nTicks2 = 0;
+    // Counter.
+    int m_nCount = 0;
+    int m_nRunPreset = 0;
+    float m_fRunFixedTime = 0.0f;
+    int m_nRunLower = 0;
+    int m_nRunUpper = 0;
+    float m_fCurFixedTime = 0.0f; // elapsed gate time of mode 7
+    int m_bFirstScan = 1;
+    // Comparator.
+    float m_fRunReference = 0.0f;
 };
 
 // The edge memory of an input pin.
@@ -24,6 +49,16 @@ struct PinRunState {
 // Whether a wire carries a 1.
 struct WireRunState {
     int m_nValue = 0;
+};
+
+// Where the layers below the simulation find a block's run-time words: the simulation's
+// table (DiagramRunState) is one.
+class BlockRunWords {
+public:
+    virtual BlockRunState& Of(const CItemBase& block) = 0;
+
+protected:
+    ~BlockRunWords() = default;
 };
 
 // Whose values the table holds: the simulation's, or a monitored relay's (both 0: the

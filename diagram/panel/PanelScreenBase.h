@@ -66,6 +66,7 @@ public:
     // A block's words in the run-time table.
     BlockRunState& RunOf(const CItemBase& block) { return host_.RunState().Of(block); }
     int ValueOf(const CItemBase& block) const { return host_.RunState().Of(block).m_nValue; }
+    const BlockRunState& RunWords(const CItemBase& block) const { return host_.RunState().Of(block); }
     bool HasBlock(std::string_view label, int type) const;
 
 protected:

@@ -395,7 +395,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     if (host_.IsConnected()) WritePresetToDevice(*target, pin, sourceType, sourceNumber, sourceType != 0);
     if (auto* c = dynamic_cast<CCounter*>(target)) {
         // The count never stays above a lowered preset.
-        if (c->m_nMode != 7 && c->m_nCount > c->m_nPreset) c->m_nCount = c->m_nPreset;
+        if (BlockRunState& run = RunOf(*c); c->m_nMode != 7 && run.m_nCount > c->m_nPreset) run.m_nCount = c->m_nPreset;
     }
     finish();
 }

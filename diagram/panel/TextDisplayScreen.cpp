@@ -263,7 +263,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
         }
         const int base = second ? timer->m_nTimeBase2 : timer->m_nTimeBase1;
         std::array<int, 6> digits{};
-        FormatLcdNumber(20, base, 0, digits, second ? timer->m_fCurrent2 : timer->m_fCurrent1);
+        FormatLcdNumber(20, base, 0, digits, second ? RunWords(*timer).m_fCurrent2 : RunWords(*timer).m_fCurrent1);
         if (base == 0) {
             Put(cell, digits[0]); Put(cell + 1, digits[1]); Put(cell + 2, Glyph::Point);
             Put(cell + 3, digits[2]); Put(cell + 4, digits[3]);
@@ -300,7 +300,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
             return;
         }
         std::array<int, 6> digits{};
-        FormatLcdNumber(21, 1, 1, digits, counter->m_nCount);
+        FormatLcdNumber(21, 1, 1, digits, RunWords(*counter).m_nCount);
         PutDigits(cell, digits);
         return;
     }
@@ -407,7 +407,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         bool linked = false;
         std::string source;
         if (current) {
-            value = second ? timer->m_fCurrent2 : timer->m_fCurrent1;
+            value = second ? RunWords(*timer).m_fCurrent2 : RunWords(*timer).m_fCurrent1;
         } else {
             value = second ? timer->m_fPreset2 : timer->m_fPreset1;
             const int pin = second ? 3 : (timer->m_nMode == 0 || timer->m_nMode == 4 || timer->m_nMode == 6) ? 2 : 3;
@@ -448,7 +448,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
                 if (running) PutOnOff(base + 4, ValueOf(*counter) != 0, 3);
                 else hashes(4, 3);
             } else {
-                FormatLcdNumber(21, counter->m_nMode, 1, d, counter->m_nCount);
+                FormatLcdNumber(21, counter->m_nMode, 1, d, RunWords(*counter).m_nCount);
                 PutDigits(base + 4, d);
             }
             return;
@@ -478,10 +478,10 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         Put(base + 9, LcdGlyphFromChar('V'));
         double value = comparator->m_fReference;
         if (selector == 1) {
-            value = comparator->m_fCurrent1;
+            value = RunWords(*comparator).m_fCurrent1;
             Put(base + 11, LcdGlyphFromChar('x'));
         } else if (selector == 2 && comparator->m_nMode <= 2) {
-            value = comparator->m_fCurrent2;
+            value = RunWords(*comparator).m_fCurrent2;
             Put(base + 11, LcdGlyphFromChar('y'));
         }
         s_.m_lcdFieldStops[static_cast<std::size_t>(base + 4)] = 1;

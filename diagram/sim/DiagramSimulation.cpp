@@ -409,15 +409,17 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
         if (!t || out < 0) return -1;
         const int number = PinDigit(diagram_.m_linkList.At(out)->PinNumber);
         const auto factor = [](int base) { return base == 0 ? 100.0f : base == 1 ? 10.0f : 1.0f; };
-        if (number == 1) return Trunc(t->m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
-        if (number == 2) return Trunc(t->m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
+        const BlockRunState& run = RunAt(driver);
+        if (number == 1) return Trunc(run.m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
+        if (number == 2) return Trunc(run.m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
         return -1;
     }
     case 21: {
         auto* c = dynamic_cast<CCounter*>(&block);
         if (!c) return -1;
-        if (digits == 4 && std::to_string(c->m_nCount).size() > 4) return 9999;
-        return c->m_nCount;
+        const int count = RunAt(driver).m_nCount;
+        if (digits == 4 && std::to_string(count).size() > 4) return 9999;
+        return count;
     }
     default: return -1;
     }
@@ -468,8 +470,8 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             if (t->m_nMode == 6) {
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
             }
-            t->m_fRunPreset1 = t->m_fPreset1;
-            if (t->m_nMode == 6) t->m_fRunPreset2 = t->m_fPreset2;
+            RunAt(b).m_fRunPreset1 = t->m_fPreset1;
+            if (t->m_nMode == 6) RunAt(b).m_fRunPreset2 = t->m_fPreset2;
         }
         break;
     case 21:
@@ -478,12 +480,12 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
                 if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nUpper = v;
                 if (const int v = ValueInputAt(b, 5, 6); v != -1) c->m_nLower = v;
-                c->m_fRunFixedTime = c->m_fFixedTime;
-                c->m_nRunUpper = c->m_nUpper;
-                c->m_nRunLower = c->m_nLower;
+                RunAt(b).m_fRunFixedTime = c->m_fFixedTime;
+                RunAt(b).m_nRunUpper = c->m_nUpper;
+                RunAt(b).m_nRunLower = c->m_nLower;
             } else {
                 if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nPreset = v;
-                c->m_nRunPreset = c->m_nPreset;
+                RunAt(b).m_nRunPreset = c->m_nPreset;
             }
         }
         break;
@@ -510,7 +512,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
         if (auto* c = dynamic_cast<CComparator*>(&block)) {
             const int pin = c->m_nMode <= 2 ? 4 : 3;
             if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
-            c->m_fRunReference = c->m_fReference;
+            RunAt(b).m_fRunReference = c->m_fReference;
         }
         break;
     default: break;
@@ -710,15 +712,16 @@ void DiagramSimulation::Stop()
     const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (auto* t = dynamic_cast<CTimer*>(&block)) {
-            t->m_fCurrent1 = t->m_fCurrent2 = 0.0f;
-            t->m_nTicks1 = t->m_nTicks2 = 0;
-            t->m_bCounting1 = t->m_bCounting2 = 0;
+        BlockRunState& run = run_.Of(block);
+        if (dynamic_cast<CTimer*>(&block)) {
+            run.m_fCurrent1 = run.m_fCurrent2 = 0.0f;
+            run.m_nTicks1 = run.m_nTicks2 = 0;
+            run.m_bCounting1 = run.m_bCounting2 = 0;
         } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
             const bool keep = retain && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
-            if (!keep) c->m_nCount = 0;
-            c->m_bFirstScan = 1;
-            c->m_fCurFixedTime = 0.0f;
+            if (!keep) run.m_nCount = 0;
+            run.m_bFirstScan = 1;
+            run.m_fCurFixedTime = 0.0f;
         }
     }
     run_.ClearValues();
@@ -792,8 +795,9 @@ bool DiagramSimulation::OnTimerBlocksTick()
         if (block.m_nType != 20) continue;
         auto* t = dynamic_cast<CTimer*>(&block);
         if (!t) continue;
-        if (t->m_bCounting1) t->m_nTicks1 += 4;
-        if (t->m_nMode == 6 && t->m_bCounting2) t->m_nTicks2 += 4;
+        BlockRunState& run = run_.Of(*t);
+        if (run.m_bCounting1) run.m_nTicks1 += 4;
+        if (t->m_nMode == 6 && run.m_bCounting2) run.m_nTicks2 += 4;
     }
     return true;
 }
@@ -803,7 +807,7 @@ bool DiagramSimulation::OnGateTick()
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block.m_nType != 21) continue;
-        if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) c->m_fCurFixedTime += 0.5f;
+        if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) run_.Of(*c).m_fCurFixedTime += 0.5f;
     }
     return true;
 }
@@ -814,8 +818,9 @@ void DiagramSimulation::ClampCounterCount(std::string_view label)
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block.m_strLabel != label) continue;
-        if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && c->m_nCount >= c->m_nPreset)
-            c->m_nCount = c->m_nPreset;
+        BlockRunState& run = run_.Of(block);
+        if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && run.m_nCount >= c->m_nPreset)
+            run.m_nCount = c->m_nPreset;
         return;
     }
 }

@@ -19,9 +19,10 @@ namespace dorvik {
 class CItemBase;
 class CWire;
 
-class DiagramRunState {
+class DiagramRunState final : public BlockRunWords {
 public:
     DiagramRunState() = default;
+    ~DiagramRunState() = default;
     DiagramRunState(const DiagramRunState&) = delete;
     DiagramRunState& operator=(const DiagramRunState&) = delete;
 
@@ -37,7 +38,7 @@ public:
 
     // The entry of a block, a pin or a wire, made on first use.
     BlockRunState& Block(std::string_view label);
-    BlockRunState& Of(const CItemBase& block);
+    BlockRunState& Of(const CItemBase& block) override;
     PinRunState& Pin(int id);
     WireRunState& Wire(const CWire& wire);
     // Reading: an item without an entry reads as zero.

@@ -392,7 +392,7 @@ TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
     host.ToggleInput('I', 13); // no such input: nothing
     timer.m_fPreset1 = 7.5f;
     host.RefreshWorkingParameters();
-    EXPECT_FLOAT_EQ(timer.m_fRunPreset1, 7.5f);
+    EXPECT_FLOAT_EQ(child->View().RunState().Of(timer).m_fRunPreset1, 7.5f);
     host.RunOrStop();
     EXPECT_FALSE(host.IsSimulating());
     EXPECT_FALSE(child->View().m_bSimulating);

@@ -445,13 +445,13 @@ TEST_F(Monitored, TheValuePollReadsAnalogInputsTimersCountersAndComparators)
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[1], 12.34f);
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[7], 9.99f);
     EXPECT_FLOAT_EQ(ai.m_fValue, 12.34f);
-    EXPECT_FLOAT_EQ(t.m_fCurrent1, 5.7f);
-    EXPECT_FLOAT_EQ(pair.m_fCurrent1, 0.05f);
-    EXPECT_FLOAT_EQ(pair.m_fCurrent2, 42.0f);
-    EXPECT_EQ(c.m_nCount, 314);
-    EXPECT_EQ(fc.m_nCount, 77);
-    EXPECT_FLOAT_EQ(fc.m_fCurFixedTime, 1.5f);
-    EXPECT_FLOAT_EQ(g.m_fCurrent1, 12.34f);   // from its linked analog input
+    EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 5.7f);
+    EXPECT_FLOAT_EQ(f.RunOf(pair).m_fCurrent1, 0.05f);
+    EXPECT_FLOAT_EQ(f.RunOf(pair).m_fCurrent2, 42.0f);
+    EXPECT_EQ(f.RunOf(c).m_nCount, 314);
+    EXPECT_EQ(f.RunOf(fc).m_nCount, 77);
+    EXPECT_FLOAT_EQ(f.RunOf(fc).m_fCurFixedTime, 1.5f);
+    EXPECT_FLOAT_EQ(f.RunOf(g).m_fCurrent1, 12.34f);   // from its linked analog input
 }
 
 TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
@@ -468,7 +468,7 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     relay.injectFault("BR", RelayFault::badChecksum(1));
     EXPECT_TRUE(monitor.PollAnalogValues());
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
-    EXPECT_FLOAT_EQ(t.m_fCurrent1, 8.0f);
+    EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -482,7 +482,7 @@ TEST_F(Monitored, TheParameterPollReadsPresetsFromTheRelayOrTheirLinks)
     auto& g = f.Add<CComparator>(23, "B04", 0);
     auto& linked = f.Add<CComparator>(23, "B05", 0);
     auto& src = f.Add<CCounter>(21, "B06", 0);
-    src.m_nCount = 250;
+    f.RunOf(src).m_nCount = 250;
     f.Link("B06", "B05", 4);
     setRelay([](relaytest::RelayState& s) {
         // Block records as the relay keeps them ("DW" data from the label on).
@@ -693,8 +693,8 @@ TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
         }
         ASSERT_TRUE(in(pwm.m_nSetting, -1, 7));
         ASSERT_TRUE(ai.m_fValue >= 0.0f && ai.m_fValue <= 99.99f);
-        ASSERT_TRUE(t.m_fCurrent1 >= 0.0f && t.m_fCurrent1 <= 99.99f && t.m_fCurrent2 >= 0.0f);
-        ASSERT_TRUE(in(c.m_nCount, 0, 999999) && in(c.m_nUpper, 0, 999999) && in(c.m_nLower, 0, 999999));
+        ASSERT_TRUE(f.RunOf(t).m_fCurrent1 >= 0.0f && f.RunOf(t).m_fCurrent1 <= 99.99f && f.RunOf(t).m_fCurrent2 >= 0.0f);
+        ASSERT_TRUE(in(f.RunOf(c).m_nCount, 0, 999999) && in(c.m_nUpper, 0, 999999) && in(c.m_nLower, 0, 999999));
         ASSERT_TRUE(in(r.m_nDayFrom, 0, 6) && in(r.m_nDayTo, 0, 6) && in(r.m_nOnHour, 0, 23) && in(r.m_nOffMinute, 0, 59));
         ASSERT_TRUE(in(d.m_nOnMonth, 1, 12) && in(d.m_nOffDay, 1, 31) && in(std::stoi(d.m_strOnYear), 0, 99));
         for (int n = 1; n <= 15; ++n)

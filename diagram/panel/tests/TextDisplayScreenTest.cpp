@@ -41,10 +41,10 @@ TEST_F(TextDisplay, TextPresetRowAndInlineField)
     auto& timer = test::AddBlock<CTimer>(diagram, "B01");
     timer.m_nTimerNo1 = 1;
     timer.m_fPreset1 = 12.34f;
-    timer.m_fCurrent1 = 3.5f;
+    host.run.Of(timer).m_fCurrent1 = 3.5f;
     auto& counter = test::AddBlock<CCounter>(diagram, "B02");
     counter.m_nCounterNo = 2;
-    counter.m_nCount = 1234;
+    host.run.Of(counter).m_nCount = 1234;
     CHMI& h = Display("H01");
     SetRow(h, 0, "HELLO WORLD!");
     SetRow(h, 1, "\xF0T1 1");

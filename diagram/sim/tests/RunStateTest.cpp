@@ -42,10 +42,19 @@ TEST(RunTable, ARunLeavesTheFileTheSnapshotsAndTheClipboardAsTheyWere)
     f.Add(17, "B02"); // RS trigger: keeps its previous value
     f.Add(18, "B03"); // edge: reads its pin's previous input
     f.Add(5, "Q01");
+    f.Add<CTimer>(20, "B04").m_fPreset1 = 9.0f; // times, and counts its ticks
+    auto& counter = f.Add<CCounter>(21, "B05");  // counts the rising edges
+    counter.m_nPreset = 50;
+    f.Add<CComparator>(23, "B06", 4).m_fReference = 1.0f; // Ai01 at or above 1 V
+    f.Add<CAinput>(3, "Ai01").m_fValue = 2.5f;
     f.Link("I01", "B01", 1);
     f.Link("B01", "B02", 1);
     f.Link("I01", "B03", 1);
     f.Link("B02", "Q01", 1);
+    f.Link("I01", "B04", 1);
+    f.Link("I01", "B05", 1);
+    f.Link("I01", "B06", 1);
+    f.Link("Ai01", "B06", 2);
     editor::Selection sel;
     editor::SelectAll(f.diagram, sel);
     editor::DiagramClipboard clip;
@@ -57,8 +66,18 @@ TEST(RunTable, ARunLeavesTheFileTheSnapshotsAndTheClipboardAsTheyWere)
     f.Start();
     f.SetInput("I01", 1);
     f.Step(3);
-    // The run has values, pictures and wire states to show.
+    f.SetInput("I01", 0);
+    f.Step();
+    f.SetInput("I01", 1);
+    f.Step(3);
+    // The run has values, pictures, wire states, elapsed times, counts and current
+    // values to show.
     ASSERT_EQ(f.Value("Q01"), 1);
+    ASSERT_EQ(f.Value("B06"), 1);
+    ASSERT_GT(f.RunOf("B04").m_nTicks1, 0);
+    ASSERT_GT(f.RunOf("B04").m_fCurrent1, 0.0f);
+    ASSERT_EQ(f.RunOf("B05").m_nCount, 1);
+    ASSERT_FLOAT_EQ(f.RunOf("B06").m_fCurrent1, 2.5f);
     ASSERT_EQ(f.WireValue(3), 1);
     ASSERT_EQ(f.sim.Run().m_bSimulating, 1);
 
@@ -71,9 +90,11 @@ TEST(RunTable, ARunLeavesTheFileTheSnapshotsAndTheClipboardAsTheyWere)
     // table keeps every value through it.
     f.diagram.Restore(f.diagram.TakeSnapshot());
     EXPECT_EQ(f.Value("Q01"), 1);
+    EXPECT_EQ(f.RunOf("B05").m_nCount, 1);
     f.Step();
     EXPECT_EQ(f.Value("Q01"), 1);
     EXPECT_EQ(f.WireValue(3), 1);
+    EXPECT_EQ(f.RunOf("B05").m_nCount, 1);
 }
 
 TEST(RunTable, EntriesAreKeptByLabelPinIdAndWireEndsAndReadZeroUntilWritten)

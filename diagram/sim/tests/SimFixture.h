@@ -79,6 +79,7 @@ public:
     CItemBase& Block(const std::string& label) { return *diagram.m_blockList.At(diagram.m_blockList.FindLabel(label)); }
     // A block's words in the simulation's run-time table.
     BlockRunState& RunOf(const std::string& label) { return sim.Run().Block(label); }
+    BlockRunState& RunOf(const CItemBase& block) { return sim.Run().Of(block); }
     int Value(const std::string& label) { return RunOf(label).m_nValue; }
     // The state of wire `index` in the run-time table.
     int WireValue(std::size_t index) { return sim.Run().Wire(*diagram.m_wireList.At(static_cast<std::ptrdiff_t>(index))).m_nValue; }

@@ -22,13 +22,13 @@ TEST(SimulationRun, StartRunsTheScanTimersAndStopClearsTheRunTimeState)
     f.diagram.m_fAnalog[2] = 3.0f;
     f.sim.m_linkBits.Set(5, 1);
     f.Step(3);
-    EXPECT_EQ(t.m_nTicks1, 8); // the first tick came before the first scan started it
+    EXPECT_EQ(f.RunOf(t).m_nTicks1, 8); // the first tick came before the first scan started it
     EXPECT_EQ(f.WireValue(0), 1);
     f.sim.OnSimulation();
     EXPECT_FALSE(f.sim.IsSimulating());
     EXPECT_TRUE(f.timers.running.empty());
-    EXPECT_EQ(t.m_nTicks1, 0);
-    EXPECT_EQ(t.m_bCounting1, 0);
+    EXPECT_EQ(f.RunOf(t).m_nTicks1, 0);
+    EXPECT_EQ(f.RunOf(t).m_bCounting1, 0);
     EXPECT_EQ(f.Value("I01"), 0);
     EXPECT_EQ(f.RunOf("I01").m_nPrevValue, 1); // kept
     EXPECT_EQ(f.WireValue(0), 0);
@@ -41,10 +41,10 @@ TEST(SimulationRun, DispatcherRunsItsTimersAndIgnoresOthers)
 {
     SimFixture f;
     auto& t = f.Add<CTimer>(20, "B01", 0);
-    t.m_bCounting1 = 1;
+    f.RunOf(t).m_bCounting1 = 1;
     f.Start();
     EXPECT_TRUE(f.sim.OnTimer(TimerBlocks));
-    EXPECT_EQ(t.m_nTicks1, 4);
+    EXPECT_EQ(f.RunOf(t).m_nTicks1, 4);
     EXPECT_FALSE(f.sim.OnTimer(3));
     EXPECT_FALSE(f.sim.OnTimer(999));
     EXPECT_TRUE(f.sim.OnTimer(TimerScan));
