@@ -534,8 +534,7 @@ void PanelController::ToggleInput(char kind, int n)
         BlockRunState& run = RunState().Of(*block);
         run.m_nPrevValue = run.m_nValue;
         run.m_nValue = *e;
-        if (auto* input = dynamic_cast<CInput*>(block)) input->m_bUserSet = 1;
-        else if (auto* x = dynamic_cast<CX*>(block)) x->m_bUserSet = 1;
+        if (dynamic_cast<CInput*>(block) || dynamic_cast<CX*>(block)) run.m_bUserSet = 1;
     }
     Repaint();
 }

@@ -536,7 +536,7 @@ bool DiagramMonitor::PollAnalogValues()
             const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
             if (n < 1 || n > 8) continue;
             // The working value too: what a comparator fed by this input reads.
-            a->m_fValue = a->m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
+            a->m_fValue = sim_.Run().Of(*a).m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
         } else if (auto* t = dynamic_cast<CTimer*>(&b)) {
             const int numbers[2] = {t->m_nTimerNo1, t->m_nTimerNo2};
             const int bases[2] = {t->m_nTimeBase1, t->m_nTimeBase2};

@@ -32,14 +32,13 @@ public:
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
 };
 
-// Inputs, expansion inputs, markers and N markers carry the flag the simulation panels
-// set when the user switches the state by hand.
+// Inputs, expansion inputs, markers and N markers: the blocks whose state the user
+// switches by hand while simulating (the flag of that is a run-time word, m_bUserSet).
 template <int Type>
 class CUserSetBlock final : public CItemBase {
 public:
     CUserSetBlock() : CItemBase(Type) {}
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
-    int m_bUserSet = 0;
 };
 
 using CInput = CUserSetBlock<2>;
@@ -91,7 +90,6 @@ public:
     std::string ValueLine() const;
 
     float m_fValue = 0.0f;     // the set value in volts, kept in the file
-    float m_fWorkValue = 0.0f; // the simulation's working copy
 };
 
 class CHSInput final : public CItemBase {
@@ -101,7 +99,6 @@ public:
     void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     int m_nFrequency = 1;     // Hz, kept in the file
-    int m_nFrequencyCopy = 0; // the simulation's copy
 };
 
 inline constexpr std::size_t ScreenCells = 48;
@@ -126,9 +123,9 @@ public:
 
     std::array<int, 8> m_nWidth{};
     std::array<int, 8> m_nPeriod{};
-    int m_nPrevSetting = 0;
+    // The setting (0 to 7) the relay's program takes: sent and read by the transfers and
+    // set on the panel; the simulation and the monitor set it from the inputs.
     int m_nSetting = 0;
-    int m_nWorkSetting = 0;
 };
 
 class CShift final : public CItemBase {
@@ -138,8 +135,6 @@ public:
 
     int m_nOutputKind = 0; // 0 the outputs Q, otherwise the expansion outputs Y
     int m_nOutputs = 8;    // 1 to 8
-    int m_nWorkOutputKind = 0;
-    int m_nWorkOutputs = 0;
 };
 
 // A data link. Its first word is one word with one meaning seen from two sides: 0 the
@@ -216,19 +211,6 @@ public:
     int m_nOnHour = 0;
     int m_nOnMinute = 0;
     int m_nOnMonth = 1;
-    // The simulation's working copies.
-    int m_nWorkDayFrom = 0;
-    int m_nWorkDayTo = 0;
-    int m_nWorkOnHour = 0;
-    int m_nWorkOnMinute = 0;
-    int m_nWorkOffHour = 0;
-    int m_nWorkOffMinute = 0;
-    std::string m_strWorkOnYear;
-    int m_nWorkOnMonth = 0;
-    int m_nWorkOnDay = 0;
-    std::string m_strWorkOffYear;
-    int m_nWorkOffMonth = 0;
-    int m_nWorkOffDay = 0;
     int m_nRtcNo = 0;
 };
 

@@ -5,6 +5,8 @@
 // (diagram/sim/RunState.h), apart from the blocks, pins and wires, so that a file, an
 // undo snapshot or the clipboard never holds them. The plain records are defined here,
 // below the simulation, so that the block texts and the dialogs can be handed them.
+#include <string>
+
 namespace dorvik {
 
 class CItemBase;
@@ -38,6 +40,31 @@ struct BlockRunState {
     int m_bFirstScan = 1;
     // Comparator.
     float m_fRunReference = 0.0f;
+
+    // An input's, expansion input's, marker's or N marker's state was set by hand for
+    // the next scan, which keeps it and its previous value.
+    int m_bUserSet = 0;
+    // The working copies the scan takes of the parameters before evaluating: an analog
+    // input's volts, a high-speed input's frequency, a PWM's setting, a shift register's
+    // outputs, a clock switch's on and off times and dates.
+    float m_fWorkValue = 0.0f;
+    int m_nFrequencyCopy = 0;
+    int m_nPrevSetting = 0;
+    int m_nWorkSetting = 0;
+    int m_nWorkOutputKind = 0;
+    int m_nWorkOutputs = 0;
+    int m_nWorkDayFrom = 0;
+    int m_nWorkDayTo = 0;
+    int m_nWorkOnHour = 0;
+    int m_nWorkOnMinute = 0;
+    int m_nWorkOffHour = 0;
+    int m_nWorkOffMinute = 0;
+    std::string m_strWorkOnYear;
+    int m_nWorkOnMonth = 0;
+    int m_nWorkOnDay = 0;
+    std::string m_strWorkOffYear;
+    int m_nWorkOffMonth = 0;
+    int m_nWorkOffDay = 0;
 };
 
 // The edge memory of an input pin.

@@ -36,14 +36,11 @@ int PinDigit(const std::string& text)
 
 // Clears the flag of an input or expansion input that the user switched; false when
 // the block is neither or the flag was not set.
-bool ClearUserSet(CItemBase& block)
+bool ClearUserSet(const CItemBase& block, BlockRunState& run)
 {
-    if (block.m_nType == 2) {
-        if (auto* in = dynamic_cast<CInput*>(&block); in && in->m_bUserSet) return in->m_bUserSet = 0, true;
-    } else if (block.m_nType == 6) {
-        if (auto* x = dynamic_cast<CX*>(&block); x && x->m_bUserSet) return x->m_bUserSet = 0, true;
-    }
-    return false;
+    if ((block.m_nType != 2 && block.m_nType != 6) || !run.m_bUserSet) return false;
+    run.m_bUserSet = 0;
+    return true;
 }
 
 bool IsOutputOrMarker(int type) { return type == 5 || type == 7 || type == 8 || type == 9; }
@@ -277,7 +274,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
     case 2:
     case 6: return static_cast<float>(run.m_nValue);
     case 3:
-        if (auto* a = dynamic_cast<CAinput*>(&block)) return a->m_fWorkValue;
+        if (dynamic_cast<CAinput*>(&block)) return run.m_fWorkValue;
         return 0.0f;
     case 4:
         if (auto* h = dynamic_cast<CHSInput*>(&block)) return static_cast<float>(h->m_nFrequency);
@@ -401,7 +398,7 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
     switch (block.m_nType) {
     case 3:
         // The analog input's own working value, the volts every other reader sees.
-        if (auto* a = dynamic_cast<CAinput*>(&block)) return Trunc(a->m_fWorkValue * 100.0f + 0.001f);
+        if (dynamic_cast<CAinput*>(&block)) return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f);
         return -1;
     case 20: {
         auto* t = dynamic_cast<CTimer*>(&block);
@@ -442,18 +439,18 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
     switch (block.m_nType) {
     case 3:
-        if (auto* a = dynamic_cast<CAinput*>(&block)) a->m_fWorkValue = a->m_fValue;
+        if (auto* a = dynamic_cast<CAinput*>(&block)) RunAt(b).m_fWorkValue = a->m_fValue;
         break;
     case 4:
-        if (auto* h = dynamic_cast<CHSInput*>(&block)) h->m_nFrequencyCopy = h->m_nFrequency;
+        if (auto* h = dynamic_cast<CHSInput*>(&block)) RunAt(b).m_nFrequencyCopy = h->m_nFrequency;
         break;
     case 11:
-        if (auto* p = dynamic_cast<CPWM*>(&block)) p->m_nWorkSetting = p->m_nSetting;
+        if (auto* p = dynamic_cast<CPWM*>(&block)) RunAt(b).m_nWorkSetting = p->m_nSetting;
         break;
     case 12:
         if (auto* s = dynamic_cast<CShift*>(&block)) {
-            s->m_nWorkOutputKind = s->m_nOutputKind;
-            s->m_nWorkOutputs = s->m_nOutputs;
+            RunAt(b).m_nWorkOutputKind = s->m_nOutputKind;
+            RunAt(b).m_nWorkOutputs = s->m_nOutputs;
         }
         break;
     case 20:
@@ -492,19 +489,19 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
     case 22:
         if (auto* r = dynamic_cast<CRTC*>(&block)) {
             if (r->m_nMode == 2) {
-                r->m_strWorkOnYear = r->m_strOnYear;
-                r->m_nWorkOnMonth = r->m_nOnMonth;
-                r->m_nWorkOnDay = r->m_nOnDay;
-                r->m_strWorkOffYear = r->m_strOffYear;
-                r->m_nWorkOffMonth = r->m_nOffMonth;
-                r->m_nWorkOffDay = r->m_nOffDay;
+                RunAt(b).m_strWorkOnYear = r->m_strOnYear;
+                RunAt(b).m_nWorkOnMonth = r->m_nOnMonth;
+                RunAt(b).m_nWorkOnDay = r->m_nOnDay;
+                RunAt(b).m_strWorkOffYear = r->m_strOffYear;
+                RunAt(b).m_nWorkOffMonth = r->m_nOffMonth;
+                RunAt(b).m_nWorkOffDay = r->m_nOffDay;
             } else {
-                r->m_nWorkDayFrom = r->m_nDayFrom;
-                r->m_nWorkDayTo = r->m_nDayTo;
-                r->m_nWorkOnHour = r->m_nOnHour;
-                r->m_nWorkOnMinute = r->m_nOnMinute;
-                r->m_nWorkOffHour = r->m_nOffHour;
-                r->m_nWorkOffMinute = r->m_nOffMinute;
+                RunAt(b).m_nWorkDayFrom = r->m_nDayFrom;
+                RunAt(b).m_nWorkDayTo = r->m_nDayTo;
+                RunAt(b).m_nWorkOnHour = r->m_nOnHour;
+                RunAt(b).m_nWorkOnMinute = r->m_nOnMinute;
+                RunAt(b).m_nWorkOffHour = r->m_nOffHour;
+                RunAt(b).m_nWorkOffMinute = r->m_nOffMinute;
             }
         }
         break;
@@ -753,7 +750,7 @@ bool DiagramSimulation::OnScanTimer()
         run.m_bEvaluated = 0;
         if (run.m_bHeld) {
             run.m_bHeld = 0;
-        } else if (ClearUserSet(block)) {
+        } else if (ClearUserSet(block, run)) {
             // The panel set the state for this scan and its previous value with it.
         } else {
             run.m_nPrevValue = run.m_nValue;

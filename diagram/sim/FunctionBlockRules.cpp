@@ -259,13 +259,14 @@ int DiagramSimulation::EvaluateCounter(int b, CCounter& k)
 
 int DiagramSimulation::EvaluateClockSwitch(int b, CRTC& r)
 {
+    const BlockRunState& run = RunAt(b);
     if (Input(b, 1, 0).value == 0) return 0;
     const ClockReading now = ClockFor(r.m_nMode);
-    const int D1 = r.m_nWorkDayFrom, D2 = r.m_nWorkDayTo;
+    const int D1 = run.m_nWorkDayFrom, D2 = run.m_nWorkDayTo;
     switch (r.m_nMode) {
     case 0: {
         const int W = now.weekday, C = now.hour * 60 + now.minute;
-        const int T1 = r.m_nWorkOnHour * 60 + r.m_nWorkOnMinute, T2 = r.m_nWorkOffHour * 60 + r.m_nWorkOffMinute;
+        const int T1 = run.m_nWorkOnHour * 60 + run.m_nWorkOnMinute, T2 = run.m_nWorkOffHour * 60 + run.m_nWorkOffMinute;
         if (T1 < T2) {
             if (C < T1 || C >= T2) return 0;
             if (D1 < D2) return D1 <= W && W <= D2 ? 1 : 0;
@@ -283,18 +284,18 @@ int DiagramSimulation::EvaluateClockSwitch(int b, CRTC& r)
     }
     case 1: {
         const int C = (now.weekday * 24 + now.hour) * 60 + now.minute;
-        const int T1 = (D1 * 24 + r.m_nWorkOnHour) * 60 + r.m_nWorkOnMinute;
-        const int T2 = (D2 * 24 + r.m_nWorkOffHour) * 60 + r.m_nWorkOffMinute;
+        const int T1 = (D1 * 24 + run.m_nWorkOnHour) * 60 + run.m_nWorkOnMinute;
+        const int T2 = (D2 * 24 + run.m_nWorkOffHour) * 60 + run.m_nWorkOffMinute;
         if (D1 < D2) return T1 <= C && C < T2 ? 1 : 0;
         if (D1 > D2) return C >= T1 || C < T2 ? 1 : 0;
-        const int t1 = r.m_nWorkOnHour * 60 + r.m_nWorkOnMinute, t2 = r.m_nWorkOffHour * 60 + r.m_nWorkOffMinute;
+        const int t1 = run.m_nWorkOnHour * 60 + run.m_nWorkOnMinute, t2 = run.m_nWorkOffHour * 60 + run.m_nWorkOffMinute;
         const int c = now.hour * 60 + now.minute;
         if (t1 > t2) return now.weekday != D1 || c < t2 || c >= t1 ? 1 : 0;
         return now.weekday == D1 && t1 <= c && c < t2 ? 1 : 0;
     }
     case 2: {
-        const int X1 = YearNumber(r.m_strWorkOnYear) * 10000 + r.m_nWorkOnMonth * 100 + r.m_nWorkOnDay;
-        const int X2 = YearNumber(r.m_strWorkOffYear) * 10000 + r.m_nWorkOffMonth * 100 + r.m_nWorkOffDay;
+        const int X1 = YearNumber(run.m_strWorkOnYear) * 10000 + run.m_nWorkOnMonth * 100 + run.m_nWorkOnDay;
+        const int X2 = YearNumber(run.m_strWorkOffYear) * 10000 + run.m_nWorkOffMonth * 100 + run.m_nWorkOffDay;
         const int C = now.year * 10000 + now.month * 100 + now.day;
         if (X1 < X2) return X1 <= C && C < X2 ? 1 : 0;
         if (X1 == X2) return 0;

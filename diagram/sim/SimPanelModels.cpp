@@ -32,12 +32,11 @@ std::string Hex2(int n)
     return buf;
 }
 
-void RaiseUserSet(CItemBase& block)
+void RaiseUserSet(const CItemBase& block, BlockRunState& run)
 {
-    if (auto* b = dynamic_cast<CInput*>(&block)) b->m_bUserSet = 1;
-    else if (auto* x = dynamic_cast<CX*>(&block)) x->m_bUserSet = 1;
-    else if (auto* m = dynamic_cast<CMarker*>(&block)) m->m_bUserSet = 1;
-    else if (auto* n = dynamic_cast<CNMarker*>(&block)) n->m_bUserSet = 1;
+    if (dynamic_cast<const CInput*>(&block) || dynamic_cast<const CX*>(&block) || dynamic_cast<const CMarker*>(&block) ||
+        dynamic_cast<const CNMarker*>(&block))
+        run.m_bUserSet = 1;
 }
 
 } // namespace
@@ -63,7 +62,7 @@ bool SetBlockFromPanel(DiagramSimulation& sim, const std::string& label, int sta
     if (run.m_bHeld && !evenHeld) return true;
     run.m_nPrevValue = run.m_nValue;
     run.m_nValue = state;
-    RaiseUserSet(*block);
+    RaiseUserSet(*block, run);
     return true;
 }
 

@@ -567,10 +567,8 @@ void EditorController::simulationRelease(const MappedPoint& p)
     if (b->m_nType == 2 && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
     run.m_nPrevValue = run.m_nValue;
     run.m_nValue = run.m_nValue == 0 ? 1 : 0;
-    if (auto* in = dynamic_cast<CInput*>(b)) in->m_bUserSet = 1;
-    else if (auto* x = dynamic_cast<CX*>(b)) x->m_bUserSet = 1;
-    else if (auto* m = dynamic_cast<CMarker*>(b)) m->m_bUserSet = 1;
-    else if (auto* nm = dynamic_cast<CNMarker*>(b)) nm->m_bUserSet = 1;
+    if (dynamic_cast<CInput*>(b) || dynamic_cast<CX*>(b) || dynamic_cast<CMarker*>(b) || dynamic_cast<CNMarker*>(b))
+        run.m_bUserSet = 1;
     static constexpr char kinds[] = {'I', 0, 0, 0, 'X', 0, 'M', 'N'};
     if (sim_ != nullptr) sim_->OperandSwitched(kinds[b->m_nType - 2], n, run.m_nValue);
     host_.Repaint();

@@ -388,7 +388,7 @@ TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
     EXPECT_EQ(host.IoState('I', 1), 1);
     const auto& input = dynamic_cast<const CInput&>(*d.m_blockList.At(0));
     EXPECT_EQ(child->View().RunState().Of(input).m_nValue, 1);
-    EXPECT_EQ(input.m_bUserSet, 1);
+    EXPECT_EQ(child->View().RunState().Of(input).m_bUserSet, 1);
     host.ToggleInput('I', 13); // no such input: nothing
     timer.m_fPreset1 = 7.5f;
     host.RefreshWorkingParameters();

@@ -51,18 +51,10 @@ TEST(BlockClasses, CloneRulesPerClass)
         std::function<void(CItemBase&)> set;
         std::function<void(CItemBase&)> check;
     } cases[] = {
-        {3, [](CItemBase& b) { as<CAinput>(b).m_fValue = 2.5f; as<CAinput>(b).m_fWorkValue = 9.0f; },
-         [](CItemBase& c) {
-             EXPECT_FLOAT_EQ(as<CAinput>(c).m_fValue, 2.5f);
-             EXPECT_FLOAT_EQ(as<CAinput>(c).m_fWorkValue, 0.0f);
-         }},
-        {4, [](CItemBase& b) { as<CHSInput>(b).m_nFrequency = 700; as<CHSInput>(b).m_nFrequencyCopy = 3; },
-         [](CItemBase& c) {
-             EXPECT_EQ(as<CHSInput>(c).m_nFrequency, 700);
-             EXPECT_EQ(as<CHSInput>(c).m_nFrequencyCopy, 0);
-         }},
-        {2, [](CItemBase& b) { as<CInput>(b).m_bUserSet = 1; },
-         [](CItemBase& c) { EXPECT_EQ(as<CInput>(c).m_bUserSet, 0); }},
+        {3, [](CItemBase& b) { as<CAinput>(b).m_fValue = 2.5f; },
+         [](CItemBase& c) { EXPECT_FLOAT_EQ(as<CAinput>(c).m_fValue, 2.5f); }},
+        {4, [](CItemBase& b) { as<CHSInput>(b).m_nFrequency = 700; },
+         [](CItemBase& c) { EXPECT_EQ(as<CHSInput>(c).m_nFrequency, 700); }},
         {10,
          [](CItemBase& b) {
              auto& h = as<CHMI>(b);
@@ -82,20 +74,17 @@ TEST(BlockClasses, CloneRulesPerClass)
              p.m_nWidth[2] = 5;
              p.m_nPeriod[2] = 9;
              p.m_nSetting = 4;
-             p.m_nPrevSetting = 3;
          },
          [](CItemBase& c) {
              auto& p = as<CPWM>(c);
              EXPECT_EQ(p.m_nWidth[2], 5);
              EXPECT_EQ(p.m_nPeriod[2], 9);
              EXPECT_EQ(p.m_nSetting, 0);
-             EXPECT_EQ(p.m_nPrevSetting, 0);
          }},
-        {12, [](CItemBase& b) { as<CShift>(b).m_nOutputKind = 1; as<CShift>(b).m_nOutputs = 3; as<CShift>(b).m_nWorkOutputs = 2; },
+        {12, [](CItemBase& b) { as<CShift>(b).m_nOutputKind = 1; as<CShift>(b).m_nOutputs = 3; },
          [](CItemBase& c) {
              EXPECT_EQ(as<CShift>(c).m_nOutputKind, 1);
              EXPECT_EQ(as<CShift>(c).m_nOutputs, 3);
-             EXPECT_EQ(as<CShift>(c).m_nWorkOutputs, 0);
          }},
         {13,
          [](CItemBase& b) {
@@ -160,8 +149,6 @@ TEST(BlockClasses, CloneRulesPerClass)
              r.m_strOnYear = "09";
              r.m_nOffMonth = 11;
              r.m_nRtcNo = 4;
-             r.m_nWorkOnHour = 6;
-             r.m_strWorkOnYear = "08";
          },
          [](CItemBase& c) {
              auto& r = as<CRTC>(c);
@@ -169,8 +156,6 @@ TEST(BlockClasses, CloneRulesPerClass)
              EXPECT_EQ(r.m_strOnYear, "09");
              EXPECT_EQ(r.m_nOffMonth, 11);
              EXPECT_EQ(r.m_nRtcNo, 4);
-             EXPECT_EQ(r.m_nWorkOnHour, 0);
-             EXPECT_TRUE(r.m_strWorkOnYear.empty());
          }},
         {23,
          [](CItemBase& b) {

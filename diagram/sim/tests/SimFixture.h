@@ -90,7 +90,7 @@ public:
         BlockRunState& run = RunOf(label);
         run.m_nPrevValue = run.m_nValue;
         run.m_nValue = value;
-        if (auto* in = dynamic_cast<CInput*>(&b)) in->m_bUserSet = 1;
+        if (dynamic_cast<CInput*>(&b)) run.m_bUserSet = 1;
     }
     void Start()
     {

@@ -89,7 +89,7 @@ TEST(SimulationRun, HeldAndUserSetBlocksKeepTheirStateForOneScan)
     f.SetInput("I01", 1);
     f.Scan();
     EXPECT_EQ(f.RunOf("I01").m_nPrevValue, 0); // set by the panel, not overwritten
-    EXPECT_EQ(dynamic_cast<CInput&>(f.Block("I01")).m_bUserSet, 0);
+    EXPECT_EQ(f.RunOf("I01").m_bUserSet, 0);
     f.Scan();
     EXPECT_EQ(f.RunOf("I01").m_nPrevValue, 1);
     // An output held by a data link keeps the held value through the evaluation.

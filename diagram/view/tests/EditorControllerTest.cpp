@@ -289,7 +289,7 @@ TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
     f.doc.m_nModelCode = 0x10;
     f.Click(530, 110);
     EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(6)).m_nValue, 1);
-    EXPECT_EQ(dynamic_cast<const CInput&>(*f.d().m_blockList.At(6)).m_bUserSet, 1);
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(6)).m_bUserSet, 1);
     f.Click(130, 310);
     EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(7)).m_nValue, 1);
     f.run.Of(*f.d().m_blockList.At(7)).m_bHeld = 1;
