@@ -29,7 +29,9 @@ public:
 
 class SimFixture {
 public:
-    SimFixture() : sim(diagram, clock, timers) {}
+    SimFixture() : SimFixture(own_) {}
+    // Builds on and simulates a diagram of the caller's (a document's).
+    explicit SimFixture(Diagram& d) : diagram(d), sim(diagram, clock, timers) {}
 
     // A block of a type with its pins; `mode` for timers, counters, comparators,
     // clock switches and split halves.
@@ -109,7 +111,11 @@ public:
         }
     }
 
-    Diagram diagram;
+private:
+    Diagram own_;
+
+public:
+    Diagram& diagram;
     FixedClock clock;
     RecordingTimers timers;
     DiagramSimulation sim;
