@@ -145,10 +145,10 @@ void ProgramTransfers::onUploadTimer(DiagramWindow& child)
         const CModelInfo model = doc.Tables().models[static_cast<std::size_t>(index)];
         if (std::optional<UploadedProgram> read = UploadProgram(session, model, *s.progress)) {
             InstallUploadedProgram(doc, index, std::move(*read), session.Messages());
-            // The blocks read start at rest; read at the start of monitoring, they show the
-            // relay's states.
+            // The blocks read start with nothing of the old diagram's run; read at the
+            // start of monitoring, they show the relay's states.
             DiagramRunState& run = child.View().RunState();
-            run.ClearValues();
+            run.Reset();
             if (child.View().m_bMonitoring) run.SetModes(0, 1);
             s.progress->Hide();
             child.View().OnDiagramReplaced();

@@ -96,7 +96,7 @@ DiagramSimulation::DiagramSimulation(Diagram& diagram, const PcClock& clock, Vie
 bool DiagramSimulation::IndexStale() const
 {
     const Diagram& d = diagram_;
-    if (!index_.valid || index_.blocks != d.m_blockList.Count() || index_.pins != d.m_linkList.Count() ||
+    if (!index_.valid || index_.generation != run_.Generation() || index_.blocks != d.m_blockList.Count() || index_.pins != d.m_linkList.Count() ||
         index_.wires != d.m_wireList.Count())
         return true;
     for (std::size_t b = 0; b < index_.blocks; ++b) {
@@ -121,6 +121,7 @@ void DiagramSimulation::BuildIndex()
 {
     Index& x = index_;
     const Diagram& d = diagram_;
+    x.generation = run_.Generation();
     x.blocks = d.m_blockList.Count();
     x.pins = d.m_linkList.Count();
     x.wires = d.m_wireList.Count();

@@ -139,6 +139,7 @@ public:
 private:
     struct Index {
         bool valid = false;
+        unsigned generation = 0;               // of the run-time table the entries are in
         std::size_t blocks = 0, pins = 0, wires = 0;
         std::vector<std::string> labels;       // per block
         std::vector<CItemBase*> blockPtr;      // per block

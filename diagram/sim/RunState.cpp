@@ -56,4 +56,12 @@ void DiagramRunState::ClearValues()
     for (auto& [id, p] : pins_) p.m_nInput = 0;
 }
 
+void DiagramRunState::Reset()
+{
+    blocks_.clear();
+    pins_.clear();
+    wires_.clear();
+    ++generation_;
+}
+
 } // namespace dorvik

@@ -5,8 +5,8 @@
 // painters read it. Entries are keyed by what names an item across the diagram's edits
 // and undo steps: a block by its label, a pin by its id, a wire by its two pin ids; an
 // entry is made when it is first written and reads as zero until then. References to
-// entries stay valid for the table's life (entries are never removed), so the scan may
-// hold them.
+// entries stay valid until Reset, whose generation tells holders of references that
+// they are gone.
 #include "diagram/model/RunValues.h"
 
 #include <cstdint>
@@ -50,6 +50,10 @@ public:
     // Every block's and wire's value and every pin's current input back to 0 (the
     // previous values, held flags and edge memories stay as they are).
     void ClearValues();
+    // Forgets every entry (a diagram replaced in place starts with nothing of the old
+    // one's run); the modes stay.
+    void Reset();
+    unsigned Generation() const { return generation_; }
 
 private:
     struct LabelHash {
@@ -61,6 +65,7 @@ private:
     std::unordered_map<std::string, BlockRunState, LabelHash, std::equal_to<>> blocks_;
     std::unordered_map<int, PinRunState> pins_;
     std::unordered_map<std::uint64_t, WireRunState> wires_;
+    unsigned generation_ = 0;
 };
 
 } // namespace dorvik

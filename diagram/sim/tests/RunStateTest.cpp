@@ -127,6 +127,36 @@ TEST(RunTable, EntriesAreKeptByLabelPinIdAndWireEndsAndReadZeroUntilWritten)
     EXPECT_EQ(view.Pin(7).m_nInput, 0);
     EXPECT_EQ(view.Pin(7).m_nPrevInput, 1);
     EXPECT_EQ(view.Wire(wire).m_nValue, 0);
+    // A reset forgets every entry.
+    run.Block("Q01").m_nCount = 3;
+    run.Reset();
+    EXPECT_EQ(view.Block("Q01").m_nPrevValue, 0);
+    EXPECT_EQ(view.Block("Q01").m_nCount, 0);
+    EXPECT_EQ(view.Pin(7).m_nPrevInput, 0);
+}
+
+TEST(RunTable, ARunGoesOnFromATableResetUnderIt)
+{
+    SimFixture f;
+    f.Add(2, "I01");
+    f.Add<CCounter>(21, "B01").m_nPreset = 9;
+    f.Add(5, "Q01");
+    f.Link("I01", "B01", 1);
+    f.Link("I01", "Q01", 1);
+    f.Start();
+    for (int v : {1, 0, 1, 0, 1}) {
+        f.SetInput("I01", v);
+        f.Scan();
+    }
+    ASSERT_EQ(f.RunOf("B01").m_nCount, 2);
+    f.sim.Run().Reset();
+    f.SetInput("I01", 1);
+    f.Scan();
+    EXPECT_EQ(f.Value("Q01"), 1);
+    EXPECT_EQ(f.WireValue(1), 1);
+    // Counted afresh: the first scan cleared the count, and the forgotten edge memory
+    // makes the input's state a rising edge.
+    EXPECT_EQ(f.RunOf("B01").m_nCount, 1);
 }
 
 } // namespace
