@@ -105,8 +105,8 @@ void BM_DiagramScan(benchmark::State& state)
     int phase = 0;
     for (auto _ : state) {
         // The inputs change as a user would switch them, every scan one of them.
-        CItemBase* in = full.diagram.m_blockList.At(phase % 12);
-        in->m_nValue = !in->m_nValue;
+        BlockRunState& in = sim.Run().Of(*full.diagram.m_blockList.At(phase % 12));
+        in.m_nValue = !in.m_nValue;
         ++phase;
         sim.OnTimerBlocksTick();
         benchmark::DoNotOptimize(sim.OnScanTimer());

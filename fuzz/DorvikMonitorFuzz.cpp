@@ -68,6 +68,7 @@ struct Window final : MonitorHost, TransferPreambleHost, PanelHost {
     void SetDocumentModel(int, int) override {}
     bool PromptPassword(PasswordPromptMode) override { return true; }
     // PanelHost
+    DiagramRunState& RunState() override { return sim.Run(); }
     bool IsSimulating() const override { return false; }
     bool IsMonitoring() const override { return monitor && monitor->Monitoring(); }
     bool IsDeviceRun() const override { return monitor && monitor->DeviceRun(); }

@@ -549,7 +549,8 @@ void DorvikApplication::OnBlockList(bool selectionOnly)
     BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::move(selection), strings_,
                         [this, view, &doc, &pins](int index) {
                             if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
-                                                {view->m_bSimulating, view->m_bMonitoring}, &pins))
+                                                {view->m_bSimulating, view->m_bMonitoring, &view->RunState()},
+                                                &pins))
                                 view->viewport()->update();
                         },
                         frame_.get());

@@ -274,21 +274,6 @@ void PanelController::OnDiagramView()
         if (sim->FrequencyPanel()) sim->FrequencyPanel()->hide();
     }
     if (machine_.state().m_bPanelEdited) doc.PushUndo();
-    doc.ClearUndoWireStates();
-    const bool simulating = IsSimulating();
-    const bool monitoring = view.m_bMonitoring;
-    if (simulating || monitoring) {
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-            CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            b->m_bSimulating = simulating ? 1 : 0;
-            b->m_bMonitoring = simulating ? 0 : 1;
-        }
-        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-            CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-            w->m_bSimulating = simulating ? 1 : 0;
-            w->m_bMonitoring = simulating ? 0 : 1;
-        }
-    }
     view.OnDiagramReplaced();
     frame_.UpdateBars();
     frame_.UpdateCommands();
@@ -420,6 +405,8 @@ bool PanelController::IsSimulating() const
     return sim != nullptr && sim->IsSimulating();
 }
 
+DiagramRunState& PanelController::RunState() { return child_.View().RunState(); }
+
 bool PanelController::IsMonitoring() const { return child_.View().m_bMonitoring; }
 
 bool PanelController::IsDeviceRun() const
@@ -542,12 +529,12 @@ void PanelController::ToggleInput(char kind, int n)
     Diagram& d = child_.Document().m_diagram;
     const std::string label = std::string(1, kind) + FormatLabelNumber(n);
     CItemBase* block = d.m_blockList.At(d.m_blockList.FindLabel(label));
-    if (block && !block->m_bHeld) {
+    if (block && !RunState().Of(*block).m_bHeld) {
         // The scan keeps this previous value once.
-        block->m_nPrevValue = block->m_nValue;
-        block->m_nValue = *e;
-        if (auto* input = dynamic_cast<CInput*>(block)) input->m_bUserSet = 1;
-        else if (auto* x = dynamic_cast<CX*>(block)) x->m_bUserSet = 1;
+        BlockRunState& run = RunState().Of(*block);
+        run.m_nPrevValue = run.m_nValue;
+        run.m_nValue = *e;
+        if (dynamic_cast<CInput*>(block) || dynamic_cast<CX*>(block)) run.m_bUserSet = 1;
     }
     Repaint();
 }

@@ -77,6 +77,7 @@ public:
     void SetPcClock(const PcClock* clock) { pcClock_ = clock; }
 
     // PanelHost
+    DiagramRunState& RunState() override;
     bool IsSimulating() const override;
     bool IsMonitoring() const override;
     bool IsDeviceRun() const override;

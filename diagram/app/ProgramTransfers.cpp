@@ -145,16 +145,11 @@ void ProgramTransfers::onUploadTimer(DiagramWindow& child)
         const CModelInfo model = doc.Tables().models[static_cast<std::size_t>(index)];
         if (std::optional<UploadedProgram> read = UploadProgram(session, model, *s.progress)) {
             InstallUploadedProgram(doc, index, std::move(*read), session.Messages());
-            if (child.View().m_bMonitoring) {
-                // Read at the start of monitoring: the blocks and wires show the relay's states.
-                Diagram& d = doc.m_diagram;
-                for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-                    CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-                    b->m_bSimulating = 0;
-                    b->m_bMonitoring = 1;
-                }
-                for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_bMonitoring = 1;
-            }
+            // The blocks read start with nothing of the old diagram's run; read at the
+            // start of monitoring, they show the relay's states.
+            DiagramRunState& run = child.View().RunState();
+            run.Reset();
+            if (child.View().m_bMonitoring) run.SetModes(0, 1);
             s.progress->Hide();
             child.View().OnDiagramReplaced();
             if (programRead) programRead(child);

@@ -53,7 +53,7 @@ DocumentLinkSettings& RelayCommands::settingsOf(DiagramWindow& child)
 {
     Diagram& d = diagrams_[&child];
     if (!d.settings) {
-        d.settings = std::make_unique<DocumentLinkSettings>(child.Document());
+        d.settings = std::make_unique<DocumentLinkSettings>(child.Document(), child.View().RunState());
         d.closed = QObject::connect(&child, &QObject::destroyed, &frame_, [this, c = &child] {
             const auto it = diagrams_.find(c);
             if (it == diagrams_.end()) return;

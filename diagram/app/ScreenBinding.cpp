@@ -19,7 +19,8 @@ PanelClock ToPanelClock(const ClockReading& c) { return PanelClock{c.year, c.mon
 ScreenRunState ScreenStateOf(DiagramWindow& child)
 {
     ScreenRunState state;
-    const DiagramView& view = child.View();
+    DiagramView& view = child.View();
+    state.run = &view.RunState();
     state.simulating = view.m_bSimulating;
     state.monitoring = view.m_bMonitoring;
     state.localTime = ToPanelClock(SystemPcClock().Now());

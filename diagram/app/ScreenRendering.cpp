@@ -14,6 +14,7 @@ namespace {
 class RenderHost final : public PanelHost {
 public:
     explicit RenderHost(const ScreenRunState& s) : s_(s) {}
+    DiagramRunState& RunState() override { return s_.run ? *s_.run : rest_; }
     bool IsSimulating() const override { return s_.simulating; }
     bool IsMonitoring() const override { return s_.monitoring; }
     bool IsDeviceRun() const override { return s_.deviceRun; }
@@ -39,6 +40,7 @@ public:
 
 private:
     ScreenRunState s_;
+    DiagramRunState rest_;
 };
 
 } // namespace

@@ -20,6 +20,7 @@ struct ScreenRunState {
     bool deviceRun = false;  // the simulation runs, or the monitored relay runs
     PanelClock localTime;    // the PC's clock, which a simulation's clock rows show
     PanelClock deviceClock;  // the relay's clock as last read, which monitoring shows
+    DiagramRunState* run = nullptr; // the blocks' values; null: every value at rest
 };
 
 // The 48 LCD glyph numbers of text display n (1..15): blank cells when the diagram has

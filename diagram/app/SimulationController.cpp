@@ -28,7 +28,7 @@ const WindowBox* ShownBox(const QWidget* panel, WindowBox& box)
 } // namespace
 
 SimulationController::SimulationController(DiagramWindow& child, const platform::StringTable& strings)
-    : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, clock_, *this)
+    : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, child.View().RunState(), clock_, *this)
 {
     setObjectName(QStringLiteral("simulation"));
     child.View().Editor().SetSimulationInput(this);

@@ -951,17 +951,10 @@ bool OpenBlockDialog(CMirelPCDoc& doc, int blockIndex, QWidget* parent, const pl
                          messages,
                          strings,
                          state.simulating,
-                         state.monitoring};
+                         state.monitoring,
+                         state.run};
     if (EditBlockParameters(ctx, blockIndex, runner ? *runner : windows) != BlockEditResult::Finished) return false;
-    // The snapshot shows no wire as carrying a value; the diagram's wires keep theirs.
-    CWireList& wires = doc.m_diagram.m_wireList;
-    std::vector<int> values(wires.Count());
-    for (std::size_t w = 0; w < wires.Count(); ++w) {
-        values[w] = wires.At(static_cast<std::ptrdiff_t>(w))->m_nValue;
-        wires.At(static_cast<std::ptrdiff_t>(w))->m_nValue = 0;
-    }
     doc.PushUndo();
-    for (std::size_t w = 0; w < wires.Count(); ++w) wires.At(static_cast<std::ptrdiff_t>(w))->m_nValue = values[w];
     doc.m_bModified = true;
     return true;
 }

@@ -300,6 +300,7 @@ private:
 struct BlockEditState {
     bool simulating = false;
     bool monitoring = false;
+    BlockRunWords* run = nullptr; // the current values and counts; none: at rest
 };
 
 // The view's double click and the block list open a block's dialog here. The edit is

@@ -80,12 +80,26 @@ void ApplyOperand(BlockEditContext& ctx, CItemBase& block, const OperandDlgData&
     applyLabel(ctx, block, data.kind, data.label);
 }
 
+// The run-time words of a block as the dialogs read them: at rest without a table.
+BlockRunState RunWordsOf(const BlockEditContext& ctx, const CItemBase& block)
+{
+    return ctx.run ? ctx.run->Of(block) : BlockRunState{};
+}
+
+// Sets run-time words of a block; nothing without a table.
+template <class Change>
+void SetRunWords(const BlockEditContext& ctx, const CItemBase& block, Change change)
+{
+    if (ctx.run) change(ctx.run->Of(block));
+}
+
 TimerDlgData FillTimer(const BlockEditContext& ctx, const CTimer& t)
 {
     TimerDlgData d;
     d.modeEnabled = !ctx.simulating && !ctx.monitoring;
-    d.current1 = t.m_fCurrent1;
-    d.current2 = t.m_fCurrent2;
+    const BlockRunState run = RunWordsOf(ctx, t);
+    d.current1 = run.m_fCurrent1;
+    d.current2 = run.m_fCurrent2;
     d.preset1 = t.m_fPreset1;
     d.preset2 = t.m_fPreset2;
     d.timeBase1 = t.m_nTimeBase1;
@@ -107,8 +121,10 @@ TimerDlgData FillTimer(const BlockEditContext& ctx, const CTimer& t)
 bool ApplyTimer(BlockEditContext& ctx, CTimer& t, const TimerDlgData& d)
 {
     t.SetComment(d.comment);
-    t.m_fCurrent1 = static_cast<float>(d.current1);
-    t.m_fCurrent2 = static_cast<float>(d.current2);
+    SetRunWords(ctx, t, [&d](BlockRunState& run) {
+        run.m_fCurrent1 = static_cast<float>(d.current1);
+        run.m_fCurrent2 = static_cast<float>(d.current2);
+    });
     t.m_fPreset1 = static_cast<float>(d.preset1);
     t.m_fPreset2 = static_cast<float>(d.preset2);
     t.m_nTimeBase1 = d.timeBase1;
@@ -146,7 +162,7 @@ CounterDlgData FillCounter(const BlockEditContext& ctx, const CCounter& c)
     d.hsCounters = ctx.diagram.m_nHsCounters;
     d.comment = c.m_strComment;
     d.mode = c.m_nMode;
-    d.count = c.m_nCount;
+    d.count = RunWordsOf(ctx, c).m_nCount;
     d.preset = c.m_nPreset;
     d.fixedTime = c.m_fFixedTime;
     d.upper = c.m_nUpper;
@@ -162,7 +178,7 @@ CounterDlgData FillCounter(const BlockEditContext& ctx, const CCounter& c)
 void ApplyCounter(BlockEditContext& ctx, CCounter& c, const CounterDlgData& d)
 {
     c.SetComment(d.comment);
-    c.m_nCount = d.count;
+    SetRunWords(ctx, c, [&d](BlockRunState& run) { run.m_nCount = d.count; });
     c.m_nPreset = d.preset;
     c.m_fFixedTime = static_cast<float>(d.fixedTime);
     c.m_nUpper = d.upper;
@@ -177,11 +193,13 @@ void ApplyCounter(BlockEditContext& ctx, CCounter& c, const CounterDlgData& d)
         if (wasHs != isHs) ctx.diagram.m_nHsCounters += isHs ? 1 : -1;
     }
     if (ctx.diagram.m_settings.m_bRetainCounters == 1 && (oldMode == 2 || oldMode == 3 || oldMode == 5)) {
-        if (newMode == 2) {
-            if (c.m_nCount > c.m_nPreset) c.m_nCount = c.m_nPreset;
-        } else if (newMode != 3 && newMode != 5) {
-            c.m_nCount = 0;
-        }
+        SetRunWords(ctx, c, [&c, newMode](BlockRunState& run) {
+            if (newMode == 2) {
+                if (run.m_nCount > c.m_nPreset) run.m_nCount = c.m_nPreset;
+            } else if (newMode != 3 && newMode != 5) {
+                run.m_nCount = 0;
+            }
+        });
     }
     ctx.pins.ClampCounterCount(c.m_strLabel);
 }
@@ -236,8 +254,9 @@ ComparatorDlgData FillComparator(const BlockEditContext& ctx, const CComparator&
     ComparatorDlgData d;
     d.modeEnabled = !ctx.simulating && !ctx.monitoring;
     d.comment = c.m_strComment;
-    d.current1 = c.m_fCurrent1;
-    d.current2 = c.m_fCurrent2;
+    const BlockRunState run = RunWordsOf(ctx, c);
+    d.current1 = run.m_fCurrent1;
+    d.current2 = run.m_fCurrent2;
     d.reference = c.m_fReference;
     d.mode = c.m_nMode;
     d.param = c.m_nParam;
@@ -249,8 +268,10 @@ void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgD
 {
     c.m_nParam = d.param;
     c.SetComment(d.comment);
-    c.m_fCurrent1 = static_cast<float>(d.current1);
-    c.m_fCurrent2 = static_cast<float>(d.current2);
+    SetRunWords(ctx, c, [&d](BlockRunState& run) {
+        run.m_fCurrent1 = static_cast<float>(d.current1);
+        run.m_fCurrent2 = static_cast<float>(d.current2);
+    });
     c.m_fReference = static_cast<float>(d.reference);
     ctx.pins.ChangeMode(c, d.mode);
 }
@@ -282,8 +303,9 @@ namespace {
 // the dialogs set that the file does not hold (current values and counts). The
 // simulated analog and frequency inputs follow the blocks' values, the high-speed
 // counter count their modes.
-std::vector<std::uint8_t> EditableState(const Diagram& d)
+std::vector<std::uint8_t> EditableState(const BlockEditContext& ctx)
 {
+    const Diagram& d = ctx.diagram;
     std::vector<std::uint8_t> out = WriteVfx(d, 0);
     const auto put = [&out](const auto& value) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
@@ -291,14 +313,12 @@ std::vector<std::uint8_t> EditableState(const Diagram& d)
     };
     for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
         const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (const auto* t = dynamic_cast<const CTimer*>(b)) {
-            put(t->m_fCurrent1);
-            put(t->m_fCurrent2);
-        } else if (const auto* c = dynamic_cast<const CCounter*>(b)) {
-            put(c->m_nCount);
-        } else if (const auto* g = dynamic_cast<const CComparator*>(b)) {
-            put(g->m_fCurrent1);
-            put(g->m_fCurrent2);
+        if (dynamic_cast<const CTimer*>(b) || dynamic_cast<const CComparator*>(b)) {
+            const BlockRunState run = RunWordsOf(ctx, *b);
+            put(run.m_fCurrent1);
+            put(run.m_fCurrent2);
+        } else if (dynamic_cast<const CCounter*>(b)) {
+            put(RunWordsOf(ctx, *b).m_nCount);
         }
     }
     return out;
@@ -313,10 +333,10 @@ BlockEditResult EditBlockParameters(BlockEditContext& ctx, int blockIndex, Block
 {
     const CItemBase* target = ctx.diagram.m_blockList.At(blockIndex);
     if (!target || target->m_nType == SplitBlockType) return BlockEditResult::None;
-    const std::vector<std::uint8_t> before = EditableState(ctx.diagram);
+    const std::vector<std::uint8_t> before = EditableState(ctx);
     const BlockEditResult result = RunBlockDialog(ctx, blockIndex, runner);
     if (result != BlockEditResult::Finished) return result;
-    return EditableState(ctx.diagram) == before ? BlockEditResult::Unchanged : BlockEditResult::Finished;
+    return EditableState(ctx) == before ? BlockEditResult::Unchanged : BlockEditResult::Finished;
 }
 
 namespace {
@@ -436,14 +456,16 @@ bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunn
         t->m_nTimeBase2 = d.timeBase2;
         t->m_fPreset1 = static_cast<float>(d.preset1);
         t->m_fPreset2 = static_cast<float>(d.preset2);
-        t->m_fCurrent1 = static_cast<float>(d.current1);
-        t->m_fCurrent2 = static_cast<float>(d.current2);
+        SetRunWords(ctx, *t, [&d](BlockRunState& run) {
+            run.m_fCurrent1 = static_cast<float>(d.current1);
+            run.m_fCurrent2 = static_cast<float>(d.current2);
+        });
     } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
         CounterDlgData d = FillCounter(ctx, *c);
         if (!runner.RunCounter(d)) return false;
         c->SetComment(d.comment);
         c->m_nMode = d.mode;
-        c->m_nCount = d.count;
+        SetRunWords(ctx, *c, [&d](BlockRunState& run) { run.m_nCount = d.count; });
         c->m_nPreset = d.preset;
         c->m_fFixedTime = static_cast<float>(d.fixedTime);
         c->m_nUpper = d.upper;
@@ -459,8 +481,10 @@ bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunn
         g->m_nMode = d.mode;
         g->m_fReference = static_cast<float>(d.reference);
         g->m_nParam = d.param;
-        g->m_fCurrent1 = static_cast<float>(d.current1);
-        g->m_fCurrent2 = static_cast<float>(d.current2);
+        SetRunWords(ctx, *g, [&d](BlockRunState& run) {
+            run.m_fCurrent1 = static_cast<float>(d.current1);
+            run.m_fCurrent2 = static_cast<float>(d.current2);
+        });
     }
     return true;
 }

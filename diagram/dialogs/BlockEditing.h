@@ -185,6 +185,9 @@ struct BlockEditContext {
     const platform::StringTable& strings;
     bool simulating = false;
     bool monitoring = false;
+    // The blocks' run-time words: the current values and counts the timer, counter and
+    // comparator dialogs show and set. None: they show 0 and what is set is dropped.
+    BlockRunWords* run = nullptr;
 };
 
 enum class BlockEditResult {

@@ -75,7 +75,7 @@ void DocumentLinkSettings::ClearCounterCounts()
 {
     CItemList& blocks = doc_.m_diagram.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i)
-        if (auto* counter = dynamic_cast<CCounter*>(blocks.At(static_cast<std::ptrdiff_t>(i)))) counter->m_nCount = 0;
+        if (auto* counter = dynamic_cast<CCounter*>(blocks.At(static_cast<std::ptrdiff_t>(i)))) run_.Of(*counter).m_nCount = 0;
 }
 
 } // namespace dorvik

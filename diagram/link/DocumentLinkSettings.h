@@ -3,12 +3,14 @@
 // with its diagram, its model, its data-link and counter blocks.
 #include "diagram/link/LinkSettings.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/sim/RunState.h"
 
 namespace dorvik {
 
 class DocumentLinkSettings final : public DiagramLinkSettings {
 public:
-    explicit DocumentLinkSettings(CMirelPCDoc& doc) : doc_(doc) {}
+    // `run` is the run-time table of the document's window (the counters' counts).
+    DocumentLinkSettings(CMirelPCDoc& doc, DiagramRunState& run) : doc_(doc), run_(run) {}
     CMirelPCDoc& Document() { return doc_; }
 
     int StationNumber() const override { return doc_.m_diagram.m_nIdNumber; }
@@ -32,6 +34,7 @@ public:
 
 private:
     CMirelPCDoc& doc_;
+    DiagramRunState& run_;
 };
 
 } // namespace dorvik

@@ -145,16 +145,7 @@ void DiagramMonitor::SetMonitoring(bool on)
 
 void DiagramMonitor::SetPictures(int simulating, int monitoring)
 {
-    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
-        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        b.m_bSimulating = simulating;
-        b.m_bMonitoring = monitoring;
-    }
-    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) {
-        CWire& w = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-        w.m_bSimulating = simulating;
-        w.m_bMonitoring = monitoring;
-    }
+    sim_.Run().SetModes(simulating, monitoring);
 }
 
 void DiagramMonitor::OnDeviceMonitor()
@@ -245,14 +236,15 @@ void DiagramMonitor::EndMonitorState()
 
 void DiagramMonitor::ClearRunValues()
 {
+    DiagramRunState& run = sim_.Run();
     for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
         CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        b.m_nValue = 0;
-        if (auto* t = dynamic_cast<CTimer*>(&b)) t->m_fCurrent1 = t->m_fCurrent2 = 0.0f;
-        if (auto* c = dynamic_cast<CCounter*>(&b)) c->m_nCount = 0;
-        if (auto* g = dynamic_cast<CComparator*>(&b)) g->m_fCurrent1 = g->m_fCurrent2 = 0.0f;
+        BlockRunState& r = run.Of(b);
+        r.m_nValue = 0;
+        if (dynamic_cast<CTimer*>(&b) || dynamic_cast<CComparator*>(&b)) r.m_fCurrent1 = r.m_fCurrent2 = 0.0f;
+        if (dynamic_cast<CCounter*>(&b)) r.m_nCount = 0;
     }
-    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_nValue = 0;
+    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) run.Wire(*diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i))).m_nValue = 0;
 }
 
 void DiagramMonitor::MonitorOff()
@@ -355,18 +347,19 @@ void DiagramMonitor::OnlineStep(bool& repaint)
 
 void DiagramMonitor::DeriveWires()
 {
+    DiagramRunState& run = sim_.Run();
     for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) {
-        CWire& w = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        const CWire& w = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i));
         const CPin* start = diagram_.m_linkList.FindLastById(w.m_nStartPin);
         const int from = diagram_.m_blockList.FindLabel(w.m_strFrom);
         // Analog and high-speed sources and the value outputs of timers and counters
         // carry numbers, not states.
         if (from < 0 || w.m_strFrom.find("Ai") != std::string::npos || w.m_strFrom.find("HS-I") != std::string::npos
             || (start && start->PinNumber != "0")) {
-            w.m_nValue = 0;
+            run.Wire(w).m_nValue = 0;
             continue;
         }
-        w.m_nValue = diagram_.m_blockList.At(from)->m_nValue;
+        run.Wire(w).m_nValue = run.Of(*diagram_.m_blockList.At(from)).m_nValue;
     }
 }
 
@@ -465,6 +458,7 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
         if (n < 1 || static_cast<std::size_t>(n) > r.size()) return std::nullopt;
         return r[static_cast<std::size_t>(n - 1)] - '0';
     };
+    DiagramRunState& run = sim_.Run();
     for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
         CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
         int row = -1;
@@ -479,20 +473,20 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
         case 11: row = RowP; break;
         case 12: row = RowS; break;
         case 13: row = RowL; break;
-        case 14: b.m_nValue = 1; continue;
-        case 15: b.m_nValue = 0; continue;
+        case 14: run.Of(b).m_nValue = 1; continue;
+        case 15: run.Of(b).m_nValue = 0; continue;
         case 3:
         case 4: continue;
         default: break;
         }
         if (row >= 0) {
-            if (const auto v = state(row, MonitorLabelNumber(b.m_strLabel))) b.m_nValue = *v;
+            if (const auto v = state(row, MonitorLabelNumber(b.m_strLabel))) run.Of(b).m_nValue = *v;
             if (auto* p = dynamic_cast<CPWM*>(&b); p && pwmSetting) p->m_nSetting = *pwmSetting;
             continue;
         }
         if (!b.m_strLabel.empty() && b.m_strLabel[0] == 'B') {
             const int n = number(b.m_strLabel, 1, b.m_strLabel.size() - 1);
-            if (n >= 1 && n <= 100) b.m_nValue = blockBits[static_cast<std::size_t>(n)];
+            if (n >= 1 && n <= 100) run.Of(b).m_nValue = blockBits[static_cast<std::size_t>(n)];
         }
     }
     SimIoArrays& io = sim_.m_io;
@@ -542,11 +536,12 @@ bool DiagramMonitor::PollAnalogValues()
             const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
             if (n < 1 || n > 8) continue;
             // The working value too: what a comparator fed by this input reads.
-            a->m_fValue = a->m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
+            a->m_fValue = sim_.Run().Of(*a).m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
         } else if (auto* t = dynamic_cast<CTimer*>(&b)) {
             const int numbers[2] = {t->m_nTimerNo1, t->m_nTimerNo2};
             const int bases[2] = {t->m_nTimeBase1, t->m_nTimeBase2};
-            float* current[2] = {&t->m_fCurrent1, &t->m_fCurrent2};
+            BlockRunState& run = sim_.Run().Of(*t);
+            float* current[2] = {&run.m_fCurrent1, &run.m_fCurrent2};
             for (int k = 0; k < (t->m_nMode == 6 ? 2 : 1); ++k) {
                 if (numbers[k] < 1 || numbers[k] > 15) break;
                 const Read r = ReadValue('T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2, data);
@@ -568,16 +563,18 @@ bool DiagramMonitor::PollAnalogValues()
             const int gate = shortReply ? 0 : number(data, at(7), 4);
             if (count < 0) return Bad("count of " + b.m_strLabel);
             if (gate < 0) return Bad("gate time of " + b.m_strLabel);
-            if (c->m_nMode == 7 && !shortReply) c->m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
-            c->m_nCount = count;
+            BlockRunState& run = sim_.Run().Of(*c);
+            if (c->m_nMode == 7 && !shortReply) run.m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
+            run.m_nCount = count;
         } else if (auto* g = dynamic_cast<CComparator*>(&b)) {
             const int ax = sim_.GetValueInput(b.m_strLabel, 2, 4);
             if (ax == -1) continue;
-            g->m_fCurrent1 = static_cast<float>(ax) * 0.01f;
+            BlockRunState& run = sim_.Run().Of(*g);
+            run.m_fCurrent1 = static_cast<float>(ax) * 0.01f;
             if (g->m_nMode > 2) continue;
             const int ay = sim_.GetValueInput(b.m_strLabel, 3, 4);
             if (ay == -1) continue;
-            g->m_fCurrent2 = static_cast<float>(ay) * 0.01f;
+            run.m_fCurrent2 = static_cast<float>(ay) * 0.01f;
         }
     }
     return true;

@@ -55,7 +55,7 @@ std::unique_ptr<CItemBase> CHSInput::Clone() const
     return CloneFields(*this);
 }
 
-void CHSInput::UpdateParamText()
+void CHSInput::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "Value:", m_nFrequency);
 }
@@ -76,9 +76,9 @@ std::unique_ptr<CItemBase> CPWM::Clone() const
     return CloneFields(*this);
 }
 
-void CPWM::UpdateParamText()
+void CPWM::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
 {
-    if (m_nValue == 0) return;
+    if (run.m_nValue == 0) return;
     m_strParam = format("%s%d\n", "Mode:", m_nSetting + 1);
     if (m_nSetting >= 0 && m_nSetting < 8) {
         const auto i = static_cast<std::size_t>(m_nSetting);
@@ -105,56 +105,43 @@ std::unique_ptr<CItemBase> CSplitBlock::Clone() const
 
 std::unique_ptr<CItemBase> CTimer::Clone() const
 {
-    auto c = CloneFields(*this);
-    // The simulation's words go with a timer's copy too.
-    c->m_fCurrent1 = m_fCurrent1;
-    c->m_fCurrent2 = m_fCurrent2;
-    c->m_fRunPreset1 = m_fRunPreset1;
-    c->m_fRunPreset2 = m_fRunPreset2;
-    c->m_bCounting1 = m_bCounting1;
-    c->m_bCounting2 = m_bCounting2;
-    c->m_nTicks1 = m_nTicks1;
-    c->m_nTicks2 = m_nTicks2;
-    return c;
+    return CloneFields(*this);
 }
 
-void CTimer::UpdateParamText()
+void CTimer::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Timer: %d\n", m_nTimerNo1);
-    m_strParam += timeValue("Cur Value1: ", m_fCurrent1, m_nTimeBase1);
+    m_strParam += timeValue("Cur Value1: ", run.m_fCurrent1, m_nTimeBase1);
     m_strParam += timeValue("Pre Value1: ", m_fPreset1, m_nTimeBase1);
     if (m_nMode == 6) {
         m_strParam += format("Timer:%d\n", m_nTimerNo2);
-        m_strParam += timeValue("Cur Value2: ", m_fCurrent2, m_nTimeBase2);
+        m_strParam += timeValue("Cur Value2: ", run.m_fCurrent2, m_nTimeBase2);
         m_strParam += timeValue("Pre Value2: ", m_fPreset2, m_nTimeBase2);
     }
 }
 
 std::unique_ptr<CItemBase> CCounter::Clone() const
 {
-    auto c = CloneFields(*this);
-    c->m_nCount = m_nCount;
-    c->m_bFirstScan = 1;
-    return c;
+    return CloneFields(*this);
 }
 
-void CCounter::UpdateParamText()
+void CCounter::UpdateParamText(const BlockRunState& run, RunModes modes)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Counter: %d\n", m_nCounterNo);
     if (m_nMode != 7) {
-        m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
+        m_strParam += format("%s%d\n", "Cur Value: ", run.m_nCount);
         m_strParam += format("%s%d\n", "Pre Value: ", m_nPreset);
         return;
     }
     m_strParam += format("%s%4.2f\n", "Fixed Time: ", static_cast<double>(m_fFixedTime));
     m_strParam += format("%s%d\n", "Upper: ", m_nUpper);
     m_strParam += format("%s%d\n", "Lower: ", m_nLower);
-    if (m_bSimulating != 0 || m_bMonitoring != 0) {
-        if (m_fFixedTime <= 0.0f || m_fCurFixedTime <= 0.0f) m_fCurFixedTime = 0.0f;
-        m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(m_fCurFixedTime));
-        m_strParam += format("%s%d\n", "Cur Value: ", m_nCount);
+    if (modes.Running()) {
+        const float elapsed = m_fFixedTime <= 0.0f || run.m_fCurFixedTime <= 0.0f ? 0.0f : run.m_fCurFixedTime;
+        m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(elapsed));
+        m_strParam += format("%s%d\n", "Cur Value: ", run.m_nCount);
     }
 }
 
@@ -163,7 +150,7 @@ std::unique_ptr<CItemBase> CRTC::Clone() const
     return CloneFields(*this);
 }
 
-void CRTC::UpdateParamText()
+void CRTC::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("RTC: %d\n", m_nRtcNo);
@@ -179,20 +166,16 @@ void CRTC::UpdateParamText()
 
 std::unique_ptr<CItemBase> CComparator::Clone() const
 {
-    auto c = CloneFields(*this);
-    // The values at the inputs go with a comparator's copy too.
-    c->m_fCurrent1 = m_fCurrent1;
-    c->m_fCurrent2 = m_fCurrent2;
-    return c;
+    return CloneFields(*this);
 }
 
-void CComparator::UpdateParamText()
+void CComparator::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
 {
     m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
     m_strParam += format("Analog: %d\n", m_nComparatorNo);
-    m_strParam += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(m_fCurrent1));
+    m_strParam += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(run.m_fCurrent1));
     if (m_nMode >= 0 && m_nMode <= 2)
-        m_strParam += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(m_fCurrent2));
+        m_strParam += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(run.m_fCurrent2));
     m_strParam += format("%s%4.2f\n", "Ref Value: ", static_cast<double>(m_fReference));
 }
 

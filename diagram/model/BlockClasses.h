@@ -3,10 +3,10 @@
 // file record carries words of its own names them once, in file order and with the
 // values a file may hold, in its static `Fields`: the ".vfx" reader and writer, the
 // checks of a file read and Clone all go through that list. A class's Clone copies the
-// base fields every clone keeps (CItemBase::CopyCloneFields) and the fields of its list;
-// working copies that only the simulation and the relay link fill start at their
-// defaults. The parameter text under a block is built by UpdateParamText, which the
-// drawing and the block list call.
+// base fields every clone keeps (CItemBase::CopyCloneFields) and the fields of its list.
+// The current values, counts and working copies of the blocks are no words of theirs:
+// they are kept in the simulation's run-time table. The parameter text under a block is
+// built by UpdateParamText, which the drawing and the block list call.
 #include "diagram/model/CItemBase.h"
 #include "diagram/model/ItemType.h"
 #include "diagram/model/ModelFiles.h"
@@ -80,14 +80,13 @@ public:
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
 };
 
-// Inputs, expansion inputs, markers and N markers carry the flag the simulation panels
-// set when the user switches the state by hand.
+// Inputs, expansion inputs, markers and N markers: the blocks whose state the user
+// switches by hand while simulating (the flag of that is a run-time word, m_bUserSet).
 template <int Type>
 class CUserSetBlock final : public CItemBase {
 public:
     CUserSetBlock() : CItemBase(Type) {}
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
-    int m_bUserSet = 0;
 };
 
 using CInput = CUserSetBlock<2>;
@@ -145,14 +144,13 @@ public:
     }
 
     float m_fValue = 0.0f;     // the set value in volts, kept in the file
-    float m_fWorkValue = 0.0f; // the simulation's working copy
 };
 
 class CHSInput final : public CItemBase {
 public:
     CHSInput() : CItemBase(4) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -161,7 +159,6 @@ public:
     }
 
     int m_nFrequency = 1;     // Hz, kept in the file
-    int m_nFrequencyCopy = 0; // the simulation's copy
 };
 
 inline constexpr std::size_t ScreenCells = 48;
@@ -193,7 +190,7 @@ public:
     CPWM() : CItemBase(11) { m_nPeriod.fill(1); }
     std::unique_ptr<CItemBase> Clone() const override;
     // Rebuilt only while the output is on; otherwise the text stays as it was.
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -204,9 +201,9 @@ public:
 
     std::array<int, 8> m_nWidth{};
     std::array<int, 8> m_nPeriod{};
-    int m_nPrevSetting = 0;
+    // The setting (0 to 7) the relay's program takes: sent and read by the transfers and
+    // set on the panel; the simulation and the monitor set it from the inputs.
     int m_nSetting = 0;
-    int m_nWorkSetting = 0;
 };
 
 class CShift final : public CItemBase {
@@ -223,8 +220,6 @@ public:
 
     int m_nOutputKind = 0; // 0 the outputs Q, otherwise the expansion outputs Y
     int m_nOutputs = 8;    // 1 to 8
-    int m_nWorkOutputKind = 0;
-    int m_nWorkOutputs = 0;
 };
 
 // A data link. Its first word is one word with one meaning seen from two sides: 0 the
@@ -274,8 +269,8 @@ public:
 class CTimer final : public CItemBase {
 public:
     CTimer() : CItemBase(20) {}
-    std::unique_ptr<CItemBase> Clone() const override; // every own word
-    void UpdateParamText() override;
+    std::unique_ptr<CItemBase> Clone() const override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -292,14 +287,6 @@ public:
     int m_nMode = 0;      // 0 to 6; mode 6 times twice
     int m_nTimeBase1 = 0; // 0 0.01 s, 1 0.1 s, 2 1 s, 3 1 min
     int m_nTimeBase2 = 0;
-    float m_fCurrent1 = 0.0f;
-    float m_fCurrent2 = 0.0f;
-    float m_fRunPreset1 = 0.0f;
-    float m_fRunPreset2 = 0.0f;
-    int m_bCounting1 = 0;
-    int m_bCounting2 = 0;
-    int m_nTicks1 = 0;
-    int m_nTicks2 = 0;
     float m_fPreset1 = 0.0f;
     float m_fPreset2 = 0.0f;
     int m_nTimerNo1 = 0;
@@ -310,7 +297,7 @@ class CCounter final : public CItemBase {
 public:
     CCounter() : CItemBase(21) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
     // Modes 6 and 7 count a high-speed input.
     bool IsHighSpeed() const { return m_nMode == 6 || m_nMode == 7; }
 
@@ -325,18 +312,11 @@ public:
         v(FieldRule{}, self.m_nCounterNo...);
     }
 
-    int m_nCount = 0;
     int m_nPreset = 0;
     int m_nMode = 0; // 0 to 7
-    int m_nRunPreset = 0;
     float m_fFixedTime = 0.0f; // mode 7 gate time in seconds
-    float m_fRunFixedTime = 0.0f;
     int m_nLower = 0;
-    int m_nRunLower = 0;
     int m_nUpper = 0;
-    int m_nRunUpper = 0;
-    float m_fCurFixedTime = 0.0f;
-    int m_bFirstScan = 1;
     int m_nCounterNo = 0;
 };
 
@@ -344,7 +324,7 @@ class CRTC final : public CItemBase {
 public:
     CRTC() : CItemBase(22) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -378,19 +358,6 @@ public:
     int m_nOnHour = 0;
     int m_nOnMinute = 0;
     int m_nOnMonth = 1;
-    // The simulation's working copies.
-    int m_nWorkDayFrom = 0;
-    int m_nWorkDayTo = 0;
-    int m_nWorkOnHour = 0;
-    int m_nWorkOnMinute = 0;
-    int m_nWorkOffHour = 0;
-    int m_nWorkOffMinute = 0;
-    std::string m_strWorkOnYear;
-    int m_nWorkOnMonth = 0;
-    int m_nWorkOnDay = 0;
-    std::string m_strWorkOffYear;
-    int m_nWorkOffMonth = 0;
-    int m_nWorkOffDay = 0;
     int m_nRtcNo = 0;
 };
 
@@ -398,7 +365,7 @@ class CComparator final : public CItemBase {
 public:
     CComparator() : CItemBase(23) { m_nPins = 4; }
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText() override;
+    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -410,11 +377,8 @@ public:
     }
 
     int m_nMode = 0; // 0 to 4
-    float m_fCurrent1 = 0.0f; // the value at input Ax
-    float m_fCurrent2 = 0.0f; // the value at input Ay (modes 0 to 2)
     float m_fReference = 0.0f;
     int m_nParam = 1; // the three-digit field of the dialog; kept, not used
-    float m_fRunReference = 0.0f;
     int m_nComparatorNo = 0;
 };
 

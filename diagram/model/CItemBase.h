@@ -1,7 +1,10 @@
 #pragma once
 // The base of every block of a diagram: its type code, label, texts, position, pin
-// count, selection, page and simulation words and its hit tests. Blocks refer to pins and wires by label only.
+// count, selection and page, its hit tests. Blocks refer to pins and wires by label
+// only. What a simulation or a monitored relay gives a block (its value, its simulation
+// words) is kept apart, in the run-time table of the simulation.
 #include "diagram/model/DiagramGeometry.h"
+#include "diagram/model/RunValues.h"
 
 #include <memory>
 #include <string>
@@ -14,16 +17,17 @@ public:
     virtual ~CItemBase() = default;
 
     // A new block of the same class with the label, texts, type, pin count, position,
-    // scale and the class's own parameter words; selection, simulation words, flags
-    // and page at their defaults.
+    // scale and the class's own parameter words; selection, flags and page at their
+    // defaults.
     virtual std::unique_ptr<CItemBase> Clone() const = 0;
 
     virtual void SetLabel(std::string_view label) { m_strLabel = label; }
     virtual void SetComment(std::string_view comment) { m_strComment = comment; }
     virtual void SetParamText(std::string_view text) { m_strParam = text; }
-    // Rebuilds the parameter text shown under the block from its words, as every draw
-    // does; the classes without such a text leave it as it is.
-    virtual void UpdateParamText() {}
+    // Rebuilds the parameter text shown under the block from its words and the run-time
+    // words the simulation or the monitor gave it, as every draw does; the classes
+    // without such a text leave it as it is.
+    virtual void UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/) {}
     // Drawing and printing are done by the painter of the diagram view, which only reads
     // the block.
 
@@ -48,14 +52,8 @@ public:
     std::string m_strParam;
     int m_x = 0;
     int m_y = 20;
-    int m_nPrevValue = 0;
-    int m_nValue = 0;
-    int m_bEvaluated = 0;
-    int m_bHeld = 0;
     int m_nPins = 0;
     int m_nPage = 0; // the page of m_y, saved with the block (Diagram::Settle keeps it)
-    int m_bSimulating = 0;
-    int m_bMonitoring = 0;
 
     // Copies what every clone keeps from `from` into this fresh block.
     void CopyCloneFields(const CItemBase& from);

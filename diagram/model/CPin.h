@@ -2,7 +2,8 @@
 // The pins of a diagram and its link table. Every input and output of every block is
 // one pin record, held by value in one CPinList; a link from an output to an input is
 // recorded in the input pin (its driver's label and pin id) and counted in the output
-// pin (its fan-out). Pins name their block by label.
+// pin (its fan-out). Pins name their block by label. The values a simulation scan sees
+// at a pin are kept in the simulation's run-time table, by pin id.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,8 +36,6 @@ public:
     int PinDirection = PinInput;   // 1 output, 0 input
     std::string m_strLabel;        // owner block's label
     int m_bConnected = 0;          // an input pin linked to a driver
-    int m_nInput = 0;              // value seen in the current simulation scan
-    int m_nPrevInput = 0;          // value of the previous scan
     std::string DriverLabel;       // label of the block driving this input
     int FanOut = 0;                // of an output: links leaving it
     std::string PinNumber;         // "0" output, "1".."5" inputs in order

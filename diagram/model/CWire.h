@@ -2,6 +2,7 @@
 // The drawn line of one link: from an output pin to an input pin through two route
 // points. A wire names its blocks by label and its pins by id and finds the pins'
 // positions in the link table each time, so it follows its blocks when they move.
+// Whether a wire carries a 1 is kept in the simulation's run-time table, by its pin ids.
 #include "diagram/model/CPin.h"
 #include "diagram/model/DiagramGeometry.h"
 
@@ -61,9 +62,6 @@ public:
     int m_nStartPin = 0;
     int m_nEndPin = 0;
     std::vector<LogicalPoint> m_route;
-    int m_nValue = 0;
-    int m_bSimulating = 0;
-    int m_bMonitoring = 0;
 
 private:
     // The polyline through both pins and the route; nothing when a pin is missing.

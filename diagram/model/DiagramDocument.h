@@ -70,7 +70,6 @@ public:
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
     void ResetUndoHistory() { m_undo.Reset(m_diagram); }
-    void ClearUndoWireStates() { m_undo.ClearNewestWireStates(); }
     const UndoHistory& History() const { return m_undo; }
 
     int ModelCount() const { return static_cast<int>(m_tables.models.size()); }

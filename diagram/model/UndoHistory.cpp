@@ -25,12 +25,6 @@ void UndoHistory::Push(const Diagram& diagram)
     }
 }
 
-void UndoHistory::ClearNewestWireStates()
-{
-    CWireList& wires = entries_.back().wires;
-    for (std::size_t i = 0; i < wires.Count(); ++i) wires.At(static_cast<std::ptrdiff_t>(i))->m_nValue = 0;
-}
-
 bool UndoHistory::Undo(Diagram& diagram)
 {
     if (!CanUndo()) return false;

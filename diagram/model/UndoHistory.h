@@ -38,9 +38,6 @@ public:
     std::size_t Current() const { return current_; }
     std::size_t Last() const { return entries_.size() - 1; }
     const DiagramSnapshot& Entry(std::size_t index) const { return entries_.at(index); }
-    // The wires of the newest entry drop the live state they were recorded with (state
-    // 0), so that stepping back to it never shows a finished run's wire states.
-    void ClearNewestWireStates();
 
 private:
     std::deque<DiagramSnapshot> entries_;

@@ -2,6 +2,8 @@
 // What the emulated panel needs of the running simulation, the relay link and the
 // window that shows it. The panel reads the diagram itself; everything else goes
 // through this narrow interface, so that the state machine runs headless in tests.
+#include "diagram/sim/RunState.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ public:
     virtual ~PanelHost() = default;
 
     // Run state.
+    // The run-time table of the diagram: the blocks' values the screens show and the
+    // text-display editing sets.
+    virtual DiagramRunState& RunState() = 0;
     virtual bool IsSimulating() const = 0;
     virtual bool IsMonitoring() const = 0;
     virtual bool IsDeviceRun() const = 0;   // simulation on, or monitoring a running relay

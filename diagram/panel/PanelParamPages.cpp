@@ -120,9 +120,9 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
             PutText(45, shown2 == 3 ? "min" : "s");
         }
         if (live) {
-            const bool second = t->m_nMode == 6 && t->m_nValue == 0;
+            const bool second = t->m_nMode == 6 && ValueOf(*t) == 0;
             const int base = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
-            PutText(16, ConvertTimePreset(second ? t->m_fCurrent2 : t->m_fCurrent1, base, base));
+            PutText(16, ConvertTimePreset(second ? RunWords(*t).m_fCurrent2 : RunWords(*t).m_fCurrent1, base, base));
             PutText(21, base == 3 ? "min" : "s");
         }
         return;
@@ -153,7 +153,7 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
             Put(25, LcdGlyphFromChar('C'));
             Put(27, Glyph::Equals);
             if (!source(4, 28, 34)) PutText(28, six(c->m_nPreset));
-            if (live) PutText(16, six(c->m_nCount));
+            if (live) PutText(16, six(RunWords(*c).m_nCount));
         }
         return;
     }
@@ -203,12 +203,12 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
         PutText(13, "Ax");
         Put(15, Glyph::Equals);
         Put(21, LcdGlyphFromChar('V'));
-        if (!source(2, 16, 20) && live) PutText(16, FormatFixedDigits(g->m_fCurrent1, 2, 2).substr(0, 5));
+        if (!source(2, 16, 20) && live) PutText(16, FormatFixedDigits(RunWords(*g).m_fCurrent1, 2, 2).substr(0, 5));
         if (g->m_nMode <= 2) {
             PutText(25, "Ay");
             Put(27, Glyph::Equals);
             Put(33, LcdGlyphFromChar('V'));
-            if (!source(3, 28, 32) && live) PutText(28, FormatFixedDigits(g->m_fCurrent2, 2, 2).substr(0, 5));
+            if (!source(3, 28, 32) && live) PutText(28, FormatFixedDigits(RunWords(*g).m_fCurrent2, 2, 2).substr(0, 5));
         }
         Put(37, LcdGlyphFromChar('G'));
         Put(39, Glyph::Equals);

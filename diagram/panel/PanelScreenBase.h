@@ -63,6 +63,10 @@ public:
 
     // The diagram's block of a label, or nullptr.
     const CItemBase* FindBlock(std::string_view label) const;
+    // A block's words in the run-time table.
+    BlockRunState& RunOf(const CItemBase& block) { return host_.RunState().Of(block); }
+    int ValueOf(const CItemBase& block) const { return host_.RunState().Of(block).m_nValue; }
+    const BlockRunState& RunWords(const CItemBase& block) const { return host_.RunState().Of(block); }
     bool HasBlock(std::string_view label, int type) const;
 
 protected:

@@ -143,7 +143,7 @@ void PanelMenuScreens::ShowHomeScreen()
             if (b->m_nType != type || b->m_strLabel.empty()) continue;
             const int n = HexDigitValue(b->m_strLabel.back());
             if (n < 1 || n > 15) continue;
-            state(n <= 12 ? 11 + n : 23 + n, b->m_nValue != 0);
+            state(n <= 12 ? 11 + n : 23 + n, ValueOf(*b) != 0);
         }
     };
     const auto analogLine = [&](int cell, int channel) {

@@ -205,7 +205,7 @@ void TextDisplayEditor::RememberBitFieldState()
     } else {
         return;
     }
-    if (const CItemBase* b = FindBlock(label)) s_.m_nEditBitState = b->m_nValue != 0;
+    if (const CItemBase* b = FindBlock(label)) s_.m_nEditBitState = ValueOf(*b) != 0;
 }
 
 void TextDisplayEditor::BeginFieldEdit()
@@ -294,7 +294,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     const auto setMarker = [&](const std::string& label) {
         const int index = d_.m_blockList.FindLabel(label);
         if (CItemBase* b = d_.m_blockList.At(index)) {
-            b->m_nValue = s_.m_nEditBitState;
+            RunOf(*b).m_nValue = s_.m_nEditBitState;
             if (host_.IsMonitoring()) host_.Exchange("CW", label.substr(0, 3) + (s_.m_nEditBitState ? "1" : "0"));
         }
         finish();
@@ -397,7 +397,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     if (host_.IsConnected()) WritePresetToDevice(*target, pin, sourceType, sourceNumber, sourceType != 0);
     if (auto* c = dynamic_cast<CCounter*>(target)) {
         // The count never stays above a lowered preset.
-        if (c->m_nMode != 7 && c->m_nCount > c->m_nPreset) c->m_nCount = c->m_nPreset;
+        if (BlockRunState& run = RunOf(*c); c->m_nMode != 7 && run.m_nCount > c->m_nPreset) run.m_nCount = c->m_nPreset;
     }
     finish();
 }

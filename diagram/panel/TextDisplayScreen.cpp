@@ -138,7 +138,7 @@ void PanelTextDisplays::ReadFieldValue(std::string_view name, int channel, std::
         }
         return;
     }
-    if (const CItemBase* b = FindBlock(name)) out[0] = b->m_nValue != 0 ? 1 : 0;
+    if (const CItemBase* b = FindBlock(name)) out[0] = ValueOf(*b) != 0 ? 1 : 0;
 }
 
 void PanelTextDisplays::PutDigits(int cell, std::span<const int> digits)
@@ -264,7 +264,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
         }
         const int base = second ? timer->m_nTimeBase2 : timer->m_nTimeBase1;
         std::array<int, 6> digits{};
-        FormatLcdNumber(20, base, 0, digits, second ? timer->m_fCurrent2 : timer->m_fCurrent1);
+        FormatLcdNumber(20, base, 0, digits, second ? RunWords(*timer).m_fCurrent2 : RunWords(*timer).m_fCurrent1);
         if (base == 0) {
             Put(cell, digits[0]); Put(cell + 1, digits[1]); Put(cell + 2, Glyph::Point);
             Put(cell + 3, digits[2]); Put(cell + 4, digits[3]);
@@ -287,7 +287,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
             *consumed = 3;
             if (!fits(3)) return;
             if (running) {
-                const bool on = counter->m_nValue != 0;
+                const bool on = ValueOf(*counter) != 0;
                 PutOnOff(cell, on, on ? 2 : 3);
             } else {
                 placeholder(3);
@@ -301,7 +301,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
             return;
         }
         std::array<int, 6> digits{};
-        FormatLcdNumber(21, 1, 1, digits, counter->m_nCount);
+        FormatLcdNumber(21, 1, 1, digits, RunWords(*counter).m_nCount);
         PutDigits(cell, digits);
         return;
     }
@@ -389,7 +389,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         if (s_.m_bFieldEdit) return;
         if (running) {
             const CItemBase* b = FindBlock(label);
-            PutOnOff(base + 4, b && b->m_nValue != 0, 3);
+            PutOnOff(base + 4, b && ValueOf(*b) != 0, 3);
             if (kind == 'M' || kind == 'N') s_.m_lcdFieldStops[static_cast<std::size_t>(base + 4)] = 1;
         } else {
             hashes(4, 3);
@@ -408,7 +408,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         bool linked = false;
         std::string source;
         if (current) {
-            value = second ? timer->m_fCurrent2 : timer->m_fCurrent1;
+            value = second ? RunWords(*timer).m_fCurrent2 : RunWords(*timer).m_fCurrent1;
         } else {
             value = second ? timer->m_fPreset2 : timer->m_fPreset1;
             const int pin = second ? 3 : (timer->m_nMode == 0 || timer->m_nMode == 4 || timer->m_nMode == 6) ? 2 : 3;
@@ -446,10 +446,10 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         std::array<int, 6> d{};
         if (current) {
             if (counter->m_nMode == 7) {
-                if (running) PutOnOff(base + 4, counter->m_nValue != 0, 3);
+                if (running) PutOnOff(base + 4, ValueOf(*counter) != 0, 3);
                 else hashes(4, 3);
             } else {
-                FormatLcdNumber(21, counter->m_nMode, 1, d, counter->m_nCount);
+                FormatLcdNumber(21, counter->m_nMode, 1, d, RunWords(*counter).m_nCount);
                 PutDigits(base + 4, d);
             }
             return;
@@ -479,10 +479,10 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
         Put(base + 9, LcdGlyphFromChar('V'));
         double value = comparator->m_fReference;
         if (selector == 1) {
-            value = comparator->m_fCurrent1;
+            value = RunWords(*comparator).m_fCurrent1;
             Put(base + 11, LcdGlyphFromChar('x'));
         } else if (selector == 2 && comparator->m_nMode <= 2) {
-            value = comparator->m_fCurrent2;
+            value = RunWords(*comparator).m_fCurrent2;
             Put(base + 11, LcdGlyphFromChar('y'));
         }
         s_.m_lcdFieldStops[static_cast<std::size_t>(base + 4)] = 1;
@@ -567,7 +567,7 @@ void PanelTextDisplays::PickTextDisplay()
     int largest = 0;
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
         const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != 10 || b->m_nValue == 0) continue;
+        if (b->m_nType != 10 || ValueOf(*b) == 0) continue;
         ++s_.m_nActiveDisplays;
         largest = std::max(largest, TextDisplayNumber(b->m_strLabel));
     }

@@ -30,6 +30,7 @@ PrintSource PrintRequest::Source(const platform::StringTable& strings) const
     s.builtinGlyphs = builtinGlyphs;
     s.blockPainter = blockPainter;
     s.screens = screens;
+    s.run = run;
     s.junctions = junctions;
     return s;
 }

@@ -26,6 +26,7 @@ struct PrintRequest {
     const BuiltinGlyphTable* builtinGlyphs = nullptr;
     const BlockPainter* blockPainter = nullptr;
     const TextDisplaySource* screens = nullptr;
+    const DiagramRunState* run = nullptr; // the values the blocks show; null: at rest
     std::array<std::vector<LogicalPoint>, 8> junctions{};
 
     PrintSource Source(const platform::StringTable& strings) const;

@@ -43,7 +43,8 @@ PrintGeometry MakePrintGeometry(int right, int bottom)
 
 int PrintFontPixels(float s, float points) { return std::max(1, static_cast<int>(s * points * 96.0f / 72.0f)); }
 
-void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, const PrintRect& rect, float scale) const
+void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, const PrintRect& rect, float scale,
+                            const BlockRunState& run, RunModes modes) const
 {
     // As the diagram view draws a block: the comment and the label centred over the
     // body at 8 units a character, the block's picture, and the line of values under
@@ -59,11 +60,11 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
     if (!block.m_strComment.empty())
         text((width - 8 * static_cast<int>(block.m_strComment.size())) / 2, split ? -16 : -32, block.m_strComment);
     if (!split) text(block.CentredTextX(block.m_strLabel.size()) - block.m_x, -16, block.m_strLabel);
-    if (const auto picture = BlockPicture(block))
+    if (const auto picture = BlockPicture(block, run.m_nValue, modes.m_bSimulating != 0))
         page.ops.emplace_back(PrintBlockPicture{rect.left, rect.top, dev(width), dev(split ? 24 : BlockSize), picture->id});
     std::string under;
     if (const auto* ai = dynamic_cast<const CAinput*>(&block)) under = ai->ValueLine();
-    else if (fn || block.m_nType == 4 || (block.m_nType == 11 && block.m_nValue != 0)) under = block.m_strParam;
+    else if (fn || block.m_nType == 4 || (block.m_nType == 11 && run.m_nValue != 0)) under = block.m_strParam;
     while (!under.empty() && under.back() == '\n') under.pop_back();
     if (!under.empty()) text(0, BlockSize, under, block.m_nType == ItemType::Pwm ? 0x000000u : 0x0000FAu);
 }
@@ -90,13 +91,15 @@ void ComposeDiagramPage(PrintPageDrawing& out, const PrintSource& src, const Pri
 
     static const BlockPainter defaultPainter;
     const BlockPainter& painter = src.blockPainter ? *src.blockPainter : defaultPainter;
+    const DiagramRunState rest;
+    const DiagramRunState& run = src.run ? *src.run : rest;
     for (std::size_t i = 0; i < dg.m_blockList.Count(); ++i) {
         const CItemBase* b = dg.m_blockList.At(static_cast<std::ptrdiff_t>(i));
         if (!b) continue;
         const LogicalRect box = b->BoundsRect();
         if (pageOfY(box.top) != p && pageOfY(box.bottom - 1) != p) continue;
         const PrintRect rect{g.X(b->m_x), g.Y(b->m_y, p), g.X(b->m_x + BlockSize), g.Y(b->m_y + BlockSize, p), false};
-        painter.DrawBlock(out, *b, rect, g.s);
+        painter.DrawBlock(out, *b, rect, g.s, run.Of(*b), run.Modes());
     }
 
     // Each wire along the path it is drawn on: printing leaves the diagram as it is.

@@ -8,6 +8,7 @@
 #include "diagram/model/GlyphFont.h"
 #include "diagram/print/PrintDrawing.h"
 #include "diagram/print/PrintPlan.h"
+#include "diagram/sim/RunState.h"
 #include "platform/StringTable.h"
 
 #include <array>
@@ -44,8 +45,10 @@ class BlockPainter {
 public:
     virtual ~BlockPainter() = default;
     // `rect` is the block's square (x, y) to (x + 60, y + 60) on the page in device
-    // units; `scale` the page scale.
-    virtual void DrawBlock(PrintPageDrawing& page, const CItemBase& block, const PrintRect& rect, float scale) const;
+    // units; `scale` the page scale; `run` the block's run-time words and `modes` whose
+    // they are (the picture and the PWM's line follow them).
+    virtual void DrawBlock(PrintPageDrawing& page, const CItemBase& block, const PrintRect& rect, float scale,
+                           const BlockRunState& run, RunModes modes) const;
 };
 
 // The 48 cells of text display n (1 to 15) as the LCD shows them: character codes,
@@ -66,6 +69,7 @@ struct PrintSource {
     const BuiltinGlyphTable* builtinGlyphs = nullptr; // null: the built-in glyphs print blank
     const BlockPainter* blockPainter = nullptr;       // null: the default
     const TextDisplaySource* screens = nullptr;       // null: the default
+    const DiagramRunState* run = nullptr;             // null: every value at rest
     // The junction dots of each diagram page, as the diagram painter recorded them.
     std::array<std::vector<LogicalPoint>, 8> junctions{};
 };

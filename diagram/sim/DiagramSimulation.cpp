@@ -37,14 +37,11 @@ int PinDigit(const std::string& text)
 
 // Clears the flag of an input or expansion input that the user switched; false when
 // the block is neither or the flag was not set.
-bool ClearUserSet(CItemBase& block)
+bool ClearUserSet(const CItemBase& block, BlockRunState& run)
 {
-    if (block.m_nType == ItemType::Input) {
-        if (auto* in = dynamic_cast<CInput*>(&block); in && in->m_bUserSet) return in->m_bUserSet = 0, true;
-    } else if (block.m_nType == ItemType::X) {
-        if (auto* x = dynamic_cast<CX*>(&block); x && x->m_bUserSet) return x->m_bUserSet = 0, true;
-    }
-    return false;
+    if ((block.m_nType != ItemType::Input && block.m_nType != ItemType::X) || !run.m_bUserSet) return false;
+    run.m_bUserSet = 0;
+    return true;
 }
 
 bool IsOutputOrMarker(int type)
@@ -86,8 +83,13 @@ float TimerTicksToValue(int ticks, int timeBase)
     return static_cast<float>(ticks) * 0.1f;
 }
 
+DiagramSimulation::DiagramSimulation(Diagram& diagram, DiagramRunState& run, const PcClock& clock, ViewTimers& timers)
+    : diagram_(diagram), run_(run), clock_(clock), timers_(timers)
+{
+}
+
 DiagramSimulation::DiagramSimulation(Diagram& diagram, const PcClock& clock, ViewTimers& timers)
-    : diagram_(diagram), clock_(clock), timers_(timers)
+    : diagram_(diagram), ownRun_(std::make_unique<DiagramRunState>()), run_(*ownRun_), clock_(clock), timers_(timers)
 {
 }
 
@@ -98,7 +100,7 @@ DiagramSimulation::DiagramSimulation(Diagram& diagram, const PcClock& clock, Vie
 bool DiagramSimulation::IndexStale() const
 {
     const Diagram& d = diagram_;
-    if (!index_.valid || index_.blocks != d.m_blockList.Count() || index_.pins != d.m_linkList.Count() ||
+    if (!index_.valid || index_.generation != run_.Generation() || index_.blocks != d.m_blockList.Count() || index_.pins != d.m_linkList.Count() ||
         index_.wires != d.m_wireList.Count())
         return true;
     for (std::size_t b = 0; b < index_.blocks; ++b) {
@@ -107,10 +109,14 @@ bool DiagramSimulation::IndexStale() const
     }
     const auto& pins = d.m_linkList.Pins();
     for (std::size_t p = 0; p < pins.size(); ++p)
-        if (pins[p].m_strLabel != index_.pinOwner[p] || pins[p].DriverLabel != index_.pinDriverLabel[p]) return true;
+        if (pins[p].m_strLabel != index_.pinOwner[p] || pins[p].DriverLabel != index_.pinDriverLabel[p] ||
+            pins[p].m_nId != index_.pinId[p])
+            return true;
     for (std::size_t w = 0; w < index_.wires; ++w) {
         const CWire* wire = d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        if (wire->m_strFrom != index_.wireFromLabel[w] || wire->m_nStartPin != index_.wireFromPinId[w]) return true;
+        if (wire->m_strFrom != index_.wireFromLabel[w] || wire->m_nStartPin != index_.wireFromPinId[w] ||
+            wire->m_nEndPin != index_.wireToPinId[w])
+            return true;
     }
     return false;
 }
@@ -119,16 +125,19 @@ void DiagramSimulation::BuildIndex()
 {
     Index& x = index_;
     const Diagram& d = diagram_;
+    x.generation = run_.Generation();
     x.blocks = d.m_blockList.Count();
     x.pins = d.m_linkList.Count();
     x.wires = d.m_wireList.Count();
     x.labels.assign(x.blocks, {});
     x.blockPtr.assign(x.blocks, nullptr);
+    x.blockRun.assign(x.blocks, nullptr);
     x.inputs.assign(x.blocks, std::array<int, 6>{-1, -1, -1, -1, -1, -1});
     x.entered.assign(x.blocks, 0);
     for (std::size_t b = 0; b < x.blocks; ++b) {
         x.blockPtr[b] = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         x.labels[b] = x.blockPtr[b]->m_strLabel;
+        x.blockRun[b] = &run_.Block(x.labels[b]);
     }
     const auto find = [&x](const std::string& label) -> int {
         for (std::size_t b = 0; b < x.labels.size(); ++b)
@@ -140,8 +149,12 @@ void DiagramSimulation::BuildIndex()
     x.pinDriverLabel.assign(x.pins, {});
     x.pinDriver.assign(x.pins, -1);
     x.pinDriverOut.assign(x.pins, -1);
+    x.pinRun.assign(x.pins, nullptr);
+    x.pinId.assign(x.pins, 0);
     for (std::size_t p = 0; p < pins.size(); ++p) {
         const CPin& pin = pins[p];
+        x.pinId[p] = pin.m_nId;
+        x.pinRun[p] = &run_.Pin(pin.m_nId);
         x.pinOwner[p] = pin.m_strLabel;
         x.pinDriverLabel[p] = pin.DriverLabel;
         if (pin.IsOutput()) continue;
@@ -166,8 +179,12 @@ void DiagramSimulation::BuildIndex()
     x.wireFromValuePin.assign(x.wires, 0);
     x.wireFromLabel.assign(x.wires, {});
     x.wireFromPinId.assign(x.wires, 0);
+    x.wireRun.assign(x.wires, nullptr);
+    x.wireToPinId.assign(x.wires, 0);
     for (std::size_t w = 0; w < x.wires; ++w) {
         const CWire& wire = *d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        x.wireRun[w] = &run_.Wire(wire);
+        x.wireToPinId[w] = wire.m_nEndPin;
         x.wireFromLabel[w] = wire.m_strFrom;
         x.wireFromPinId[w] = wire.m_nStartPin;
         x.wireFrom[w] = find(wire.m_strFrom);
@@ -210,28 +227,29 @@ float DiagramSimulation::EvaluateBlock(std::string_view label)
 float DiagramSimulation::EvaluateAt(int b)
 {
     CItemBase& block = BlockAt(b);
-    if (block.m_bEvaluated) return static_cast<float>(block.m_nValue);
-    if (block.m_bHeld) {
-        block.m_bEvaluated = 1;
-        return static_cast<float>(block.m_nValue);
+    BlockRunState& run = RunAt(b);
+    if (run.m_bEvaluated) return static_cast<float>(run.m_nValue);
+    if (run.m_bHeld) {
+        run.m_bEvaluated = 1;
+        return static_cast<float>(run.m_nValue);
     }
     if (block.m_nType == ItemType::AnalogInput || block.m_nType == ItemType::HsInput) return Compute(b, block);
     // A block met again before its own evaluation ended sits on a loop of links: it
     // gives the value of the previous scan, so the pass ends.
     char& entered = index_.entered[static_cast<std::size_t>(b)];
-    if (entered) return static_cast<float>(block.m_nPrevValue);
+    if (entered) return static_cast<float>(run.m_nPrevValue);
     entered = 1;
     const float result = Compute(b, block);
     entered = 0;
-    block.m_nValue = Trunc(result);
-    block.m_bEvaluated = 1;
-    return static_cast<float>(block.m_nValue);
+    run.m_nValue = Trunc(result);
+    run.m_bEvaluated = 1;
+    return static_cast<float>(run.m_nValue);
 }
 
 float DiagramSimulation::GetSourceValueAt(int driver)
 {
     CItemBase& block = BlockAt(driver);
-    if (IsOutputOrMarker(block.m_nType)) return static_cast<float>(block.m_nValue);
+    if (IsOutputOrMarker(block.m_nType)) return static_cast<float>(RunAt(driver).m_nValue);
     return EvaluateAt(driver);
 }
 
@@ -240,10 +258,10 @@ DiagramSimulation::InputRead DiagramSimulation::Input(int b, int number, int dfl
     const int p = index_.inputs[static_cast<std::size_t>(b)][static_cast<std::size_t>(number)];
     InputRead r{dflt, dflt, nullptr, false};
     if (p < 0) return r;
-    r.pin = &PinAt(p);
+    r.pin = index_.pinRun[static_cast<std::size_t>(p)];
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     // A link whose driver is missing counts as no link.
-    if (r.pin->m_bConnected && driver >= 0) {
+    if (PinAt(p).m_bConnected && driver >= 0) {
         r.connected = true;
         r.value = Trunc(GetSourceValueAt(driver));
         r.prev = r.pin->m_nPrevInput;
@@ -256,18 +274,19 @@ DiagramSimulation::InputRead DiagramSimulation::FirstInput(int b, int dflt) { re
 float DiagramSimulation::Compute(int b, CItemBase& block)
 {
     const int type = block.m_nType;
+    const BlockRunState& run = RunAt(b);
     switch (type) {
     case 2:
-    case 6: return static_cast<float>(block.m_nValue);
+    case 6: return static_cast<float>(run.m_nValue);
     case 3:
-        if (auto* a = dynamic_cast<CAinput*>(&block)) return a->m_fWorkValue;
+        if (dynamic_cast<CAinput*>(&block)) return run.m_fWorkValue;
         return 0.0f;
     case 4:
         if (auto* h = dynamic_cast<CHSInput*>(&block)) return static_cast<float>(h->m_nFrequency);
         return 0.0f;
     case 5: case 7: case 8: case 9: case 10: case 13: {
         const InputRead in = FirstInput(b, 0);
-        return static_cast<float>(in.connected ? in.value : block.m_nValue);
+        return static_cast<float>(in.connected ? in.value : run.m_nValue);
     }
     case 11: {
         const int a = Input(b, 1, 0).value, bb = Input(b, 2, 0).value;
@@ -298,7 +317,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const InputRead v = FirstInput(b, 0);
         if (v.pin) v.pin->m_nInput = v.value;
         const bool rising = v.prev == 0 && v.value != 0;
-        if (type == 16) return static_cast<float>(rising ? !block.m_nPrevValue : block.m_nPrevValue);
+        if (type == 16) return static_cast<float>(rising ? !run.m_nPrevValue : run.m_nPrevValue);
         if (type == 18) return rising ? 1.0f : 0.0f;
         return v.prev != 0 && v.value == 0 ? 1.0f : 0.0f;
     }
@@ -306,7 +325,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const int s = Input(b, 1, 0).value, r = Input(b, 2, 0).value;
         if (r != 0) return 0.0f;
         if (s != 0) return 1.0f;
-        return static_cast<float>(block.m_nPrevValue);
+        return static_cast<float>(run.m_nPrevValue);
     }
     case 20:
         if (auto* t = dynamic_cast<CTimer*>(&block)) return static_cast<float>(EvaluateTimer(b, *t));
@@ -384,7 +403,7 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
     switch (block.m_nType) {
     case 3:
         // The analog input's own working value, the volts every other reader sees.
-        if (auto* a = dynamic_cast<CAinput*>(&block)) return Trunc(a->m_fWorkValue * 100.0f + 0.001f);
+        if (dynamic_cast<CAinput*>(&block)) return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f);
         return -1;
     case 20: {
         auto* t = dynamic_cast<CTimer*>(&block);
@@ -392,15 +411,17 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
         if (!t || out < 0) return -1;
         const int number = PinDigit(diagram_.m_linkList.At(out)->PinNumber);
         const auto factor = [](int base) { return base == 0 ? 100.0f : base == 1 ? 10.0f : 1.0f; };
-        if (number == 1) return Trunc(t->m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
-        if (number == 2) return Trunc(t->m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
+        const BlockRunState& run = RunAt(driver);
+        if (number == 1) return Trunc(run.m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
+        if (number == 2) return Trunc(run.m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
         return -1;
     }
     case 21: {
         auto* c = dynamic_cast<CCounter*>(&block);
         if (!c) return -1;
-        if (digits == 4 && std::to_string(c->m_nCount).size() > 4) return 9999;
-        return c->m_nCount;
+        const int count = RunAt(driver).m_nCount;
+        if (digits == 4 && std::to_string(count).size() > 4) return 9999;
+        return count;
     }
     default: return -1;
     }
@@ -423,18 +444,18 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
     switch (block.m_nType) {
     case 3:
-        if (auto* a = dynamic_cast<CAinput*>(&block)) a->m_fWorkValue = a->m_fValue;
+        if (auto* a = dynamic_cast<CAinput*>(&block)) RunAt(b).m_fWorkValue = a->m_fValue;
         break;
     case 4:
-        if (auto* h = dynamic_cast<CHSInput*>(&block)) h->m_nFrequencyCopy = h->m_nFrequency;
+        if (auto* h = dynamic_cast<CHSInput*>(&block)) RunAt(b).m_nFrequencyCopy = h->m_nFrequency;
         break;
     case 11:
-        if (auto* p = dynamic_cast<CPWM*>(&block)) p->m_nWorkSetting = p->m_nSetting;
+        if (auto* p = dynamic_cast<CPWM*>(&block)) RunAt(b).m_nWorkSetting = p->m_nSetting;
         break;
     case 12:
         if (auto* s = dynamic_cast<CShift*>(&block)) {
-            s->m_nWorkOutputKind = s->m_nOutputKind;
-            s->m_nWorkOutputs = s->m_nOutputs;
+            RunAt(b).m_nWorkOutputKind = s->m_nOutputKind;
+            RunAt(b).m_nWorkOutputs = s->m_nOutputs;
         }
         break;
     case 20:
@@ -451,8 +472,8 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             if (t->m_nMode == 6) {
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
             }
-            t->m_fRunPreset1 = t->m_fPreset1;
-            if (t->m_nMode == 6) t->m_fRunPreset2 = t->m_fPreset2;
+            RunAt(b).m_fRunPreset1 = t->m_fPreset1;
+            if (t->m_nMode == 6) RunAt(b).m_fRunPreset2 = t->m_fPreset2;
         }
         break;
     case 21:
@@ -461,31 +482,31 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
                 if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nUpper = v;
                 if (const int v = ValueInputAt(b, 5, 6); v != -1) c->m_nLower = v;
-                c->m_fRunFixedTime = c->m_fFixedTime;
-                c->m_nRunUpper = c->m_nUpper;
-                c->m_nRunLower = c->m_nLower;
+                RunAt(b).m_fRunFixedTime = c->m_fFixedTime;
+                RunAt(b).m_nRunUpper = c->m_nUpper;
+                RunAt(b).m_nRunLower = c->m_nLower;
             } else {
                 if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nPreset = v;
-                c->m_nRunPreset = c->m_nPreset;
+                RunAt(b).m_nRunPreset = c->m_nPreset;
             }
         }
         break;
     case 22:
         if (auto* r = dynamic_cast<CRTC*>(&block)) {
             if (r->m_nMode == 2) {
-                r->m_strWorkOnYear = r->m_strOnYear;
-                r->m_nWorkOnMonth = r->m_nOnMonth;
-                r->m_nWorkOnDay = r->m_nOnDay;
-                r->m_strWorkOffYear = r->m_strOffYear;
-                r->m_nWorkOffMonth = r->m_nOffMonth;
-                r->m_nWorkOffDay = r->m_nOffDay;
+                RunAt(b).m_strWorkOnYear = r->m_strOnYear;
+                RunAt(b).m_nWorkOnMonth = r->m_nOnMonth;
+                RunAt(b).m_nWorkOnDay = r->m_nOnDay;
+                RunAt(b).m_strWorkOffYear = r->m_strOffYear;
+                RunAt(b).m_nWorkOffMonth = r->m_nOffMonth;
+                RunAt(b).m_nWorkOffDay = r->m_nOffDay;
             } else {
-                r->m_nWorkDayFrom = r->m_nDayFrom;
-                r->m_nWorkDayTo = r->m_nDayTo;
-                r->m_nWorkOnHour = r->m_nOnHour;
-                r->m_nWorkOnMinute = r->m_nOnMinute;
-                r->m_nWorkOffHour = r->m_nOffHour;
-                r->m_nWorkOffMinute = r->m_nOffMinute;
+                RunAt(b).m_nWorkDayFrom = r->m_nDayFrom;
+                RunAt(b).m_nWorkDayTo = r->m_nDayTo;
+                RunAt(b).m_nWorkOnHour = r->m_nOnHour;
+                RunAt(b).m_nWorkOnMinute = r->m_nOnMinute;
+                RunAt(b).m_nWorkOffHour = r->m_nOffHour;
+                RunAt(b).m_nWorkOffMinute = r->m_nOffMinute;
             }
         }
         break;
@@ -493,7 +514,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
         if (auto* c = dynamic_cast<CComparator*>(&block)) {
             const int pin = c->m_nMode <= 2 ? 4 : 3;
             if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
-            c->m_fRunReference = c->m_fReference;
+            RunAt(b).m_fRunReference = c->m_fReference;
         }
         break;
     default: break;
@@ -511,14 +532,14 @@ void DiagramSimulation::StepShiftRegisters()
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block->m_nType == ItemType::Shift) shift = dynamic_cast<CShift*>(block);
     }
-    if (!shift || shift->m_nValue == 0) return;
+    if (!shift || run_.Of(*shift).m_nValue == 0) return;
     const int kind = shift->m_nOutputKind == 0 ? 2 : 3;
     for (int k = 1; k <= shift->m_nOutputs; ++k) {
         const int on = k == m_nShiftStep ? 1 : 0;
         if (int* e = m_io.Entry(kind, k)) *e = on;
         const int b = FindBlock(std::string(KindPrefix[static_cast<std::size_t>(kind)]) + FormatLabelNumber(k));
         if (b < 0) continue;
-        CItemBase& out = *diagram_.m_blockList.At(b);
+        BlockRunState& out = RunAt(b);
         out.m_bHeld = 1;
         out.m_nPrevValue = out.m_nValue;
         out.m_nValue = on;
@@ -530,7 +551,7 @@ void DiagramSimulation::UpdateLinkBlocks()
     EnsureIndex();
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block->m_nType != 13 || block->m_nValue == 0) continue;
+        if (block->m_nType != 13 || run_.Of(*block).m_nValue == 0) continue;
         const auto* link = dynamic_cast<CLink*>(block);
         if (!link) continue;
         if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
@@ -561,7 +582,7 @@ void DiagramSimulation::CopyLinkBitsToBlocks(int firstBit, int kind, int firstIt
         *e = value;
         const int b = FindBlock(std::string(KindPrefix[static_cast<std::size_t>(kind)]) + FormatLabelNumber(firstItem + i));
         if (b < 0) continue;
-        CItemBase& block = *diagram_.m_blockList.At(b);
+        BlockRunState& block = RunAt(b);
         block.m_bHeld = 1;
         block.m_nPrevValue = block.m_nValue;
         block.m_nValue = value;
@@ -592,7 +613,7 @@ void DiagramSimulation::UpdateSplitBlocks()
                 }
             }
         }
-        if (source >= 0) block.m_nValue = diagram_.m_blockList.At(source)->m_nValue;
+        if (source >= 0) RunAt(static_cast<int>(b)).m_nValue = RunAt(source).m_nValue;
     }
 }
 
@@ -640,13 +661,13 @@ void DiagramSimulation::PrimeEdges()
         if (block.m_nType != ItemType::AndEdge && block.m_nType != ItemType::Counter) continue;
         int primed = 0;
         for (std::size_t p = 0; p < pins.Count(); ++p) {
-            CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
+            const CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
             if (pin.IsOutput() || pin.m_strLabel != block.m_strLabel) continue;
             if (block.m_nType == 25 && primed < 3) {
-                pin.m_nInput = 1;
+                run_.Pin(pin.m_nId).m_nInput = 1;
                 ++primed;
             } else if (block.m_nType == 21 && pin.PinNumber == "1") {
-                pin.m_nInput = 1;
+                run_.Pin(pin.m_nId).m_nInput = 1;
                 break;
             }
         }
@@ -664,16 +685,7 @@ void DiagramSimulation::OnSimulation()
 
 void DiagramSimulation::Start()
 {
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        block.m_bSimulating = 1;
-        block.m_bMonitoring = 0;
-    }
-    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
-        CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        wire.m_bSimulating = 1;
-        wire.m_bMonitoring = 0;
-    }
+    run_.SetModes(1, 0);
     m_bDeviceRun = 1;
     // The simulated analog values start from the analog inputs' set values, as after
     // reading the file; the stop cleared them, and the panels write them back into the
@@ -696,35 +708,25 @@ void DiagramSimulation::Stop()
 {
     timers_.KillTimer(TimerGate);
     m_bGateRunning = false;
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        block.m_bSimulating = 0;
-        block.m_bMonitoring = 0;
-    }
-    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
-        CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
-        wire.m_bSimulating = 0;
-        wire.m_bMonitoring = 0;
-    }
+    run_.SetModes(0, 0);
     timers_.KillTimer(TimerScan);
     timers_.KillTimer(TimerBlocks);
     const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (auto* t = dynamic_cast<CTimer*>(&block)) {
-            t->m_fCurrent1 = t->m_fCurrent2 = 0.0f;
-            t->m_nTicks1 = t->m_nTicks2 = 0;
-            t->m_bCounting1 = t->m_bCounting2 = 0;
+        BlockRunState& run = run_.Of(block);
+        if (dynamic_cast<CTimer*>(&block)) {
+            run.m_fCurrent1 = run.m_fCurrent2 = 0.0f;
+            run.m_nTicks1 = run.m_nTicks2 = 0;
+            run.m_bCounting1 = run.m_bCounting2 = 0;
         } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
             const bool keep = retain && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
-            if (!keep) c->m_nCount = 0;
-            c->m_bFirstScan = 1;
-            c->m_fCurFixedTime = 0.0f;
+            if (!keep) run.m_nCount = 0;
+            run.m_bFirstScan = 1;
+            run.m_fCurFixedTime = 0.0f;
         }
-        block.m_nValue = 0;
     }
-    for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w))->m_nValue = 0;
-    for (std::size_t p = 0; p < diagram_.m_linkList.Count(); ++p) diagram_.m_linkList.At(static_cast<std::ptrdiff_t>(p))->m_nInput = 0;
+    run_.ClearValues();
     diagram_.m_fAnalog.fill(0.0f);
     m_io.Clear();
     m_linkBits.Clear();
@@ -749,30 +751,28 @@ bool DiagramSimulation::OnScanTimer()
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
-        block.m_bEvaluated = 0;
-        if (block.m_bHeld) {
-            block.m_bHeld = 0;
-        } else if (ClearUserSet(block)) {
+        BlockRunState& run = RunAt(static_cast<int>(i));
+        run.m_bEvaluated = 0;
+        if (run.m_bHeld) {
+            run.m_bHeld = 0;
+        } else if (ClearUserSet(block, run)) {
             // The panel set the state for this scan and its previous value with it.
         } else {
-            block.m_nPrevValue = block.m_nValue;
+            run.m_nPrevValue = run.m_nValue;
         }
         WorkingParameters(static_cast<int>(i), block);
     }
-    for (std::size_t p = 0; p < diagram_.m_linkList.Count(); ++p) {
-        CPin& pin = *diagram_.m_linkList.At(static_cast<std::ptrdiff_t>(p));
-        pin.m_nPrevInput = pin.m_nInput;
-    }
+    for (PinRunState* pin : index_.pinRun) pin->m_nPrevInput = pin->m_nInput;
     if (!m_simOrder.empty()) {
         StepShiftRegisters();
         UpdateLinkBlocks();
         StepShiftRegisters();
         for (int b : m_simOrder) {
             if (b < 0 || static_cast<std::size_t>(b) >= blocks.Count()) continue;
-            blocks.At(b)->m_nValue = Trunc(EvaluateAt(b));
+            RunAt(b).m_nValue = Trunc(EvaluateAt(b));
         }
-        for (std::size_t w = 0; w < diagram_.m_wireList.Count(); ++w) {
-            CWire& wire = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        for (std::size_t w = 0; w < index_.wires; ++w) {
+            WireRunState& wire = *index_.wireRun[w];
             const int from = index_.wireFrom[w];
             if (index_.wireFromValuePin[w] || from < 0)
                 wire.m_nValue = 0;
@@ -788,7 +788,7 @@ bool DiagramSimulation::OnScanTimer()
                          : block.m_nType == ItemType::YOut    ? 3
                                                               : -1;
         if (kind < 0) continue;
-        if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = block.m_nValue;
+        if (int* e = m_io.Entry(kind, LastNumber(block.m_strLabel))) *e = RunAt(static_cast<int>(i)).m_nValue;
     }
     inScan_ = false;
     return true;
@@ -801,8 +801,9 @@ bool DiagramSimulation::OnTimerBlocksTick()
         if (block.m_nType != ItemType::Timer) continue;
         auto* t = dynamic_cast<CTimer*>(&block);
         if (!t) continue;
-        if (t->m_bCounting1) t->m_nTicks1 += 4;
-        if (t->m_nMode == 6 && t->m_bCounting2) t->m_nTicks2 += 4;
+        BlockRunState& run = run_.Of(*t);
+        if (run.m_bCounting1) run.m_nTicks1 += 4;
+        if (t->m_nMode == 6 && run.m_bCounting2) run.m_nTicks2 += 4;
     }
     return true;
 }
@@ -812,7 +813,7 @@ bool DiagramSimulation::OnGateTick()
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block.m_nType != ItemType::Counter) continue;
-        if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) c->m_fCurFixedTime += 0.5f;
+        if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) run_.Of(*c).m_fCurFixedTime += 0.5f;
     }
     return true;
 }
@@ -823,8 +824,9 @@ void DiagramSimulation::ClampCounterCount(std::string_view label)
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         if (block.m_strLabel != label) continue;
-        if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && c->m_nCount >= c->m_nPreset)
-            c->m_nCount = c->m_nPreset;
+        BlockRunState& run = run_.Of(block);
+        if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && run.m_nCount >= c->m_nPreset)
+            run.m_nCount = c->m_nPreset;
         return;
     }
 }

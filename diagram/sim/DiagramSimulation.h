@@ -2,15 +2,18 @@
 // The simulation of one diagram on the PC: the start and stop, the scan that evaluates
 // every block once, the timer-block and gate-time ticks, and the simulated I/O states
 // and link bits that the panels show and change. It works on the document's diagram
-// object; the blocks' run-time words, the pins' edge memories and the wires' states are
-// what the view draws. The clock and the window timers are injected, and every timer
-// tick is a plain call, so tests drive time themselves.
+// object and keeps what it computes (the blocks' run-time words, the pins' edge memories
+// and the wires' states) in a run-time table apart from it, which the view draws. The
+// clock and the window timers are injected, and every timer tick is a plain call, so
+// tests drive time themselves.
 #include "diagram/model/Diagram.h"
+#include "diagram/sim/RunState.h"
 #include "diagram/sim/SimClock.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +76,12 @@ float TimerTicksToValue(int ticks, int timeBase);
 
 class DiagramSimulation {
 public:
+    // The simulation writes the run-time table `run` (the window's, which the painters
+    // read); without one it keeps a table of its own.
+    DiagramSimulation(Diagram& diagram, DiagramRunState& run, const PcClock& clock, ViewTimers& timers);
     DiagramSimulation(Diagram& diagram, const PcClock& clock, ViewTimers& timers);
+    DiagramSimulation(const DiagramSimulation&) = delete;
+    DiagramSimulation& operator=(const DiagramSimulation&) = delete;
 
     // The toggle: starts a stopped simulation and stops a running one.
     void OnSimulation();
@@ -125,13 +133,21 @@ public:
     std::function<void(bool simulating)> onRunStateChanged;
 
     Diagram& diagram() { return diagram_; }
+    DiagramRunState& Run() { return run_; }
+    const DiagramRunState& Run() const { return run_; }
 
 private:
     struct Index {
         bool valid = false;
+        unsigned generation = 0;               // of the run-time table the entries are in
         std::size_t blocks = 0, pins = 0, wires = 0;
         std::vector<std::string> labels;       // per block
         std::vector<CItemBase*> blockPtr;      // per block
+        std::vector<BlockRunState*> blockRun;  // per block: its entry in the run-time table
+        std::vector<PinRunState*> pinRun;      // per pin
+        std::vector<int> pinId;                // per pin: the id its entry was found by
+        std::vector<WireRunState*> wireRun;    // per wire
+        std::vector<int> wireToPinId;          // per wire: its end pin id
         std::vector<std::array<int, 6>> inputs; // per block: pin index of input "1".."5", [0] the first input
         std::vector<int> pinDriver;            // per pin: block index of its driver; -1 none
         std::vector<int> pinDriverOut;         // per pin: index of its driver's output record; -1 none
@@ -146,7 +162,7 @@ private:
     struct InputRead {
         int value = 0;
         int prev = 0;
-        CPin* pin = nullptr;
+        PinRunState* pin = nullptr; // the pin's edge memory; null when the block has no such pin
         bool connected = false;
     };
 
@@ -157,6 +173,7 @@ private:
     void BuildIndex();
     int FindBlock(std::string_view label);
     CItemBase& BlockAt(int b) { return *index_.blockPtr[static_cast<std::size_t>(b)]; }
+    BlockRunState& RunAt(int b) { return *index_.blockRun[static_cast<std::size_t>(b)]; }
     CPin& PinAt(int p) { return pins_[p]; }
 
     float EvaluateAt(int b);
@@ -175,6 +192,8 @@ private:
     ClockReading ClockFor(int mode) const;
 
     Diagram& diagram_;
+    std::unique_ptr<DiagramRunState> ownRun_; // the table when none was handed in
+    DiagramRunState& run_;
     const PcClock& clock_;
     ViewTimers& timers_;
     bool m_bSimulating = false;

@@ -42,6 +42,7 @@ ClockReading DiagramSimulation::ClockFor(int mode) const
 
 int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
 {
+    BlockRunState& run = RunAt(b);
     const InputRead in1 = Input(b, 1, 0);
     const bool second = t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 3 || t.m_nMode == 5;
     InputRead in2 = second ? Input(b, 2, 0) : InputRead{};
@@ -50,114 +51,114 @@ int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
     const int i1 = in1.value, i2 = second ? in2.value : 0;
     const int p1 = in1.connected ? in1.prev : 0, p2 = second && in2.connected ? in2.prev : 0;
 
-    const float P1 = t.m_fRunPreset1;
-    const float el1 = TimerTicksToValue(t.m_nTicks1, t.m_nTimeBase1);
-    t.m_fCurrent1 = el1 > P1 ? P1 : el1;
-    const auto finish = [&t, P1] {
-        t.m_bCounting1 = 0;
-        t.m_fCurrent1 = P1;
+    const float P1 = run.m_fRunPreset1;
+    const float el1 = TimerTicksToValue(run.m_nTicks1, t.m_nTimeBase1);
+    run.m_fCurrent1 = el1 > P1 ? P1 : el1;
+    const auto finish = [&run, P1] {
+        run.m_bCounting1 = 0;
+        run.m_fCurrent1 = P1;
         return 1;
     };
-    const auto clear = [&t] {
-        t.m_bCounting1 = 0;
-        t.m_nTicks1 = 0;
-        t.m_fCurrent1 = 0.0f;
+    const auto clear = [&run] {
+        run.m_bCounting1 = 0;
+        run.m_nTicks1 = 0;
+        run.m_fCurrent1 = 0.0f;
         return 0;
     };
 
     switch (t.m_nMode) {
     case 0:
-        t.m_bCounting1 = i1 && el1 < P1 ? 1 : 0;
+        run.m_bCounting1 = i1 && el1 < P1 ? 1 : 0;
         if (i1) return el1 >= P1 ? finish() : 0;
-        t.m_bCounting1 = 0;
-        t.m_nTicks1 = 0;
+        run.m_bCounting1 = 0;
+        run.m_nTicks1 = 0;
         return 0;
     case 1:
         if (i2) {
-            t.m_bCounting1 = 0;
-            t.m_nTicks1 = 0;
+            run.m_bCounting1 = 0;
+            run.m_nTicks1 = 0;
         } else {
-            t.m_bCounting1 = i1 ? 1 : 0;
+            run.m_bCounting1 = i1 ? 1 : 0;
         }
         return el1 >= P1 && i1 && !i2 ? finish() : 0;
     case 2:
     case 3: {
         if (Rising(p1, i1) || Rising(p2, i2)) {
-            t.m_nTicks1 = 0;
-            t.m_bCounting1 = 0;
+            run.m_nTicks1 = 0;
+            run.m_bCounting1 = 0;
         }
-        if (Falling(p1, i1) && !i2) t.m_bCounting1 = 1;
+        if (Falling(p1, i1) && !i2) run.m_bCounting1 = 1;
         if (t.m_nMode == 2 && i1) return i2 ? 0 : 1;
-        return t.m_bCounting1 && el1 < P1 ? 1 : clear();
+        return run.m_bCounting1 && el1 < P1 ? 1 : clear();
     }
     case 4: {
         if (Rising(p1, i1)) {
-            t.m_bCounting1 = 1;
-            t.m_nPrevValue = 1;
+            run.m_bCounting1 = 1;
+            run.m_nPrevValue = 1;
         } else if (Falling(p1, i1)) {
-            t.m_bCounting1 = 0;
-            t.m_nTicks1 = 0;
-            t.m_nPrevValue = 0;
+            run.m_bCounting1 = 0;
+            run.m_nTicks1 = 0;
+            run.m_nPrevValue = 0;
         }
-        int result = t.m_nPrevValue;
+        int result = run.m_nPrevValue;
         if (i1 && el1 >= P1) {
-            result = !t.m_nPrevValue;
-            t.m_nTicks1 = 0;
-            t.m_fCurrent1 = P1;
+            result = !run.m_nPrevValue;
+            run.m_nTicks1 = 0;
+            run.m_fCurrent1 = P1;
         }
         return result;
     }
     case 5: {
         if (i2) {
-            t.m_bCounting1 = 0;
-            t.m_nTicks1 = 0;
+            run.m_bCounting1 = 0;
+            run.m_nTicks1 = 0;
             return 0;
         }
-        if (i1 && !t.m_bCounting1) {
-            t.m_bCounting1 = 1;
-            t.m_nPrevValue = 1;
+        if (i1 && !run.m_bCounting1) {
+            run.m_bCounting1 = 1;
+            run.m_nPrevValue = 1;
         }
-        int result = t.m_nPrevValue;
-        if (t.m_bCounting1 && el1 >= P1) {
-            result = !t.m_nPrevValue;
-            t.m_nTicks1 = 0;
-            t.m_fCurrent1 = P1;
+        int result = run.m_nPrevValue;
+        if (run.m_bCounting1 && el1 >= P1) {
+            result = !run.m_nPrevValue;
+            run.m_nTicks1 = 0;
+            run.m_fCurrent1 = P1;
         }
         return result;
     }
     case 6: {
-        const float P2 = t.m_fRunPreset2;
-        const float el2 = TimerTicksToValue(t.m_nTicks2, t.m_nTimeBase2);
-        t.m_fCurrent2 = std::min(el2, P2);
+        const float P2 = run.m_fRunPreset2;
+        const float el2 = TimerTicksToValue(run.m_nTicks2, t.m_nTimeBase2);
+        run.m_fCurrent2 = std::min(el2, P2);
         if (Falling(p1, i1)) {
-            t.m_nTicks1 = t.m_nTicks2 = 0;
-            t.m_bCounting1 = t.m_bCounting2 = 0;
+            run.m_nTicks1 = run.m_nTicks2 = 0;
+            run.m_bCounting1 = run.m_bCounting2 = 0;
             return 0;
         }
         if (!i1) return 0;
         if (Rising(p1, i1)) {
-            t.m_bCounting1 = 1;
-            t.m_bCounting2 = 0;
+            run.m_bCounting1 = 1;
+            run.m_bCounting2 = 0;
         }
-        int result = t.m_nPrevValue;
+        int result = run.m_nPrevValue;
         float on = P1, off = P2;
         if (P1 < 0.01f) result = 0;
         else if (on < 0.4f) on = 0.5f;
         if (P2 > 0.01f && off < 0.4f) off = 0.5f;
-        if (t.m_bCounting1) {
+        if (run.m_bCounting1) {
             if (el1 < on) return 1;
-            t.m_nTicks2 = 0;
-            t.m_bCounting1 = 0;
-            t.m_bCounting2 = 1;
-            t.m_fCurrent1 = t.m_fRunPreset1;
+            run.m_nTicks2 = 0;
+            run.m_bCounting1 = 0;
+            run.m_bCounting2 = 1;
+            run.m_fCurrent1 = run.m_fRunPreset1;
             return result;
         }
-        if (t.m_bCounting2) {
+        if (run.m_bCounting2) {
             if (el2 < off) return 0;
-            t.m_nTicks1 = t.m_nTicks2 = 0;
-            t.m_bCounting1 = 1;
-            t.m_bCounting2 = 0;
-            t.m_fCurrent2 = t.m_fRunPreset2;
+            run.m_nTicks1 = run.m_nTicks2 = 0;
+            run.m_bCounting1 = 1;
+            run.m_bCounting2 = 0;
+            run.m_fCurrent2 = run.m_fRunPreset2;
             return result;
         }
         return result;
@@ -168,25 +169,26 @@ int DiagramSimulation::EvaluateTimer(int b, CTimer& t)
 
 int DiagramSimulation::EvaluateCounter(int b, CCounter& k)
 {
+    BlockRunState& run = RunAt(b);
     const InputRead in1 = Input(b, 1, 0);
     const InputRead in2 = Input(b, 2, 0);
     if (in1.pin) in1.pin->m_nInput = in1.value;
     if (in2.pin) in2.pin->m_nInput = in2.value;
     const int i1 = in1.value, i2 = in2.value;
     const int p1 = in1.connected ? in1.prev : 0;
-    const int P = k.m_nRunPreset;
-    int c = k.m_nCount;
+    const int P = run.m_nRunPreset;
+    int c = run.m_nCount;
     const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
 
     if (k.m_nMode == 6) {
         if (Input(b, 3, 0).value || !i2) {
-            k.m_nCount = 0;
+            run.m_nCount = 0;
             return 0;
         }
         const int step = std::max(1, TruncValue(static_cast<float>(i1) * 0.4f));
-        k.m_nCount += step;
+        run.m_nCount += step;
         if (c + step >= P) {
-            k.m_nCount = P;
+            run.m_nCount = P;
             return 1;
         }
         return 0;
@@ -199,20 +201,20 @@ int DiagramSimulation::EvaluateCounter(int b, CCounter& k)
                 timers_.KillTimer(TimerGate);
                 m_bGateRunning = false;
             }
-            k.m_fCurFixedTime = 0.0f;
-            k.m_nCount = 0;
+            run.m_fCurFixedTime = 0.0f;
+            run.m_nCount = 0;
             return 0;
         }
         if (p2 == 0) {
             timers_.SetTimer(TimerGate, GatePeriodMs);
             m_bGateRunning = true;
         }
-        const float T = k.m_fRunFixedTime, t = k.m_fCurFixedTime, f = static_cast<float>(i1);
-        k.m_nCount = TruncValue(t * f);
-        int result = k.m_nPrevValue;
+        const float T = run.m_fRunFixedTime, t = run.m_fCurFixedTime, f = static_cast<float>(i1);
+        run.m_nCount = TruncValue(t * f);
+        int result = run.m_nPrevValue;
         if (t < T) return result;
         const float N = T * f;
-        const int L = k.m_nRunLower, U = k.m_nRunUpper;
+        const int L = run.m_nRunLower, U = run.m_nRunUpper;
         if (U <= L && static_cast<float>(L) >= N) {
             result = 0;
         } else if (result == 0) {
@@ -220,35 +222,35 @@ int DiagramSimulation::EvaluateCounter(int b, CCounter& k)
         } else {
             result = N < static_cast<float>(L) ? 0 : 1;
         }
-        k.m_fCurFixedTime = 0.0f;
-        k.m_nCount = TruncValue(N);
+        run.m_fCurFixedTime = 0.0f;
+        run.m_nCount = TruncValue(N);
         return result;
     }
     if (k.m_nMode < 0 || k.m_nMode > 5) return 0;
     const bool upDownKind = k.m_nMode <= 3; // modes 0..3 count down from the preset
-    if (k.m_bFirstScan) {
-        k.m_bFirstScan = 0;
+    if (run.m_bFirstScan) {
+        run.m_bFirstScan = 0;
         if (!upDownKind) {
-            if (!(retain && k.m_nMode == 5)) k.m_nCount = 0;
+            if (!(retain && k.m_nMode == 5)) run.m_nCount = 0;
         } else if (i2) {
-            k.m_nCount = P;
+            run.m_nCount = P;
             c = P;
         } else if (!(retain && (k.m_nMode == 2 || k.m_nMode == 3))) {
-            k.m_nCount = 0;
+            run.m_nCount = 0;
         }
     }
     if (Input(b, 3, 0).value) {
-        k.m_nCount = upDownKind && i2 ? P : 0;
+        run.m_nCount = upDownKind && i2 ? P : 0;
         return 0;
     }
     if (Rising(p1, i1)) {
         if (i2) {
-            if (c > 0) k.m_nCount -= 1;
+            if (c > 0) run.m_nCount -= 1;
         } else if (k.m_nMode == 0 || k.m_nMode == 2) {
             if (c >= P) return 1;
-            k.m_nCount += 1;
+            run.m_nCount += 1;
         } else if (c < 9999) {
-            k.m_nCount += 1;
+            run.m_nCount += 1;
         }
     }
     if (!i2 || !upDownKind) return c >= P ? 1 : 0;
@@ -257,13 +259,14 @@ int DiagramSimulation::EvaluateCounter(int b, CCounter& k)
 
 int DiagramSimulation::EvaluateClockSwitch(int b, CRTC& r)
 {
+    const BlockRunState& run = RunAt(b);
     if (Input(b, 1, 0).value == 0) return 0;
     const ClockReading now = ClockFor(r.m_nMode);
-    const int D1 = r.m_nWorkDayFrom, D2 = r.m_nWorkDayTo;
+    const int D1 = run.m_nWorkDayFrom, D2 = run.m_nWorkDayTo;
     switch (r.m_nMode) {
     case 0: {
         const int W = now.weekday, C = now.hour * 60 + now.minute;
-        const int T1 = r.m_nWorkOnHour * 60 + r.m_nWorkOnMinute, T2 = r.m_nWorkOffHour * 60 + r.m_nWorkOffMinute;
+        const int T1 = run.m_nWorkOnHour * 60 + run.m_nWorkOnMinute, T2 = run.m_nWorkOffHour * 60 + run.m_nWorkOffMinute;
         if (T1 < T2) {
             if (C < T1 || C >= T2) return 0;
             if (D1 < D2) return D1 <= W && W <= D2 ? 1 : 0;
@@ -281,18 +284,18 @@ int DiagramSimulation::EvaluateClockSwitch(int b, CRTC& r)
     }
     case 1: {
         const int C = (now.weekday * 24 + now.hour) * 60 + now.minute;
-        const int T1 = (D1 * 24 + r.m_nWorkOnHour) * 60 + r.m_nWorkOnMinute;
-        const int T2 = (D2 * 24 + r.m_nWorkOffHour) * 60 + r.m_nWorkOffMinute;
+        const int T1 = (D1 * 24 + run.m_nWorkOnHour) * 60 + run.m_nWorkOnMinute;
+        const int T2 = (D2 * 24 + run.m_nWorkOffHour) * 60 + run.m_nWorkOffMinute;
         if (D1 < D2) return T1 <= C && C < T2 ? 1 : 0;
         if (D1 > D2) return C >= T1 || C < T2 ? 1 : 0;
-        const int t1 = r.m_nWorkOnHour * 60 + r.m_nWorkOnMinute, t2 = r.m_nWorkOffHour * 60 + r.m_nWorkOffMinute;
+        const int t1 = run.m_nWorkOnHour * 60 + run.m_nWorkOnMinute, t2 = run.m_nWorkOffHour * 60 + run.m_nWorkOffMinute;
         const int c = now.hour * 60 + now.minute;
         if (t1 > t2) return now.weekday != D1 || c < t2 || c >= t1 ? 1 : 0;
         return now.weekday == D1 && t1 <= c && c < t2 ? 1 : 0;
     }
     case 2: {
-        const int X1 = YearNumber(r.m_strWorkOnYear) * 10000 + r.m_nWorkOnMonth * 100 + r.m_nWorkOnDay;
-        const int X2 = YearNumber(r.m_strWorkOffYear) * 10000 + r.m_nWorkOffMonth * 100 + r.m_nWorkOffDay;
+        const int X1 = YearNumber(run.m_strWorkOnYear) * 10000 + run.m_nWorkOnMonth * 100 + run.m_nWorkOnDay;
+        const int X2 = YearNumber(run.m_strWorkOffYear) * 10000 + run.m_nWorkOffMonth * 100 + run.m_nWorkOffDay;
         const int C = now.year * 10000 + now.month * 100 + now.day;
         if (X1 < X2) return X1 <= C && C < X2 ? 1 : 0;
         if (X1 == X2) return 0;
@@ -315,13 +318,14 @@ float DiagramSimulation::ComparatorInput(int b, int number)
 
 int DiagramSimulation::EvaluateComparator(int b, CComparator& c)
 {
+    BlockRunState& run = RunAt(b);
     const int enable = Input(b, 1, 0).value;
     const float ax = ComparatorInput(b, 2);
     const float ay = c.m_nMode <= 2 ? ComparatorInput(b, 3) : 0.0f;
-    c.m_fCurrent1 = ax;
-    c.m_fCurrent2 = ay;
+    run.m_fCurrent1 = ax;
+    run.m_fCurrent2 = ay;
     if (enable == 0) return 0;
-    const float R = c.m_fRunReference;
+    const float R = run.m_fRunReference;
     constexpr float tol = 0.00001f;
     switch (c.m_nMode) {
     case 0: return ay - R - tol <= ax && ax <= ay + R + tol ? 1 : 0;

@@ -32,12 +32,11 @@ std::string Hex2(int n)
     return buf;
 }
 
-void RaiseUserSet(CItemBase& block)
+void RaiseUserSet(const CItemBase& block, BlockRunState& run)
 {
-    if (auto* b = dynamic_cast<CInput*>(&block)) b->m_bUserSet = 1;
-    else if (auto* x = dynamic_cast<CX*>(&block)) x->m_bUserSet = 1;
-    else if (auto* m = dynamic_cast<CMarker*>(&block)) m->m_bUserSet = 1;
-    else if (auto* n = dynamic_cast<CNMarker*>(&block)) n->m_bUserSet = 1;
+    if (dynamic_cast<const CInput*>(&block) || dynamic_cast<const CX*>(&block) || dynamic_cast<const CMarker*>(&block) ||
+        dynamic_cast<const CNMarker*>(&block))
+        run.m_bUserSet = 1;
 }
 
 } // namespace
@@ -55,14 +54,15 @@ bool CanOpenLinkPanel(const SimPanelContext& c)
     return c.modelCode == 48 || c.modelCode == 52 || c.modelCode == 112 || c.modelCode == 116;
 }
 
-bool SetBlockFromPanel(Diagram& diagram, const std::string& label, int state, bool evenHeld)
+bool SetBlockFromPanel(DiagramSimulation& sim, const std::string& label, int state, bool evenHeld)
 {
-    CItemBase* block = FindBlock(diagram, label);
+    CItemBase* block = FindBlock(sim.diagram(), label);
     if (!block) return false;
-    if (block->m_bHeld && !evenHeld) return true;
-    block->m_nPrevValue = block->m_nValue;
-    block->m_nValue = state;
-    RaiseUserSet(*block);
+    BlockRunState& run = sim.Run().Of(*block);
+    if (run.m_bHeld && !evenHeld) return true;
+    run.m_nPrevValue = run.m_nValue;
+    run.m_nValue = state;
+    RaiseUserSet(*block, run);
     return true;
 }
 
@@ -116,7 +116,7 @@ void AnalogSliderModel::Commit(int k)
     Diagram& d = sim_.diagram();
     d.m_fAnalog[i] = value_[i];
     sim_.m_io.I[9 + i] = state_[i];
-    SetBlockFromPanel(d, Label("I", Hex2(static_cast<int>(i) + 9)), state_[i], true);
+    SetBlockFromPanel(sim_, Label("I", Hex2(static_cast<int>(i) + 9)), state_[i], true);
     if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, Label("Ai", Hex2(static_cast<int>(i) + 1))))) a->m_fValue = value_[i];
     if (onCommitted) onCommitted();
 }
@@ -167,13 +167,14 @@ void SimIoPanelModel::ClickInput(int n)
             else m_pSliders->OffButton(channel);
         }
         CItemBase* ai = FindBlock(d, Label("Ai0", std::to_string(channel + 1)));
-        if (ai && !ai->m_bHeld) {
+        if (ai && !sim_.Run().Of(*ai).m_bHeld) {
             if (auto* a = dynamic_cast<CAinput*>(ai)) a->m_fValue = d.m_fAnalog[static_cast<std::size_t>(channel)];
-            ai->m_nPrevValue = ai->m_nValue;
-            ai->m_nValue = state;
+            BlockRunState& run = sim_.Run().Of(*ai);
+            run.m_nPrevValue = run.m_nValue;
+            run.m_nValue = state;
         }
     }
-    SetBlockFromPanel(sim_.diagram(), label, state);
+    SetBlockFromPanel(sim_, label, state);
 }
 
 bool SimIoPanelModel::ClickBlock(const std::string& label)
@@ -191,7 +192,7 @@ void SimIoPanelModel::ClickX(int n)
     if (!sim_.IsSimulating() || n < 1 || n > 12) return;
     int& state = sim_.m_io.X[static_cast<std::size_t>(n)];
     state = !state;
-    SetBlockFromPanel(sim_.diagram(), Label("X", FormatLabelNumber(n)), state);
+    SetBlockFromPanel(sim_, Label("X", FormatLabelNumber(n)), state);
 }
 
 void SimIoPanelModel::ToggleMarker(int kind, const char* prefix, int n)
@@ -200,7 +201,7 @@ void SimIoPanelModel::ToggleMarker(int kind, const char* prefix, int n)
     if (!state) return;
     *state = !*state;
     const std::string label = Label(prefix, FormatLabelNumber(n));
-    SetBlockFromPanel(sim_.diagram(), label, *state);
+    SetBlockFromPanel(sim_, label, *state);
     if (sim_.m_bMonitoring && forceBit) forceBit(label, *state);
 }
 

@@ -35,7 +35,7 @@ bool CanOpenLinkPanel(const SimPanelContext& c);
 // Sets the state of the block with a label as a panel does: the previous value takes the
 // old one and the user-set flag is raised. A held block is left alone unless `evenHeld`.
 // False when no block has the label.
-bool SetBlockFromPanel(Diagram& diagram, const std::string& label, int state, bool evenHeld = false);
+bool SetBlockFromPanel(DiagramSimulation& sim, const std::string& label, int state, bool evenHeld = false);
 
 // The analog inputs 1..4 of the base unit and their digital twins I09..I0C.
 class AnalogSliderModel {

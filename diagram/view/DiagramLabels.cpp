@@ -32,9 +32,15 @@ struct Triple {
     int normal, simulation, monitor;
 };
 
-PictureRef Pick(const Triple& t, const CItemBase& block, int w = 48, int h = 48)
+// The state a picture is chosen by.
+struct Shown {
+    int value = 0;
+    bool simulating = false;
+};
+
+PictureRef Pick(const Triple& t, Shown shown, int w = 48, int h = 48)
 {
-    const int id = block.m_nValue == 0 ? t.normal : (block.m_bSimulating != 0 ? t.simulation : t.monitor);
+    const int id = shown.value == 0 ? t.normal : (shown.simulating ? t.simulation : t.monitor);
     return {id, w, h};
 }
 
@@ -125,28 +131,29 @@ std::optional<std::string> OutputPinName(const CItemBase& owner, const CPin& pin
     return std::nullopt;
 }
 
-std::optional<PictureRef> BlockPicture(const CItemBase& block)
+std::optional<PictureRef> BlockPicture(const CItemBase& block, int value, bool simulating)
 {
+    const Shown shown{value, simulating};
     const int m = ModeOf(block);
     switch (block.m_nType) {
     case 3: return PictureRef{206};
     case 4: return PictureRef{517};
-    case 11: return Pick({230, 543, 619}, block);
+    case 11: return Pick({230, 543, 619}, shown);
     case 20:
-        if (m == 6) return Pick({950, 951, 952}, block);
-        if (m == 0 || m == 4) return Pick({200, 550, 625}, block);
-        return Pick({234, 551, 626}, block);
-    case 21: return m == 7 ? Pick({515, 529, 607}, block) : Pick({201, 528, 606}, block);
-    case 22: return Pick({202, 546, 622}, block);
+        if (m == 6) return Pick({950, 951, 952}, shown);
+        if (m == 0 || m == 4) return Pick({200, 550, 625}, shown);
+        return Pick({234, 551, 626}, shown);
+    case 21: return m == 7 ? Pick({515, 529, 607}, shown) : Pick({201, 528, 606}, shown);
+    case 22: return Pick({202, 546, 622}, shown);
     case 23:
-        if (m >= 0 && m <= 2) return Pick({203, 523, 602}, block);
-        if (m == 3 || m == 4) return Pick({245, 525, 603}, block);
+        if (m >= 0 && m <= 2) return Pick({203, 523, 602}, shown);
+        if (m == 3 || m == 4) return Pick({245, 525, 603}, shown);
         return std::nullopt;
     case SplitBlockType:
-        return m == 0 ? Pick({574, 548, 623}, block, 48, 24) : Pick({575, 549, 624}, block, 48, 24);
+        return m == 0 ? Pick({574, 548, 623}, shown, 48, 24) : Pick({575, 549, 624}, shown, 48, 24);
     default: break;
     }
-    const auto id = BlockPictureId(block.m_nType, block.m_nValue, block.m_bSimulating != 0);
+    const auto id = BlockPictureId(block.m_nType, value, simulating);
     if (!id) return std::nullopt;
     return PictureRef{*id};
 }

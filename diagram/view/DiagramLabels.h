@@ -30,8 +30,9 @@ struct PictureRef {
 };
 // The picture a block shows now: by type, mode (timers, counters, comparators), split
 // half and state (normal when the value is 0, else simulation or monitor). Nothing for
-// a comparator in a mode outside 0..4 or an unknown type.
-std::optional<PictureRef> BlockPicture(const CItemBase& block);
+// a comparator in a mode outside 0..4 or an unknown type. `value` is the block's value
+// in the run-time table, `simulating` whether the table holds the simulation's values.
+std::optional<PictureRef> BlockPicture(const CItemBase& block, int value, bool simulating);
 // Every picture a block can show.
 std::span<const PictureRef> AllBlockPictures();
 

@@ -100,32 +100,33 @@ bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <
 // The parameter text UpdateParamText makes from the block's words now, built on a copy
 // so that painting leaves the block as it is.
 template <class Block>
-std::string ParamTextNow(const Block& b)
+std::string ParamTextNow(const Block& b, const BlockRunState& run, RunModes modes)
 {
     Block copy(b);
-    copy.UpdateParamText();
+    copy.UpdateParamText(run, modes);
     return copy.m_strParam;
 }
 
-std::string ParamTextNow(const CItemBase& b)
+std::string ParamTextNow(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
-    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return ParamTextNow(*t);
-    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return ParamTextNow(*c);
-    if (const auto* r = dynamic_cast<const CRTC*>(&b)) return ParamTextNow(*r);
-    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return ParamTextNow(*g);
-    if (const auto* h = dynamic_cast<const CHSInput*>(&b)) return ParamTextNow(*h);
-    if (const auto* w = dynamic_cast<const CPWM*>(&b)) return ParamTextNow(*w);
+    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return ParamTextNow(*t, run, modes);
+    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return ParamTextNow(*c, run, modes);
+    if (const auto* r = dynamic_cast<const CRTC*>(&b)) return ParamTextNow(*r, run, modes);
+    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return ParamTextNow(*g, run, modes);
+    if (const auto* h = dynamic_cast<const CHSInput*>(&b)) return ParamTextNow(*h, run, modes);
+    if (const auto* w = dynamic_cast<const CPWM*>(&b)) return ParamTextNow(*w, run, modes);
     return b.m_strParam;
 }
 
-std::string UnderLine(const CItemBase& b)
+std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && b.m_nValue != 0)) return ParamTextNow(b);
+    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && run.m_nValue != 0)) return ParamTextNow(b, run, modes);
     return {};
 }
 
-void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::string& underLine, BlockPictures& pictures)
+void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const BlockRunState& run, RunModes modes,
+               const std::string& underLine, BlockPictures& pictures)
 {
     const bool fn = IsFunctionBlock(b);
     p.setFont(fn ? m.function : m.plain);
@@ -136,7 +137,7 @@ void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const std::stri
         Text(p, {m.X(b.m_x + (width - 8 * static_cast<int>(b.m_strComment.size())) / 2), m.Y(b.m_y - (split ? 16 : 32))},
              Q(b.m_strComment));
     if (!split) Text(p, {m.X(b.CentredTextX(b.m_strLabel.size())), m.Y(b.m_y - 16)}, Q(b.m_strLabel));
-    if (const auto pic = BlockPicture(b)) {
+    if (const auto pic = BlockPicture(b, run.m_nValue, modes.m_bSimulating != 0)) {
         const float z = m.vp.zoom;
         const QRect target(m.X(b.m_x), m.Y(b.m_y), static_cast<int>(z * static_cast<float>(split ? 48 : 60)),
                            static_cast<int>(z * static_cast<float>(split ? 24 : 60)));
@@ -165,10 +166,11 @@ std::vector<QPoint> WirePoints(const Mapper& m, const WirePath& path)
     return pts;
 }
 
-void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const WirePath& path, const std::vector<QPoint>& pts)
+void DrawWire(QPainter& p, const Mapper& m, const CWire& w, const WireRunState& run, RunModes modes,
+              const WirePath& path, const std::vector<QPoint>& pts)
 {
     QColor colour = Qt::black;
-    if (w.m_nValue != 0) colour = w.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
+    if (run.m_nValue != 0) colour = modes.m_bSimulating != 0 ? QColor(0, 250, 0) : QColor(255, 0, 0);
     p.setPen(QPen(colour, 1));
     p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
     if (w.m_bSelected != 0) {
@@ -360,6 +362,9 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
                   const CommentMeasure& measure)
 {
     const Mapper m{vp, OffsetsOf(vp), DiagramFont(vp.zoom), DiagramFont(vp.zoom, true)};
+    const DiagramRunState rest;
+    const DiagramRunState& run = overlay.run ? *overlay.run : rest;
+    const RunModes modes = run.Modes();
     const int cw = vp.clientWidth;
     const int ch = vp.clientHeight;
     const float z = vp.zoom;
@@ -396,9 +401,10 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     const auto blocks = [&] {
         for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
             const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            const std::string under = UnderLine(b);
+            const BlockRunState& state = run.Of(b);
+            const std::string under = UnderLine(b, state, modes);
             if (BlockReach(m, b, under, IsFunctionBlock(b) ? blockText : plainText).intersects(visible))
-                DrawBlock(p, m, b, under, pictures);
+                DrawBlock(p, m, b, state, modes, under, pictures);
         }
     };
     const auto measured = [&](const std::string& text) {
@@ -427,7 +433,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
             if (s == nullptr || e == nullptr) continue;
             const WirePath path = w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
             const std::vector<QPoint> pts = WirePoints(m, path);
-            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, path, pts);
+            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, run.Wire(w), modes, path, pts);
         }
     };
     if (small) {

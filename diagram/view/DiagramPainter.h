@@ -6,6 +6,7 @@
 // is computed here from the view port, each wire along its routed path
 // (CWire::RoutedPath), the values under a block as its words give them now.
 #include "diagram/model/Diagram.h"
+#include "diagram/sim/RunState.h"
 #include "diagram/view/BlockPictures.h"
 #include "diagram/view/ViewMapping.h"
 
@@ -29,6 +30,9 @@ struct DiagramOverlay {
     bool wireEndDrag = false;
     bool rubberBand = false;
     std::array<LogicalPoint, 2> rubber{}; // client pixels
+    // The values and modes of a simulation or a monitored relay that the blocks and
+    // wires show; none: every value at rest.
+    const DiagramRunState* run = nullptr;
 };
 
 // The size in output pixels of a comment's text at the paint's zoom (the view passes its

@@ -36,7 +36,7 @@ LogicalPoint PointOf(const QMouseEvent* event)
 
 DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), strings_(strings), ownMessages_(strings),
-      fullOps_(std::make_unique<FullEditOps>(doc, messages_)), ops_(fullOps_.get()), editor_(doc, *fullOps_, *this)
+      fullOps_(std::make_unique<FullEditOps>(doc, messages_)), ops_(fullOps_.get()), editor_(doc, *fullOps_, *this, run_)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -148,6 +148,7 @@ void DiagramView::render(QImage& image, const QRect& area)
                             units(area.bottom() + 1, vp.scrollY, o.offY, margin)};
     const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList, reach);
     DiagramOverlay overlay;
+    overlay.run = &run_;
     overlay.tool = editor_.Tool();
     const Hover& hover = editor_.HoverState();
     overlay.hoverBlock = hover.block;

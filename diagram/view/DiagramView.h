@@ -117,6 +117,11 @@ public:
     QImage RenderDiagram();
     QImage RenderDiagram(const QRect& area);
     BlockPictures& Pictures() { return pictures_; }
+    // The run-time table of this window's diagram: the simulation, the monitor and the
+    // panel write it, the painters read it. It is the view's, as the diagram is the
+    // document's, so it exists before any simulation and outlives every run.
+    DiagramRunState& RunState() { return run_; }
+    const DiagramRunState& RunState() const { return run_; }
 
     float m_fZoom = DefaultZoom;
     // The modes other parts switch; the view dispatches by them.
@@ -183,6 +188,7 @@ private:
     DiagramDialogHooks* hooks_ = nullptr;
     editor::DiagramClipboard* clipboard_ = nullptr;
     std::function<int(QMenu&)> menuRunner_;
+    DiagramRunState run_;
     EditorController editor_;
     BlockPictures pictures_;
     QImage frame_;

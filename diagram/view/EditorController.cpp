@@ -40,8 +40,8 @@ bool BlockToolEnabled(const CNamePool* pool, int type)
     return true;
 }
 
-EditorController::EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host)
-    : doc_(doc), ops_(&ops), host_(host)
+EditorController::EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host, DiagramRunState& run)
+    : doc_(doc), ops_(&ops), host_(host), run_(run)
 {
 }
 
@@ -521,7 +521,7 @@ void EditorController::monitorPress(const MappedPoint& p)
 {
     const CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
     if (b == nullptr || (b->m_nType != 2 && b->m_nType != 8) || !forceBit) return;
-    forceBit(b->m_strLabel, b->m_nValue == 0 ? 1 : 0);
+    forceBit(b->m_strLabel, run_.Of(*b).m_nValue == 0 ? 1 : 0);
 }
 
 void EditorController::simulationPress(const MappedPoint& p)
@@ -551,18 +551,17 @@ void EditorController::simulationRelease(const MappedPoint& p)
     }
     if (!IsSwitchable(b->m_nType)) return;
     host_.SetCursorShape(CursorToggle);
-    if (b->m_bHeld != 0 || b->m_strLabel.empty()) return;
+    BlockRunState& run = run_.Of(*b);
+    if (run.m_bHeld != 0 || b->m_strLabel.empty()) return;
     const int n = ParseLabelNumber(std::string_view(b->m_strLabel).substr(b->m_strLabel.size() - 1));
     // Models without the expansion bit have no inputs I7, I8, IB and IC to switch.
     if (b->m_nType == 2 && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
-    b->m_nPrevValue = b->m_nValue;
-    b->m_nValue = b->m_nValue == 0 ? 1 : 0;
-    if (auto* in = dynamic_cast<CInput*>(b)) in->m_bUserSet = 1;
-    else if (auto* x = dynamic_cast<CX*>(b)) x->m_bUserSet = 1;
-    else if (auto* m = dynamic_cast<CMarker*>(b)) m->m_bUserSet = 1;
-    else if (auto* nm = dynamic_cast<CNMarker*>(b)) nm->m_bUserSet = 1;
+    run.m_nPrevValue = run.m_nValue;
+    run.m_nValue = run.m_nValue == 0 ? 1 : 0;
+    if (dynamic_cast<CInput*>(b) || dynamic_cast<CX*>(b) || dynamic_cast<CMarker*>(b) || dynamic_cast<CNMarker*>(b))
+        run.m_bUserSet = 1;
     static constexpr char kinds[] = {'I', 0, 0, 0, 'X', 0, 'M', 'N'};
-    if (sim_ != nullptr) sim_->OperandSwitched(kinds[b->m_nType - 2], n, b->m_nValue);
+    if (sim_ != nullptr) sim_->OperandSwitched(kinds[b->m_nType - 2], n, run.m_nValue);
     host_.Repaint();
 }
 

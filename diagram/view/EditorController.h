@@ -8,6 +8,7 @@
 // goes through EditorHost; the editing operations through DiagramEditOps.
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/sim/RunState.h"
 #include "diagram/view/DiagramEditOps.h"
 #include "diagram/view/ViewMapping.h"
 
@@ -156,7 +157,9 @@ struct EditorModes {
 
 class EditorController {
 public:
-    EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host);
+    // `run` is the run-time table of the window's diagram: clicks while simulating switch
+    // the blocks' values there.
+    EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host, DiagramRunState& run);
     // Replaces the editing operations (the editing layer's, once bound).
     void SetOps(DiagramEditOps& ops) { ops_ = &ops; }
     // Where clicks while simulating go besides the blocks (none: only the blocks change).
@@ -228,6 +231,7 @@ private:
     CMirelPCDoc& doc_;
     DiagramEditOps* ops_;
     EditorHost& host_;
+    DiagramRunState& run_;
     SimulationInput* sim_ = nullptr;
     editor::EditorTool tool_;
     Hover hover_;

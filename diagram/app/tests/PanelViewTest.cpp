@@ -219,7 +219,7 @@ TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     ASSERT_NE(sim->IoPanel(), nullptr);
     EXPECT_TRUE(sim->IoPanel()->isVisible());
     EXPECT_FALSE(sim->FrequencyPanel()->isVisible());
-    EXPECT_EQ(child->Document().m_diagram.m_blockList.At(0)->m_bSimulating, 1);
+    EXPECT_EQ(child->View().RunState().m_bSimulating, 1);
 
     // Stopping from the diagram clears the panel's text-display words too.
     frame->action(cmd::Simulation)->trigger();
@@ -387,12 +387,12 @@ TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
     host.ToggleInput('I', 1);
     EXPECT_EQ(host.IoState('I', 1), 1);
     const auto& input = dynamic_cast<const CInput&>(*d.m_blockList.At(0));
-    EXPECT_EQ(input.m_nValue, 1);
-    EXPECT_EQ(input.m_bUserSet, 1);
+    EXPECT_EQ(child->View().RunState().Of(input).m_nValue, 1);
+    EXPECT_EQ(child->View().RunState().Of(input).m_bUserSet, 1);
     host.ToggleInput('I', 13); // no such input: nothing
     timer.m_fPreset1 = 7.5f;
     host.RefreshWorkingParameters();
-    EXPECT_FLOAT_EQ(timer.m_fRunPreset1, 7.5f);
+    EXPECT_FLOAT_EQ(child->View().RunState().Of(timer).m_fRunPreset1, 7.5f);
     host.RunOrStop();
     EXPECT_FALSE(host.IsSimulating());
     EXPECT_FALSE(child->View().m_bSimulating);
@@ -565,22 +565,14 @@ TEST_F(PanelMonitorWindow, EnteringThePanelViewWhileMonitoringRestartsThePollsAS
     EXPECT_TRUE(QTest::qWaitFor([&] { return received("CR"); }, 5000));
     EXPECT_TRUE(child->View().m_bMonitoring);
 
-    // An undo snapshot taken with a wire's live state; back in the diagram that
-    // snapshot's wires are at rest, and the diagram keeps the monitoring pictures.
-    Diagram& d = child->Document().m_diagram;
-    CWire wire;
-    wire.m_nValue = 1;
-    d.m_wireList.Append(wire);
+    // Back in the diagram, the diagram keeps the monitoring pictures.
+    const DiagramRunState& run = child->View().RunState();
     child->Document().PushUndo();
     messages.answers = {platform::MessageAnswer::Cancel};
     frame->action(cmd::DiagramView)->trigger();
     ASSERT_FALSE(child->View().m_bPanelMode);
-    const UndoHistory& history = child->Document().History();
-    const CWireList& newest = history.Entry(history.Last()).wires;
-    ASSERT_GT(newest.Count(), 0u);
-    for (std::size_t i = 0; i < newest.Count(); ++i) EXPECT_EQ(newest.At(static_cast<std::ptrdiff_t>(i))->m_nValue, 0);
-    EXPECT_EQ(d.m_blockList.At(0)->m_bMonitoring, 1);
-    EXPECT_EQ(d.m_blockList.At(0)->m_bSimulating, 0);
+    EXPECT_EQ(run.m_bMonitoring, 1);
+    EXPECT_EQ(run.m_bSimulating, 0);
     EXPECT_TRUE(running(LinkTimer::Poll));
 }
 

@@ -128,7 +128,7 @@ TEST_F(ShellFixture, TextDisplayPagePrintsTheRenderersScreens)
     CMirelPCDoc& doc = child.Document();
     auto input = MakeBlock(2);
     input->m_strLabel = "I01";
-    input->m_nValue = 1;
+    child.View().RunState().Block("I01").m_nValue = 1;
     doc.m_diagram.m_blockList.Append(std::move(input));
     auto hmi = std::make_unique<CHMI>();
     hmi->m_strLabel = "H01";

@@ -50,11 +50,11 @@ TEST_F(ShellFixture, ScreenEditorCommandEditsTheActiveDiagram)
 namespace {
 
 // A text display H01 showing input I01 (which is on) and analog channel 1 (2.5 V).
-CHMI& AddLiveScreen(CMirelPCDoc& doc)
+CHMI& AddLiveScreen(CMirelPCDoc& doc, DiagramRunState& run)
 {
     auto input = MakeBlock(2);
     input->m_strLabel = "I01";
-    input->m_nValue = 1;
+    run.Block("I01").m_nValue = 1;
     doc.m_diagram.m_blockList.Append(std::move(input));
     auto hmi = std::make_unique<CHMI>();
     CHMI& ref = *hmi;
@@ -77,7 +77,7 @@ TEST_F(ShellFixture, ScreenEditorPreviewIsTheRenderersWithTheDeviceStopped)
 {
     ASSERT_TRUE(app->InitInstance({}));
     DiagramWindow& child = *app->frame()->Children().front();
-    AddLiveScreen(child.Document());
+    AddLiveScreen(child.Document(), child.View().RunState());
     child.View().m_bSimulating = true;
     DiagramSimulation& sim = app->frame()->Simulation(child)->Simulation();
     sim.m_bDeviceRun = 1;
@@ -105,8 +105,9 @@ TEST_F(ShellFixture, ScreenEditorPreviewIsTheRenderersWithTheDeviceStopped)
 TEST_F(ShellFixture, ScreenEditorAnalogButtonRunsTheLinksChannelSettings)
 {
     ASSERT_TRUE(app->InitInstance({}));
-    CMirelPCDoc& doc = app->frame()->Children().front()->Document();
-    AddLiveScreen(doc);
+    DiagramWindow& child = *app->frame()->Children().front();
+    CMirelPCDoc& doc = child.Document();
+    AddLiveScreen(doc, child.View().RunState());
     doc.m_bModified = false;
     bool analogSeen = false;
     QTimer::singleShot(0, [&] {

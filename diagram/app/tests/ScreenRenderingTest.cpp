@@ -18,13 +18,14 @@ namespace {
 
 struct ScreenRenderingTest : testing::Test {
     Diagram d;
+    DiagramRunState run; // the values the live screens show
     CHMI* hmi = nullptr;
 
     ScreenRenderingTest()
     {
         auto in = MakeBlock(2);
         in->m_strLabel = "I01";
-        in->m_nValue = 1;
+        run.Block("I01").m_nValue = 1;
         d.m_blockList.Append(std::move(in));
         auto h = MakeBlock(10);
         hmi = static_cast<CHMI*>(h.get());
@@ -57,8 +58,10 @@ TEST_F(ScreenRenderingTest, PrintedScreensShowLiveValuesOnlyWhileRunning)
     };
     ScreenRunState simulating;
     simulating.simulating = simulating.deviceRun = true;
+    simulating.run = &run;
     ScreenRunState monitoringStopped;
     monitoringStopped.monitoring = true; // a monitored relay that does not run
+    monitoringStopped.run = &run;
     const Case cases[] = {
         {ScreenRunState{}, " I1=###     ", " A1=##.##V  "},
         {simulating, " I1=ON      ", " A1=02.50V  "},
@@ -103,6 +106,7 @@ TEST_F(ScreenRenderingTest, PrintPageDrawsTheRenderedScreen)
 {
     ScreenRunState simulating;
     simulating.simulating = simulating.deviceRun = true;
+    simulating.run = &run;
     d.m_glyphs[7][0] = 0x80;
     platform::StringTable strings;
     PrintSource src{d, strings};

@@ -13,20 +13,20 @@ TEST(SimulatingPinOps, ABlockDialogClampsACountOnlyWhileSimulating)
     test::SimFixture f;
     auto& counter = f.Add<CCounter>(static_cast<int>(ItemType::Counter), "C01", 0);
     counter.m_nPreset = 5;
-    counter.m_nCount = 9;
+    f.RunOf(counter).m_nCount = 9;
 
     SimulatingPinOps idle(f.diagram, &f.sim);
     idle.ClampCounterCount("C01");
-    EXPECT_EQ(counter.m_nCount, 9);
+    EXPECT_EQ(f.RunOf(counter).m_nCount, 9);
 
     f.Start();
-    counter.m_nCount = 9;
+    f.RunOf(counter).m_nCount = 9;
     SimulatingPinOps running(f.diagram, &f.sim);
     running.ClampCounterCount("C01");
-    EXPECT_EQ(counter.m_nCount, 5);
+    EXPECT_EQ(f.RunOf(counter).m_nCount, 5);
 
     SimulatingPinOps windowWithoutSimulation(f.diagram, nullptr);
-    counter.m_nCount = 9;
+    f.RunOf(counter).m_nCount = 9;
     windowWithoutSimulation.ClampCounterCount("C01");
-    EXPECT_EQ(counter.m_nCount, 9);
+    EXPECT_EQ(f.RunOf(counter).m_nCount, 9);
 }

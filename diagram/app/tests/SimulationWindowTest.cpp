@@ -97,10 +97,10 @@ TEST_F(ShellFixture, SimulationRunsFromTheMenuWithItsTimersAndPanels)
     // A click on I1 switches the input; the next scan lights Q1.
     QTest::mouseClick(sim->IoPanel()->InputButton(1), Qt::LeftButton);
     Diagram& d = child.Document().m_diagram;
-    EXPECT_EQ(d.m_blockList.At(d.m_blockList.FindLabel("I01"))->m_nValue, 1);
+    EXPECT_EQ(child.View().RunState().Block("I01").m_nValue, 1);
     sim->OnTimer(TimerScan);
     EXPECT_EQ(sim->Simulation().m_io.Q[1], 1);
-    EXPECT_EQ(d.m_blockList.At(d.m_blockList.FindLabel("Q01"))->m_nValue, 1);
+    EXPECT_EQ(child.View().RunState().Block("Q01").m_nValue, 1);
 
     // The on button of channel 1 gives 9.98 V, which switches I09 and, a scan later, Q02.
     QTest::mouseClick(sim->SliderPanel()->Channel(0).on, Qt::LeftButton);
@@ -121,7 +121,7 @@ TEST_F(ShellFixture, SimulationRunsFromTheMenuWithItsTimersAndPanels)
     EXPECT_FALSE(sim->Timer(TimerScan)->isActive());
     EXPECT_EQ(sim->IoPanel(), nullptr);
     EXPECT_EQ(sim->SliderPanel(), nullptr);
-    EXPECT_EQ(d.m_blockList.At(d.m_blockList.FindLabel("Q01"))->m_nValue, 0);
+    EXPECT_EQ(child.View().RunState().Block("Q01").m_nValue, 0);
     EXPECT_TRUE(frame.action(cmd::ChangeModel)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Simulation)->isChecked());
     EXPECT_TRUE(frame.paneText(2).endsWith(QStringLiteral("Edit")));

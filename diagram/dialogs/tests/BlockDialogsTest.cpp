@@ -4,6 +4,8 @@
 #include "diagram/dialogs/NameGridDialog.h"
 #include "diagram/dialogs/tests/DialogFixture.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/VfxFile.h"
+#include "diagram/sim/tests/SimFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -357,6 +359,59 @@ TEST_F(DialogTest, OpenBlockDialogRecordsOnlyAChange)
     EXPECT_TRUE(doc.CanUndo());
     EXPECT_TRUE(doc.m_bModified);
     EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_strComment, "start");
+}
+
+// A block dialog used while the diagram simulates records its undo step from the
+// diagram alone: the run goes on with its values, and stepping back to that step after
+// the run shows nothing of it.
+TEST_F(DialogTest, ABlockDialogsUndoStepHoldsNothingOfTheRun)
+{
+    struct Commenting : BlockDialogRunner {
+        bool RunOperand(OperandDlgData&) override { return false; }
+        bool RunHmi(HmiDlgData&) override { return false; }
+        bool RunPwm(PwmDlgData&) override { return false; }
+        bool RunShift(ShiftDlgData&) override { return false; }
+        bool RunLink(LinkDlgData&) override { return false; }
+        bool RunPlain(PlainDlgData&) override { return false; }
+        bool RunTimer(TimerDlgData& d) override
+        {
+            d.comment = "pump";
+            return true;
+        }
+        bool RunCounter(CounterDlgData&) override { return false; }
+        bool RunRtc(RtcDlgData&) override { return false; }
+        bool RunComparator(ComparatorDlgData&) override { return false; }
+    } runner;
+    CMirelPCDoc doc;
+    doc.SetModelTables(ModelTables{{f.model}, {"test"}});
+    test::SimFixture sim(doc.m_diagram);
+    sim.Add(2, "I01");
+    sim.Add<CTimer>(20, "B01").m_fPreset1 = 9.0f;
+    sim.Link("I01", "B01", 1);
+    doc.ResetUndoHistory();
+    DiagramRunState& run = sim.sim.Run();
+    sim.Start();
+    sim.SetInput("I01", 1);
+    sim.Step(4);
+    const float elapsed = run.Block("B01").m_fCurrent1;
+    ASSERT_GT(elapsed, 0.0f);
+    ASSERT_EQ(sim.WireValue(0), 1);
+
+    ASSERT_TRUE(OpenBlockDialog(doc, 1, nullptr, f.strings, f.messages, {true, false, &run}, nullptr, &runner));
+    const UndoHistory& history = doc.History();
+    Diagram stepped;
+    stepped.Restore(history.Entry(history.Current()));
+    EXPECT_EQ(WriteVfx(stepped, 0), WriteVfx(doc.m_diagram, 0));
+    EXPECT_FLOAT_EQ(run.Block("B01").m_fCurrent1, elapsed);
+    EXPECT_EQ(sim.WireValue(0), 1);
+
+    sim.sim.OnSimulation();
+    ASSERT_TRUE(doc.OnEditUndo());
+    ASSERT_TRUE(doc.OnEditRedo());
+    CItemBase& timer = *doc.m_diagram.m_blockList.At(1);
+    EXPECT_EQ(timer.m_strComment, "pump");
+    timer.UpdateParamText(run.Of(timer), run.Modes());
+    EXPECT_NE(timer.m_strParam.find("Cur Value1: 0.00"), std::string::npos) << timer.m_strParam;
 }
 
 TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)

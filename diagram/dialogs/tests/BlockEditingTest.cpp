@@ -186,7 +186,7 @@ TEST(CounterModeChangeTest, RetainedCountFollowsTheNewMode)
         };
         auto ctx = f.Context();
         EditBlockParameters(ctx, 0, runner);
-        EXPECT_EQ(counter.m_nCount, c.count) << c.from << "->" << c.to;
+        EXPECT_EQ(f.run.Of(counter).m_nCount, c.count) << c.from << "->" << c.to;
     }
 }
 
@@ -460,7 +460,7 @@ TEST(BlockEditTest, OnlyAChangeFinishesTheEdit)
         auto& block = f.Place(type, label);
         if (auto* t = dynamic_cast<CTimer*>(&block)) {
             t->m_fPreset1 = 0.1f;
-            t->m_fCurrent1 = 2.5f;
+            f.run.Of(*t).m_fCurrent1 = 2.5f;
         }
         if (auto* a = dynamic_cast<CAinput*>(&block)) a->m_fValue = 0.3f;
         ScriptedRunner runner;

@@ -1,6 +1,7 @@
 #pragma once
 // A small diagram on a model made in code, for the block dialog tests: blocks placed
 // with their pins and names marked in the pool, and wires between pins.
+#include "diagram/sim/RunState.h"
 #include "diagram/dialogs/BlockEditing.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/PinLayout.h"
@@ -98,8 +99,10 @@ public:
 
     BlockEditContext Context(bool simulating = false)
     {
-        return BlockEditContext{diagram, model, modelCode, pins, messages, strings, simulating, false};
+        return BlockEditContext{diagram, model, modelCode, pins, messages, strings, simulating, false, &run};
     }
+    // The run-time words the dialogs show and set.
+    DiagramRunState run;
 
     CModelInfo model;
     Diagram diagram;

@@ -169,13 +169,14 @@ TEST_F(Monitored, MonitorOnStartsTheRelayAndThePollsAfterASecond)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"kill 15", "set 6 400", "set 100 800", "set 101 4000"}));
 
     // Off: "ST", the values back to rest, the polls stopped, the menus back.
-    f.Add(5, "Q01").m_nValue = 1;
+    f.Add(5, "Q01");
+    f.RunOf("Q01").m_nValue = 1;
     host.calls.clear();
     monitor.OnDeviceMonitor();
     EXPECT_FALSE(monitor.Monitoring());
     EXPECT_FALSE(relay.state().running);
     EXPECT_EQ(f.Value("Q01"), 0);
-    EXPECT_EQ(f.Block("Q01").m_bMonitoring, 0);
+    EXPECT_EQ(f.sim.Run().m_bMonitoring, 0);
     EXPECT_TRUE(menusEnabled);
     EXPECT_TRUE(host.called("kill 100"));
     EXPECT_TRUE(host.called("kill 101"));
@@ -186,13 +187,13 @@ TEST_F(Monitored, LeavingMonitorModeSendsNoStop)
 {
     f.Add(8, "M01");
     monitorRunning();
-    f.Block("M01").m_nValue = 1;
+    f.RunOf("M01").m_nValue = 1;
     monitor.OnDeviceMonitorLeave();
     EXPECT_FALSE(monitor.Monitoring());
     EXPECT_TRUE(relay.state().running);
     EXPECT_TRUE(relay.receivedCommands().empty());
     EXPECT_EQ(f.Value("M01"), 0);
-    EXPECT_EQ(f.Block("M01").m_bMonitoring, 0);
+    EXPECT_EQ(f.sim.Run().m_bMonitoring, 0);
     EXPECT_TRUE(menusEnabled);
 }
 
@@ -204,7 +205,7 @@ TEST_F(Monitored, ARefusedRunOrStopLeavesEverythingAsItWas)
     EXPECT_FALSE(monitor.Monitoring());
     EXPECT_FALSE(monitor.DeviceRun());
     EXPECT_TRUE(menusEnabled);
-    EXPECT_EQ(f.Block("Q01").m_bMonitoring, 0);
+    EXPECT_EQ(f.sim.Run().m_bMonitoring, 0);
     EXPECT_EQ(host.calls.back(), "set 6 400");   // the online poll runs again
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 1}));
 
@@ -213,7 +214,7 @@ TEST_F(Monitored, ARefusedRunOrStopLeavesEverythingAsItWas)
     EXPECT_FALSE(monitor.StopRelay());
     EXPECT_TRUE(monitor.Monitoring());
     EXPECT_TRUE(relay.state().running);
-    EXPECT_EQ(f.Block("Q01").m_bMonitoring, 1);
+    EXPECT_EQ(f.sim.Run().m_bMonitoring, 1);
     EXPECT_FALSE(menusEnabled);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 1}));
 }
@@ -270,7 +271,10 @@ TEST_F(Monitored, TheStatePollSetsEveryKindOfBlockFromItsRow)
         s.states['B'] = Bits100({5});
         s.pwmPattern = '3';
     });
-    for (const Case& c : cases) f.Add(c.type, c.label).m_nValue = c.expected ? 0 : 1;
+    for (const Case& c : cases) {
+        f.Add(c.type, c.label);
+        f.RunOf(c.label).m_nValue = c.expected ? 0 : 1;
+    }
     monitorRunning();
 
     EXPECT_TRUE(monitor.PollBitStates());
@@ -296,7 +300,7 @@ TEST_F(Monitored, TheOnlineStepDrawsWiresFromThePolledStates)
     monitorRunning();
     EXPECT_TRUE(monitor.OnTimer(LinkTimer::Poll));
     EXPECT_EQ(f.Value("I01"), 1);
-    EXPECT_EQ(f.diagram.m_wireList.At(0)->m_nValue, 1);
+    EXPECT_EQ(f.WireValue(0), 1);
     // The clock is read first, then the states.
     EXPECT_EQ(relay.receivedCommands().front(), "BR");
 }
@@ -441,13 +445,13 @@ TEST_F(Monitored, TheValuePollReadsAnalogInputsTimersCountersAndComparators)
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[1], 12.34f);
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[7], 9.99f);
     EXPECT_FLOAT_EQ(ai.m_fValue, 12.34f);
-    EXPECT_FLOAT_EQ(t.m_fCurrent1, 5.7f);
-    EXPECT_FLOAT_EQ(pair.m_fCurrent1, 0.05f);
-    EXPECT_FLOAT_EQ(pair.m_fCurrent2, 42.0f);
-    EXPECT_EQ(c.m_nCount, 314);
-    EXPECT_EQ(fc.m_nCount, 77);
-    EXPECT_FLOAT_EQ(fc.m_fCurFixedTime, 1.5f);
-    EXPECT_FLOAT_EQ(g.m_fCurrent1, 12.34f);   // from its linked analog input
+    EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 5.7f);
+    EXPECT_FLOAT_EQ(f.RunOf(pair).m_fCurrent1, 0.05f);
+    EXPECT_FLOAT_EQ(f.RunOf(pair).m_fCurrent2, 42.0f);
+    EXPECT_EQ(f.RunOf(c).m_nCount, 314);
+    EXPECT_EQ(f.RunOf(fc).m_nCount, 77);
+    EXPECT_FLOAT_EQ(f.RunOf(fc).m_fCurFixedTime, 1.5f);
+    EXPECT_FLOAT_EQ(f.RunOf(g).m_fCurrent1, 12.34f);   // from its linked analog input
 }
 
 TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
@@ -464,7 +468,7 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     relay.injectFault("BR", RelayFault::badChecksum(1));
     EXPECT_TRUE(monitor.PollAnalogValues());
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
-    EXPECT_FLOAT_EQ(t.m_fCurrent1, 8.0f);
+    EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -478,7 +482,7 @@ TEST_F(Monitored, TheParameterPollReadsPresetsFromTheRelayOrTheirLinks)
     auto& g = f.Add<CComparator>(23, "B04", 0);
     auto& linked = f.Add<CComparator>(23, "B05", 0);
     auto& src = f.Add<CCounter>(21, "B06", 0);
-    src.m_nCount = 250;
+    f.RunOf(src).m_nCount = 250;
     f.Link("B06", "B05", 4);
     setRelay([](relaytest::RelayState& s) {
         // Block records as the relay keeps them ("DW" data from the label on).
@@ -684,13 +688,13 @@ TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
         for (std::size_t b = 0; b < f.diagram.m_blockList.Count(); ++b) {
             const CItemBase& block = *f.diagram.m_blockList.At(static_cast<std::ptrdiff_t>(b));
             if (block.m_nType != 3 && block.m_nType < 20) {
-                ASSERT_TRUE(in(block.m_nValue, 0, 1)) << block.m_strLabel;
+                ASSERT_TRUE(in(f.sim.Run().Of(block).m_nValue, 0, 1)) << block.m_strLabel;
             }
         }
         ASSERT_TRUE(in(pwm.m_nSetting, -1, 7));
         ASSERT_TRUE(ai.m_fValue >= 0.0f && ai.m_fValue <= 99.99f);
-        ASSERT_TRUE(t.m_fCurrent1 >= 0.0f && t.m_fCurrent1 <= 99.99f && t.m_fCurrent2 >= 0.0f);
-        ASSERT_TRUE(in(c.m_nCount, 0, 999999) && in(c.m_nUpper, 0, 999999) && in(c.m_nLower, 0, 999999));
+        ASSERT_TRUE(f.RunOf(t).m_fCurrent1 >= 0.0f && f.RunOf(t).m_fCurrent1 <= 99.99f && f.RunOf(t).m_fCurrent2 >= 0.0f);
+        ASSERT_TRUE(in(f.RunOf(c).m_nCount, 0, 999999) && in(c.m_nUpper, 0, 999999) && in(c.m_nLower, 0, 999999));
         ASSERT_TRUE(in(r.m_nDayFrom, 0, 6) && in(r.m_nDayTo, 0, 6) && in(r.m_nOnHour, 0, 23) && in(r.m_nOffMinute, 0, 59));
         ASSERT_TRUE(in(d.m_nOnMonth, 1, 12) && in(d.m_nOffDay, 1, 31) && in(std::stoi(d.m_strOnYear), 0, 99));
         for (int n = 1; n <= 15; ++n)

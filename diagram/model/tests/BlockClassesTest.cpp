@@ -38,7 +38,7 @@ TEST(BlockClasses, EveryTypeMakesItsOwnClassWithWorkingDefaults)
     EXPECT_EQ(as<CHMI>(*MakeBlock(10)).m_nCellGlyph[47], 279);
     EXPECT_EQ(as<CHMI>(*MakeBlock(10)).m_chCells[0], 0x20);
     EXPECT_EQ(as<CLink>(*MakeBlock(13)).m_nLength, 8);
-    EXPECT_EQ(as<CCounter>(*MakeBlock(21)).m_bFirstScan, 1);
+    EXPECT_EQ(BlockRunState{}.m_bFirstScan, 1); // a counter's run starts with its first scan
     EXPECT_EQ(as<CComparator>(*MakeBlock(23)).m_nParam, 1);
     EXPECT_EQ(as<CHSInput>(*MakeBlock(4)).m_nFrequency, 1);
 }
@@ -51,18 +51,10 @@ TEST(BlockClasses, CloneRulesPerClass)
         std::function<void(CItemBase&)> set;
         std::function<void(CItemBase&)> check;
     } cases[] = {
-        {3, [](CItemBase& b) { as<CAinput>(b).m_fValue = 2.5f; as<CAinput>(b).m_fWorkValue = 9.0f; },
-         [](CItemBase& c) {
-             EXPECT_FLOAT_EQ(as<CAinput>(c).m_fValue, 2.5f);
-             EXPECT_FLOAT_EQ(as<CAinput>(c).m_fWorkValue, 0.0f);
-         }},
-        {4, [](CItemBase& b) { as<CHSInput>(b).m_nFrequency = 700; as<CHSInput>(b).m_nFrequencyCopy = 3; },
-         [](CItemBase& c) {
-             EXPECT_EQ(as<CHSInput>(c).m_nFrequency, 700);
-             EXPECT_EQ(as<CHSInput>(c).m_nFrequencyCopy, 0);
-         }},
-        {2, [](CItemBase& b) { as<CInput>(b).m_bUserSet = 1; },
-         [](CItemBase& c) { EXPECT_EQ(as<CInput>(c).m_bUserSet, 0); }},
+        {3, [](CItemBase& b) { as<CAinput>(b).m_fValue = 2.5f; },
+         [](CItemBase& c) { EXPECT_FLOAT_EQ(as<CAinput>(c).m_fValue, 2.5f); }},
+        {4, [](CItemBase& b) { as<CHSInput>(b).m_nFrequency = 700; },
+         [](CItemBase& c) { EXPECT_EQ(as<CHSInput>(c).m_nFrequency, 700); }},
         {10,
          [](CItemBase& b) {
              auto& h = as<CHMI>(b);
@@ -82,20 +74,17 @@ TEST(BlockClasses, CloneRulesPerClass)
              p.m_nWidth[2] = 5;
              p.m_nPeriod[2] = 9;
              p.m_nSetting = 4;
-             p.m_nPrevSetting = 3;
          },
          [](CItemBase& c) {
              auto& p = as<CPWM>(c);
              EXPECT_EQ(p.m_nWidth[2], 5);
              EXPECT_EQ(p.m_nPeriod[2], 9);
              EXPECT_EQ(p.m_nSetting, 0);
-             EXPECT_EQ(p.m_nPrevSetting, 0);
          }},
-        {12, [](CItemBase& b) { as<CShift>(b).m_nOutputKind = 1; as<CShift>(b).m_nOutputs = 3; as<CShift>(b).m_nWorkOutputs = 2; },
+        {12, [](CItemBase& b) { as<CShift>(b).m_nOutputKind = 1; as<CShift>(b).m_nOutputs = 3; },
          [](CItemBase& c) {
              EXPECT_EQ(as<CShift>(c).m_nOutputKind, 1);
              EXPECT_EQ(as<CShift>(c).m_nOutputs, 3);
-             EXPECT_EQ(as<CShift>(c).m_nWorkOutputs, 0);
          }},
         {13,
          [](CItemBase& b) {
@@ -125,49 +114,33 @@ TEST(BlockClasses, CloneRulesPerClass)
          [](CItemBase& b) {
              auto& t = as<CTimer>(b);
              t.m_nMode = 6;
-             t.m_fCurrent2 = 1.5f;
-             t.m_fRunPreset1 = 2.0f;
-             t.m_bCounting2 = 1;
-             t.m_nTicks1 = 40;
              t.m_fPreset2 = 3.0f;
              t.m_nTimerNo2 = 9;
          },
-         [](CItemBase& c) { // a timer's clone keeps every word, the simulation's too
+         [](CItemBase& c) {
              auto& t = as<CTimer>(c);
              EXPECT_EQ(t.m_nMode, 6);
-             EXPECT_FLOAT_EQ(t.m_fCurrent2, 1.5f);
-             EXPECT_FLOAT_EQ(t.m_fRunPreset1, 2.0f);
-             EXPECT_EQ(t.m_bCounting2, 1);
-             EXPECT_EQ(t.m_nTicks1, 40);
              EXPECT_FLOAT_EQ(t.m_fPreset2, 3.0f);
              EXPECT_EQ(t.m_nTimerNo2, 9);
          }},
         {21,
          [](CItemBase& b) {
              auto& k = as<CCounter>(b);
-             k.m_nCount = 5;
              k.m_nPreset = 10;
              k.m_nMode = 7;
              k.m_fFixedTime = 1.5f;
              k.m_nLower = 2;
              k.m_nUpper = 8;
              k.m_nCounterNo = 3;
-             k.m_bFirstScan = 0;
-             k.m_nRunPreset = 4;
-             k.m_fCurFixedTime = 0.5f;
          },
          [](CItemBase& c) {
              auto& k = as<CCounter>(c);
-             EXPECT_EQ(k.m_nCount, 5);
              EXPECT_EQ(k.m_nPreset, 10);
              EXPECT_EQ(k.m_nMode, 7);
              EXPECT_FLOAT_EQ(k.m_fFixedTime, 1.5f);
              EXPECT_EQ(k.m_nLower, 2);
              EXPECT_EQ(k.m_nUpper, 8);
              EXPECT_EQ(k.m_nCounterNo, 3);
-             EXPECT_EQ(k.m_bFirstScan, 1);
-             EXPECT_EQ(k.m_nRunPreset, 0);
-             EXPECT_FLOAT_EQ(k.m_fCurFixedTime, 0.0f);
          }},
         {22,
          [](CItemBase& b) {
@@ -176,8 +149,6 @@ TEST(BlockClasses, CloneRulesPerClass)
              r.m_strOnYear = "09";
              r.m_nOffMonth = 11;
              r.m_nRtcNo = 4;
-             r.m_nWorkOnHour = 6;
-             r.m_strWorkOnYear = "08";
          },
          [](CItemBase& c) {
              auto& r = as<CRTC>(c);
@@ -185,28 +156,20 @@ TEST(BlockClasses, CloneRulesPerClass)
              EXPECT_EQ(r.m_strOnYear, "09");
              EXPECT_EQ(r.m_nOffMonth, 11);
              EXPECT_EQ(r.m_nRtcNo, 4);
-             EXPECT_EQ(r.m_nWorkOnHour, 0);
-             EXPECT_TRUE(r.m_strWorkOnYear.empty());
          }},
         {23,
          [](CItemBase& b) {
              auto& g = as<CComparator>(b);
              g.m_nMode = 3;
-             g.m_fCurrent1 = 1.0f;
-             g.m_fCurrent2 = 2.0f;
              g.m_fReference = 4.5f;
              g.m_nParam = 123;
-             g.m_fRunReference = 7.0f;
              g.m_nComparatorNo = 2;
          },
          [](CItemBase& c) {
              auto& g = as<CComparator>(c);
              EXPECT_EQ(g.m_nMode, 3);
-             EXPECT_FLOAT_EQ(g.m_fCurrent1, 1.0f);
-             EXPECT_FLOAT_EQ(g.m_fCurrent2, 2.0f);
              EXPECT_FLOAT_EQ(g.m_fReference, 4.5f);
              EXPECT_EQ(g.m_nParam, 123);
-             EXPECT_FLOAT_EQ(g.m_fRunReference, 0.0f);
              EXPECT_EQ(g.m_nComparatorNo, 2);
          }},
     };
@@ -216,13 +179,11 @@ TEST(BlockClasses, CloneRulesPerClass)
         block->m_strLabel = "B07";
         block->m_strComment = "note";
         block->m_strParam = "text";
-        block->m_nValue = 1;
         block->m_bSelected = 1;
         c.set(*block);
         auto copy = block->Clone();
         EXPECT_EQ(copy->m_strLabel, "B07");
         EXPECT_EQ(copy->m_strComment, "note");
-        EXPECT_EQ(copy->m_nValue, 0);
         EXPECT_EQ(copy->m_bSelected, 0);
         c.check(*copy);
     }
@@ -233,18 +194,19 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
     const struct {
         const char* name;
         int type;
-        std::function<void(CItemBase&)> set;
+        std::function<void(CItemBase&, BlockRunState&)> set; // the block and its run-time words
         const char* text;
+        int simulating = 0; // the table holds a simulation's values
     } cases[] = {
         {"timer mode 1", 20,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& t = as<CTimer>(b);
              t.m_nTimerNo1 = 3;
              t.m_fPreset1 = 12.34f;
          },
          "mode: 1\nTimer: 3\nCur Value1: 0.00\nPre Value1: 12.34\n"},
         {"timer in tenths and minutes", 20,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& t = as<CTimer>(b);
              t.m_nMode = 2;
              t.m_nTimeBase1 = 1;
@@ -252,7 +214,7 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
          },
          "mode: 3\nTimer: 0\nCur Value1:  0.0\nPre Value1:  5.0\n"},
         {"timer mode 7 times twice", 20,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& t = as<CTimer>(b);
              t.m_nMode = 6;
              t.m_nTimeBase1 = 2;
@@ -264,33 +226,32 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
          },
          "mode: 7\nTimer: 1\nCur Value1:    0\nPre Value1:   30\nTimer:2\nCur Value2:    0\nPre Value2:    2\n"},
         {"counter", 21,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              as<CCounter>(b).m_nPreset = 12;
              as<CCounter>(b).m_nCounterNo = 4;
          },
          "mode: 1\nCounter: 4\nCur Value: 0\nPre Value: 12\n"},
         {"counter mode 8 while editing", 21,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& k = as<CCounter>(b);
              k.m_nMode = 7;
              k.m_fFixedTime = 0.5f;
              k.m_nUpper = 90;
              k.m_nLower = 10;
-             k.m_fCurFixedTime = 0.25f;
+             run.m_fCurFixedTime = 0.25f;
          },
          "mode: 8\nCounter: 0\nFixed Time: 0.50\nUpper: 90\nLower: 10\n"},
         {"counter mode 8 while simulating", 21,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& k = as<CCounter>(b);
              k.m_nMode = 7;
-             k.m_fCurFixedTime = 0.25f; // no gate time: the elapsed time shows 0
-             k.m_nCount = 6;
-             k.m_bSimulating = 1;
+             run.m_fCurFixedTime = 0.25f; // no gate time: the elapsed time shows 0
+             run.m_nCount = 6;
          },
-         "mode: 8\nCounter: 0\nFixed Time: 0.00\nUpper: 0\nLower: 0\nCur Fixed Time: 0.00\nCur Value: 6\n"},
-        {"new clock switch", 22, [](CItemBase&) {}, "mode: 1\nRTC: 0\nSU -> SU\nOn : 0:0\nOff: 0:0\n"},
+         "mode: 8\nCounter: 0\nFixed Time: 0.00\nUpper: 0\nLower: 0\nCur Fixed Time: 0.00\nCur Value: 6\n", 1},
+        {"new clock switch", 22, [](CItemBase&, BlockRunState&) {}, "mode: 1\nRTC: 0\nSU -> SU\nOn : 0:0\nOff: 0:0\n"},
         {"clock switch by weekdays", 22,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& r = as<CRTC>(b);
              r.m_nDayFrom = 1;
              r.m_nDayTo = 9; // no such day: an empty name
@@ -298,31 +259,32 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
              r.m_nOnMinute = 7;
          },
          "mode: 1\nRTC: 0\nMO -> \nOn : 5:7\nOff: 0:0\n"},
-        {"clock switch by dates", 22, [](CItemBase& b) { as<CRTC>(b).m_nMode = 2; },
+        {"clock switch by dates", 22, [](CItemBase& b, BlockRunState& run) { as<CRTC>(b).m_nMode = 2; },
          "mode: 3\nRTC: 0\nOn : 03.1.1\nOff: 03.1.1\n"},
-        {"comparator of two values", 23, [](CItemBase& b) { as<CComparator>(b).m_fReference = 1.5f; },
+        {"comparator of two values", 23, [](CItemBase& b, BlockRunState& run) { as<CComparator>(b).m_fReference = 1.5f; },
          "mode: 1\nAnalog: 0\nCur Value1: 0.00\nCur Value2: 0.00\nRef Value: 1.50\n"},
-        {"comparator against the reference", 23, [](CItemBase& b) { as<CComparator>(b).m_nMode = 3; },
+        {"comparator against the reference", 23, [](CItemBase& b, BlockRunState& run) { as<CComparator>(b).m_nMode = 3; },
          "mode: 4\nAnalog: 0\nCur Value1: 0.00\nRef Value: 0.00\n"},
-        {"PWM while off keeps its text", 11, [](CItemBase&) {}, "kept"},
+        {"PWM while off keeps its text", 11, [](CItemBase&, BlockRunState&) {}, "kept"},
         {"PWM while on", 11,
-         [](CItemBase& b) {
+         [](CItemBase& b, BlockRunState& run) {
              auto& p = as<CPWM>(b);
-             p.m_nValue = 1;
+             run.m_nValue = 1;
              p.m_nSetting = 2;
              p.m_nPeriod[2] = 100;
              p.m_nWidth[2] = 40;
          },
          "Mode:3\nT:100 t:40"},
-        {"high-speed input", 4, [](CItemBase&) {}, "Value:1\n"},
-        {"input has none", 2, [](CItemBase&) {}, "kept"},
+        {"high-speed input", 4, [](CItemBase&, BlockRunState&) {}, "Value:1\n"},
+        {"input has none", 2, [](CItemBase&, BlockRunState&) {}, "kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto block = MakeBlock(c.type);
         block->m_strParam = "kept";
-        c.set(*block);
-        block->UpdateParamText();
+        BlockRunState run;
+        c.set(*block, run);
+        block->UpdateParamText(run, RunModes{c.simulating, 0});
         EXPECT_EQ(block->m_strParam, c.text);
     }
     CAinput analog;

@@ -132,7 +132,7 @@ Diagram FullDiagram()
     // Operand and constant blocks.
     AddBlock(d, 2, "I01", x, y, 0);
     next();
-    static_cast<CInput&>(AddBlock(d, 2, "I0C", x, y, 0)).m_bUserSet = 1;
+    AddBlock(d, 2, "I0C", x, y, 0);
     next();
     static_cast<CAinput&>(AddBlock(d, 3, "Ai02", x, y, 0)).m_fValue = 3.5f;
     next();

@@ -65,9 +65,6 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     block->m_fScale = 1.5f;
     block->m_nPins = 3;
     block->m_bSelected = 1;
-    block->m_nValue = 1;
-    block->m_nPrevValue = 1;
-    block->m_bSimulating = 1;
     block->m_nPage = 4;
 
     auto copy = block->Clone();
@@ -81,9 +78,6 @@ TEST(ItemBase, CloneKeepsContentAndResetsState)
     EXPECT_EQ(copy->m_y, 240);
     EXPECT_FLOAT_EQ(copy->m_fScale, 1.5f);
     EXPECT_EQ(copy->m_bSelected, 0);
-    EXPECT_EQ(copy->m_nValue, 0);
-    EXPECT_EQ(copy->m_nPrevValue, 0);
-    EXPECT_EQ(copy->m_bSimulating, 0);
     EXPECT_EQ(copy->m_nPage, 0);
 
     auto split = blockAt(36, 0, 0, "12");

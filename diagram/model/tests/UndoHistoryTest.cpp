@@ -227,36 +227,3 @@ TEST_F(UndoTest, ModelChangeAndReadingStartTheHistoryAgain)
 }
 
 } // namespace
-
-TEST_F(UndoTest, TheNewestSnapshotsWiresDropTheirLiveState)
-{
-    // Two snapshots recorded while the wires carried a run's states.
-    CWire wire;
-    wire.m_nValue = 1;
-    doc.m_diagram.m_wireList.Append(wire);
-    doc.m_diagram.m_wireList.Append(wire);
-    doc.PushUndo();
-    doc.m_diagram.m_wireList.At(0)->m_nValue = 7;
-    doc.PushUndo();
-    doc.ClearUndoWireStates();
-
-    const UndoHistory& h = doc.History();
-    const CWireList& newest = h.Entry(h.Last()).wires;
-    ASSERT_EQ(newest.Count(), 2u);
-    EXPECT_EQ(newest.At(0)->m_nValue, 0);
-    EXPECT_EQ(newest.At(1)->m_nValue, 0);
-    // Older snapshots and the diagram itself keep theirs.
-    EXPECT_EQ(h.Entry(h.Last() - 1).wires.At(0)->m_nValue, 1);
-    EXPECT_EQ(doc.m_diagram.m_wireList.At(0)->m_nValue, 7);
-    // Stepping back to the newest snapshot brings the wires back at rest.
-    ASSERT_TRUE(doc.OnEditUndo());
-    ASSERT_TRUE(doc.OnEditRedo());
-    EXPECT_EQ(doc.m_diagram.m_wireList.At(0)->m_nValue, 0);
-
-    // A fresh history (only the first snapshot) clears that one.
-    doc.m_diagram.m_wireList.At(1)->m_nValue = 1;
-    doc.ResetUndoHistory();
-    ASSERT_EQ(doc.History().Entry(0).wires.At(1)->m_nValue, 1);
-    doc.ClearUndoWireStates();
-    EXPECT_EQ(doc.History().Entry(0).wires.At(1)->m_nValue, 0);
-}

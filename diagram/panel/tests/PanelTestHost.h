@@ -37,7 +37,10 @@ public:
     int xInputs = 12;
     int analogInputs = 4;
     int modified = 0;
+    // The run-time table the screens read and the text-display editing writes.
+    DiagramRunState run;
 
+    DiagramRunState& RunState() override { return run; }
     bool IsSimulating() const override { return simulating; }
     bool IsMonitoring() const override { return monitoring; }
     bool IsDeviceRun() const override { return deviceRun; }

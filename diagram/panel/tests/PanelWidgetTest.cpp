@@ -170,10 +170,10 @@ TEST_F(PanelView, ALiveParameterPageFollowsTheRunningValuesBeforeEachPaint)
     for (PanelKey k : {PanelKey::Esc, PanelKey::Down, PanelKey::Ok}) machine.Press(k);
     ASSERT_EQ(machine.state().Screen(), 2);
     host.simulating = true;
-    t.m_fCurrent1 = 3.2f;
+    host.run.Of(t).m_fCurrent1 = 3.2f;
     widget.refresh();
     EXPECT_EQ(test::Cells(machine.state(), 16, 6), test::GlyphsOf("03.20s"));
-    t.m_fCurrent1 = 4.0f;
+    host.run.Of(t).m_fCurrent1 = 4.0f;
     widget.refresh();
     EXPECT_EQ(test::Cells(machine.state(), 16, 6), test::GlyphsOf("04.00s"));
 }

@@ -142,9 +142,9 @@ TEST_F(ValueEdit, CounterPresetAndMarkerState)
     auto& c = test::AddBlock<CCounter>(diagram, "B02");
     c.m_nCounterNo = 2;
     c.m_nPreset = 1200;
-    c.m_nCount = 1500;
+    host.run.Of(c).m_nCount = 1500;
     auto& m = test::AddBlock<CMarker>(diagram, "M03");
-    m.m_nValue = 1;
+    host.run.Of(m).m_nValue = 1;
     SetRow(*display, 0, "\xF0" "C2 1");
     SetRow(*display, 1, "\xF1M3 1");
     host.simulating = true;
@@ -156,7 +156,7 @@ TEST_F(ValueEdit, CounterPresetAndMarkerState)
     EXPECT_EQ(Cells(panel.state(), 4, 6), GlyphsOf("001220"));
     Keys({PanelKey::Ok});
     EXPECT_EQ(c.m_nPreset, 1220);
-    EXPECT_EQ(c.m_nCount, 1220);
+    EXPECT_EQ(host.run.Of(c).m_nCount, 1220);
     EXPECT_EQ(host.frames, (std::vector<std::string>{"PWC02001220"}));
     // The marker row: UP on ON gives OFF, OK switches the marker.
     Keys({PanelKey::Down});
@@ -166,7 +166,7 @@ TEST_F(ValueEdit, CounterPresetAndMarkerState)
     EXPECT_EQ(Cells(panel.state(), 16, 3), GlyphsOf("OFF"));
     EXPECT_EQ(panel.state().m_nEditBitState, 0);
     Keys({PanelKey::Ok});
-    EXPECT_EQ(m.m_nValue, 0);
+    EXPECT_EQ(host.run.Of(m).m_nValue, 0);
 }
 
 TEST_F(ValueEdit, AValueTheFrameCannotHoldIsNotSent)

@@ -41,10 +41,10 @@ TEST_F(TextDisplay, TextPresetRowAndInlineField)
     auto& timer = test::AddBlock<CTimer>(diagram, "B01");
     timer.m_nTimerNo1 = 1;
     timer.m_fPreset1 = 12.34f;
-    timer.m_fCurrent1 = 3.5f;
+    host.run.Of(timer).m_fCurrent1 = 3.5f;
     auto& counter = test::AddBlock<CCounter>(diagram, "B02");
     counter.m_nCounterNo = 2;
-    counter.m_nCount = 1234;
+    host.run.Of(counter).m_nCount = 1234;
     CHMI& h = Display("H01");
     SetRow(h, 0, "HELLO WORLD!");
     SetRow(h, 1, "\xF0T1 1");
@@ -103,7 +103,7 @@ TEST_F(TextDisplay, TimeBasesLinkedPresetsAndColumnStops)
 TEST_F(TextDisplay, MarkerFieldsAreStopsWhileRunning)
 {
     auto& m = test::AddBlock<CMarker>(diagram, "M03");
-    m.m_nValue = 1;
+    host.run.Of(m).m_nValue = 1;
     CHMI& h = Display("H01");
     SetRow(h, 0, "M3 \xF2M3");
     SetRow(h, 1, "\xF0M3 1");
@@ -231,12 +231,12 @@ TEST_F(TextDisplay, ChoosingAndPagingDisplays)
     EXPECT_EQ(panel.state().m_bTextDisplayMode, 1);
 
     // The highest display whose input is on wins, hidden or not.
-    h3.m_nValue = 1;
-    diagram.m_blockList.At(0)->m_nValue = 1;
+    host.run.Of(h3).m_nValue = 1;
+    host.run.Of(*diagram.m_blockList.At(0)).m_nValue = 1;
     panel.PickTextDisplay();
     EXPECT_EQ(panel.state().m_nActiveDisplays, 2);
     EXPECT_EQ(panel.state().m_nTextDisplay, 3);
-    h3.m_nValue = 0;
+    host.run.Of(h3).m_nValue = 0;
     panel.PickTextDisplay();
     EXPECT_EQ(panel.state().m_nTextDisplay, 2);
 

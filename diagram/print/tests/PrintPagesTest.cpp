@@ -21,13 +21,19 @@ struct Fixture : testing::Test {
     Diagram d;
     platform::StringTable strings;
     PrintGeometry g = MakePrintGeometry(Right, Bottom);
+    DiagramRunState run;
 
     Fixture()
     {
         strings.loadText("62198\tProject:\n62204\tPage:\n62195\tLabel\n61524\tNOT\n61518\tAND\n");
         d.m_info.texts = {"Pump station", "Machine 7", "A. Designer", "Remarks", "2026-12-14", "Checker"};
     }
-    PrintSource source() { return PrintSource{d, strings}; }
+    PrintSource source()
+    {
+        PrintSource s{d, strings};
+        s.run = &run;
+        return s;
+    }
     CItemBase& add(int type, std::string label, int x, int y)
     {
         auto b = MakeBlock(type);
@@ -139,8 +145,8 @@ TEST_F(Fixture, BlocksPrintTheViewsPictureInTheirSquare)
         b.m_strLabel = "B07";
         b.m_x = 300;
         b.m_y = 680 + 200; // diagram page 2
-        b.m_nValue = c.value;
-        b.m_bSimulating = c.simulating;
+        run.Block("B07").m_nValue = c.value;
+        run.SetModes(c.simulating, 0);
         if (auto* t = dynamic_cast<CTimer*>(&b)) t->m_nMode = c.mode;
         if (auto* a = dynamic_cast<CComparator*>(&b)) a->m_nMode = c.mode;
         d.m_blockList.Append(std::move(made));

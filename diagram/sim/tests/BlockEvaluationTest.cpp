@@ -183,7 +183,7 @@ TEST(Evaluation, LoopsAndDanglingLinksEndWithoutCrashOrHang)
     f.SetInput("I01", 1);
     f.Scan(3);
     EXPECT_EQ(f.Value("B04"), 1);
-    EXPECT_EQ(f.diagram.m_wireList.At(static_cast<std::ptrdiff_t>(f.diagram.m_wireList.Count() - 1))->m_nValue, 0);
+    EXPECT_EQ(f.WireValue(f.diagram.m_wireList.Count() - 1), 0);
     EXPECT_EQ(f.sim.EvaluateBlock("B99"), 0.0f);
     EXPECT_EQ(f.sim.GetValueInput("B04", 1, 4), -1);
     // The loop settles: B01 = I01 AND B02, B02 = B01 of the previous pass.
@@ -207,10 +207,9 @@ TEST(Evaluation, WiresShowStatesButNotNumbers)
     f.Link("B01", "B04", 1, "1");
     f.Start();
     f.Scan();
-    const auto& wires = f.diagram.m_wireList;
-    EXPECT_EQ(wires.At(0)->m_nValue, 0); // analog source
-    EXPECT_EQ(wires.At(1)->m_nValue, 1); // a state
-    EXPECT_EQ(wires.At(2)->m_nValue, 0); // the counter's value output
+    EXPECT_EQ(f.WireValue(0), 0); // analog source
+    EXPECT_EQ(f.WireValue(1), 1); // a state
+    EXPECT_EQ(f.WireValue(2), 0); // the counter's value output
     // A logic block reads an analog input as whole volts.
     EXPECT_EQ(f.Value("B02"), 1);
     ai.m_fValue = 0.5f;
@@ -233,19 +232,19 @@ TEST(Evaluation, ValueInputsGiveNumbersInTheirSourcesUnits)
     t.m_nTimeBase1 = 1;
     t2.m_nTimeBase1 = 1;
     ai.m_fValue = 1.23f;
-    c.m_nCount = 12345;
+    f.RunOf(c).m_nCount = 12345;
     f.Start();
     EXPECT_EQ(f.sim.GetValueInput("B02", 2, 4), 9999);
     EXPECT_EQ(f.sim.GetValueInput("B02", 2, 6), 12345);
-    c.m_nCount = 25;
-    t2.m_nTicks1 = 15;
-    t2.m_fRunPreset1 = 9.0f;
+    f.RunOf(c).m_nCount = 25;
+    f.RunOf(t2).m_nTicks1 = 15;
+    f.RunOf(t2).m_fRunPreset1 = 9.0f;
     t2.m_fPreset1 = 9.0f;
     f.Scan();
     // 25 units of 0.1 s; 1.23 V in hundredths; the timer's 1.5 s in tenths.
     EXPECT_FLOAT_EQ(t.m_fPreset1, 2.5f);
     EXPECT_NEAR(cmp.m_fReference, 1.23f, 1e-5);
-    c.m_nCount = 25; // its first evaluation started the count afresh
+    f.RunOf(c).m_nCount = 25; // its first evaluation started the count afresh
     f.Scan();
     EXPECT_EQ(c2.m_nPreset, 15);
     f.sim.OnSimulation();
@@ -266,10 +265,10 @@ TEST(Evaluation, WorkingParametersFollowAPresetLinkedOutsideTheScan)
     in->m_bConnected = 1;
     in->DriverLabel = "B01";
     in->m_nDriverPin = out->m_nId;
-    c.m_nCount = 40;
+    f.RunOf(c).m_nCount = 40;
     f.sim.RefreshWorkingParameters();
     EXPECT_FLOAT_EQ(t.m_fPreset1, 0.4f);
-    EXPECT_FLOAT_EQ(t.m_fRunPreset1, 0.4f);
+    EXPECT_FLOAT_EQ(f.RunOf(t).m_fRunPreset1, 0.4f);
 }
 
 } // namespace

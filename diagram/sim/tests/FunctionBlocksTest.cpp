@@ -40,7 +40,7 @@ TEST_F(TimerModes, OnDelayComesOnAfterTheThirdTickAndOffWithTheInput)
 {
     auto& t = Make(0, 1.0f);
     EXPECT_EQ(Run({1, 1, 1, 1, 1, 0}), (std::vector<int>{0, 0, 0, 1, 1, 0}));
-    EXPECT_EQ(t.m_nTicks1, 0);
+    EXPECT_EQ(RunOf(t).m_nTicks1, 0);
 }
 
 TEST_F(TimerModes, AccumulatingKeepsTimeWhileOffAndOnlyInputTwoClears)
@@ -49,7 +49,7 @@ TEST_F(TimerModes, AccumulatingKeepsTimeWhileOffAndOnlyInputTwoClears)
     // The tick before the input falls still counts: 1.2 s are kept and finish at once.
     EXPECT_EQ(Run({1, 1, 0, 0, 1, 1}), (std::vector<int>{0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(Run({1}, {1}), (std::vector<int>{0}));
-    EXPECT_EQ(t.m_nTicks1, 0);
+    EXPECT_EQ(RunOf(t).m_nTicks1, 0);
 }
 
 TEST_F(TimerModes, OffDelayHoldsAfterTheInputFalls)
@@ -130,10 +130,10 @@ TEST_F(CounterModes, UpCountStopsAtThePresetInModeZeroButNotInModeOne)
     Start();
     // A count input already on at the start is no pulse (primed edge).
     EXPECT_EQ(Pulses({1, 0, 1, 0, 1, 0, 1, 0, 1}, 0), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1}));
-    EXPECT_EQ(c.m_nCount, 3);
+    EXPECT_EQ(RunOf(c).m_nCount, 3);
     c.m_nMode = 1;
     Pulses({0, 1}, 0);
-    EXPECT_EQ(c.m_nCount, 4);
+    EXPECT_EQ(RunOf(c).m_nCount, 4);
 }
 
 TEST_F(CounterModes, FreshDownCountStartsAtThePresetAndShowsZeroOneScanLater)
@@ -141,7 +141,7 @@ TEST_F(CounterModes, FreshDownCountStartsAtThePresetAndShowsZeroOneScanLater)
     auto& c = Make(0, 3);
     Start();
     EXPECT_EQ(Pulses({0, 1, 0, 1, 0, 1, 0}, 1), (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(c.m_nCount, 0);
+    EXPECT_EQ(RunOf(c).m_nCount, 0);
 }
 
 TEST_F(CounterModes, ResetGivesPresetWhenCountingDownElseZero)
@@ -151,9 +151,9 @@ TEST_F(CounterModes, ResetGivesPresetWhenCountingDownElseZero)
     Pulses({1, 0, 1}, 0);
     SetInput("I03", 1);
     Pulses({0}, 1);
-    EXPECT_EQ(c.m_nCount, 5);
+    EXPECT_EQ(RunOf(c).m_nCount, 5);
     Pulses({0}, 0);
-    EXPECT_EQ(c.m_nCount, 0);
+    EXPECT_EQ(RunOf(c).m_nCount, 0);
 }
 
 TEST_F(CounterModes, HighSpeedCountAddsAtLeastOnePerScan)
@@ -167,12 +167,12 @@ TEST_F(CounterModes, HighSpeedCountAddsAtLeastOnePerScan)
     in->m_nDriverPin = FindPin("HS-I01", PinOutput, "0")->m_nId;
     Start();
     EXPECT_EQ(Pulses({0, 0, 0}, 1), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(c.m_nCount, 3);
+    EXPECT_EQ(RunOf(c).m_nCount, 3);
     hs.m_nFrequency = 100;
     Pulses({0}, 0);
-    EXPECT_EQ(c.m_nCount, 0);
+    EXPECT_EQ(RunOf(c).m_nCount, 0);
     Pulses({0}, 1);
-    EXPECT_EQ(c.m_nCount, 3); // 40 pulses reach the preset at once
+    EXPECT_EQ(RunOf(c).m_nCount, 3); // 40 pulses reach the preset at once
 }
 
 TEST_F(CounterModes, FrequencyWindowSwitchesWithHysteresisAndRunsTheGate)
@@ -196,13 +196,13 @@ TEST_F(CounterModes, FrequencyWindowSwitchesWithHysteresisAndRunsTheGate)
     Pulses({0}, 1);
     EXPECT_TRUE(timers.Runs(TimerGate));
     EXPECT_EQ(gate(150), 0); // between the limits: stays off
-    EXPECT_EQ(c.m_nCount, 150);
+    EXPECT_EQ(RunOf(c).m_nCount, 150);
     EXPECT_EQ(gate(250), 1);
     EXPECT_EQ(gate(150), 1); // between the limits: stays on
     EXPECT_EQ(gate(50), 0);
     Pulses({0}, 0);
     EXPECT_FALSE(timers.Runs(TimerGate));
-    EXPECT_EQ(c.m_nCount, 0);
+    EXPECT_EQ(RunOf(c).m_nCount, 0);
 }
 
 struct RetainRow {
@@ -226,14 +226,14 @@ TEST_P(CounterRetention, StopKeepsCountsOnlyOfRetainingModes)
         f.SetInput("I01", v);
         f.Scan();
     }
-    ASSERT_EQ(c.m_nCount, 1);
+    ASSERT_EQ(f.RunOf(c).m_nCount, 1);
     f.sim.OnSimulation();
-    EXPECT_EQ(c.m_nCount, row.kept);
-    EXPECT_EQ(c.m_bFirstScan, 1);
+    EXPECT_EQ(f.RunOf(c).m_nCount, row.kept);
+    EXPECT_EQ(f.RunOf(c).m_bFirstScan, 1);
     // A new run starts the retained count where it stopped.
     f.Start();
     f.Scan();
-    EXPECT_EQ(c.m_nCount, row.kept);
+    EXPECT_EQ(f.RunOf(c).m_nCount, row.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CounterRetention,
@@ -359,8 +359,8 @@ TEST(Comparator, ModesCompareVoltsWithTolerance)
     EXPECT_EQ(f.Value("B03"), 1);
     EXPECT_EQ(f.Value("B04"), 1); // 2.5 <= 2.5
     EXPECT_EQ(f.Value("B05"), 1);
-    EXPECT_FLOAT_EQ(blocks[0]->m_fCurrent1, 2.5f);
-    EXPECT_FLOAT_EQ(blocks[0]->m_fCurrent2, 2.0f);
+    EXPECT_FLOAT_EQ(f.RunOf(*blocks[0]).m_fCurrent1, 2.5f);
+    EXPECT_FLOAT_EQ(f.RunOf(*blocks[0]).m_fCurrent2, 2.0f);
     ax.m_fValue = 2.51f;
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 0);

@@ -29,7 +29,9 @@ public:
 
 class SimFixture {
 public:
-    SimFixture() : sim(diagram, clock, timers) {}
+    SimFixture() : SimFixture(own_) {}
+    // Builds on and simulates a diagram of the caller's (a document's).
+    explicit SimFixture(Diagram& d) : diagram(d), sim(diagram, clock, timers) {}
 
     // A block of a type with its pins; `mode` for timers, counters, comparators,
     // clock switches and split halves.
@@ -77,14 +79,20 @@ public:
     }
 
     CItemBase& Block(const std::string& label) { return *diagram.m_blockList.At(diagram.m_blockList.FindLabel(label)); }
-    int Value(const std::string& label) { return Block(label).m_nValue; }
+    // A block's words in the simulation's run-time table.
+    BlockRunState& RunOf(const std::string& label) { return sim.Run().Block(label); }
+    BlockRunState& RunOf(const CItemBase& block) { return sim.Run().Of(block); }
+    int Value(const std::string& label) { return RunOf(label).m_nValue; }
+    // The state of wire `index` in the run-time table.
+    int WireValue(std::size_t index) { return sim.Run().Wire(*diagram.m_wireList.At(static_cast<std::ptrdiff_t>(index))).m_nValue; }
     // Sets an input block's state as a panel does.
     void SetInput(const std::string& label, int value)
     {
         auto& b = Block(label);
-        b.m_nPrevValue = b.m_nValue;
-        b.m_nValue = value;
-        if (auto* in = dynamic_cast<CInput*>(&b)) in->m_bUserSet = 1;
+        BlockRunState& run = RunOf(label);
+        run.m_nPrevValue = run.m_nValue;
+        run.m_nValue = value;
+        if (dynamic_cast<CInput*>(&b)) run.m_bUserSet = 1;
     }
     void Start()
     {
@@ -103,7 +111,11 @@ public:
         }
     }
 
-    Diagram diagram;
+private:
+    Diagram own_;
+
+public:
+    Diagram& diagram;
     FixedClock clock;
     RecordingTimers timers;
     DiagramSimulation sim;

@@ -25,12 +25,12 @@ TEST_F(Panels, ClickOnAnInputSwitchesTheBlockButLeavesAHeldBlockAlone)
     io.ClickInput(1);
     EXPECT_EQ(sim.m_io.I[1], 1);
     EXPECT_EQ(Value("I01"), 1);
-    EXPECT_EQ(Block("I01").m_nPrevValue, 0);
-    EXPECT_EQ(dynamic_cast<CInput&>(Block("I01")).m_bUserSet, 1);
+    EXPECT_EQ(RunOf("I01").m_nPrevValue, 0);
+    EXPECT_EQ(RunOf("I01").m_bUserSet, 1);
     // The next scan keeps the user's state.
     Scan();
     EXPECT_EQ(Value("I01"), 1);
-    Block("I01").m_bHeld = 1;
+    RunOf("I01").m_bHeld = 1;
     io.ClickInput(1);
     EXPECT_EQ(sim.m_io.I[1], 0);
     EXPECT_EQ(Value("I01"), 1);

@@ -16,35 +16,35 @@ TEST(SimulationRun, StartRunsTheScanTimersAndStopClearsTheRunTimeState)
     EXPECT_TRUE(f.sim.IsSimulating());
     EXPECT_EQ(f.sim.m_bDeviceRun, 1);
     EXPECT_EQ(f.timers.running, (std::map<int, int>{{TimerScan, 400}, {TimerBlocks, 400}}));
-    EXPECT_EQ(f.Block("B01").m_bSimulating, 1);
-    EXPECT_EQ(f.diagram.m_wireList.At(0)->m_bSimulating, 1);
+    EXPECT_EQ(f.sim.Run().m_bSimulating, 1);
+    EXPECT_EQ(f.sim.Run().m_bMonitoring, 0);
     f.SetInput("I01", 1);
     f.diagram.m_fAnalog[2] = 3.0f;
     f.sim.m_linkBits.Set(5, 1);
     f.Step(3);
-    EXPECT_EQ(t.m_nTicks1, 8); // the first tick came before the first scan started it
-    EXPECT_EQ(f.diagram.m_wireList.At(0)->m_nValue, 1);
+    EXPECT_EQ(f.RunOf(t).m_nTicks1, 8); // the first tick came before the first scan started it
+    EXPECT_EQ(f.WireValue(0), 1);
     f.sim.OnSimulation();
     EXPECT_FALSE(f.sim.IsSimulating());
     EXPECT_TRUE(f.timers.running.empty());
-    EXPECT_EQ(t.m_nTicks1, 0);
-    EXPECT_EQ(t.m_bCounting1, 0);
+    EXPECT_EQ(f.RunOf(t).m_nTicks1, 0);
+    EXPECT_EQ(f.RunOf(t).m_bCounting1, 0);
     EXPECT_EQ(f.Value("I01"), 0);
-    EXPECT_EQ(f.Block("I01").m_nPrevValue, 1); // kept
-    EXPECT_EQ(f.diagram.m_wireList.At(0)->m_nValue, 0);
+    EXPECT_EQ(f.RunOf("I01").m_nPrevValue, 1); // kept
+    EXPECT_EQ(f.WireValue(0), 0);
     EXPECT_EQ(f.diagram.m_fAnalog[2], 0.0f);
     EXPECT_EQ(f.sim.m_linkBits.Get(5), 0);
-    EXPECT_EQ(f.Block("B01").m_bSimulating, 0);
+    EXPECT_EQ(f.sim.Run().m_bSimulating, 0);
 }
 
 TEST(SimulationRun, DispatcherRunsItsTimersAndIgnoresOthers)
 {
     SimFixture f;
     auto& t = f.Add<CTimer>(20, "B01", 0);
-    t.m_bCounting1 = 1;
+    f.RunOf(t).m_bCounting1 = 1;
     f.Start();
     EXPECT_TRUE(f.sim.OnTimer(TimerBlocks));
-    EXPECT_EQ(t.m_nTicks1, 4);
+    EXPECT_EQ(f.RunOf(t).m_nTicks1, 4);
     EXPECT_FALSE(f.sim.OnTimer(3));
     EXPECT_FALSE(f.sim.OnTimer(999));
     EXPECT_TRUE(f.sim.OnTimer(TimerScan));
@@ -88,15 +88,15 @@ TEST(SimulationRun, HeldAndUserSetBlocksKeepTheirStateForOneScan)
     f.Start();
     f.SetInput("I01", 1);
     f.Scan();
-    EXPECT_EQ(f.Block("I01").m_nPrevValue, 0); // set by the panel, not overwritten
-    EXPECT_EQ(dynamic_cast<CInput&>(f.Block("I01")).m_bUserSet, 0);
+    EXPECT_EQ(f.RunOf("I01").m_nPrevValue, 0); // set by the panel, not overwritten
+    EXPECT_EQ(f.RunOf("I01").m_bUserSet, 0);
     f.Scan();
-    EXPECT_EQ(f.Block("I01").m_nPrevValue, 1);
+    EXPECT_EQ(f.RunOf("I01").m_nPrevValue, 1);
     // An output held by a data link keeps the held value through the evaluation.
     f.sim.m_linkBits.Set(1, 1);
-    f.Block("Q01").m_nValue = 0;
+    f.RunOf("Q01").m_nValue = 0;
     f.sim.CopyLinkBitsToBlocks(1, 2, 1, 1);
-    EXPECT_EQ(f.Block("Q01").m_bHeld, 1);
+    EXPECT_EQ(f.RunOf("Q01").m_bHeld, 1);
     EXPECT_EQ(f.sim.EvaluateBlock("Q01"), 1.0f);
 }
 

@@ -285,16 +285,16 @@ TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
     // Without the expansion bit in the model code, I07 cannot be switched.
     f.doc.m_nModelCode = 0;
     f.Click(530, 110);
-    EXPECT_EQ(f.d().m_blockList.At(6)->m_nValue, 0);
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(6)).m_nValue, 0);
     f.doc.m_nModelCode = 0x10;
     f.Click(530, 110);
-    EXPECT_EQ(f.d().m_blockList.At(6)->m_nValue, 1);
-    EXPECT_EQ(dynamic_cast<const CInput&>(*f.d().m_blockList.At(6)).m_bUserSet, 1);
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(6)).m_nValue, 1);
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(6)).m_bUserSet, 1);
     f.Click(130, 310);
-    EXPECT_EQ(f.d().m_blockList.At(7)->m_nValue, 1);
-    f.d().m_blockList.At(7)->m_bHeld = 1;
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(7)).m_nValue, 1);
+    f.run.Of(*f.d().m_blockList.At(7)).m_bHeld = 1;
     f.Click(130, 310);
-    EXPECT_EQ(f.d().m_blockList.At(7)->m_nValue, 1);
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(7)).m_nValue, 1);
     EXPECT_EQ(sim.switched, (std::vector<std::tuple<char, int, int>>{{'I', 7, 1}, {'M', 1, 1}}));
     f.Click(330, 310);
     EXPECT_EQ(sim.opened, 8);
@@ -313,7 +313,7 @@ TEST(EditorMonitoring, ClicksOnInputsAndMarkersForceTheirBits)
     f.Place(5, 300, 300);   // Q01
     f.editor.OnToolSelect();
     f.editor.m_modes.monitoring = true;
-    f.d().m_blockList.At(1)->m_nValue = 1;
+    f.run.Of(*f.d().m_blockList.At(1)).m_nValue = 1;
     std::vector<std::pair<std::string, int>> forced;
     f.editor.forceBit = [&](const std::string& label, int state) { forced.emplace_back(label, state); };
     const std::size_t steps = f.doc.History().Current();
@@ -323,7 +323,7 @@ TEST(EditorMonitoring, ClicksOnInputsAndMarkersForceTheirBits)
     f.Click(700, 500);
     EXPECT_EQ(forced, (std::vector<std::pair<std::string, int>>{{"I01", 1}, {"M01", 0}}));
     // The blocks show what the relay reports, not the click.
-    EXPECT_EQ(f.d().m_blockList.At(0)->m_nValue, 0);
+    EXPECT_EQ(f.run.Of(*f.d().m_blockList.At(0)).m_nValue, 0);
     EXPECT_TRUE(f.editor.m_sel.Empty());
     EXPECT_EQ(f.doc.History().Current(), steps);
 }

@@ -79,7 +79,8 @@ struct EditorFixture {
     platform::RecordingMessageSink messages;
     FullEditOps ops{doc, messages};
     RecordingHost host;
-    EditorController editor{doc, ops, host};
+    DiagramRunState run;
+    EditorController editor{doc, ops, host, run};
     // A window wider and higher than a page at zoom 1: the canvas is centred.
     ViewPort vp{1200, 800, 0, 0, 1.0f, 1};
 

@@ -31,13 +31,13 @@ std::string Fields(const Diagram& d)
         const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
         out << "block " << b.m_nType << ' ' << b.m_strLabel << ' ' << b.m_strComment << " [" << b.m_strParam << "] "
             << b.m_x << ',' << b.m_y << " page " << b.m_nPage << " pins " << b.m_nPins << " sel " << b.m_bSelected
-            << " value " << b.m_nValue << ' ' << b.m_nPrevValue << " scale " << b.m_fScale << '\n';
+            << " scale " << b.m_fScale << '\n';
     }
     for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
         const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
         out << "wire " << w.m_strFrom << ':' << w.m_nStartPin << " -> " << w.m_strTo << ':' << w.m_nEndPin << " route";
         for (const LogicalPoint& r : w.m_route) out << ' ' << r.x << ',' << r.y;
-        out << " sel " << w.m_bSelected << " value " << w.m_nValue << '\n';
+        out << " sel " << w.m_bSelected << '\n';
     }
     for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
         const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
@@ -81,14 +81,9 @@ std::unique_ptr<CMirelPCDoc> UnsettledDocument()
             break;
         }
     }
-    // A block moved onto the next page, a function block with values not yet shown.
+    // A block moved onto the next page.
     d.m_blockList.At(2)->m_y += PageHeight;
     d.m_blockList.At(3)->m_bSelected = 1;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        if (auto* t = dynamic_cast<CTimer*>(d.m_blockList.At(static_cast<std::ptrdiff_t>(i)))) {
-            t->m_fCurrent1 = 1.5f;
-            break;
-        }
     d.m_commentList.At(1)->m_bSelected = 1;
     return doc;
 }
@@ -101,6 +96,12 @@ TEST(PaintReadsOnly, ViewPaintsLeaveTheDiagramAndItsFileAsTheyWere)
     DiagramView view(*doc, strings);
     view.resize(1000, 700);
     view.show();
+    // A function block with values not yet shown under it.
+    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
+        if (const auto* t = dynamic_cast<const CTimer*>(d.m_blockList.At(static_cast<std::ptrdiff_t>(i)))) {
+            view.RunState().Of(*t).m_fCurrent1 = 1.5f;
+            break;
+        }
     for (const float zoom : {3.0f, 0.8f, 0.24f}) {
         view.SetZoom(zoom);
         // What the zoom change measured is the diagram's; a comment changed since is not.

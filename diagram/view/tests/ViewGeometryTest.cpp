@@ -264,21 +264,18 @@ TEST(DiagramLabels, PinNamesFollowTypeAndMode)
 TEST(DiagramLabels, PicturesFollowModeAndState)
 {
     CInput input;
-    EXPECT_EQ(BlockPicture(input)->id, 205);
-    input.m_nValue = 1;
-    input.m_bSimulating = 1;
-    EXPECT_EQ(BlockPicture(input)->id, 534);
-    input.m_bSimulating = 0;
-    EXPECT_EQ(BlockPicture(input)->id, 601);
+    EXPECT_EQ(BlockPicture(input, 0, false)->id, 205);
+    EXPECT_EQ(BlockPicture(input, 1, true)->id, 534);
+    EXPECT_EQ(BlockPicture(input, 1, false)->id, 601);
     CTimer timer;
     timer.m_nMode = 6;
-    EXPECT_EQ(BlockPicture(timer)->id, 950);
+    EXPECT_EQ(BlockPicture(timer, 0, false)->id, 950);
     CComparator cmp;
     cmp.m_nMode = 5;
-    EXPECT_FALSE(BlockPicture(cmp).has_value());
+    EXPECT_FALSE(BlockPicture(cmp, 0, false).has_value());
     CSplitBlock split;
     split.m_bSecond = 1;
-    EXPECT_EQ(BlockPicture(split), (PictureRef{575, 48, 24}));
+    EXPECT_EQ(BlockPicture(split, 0, false), (PictureRef{575, 48, 24}));
     std::set<int> ids;
     for (const PictureRef& p : AllBlockPictures()) ids.insert(p.id);
     EXPECT_EQ(ids.size(), AllBlockPictures().size()); // no number twice

@@ -45,6 +45,7 @@ QImage PaintAll(DiagramView& view)
     const Diagram& d = view.GetDocument().m_diagram;
     DiagramOverlay overlay;
     overlay.hoverBlock = view.Editor().HoverState().block;
+    overlay.run = &view.RunState();
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);
     PaintDiagram(p, d, vp, overlay, JunctionDots(d.m_linkList, d.m_wireList), view.Pictures(), Everything,

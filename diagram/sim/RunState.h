@@ -1,0 +1,71 @@
+#pragma once
+// The run-time table of one diagram: the simulation words of every block, the edge
+// memories of the pins and the states of the wires, kept apart from the diagram itself.
+// The simulation scan, the monitoring of a running relay and the panels write it; the
+// painters read it. Entries are keyed by what names an item across the diagram's edits
+// and undo steps: a block by its label, a pin by its id, a wire by its two pin ids; an
+// entry is made when it is first written and reads as zero until then. References to
+// entries stay valid until Reset, whose generation tells holders of references that
+// they are gone.
+#include "diagram/model/RunValues.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace dorvik {
+
+class CItemBase;
+class CWire;
+
+class DiagramRunState final : public BlockRunWords {
+public:
+    DiagramRunState() = default;
+    ~DiagramRunState() = default;
+    DiagramRunState(const DiagramRunState&) = delete;
+    DiagramRunState& operator=(const DiagramRunState&) = delete;
+
+    // Set on start and cleared on stop of the simulation, and of monitoring.
+    int m_bSimulating = 0;
+    int m_bMonitoring = 0;
+    RunModes Modes() const { return {m_bSimulating, m_bMonitoring}; }
+    void SetModes(int simulating, int monitoring)
+    {
+        m_bSimulating = simulating;
+        m_bMonitoring = monitoring;
+    }
+
+    // The entry of a block, a pin or a wire, made on first use.
+    BlockRunState& Block(std::string_view label);
+    BlockRunState& Of(const CItemBase& block) override;
+    PinRunState& Pin(int id);
+    WireRunState& Wire(const CWire& wire);
+    // Reading: an item without an entry reads as zero.
+    const BlockRunState& Block(std::string_view label) const;
+    const BlockRunState& Of(const CItemBase& block) const;
+    const PinRunState& Pin(int id) const;
+    const WireRunState& Wire(const CWire& wire) const;
+
+    // Every block's and wire's value and every pin's current input back to 0 (the
+    // previous values, held flags and edge memories stay as they are).
+    void ClearValues();
+    // Forgets every entry (a diagram replaced in place starts with nothing of the old
+    // one's run); the modes stay.
+    void Reset();
+    unsigned Generation() const { return generation_; }
+
+private:
+    struct LabelHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::uint64_t WireKey(const CWire& wire);
+
+    std::unordered_map<std::string, BlockRunState, LabelHash, std::equal_to<>> blocks_;
+    std::unordered_map<int, PinRunState> pins_;
+    std::unordered_map<std::uint64_t, WireRunState> wires_;
+    unsigned generation_ = 0;
+};
+
+} // namespace dorvik
