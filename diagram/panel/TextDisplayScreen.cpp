@@ -567,7 +567,7 @@ void PanelTextDisplays::PickTextDisplay()
     int largest = 0;
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
         const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != 10 || ValueOf(*b) == 0) continue;
+        if (b->m_nType != ItemType::Hmi || ValueOf(*b) == 0) continue;
         ++s_.m_nActiveDisplays;
         largest = std::max(largest, TextDisplayNumber(b->m_strLabel));
     }

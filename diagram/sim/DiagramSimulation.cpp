@@ -317,8 +317,8 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const InputRead v = FirstInput(b, 0);
         if (v.pin) v.pin->m_nInput = v.value;
         const bool rising = v.prev == 0 && v.value != 0;
-        if (type == 16) return static_cast<float>(rising ? !run.m_nPrevValue : run.m_nPrevValue);
-        if (type == 18) return rising ? 1.0f : 0.0f;
+        if (type == ItemType::Pulse) return static_cast<float>(rising ? !run.m_nPrevValue : run.m_nPrevValue);
+        if (type == ItemType::Dif) return rising ? 1.0f : 0.0f;
         return v.prev != 0 && v.value == 0 ? 1.0f : 0.0f;
     }
     case 17: {
@@ -551,7 +551,7 @@ void DiagramSimulation::UpdateLinkBlocks()
     EnsureIndex();
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block->m_nType != 13 || run_.Of(*block).m_nValue == 0) continue;
+        if (block->m_nType != ItemType::Link || run_.Of(*block).m_nValue == 0) continue;
         const auto* link = dynamic_cast<CLink*>(block);
         if (!link) continue;
         if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
@@ -663,10 +663,10 @@ void DiagramSimulation::PrimeEdges()
         for (std::size_t p = 0; p < pins.Count(); ++p) {
             const CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
             if (pin.IsOutput() || pin.m_strLabel != block.m_strLabel) continue;
-            if (block.m_nType == 25 && primed < 3) {
+            if (block.m_nType == ItemType::AndEdge && primed < 3) {
                 run_.Pin(pin.m_nId).m_nInput = 1;
                 ++primed;
-            } else if (block.m_nType == 21 && pin.PinNumber == "1") {
+            } else if (block.m_nType == ItemType::Counter && pin.PinNumber == "1") {
                 run_.Pin(pin.m_nId).m_nInput = 1;
                 break;
             }

@@ -93,7 +93,7 @@ void AndImage(QPainter& p, QPoint at, const QImage& image)
     }
 }
 
-bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= 20 && b.m_nType <= 23; }
+bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= ItemType::Timer && b.m_nType <= ItemType::Comparator; }
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
@@ -121,7 +121,7 @@ std::string ParamTextNow(const CItemBase& b, const BlockRunState& run, RunModes 
 std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == 4 || (b.m_nType == 11 && run.m_nValue != 0)) return ParamTextNow(b, run, modes);
+    if (IsFunctionBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return ParamTextNow(b, run, modes);
     return {};
 }
 

@@ -520,7 +520,7 @@ void EditorController::simulationHover(const MappedPoint& p)
 void EditorController::monitorPress(const MappedPoint& p)
 {
     const CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
-    if (b == nullptr || (b->m_nType != 2 && b->m_nType != 8) || !forceBit) return;
+    if (b == nullptr || (b->m_nType != ItemType::Input && b->m_nType != ItemType::Marker) || !forceBit) return;
     forceBit(b->m_strLabel, run_.Of(*b).m_nValue == 0 ? 1 : 0);
 }
 
@@ -555,7 +555,7 @@ void EditorController::simulationRelease(const MappedPoint& p)
     if (run.m_bHeld != 0 || b->m_strLabel.empty()) return;
     const int n = ParseLabelNumber(std::string_view(b->m_strLabel).substr(b->m_strLabel.size() - 1));
     // Models without the expansion bit have no inputs I7, I8, IB and IC to switch.
-    if (b->m_nType == 2 && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
+    if (b->m_nType == ItemType::Input && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
     run.m_nPrevValue = run.m_nValue;
     run.m_nValue = run.m_nValue == 0 ? 1 : 0;
     if (dynamic_cast<CInput*>(b) || dynamic_cast<CX*>(b) || dynamic_cast<CMarker*>(b) || dynamic_cast<CNMarker*>(b))
