@@ -48,11 +48,11 @@ float timeBaseFactor(int base) { return base == 0 ? 0.01f : base == 1 ? 0.1f : 1
 // The relay's block code of the blocks whose presets it reads.
 char blockCode(int type)
 {
-    switch (type) {
-    case 20: return 'T';
-    case 21: return 'C';
-    case 22: return 'R';
-    case 23: return 'G';
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Timer: return 'T';
+    case ItemType::Counter: return 'C';
+    case ItemType::Rtc: return 'R';
+    case ItemType::Comparator: return 'G';
     default: return '\0';
     }
 }
@@ -462,21 +462,21 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
     for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
         CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
         int row = -1;
-        switch (b.m_nType) {
-        case 2: row = RowI; break;
-        case 5: row = RowQ; break;
-        case 6: row = RowX; break;
-        case 7: row = RowY; break;
-        case 8: row = RowM; break;
-        case 9: row = RowN; break;
-        case 10: row = RowH; break;
-        case 11: row = RowP; break;
-        case 12: row = RowS; break;
-        case 13: row = RowL; break;
-        case 14: run.Of(b).m_nValue = 1; continue;
-        case 15: run.Of(b).m_nValue = 0; continue;
-        case 3:
-        case 4: continue;
+        switch (static_cast<ItemType>(b.m_nType)) {
+        case ItemType::Input: row = RowI; break;
+        case ItemType::Output: row = RowQ; break;
+        case ItemType::X: row = RowX; break;
+        case ItemType::YOut: row = RowY; break;
+        case ItemType::Marker: row = RowM; break;
+        case ItemType::NMarker: row = RowN; break;
+        case ItemType::Hmi: row = RowH; break;
+        case ItemType::Pwm: row = RowP; break;
+        case ItemType::Shift: row = RowS; break;
+        case ItemType::Link: row = RowL; break;
+        case ItemType::HighInput: run.Of(b).m_nValue = 1; continue;
+        case ItemType::LowInput: run.Of(b).m_nValue = 0; continue;
+        case ItemType::AnalogInput:
+        case ItemType::HsInput: continue;
         default: break;
         }
         if (row >= 0) {

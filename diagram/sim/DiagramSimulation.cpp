@@ -275,26 +275,27 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
 {
     const int type = block.m_nType;
     const BlockRunState& run = RunAt(b);
-    switch (type) {
-    case 2:
-    case 6: return static_cast<float>(run.m_nValue);
-    case 3:
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Input:
+    case ItemType::X: return static_cast<float>(run.m_nValue);
+    case ItemType::AnalogInput:
         if (dynamic_cast<CAinput*>(&block)) return run.m_fWorkValue;
         return 0.0f;
-    case 4:
+    case ItemType::HsInput:
         if (auto* h = dynamic_cast<CHSInput*>(&block)) return static_cast<float>(h->m_nFrequency);
         return 0.0f;
-    case 5: case 7: case 8: case 9: case 10: case 13: {
+    case ItemType::Output: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker:
+    case ItemType::Hmi: case ItemType::Link: {
         const InputRead in = FirstInput(b, 0);
         return static_cast<float>(in.connected ? in.value : run.m_nValue);
     }
-    case 11: {
+    case ItemType::Pwm: {
         const int a = Input(b, 1, 0).value, bb = Input(b, 2, 0).value;
         const int c = Input(b, 3, 0).value, d = Input(b, 4, 0).value;
         if (auto* pwm = dynamic_cast<CPWM*>(&block)) pwm->m_nSetting = (bb != 0) + 2 * (c != 0) + 4 * (d != 0);
         return a != 0 ? 1.0f : 0.0f;
     }
-    case 12: {
+    case ItemType::Shift: {
         const int e = Input(b, 1, 0).value;
         const InputRead s = Input(b, 2, 0);
         const int prev = s.connected ? s.prev : 1;
@@ -311,9 +312,9 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         }
         return 1.0f;
     }
-    case 14: return 1.0f;
-    case 15: return 0.0f;
-    case 16: case 18: case 19: {
+    case ItemType::HighInput: return 1.0f;
+    case ItemType::LowInput: return 0.0f;
+    case ItemType::Pulse: case ItemType::Dif: case ItemType::Ddif: {
         const InputRead v = FirstInput(b, 0);
         if (v.pin) v.pin->m_nInput = v.value;
         const bool rising = v.prev == 0 && v.value != 0;
@@ -321,25 +322,25 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         if (type == ItemType::Dif) return rising ? 1.0f : 0.0f;
         return v.prev != 0 && v.value == 0 ? 1.0f : 0.0f;
     }
-    case 17: {
+    case ItemType::RsTrigger: {
         const int s = Input(b, 1, 0).value, r = Input(b, 2, 0).value;
         if (r != 0) return 0.0f;
         if (s != 0) return 1.0f;
         return static_cast<float>(run.m_nPrevValue);
     }
-    case 20:
+    case ItemType::Timer:
         if (auto* t = dynamic_cast<CTimer*>(&block)) return static_cast<float>(EvaluateTimer(b, *t));
         return 0.0f;
-    case 21:
+    case ItemType::Counter:
         if (auto* c = dynamic_cast<CCounter*>(&block)) return static_cast<float>(EvaluateCounter(b, *c));
         return 0.0f;
-    case 22:
+    case ItemType::Rtc:
         if (auto* r = dynamic_cast<CRTC*>(&block)) return static_cast<float>(EvaluateClockSwitch(b, *r));
         return 0.0f;
-    case 23:
+    case ItemType::Comparator:
         if (auto* c = dynamic_cast<CComparator*>(&block)) return static_cast<float>(EvaluateComparator(b, *c));
         return 0.0f;
-    case 24: case 25: case 26: case 27: {
+    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: {
         std::array<InputRead, 3> in{Input(b, 1, 1), Input(b, 2, 1), Input(b, 3, 1)};
         bool allOn = true, allPrevOn = true;
         for (InputRead& i : in) {
@@ -347,23 +348,23 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
             allOn = allOn && i.value != 0;
             allPrevOn = allPrevOn && i.prev != 0;
         }
-        switch (type) {
-        case 24: return allOn ? 1.0f : 0.0f;
-        case 25: return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
-        case 26: return allOn ? 0.0f : 1.0f;
+        switch (static_cast<ItemType>(type)) {
+        case ItemType::And: return allOn ? 1.0f : 0.0f;
+        case ItemType::AndEdge: return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
+        case ItemType::NAnd: return allOn ? 0.0f : 1.0f;
         default: return !allPrevOn ? 0.0f : (allOn ? 0.0f : 1.0f);
         }
     }
-    case 28: case 29: {
+    case ItemType::Or: case ItemType::NOr: {
         const bool any = Input(b, 1, 0).value != 0 || Input(b, 2, 0).value != 0 || Input(b, 3, 0).value != 0;
         return (type == ItemType::Or) == any ? 1.0f : 0.0f;
     }
-    case 30: return Input(b, 1, 0).value != Input(b, 2, 0).value ? 1.0f : 0.0f;
-    case 31: {
+    case ItemType::XOr: return Input(b, 1, 0).value != Input(b, 2, 0).value ? 1.0f : 0.0f;
+    case ItemType::Not: {
         const InputRead v = FirstInput(b, 0);
         return v.connected && v.value == 0 ? 1.0f : 0.0f;
     }
-    case 36: {
+    case ItemType::Split: {
         const auto* split = dynamic_cast<CSplitBlock*>(&block);
         if (split && split->m_bSecond) {
             int n = 0;
@@ -400,12 +401,12 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     if (index_.pinDriverLabel[static_cast<std::size_t>(p)].empty() || driver < 0) return -1;
     CItemBase& block = *diagram_.m_blockList.At(driver);
-    switch (block.m_nType) {
-    case 3:
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::AnalogInput:
         // The analog input's own working value, the volts every other reader sees.
         if (dynamic_cast<CAinput*>(&block)) return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f);
         return -1;
-    case 20: {
+    case ItemType::Timer: {
         auto* t = dynamic_cast<CTimer*>(&block);
         const int out = index_.pinDriverOut[static_cast<std::size_t>(p)];
         if (!t || out < 0) return -1;
@@ -416,7 +417,7 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
         if (number == 2) return Trunc(run.m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
         return -1;
     }
-    case 21: {
+    case ItemType::Counter: {
         auto* c = dynamic_cast<CCounter*>(&block);
         if (!c) return -1;
         const int count = RunAt(driver).m_nCount;
@@ -442,23 +443,23 @@ void DiagramSimulation::RefreshWorkingParameters()
 
 void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
-    switch (block.m_nType) {
-    case 3:
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::AnalogInput:
         if (auto* a = dynamic_cast<CAinput*>(&block)) RunAt(b).m_fWorkValue = a->m_fValue;
         break;
-    case 4:
+    case ItemType::HsInput:
         if (auto* h = dynamic_cast<CHSInput*>(&block)) RunAt(b).m_nFrequencyCopy = h->m_nFrequency;
         break;
-    case 11:
+    case ItemType::Pwm:
         if (auto* p = dynamic_cast<CPWM*>(&block)) RunAt(b).m_nWorkSetting = p->m_nSetting;
         break;
-    case 12:
+    case ItemType::Shift:
         if (auto* s = dynamic_cast<CShift*>(&block)) {
             RunAt(b).m_nWorkOutputKind = s->m_nOutputKind;
             RunAt(b).m_nWorkOutputs = s->m_nOutputs;
         }
         break;
-    case 20:
+    case ItemType::Timer:
         if (auto* t = dynamic_cast<CTimer*>(&block)) {
             const auto scaled = [](int v, int base) {
                 return base == 0 ? v * 0.01f : base == 1 ? v * 0.1f : static_cast<float>(v);
@@ -476,7 +477,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             if (t->m_nMode == 6) RunAt(b).m_fRunPreset2 = t->m_fPreset2;
         }
         break;
-    case 21:
+    case ItemType::Counter:
         if (auto* c = dynamic_cast<CCounter*>(&block)) {
             if (c->m_nMode == 7) {
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
@@ -491,7 +492,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             }
         }
         break;
-    case 22:
+    case ItemType::Rtc:
         if (auto* r = dynamic_cast<CRTC*>(&block)) {
             if (r->m_nMode == 2) {
                 RunAt(b).m_strWorkOnYear = r->m_strOnYear;
@@ -510,7 +511,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             }
         }
         break;
-    case 23:
+    case ItemType::Comparator:
         if (auto* c = dynamic_cast<CComparator*>(&block)) {
             const int pin = c->m_nMode <= 2 ? 4 : 3;
             if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
@@ -629,12 +630,12 @@ void DiagramSimulation::BuildScanOrder()
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         const int i = static_cast<int>(b);
-        switch (block.m_nType) {
-        case 8: ordered[0].push_back(i); break;
-        case 9: ordered[1].push_back(i); break;
-        case 5: ordered[2].push_back(i); break;
-        case 7: ordered[3].push_back(i); break;
-        case 10: case 11: case 12: case 13: others.push_back(i); break;
+        switch (static_cast<ItemType>(block.m_nType)) {
+        case ItemType::Marker: ordered[0].push_back(i); break;
+        case ItemType::NMarker: ordered[1].push_back(i); break;
+        case ItemType::Output: ordered[2].push_back(i); break;
+        case ItemType::YOut: ordered[3].push_back(i); break;
+        case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: others.push_back(i); break;
         default:
             for (const CPin& pin : pins)
                 if (pin.IsOutput() && pin.m_strLabel == block.m_strLabel && pin.FanOut == 0) others.push_back(i);

@@ -84,23 +84,25 @@ std::string InputPinName(const CItemBase& owner, const CPin& pin)
 {
     const int n = PinNumberOf(pin);
     const int m = ModeOf(owner);
-    switch (owner.m_nType) {
-    case 5: case 7: case 8: case 9: case 16: case 18: case 19:
-    case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31:
+    switch (static_cast<ItemType>(owner.m_nType)) {
+    case ItemType::Output: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker:
+    case ItemType::Pulse: case ItemType::Dif: case ItemType::Ddif:
+    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
         return pin.PinNumber;
-    case 10: case 13: case 22: return "En";
-    case 11: {
+    case ItemType::Hmi: case ItemType::Link: case ItemType::Rtc: return "En";
+    case ItemType::Pwm: {
         static constexpr std::array<const char*, 4> names = {"En", "Sw1", "Sw2", "Sw3"};
         return n >= 1 && n <= 4 ? names[static_cast<std::size_t>(n - 1)] : "";
     }
-    case 12: return n == 1 ? "En" : n == 2 ? "CLK" : "";
-    case 17: return n == 1 ? "Set" : "Reset";
-    case 20:
+    case ItemType::Shift: return n == 1 ? "En" : n == 2 ? "CLK" : "";
+    case ItemType::RsTrigger: return n == 1 ? "Set" : "Reset";
+    case ItemType::Timer:
         if (n == 1) return m == 6 ? "Trig" : "En";
         if (n == 2) return (m == 0 || m == 4) ? "Pre" : m == 6 ? "Pre1" : "Res";
         if (n == 3) return m == 6 ? "Pre2" : "Pre";
         return "";
-    case 21:
+    case ItemType::Counter:
         if (m == 6) {
             static constexpr std::array<const char*, 4> names = {"Cnt", "En", "Res", "Pre"};
             return n >= 1 && n <= 4 ? names[static_cast<std::size_t>(n - 1)] : "";
@@ -113,7 +115,7 @@ std::string InputPinName(const CItemBase& owner, const CPin& pin)
             static constexpr std::array<const char*, 4> names = {"Cnt", "Dir", "Res", "Pre"};
             return n >= 1 && n <= 4 ? names[static_cast<std::size_t>(n - 1)] : "";
         }
-    case 23:
+    case ItemType::Comparator:
         if (n == 1) return "En";
         if (n == 2) return "Ax";
         if (n == 3) return (m == 3 || m == 4) ? "Pre" : "Ay";
@@ -135,21 +137,21 @@ std::optional<PictureRef> BlockPicture(const CItemBase& block, int value, bool s
 {
     const Shown shown{value, simulating};
     const int m = ModeOf(block);
-    switch (block.m_nType) {
-    case 3: return PictureRef{206};
-    case 4: return PictureRef{517};
-    case 11: return Pick({230, 543, 619}, shown);
-    case 20:
+    switch (static_cast<ItemType>(block.m_nType)) {
+    case ItemType::AnalogInput: return PictureRef{206};
+    case ItemType::HsInput: return PictureRef{517};
+    case ItemType::Pwm: return Pick({230, 543, 619}, shown);
+    case ItemType::Timer:
         if (m == 6) return Pick({950, 951, 952}, shown);
         if (m == 0 || m == 4) return Pick({200, 550, 625}, shown);
         return Pick({234, 551, 626}, shown);
-    case 21: return m == 7 ? Pick({515, 529, 607}, shown) : Pick({201, 528, 606}, shown);
-    case 22: return Pick({202, 546, 622}, shown);
-    case 23:
+    case ItemType::Counter: return m == 7 ? Pick({515, 529, 607}, shown) : Pick({201, 528, 606}, shown);
+    case ItemType::Rtc: return Pick({202, 546, 622}, shown);
+    case ItemType::Comparator:
         if (m >= 0 && m <= 2) return Pick({203, 523, 602}, shown);
         if (m == 3 || m == 4) return Pick({245, 525, 603}, shown);
         return std::nullopt;
-    case SplitBlockType:
+    case ItemType::Split:
         return m == 0 ? Pick({574, 548, 623}, shown, 48, 24) : Pick({575, 549, 624}, shown, 48, 24);
     default: break;
     }
