@@ -25,8 +25,8 @@ public:
     virtual void SetComment(std::string_view comment) { m_strComment = comment; }
     virtual void SetParamText(std::string_view text) { m_strParam = text; }
     // Rebuilds the parameter text shown under the block from its words and the run-time
-    // words the simulation or the monitor gave it, as every draw does; the classes
-    // without such a text leave it as it is.
+    // words the simulation or the monitor gave it (the painter does it on a copy, a print
+    // on the block); the classes without such a text leave it as it is.
     virtual void UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/) {}
     // Drawing and printing are done by the painter of the diagram view, which only reads
     // the block.

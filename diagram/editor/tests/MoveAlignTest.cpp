@@ -99,8 +99,8 @@ TEST(MoveAlign, DragIsRecordedOnlyWhenSomethingMoved)
     EXPECT_EQ(doc.m_diagram.m_blockList.At(0)->m_x, 130);
 }
 
-// Blocks A01..A04 in a row and below them B01, with wires among them (one a block
-// feeding itself), every wire routed as a draw routes it.
+// Five AND blocks B01..B05, with wires among them (one a block feeding itself), every
+// wire routed as an edit stores it.
 Diagram DragSample()
 {
     Diagram d = MakeDiagram();
