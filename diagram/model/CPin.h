@@ -4,6 +4,8 @@
 // recorded in the input pin (its driver's label and pin id) and counted in the output
 // pin (its fan-out). Pins name their block by label. The values a simulation scan sees
 // at a pin are kept in the simulation's run-time table, by pin id.
+#include "diagram/model/ItemList.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,24 +47,9 @@ public:
                                    // store one more word per pin, kept here, never written
 };
 
-class CPinList {
+class CPinList : public ItemList<CPin> {
 public:
-    CPinList() = default;
-    CPinList(const CPinList&) = default;
-    CPinList& operator=(const CPinList&) = default;
-    CPinList(CPinList&&) noexcept = default;
-    CPinList& operator=(CPinList&&) noexcept = default;
-    virtual ~CPinList() = default;
-
-    void Append(CPin pin) { pins_.push_back(std::move(pin)); }
-    // The pin at an index; null for an index outside the list.
-    CPin* At(std::ptrdiff_t index);
-    const CPin* At(std::ptrdiff_t index) const;
-    // False (and nothing removed) for an index outside the list.
-    bool Remove(std::ptrdiff_t index);
-    std::size_t Count() const { return pins_.size(); }
-    void Clear() { pins_.clear(); }
-    const std::vector<CPin>& Pins() const { return pins_; }
+    const std::vector<CPin>& Pins() const { return items_; }
 
     // The id of the first pin under the point that is not on a split block; -1 none.
     int FindPinAt(int x, int y) const;
@@ -70,9 +57,6 @@ public:
     int GetMaxId() const;
     // The last pin with this id (wires look their ends up this way); null when none.
     const CPin* FindLastById(int id) const;
-
-private:
-    std::vector<CPin> pins_;
 };
 
 } // namespace dorvik

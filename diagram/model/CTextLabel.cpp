@@ -24,32 +24,10 @@ LogicalRect CTextLabel::HitRect() const
     return {m_x, m_y, m_x + width, m_y + height};
 }
 
-CTextLabel* CTextLabelList::At(std::ptrdiff_t index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= labels_.size()) {
-        return nullptr;
-    }
-    return &labels_[static_cast<std::size_t>(index)];
-}
-
-const CTextLabel* CTextLabelList::At(std::ptrdiff_t index) const
-{
-    return const_cast<CTextLabelList*>(this)->At(index);
-}
-
-bool CTextLabelList::Remove(std::ptrdiff_t index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= labels_.size()) {
-        return false;
-    }
-    labels_.erase(labels_.begin() + index);
-    return true;
-}
-
 int CTextLabelList::HitTest(int x, int y) const
 {
-    for (std::size_t i = labels_.size(); i-- > 0;) {
-        if (labels_[i].HitTest(x, y)) {
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        if (items_[i].HitTest(x, y)) {
             return static_cast<int>(i);
         }
     }

@@ -3,6 +3,7 @@
 // its text measured at the zoom the diagram is worked on; the view records the measured
 // rectangle here when the text, the zoom or the screen changes (painting only reads it).
 #include "diagram/model/DiagramGeometry.h"
+#include "diagram/model/ItemList.h"
 
 #include <cstddef>
 #include <string>
@@ -40,27 +41,10 @@ public:
     float m_fZoom = 0.0f; // 0 until the first measure
 };
 
-class CTextLabelList {
+class CTextLabelList : public ItemList<CTextLabel> {
 public:
-    CTextLabelList() = default;
-    CTextLabelList(const CTextLabelList&) = default;
-    CTextLabelList& operator=(const CTextLabelList&) = default;
-    CTextLabelList(CTextLabelList&&) noexcept = default;
-    CTextLabelList& operator=(CTextLabelList&&) noexcept = default;
-    virtual ~CTextLabelList() = default;
-
-    void Append(CTextLabel label) { labels_.push_back(std::move(label)); }
-    CTextLabel* At(std::ptrdiff_t index);
-    const CTextLabel* At(std::ptrdiff_t index) const;
-    bool Remove(std::ptrdiff_t index);
-    std::size_t Count() const { return labels_.size(); }
-    void Clear() { labels_.clear(); }
-
     // The index of the last comment hit (drawn on top); -1 none.
     int HitTest(int x, int y) const;
-
-private:
-    std::vector<CTextLabel> labels_;
 };
 
 } // namespace dorvik

@@ -155,32 +155,10 @@ void CWire::Clear()
     m_nEndPin = 0;
 }
 
-CWire* CWireList::At(std::ptrdiff_t index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= wires_.size()) {
-        return nullptr;
-    }
-    return &wires_[static_cast<std::size_t>(index)];
-}
-
-const CWire* CWireList::At(std::ptrdiff_t index) const
-{
-    return const_cast<CWireList*>(this)->At(index);
-}
-
-bool CWireList::Remove(std::ptrdiff_t index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= wires_.size()) {
-        return false;
-    }
-    wires_.erase(wires_.begin() + index);
-    return true;
-}
-
 int CWireList::HitTest(int x, int y, const CPinList& pins) const
 {
-    for (std::size_t i = wires_.size(); i-- > 0;) {
-        if (wires_[i].HitTest(x, y, pins)) {
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        if (items_[i].HitTest(x, y, pins)) {
             return static_cast<int>(i);
         }
     }

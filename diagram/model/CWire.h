@@ -5,6 +5,7 @@
 // Whether a wire carries a 1 is kept in the simulation's run-time table, by its pin ids.
 #include "diagram/model/CPin.h"
 #include "diagram/model/DiagramGeometry.h"
+#include "diagram/model/ItemList.h"
 
 #include <cstddef>
 #include <optional>
@@ -71,27 +72,10 @@ private:
 };
 
 
-class CWireList {
+class CWireList : public ItemList<CWire> {
 public:
-    CWireList() = default;
-    CWireList(const CWireList&) = default;
-    CWireList& operator=(const CWireList&) = default;
-    CWireList(CWireList&&) noexcept = default;
-    CWireList& operator=(CWireList&&) noexcept = default;
-    virtual ~CWireList() = default;
-
-    void Append(CWire wire) { wires_.push_back(std::move(wire)); }
-    CWire* At(std::ptrdiff_t index);
-    const CWire* At(std::ptrdiff_t index) const;
-    bool Remove(std::ptrdiff_t index);
-    std::size_t Count() const { return wires_.size(); }
-    void Clear() { wires_.clear(); }
-
     // The index of the last wire hit (drawn on top); -1 none.
     int HitTest(int x, int y, const CPinList& pins) const;
-
-private:
-    std::vector<CWire> wires_;
 };
 
 // Routes every wire of the list whose pins are in the link table (CWire::Route).
