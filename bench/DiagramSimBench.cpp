@@ -32,9 +32,8 @@ struct FullDiagram {
 
     CPin* Pin(const std::string& owner, int direction, const std::string& number)
     {
-        for (std::size_t i = 0; i < diagram.m_linkList.Count(); ++i) {
-            CPin* p = diagram.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-            if (p->m_strLabel == owner && p->PinDirection == direction && p->PinNumber == number) return p;
+        for (CPin& p : diagram.m_linkList) {
+            if (p.m_strLabel == owner && p.PinDirection == direction && p.PinNumber == number) return &p;
         }
         return nullptr;
     }

@@ -311,14 +311,13 @@ std::vector<std::uint8_t> EditableState(const BlockEditContext& ctx)
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
         out.insert(out.end(), bytes, bytes + sizeof value);
     };
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (dynamic_cast<const CTimer*>(b) || dynamic_cast<const CComparator*>(b)) {
-            const BlockRunState run = RunWordsOf(ctx, *b);
+    for (const CItemBase& b : d.m_blockList) {
+        if (dynamic_cast<const CTimer*>(&b) || dynamic_cast<const CComparator*>(&b)) {
+            const BlockRunState run = RunWordsOf(ctx, b);
             put(run.m_fCurrent1);
             put(run.m_fCurrent2);
-        } else if (dynamic_cast<const CCounter*>(b)) {
-            put(RunWordsOf(ctx, *b).m_nCount);
+        } else if (dynamic_cast<const CCounter*>(&b)) {
+            put(RunWordsOf(ctx, b).m_nCount);
         }
     }
     return out;

@@ -92,8 +92,8 @@ void BlockListDialog::OnDblClk(int item)
     // are found again by label, the edited one by its new label, each in its place.
     std::vector<std::string> labels = OrderLabels(diagram_.m_blockList, m_order);
     editBlock_(index);
-    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
-        if (diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i)) != edited) continue;
+    for (const CItemBase& b : diagram_.m_blockList) {
+        if (&b != edited) continue;
         for (std::size_t k = 0; k < m_order.size(); ++k)
             if (m_order[k] == index) labels[k] = edited->m_strLabel;
     }

@@ -7,9 +7,8 @@ namespace dorvik {
 std::vector<NameGridRow> NameGridRows(const CItemList& blocks)
 {
     std::vector<NameGridRow> rows;
-    for (std::size_t i = 0; i < blocks.Count(); ++i) {
-        const CItemBase* b = blocks.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != SplitBlockType) rows.push_back({b->m_strLabel, b->m_strComment});
+    for (const CItemBase& b : blocks) {
+        if (b.m_nType != SplitBlockType) rows.push_back({b.m_strLabel, b.m_strComment});
     }
     return rows;
 }
@@ -18,10 +17,9 @@ bool ApplyNameGrid(CItemList& blocks, const std::vector<NameGridRow>& rows)
 {
     bool changed = false;
     for (const NameGridRow& row : rows) {
-        for (std::size_t i = 0; i < blocks.Count(); ++i) {
-            CItemBase* b = blocks.At(static_cast<std::ptrdiff_t>(i));
-            if (b->m_strLabel != row.label || b->m_strComment == row.comment) continue;
-            b->SetComment(row.comment);
+        for (CItemBase& b : blocks) {
+            if (b.m_strLabel != row.label || b.m_strComment == row.comment) continue;
+            b.SetComment(row.comment);
             changed = true;
         }
     }

@@ -23,9 +23,8 @@ struct ArrangeBackup {
 
     explicit ArrangeBackup(const Diagram& d) : pins(d.m_linkList), wires(d.m_wireList), pages(d.m_nPages)
     {
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-            const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            blocks.push_back({b->m_x, b->m_y, b->m_bArranged});
+        for (const CItemBase& b : d.m_blockList) {
+            blocks.push_back({b.m_x, b.m_y, b.m_bArranged});
         }
     }
     void Restore(Diagram& d) const
@@ -49,26 +48,23 @@ public:
     // False when a column needs more rows than the grid has.
     bool ArrangeGrid()
     {
-        for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) d_.m_linkList.At(static_cast<std::ptrdiff_t>(i))->FanOut = 0;
+        for (CPin& p : d_.m_linkList) p.FanOut = 0;
         for (const CPin& in : std::vector<CPin>(d_.m_linkList.Pins())) {
             if (in.IsOutput() || in.DriverLabel.empty()) continue;
-            for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) {
-                CPin& p = *d_.m_linkList.At(static_cast<std::ptrdiff_t>(i));
+            for (CPin& p : d_.m_linkList) {
                 if (p.m_strLabel == in.DriverLabel && p.IsOutput() && p.m_nId == in.m_nDriverPin) ++p.FanOut;
             }
         }
         std::vector<CItemBase*> first;
-        for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-            CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            b->m_bArranged = 0;
-            if (b->m_nType >= ItemType::Hmi && b->m_nType <= ItemType::Link) first.push_back(b);
+        for (CItemBase& b : d_.m_blockList) {
+            b.m_bArranged = 0;
+            if (b.m_nType >= ItemType::Hmi && b.m_nType <= ItemType::Link) first.push_back(&b);
         }
-        for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-            CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if ((b->m_nType >= ItemType::Hmi && b->m_nType <= ItemType::Link) || b->m_nType == SplitBlockType) continue;
-            if (!IsOutputUsed(d_, b->m_strLabel, 0) && !IsOutputUsed(d_, b->m_strLabel, 1) &&
-                !IsOutputUsed(d_, b->m_strLabel, 2))
-                first.push_back(b);
+        for (CItemBase& b : d_.m_blockList) {
+            if ((b.m_nType >= ItemType::Hmi && b.m_nType <= ItemType::Link) || b.m_nType == SplitBlockType) continue;
+            if (!IsOutputUsed(d_, b.m_strLabel, 0) && !IsOutputUsed(d_, b.m_strLabel, 1) &&
+                !IsOutputUsed(d_, b.m_strLabel, 2))
+                first.push_back(&b);
         }
         rows_ = 0;
         return ArrangeFromOutputs(std::move(first), ArrangeColumns - 1, 0);
@@ -104,8 +100,7 @@ private:
                 int below = 0;
                 int above = 0;
                 const bool secondSplit = IsSplitLabel(b->m_strLabel) && PinNumberValue(b->m_strLabel).value_or(1) % 2 == 0;
-                for (std::size_t k = 0; k < d_.m_linkList.Count(); ++k) {
-                    const CPin& p = *d_.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+                for (const CPin& p : d_.m_linkList) {
                     if (p.m_strLabel == b->m_strLabel && p.m_bConnected && !Holds(next, p.DriverLabel)) {
                         if (CItemBase* v = FindBlock(d_.m_blockList, p.DriverLabel)) {
                             if (!v->m_bArranged) {
@@ -159,8 +154,7 @@ bool AutoArrange(Diagram& d, platform::MessageSink& messages)
     const ArrangeBackup backup(d);
     const bool fits = Arranger(d).ArrangeGrid();
     int largestY = 0;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        largestY = std::max(largestY, d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    for (const CItemBase& b : d.m_blockList) largestY = std::max(largestY, b.m_y);
     const int pages = (largestY + 64) / PageHeight + 1;
     if (!fits || pages > MaxPages) {
         backup.Restore(d);
@@ -172,7 +166,7 @@ bool AutoArrange(Diagram& d, platform::MessageSink& messages)
     }
     d.m_nPages = pages;
     d.m_wireList.Clear();
-    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) d.m_linkList.At(static_cast<std::ptrdiff_t>(i))->FanOut = 0;
+    for (CPin& p : d.m_linkList) p.FanOut = 0;
     for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
         const CPin input = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
         if (input.DriverLabel.empty()) continue;
@@ -187,16 +181,14 @@ bool AutoArrange(Diagram& d, platform::MessageSink& messages)
 
 void AdjustMultiInputWires(Diagram& d)
 {
-    for (std::size_t b = 0; b < d.m_blockList.Count(); ++b) {
-        const CItemBase& block = *d.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+    for (const CItemBase& block : d.m_blockList) {
         if (block.m_nPins <= 2 && block.m_nType != static_cast<int>(ItemType::Shift)) continue;
         const int div = block.m_nPins + ((block.m_nType == ItemType::Pwm || block.m_nType == ItemType::Shift) ? 1 : 0);
         for (const CPin& in : d.m_linkList.Pins()) {
             if (in.m_strLabel != block.m_strLabel || in.IsOutput()) continue;
             const auto k = PinNumberValue(in.PinNumber);
             if (!k) continue;
-            for (std::size_t w = 0; w < d.m_wireList.Count(); ++w) {
-                CWire& wire = *d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+            for (CWire& wire : d.m_wireList) {
                 if (wire.m_nEndPin != in.m_nId) continue;
                 const int s = FirstPinIndexById(d.m_linkList, wire.m_nStartPin);
                 if (s < 0) continue;

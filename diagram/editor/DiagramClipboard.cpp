@@ -22,9 +22,8 @@ bool HasBlock(const CItemList& blocks, std::string_view label)
 
 bool HasWire(const CWireList& wires, std::string_view label, bool byFrom)
 {
-    for (std::size_t i = 0; i < wires.Count(); ++i) {
-        const CWire* w = wires.At(static_cast<std::ptrdiff_t>(i));
-        if ((byFrom ? w->m_strFrom : w->m_strTo) == label) return true;
+    for (const CWire& w : wires) {
+        if ((byFrom ? w.m_strFrom : w.m_strTo) == label) return true;
     }
     return false;
 }
@@ -47,8 +46,7 @@ public:
         std::array<int, NumberKindCount> numbers{};
         int functionBlocks = CountFunctionBlocks(d_);
         int hs = d_.m_nHsCounters;
-        for (std::size_t i = 0; i < clip_.m_blocks.Count(); ++i) {
-            const CItemBase& b = *clip_.m_blocks.At(static_cast<std::ptrdiff_t>(i));
+        for (const CItemBase& b : clip_.m_blocks) {
             if (const auto kind = NameKindOfItemType(b.m_nType)) ++names[static_cast<std::size_t>(*kind)];
             if (const auto kind = NumberKindOfItemType(b.m_nType))
                 numbers[static_cast<std::size_t>(*kind)] += (b.m_nType == ItemType::Timer && BlockMode(b) == 6) ? 2 : 1;
@@ -69,8 +67,7 @@ public:
         // Every pasted block's new label first, so that each old label maps to its new
         // one exactly once, whatever the kind of block.
         std::vector<std::unique_ptr<CItemBase>> pasted;
-        for (std::size_t i = 0; i < clip_.m_blocks.Count(); ++i) {
-            const CItemBase& from = *clip_.m_blocks.At(static_cast<std::ptrdiff_t>(i));
+        for (const CItemBase& from : clip_.m_blocks) {
             if (from.m_nType == SplitBlockType) continue;
             auto block = from.Clone();
             const std::string label = TakeNames(*block);
@@ -217,9 +214,8 @@ private:
 int CountFunctionBlocks(const Diagram& d)
 {
     int n = 0;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const int type = d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType;
-        if (type >= ItemType::Pulse && type <= ItemType::Not) ++n;
+    for (const CItemBase& b : d.m_blockList) {
+        if (b.m_nType >= ItemType::Pulse && b.m_nType <= ItemType::Not) ++n;
     }
     return n;
 }
@@ -302,36 +298,32 @@ void DiagramClipboard::Offset(int dx, int dy)
 {
     int extentX = 0;
     int extentY = 0;
-    for (std::size_t i = 0; i < m_blocks.Count(); ++i) {
-        extentX = std::max(extentX, m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_x);
-        extentY = std::max(extentY, m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    for (const CItemBase& b : m_blocks) {
+        extentX = std::max(extentX, b.m_x);
+        extentY = std::max(extentY, b.m_y);
     }
     extentX += 64;
     extentY += 64;
-    for (std::size_t i = 0; i < m_comments.Count(); ++i) {
-        const CTextLabel& c = *m_comments.At(static_cast<std::ptrdiff_t>(i));
+    for (const CTextLabel& c : m_comments) {
         extentX = std::max(extentX, c.m_x + (c.m_rcText.right - c.m_rcText.left));
         extentY = std::max(extentY, c.m_y + (c.m_rcText.bottom - c.m_rcText.top));
     }
     if (dx + extentX >= PageWidthUnits) dx = PageWidthUnits - extentX;
     if (dy + extentY > AllPagesHeight) dy = AllPagesHeight - extentY;
-    for (std::size_t i = 0; i < m_blocks.Count(); ++i) {
-        CItemBase* b = m_blocks.At(static_cast<std::ptrdiff_t>(i));
-        b->m_x += dx;
-        b->m_y += dy;
+    for (CItemBase& b : m_blocks) {
+        b.m_x += dx;
+        b.m_y += dy;
     }
-    for (std::size_t i = 0; i < m_pins.Count(); ++i) {
-        CPin* p = m_pins.At(static_cast<std::ptrdiff_t>(i));
-        p->m_x += dx;
-        p->m_y += dy;
+    for (CPin& p : m_pins) {
+        p.m_x += dx;
+        p.m_y += dy;
     }
-    for (std::size_t i = 0; i < m_comments.Count(); ++i) {
-        CTextLabel* c = m_comments.At(static_cast<std::ptrdiff_t>(i));
-        c->m_x += dx;
-        c->m_y += dy;
+    for (CTextLabel& c : m_comments) {
+        c.m_x += dx;
+        c.m_y += dy;
     }
-    for (std::size_t i = 0; i < m_wires.Count(); ++i)
-        for (LogicalPoint& pt : m_wires.At(static_cast<std::ptrdiff_t>(i))->m_route) {
+    for (CWire& w : m_wires)
+        for (LogicalPoint& pt : w.m_route) {
             pt.x += dx;
             pt.y += dy;
         }
@@ -345,10 +337,8 @@ std::optional<LogicalPoint> DiagramClipboard::TopLeft() const
         corner->x = std::min(corner->x, x);
         corner->y = std::min(corner->y, y);
     };
-    for (std::size_t i = 0; i < m_blocks.Count(); ++i)
-        take(m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_x, m_blocks.At(static_cast<std::ptrdiff_t>(i))->m_y);
-    for (std::size_t i = 0; i < m_comments.Count(); ++i)
-        take(m_comments.At(static_cast<std::ptrdiff_t>(i))->m_x, m_comments.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    for (const CItemBase& b : m_blocks) take(b.m_x, b.m_y);
+    for (const CTextLabel& c : m_comments) take(c.m_x, c.m_y);
     return corner;
 }
 
@@ -372,17 +362,15 @@ PasteResult PasteClipboard(Diagram& d, Selection& sel, DiagramClipboard& clip, b
                     if (d.m_glyphs[g][b] == 0) d.m_glyphs[g][b] = clip.m_glyphs[g][b];
         paster.PasteBlocks();
     }
-    for (std::size_t i = 0; i < clip.m_comments.Count(); ++i) {
-        d.m_commentList.Append(*clip.m_comments.At(static_cast<std::ptrdiff_t>(i)));
+    for (const CTextLabel& c : clip.m_comments) {
+        d.m_commentList.Append(c);
         SelectComment(d, sel, static_cast<int>(d.m_commentList.Count()) - 1);
     }
     paster.PasteWires();
     if (!blocks && clip.m_comments.Count() == 0) return PasteResult::Nothing;
     int largestY = 0;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        largestY = std::max(largestY, d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_y);
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i)
-        largestY = std::max(largestY, d.m_commentList.At(static_cast<std::ptrdiff_t>(i))->m_y);
+    for (const CItemBase& b : d.m_blockList) largestY = std::max(largestY, b.m_y);
+    for (const CTextLabel& c : d.m_commentList) largestY = std::max(largestY, c.m_y);
     d.m_nPages = std::min((largestY + 60) / 680 + 1, 8);
     return PasteResult::Pasted;
 }

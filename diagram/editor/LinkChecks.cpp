@@ -40,8 +40,8 @@ bool BlockLinked(const Diagram& d, const CItemBase& b)
 
 bool CheckAllLinked(const Diagram& d)
 {
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        if (!BlockLinked(d, *d.m_blockList.At(static_cast<std::ptrdiff_t>(i)))) return false;
+    for (const CItemBase& b : d.m_blockList)
+        if (!BlockLinked(d, b)) return false;
     return true;
 }
 
@@ -55,8 +55,7 @@ void SyncWiresWithLinks(Diagram& d)
             ++i;
             continue;
         }
-        for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
-            CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+        for (CPin& p : d.m_linkList) {
             if (p.m_nId == w.m_nStartPin) --p.FanOut;
         }
         d.m_wireList.Remove(static_cast<std::ptrdiff_t>(i));
@@ -65,9 +64,9 @@ void SyncWiresWithLinks(Diagram& d)
         const CPin input = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
         if (input.IsOutput() || input.DriverLabel.empty()) continue;
         bool wired = false;
-        for (std::size_t i = 0; i < d.m_wireList.Count() && !wired; ++i) {
-            const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-            wired = w->m_strFrom == input.DriverLabel && w->m_nEndPin == input.m_nId;
+        for (const CWire& w : d.m_wireList) {
+            wired = w.m_strFrom == input.DriverLabel && w.m_nEndPin == input.m_nId;
+            if (wired) break;
         }
         if (wired) continue;
         for (const CPin& out : d.m_linkList.Pins()) {
@@ -82,10 +81,9 @@ void SyncWiresWithLinks(Diagram& d)
 void SetLinkBlockAddresses(Diagram& d, int station)
 {
     const int group = ((station % 8) + 8) % 8;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != static_cast<int>(ItemType::Link)) continue;
-        auto& link = static_cast<CLink&>(*b);
+    for (CItemBase& b : d.m_blockList) {
+        if (b.m_nType != static_cast<int>(ItemType::Link)) continue;
+        auto& link = static_cast<CLink&>(b);
         if (link.m_nMode != 0) continue;
         link.m_nStationSlot = group;
         link.m_nFirstWord = group * 8 + 1;

@@ -240,8 +240,7 @@ void AddPin(Diagram& d, const CItemBase& block, int n, bool add, int direction)
     }
     // Lay out the pins of the touched direction.
     const int mode = BlockMode(block);
-    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) {
-        CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
+    for (CPin& p : d.m_linkList) {
         if (p.m_strLabel != block.m_strLabel || p.PinDirection != direction) continue;
         if (const auto at = PinPosition(block.m_nType, mode, block.m_nPins, {p.PinDirection, p.PinNumber},
                                         {block.m_x, block.m_y})) {

@@ -44,8 +44,7 @@ std::unordered_set<std::string_view> SelectedLabels(const CItemList& blocks)
 {
     std::unordered_set<std::string_view> seen;
     std::unordered_set<std::string_view> selected;
-    for (std::size_t i = 0; i < blocks.Count(); ++i) {
-        const CItemBase& b = *blocks.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : blocks) {
         if (!seen.insert(b.m_strLabel).second) continue;
         if (b.m_bSelected) selected.insert(b.m_strLabel);
     }
@@ -346,11 +345,9 @@ bool Align(Diagram& d, const Selection& sel, AlignEdge edge)
 
 void RenameBlockReferences(Diagram& d, const std::string& oldLabel, const std::string& newLabel)
 {
-    for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
-        CPin& p = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+    for (CPin& p : d.m_linkList) {
         if (p.m_strLabel == oldLabel) {
-            for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-                CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+            for (CWire& w : d.m_wireList) {
                 if (w.m_nStartPin == p.m_nId) w.m_strFrom = newLabel;
                 else if (w.m_nEndPin == p.m_nId) w.m_strTo = newLabel;
             }
@@ -360,15 +357,14 @@ void RenameBlockReferences(Diagram& d, const std::string& oldLabel, const std::s
         }
     }
     // Split blocks name the far side of their pair; the relay program is built from them.
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != SplitBlockType) continue;
-        const std::string& c = b->m_strComment;
-        if (static_cast<const CSplitBlock*>(b)->m_bSecond == 0) {
+    for (CItemBase& b : d.m_blockList) {
+        if (b.m_nType != SplitBlockType) continue;
+        const std::string& c = b.m_strComment;
+        if (static_cast<const CSplitBlock&>(b).m_bSecond == 0) {
             const std::size_t slash = c.find('/');
-            if (c.substr(0, slash) == oldLabel) b->SetComment(newLabel + (slash == std::string::npos ? "" : c.substr(slash)));
+            if (c.substr(0, slash) == oldLabel) b.SetComment(newLabel + (slash == std::string::npos ? "" : c.substr(slash)));
         } else if (c == oldLabel) {
-            b->SetComment(newLabel);
+            b.SetComment(newLabel);
         }
     }
 }

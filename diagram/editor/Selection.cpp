@@ -106,9 +106,9 @@ void SelectWire(Diagram& d, Selection& sel, int index)
 
 void ClearSelection(Diagram& d, Selection& sel)
 {
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 0;
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) d.m_commentList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 0;
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_bSelected = 0;
+    for (CItemBase& b : d.m_blockList) b.m_bSelected = 0;
+    for (CTextLabel& c : d.m_commentList) c.m_bSelected = 0;
+    for (CWire& w : d.m_wireList) w.m_bSelected = 0;
     sel = Selection{};
 }
 

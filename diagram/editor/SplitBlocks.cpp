@@ -104,9 +104,8 @@ bool SplitWire(Diagram& d, int wire)
     const CPin t = *tp;
 
     int k = 0;
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-        const CWire* other = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-        if (other->m_strFrom == s.m_strLabel && IsSplitLabel(other->m_strTo)) ++k;
+    for (const CWire& other : d.m_wireList) {
+        if (other.m_strFrom == s.m_strLabel && IsSplitLabel(other.m_strTo)) ++k;
     }
 
     auto first = std::make_unique<CSplitBlock>();
@@ -163,10 +162,9 @@ int SelectSplitBlocksOfWires(Diagram& d, Selection& sel)
             if (const auto partner = PartnerLabel(label)) SelectByLabel(d, sel, *partner);
             continue;
         }
-        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-            const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-            if (w->m_strFrom == label && IsSplitLabel(w->m_strTo)) SelectByLabel(d, sel, w->m_strTo);
-            if (w->m_strTo == label && IsSplitLabel(w->m_strFrom)) SelectByLabel(d, sel, w->m_strFrom);
+        for (const CWire& w : d.m_wireList) {
+            if (w.m_strFrom == label && IsSplitLabel(w.m_strTo)) SelectByLabel(d, sel, w.m_strTo);
+            if (w.m_strTo == label && IsSplitLabel(w.m_strFrom)) SelectByLabel(d, sel, w.m_strFrom);
         }
     }
     return static_cast<int>(sel.m_selBlocks.size());
@@ -200,13 +198,12 @@ void DeleteSplitPair(Diagram& d, std::string_view labelView)
 void RemoveUnusedSplitBlocks(Diagram& d)
 {
     std::vector<std::string> unused;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != SplitBlockType || static_cast<const CSplitBlock*>(b)->m_bSecond != 1) continue;
+    for (const CItemBase& b : d.m_blockList) {
+        if (b.m_nType != SplitBlockType || static_cast<const CSplitBlock&>(b).m_bSecond != 1) continue;
         bool drives = false;
         for (const CPin& p : d.m_linkList.Pins())
-            if (p.DriverLabel == b->m_strLabel) drives = true;
-        if (!drives) unused.push_back(b->m_strLabel);
+            if (p.DriverLabel == b.m_strLabel) drives = true;
+        if (!drives) unused.push_back(b.m_strLabel);
     }
     for (const std::string& label : unused) DeleteSplitPair(d, label);
 }

@@ -63,8 +63,8 @@ void DocumentLinkSettings::SetLinkBlockAddresses()
 {
     const int slot = doc_.m_diagram.m_nIdNumber % 8;
     CItemList& blocks = doc_.m_diagram.m_blockList;
-    for (std::size_t i = 0; i < blocks.Count(); ++i) {
-        auto* link = dynamic_cast<CLink*>(blocks.At(static_cast<std::ptrdiff_t>(i)));
+    for (CItemBase& block : blocks) {
+        auto* link = dynamic_cast<CLink*>(&block);
         if (!link || link->m_nMode != 0) continue;
         link->m_nStationSlot = slot;
         link->m_nFirstWord = slot * 8 + 1;
@@ -74,8 +74,8 @@ void DocumentLinkSettings::SetLinkBlockAddresses()
 void DocumentLinkSettings::ClearCounterCounts()
 {
     CItemList& blocks = doc_.m_diagram.m_blockList;
-    for (std::size_t i = 0; i < blocks.Count(); ++i)
-        if (auto* counter = dynamic_cast<CCounter*>(blocks.At(static_cast<std::ptrdiff_t>(i)))) run_.Of(*counter).m_nCount = 0;
+    for (CItemBase& block : blocks)
+        if (auto* counter = dynamic_cast<CCounter*>(&block)) run_.Of(*counter).m_nCount = 0;
 }
 
 } // namespace dorvik

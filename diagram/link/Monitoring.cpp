@@ -237,14 +237,13 @@ void DiagramMonitor::EndMonitorState()
 void DiagramMonitor::ClearRunValues()
 {
     DiagramRunState& run = sim_.Run();
-    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
-        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (CItemBase& b : diagram_.m_blockList) {
         BlockRunState& r = run.Of(b);
         r.m_nValue = 0;
         if (dynamic_cast<CTimer*>(&b) || dynamic_cast<CComparator*>(&b)) r.m_fCurrent1 = r.m_fCurrent2 = 0.0f;
         if (dynamic_cast<CCounter*>(&b)) r.m_nCount = 0;
     }
-    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) run.Wire(*diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i))).m_nValue = 0;
+    for (const CWire& w : diagram_.m_wireList) run.Wire(w).m_nValue = 0;
 }
 
 void DiagramMonitor::MonitorOff()
@@ -348,8 +347,7 @@ void DiagramMonitor::OnlineStep(bool& repaint)
 void DiagramMonitor::DeriveWires()
 {
     DiagramRunState& run = sim_.Run();
-    for (std::size_t i = 0; i < diagram_.m_wireList.Count(); ++i) {
-        const CWire& w = *diagram_.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CWire& w : diagram_.m_wireList) {
         const CPin* start = diagram_.m_linkList.FindLastById(w.m_nStartPin);
         const int from = diagram_.m_blockList.FindLabel(w.m_strFrom);
         // Analog and high-speed sources and the value outputs of timers and counters
@@ -459,8 +457,7 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
         return r[static_cast<std::size_t>(n - 1)] - '0';
     };
     DiagramRunState& run = sim_.Run();
-    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
-        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (CItemBase& b : diagram_.m_blockList) {
         int row = -1;
         switch (static_cast<ItemType>(b.m_nType)) {
         case ItemType::Input: row = RowI; break;
@@ -530,8 +527,7 @@ bool DiagramMonitor::PollAnalogValues()
         break;
     }
     }
-    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
-        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (CItemBase& b : diagram_.m_blockList) {
         if (auto* a = dynamic_cast<CAinput*>(&b)) {
             const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
             if (n < 1 || n > 8) continue;
@@ -709,8 +705,7 @@ bool DiagramMonitor::PollComparatorRef(CComparator& g, int)
 
 bool DiagramMonitor::PollBlockValues()
 {
-    for (std::size_t i = 0; i < diagram_.m_blockList.Count(); ++i) {
-        CItemBase& b = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (CItemBase& b : diagram_.m_blockList) {
         bool ok = true;
         if (auto* t = dynamic_cast<CTimer*>(&b)) ok = PollTimerPresets(*t, 0);
         else if (auto* c = dynamic_cast<CCounter*>(&b)) ok = PollCounterPresets(*c, 0);

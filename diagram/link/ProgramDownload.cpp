@@ -429,10 +429,9 @@ struct Planner {
     void Blocks()
     {
         std::vector<const CItemBase*> blocks;
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-            const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            const int t = b->m_nType;
-            if (t == 16 || t == 17 || (t >= 20 && t <= 31)) blocks.push_back(b);
+        for (const CItemBase& b : d.m_blockList) {
+            const int t = b.m_nType;
+            if (t == 16 || t == 17 || (t >= 20 && t <= 31)) blocks.push_back(&b);
         }
         const int count = static_cast<int>(blocks.size());
         for (int i = 0; i < count; ++i) {
@@ -473,9 +472,8 @@ struct Planner {
     void Items(int type, int caption, int op)
     {
         std::vector<const CItemBase*> items;
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-            const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if (b->m_nType == type) items.push_back(b);
+        for (const CItemBase& b : d.m_blockList) {
+            if (b.m_nType == type) items.push_back(&b);
         }
         const int count = static_cast<int>(items.size());
         for (int i = 0; i < count; ++i)
@@ -568,8 +566,7 @@ std::optional<std::array<std::uint8_t, 32>> UnpackGlyph(std::string_view hex)
 DownloadPlanResult BuildDownloadPlan(const Diagram& d, const CModelInfo* model)
 {
     if (model) {
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-            const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        for (const CItemBase& b : d.m_blockList) {
             if (!BlockFitsModel(b, *model))
                 return {std::nullopt, "block " + b.m_strLabel + ", which the model " + model->m_strName + " does not offer,"};
         }

@@ -513,19 +513,19 @@ void UploadRebuild::LinkSources()
         const CItemBase* driver = nullptr;
         std::string output = "0";
         const int v = source.size() == 3 ? HexValue(source[2]) : -1;
-        for (std::size_t i = 0; i < d_.m_blockList.Count() && !driver; ++i) {
-            const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if (source.size() == 3 && source[1] == '0' && source[0] == 'T' && b->m_nType == ItemType::Timer) {
-                const auto& t = static_cast<const CTimer&>(*b);
-                if (t.m_nTimerNo1 == v) driver = b, output = "1";
-                else if (t.m_nMode == 6 && t.m_nTimerNo2 == v) driver = b, output = "2";
-            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'C' && b->m_nType == ItemType::Counter) {
-                if (static_cast<const CCounter&>(*b).m_nCounterNo == v) driver = b, output = "1";
-            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'A' && b->m_nType == ItemType::AnalogInput) {
-                if (!b->m_strLabel.empty() && HexValue(b->m_strLabel.back()) == v) driver = b;
-            } else if (b->m_strLabel == source) {
-                driver = b;
+        for (const CItemBase& b : d_.m_blockList) {
+            if (source.size() == 3 && source[1] == '0' && source[0] == 'T' && b.m_nType == ItemType::Timer) {
+                const auto& t = static_cast<const CTimer&>(b);
+                if (t.m_nTimerNo1 == v) driver = &b, output = "1";
+                else if (t.m_nMode == 6 && t.m_nTimerNo2 == v) driver = &b, output = "2";
+            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'C' && b.m_nType == ItemType::Counter) {
+                if (static_cast<const CCounter&>(b).m_nCounterNo == v) driver = &b, output = "1";
+            } else if (source.size() == 3 && source[1] == '0' && source[0] == 'A' && b.m_nType == ItemType::AnalogInput) {
+                if (!b.m_strLabel.empty() && HexValue(b.m_strLabel.back()) == v) driver = &b;
+            } else if (b.m_strLabel == source) {
+                driver = &b;
             }
+            if (driver) break;
         }
         if (!driver) continue;   // a source the program does not hold: the input stays unlinked
         const int out = editor::FindBlockPin(d_.m_linkList, driver->m_strLabel, output, PinOutput);

@@ -88,8 +88,7 @@ void RouteWires(CWireList& wires, const CPinList& pins)
     std::unordered_map<int, const CPin*> last;
     last.reserve(pins.Count());
     for (const CPin& p : pins.Pins()) last[p.m_nId] = &p;
-    for (std::size_t i = 0; i < wires.Count(); ++i) {
-        CWire& w = *wires.At(static_cast<std::ptrdiff_t>(i));
+    for (CWire& w : wires) {
         const auto s = last.find(w.m_nStartPin);
         const auto e = last.find(w.m_nEndPin);
         if (s == last.end() || e == last.end()) continue;

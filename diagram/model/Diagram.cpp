@@ -45,12 +45,10 @@ void Diagram::Restore(const DiagramSnapshot& snapshot)
 void Diagram::Settle()
 {
     RouteWires(m_wireList, m_linkList);
-    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
-        CItemBase& b = *m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (CItemBase& b : m_blockList) {
         b.m_nPage = PageOfY(b.m_y);
     }
-    for (std::size_t i = 0; i < m_commentList.Count(); ++i) {
-        CTextLabel& c = *m_commentList.At(static_cast<std::ptrdiff_t>(i));
+    for (CTextLabel& c : m_commentList) {
         c.m_nPage = PageOfY(c.m_y);
     }
 }
@@ -58,15 +56,14 @@ void Diagram::Settle()
 void Diagram::MarkNamesInUse(CNamePool& pool)
 {
     m_nHsCounters = 0;
-    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
-        CItemBase* block = m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (const auto kind = NameKindOfItemType(block->m_nType)) {
-            pool.MarkUsed(*kind, block->m_strLabel);
+    for (CItemBase& block : m_blockList) {
+        if (const auto kind = NameKindOfItemType(block.m_nType)) {
+            pool.MarkUsed(*kind, block.m_strLabel);
             continue;
         }
-        switch (static_cast<ItemType>(block->m_nType)) {
+        switch (static_cast<ItemType>(block.m_nType)) {
         case ItemType::Timer: {
-            const auto& t = static_cast<const CTimer&>(*block);
+            const auto& t = static_cast<const CTimer&>(block);
             if (t.m_nMode == 6) {
                 const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
                 pool.MarkNumberUsed(NumberKind::T, numbers);
@@ -77,19 +74,19 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             break;
         }
         case ItemType::Counter: {
-            const auto& c = static_cast<const CCounter&>(*block);
+            const auto& c = static_cast<const CCounter&>(block);
             if (c.IsHighSpeed()) ++m_nHsCounters;
             const std::array<int, 1> numbers = {c.m_nCounterNo};
             pool.MarkNumberUsed(NumberKind::C, numbers);
             break;
         }
         case ItemType::Rtc: {
-            const std::array<int, 1> numbers = {static_cast<const CRTC&>(*block).m_nRtcNo};
+            const std::array<int, 1> numbers = {static_cast<const CRTC&>(block).m_nRtcNo};
             pool.MarkNumberUsed(NumberKind::R, numbers);
             break;
         }
         case ItemType::Comparator: {
-            const std::array<int, 1> numbers = {static_cast<const CComparator&>(*block).m_nComparatorNo};
+            const std::array<int, 1> numbers = {static_cast<const CComparator&>(block).m_nComparatorNo};
             pool.MarkNumberUsed(NumberKind::G, numbers);
             break;
         }
@@ -101,8 +98,7 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
 int Diagram::HighestUsedPage() const
 {
     int highest = 1;
-    for (std::size_t i = 0; i < m_blockList.Count(); ++i)
-        highest = std::max(highest, PageOfY(m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_y));
+    for (const CItemBase& b : m_blockList) highest = std::max(highest, PageOfY(b.m_y));
     return highest;
 }
 
@@ -110,8 +106,7 @@ std::vector<BlockDemand> Diagram::BlockDemands() const
 {
     std::vector<BlockDemand> out;
     out.reserve(m_blockList.Count());
-    for (std::size_t i = 0; i < m_blockList.Count(); ++i) {
-        const CItemBase& b = *m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : m_blockList) {
         BlockDemand demand;
         demand.itemType = b.m_nType;
         demand.labelNumber = b.m_strLabel.empty() ? 0 : ParseLabelNumber(std::string_view(b.m_strLabel).substr(b.m_strLabel.size() - 1));

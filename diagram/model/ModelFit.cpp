@@ -53,8 +53,7 @@ bool BlockFitsModel(const CItemBase& block, const CModelInfo& model)
 std::vector<std::string> BlocksOutsideModel(const Diagram& d, const CModelInfo& model)
 {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : d.m_blockList) {
         if (!BlockFitsModel(b, model)) out.push_back(b.m_strLabel);
     }
     return out;

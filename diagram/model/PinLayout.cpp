@@ -181,8 +181,7 @@ bool MakeBlockPins(const CItemBase& block, int mode, CPinList& pins)
 int LayoutBlockPins(const CItemBase& block, int mode, CPinList& pins)
 {
     int leftAlone = 0;
-    for (std::size_t i = 0; i < pins.Count(); ++i) {
-        CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(i));
+    for (CPin& pin : pins) {
         if (pin.m_strLabel != block.m_strLabel) {
             continue;
         }

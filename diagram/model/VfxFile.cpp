@@ -524,12 +524,10 @@ std::vector<std::uint8_t> WriteVfx(const Diagram& d, int modelIndex)
         for (std::uint8_t b : g) w.u8(b);
 
     w.i32(static_cast<int>(d.m_commentList.Count()));
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i)
-        writeComment(w, *d.m_commentList.At(static_cast<std::ptrdiff_t>(i)));
+    for (const CTextLabel& c : d.m_commentList) writeComment(w, c);
 
     w.i32(static_cast<int>(d.m_blockList.Count()));
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : d.m_blockList) {
         w.i32(b.m_nPage);
         w.i32(b.m_nType);
         w.i32(b.m_nPins);
@@ -542,8 +540,7 @@ std::vector<std::uint8_t> WriteVfx(const Diagram& d, int modelIndex)
     }
 
     w.i32(static_cast<int>(d.m_wireList.Count()));
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i)
-        writeWire(w, *d.m_wireList.At(static_cast<std::ptrdiff_t>(i)), d.m_linkList);
+    for (const CWire& wire : d.m_wireList) writeWire(w, wire, d.m_linkList);
 
     w.i32(static_cast<int>(d.m_linkList.Count()));
     for (const CPin& p : d.m_linkList.Pins()) writePin(w, p);

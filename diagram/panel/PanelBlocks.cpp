@@ -12,8 +12,8 @@ namespace {
 template <typename Item>
 NumberedBlock<Item> Find(auto& list, char kind, int n)
 {
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-        Item* b = list.At(static_cast<std::ptrdiff_t>(i));
+    for (Item& block : list) {
+        Item* b = &block;
         switch (kind) {
         case 'T':
             if (const auto* t = dynamic_cast<const CTimer*>(b)) {

@@ -73,12 +73,11 @@ std::string PanelParamPages::ValueSourceText(const CItemBase& block, int pin) co
 void PanelParamPages::UnlinkInput(const CItemBase& block, int pin)
 {
     const std::string number = std::to_string(pin);
-    for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) {
-        CPin* p = d_.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->IsOutput() || p->m_strLabel != block.m_strLabel || p->PinNumber != number) continue;
-        p->DriverLabel.clear();
-        p->m_nDriverPin = 0;
-        p->m_bConnected = 0;
+    for (CPin& p : d_.m_linkList) {
+        if (p.IsOutput() || p.m_strLabel != block.m_strLabel || p.PinNumber != number) continue;
+        p.DriverLabel.clear();
+        p.m_nDriverPin = 0;
+        p.m_bConnected = 0;
     }
 }
 

@@ -138,9 +138,8 @@ const CItemBase* PanelScreenBase::FindBlock(std::string_view label) const
 
 bool PanelScreenBase::HasBlock(std::string_view label, int type) const
 {
-    for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-        const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_strLabel == label && b->m_nType == type) return true;
+    for (const CItemBase& b : d_.m_blockList) {
+        if (b.m_strLabel == label && b.m_nType == type) return true;
     }
     return false;
 }

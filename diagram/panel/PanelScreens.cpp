@@ -138,12 +138,11 @@ void PanelMenuScreens::ShowHomeScreen()
     };
     const auto markerStates = [&](int type) {
         if (!live) return;
-        for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-            const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-            if (b->m_nType != type || b->m_strLabel.empty()) continue;
-            const int n = HexDigitValue(b->m_strLabel.back());
+        for (const CItemBase& b : d_.m_blockList) {
+            if (b.m_nType != type || b.m_strLabel.empty()) continue;
+            const int n = HexDigitValue(b.m_strLabel.back());
             if (n < 1 || n > 15) continue;
-            state(n <= 12 ? 11 + n : 23 + n, ValueOf(*b) != 0);
+            state(n <= 12 ? 11 + n : 23 + n, ValueOf(b) != 0);
         }
     };
     const auto analogLine = [&](int cell, int channel) {

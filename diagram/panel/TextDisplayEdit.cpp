@@ -84,12 +84,11 @@ void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, i
     if (!output) return;
     const int outputId = output->m_nId;
     const std::string pinNumber = std::to_string(pin);
-    for (std::size_t i = 0; i < d_.m_linkList.Count(); ++i) {
-        CPin* p = d_.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->IsOutput() || p->m_strLabel != block.m_strLabel || p->PinNumber != pinNumber) continue;
-        p->DriverLabel = source->m_strLabel;
-        p->m_nDriverPin = outputId;
-        p->m_bConnected = 1;
+    for (CPin& p : d_.m_linkList) {
+        if (p.IsOutput() || p.m_strLabel != block.m_strLabel || p.PinNumber != pinNumber) continue;
+        p.DriverLabel = source->m_strLabel;
+        p.m_nDriverPin = outputId;
+        p.m_bConnected = 1;
         break;
     }
 }
@@ -258,8 +257,8 @@ void TextDisplayEditor::CycleFieldSource()
             if (pattern.empty()) pattern = "00.00";
         } else if (kind == 'C') {
             pattern = "000000";
-            for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-                const auto* c = dynamic_cast<const CCounter*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
+            for (const CItemBase& block : d_.m_blockList) {
+                const auto* c = dynamic_cast<const CCounter*>(&block);
                 if (c && c->m_nCounterNo == n && c->m_nMode == 7 && s == 1) pattern = "00.00";
             }
         } else if (kind == 'G' && s == 3) {

@@ -565,11 +565,10 @@ void PanelTextDisplays::PickTextDisplay()
 {
     s_.m_nActiveDisplays = 0;
     int largest = 0;
-    for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-        const CItemBase* b = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != ItemType::Hmi || ValueOf(*b) == 0) continue;
+    for (const CItemBase& b : d_.m_blockList) {
+        if (b.m_nType != ItemType::Hmi || ValueOf(b) == 0) continue;
         ++s_.m_nActiveDisplays;
-        largest = std::max(largest, TextDisplayNumber(b->m_strLabel));
+        largest = std::max(largest, TextDisplayNumber(b.m_strLabel));
     }
     if (s_.m_nActiveDisplays > 0) {
         if (largest != s_.m_nTextDisplay) s_.m_bFieldSelect = 0;
@@ -583,8 +582,8 @@ void PanelTextDisplays::ShowTextDisplay(int n, bool up)
     for (int tries = 0; tries < 16; ++tries) {
         if (up && n > 15) n = 1;
         if (!up && n < 1) n = 15;
-        for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
-            const auto* h = dynamic_cast<const CHMI*>(d_.m_blockList.At(static_cast<std::ptrdiff_t>(i)));
+        for (const CItemBase& block : d_.m_blockList) {
+            const auto* h = dynamic_cast<const CHMI*>(&block);
             if (h && TextDisplayNumber(h->m_strLabel) == n && h->m_bHidden == 0) {
                 Blank(0, 47);
                 s_.m_nTextDisplay = n;

@@ -529,9 +529,9 @@ void DiagramSimulation::StepShiftRegisters()
 {
     EnsureIndex();
     CShift* shift = nullptr;
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count() && !shift; ++b) {
-        CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block->m_nType == ItemType::Shift) shift = dynamic_cast<CShift*>(block);
+    for (CItemBase& block : diagram_.m_blockList) {
+        if (block.m_nType == ItemType::Shift) shift = dynamic_cast<CShift*>(&block);
+        if (shift) break;
     }
     if (!shift || run_.Of(*shift).m_nValue == 0) return;
     const int kind = shift->m_nOutputKind == 0 ? 2 : 3;
@@ -550,10 +550,9 @@ void DiagramSimulation::StepShiftRegisters()
 void DiagramSimulation::UpdateLinkBlocks()
 {
     EnsureIndex();
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase* block = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block->m_nType != ItemType::Link || run_.Of(*block).m_nValue == 0) continue;
-        const auto* link = dynamic_cast<CLink*>(block);
+    for (CItemBase& block : diagram_.m_blockList) {
+        if (block.m_nType != ItemType::Link || run_.Of(block).m_nValue == 0) continue;
+        const auto* link = dynamic_cast<CLink*>(&block);
         if (!link) continue;
         if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
         else if (!m_bMonitoring)
@@ -657,12 +656,10 @@ void DiagramSimulation::BuildScanOrder()
 void DiagramSimulation::PrimeEdges()
 {
     auto& pins = diagram_.m_linkList;
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+    for (const CItemBase& block : diagram_.m_blockList) {
         if (block.m_nType != ItemType::AndEdge && block.m_nType != ItemType::Counter) continue;
         int primed = 0;
-        for (std::size_t p = 0; p < pins.Count(); ++p) {
-            const CPin& pin = *pins.At(static_cast<std::ptrdiff_t>(p));
+        for (const CPin& pin : pins) {
             if (pin.IsOutput() || pin.m_strLabel != block.m_strLabel) continue;
             if (block.m_nType == ItemType::AndEdge && primed < 3) {
                 run_.Pin(pin.m_nId).m_nInput = 1;
@@ -691,8 +688,8 @@ void DiagramSimulation::Start()
     // The simulated analog values start from the analog inputs' set values, as after
     // reading the file; the stop cleared them, and the panels write them back into the
     // blocks when they open.
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        const auto* a = dynamic_cast<const CAinput*>(diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b)));
+    for (const CItemBase& block : diagram_.m_blockList) {
+        const auto* a = dynamic_cast<const CAinput*>(&block);
         if (!a) continue;
         const int channel = LastNumber(a->m_strLabel);
         if (channel >= 1 && channel <= static_cast<int>(diagram_.m_fAnalog.size()))
@@ -713,8 +710,7 @@ void DiagramSimulation::Stop()
     timers_.KillTimer(TimerScan);
     timers_.KillTimer(TimerBlocks);
     const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+    for (CItemBase& block : diagram_.m_blockList) {
         BlockRunState& run = run_.Of(block);
         if (dynamic_cast<CTimer*>(&block)) {
             run.m_fCurrent1 = run.m_fCurrent2 = 0.0f;
@@ -797,8 +793,7 @@ bool DiagramSimulation::OnScanTimer()
 
 bool DiagramSimulation::OnTimerBlocksTick()
 {
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+    for (CItemBase& block : diagram_.m_blockList) {
         if (block.m_nType != ItemType::Timer) continue;
         auto* t = dynamic_cast<CTimer*>(&block);
         if (!t) continue;
@@ -811,8 +806,7 @@ bool DiagramSimulation::OnTimerBlocksTick()
 
 bool DiagramSimulation::OnGateTick()
 {
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+    for (CItemBase& block : diagram_.m_blockList) {
         if (block.m_nType != ItemType::Counter) continue;
         if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) run_.Of(*c).m_fCurFixedTime += 0.5f;
     }
@@ -822,8 +816,7 @@ bool DiagramSimulation::OnGateTick()
 void DiagramSimulation::ClampCounterCount(std::string_view label)
 {
     if (!m_bSimulating) return;
-    for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
-        CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+    for (CItemBase& block : diagram_.m_blockList) {
         if (block.m_strLabel != label) continue;
         BlockRunState& run = run_.Of(block);
         if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && run.m_nCount >= c->m_nPreset)

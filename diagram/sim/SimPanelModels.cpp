@@ -242,8 +242,8 @@ bool HsFreqPanelModel::Apply(int input1, int input2)
     if (input1 < MinFrequency || input1 > MaxFrequency || input2 < MinFrequency || input2 > MaxFrequency) return false;
     Diagram& d = sim_.diagram();
     d.m_nHsFreq = {input1, input2};
-    for (std::size_t b = 0; b < d.m_blockList.Count(); ++b) {
-        auto* hs = dynamic_cast<CHSInput*>(d.m_blockList.At(static_cast<std::ptrdiff_t>(b)));
+    for (CItemBase& block : d.m_blockList) {
+        auto* hs = dynamic_cast<CHSInput*>(&block);
         if (!hs) continue;
         hs->m_nFrequency = !hs->m_strLabel.empty() && hs->m_strLabel.back() == '1' ? input1 : input2;
     }

@@ -50,9 +50,8 @@ std::vector<LogicalPoint> Dots(const CPinList& pins, const CWireList& wires, con
     // The wires by the pin they leave, in list order, and the last pin of each id (as
     // CPinList::FindLastById finds it): one pass over each list.
     std::unordered_map<int, std::vector<const CWire*>> leaving;
-    for (std::size_t i = 0; i < wires.Count(); ++i) {
-        const CWire* w = wires.At(static_cast<std::ptrdiff_t>(i));
-        leaving[w->m_nStartPin].push_back(w);
+    for (const CWire& w : wires) {
+        leaving[w.m_nStartPin].push_back(&w);
     }
     std::unordered_map<int, const CPin*> last;
     last.reserve(pins.Count());

@@ -50,23 +50,22 @@ CItemBase& Add(Diagram& d, int type, const std::string& label, int x, int y, int
 void Feed(Diagram& d, const std::string& from, const std::string& to = {})
 {
     CPin* out = nullptr;
-    for (std::size_t i = 0; i < d.m_linkList.Count() && !out; ++i) {
-        CPin* p = d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_strLabel == from && p->IsOutput()) out = p;
+    for (CPin& p : d.m_linkList) {
+        if (p.m_strLabel == from && p.IsOutput()) out = &p;
+        if (out) break;
     }
     ASSERT_NE(out, nullptr);
-    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) {
-        CPin* p = d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->IsOutput() || p->m_bConnected || (!to.empty() && p->m_strLabel != to)) continue;
-        p->m_bConnected = 1;
-        p->DriverLabel = from;
-        p->m_nDriverPin = out->m_nId;
+    for (CPin& p : d.m_linkList) {
+        if (p.IsOutput() || p.m_bConnected || (!to.empty() && p.m_strLabel != to)) continue;
+        p.m_bConnected = 1;
+        p.DriverLabel = from;
+        p.m_nDriverPin = out->m_nId;
         ++out->FanOut;
         CWire w;
         w.m_strFrom = from;
         w.m_nStartPin = out->m_nId;
-        w.m_strTo = p->m_strLabel;
-        w.m_nEndPin = p->m_nId;
+        w.m_strTo = p.m_strLabel;
+        w.m_nEndPin = p.m_nId;
         d.m_wireList.Append(w);
     }
 }

@@ -52,10 +52,9 @@ void Connect(Diagram& d, const std::string& from, const std::string& to)
 {
     CPin* out = nullptr;
     CPin* in = nullptr;
-    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) {
-        CPin* p = d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_strLabel == from && p->PinDirection == PinOutput && !out) out = p;
-        if (p->m_strLabel == to && p->PinDirection == PinInput && !in) in = p;
+    for (CPin& p : d.m_linkList) {
+        if (p.m_strLabel == from && p.PinDirection == PinOutput && !out) out = &p;
+        if (p.m_strLabel == to && p.PinDirection == PinInput && !in) in = &p;
     }
     ASSERT_TRUE(out && in);
     in->m_bConnected = 1;

@@ -42,9 +42,8 @@ void AddBlock(Diagram& d, int type, const std::string& label)
 
 CPin* PinOf(Diagram& d, const std::string& owner, int direction)
 {
-    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) {
-        CPin* p = d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_strLabel == owner && p->PinDirection == direction) return p;
+    for (CPin& p : d.m_linkList) {
+        if (p.m_strLabel == owner && p.PinDirection == direction) return &p;
     }
     return nullptr;
 }

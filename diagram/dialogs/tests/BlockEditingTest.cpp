@@ -375,12 +375,11 @@ namespace {
 std::string LinksWhole(const Diagram& d)
 {
     std::string out = editor::test::CheckLinkInvariants(d);
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-        const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-        const CPin* from = d.m_linkList.At(editor::FirstPinIndexById(d.m_linkList, w->m_nStartPin));
-        const CPin* to = d.m_linkList.At(editor::FirstPinIndexById(d.m_linkList, w->m_nEndPin));
-        if (from && from->m_strLabel != w->m_strFrom) out += "wire from " + w->m_strFrom + " starts elsewhere; ";
-        if (to && to->m_strLabel != w->m_strTo) out += "wire to " + w->m_strTo + " ends elsewhere; ";
+    for (const CWire& w : d.m_wireList) {
+        const CPin* from = d.m_linkList.At(editor::FirstPinIndexById(d.m_linkList, w.m_nStartPin));
+        const CPin* to = d.m_linkList.At(editor::FirstPinIndexById(d.m_linkList, w.m_nEndPin));
+        if (from && from->m_strLabel != w.m_strFrom) out += "wire from " + w.m_strFrom + " starts elsewhere; ";
+        if (to && to->m_strLabel != w.m_strTo) out += "wire to " + w.m_strTo + " ends elsewhere; ";
     }
     for (const CPin& p : d.m_linkList.Pins())
         if (d.m_blockList.FindLabel(p.m_strLabel) < 0) out += "pin of missing block " + p.m_strLabel + "; ";

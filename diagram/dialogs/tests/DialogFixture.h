@@ -67,9 +67,8 @@ public:
 
     CPin* Pin(const std::string& label, const std::string& number, int direction)
     {
-        for (std::size_t i = 0; i < diagram.m_linkList.Count(); ++i) {
-            CPin* p = diagram.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-            if (p->m_strLabel == label && p->PinNumber == number && p->PinDirection == direction) return p;
+        for (CPin& p : diagram.m_linkList) {
+            if (p.m_strLabel == label && p.PinNumber == number && p.PinDirection == direction) return &p;
         }
         return nullptr;
     }

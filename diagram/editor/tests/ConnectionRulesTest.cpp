@@ -157,8 +157,7 @@ bool HasFunctionLoop(const Diagram& d)
         const CItemBase* b = FindBlock(d.m_blockList, label);
         return b && b->m_nType >= 16 && b->m_nType <= 31;
     };
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-        const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CWire& w : d.m_wireList) {
         std::string from = w.m_strFrom;
         if (IsSplitLabel(from)) {
             const CItemBase* split = FindBlock(d.m_blockList, from);

@@ -80,12 +80,11 @@ std::string CheckLinkInvariants(const Diagram& d)
         int starting = 0;
         int ending = 0;
         const CWire* into = nullptr;
-        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-            const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-            if (w->m_nStartPin == p.m_nId) ++starting;
-            if (w->m_nEndPin == p.m_nId) {
+        for (const CWire& w : d.m_wireList) {
+            if (w.m_nStartPin == p.m_nId) ++starting;
+            if (w.m_nEndPin == p.m_nId) {
                 ++ending;
-                into = w;
+                into = &w;
             }
         }
         if (p.IsOutput() && p.FanOut != starting)
@@ -98,10 +97,9 @@ std::string CheckLinkInvariants(const Diagram& d)
             if (!into && !p.DriverLabel.empty()) out << p.m_strLabel << "/" << p.PinNumber << " driver without wire; ";
         }
     }
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-        const CWire* w = d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
-        if (FirstPinIndexById(d.m_linkList, w->m_nStartPin) < 0 || FirstPinIndexById(d.m_linkList, w->m_nEndPin) < 0)
-            out << "wire " << w->m_strFrom << "->" << w->m_strTo << " dangling; ";
+    for (const CWire& w : d.m_wireList) {
+        if (FirstPinIndexById(d.m_linkList, w.m_nStartPin) < 0 || FirstPinIndexById(d.m_linkList, w.m_nEndPin) < 0)
+            out << "wire " << w.m_strFrom << "->" << w.m_strTo << " dangling; ";
     }
     return out.str();
 }

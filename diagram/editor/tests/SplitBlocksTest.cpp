@@ -100,18 +100,17 @@ TEST(SplitBlocks, PairsBeyondTheFortyNinthKeepThePartnerRule)
     }
     for (int i = 0; i < Pairs; ++i) ASSERT_TRUE(SplitWire(d, i));
     std::vector<std::string> firsts;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase* b = d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (b->m_nType != SplitBlockType) continue;
-        SCOPED_TRACE(b->m_strLabel);
-        ASSERT_TRUE(IsSplitLabel(b->m_strLabel));
-        const auto partner = PartnerLabel(b->m_strLabel);
+    for (const CItemBase& b : d.m_blockList) {
+        if (b.m_nType != SplitBlockType) continue;
+        SCOPED_TRACE(b.m_strLabel);
+        ASSERT_TRUE(IsSplitLabel(b.m_strLabel));
+        const auto partner = PartnerLabel(b.m_strLabel);
         ASSERT_TRUE(partner && IsSplitLabel(*partner));
         const CItemBase* other = FindBlock(d.m_blockList, *partner);
         ASSERT_NE(other, nullptr);
-        EXPECT_EQ(PartnerLabel(*partner), b->m_strLabel);
-        EXPECT_NE(static_cast<const CSplitBlock*>(b)->m_bSecond, static_cast<const CSplitBlock*>(other)->m_bSecond);
-        if (static_cast<const CSplitBlock*>(b)->m_bSecond == 0) firsts.push_back(b->m_strLabel);
+        EXPECT_EQ(PartnerLabel(*partner), b.m_strLabel);
+        EXPECT_NE(static_cast<const CSplitBlock*>(&b)->m_bSecond, static_cast<const CSplitBlock*>(other)->m_bSecond);
+        if (static_cast<const CSplitBlock*>(&b)->m_bSecond == 0) firsts.push_back(b.m_strLabel);
     }
     ASSERT_EQ(firsts.size(), static_cast<std::size_t>(Pairs));
     EXPECT_EQ(firsts[48], "197");

@@ -685,8 +685,7 @@ TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
         g.monitor.OnTimer(LinkTimer::Poll);
         g.monitor.OnTimer(MonitorTimer::Values);
         g.monitor.OnTimer(MonitorTimer::Parameters);
-        for (std::size_t b = 0; b < f.diagram.m_blockList.Count(); ++b) {
-            const CItemBase& block = *f.diagram.m_blockList.At(static_cast<std::ptrdiff_t>(b));
+        for (const CItemBase& block : f.diagram.m_blockList) {
             if (block.m_nType != 3 && block.m_nType < 20) {
                 ASSERT_TRUE(in(f.sim.Run().Of(block).m_nValue, 0, 1)) << block.m_strLabel;
             }

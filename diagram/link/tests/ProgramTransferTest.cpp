@@ -282,7 +282,7 @@ TEST_F(Transfer, AnItemOnlyReadIsMadeWithAnUnlinkedInput)
     }
     // One input block per label however many blocks read it.
     int i03 = 0;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) i03 += d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_strLabel == "I03";
+    for (const CItemBase& b : d.m_blockList) i03 += b.m_strLabel == "I03";
     EXPECT_EQ(i03, 1);
 }
 

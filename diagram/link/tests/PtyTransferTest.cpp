@@ -83,8 +83,7 @@ TEST_F(TransferOnPty, DownloadThenUploadGivesTheSameDiagramAndTheSameFramesAgain
         EXPECT_TRUE(out->IsOutput());
         EXPECT_EQ(out->m_strLabel, in.DriverLabel);
         bool wired = false;
-        for (std::size_t w = 0; w < d.m_wireList.Count(); ++w) {
-            const CWire& wire = *d.m_wireList.At(static_cast<std::ptrdiff_t>(w));
+        for (const CWire& wire : d.m_wireList) {
             wired = wired || (wire.m_nEndPin == in.m_nId && wire.m_nStartPin == out->m_nId);
         }
         EXPECT_TRUE(wired) << in.m_strLabel << " input " << in.PinNumber;
@@ -93,8 +92,7 @@ TEST_F(TransferOnPty, DownloadThenUploadGivesTheSameDiagramAndTheSameFramesAgain
     // The value inputs read their sources through the driver pins.
     const CItemBase& counter = *d.m_blockList.At(d.m_blockList.FindLabel("B06"));
     EXPECT_EQ(editor::GetValueSourceCode(d, counter, 4), "T3");
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        EXPECT_EQ(d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_bArranged, 1);
+    for (const CItemBase& b : d.m_blockList) EXPECT_EQ(b.m_bArranged, 1);
 
     // Written again, the read diagram sends the very same frames (the relay does not hand
     // its password back: the diagram keeps its own).

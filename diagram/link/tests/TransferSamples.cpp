@@ -330,8 +330,7 @@ std::string ProgramText(const CMirelPCDoc& doc)
 {
     const Diagram& d = doc.m_diagram;
     std::map<std::string, std::string> blocks;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : d.m_blockList) {
         if (b.m_nType == 36 || b.m_nType == 18 || b.m_nType == 19) continue;
         std::ostringstream o;
         o << "type " << b.m_nType;

@@ -52,10 +52,9 @@ void Connect(Diagram& d, int fromPinId, int toPinId)
 {
     CPin* from = nullptr;
     CPin* to = nullptr;
-    for (std::size_t i = 0; i < d.m_linkList.Count(); ++i) {
-        CPin* p = d.m_linkList.At(static_cast<std::ptrdiff_t>(i));
-        if (p->m_nId == fromPinId) from = p;
-        if (p->m_nId == toPinId) to = p;
+    for (CPin& p : d.m_linkList) {
+        if (p.m_nId == fromPinId) from = &p;
+        if (p.m_nId == toPinId) to = &p;
     }
     if (!from || !to) std::abort();
     ++from->FanOut;

@@ -18,8 +18,7 @@ namespace {
 std::vector<std::string> labels(const Diagram& d)
 {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        out.push_back(d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_strLabel);
+    for (const CItemBase& b : d.m_blockList) out.push_back(b.m_strLabel);
     return out;
 }
 

@@ -269,8 +269,7 @@ TEST(DiagramView, EveryBlockKindIsDrawnAtItsPlace)
     f.view.Editor().HoverState().block = 5;
     const QImage image = f.view.RenderDiagram();
     SaveShot(f.view, "dorvik-view-blocks");
-    for (std::size_t i = 0; i < f.doc.m_diagram.m_blockList.Count(); ++i) {
-        const CItemBase& b = *f.doc.m_diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : f.doc.m_diagram.m_blockList) {
         const LogicalPoint at = ToClient(f.view.Port(), {b.m_x, b.m_y});
         const int side = static_cast<int>(60 * f.view.m_fZoom);
         EXPECT_TRUE(HasDark(image, QRect(at.x, at.y, side, side))) << b.m_nType;

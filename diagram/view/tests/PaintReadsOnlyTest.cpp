@@ -27,20 +27,17 @@ namespace {
 std::string Fields(const Diagram& d)
 {
     std::ostringstream out;
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CItemBase& b : d.m_blockList) {
         out << "block " << b.m_nType << ' ' << b.m_strLabel << ' ' << b.m_strComment << " [" << b.m_strParam << "] "
             << b.m_x << ',' << b.m_y << " page " << b.m_nPage << " pins " << b.m_nPins << " sel " << b.m_bSelected
             << " scale " << b.m_fScale << '\n';
     }
-    for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-        const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CWire& w : d.m_wireList) {
         out << "wire " << w.m_strFrom << ':' << w.m_nStartPin << " -> " << w.m_strTo << ':' << w.m_nEndPin << " route";
         for (const LogicalPoint& r : w.m_route) out << ' ' << r.x << ',' << r.y;
         out << " sel " << w.m_bSelected << '\n';
     }
-    for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
-        const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CTextLabel& c : d.m_commentList) {
         out << "comment " << c.m_x << ',' << c.m_y << ' ' << c.m_strText << " rect " << c.m_rcText.left << ','
             << c.m_rcText.top << ',' << c.m_rcText.right << ',' << c.m_rcText.bottom << " zoom " << c.m_fZoom << " page "
             << c.m_nPage << " sel " << c.m_bSelected << '\n';
@@ -97,8 +94,8 @@ TEST(PaintReadsOnly, ViewPaintsLeaveTheDiagramAndItsFileAsTheyWere)
     view.resize(1000, 700);
     view.show();
     // A function block with values not yet shown under it.
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i)
-        if (const auto* t = dynamic_cast<const CTimer*>(d.m_blockList.At(static_cast<std::ptrdiff_t>(i)))) {
+    for (const CItemBase& b : d.m_blockList)
+        if (const auto* t = dynamic_cast<const CTimer*>(&b)) {
             view.RunState().Of(*t).m_fCurrent1 = 1.5f;
             break;
         }
