@@ -64,7 +64,7 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
         page.ops.emplace_back(PrintBlockPicture{rect.left, rect.top, dev(width), dev(split ? 24 : BlockSize), picture->id});
     std::string under;
     if (const auto* ai = dynamic_cast<const CAinput*>(&block)) under = ai->ValueLine();
-    else if (fn || block.m_nType == ItemType::HsInput || (block.m_nType == ItemType::Pwm && run.m_nValue != 0)) under = block.m_strParam;
+    else if (fn || block.m_nType == ItemType::HsInput || (block.m_nType == ItemType::Pwm && run.m_nValue != 0)) under = block.ParamText(run, modes);
     while (!under.empty() && under.back() == '\n') under.pop_back();
     if (!under.empty()) text(0, BlockSize, under, block.m_nType == ItemType::Pwm ? 0x000000u : 0x0000FAu);
 }

@@ -97,31 +97,10 @@ bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= ItemType::Timer &
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
-// The parameter text UpdateParamText makes from the block's words now, built on a copy
-// so that painting leaves the block as it is.
-template <class Block>
-std::string ParamTextNow(const Block& b, const BlockRunState& run, RunModes modes)
-{
-    Block copy(b);
-    copy.UpdateParamText(run, modes);
-    return copy.m_strParam;
-}
-
-std::string ParamTextNow(const CItemBase& b, const BlockRunState& run, RunModes modes)
-{
-    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return ParamTextNow(*t, run, modes);
-    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return ParamTextNow(*c, run, modes);
-    if (const auto* r = dynamic_cast<const CRTC*>(&b)) return ParamTextNow(*r, run, modes);
-    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return ParamTextNow(*g, run, modes);
-    if (const auto* h = dynamic_cast<const CHSInput*>(&b)) return ParamTextNow(*h, run, modes);
-    if (const auto* w = dynamic_cast<const CPWM*>(&b)) return ParamTextNow(*w, run, modes);
-    return b.m_strParam;
-}
-
 std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return ParamTextNow(b, run, modes);
+    if (IsFunctionBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
     return {};
 }
 
