@@ -581,14 +581,9 @@ void MainWindow::run(int command)
     case cmd::PrintPreview:
         if (child) {
             CMirelPCDoc& doc = child->Document();
-            // The values under the blocks print as the view shows them now.
-            const DiagramRunState& run = child->View().RunState();
-            for (std::size_t i = 0; i < doc.m_diagram.m_blockList.Count(); ++i) {
-                CItemBase& b = *doc.m_diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-                b.UpdateParamText(run.Of(b), run.Modes());
-            }
             PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
             request.junctions = JunctionsByPage(JunctionDots(doc.m_diagram.m_linkList, doc.m_diagram.m_wireList));
+            // The values under the blocks print as the view shows them now.
             request.run = &child->View().RunState();
             // The text displays print as the panel's renderer builds them now.
             const RenderedTextDisplays screens(doc.m_diagram, ScreenStateOf(*child));

@@ -16,6 +16,16 @@ void DiagramEditor::Record()
     doc_.m_bModified = true;
 }
 
+void DiagramEditor::Measure(int comment)
+{
+    if (CTextLabel* c = diagram().m_commentList.At(comment); c != nullptr && measure_) measure_(*c);
+}
+
+void DiagramEditor::MeasureSelectedComments()
+{
+    for (int c : sel_.m_selComments) Measure(c);
+}
+
 bool DiagramEditor::Connect(const CPin& first, const CPin& second)
 {
     const bool linked = ConnectPins(diagram(), first, second, false);
@@ -32,7 +42,9 @@ void DiagramEditor::DropWireEnd(int wire, int end, int pin)
 
 void DiagramEditor::FinishMove(bool moved)
 {
-    if (moved) Record();
+    if (!moved) return;
+    MeasureSelectedComments();
+    Record();
 }
 
 PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::function<bool(CItemBase&)>& placementDialog)
@@ -86,6 +98,7 @@ bool DiagramEditor::PlaceComment(LogicalPoint at, const std::string& text)
     comment.m_x = at.x;
     comment.m_y = at.y;
     diagram().m_commentList.Append(std::move(comment));
+    Measure(static_cast<int>(diagram().m_commentList.Count()) - 1);
     Record();
     return true;
 }
@@ -95,6 +108,7 @@ bool DiagramEditor::EditComment(int index, const std::string& text)
     CTextLabel* c = diagram().m_commentList.At(index);
     if (c == nullptr || text == c->m_strText) return false;
     c->m_strText = text;
+    Measure(index);
     Record();
     return true;
 }
@@ -135,6 +149,7 @@ void DiagramEditor::DeleteAllTextLabels()
 bool DiagramEditor::Align(AlignEdge edge)
 {
     if (!editor::Align(diagram(), sel_, edge)) return false;
+    MeasureSelectedComments();
     Record();
     return true;
 }
@@ -156,7 +171,10 @@ PasteResult DiagramEditor::Paste(DiagramClipboard& clip)
     clip.Offset(50, 50);
     const bool highSpeed = (doc_.m_nModelCode & 8) == 0;
     const PasteResult result = PasteClipboard(diagram(), sel_, clip, true, highSpeed, messages_);
-    if (result == PasteResult::Pasted) Record();
+    if (result == PasteResult::Pasted) {
+        MeasureSelectedComments();
+        Record();
+    }
     return result;
 }
 
@@ -167,7 +185,10 @@ PasteResult DiagramEditor::PasteAtPoint(DiagramClipboard& clip, LogicalPoint at)
     clip.Offset(at.x - corner->x, at.y - corner->y);
     const bool highSpeed = (doc_.m_nModelCode & 8) == 0;
     const PasteResult result = PasteClipboard(diagram(), sel_, clip, false, highSpeed, messages_);
-    if (result == PasteResult::Pasted) Record();
+    if (result == PasteResult::Pasted) {
+        MeasureSelectedComments();
+        Record();
+    }
     return result;
 }
 

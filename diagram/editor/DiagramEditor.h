@@ -6,6 +6,9 @@
 // view keeps the selection and the tool and passes the selection in. Repainting is the
 // caller's. Whether a command is enabled also depends on the view's modes (panel view,
 // simulation, monitoring), which the caller tests; the predicates here test the rest.
+// A comment's hit area is its text measured as the window shows it; the editor
+// measures every comment an edit makes, gives a new text or moves, with the measure
+// the window hands it, before the edit's undo step.
 #include "diagram/editor/AutoArrange.h"
 #include "diagram/editor/DiagramClipboard.h"
 #include "diagram/editor/MoveAlign.h"
@@ -16,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace dorvik::editor {
 
@@ -26,10 +30,15 @@ enum class PlaceResult {
     TwoTimersNeeded, // a two-time timer with one free timer left
 };
 
+// Measures a comment's text as the window that shows the diagram would now and records
+// it (CTextLabel::SetMeasured). Knowing fonts and the screen, the window provides it;
+// without one (no window shows the diagram) comments stay as they are.
+using CommentMeasure = std::function<void(CTextLabel&)>;
+
 class DiagramEditor {
 public:
-    DiagramEditor(CMirelPCDoc& doc, Selection& sel, platform::MessageSink& messages)
-        : doc_(doc), sel_(sel), messages_(messages)
+    DiagramEditor(CMirelPCDoc& doc, Selection& sel, platform::MessageSink& messages, CommentMeasure measure = {})
+        : doc_(doc), sel_(sel), messages_(messages), measure_(std::move(measure))
     {
     }
 
@@ -96,10 +105,14 @@ public:
 
 private:
     void Record();
+    void Measure(int comment);
+    // The selected comments: what a move, an alignment or a paste placed.
+    void MeasureSelectedComments();
 
     CMirelPCDoc& doc_;
     Selection& sel_;
     platform::MessageSink& messages_;
+    CommentMeasure measure_;
 };
 
 } // namespace dorvik::editor

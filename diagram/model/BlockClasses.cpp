@@ -55,9 +55,9 @@ std::unique_ptr<CItemBase> CHSInput::Clone() const
     return CloneFields(*this);
 }
 
-void CHSInput::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
+std::string CHSInput::ParamText(const BlockRunState& /*run*/, RunModes /*modes*/) const
 {
-    m_strParam = format("%s%d\n", "Value:", m_nFrequency);
+    return format("%s%d\n", "Value:", m_nFrequency);
 }
 
 CHMI::CHMI() : CItemBase(10)
@@ -76,14 +76,15 @@ std::unique_ptr<CItemBase> CPWM::Clone() const
     return CloneFields(*this);
 }
 
-void CPWM::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
+std::string CPWM::ParamText(const BlockRunState& run, RunModes /*modes*/) const
 {
-    if (run.m_nValue == 0) return;
-    m_strParam = format("%s%d\n", "Mode:", m_nSetting + 1);
+    if (run.m_nValue == 0) return m_strParam;
+    std::string text = format("%s%d\n", "Mode:", m_nSetting + 1);
     if (m_nSetting >= 0 && m_nSetting < 8) {
         const auto i = static_cast<std::size_t>(m_nSetting);
-        m_strParam += format("%s%d %s%d", "T:", m_nPeriod[i], "t:", m_nWidth[i]);
+        text += format("%s%d %s%d", "T:", m_nPeriod[i], "t:", m_nWidth[i]);
     }
+    return text;
 }
 
 std::unique_ptr<CItemBase> CShift::Clone() const
@@ -108,17 +109,18 @@ std::unique_ptr<CItemBase> CTimer::Clone() const
     return CloneFields(*this);
 }
 
-void CTimer::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
+std::string CTimer::ParamText(const BlockRunState& run, RunModes /*modes*/) const
 {
-    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
-    m_strParam += format("Timer: %d\n", m_nTimerNo1);
-    m_strParam += timeValue("Cur Value1: ", run.m_fCurrent1, m_nTimeBase1);
-    m_strParam += timeValue("Pre Value1: ", m_fPreset1, m_nTimeBase1);
+    std::string text = format("%s%d\n", "mode: ", m_nMode + 1);
+    text += format("Timer: %d\n", m_nTimerNo1);
+    text += timeValue("Cur Value1: ", run.m_fCurrent1, m_nTimeBase1);
+    text += timeValue("Pre Value1: ", m_fPreset1, m_nTimeBase1);
     if (m_nMode == 6) {
-        m_strParam += format("Timer:%d\n", m_nTimerNo2);
-        m_strParam += timeValue("Cur Value2: ", run.m_fCurrent2, m_nTimeBase2);
-        m_strParam += timeValue("Pre Value2: ", m_fPreset2, m_nTimeBase2);
+        text += format("Timer:%d\n", m_nTimerNo2);
+        text += timeValue("Cur Value2: ", run.m_fCurrent2, m_nTimeBase2);
+        text += timeValue("Pre Value2: ", m_fPreset2, m_nTimeBase2);
     }
+    return text;
 }
 
 std::unique_ptr<CItemBase> CCounter::Clone() const
@@ -126,23 +128,24 @@ std::unique_ptr<CItemBase> CCounter::Clone() const
     return CloneFields(*this);
 }
 
-void CCounter::UpdateParamText(const BlockRunState& run, RunModes modes)
+std::string CCounter::ParamText(const BlockRunState& run, RunModes modes) const
 {
-    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
-    m_strParam += format("Counter: %d\n", m_nCounterNo);
+    std::string text = format("%s%d\n", "mode: ", m_nMode + 1);
+    text += format("Counter: %d\n", m_nCounterNo);
     if (m_nMode != 7) {
-        m_strParam += format("%s%d\n", "Cur Value: ", run.m_nCount);
-        m_strParam += format("%s%d\n", "Pre Value: ", m_nPreset);
-        return;
+        text += format("%s%d\n", "Cur Value: ", run.m_nCount);
+        text += format("%s%d\n", "Pre Value: ", m_nPreset);
+        return text;
     }
-    m_strParam += format("%s%4.2f\n", "Fixed Time: ", static_cast<double>(m_fFixedTime));
-    m_strParam += format("%s%d\n", "Upper: ", m_nUpper);
-    m_strParam += format("%s%d\n", "Lower: ", m_nLower);
+    text += format("%s%4.2f\n", "Fixed Time: ", static_cast<double>(m_fFixedTime));
+    text += format("%s%d\n", "Upper: ", m_nUpper);
+    text += format("%s%d\n", "Lower: ", m_nLower);
     if (modes.Running()) {
         const float elapsed = m_fFixedTime <= 0.0f || run.m_fCurFixedTime <= 0.0f ? 0.0f : run.m_fCurFixedTime;
-        m_strParam += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(elapsed));
-        m_strParam += format("%s%d\n", "Cur Value: ", run.m_nCount);
+        text += format("%s%4.2f\n", "Cur Fixed Time: ", static_cast<double>(elapsed));
+        text += format("%s%d\n", "Cur Value: ", run.m_nCount);
     }
+    return text;
 }
 
 std::unique_ptr<CItemBase> CRTC::Clone() const
@@ -150,18 +153,19 @@ std::unique_ptr<CItemBase> CRTC::Clone() const
     return CloneFields(*this);
 }
 
-void CRTC::UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/)
+std::string CRTC::ParamText(const BlockRunState& /*run*/, RunModes /*modes*/) const
 {
-    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
-    m_strParam += format("RTC: %d\n", m_nRtcNo);
+    std::string text = format("%s%d\n", "mode: ", m_nMode + 1);
+    text += format("RTC: %d\n", m_nRtcNo);
     if (m_nMode == 2) {
-        m_strParam += format("%s%s.%d.%d\n", "On : ", m_strOnYear.c_str(), m_nOnMonth, m_nOnDay);
-        m_strParam += format("%s%s.%d.%d\n", "Off: ", m_strOffYear.c_str(), m_nOffMonth, m_nOffDay);
-        return;
+        text += format("%s%s.%d.%d\n", "On : ", m_strOnYear.c_str(), m_nOnMonth, m_nOnDay);
+        text += format("%s%s.%d.%d\n", "Off: ", m_strOffYear.c_str(), m_nOffMonth, m_nOffDay);
+        return text;
     }
-    m_strParam += std::string(weekday(m_nDayFrom)) + " -> " + std::string(weekday(m_nDayTo)) + "\n";
-    m_strParam += format("%s%d:%d\n", "On : ", m_nOnHour, m_nOnMinute);
-    m_strParam += format("%s%d:%d\n", "Off: ", m_nOffHour, m_nOffMinute);
+    text += std::string(weekday(m_nDayFrom)) + " -> " + std::string(weekday(m_nDayTo)) + "\n";
+    text += format("%s%d:%d\n", "On : ", m_nOnHour, m_nOnMinute);
+    text += format("%s%d:%d\n", "Off: ", m_nOffHour, m_nOffMinute);
+    return text;
 }
 
 std::unique_ptr<CItemBase> CComparator::Clone() const
@@ -169,14 +173,15 @@ std::unique_ptr<CItemBase> CComparator::Clone() const
     return CloneFields(*this);
 }
 
-void CComparator::UpdateParamText(const BlockRunState& run, RunModes /*modes*/)
+std::string CComparator::ParamText(const BlockRunState& run, RunModes /*modes*/) const
 {
-    m_strParam = format("%s%d\n", "mode: ", m_nMode + 1);
-    m_strParam += format("Analog: %d\n", m_nComparatorNo);
-    m_strParam += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(run.m_fCurrent1));
+    std::string text = format("%s%d\n", "mode: ", m_nMode + 1);
+    text += format("Analog: %d\n", m_nComparatorNo);
+    text += format("%s%4.2f\n", "Cur Value1: ", static_cast<double>(run.m_fCurrent1));
     if (m_nMode >= 0 && m_nMode <= 2)
-        m_strParam += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(run.m_fCurrent2));
-    m_strParam += format("%s%4.2f\n", "Ref Value: ", static_cast<double>(m_fReference));
+        text += format("%s%4.2f\n", "Cur Value2: ", static_cast<double>(run.m_fCurrent2));
+    text += format("%s%4.2f\n", "Ref Value: ", static_cast<double>(m_fReference));
+    return text;
 }
 
 } // namespace dorvik

@@ -6,7 +6,7 @@
 // base fields every clone keeps (CItemBase::CopyCloneFields) and the fields of its list.
 // The current values, counts and working copies of the blocks are no words of theirs:
 // they are kept in the simulation's run-time table. The parameter text under a block is
-// built by UpdateParamText, which the drawing and the block list call.
+// a query (ParamText), which the painter and the printout ask with the run-time words.
 #include "diagram/model/CItemBase.h"
 #include "diagram/model/ItemType.h"
 #include "diagram/model/ModelFiles.h"
@@ -150,7 +150,7 @@ class CHSInput final : public CItemBase {
 public:
     CHSInput() : CItemBase(4) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
+    std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -189,8 +189,8 @@ class CPWM final : public CItemBase {
 public:
     CPWM() : CItemBase(11) { m_nPeriod.fill(1); }
     std::unique_ptr<CItemBase> Clone() const override;
-    // Rebuilt only while the output is on; otherwise the text stays as it was.
-    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
+    // Built only while the output is on; otherwise the stored text.
+    std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -270,7 +270,7 @@ class CTimer final : public CItemBase {
 public:
     CTimer() : CItemBase(20) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
+    std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -297,7 +297,7 @@ class CCounter final : public CItemBase {
 public:
     CCounter() : CItemBase(21) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
+    std::string ParamText(const BlockRunState& run, RunModes modes) const override;
     // Modes 6 and 7 count a high-speed input.
     bool IsHighSpeed() const { return m_nMode == 6 || m_nMode == 7; }
 
@@ -324,7 +324,7 @@ class CRTC final : public CItemBase {
 public:
     CRTC() : CItemBase(22) {}
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
+    std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)
@@ -365,7 +365,7 @@ class CComparator final : public CItemBase {
 public:
     CComparator() : CItemBase(23) { m_nPins = 4; }
     std::unique_ptr<CItemBase> Clone() const override;
-    void UpdateParamText(const BlockRunState& run, RunModes modes) override;
+    std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
     template <class V, class... Self>
     static void Fields(V&& v, Self&... self)

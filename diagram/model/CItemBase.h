@@ -24,10 +24,10 @@ public:
     virtual void SetLabel(std::string_view label) { m_strLabel = label; }
     virtual void SetComment(std::string_view comment) { m_strComment = comment; }
     virtual void SetParamText(std::string_view text) { m_strParam = text; }
-    // Rebuilds the parameter text shown under the block from its words and the run-time
-    // words the simulation or the monitor gave it (the painter does it on a copy, a print
-    // on the block); the classes without such a text leave it as it is.
-    virtual void UpdateParamText(const BlockRunState& /*run*/, RunModes /*modes*/) {}
+    // The parameter text shown under the block, built from its words and the run-time
+    // words the simulation or the monitor gave it; the block is left as it is. A class
+    // without such a text shows the stored `m_strParam`.
+    virtual std::string ParamText(const BlockRunState& /*run*/, RunModes /*modes*/) const { return m_strParam; }
     // Drawing and printing are done by the painter of the diagram view, which only reads
     // the block.
 

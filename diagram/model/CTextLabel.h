@@ -1,7 +1,9 @@
 #pragma once
 // Free text comments placed anywhere on a diagram. A comment's hit area is the size of
-// its text measured at the zoom the diagram is worked on; the view records the measured
-// rectangle here when the text, the zoom or the screen changes (painting only reads it).
+// its text measured at the zoom the diagram is worked on; the measured rectangle is
+// recorded here by the edit that makes, re-texts or moves the comment, and by the view
+// for every comment when the zoom, the screen or the whole diagram changes (painting
+// only reads it).
 #include "diagram/model/DiagramGeometry.h"
 #include "diagram/model/ItemList.h"
 

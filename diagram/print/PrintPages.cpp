@@ -64,7 +64,7 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
         page.ops.emplace_back(PrintBlockPicture{rect.left, rect.top, dev(width), dev(split ? 24 : BlockSize), picture->id});
     std::string under;
     if (const auto* ai = dynamic_cast<const CAinput*>(&block)) under = ai->ValueLine();
-    else if (fn || block.m_nType == ItemType::HsInput || (block.m_nType == ItemType::Pwm && run.m_nValue != 0)) under = block.m_strParam;
+    else if (fn || block.m_nType == ItemType::HsInput || (block.m_nType == ItemType::Pwm && run.m_nValue != 0)) under = block.ParamText(run, modes);
     while (!under.empty() && under.back() == '\n') under.pop_back();
     if (!under.empty()) text(0, BlockSize, under, block.m_nType == ItemType::Pwm ? 0x000000u : 0x0000FAu);
 }
@@ -84,27 +84,23 @@ void ComposeDiagramPage(PrintPageDrawing& out, const PrintSource& src, const Pri
 {
     const Diagram& dg = src.diagram;
     const int commentFont = PrintFontPixels(g.s, 9.0f);
-    for (std::size_t i = 0; i < dg.m_commentList.Count(); ++i) {
-        const CTextLabel* c = dg.m_commentList.At(static_cast<std::ptrdiff_t>(i));
-        if (c && pageOfY(c->m_y) == p) out.text(g.X(c->m_x), g.Y(c->m_y, p), commentFont, c->m_strText);
+    for (const CTextLabel& c : dg.m_commentList) {
+        if (pageOfY(c.m_y) == p) out.text(g.X(c.m_x), g.Y(c.m_y, p), commentFont, c.m_strText);
     }
 
     static const BlockPainter defaultPainter;
     const BlockPainter& painter = src.blockPainter ? *src.blockPainter : defaultPainter;
     const DiagramRunState rest;
     const DiagramRunState& run = src.run ? *src.run : rest;
-    for (std::size_t i = 0; i < dg.m_blockList.Count(); ++i) {
-        const CItemBase* b = dg.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        if (!b) continue;
-        const LogicalRect box = b->BoundsRect();
+    for (const CItemBase& b : dg.m_blockList) {
+        const LogicalRect box = b.BoundsRect();
         if (pageOfY(box.top) != p && pageOfY(box.bottom - 1) != p) continue;
-        const PrintRect rect{g.X(b->m_x), g.Y(b->m_y, p), g.X(b->m_x + BlockSize), g.Y(b->m_y + BlockSize, p), false};
-        painter.DrawBlock(out, *b, rect, g.s, run.Of(*b), run.Modes());
+        const PrintRect rect{g.X(b.m_x), g.Y(b.m_y, p), g.X(b.m_x + BlockSize), g.Y(b.m_y + BlockSize, p), false};
+        painter.DrawBlock(out, b, rect, g.s, run.Of(b), run.Modes());
     }
 
     // Each wire along the path it is drawn on: printing leaves the diagram as it is.
-    for (std::size_t i = 0; i < dg.m_wireList.Count(); ++i) {
-        const CWire& wire = *dg.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+    for (const CWire& wire : dg.m_wireList) {
         const std::optional<WirePath> path = wire.RoutedPath(dg.m_linkList);
         if (!path || path->points.size() < 2) continue;
         const int startPage = pageOfY(path->points.front().y);

@@ -97,31 +97,10 @@ bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= ItemType::Timer &
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
-// The parameter text UpdateParamText makes from the block's words now, built on a copy
-// so that painting leaves the block as it is.
-template <class Block>
-std::string ParamTextNow(const Block& b, const BlockRunState& run, RunModes modes)
-{
-    Block copy(b);
-    copy.UpdateParamText(run, modes);
-    return copy.m_strParam;
-}
-
-std::string ParamTextNow(const CItemBase& b, const BlockRunState& run, RunModes modes)
-{
-    if (const auto* t = dynamic_cast<const CTimer*>(&b)) return ParamTextNow(*t, run, modes);
-    if (const auto* c = dynamic_cast<const CCounter*>(&b)) return ParamTextNow(*c, run, modes);
-    if (const auto* r = dynamic_cast<const CRTC*>(&b)) return ParamTextNow(*r, run, modes);
-    if (const auto* g = dynamic_cast<const CComparator*>(&b)) return ParamTextNow(*g, run, modes);
-    if (const auto* h = dynamic_cast<const CHSInput*>(&b)) return ParamTextNow(*h, run, modes);
-    if (const auto* w = dynamic_cast<const CPWM*>(&b)) return ParamTextNow(*w, run, modes);
-    return b.m_strParam;
-}
-
 std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return ParamTextNow(b, run, modes);
+    if (IsFunctionBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
     return {};
 }
 
@@ -399,8 +378,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     const TextReach plainText(m.plain, p.device());
     const TextReach blockText(m.function, p.device());
     const auto blocks = [&] {
-        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-            const CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+        for (const CItemBase& b : d.m_blockList) {
             const BlockRunState& state = run.Of(b);
             const std::string under = UnderLine(b, state, modes);
             if (BlockReach(m, b, under, IsFunctionBlock(b) ? blockText : plainText).intersects(visible))
@@ -415,8 +393,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
         return LogicalPoint{r.width(), r.height()};
     };
     const auto comments = [&] {
-        for (std::size_t i = 0; i < d.m_commentList.Count(); ++i) {
-            const CTextLabel& c = *d.m_commentList.At(static_cast<std::ptrdiff_t>(i));
+        for (const CTextLabel& c : d.m_commentList) {
             const QPoint at = m.CommentCorner(c);
             // Measured only when its text's reach comes into view.
             if (!CommentReach(m, at, c.m_strText, plainText).intersects(visible)) continue;
@@ -426,8 +403,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     };
     const PinsById pins(d.m_linkList);
     const auto wires = [&] {
-        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i) {
-            const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        for (const CWire& w : d.m_wireList) {
             const CPin* s = pins.Last(w.m_nStartPin);
             const CPin* e = pins.Last(w.m_nEndPin);
             if (s == nullptr || e == nullptr) continue;

@@ -36,7 +36,9 @@ LogicalPoint PointOf(const QMouseEvent* event)
 
 DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), strings_(strings), ownMessages_(strings),
-      fullOps_(std::make_unique<FullEditOps>(doc, messages_)), ops_(fullOps_.get()), editor_(doc, *fullOps_, *this, run_)
+      measureComment_([this](CTextLabel& c) { MeasureComment(c); }),
+      fullOps_(std::make_unique<FullEditOps>(doc, messages_, measureComment_)), ops_(fullOps_.get()),
+      editor_(doc, *fullOps_, *this, run_)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -70,7 +72,21 @@ void DiagramView::OnInitialUpdate()
 void DiagramView::MeasureComments()
 {
     const ViewPort vp = Port();
+    commentsDpi_ = QSize(viewport()->logicalDpiX(), viewport()->logicalDpiY());
     dorvik::MeasureComments(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+}
+
+void DiagramView::MeasureComment(CTextLabel& comment)
+{
+    const ViewPort vp = Port();
+    dorvik::MeasureComment(comment, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+}
+
+void DiagramView::measureOnNewScreen()
+{
+    // The sizes depend on the screen's resolution, read here before the hit tests of a
+    // press: a window moved to another screen measures its comments again.
+    if (QSize(viewport()->logicalDpiX(), viewport()->logicalDpiY()) != commentsDpi_) MeasureComments();
 }
 
 void DiagramView::SetPageCount(int pages)
@@ -198,13 +214,13 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
     // The emulated panel takes the mouse in panel view.
     syncModes();
     if (m_bPanelMode) return;
+    measureOnNewScreen();
     if (event->button() == Qt::LeftButton) {
         editor_.LButtonDown(Port(), PointOf(event));
     } else if (event->button() == Qt::RightButton) {
         const bool rightOnly = event->buttons() == Qt::RightButton && event->modifiers() == Qt::NoModifier;
         editor_.RButtonDown(Port(), PointOf(event), rightOnly);
     }
-    MeasureComments();
     emit diagramEdited();
 }
 
@@ -221,7 +237,6 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event)
     syncModes();
     if (m_bPanelMode || event->button() != Qt::LeftButton) return;
     editor_.LButtonUp(Port(), PointOf(event));
-    MeasureComments();
     emit diagramEdited();
 }
 
@@ -229,8 +244,8 @@ void DiagramView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     syncModes();
     if (m_bPanelMode || event->button() != Qt::LeftButton) return;
+    measureOnNewScreen();
     editor_.LButtonDblClk(Port(), PointOf(event));
-    MeasureComments();
     emit diagramEdited();
 }
 
@@ -280,7 +295,7 @@ bool DiagramView::CanRunEditCommand(int command) const
 
 bool DiagramView::RunEditCommand(int command)
 {
-    editor::DiagramEditor edit(doc_, editor_.m_sel, Messages());
+    editor::DiagramEditor edit(doc_, editor_.m_sel, Messages(), measureComment_);
     switch (command) {
     case cmd::Cut:
         if (clipboard_ == nullptr) return true;
@@ -306,7 +321,6 @@ bool DiagramView::RunEditCommand(int command)
     case cmd::AlignRight: edit.Align(editor::AlignEdge::Right); break;
     default: return false;
     }
-    MeasureComments();
     viewport()->update();
     emit diagramEdited();
     return true;

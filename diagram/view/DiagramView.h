@@ -104,9 +104,13 @@ public:
     void ShowFoundBlock(int index);
 
     // Records the comments' sizes measured at the view's zoom on its screen, which hit
-    // tests read (MeasureComments); the view does so itself after its own edits, a new
-    // zoom and a replaced diagram, others after they change a comment. Painting does not.
+    // tests read, with their output corners (MeasureComments); the view does so itself
+    // when the zoom, the page count, the screen or the whole diagram changes, the editing
+    // operations for each comment an edit makes, re-texts or moves (MeasureComment, which
+    // the view hands them), others after they change a comment. Painting and scrolling
+    // do not.
     void MeasureComments();
+    void MeasureComment(CTextLabel& comment);
     // A comment text's size in pixels at the view's zoom, as the view measures it.
     LogicalPoint CommentTextSize(const std::string& text) { return MeasureText(text, m_fZoom); }
 
@@ -170,19 +174,23 @@ private:
     void SetCursorShape(int cursor) override;
     void SelectPointerTool() override;
     void Repaint() override;
-    LogicalPoint MeasureText(const std::string& text, float zoom) override;
     bool ClipboardHasData() override { return clipboard_ != nullptr && clipboard_->HasData(); }
 
+    // The size of a text in output pixels at a zoom, as the view draws comments.
+    LogicalPoint MeasureText(const std::string& text, float zoom);
     // Paints `area` (client pixels) of the diagram into `image`, made the client's size.
     void render(QImage& image, const QRect& area);
     void updateScrollBars();
     void syncModes();
+    // Measures every comment when the screen's resolution differs from their last measure.
+    void measureOnNewScreen();
     platform::MessageSink& messages() { return Messages(); }
 
     CMirelPCDoc& doc_;
     const platform::StringTable& strings_;
     DorvikMessageSink ownMessages_;
     platform::MessageSinkSwitch messages_{ownMessages_};
+    editor::CommentMeasure measureComment_;
     std::unique_ptr<DiagramEditOps> fullOps_;
     DiagramEditOps* ops_ = nullptr;
     DiagramDialogHooks* hooks_ = nullptr;
@@ -197,6 +205,7 @@ private:
     std::unordered_map<std::string, LogicalPoint> measured_;
     float measuredZoom_ = 0.0f;
     QSize measuredDpi_;
+    QSize commentsDpi_; // the screen's resolution at the last measure of every comment
 };
 
 } // namespace dorvik

@@ -25,10 +25,14 @@ int FirstPinIndexById(const CPinList& pins, int id)
 
 } // namespace
 
+void MeasureComment(CTextLabel& c, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure)
+{
+    c.SetMeasured(CommentOutputCorner(vp, {c.m_x, c.m_y}), measure ? measure(c.m_strText) : LogicalPoint{}, vp.zoom);
+}
+
 void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure)
 {
-    for (std::size_t i = 0; i < diagram.m_commentList.Count(); ++i) {
-        CTextLabel& c = *diagram.m_commentList.At(static_cast<std::ptrdiff_t>(i));
+    for (CTextLabel& c : diagram.m_commentList) {
         c.SetMeasured(CommentOutputCorner(vp, {c.m_x, c.m_y}), measure ? measure(c.m_strText) : LogicalPoint{}, vp.zoom);
     }
 }
@@ -119,24 +123,17 @@ void EditorController::dropStaleSelection()
     if (const auto* g = std::get_if<gesture::SegmentDrag>(&gesture_); g && g->drag.Wire() >= wires) gesture_ = gesture::Idle{};
 }
 
-void EditorController::prepare(const ViewPort& vp)
-{
-    dropStaleSelection();
-    // The hit tests below read the comments' sizes at the zoom of the press.
-    MeasureComments(diagram(), vp, [this, &vp](const std::string& text) { return host_.MeasureText(text, vp.zoom); });
-}
-
 // ---- left press ---------------------------------------------------------------------
 
 void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 {
     if (m_modes.panel) return;
     if (m_modes.monitoring) {
-        prepare(vp);
+        dropStaleSelection();
         monitorPress(MapClientPoint(vp, client));
         return;
     }
-    prepare(vp);
+    dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);
     if (const int page = PageUnderPoint(vp, p.canvas); page > 0) host_.SetPageText(page);
     if (m_modes.simulating) {
@@ -570,7 +567,7 @@ void EditorController::simulationRelease(const MappedPoint& p)
 void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool rightOnly)
 {
     if (m_modes.panel || !rightOnly || m_modes.monitoring || m_modes.simulating) return;
-    prepare(vp);
+    dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);
     if (!InCanvasArea(vp, CanvasArea::ContextMenu, p.canvas)) return;
     hover_.block = -1;
@@ -603,7 +600,7 @@ void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool
 void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
 {
     if (m_modes.panel || m_modes.monitoring || tool_.m_nTool == ToolSplitWire) return;
-    prepare(vp);
+    dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);
     ClearSelection();
     hover_.block = -1;

@@ -72,8 +72,6 @@ public:
     // The pointer tool command of the window (also hides the palettes).
     virtual void SelectPointerTool() = 0;
     virtual void Repaint() = 0;
-    // The size of a text in output pixels at a zoom (comments are measured with it).
-    virtual LogicalPoint MeasureText(const std::string& text, float zoom) = 0;
     // Whether the clipboard holds blocks to paste.
     virtual bool ClipboardHasData() { return false; }
 };
@@ -94,10 +92,13 @@ public:
     virtual void CloseValueDialog() = 0;
 };
 
-// Records every comment's text measured at the view port's zoom, with its output
-// corner there (CTextLabel::SetMeasured): the sizes hit tests, alignment and the
-// clipboard read. A comment measured at this zoom and place is left as it is. Painting
-// does not measure: the view calls this when the zoom, the screen or the comments change.
+// Records a comment's text measured at the view port's zoom, with its output corner
+// there (CTextLabel::SetMeasured): the sizes hit tests, alignment and the clipboard
+// read. A comment measured at this zoom and place is left as it is.
+void MeasureComment(CTextLabel& comment, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
+// Every comment so. Painting does not measure: the view measures every comment when the
+// zoom, the screen mapping or the whole diagram changes, and the editing operations the
+// comments an edit makes, re-texts or moves.
 void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
 
 // Whether the tool of a block type may be chosen: the kinds that take a name or number
@@ -209,7 +210,6 @@ private:
     // Drops selected indices that no longer name an object (the lists were changed by
     // someone else), so that no handler reads past a list.
     void dropStaleSelection();
-    void prepare(const ViewPort& vp);
     void placeBlock(const MappedPoint& p);
     void placeText(const MappedPoint& p);
     void connectPress(const MappedPoint& p);

@@ -5,11 +5,17 @@
 #include "diagram/view/DiagramEditOps.h"
 #include "platform/Messages.h"
 
+#include <utility>
+
 namespace dorvik {
 
 class FullEditOps final : public DiagramEditOps {
 public:
-    FullEditOps(CMirelPCDoc& doc, platform::MessageSink& messages) : doc_(doc), messages_(messages) {}
+    // `measure`: how the window measures a comment the edits make, re-text or move.
+    FullEditOps(CMirelPCDoc& doc, platform::MessageSink& messages, editor::CommentMeasure measure = {})
+        : doc_(doc), messages_(messages), measure_(std::move(measure))
+    {
+    }
 
     bool Connect(Selection& sel, const CPin& first, const CPin& second) override;
     void FinishMove(Selection& sel, bool moved) override;
@@ -23,8 +29,11 @@ public:
     void Delete(Selection& sel) override;
 
 private:
+    editor::DiagramEditor edit(Selection& sel) { return editor::DiagramEditor(doc_, sel, messages_, measure_); }
+
     CMirelPCDoc& doc_;
     platform::MessageSink& messages_;
+    editor::CommentMeasure measure_;
 };
 
 } // namespace dorvik

@@ -4,6 +4,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
+#include "diagram/model/VfxFile.h"
 #include "diagram/print/DiagramPrinter.h"
 #include "diagram/print/PrintStrings.h"
 #include "diagram/view/DiagramWindow.h"
@@ -104,15 +105,24 @@ TEST_F(ShellFixture, CancelledPrintDialogPrintsNothing)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// The last page of a PDF as an image (poppler's pdftoppm); a null image when it fails.
-QImage lastPdfPage(const QString& pdf, const QString& dir)
+// The pages of a PDF as images (poppler's pdftoppm); none when it fails.
+std::vector<QImage> pdfPages(const QString& pdf, const QString& dir)
 {
     QProcess run;
     run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
                                            dir + QStringLiteral("/page")});
     if (!run.waitForFinished(60000) || run.exitCode() != 0) return {};
-    QStringList pages = QDir(dir).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    return pages.isEmpty() ? QImage() : QImage(dir + QLatin1Char('/') + pages.last());
+    std::vector<QImage> images;
+    for (const QString& page : QDir(dir).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        images.emplace_back(dir + QLatin1Char('/') + page);
+    return images;
+}
+
+// The last page of a PDF as an image; a null image when it fails.
+QImage lastPdfPage(const QString& pdf, const QString& dir)
+{
+    std::vector<QImage> pages = pdfPages(pdf, dir);
+    return pages.empty() ? QImage() : pages.back();
 }
 
 // The text-display page of the File menu's print prints the screens as the panel's
@@ -170,6 +180,81 @@ TEST_F(ShellFixture, TextDisplayPagePrintsTheRenderersScreens)
     ASSERT_FALSE(fromMenu.isNull());
     EXPECT_EQ(fromMenu, expected);
     EXPECT_NE(fromMenu, stored);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Print and Print Preview show under the timer, counter and comparator the values the
+// view shows now, and write nothing into the document: its blocks keep the parameter
+// text they hold (here as a file of the first version brings it), the file a save
+// writes and the modified mark stay as they were.
+TEST_F(ShellFixture, PrintCommandsLeaveTheDiagramAndItsFileAsTheyWere)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    DiagramWindow& child = *frame.Children().front();
+    CMirelPCDoc& doc = child.Document();
+    DiagramRunState& run = child.View().RunState();
+    const auto add = [&](int type, const char* label, int x) -> BlockRunState& {
+        auto b = MakeBlock(type);
+        b->m_strLabel = label;
+        b->m_x = x;
+        b->m_y = 100;
+        b->m_strParam = "as read";
+        BlockRunState& values = run.Of(*b);
+        doc.m_diagram.m_blockList.Append(std::move(b));
+        return values;
+    };
+    add(20, "B01", 100).m_fCurrent1 = 1.5f;
+    add(21, "B02", 300).m_nCount = 7;
+    add(23, "B03", 500).m_fCurrent1 = 2.25f;
+    doc.m_bModified = false;
+    const std::vector<std::uint8_t> bytes = WriteVfx(doc.m_diagram, doc.m_nModelIndex);
+    frame.printer().hasPrinter = [] { return true; };
+    QTemporaryDir dir;
+    QPrinter& printer = frame.printer().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const auto pages = [&](const QString& name, const std::function<void()>& print) {
+        const QString folder = dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(folder);
+        printer.setOutputFileName(folder + QStringLiteral("/out.pdf"));
+        print();
+        return pdfPages(folder + QStringLiteral("/out.pdf"), folder);
+    };
+    const auto fromMenu = [&](int command) {
+        return pages(QString::number(command), [&] {
+            std::string seen;
+            closeNextDialog(seen, [&] {
+                if (auto* preview = QApplication::activeModalWidget()->findChild<QPrintPreviewWidget*>()) preview->print();
+            });
+            frame.action(command)->trigger();
+            EXPECT_FALSE(seen.empty());
+        });
+    };
+    const auto direct = [&](const QString& name, const DiagramRunState* values) {
+        return pages(name, [&] {
+            PrintRequest request{doc.m_diagram, doc.Model(), &app->builtinGlyphs()};
+            request.run = values;
+            EXPECT_FALSE(frame.printer().Print(nullptr, request, false).failed());
+        });
+    };
+    const auto expectUnchanged = [&] {
+        for (std::size_t i = 0; i < doc.m_diagram.m_blockList.Count(); ++i)
+            EXPECT_EQ(doc.m_diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_strParam, "as read") << i;
+        EXPECT_TRUE(WriteVfx(doc.m_diagram, doc.m_nModelIndex) == bytes);
+        EXPECT_FALSE(doc.m_bModified);
+    };
+    // The print dialog, cancelled here, prints nothing.
+    EXPECT_TRUE(fromMenu(cmd::Print).empty());
+    expectUnchanged();
+    const std::vector<QImage> previewed = fromMenu(cmd::PrintPreview);
+    expectUnchanged();
+    const std::vector<QImage> withValues = direct(QStringLiteral("values"), &run);
+    const std::vector<QImage> atRest = direct(QStringLiteral("rest"), nullptr);
+    ASSERT_FALSE(previewed.empty());
+    ASSERT_EQ(previewed.size(), withValues.size());
+    EXPECT_TRUE(previewed.front() == withValues.front());
+    EXPECT_FALSE(previewed.front() == atRest.front());
     EXPECT_TRUE(messages.shown.empty());
 }
 

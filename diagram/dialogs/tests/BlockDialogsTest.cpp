@@ -410,8 +410,8 @@ TEST_F(DialogTest, ABlockDialogsUndoStepHoldsNothingOfTheRun)
     ASSERT_TRUE(doc.OnEditRedo());
     CItemBase& timer = *doc.m_diagram.m_blockList.At(1);
     EXPECT_EQ(timer.m_strComment, "pump");
-    timer.UpdateParamText(run.Of(timer), run.Modes());
-    EXPECT_NE(timer.m_strParam.find("Cur Value1: 0.00"), std::string::npos) << timer.m_strParam;
+    const std::string shown = timer.ParamText(run.Of(timer), run.Modes());
+    EXPECT_NE(shown.find("Cur Value1: 0.00"), std::string::npos) << shown;
 }
 
 TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)

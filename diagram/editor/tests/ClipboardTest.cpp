@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace dorvik;
 using namespace dorvik::editor;
 using namespace dorvik::editor::test;
@@ -230,4 +233,62 @@ TEST(Clipboard, PastedPairsKeepThePartnerRule)
     EXPECT_EQ(FindBlock(d.m_blockList, "105")->m_strComment, "B02/2");
     EXPECT_EQ(In(d, "B02", "2").DriverLabel, "106");
     EXPECT_EQ(CheckLinkInvariants(d), "");
+}
+
+// Every comment an edit makes, gives a new text or moves is measured by the edit, with
+// the measure the window handed the editor, before the edit's undo step: the step and
+// the diagram hold the same rectangle. The comments an edit leaves as they were are not
+// measured again.
+TEST(CommentEdits, WhatAnEditMakesChangesOrMovesIsMeasuredBeforeItsStep)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = MakeDiagram();
+    Diagram& d = doc.m_diagram;
+    Selection sel;
+    platform::RecordingMessageSink sink;
+    std::vector<std::string> measured;
+    DiagramEditor editor(doc, sel, sink, [&measured](CTextLabel& c) {
+        measured.push_back(c.m_strText + "@" + std::to_string(c.m_x) + "," + std::to_string(c.m_y));
+        c.SetMeasured({c.m_x, c.m_y}, {8 * static_cast<int>(c.m_strText.size()), 16}, 1.0f);
+    });
+    const auto steppedRect = [&](int index) {
+        Diagram stepped;
+        stepped.Restore(doc.History().Entry(doc.History().Current()));
+        return stepped.m_commentList.At(index)->m_rcText;
+    };
+    const auto take = [&] { return std::exchange(measured, {}); };
+
+    ASSERT_TRUE(editor.PlaceComment({100, 100}, "pump"));
+    EXPECT_EQ(take(), (std::vector<std::string>{"pump@100,100"}));
+    EXPECT_EQ(d.m_commentList.At(0)->m_rcText, (LogicalRect{100, 100, 132, 116}));
+    EXPECT_EQ(steppedRect(0), d.m_commentList.At(0)->m_rcText);
+    ASSERT_TRUE(editor.PlaceComment({300, 200}, "valve"));
+    EXPECT_EQ(take(), (std::vector<std::string>{"valve@300,200"}));
+    ASSERT_TRUE(editor.EditComment(0, "main pump"));
+    EXPECT_EQ(take(), (std::vector<std::string>{"main pump@100,100"}));
+    EXPECT_EQ(steppedRect(0), (LogicalRect{100, 100, 172, 116}));
+    EXPECT_FALSE(editor.EditComment(0, "main pump"));
+    EXPECT_TRUE(take().empty());
+
+    // A drag of the selection, Align, Paste and Paste here.
+    SelectComment(d, sel, 1);
+    SelectionDrag drag(d, sel, {300, 200});
+    drag.MoveTo({320, 230});
+    editor.FinishDrag(drag);
+    EXPECT_EQ(take(), (std::vector<std::string>{"valve@320,230"}));
+    EXPECT_EQ(steppedRect(1), (LogicalRect{320, 230, 360, 246}));
+    SelectComment(d, sel, 0);
+    ASSERT_TRUE(editor.Align(AlignEdge::Top));
+    const std::vector<std::string> aligned = take();
+    EXPECT_NE(std::find(aligned.begin(), aligned.end(), "valve@320,100"), aligned.end());
+    DiagramClipboard clip;
+    ClearSelection(d, sel);
+    SelectComment(d, sel, 0);
+    editor.Copy(clip);
+    EXPECT_TRUE(take().empty());
+    ASSERT_EQ(editor.Paste(clip), PasteResult::Pasted);
+    EXPECT_EQ(take(), (std::vector<std::string>{"main pump@150,150"}));
+    ASSERT_EQ(editor.PasteAtPoint(clip, {600, 400}), PasteResult::Pasted);
+    EXPECT_EQ(take(), (std::vector<std::string>{"main pump@600,400"}));
+    EXPECT_EQ(steppedRect(3), (LogicalRect{600, 400, 672, 416}));
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 using namespace dorvik;
 
@@ -284,8 +285,8 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
         block->m_strParam = "kept";
         BlockRunState run;
         c.set(*block, run);
-        block->UpdateParamText(run, RunModes{c.simulating, 0});
-        EXPECT_EQ(block->m_strParam, c.text);
+        EXPECT_EQ(std::as_const(*block).ParamText(run, RunModes{c.simulating, 0}), c.text);
+        EXPECT_EQ(block->m_strParam, "kept"); // asking builds the text, stores nothing
     }
     CAinput analog;
     analog.m_fValue = 2.5f;

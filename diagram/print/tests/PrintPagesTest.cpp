@@ -175,17 +175,21 @@ TEST_F(Fixture, BlocksPrintTheViewsPictureInTheirSquare)
 }
 
 // The line of values under a function block is its parameter text in blue, in the
-// serif face of the function blocks; a line feed at its end adds no empty line.
+// serif face of the function blocks, built from the block's words and the values of the
+// run-time table, not the text the block stores; a line feed at its end adds no empty
+// line.
 TEST_F(Fixture, FunctionBlockValuesPrintUnderTheBody)
 {
     CItemBase& timer = add(20, "B01", 100, 100);
-    timer.m_strParam = "T=1.00s";
+    timer.m_strParam = "as read";
+    run.Of(timer).m_fCurrent1 = 1.5f;
     CItemBase& hs = add(4, "HS-I01", 300, 100);
-    hs.m_strParam = "Value:1\n";
     hs.m_strComment = "pump";
     PrintPageDrawing page;
     ComposeDiagramPage(page, source(), g, 1);
-    const PrintText* param = page.findText("T=1.00s");
+    EXPECT_EQ(page.findText("as read"), nullptr);
+    EXPECT_EQ(timer.m_strParam, "as read");
+    const PrintText* param = page.findText("mode: 1\nTimer: 0\nCur Value1: 1.50\nPre Value1: 0.00");
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->x, g.X(100));
     EXPECT_EQ(param->y, g.Y(100, 1) + static_cast<int>(g.s * 60.0f));

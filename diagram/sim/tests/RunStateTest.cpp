@@ -23,10 +23,8 @@ std::string Image(const CItemList& blocks, const CPinList& pins, const CWireList
     d.m_wireList = wires;
     const std::vector<std::uint8_t> file = WriteVfx(d, 0);
     std::string image(file.begin(), file.end());
-    for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
-        CItemBase& b = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
-        b.UpdateParamText(BlockRunState{}, RunModes{});
-        image += "|" + b.m_strParam;
+    for (const CItemBase& b : d.m_blockList) {
+        image += "|" + b.ParamText(BlockRunState{}, RunModes{});
     }
     return image;
 }

@@ -262,6 +262,36 @@ TEST(EditorComments, EmptyTextPlacesNothingAndSameTextRecordsNothing)
     EXPECT_EQ(f.doc.History().Current(), steps + 1);
 }
 
+// A comment the mouse places, re-texts or drags is measured by the edit itself, with
+// the measure its window handed the editing operations: its rectangle (the output corner
+// and the size of its text at the zoom, which hit tests and drags read and the file
+// keeps) is right when the edit returns, with no measuring of every comment after it.
+TEST(EditorComments, EditsMeasureTheCommentsTheyMakeOrChange)
+{
+    EditorFixture f;
+    f.vp.zoom = 2.0f;
+    const auto expectMeasured = [&](int x, int y, const std::string& text) {
+        const CTextLabel& c = *f.d().m_commentList.At(0);
+        EXPECT_EQ(c.m_strText, text);
+        const LogicalPoint corner = CommentOutputCorner(f.vp, {x, y});
+        const LogicalPoint size = f.host.MeasureText(text, f.vp.zoom);
+        EXPECT_EQ(c.m_rcText, (LogicalRect{corner.x, corner.y, corner.x + size.x, corner.y + size.y})) << text;
+        EXPECT_EQ(c.m_fZoom, 2.0f);
+    };
+    f.editor.OnToolText();
+    f.editor.MouseMove(f.vp, f.At(100, 100), false);
+    f.host.textToEnter = "pump";
+    f.editor.LButtonDown(f.vp, f.At(100, 100));
+    ASSERT_EQ(f.d().m_commentList.Count(), 1u);
+    expectMeasured(100, 100, "pump");
+    f.editor.OnToolSelect();
+    f.host.textToEnter = "main pump";
+    f.editor.LButtonDblClk(f.vp, f.At(101, 101));
+    expectMeasured(100, 100, "main pump");
+    f.Drag({102, 102}, {152, 122});
+    expectMeasured(150, 120, "main pump");
+}
+
 struct RecordingSim : SimulationInput {
     std::vector<std::tuple<char, int, int>> switched;
     int opened = -1;

@@ -44,8 +44,8 @@ struct RecordingHost : EditorHost {
     void SetCursorShape(int) override {}
     void SelectPointerTool() override { ++pointerTool; }
     void Repaint() override {}
-    // Eight units a character, sixteen a line, at the zoom.
-    LogicalPoint MeasureText(const std::string& text, float zoom) override
+    // The text measure of the window: eight units a character, sixteen a line, at the zoom.
+    LogicalPoint MeasureText(const std::string& text, float zoom)
     {
         return {static_cast<int>(8.0f * zoom * static_cast<float>(text.size())), static_cast<int>(16.0f * zoom)};
     }
@@ -77,7 +77,10 @@ inline CModelInfo SmallModel()
 struct EditorFixture {
     CMirelPCDoc doc;
     platform::RecordingMessageSink messages;
-    FullEditOps ops{doc, messages};
+    // The edits measure their comments as a window at `vp` would.
+    FullEditOps ops{doc, messages, [this](CTextLabel& c) {
+                        MeasureComment(c, vp, [this](const std::string& text) { return host.MeasureText(text, vp.zoom); });
+                    }};
     RecordingHost host;
     DiagramRunState run;
     EditorController editor{doc, ops, host, run};
