@@ -97,8 +97,8 @@ public:
 // read. A comment measured at this zoom and place is left as it is.
 void MeasureComment(CTextLabel& comment, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
 // Every comment so. Painting does not measure: the view measures every comment when the
-// zoom, the screen mapping or the whole diagram changes, and the editing operations the
-// comments an edit makes, re-texts or moves.
+// zoom, the page count, the screen or the whole diagram changes, and the editing
+// operations the comments an edit makes, re-texts or moves.
 void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
 
 // Whether the tool of a block type may be chosen: the kinds that take a name or number
