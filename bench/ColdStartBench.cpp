@@ -292,29 +292,40 @@ struct Environment {
     std::filesystem::path dir;
     std::filesystem::path program;   // the full ladder program
     std::filesystem::path diagram;   // the largest diagram
+
+    Environment() = default;
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    // The folder goes with the benchmark's run.
+    ~Environment()
+    {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
 };
 
 // The files and the per-user folders of the runs, in a folder of their own.
 const Environment& environment()
 {
-    static const Environment env = [] {
-        Environment e;
+    static Environment env;
+    static const bool made = [] {
         char pattern[] = "/tmp/lrt-coldstart-XXXXXX";
-        if (!::mkdtemp(pattern)) return e;
-        e.dir = pattern;
+        if (!::mkdtemp(pattern)) return false;
+        env.dir = pattern;
         auto tables = std::make_unique<selvan::ProgramTables>();
         selvan::InitStartValues(*tables);
-        selvan::ResetForNewProgram(*tables, e.dir.string());
+        selvan::ResetForNewProgram(*tables, env.dir.string());
         tables->setting(selvan::Setting::ModelCode) = 52;   // the largest model: every block kind
         selvan::LoadDefaultParams(*tables);
         benchsupport::fillProgram(*tables);
-        e.program = e.dir / "full.lqd";
-        if (!selvan::SaveProgramFile(e.program, *tables)) e.program.clear();
+        env.program = env.dir / "full.lqd";
+        if (!selvan::SaveProgramFile(env.program, *tables)) env.program.clear();
         auto doc = dorvik::transfertest::FullDocument();
-        e.diagram = e.dir / "full.vfx";
-        if (!doc->WriteFile(e.diagram)) e.diagram.clear();
-        return e;
+        env.diagram = env.dir / "full.vfx";
+        if (!doc->WriteFile(env.diagram)) env.diagram.clear();
+        return true;
     }();
+    static_cast<void>(made);
     return env;
 }
 
