@@ -7,9 +7,14 @@
 // to pixels on the screen: loading the libraries, Qt's start, reading the file, laying
 // out and painting the windows, and handing the picture to the server.
 //
-// "best_ms" is the fastest run and "map_ms" when the fastest run mapped its first
-// window. One run before the measured ones warms the disk and font caches (a start
-// after a reboot is slower, and is not what this measures).
+// "best_ms" is the fastest run, "median_ms" the middle one, and "map_ms" when the fastest
+// run mapped its first window. One run before the measured ones warms the disk and font
+// caches (a start after a reboot is slower, and is not what this measures).
+//
+// Two environments: the "_SessionBus" cases give the programs a D-Bus session bus of the
+// benchmark's own, as every desktop session has (the accessibility bridge and the menu
+// bar ask it whether a screen reader or a global menu is there); the others start them
+// without one, where Qt first tries to launch a bus and waits for that attempt.
 #include "bench/FullLadderProgram.h"
 #include "diagram/link/tests/TransferSamples.h"
 #include "ladder/program/DefaultParams.h"
@@ -138,6 +143,53 @@ private:
     std::string display_;
 };
 
+// A D-Bus session bus for the benchmark's programs (dbus-daemon, from the dbus package).
+class SessionBus {
+public:
+    SessionBus()
+    {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return;
+        const std::string fd = std::to_string(pipeFds[1]);
+        std::vector<std::string> args = {"dbus-daemon", "--session", "--nofork", "--print-address=" + fd};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        if (failed != 0) {
+            pid_ = -1;
+            ::close(pipeFds[0]);
+            return;
+        }
+        // The daemon writes its address once it accepts connections.
+        char ch = 0;
+        pollfd p{pipeFds[0], POLLIN, 0};
+        while (::poll(&p, 1, 10000) > 0 && ::read(pipeFds[0], &ch, 1) == 1 && ch != '\n') address_ += ch;
+        ::close(pipeFds[0]);
+    }
+    ~SessionBus()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
 // Watches the windows that programs create on the root window.
 class FirstPaintWatch {
 public:
@@ -240,41 +292,54 @@ struct Environment {
     std::filesystem::path dir;
     std::filesystem::path program;   // the full ladder program
     std::filesystem::path diagram;   // the largest diagram
+
+    Environment() = default;
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    // The folder goes with the benchmark's run.
+    ~Environment()
+    {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
 };
 
 // The files and the per-user folders of the runs, in a folder of their own.
 const Environment& environment()
 {
-    static const Environment env = [] {
-        Environment e;
+    static Environment env;
+    static const bool made = [] {
         char pattern[] = "/tmp/lrt-coldstart-XXXXXX";
-        if (!::mkdtemp(pattern)) return e;
-        e.dir = pattern;
+        if (!::mkdtemp(pattern)) return false;
+        env.dir = pattern;
         auto tables = std::make_unique<selvan::ProgramTables>();
         selvan::InitStartValues(*tables);
-        selvan::ResetForNewProgram(*tables, e.dir.string());
+        selvan::ResetForNewProgram(*tables, env.dir.string());
         tables->setting(selvan::Setting::ModelCode) = 52;   // the largest model: every block kind
         selvan::LoadDefaultParams(*tables);
         benchsupport::fillProgram(*tables);
-        e.program = e.dir / "full.lqd";
-        if (!selvan::SaveProgramFile(e.program, *tables)) e.program.clear();
+        env.program = env.dir / "full.lqd";
+        if (!selvan::SaveProgramFile(env.program, *tables)) env.program.clear();
         auto doc = dorvik::transfertest::FullDocument();
-        e.diagram = e.dir / "full.vfx";
-        if (!doc->WriteFile(e.diagram)) e.diagram.clear();
-        return e;
+        env.diagram = env.dir / "full.vfx";
+        if (!doc->WriteFile(env.diagram)) env.diagram.clear();
+        return true;
     }();
+    static_cast<void>(made);
     return env;
 }
 
-// Starts `exe file` on `display` with its settings in the benchmark's folder.
-pid_t spawnProgram(const std::string& exe, const std::filesystem::path& file, const std::string& display)
+// Starts `exe file` on `display` with its settings in the benchmark's folder, on the
+// session bus `bus` (none when empty).
+pid_t spawnProgram(const std::string& exe, const std::filesystem::path& file, const std::string& display,
+                   const std::string& bus)
 {
     const Environment& env = environment();
     std::vector<std::string> vars;
     for (char** v = environ; *v; ++v) {
         const std::string_view s(*v);
         if (s.starts_with("DISPLAY=") || s.starts_with("QT_QPA_PLATFORM=") || s.starts_with("XDG_CONFIG_HOME=")
-            || s.starts_with("XDG_DATA_HOME="))
+            || s.starts_with("XDG_DATA_HOME=") || s.starts_with("DBUS_SESSION_BUS_ADDRESS="))
             continue;
         vars.emplace_back(s);
     }
@@ -282,6 +347,7 @@ pid_t spawnProgram(const std::string& exe, const std::filesystem::path& file, co
     vars.push_back("QT_QPA_PLATFORM=xcb");
     vars.push_back("XDG_CONFIG_HOME=" + (env.dir / "config").string());
     vars.push_back("XDG_DATA_HOME=" + (env.dir / "data").string());
+    if (!bus.empty()) vars.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
     std::vector<char*> envp;
     for (auto& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -303,7 +369,7 @@ void stop(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
-void coldStart(benchmark::State& state, const std::string& exe, bool diagram)
+void coldStart(benchmark::State& state, const std::string& exe, bool diagram, bool sessionBus)
 {
     const Environment& env = environment();
     const std::filesystem::path file = diagram ? env.diagram : env.program;
@@ -316,16 +382,25 @@ void coldStart(benchmark::State& state, const std::string& exe, bool diagram)
         state.SkipWithError("Xvfb did not start (install the xvfb package)");
         return;
     }
+    std::optional<SessionBus> bus;
+    if (sessionBus) {
+        bus.emplace();
+        if (bus->address().empty()) {
+            state.SkipWithError("dbus-daemon did not start (install the dbus package)");
+            return;
+        }
+    }
     FirstPaintWatch watch(server.display());
     if (!watch.ready()) {
         state.SkipWithError("no X connection with the DAMAGE extension");
         return;
     }
     std::optional<FirstPaintWatch::Times> best;
+    std::vector<double> paints;
     auto once = [&]() -> std::optional<FirstPaintWatch::Times> {
         watch.reset();
         const auto start = Clock::now();
-        const pid_t pid = spawnProgram(exe, file, server.display());
+        const pid_t pid = spawnProgram(exe, file, server.display(), bus ? bus->address() : std::string());
         if (pid < 0) return std::nullopt;
         auto times = watch.waitFirstPaint(start, std::chrono::seconds(20));
         stop(pid);
@@ -342,18 +417,34 @@ void coldStart(benchmark::State& state, const std::string& exe, bool diagram)
             return;
         }
         state.SetIterationTime(times->paintMs / 1000.0);
+        paints.push_back(times->paintMs);
         if (!best || times->paintMs < best->paintMs) best = times;
     }
     if (best) {
         state.counters["best_ms"] = best->paintMs;
         state.counters["map_ms"] = best->mapMs;
+        std::sort(paints.begin(), paints.end());
+        const std::size_t n = paints.size();
+        state.counters["median_ms"] = n % 2 ? paints[n / 2] : (paints[n / 2 - 1] + paints[n / 2]) / 2.0;
     }
 }
 
 } // namespace
 
-static void BM_ColdStartToFirstPaint_Selvan(benchmark::State& state) { coldStart(state, LRT_SELVAN_EXE, false); }
+static void BM_ColdStartToFirstPaint_Selvan(benchmark::State& state) { coldStart(state, LRT_SELVAN_EXE, false, false); }
 BENCHMARK(BM_ColdStartToFirstPaint_Selvan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-static void BM_ColdStartToFirstPaint_Dorvik(benchmark::State& state) { coldStart(state, LRT_DORVIK_EXE, true); }
+static void BM_ColdStartToFirstPaint_Dorvik(benchmark::State& state) { coldStart(state, LRT_DORVIK_EXE, true, false); }
 BENCHMARK(BM_ColdStartToFirstPaint_Dorvik)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+static void BM_ColdStartToFirstPaint_Selvan_SessionBus(benchmark::State& state)
+{
+    coldStart(state, LRT_SELVAN_EXE, false, true);
+}
+BENCHMARK(BM_ColdStartToFirstPaint_Selvan_SessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+static void BM_ColdStartToFirstPaint_Dorvik_SessionBus(benchmark::State& state)
+{
+    coldStart(state, LRT_DORVIK_EXE, true, true);
+}
+BENCHMARK(BM_ColdStartToFirstPaint_Dorvik_SessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -99,7 +99,6 @@ MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(pa
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
     setWindowIcon(ApplicationIcon());
     relay_ = std::make_unique<RelayCommands>(*this, app_);
-    printer_ = std::make_unique<DiagramPrinter>(app_.strings(), app_.messages());
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(118, 124, 134));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -155,6 +154,12 @@ QAction* MainWindow::makeAction(int command)
     actions_[command] = a;
     addAction(a); // shortcuts work while menus are closed
     return a;
+}
+
+DiagramPrinter& MainWindow::printer()
+{
+    if (!printer_) printer_ = std::make_unique<DiagramPrinter>(app_.strings(), app_.messages());
+    return *printer_;
 }
 
 QAction* MainWindow::action(int command) const
@@ -576,7 +581,7 @@ void MainWindow::run(int command)
     case cmd::BlockListOfSelection: app_.OnBlockList(true); break;
     case cmd::NameTable: app_.OnNameTable(); break;
     case cmd::ScreenEditor: app_.OnScreenEditor(); break;
-    case cmd::PrintSetup: printer_->PrintSetup(this); break;
+    case cmd::PrintSetup: printer().PrintSetup(this); break;
     case cmd::Print:
     case cmd::PrintPreview:
         if (child) {
@@ -588,8 +593,8 @@ void MainWindow::run(int command)
             // The text displays print as the panel's renderer builds them now.
             const RenderedTextDisplays screens(doc.m_diagram, ScreenStateOf(*child));
             request.screens = &screens;
-            if (command == cmd::Print) printer_->Print(this, request);
-            else printer_->Preview(this, request, [this](bool open) { SetPreviewState(open); });
+            if (command == cmd::Print) printer().Print(this, request);
+            else printer().Preview(this, request, [this](bool open) { SetPreviewState(open); });
         }
         break;
     case cmd::PaletteA:

@@ -49,7 +49,9 @@ public:
 
     QAction* action(int command) const;
     RelayCommands& relay() { return *relay_; }
-    DiagramPrinter& printer() { return *printer_; }
+    // The printer settings and print commands, made when first needed: making a printer
+    // loads the print system, which a start has no use for.
+    DiagramPrinter& printer();
     // While a print preview is open the frame shows no bars.
     void SetPreviewState(bool open);
     QToolBar* startBar() const { return startBar_; }
@@ -114,7 +116,7 @@ private:
     std::array<QLabel*, StatusPaneCount> panes_{};
     QMenu* recentMenu_ = nullptr;
     std::unique_ptr<RelayCommands> relay_;   // the Relay menu and the program's relay link
-    std::unique_ptr<DiagramPrinter> printer_; // the application's printer settings and print commands
+    std::unique_ptr<DiagramPrinter> printer_; // the application's printer settings and print commands (see printer())
     bool destroying_ = false;
 };
 

@@ -4,10 +4,12 @@
 #include "diagram/model/ModelInfo.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <functional>
+#include <memory>
 
 namespace dorvik {
 
@@ -22,7 +24,8 @@ const QColor Amber(230, 170, 40);
 
 using Drawing = std::function<void(QPainter&)>;
 
-QIcon drawnIcon(const Drawing& draw)
+// The picture at its size and at twice its size.
+QIcon drawIcon(const Drawing& draw)
 {
     QIcon icon;
     for (int scale : {1, 2}) {
@@ -37,6 +40,53 @@ QIcon drawnIcon(const Drawing& draw)
     }
     return icon;
 }
+
+// An icon whose pictures are drawn when it is first shown, then kept: every command's
+// picture is made at start, and most are seen only once a menu opens or a palette is
+// chosen. Once drawn it answers as the drawn icon itself does; its copies share it.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    explicit DrawnIconEngine(Drawing draw) : shared_(std::make_shared<Shared>(Shared{std::move(draw), {}})) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // `size` is in device pixels here.
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DorvikDrawn"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    struct Shared {
+        Drawing draw;
+        QIcon icon;
+    };
+    const QIcon& icon()
+    {
+        if (shared_->icon.isNull()) shared_->icon = drawIcon(shared_->draw);
+        return shared_->icon;
+    }
+    std::shared_ptr<Shared> shared_;
+};
+
+QIcon drawnIcon(Drawing draw) { return QIcon(new DrawnIconEngine(std::move(draw))); }
 
 QPen pen(const QColor& c, qreal w = 1.6) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 

@@ -6,6 +6,7 @@
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/view/FullEditOps.h"
 #include "diagram/view/DiagramPainter.h"
+#include "platform/LargeImage.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -184,7 +185,7 @@ void DiagramView::render(QImage& image, const QRect& area)
     // Painted at the client's own coordinates: text and pictures drawn through a shifted
     // painter can land a pixel apart.
     const QSize size(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight));
-    if (image.size() != size || image.format() != QImage::Format_RGB32) image = QImage(size, QImage::Format_RGB32);
+    if (image.size() != size || image.format() != QImage::Format_RGB32) image = platform::LargeImage(size, QImage::Format_RGB32);
     QPainter p(&image);
     PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area,
                  [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
