@@ -5,6 +5,7 @@
 // columns continues in a new band below everything placed. Every wire is then made new.
 #include "diagram/model/Diagram.h"
 #include "diagram/model/StringIds.h"
+#include "diagram/model/ViewGeometry.h"
 #include "platform/Messages.h"
 
 #include <array>
@@ -14,7 +15,6 @@ namespace dorvik::editor {
 
 inline constexpr int ArrangeColumns = 8;
 inline constexpr int ArrangeRows = 50;
-inline constexpr int MaxPages = 8;
 
 // The grid point of a row and column: x = 65 + 128 x column, y = 40 + 124 x row.
 LogicalPoint ArrangeGridPoint(int row, int column);

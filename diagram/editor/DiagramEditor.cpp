@@ -7,6 +7,9 @@
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/ItemType.h"
 #include "diagram/model/PinLayout.h"
+#include "diagram/model/ViewGeometry.h"
+
+#include <algorithm>
 
 namespace dorvik::editor {
 
@@ -88,6 +91,11 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
     d.m_blockList.Append(std::move(block));
     Record();
     return PlaceResult::Placed;
+}
+
+void DiagramEditor::SetPageCount(int pages)
+{
+    diagram().m_nPages = std::clamp(pages, MinPages, MaxPages);
 }
 
 bool DiagramEditor::PlaceComment(LogicalPoint at, const std::string& text)

@@ -67,6 +67,10 @@ public:
     bool PlaceComment(LogicalPoint at, const std::string& text);
     // Comment `index` gets a new text; nothing when it is the same. True when changed.
     bool EditComment(int index, const std::string& text);
+    // The number of pages the diagram has (held to 1..8). Not an undo step, and the
+    // document is not marked: the page count dialog has always worked so. Blocks on pages
+    // beyond a smaller count keep their places.
+    void SetPageCount(int pages);
     // The split tool's press (see SplitClick); a broken pair's message is the view's to
     // show (SplitClickMessage).
     SplitClickResult SplitToolClick(int block, int wire);

@@ -92,7 +92,7 @@ void DiagramView::measureOnNewScreen()
 
 void DiagramView::SetPageCount(int pages)
 {
-    doc_.m_diagram.m_nPages = std::clamp(pages, MinPages, MaxPages);
+    editor::DiagramEditor(doc_, editor_.m_sel, Messages(), measureComment_).SetPageCount(pages);
     OnInitialUpdate();
 }
 

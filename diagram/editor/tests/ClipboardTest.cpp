@@ -5,6 +5,7 @@
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/VfxFile.h"
 
 #include <gtest/gtest.h>
 
@@ -291,4 +292,28 @@ TEST(CommentEdits, WhatAnEditMakesChangesOrMovesIsMeasuredBeforeItsStep)
     ASSERT_EQ(editor.PasteAtPoint(clip, {600, 400}), PasteResult::Pasted);
     EXPECT_EQ(take(), (std::vector<std::string>{"main pump@600,400"}));
     EXPECT_EQ(steppedRect(3), (LogicalRect{600, 400, 672, 416}));
+}
+
+// The page count is the editor's to set, held to 1..8; it is no undo step and leaves the
+// document unmarked, and blocks beyond a smaller count keep their places.
+TEST(PageCountEdit, HeldToOneToEightWithNoStepAndBlocksKeptInPlace)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = MakeDiagram();
+    doc.m_bModified = false;
+    Selection sel;
+    platform::RecordingMessageSink sink;
+    DiagramEditor editor(doc, sel, sink);
+    const int pages = doc.m_diagram.m_nPages;
+    const std::vector<std::uint8_t> before = WriteVfx(doc.m_diagram, 0);
+    const int steps = doc.History().Current();
+    struct Case { int asked, kept; };
+    for (const Case c : {Case{3, 3}, Case{0, 1}, Case{-5, 1}, Case{9, 8}, Case{8, 8}, Case{1, 1}}) {
+        editor.SetPageCount(c.asked);
+        EXPECT_EQ(doc.m_diagram.m_nPages, c.kept) << c.asked;
+    }
+    EXPECT_EQ(doc.History().Current(), steps);
+    EXPECT_FALSE(doc.m_bModified);
+    editor.SetPageCount(pages);
+    EXPECT_EQ(WriteVfx(doc.m_diagram, 0), before); // blocks, wires and comments as they were
 }
