@@ -9,6 +9,9 @@
 #include <chrono>
 #include <thread>
 #include <grp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,9 @@
 namespace relaylink {
 
 namespace {
+
+// One byte on the line: 10 bits (start, 8 data, stop) at 19200 baud.
+constexpr auto ByteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
 
 int clampedMs(Millis timeout)
 {
@@ -120,6 +126,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     // A pseudo-terminal has no modem lines: the request fails there and that is fine.
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
     port_->clear(QSerialPort::AllDirections);
+    haveTermios_ = ::tcgetattr(static_cast<int>(port_->handle()), &termios_) == 0;
     return {};
 }
 
@@ -133,6 +140,7 @@ SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings,
 
 void QtSerialLine::close()
 {
+    haveTermios_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
 }
@@ -162,9 +170,57 @@ std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 void QtSerialLine::awaitBytes(std::size_t bytes, Millis limit)
 {
     if (!port_->isOpen() || bytes == 0 || limit <= Millis{0}) return;
-    // The bytes queue in the driver meanwhile; the next read takes them in one go.
-    constexpr auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
-    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(byteTime * static_cast<long long>(bytes), limit));
+    // Bytes the port has taken from the driver already count as come.
+    const auto held = static_cast<std::size_t>(std::max<qint64>(port_->bytesAvailable(), 0));
+    if (held >= bytes) return;
+    const std::size_t due = bytes - held;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const std::chrono::nanoseconds wire = ByteTime * static_cast<long>(due);
+    // The bytes should be in after their wire time; a line a little late (a loaded relay,
+    // an adapter that hands bytes over in packets) gets a grace of two byte times, then
+    // the reader takes what came and asks for the rest. The caller's limit bounds it all.
+    const Clock::time_point until = start + std::min<std::chrono::nanoseconds>(wire + 2 * ByteTime, limit);
+    // Sleep while the bytes cross the line: the driver gathers them without waking this
+    // thread. The sleep ends to the microsecond, not up to the default timer slack of
+    // 50 us late; then the driver wakes the thread when the last byte is in (at once if
+    // it is, so a line on time costs one wake-up).
+    const Clock::time_point wireEnd = std::min<Clock::time_point>(start + wire, until);
+    sleepUntil(wireEnd);
+    if (wireEnd < until) waitForDriverBytes(due, until);
+}
+
+void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
+{
+    const int slack = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    if (slack > 1000) ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+    std::this_thread::sleep_until(until);
+    if (slack > 1000) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0UL, 0UL, 0UL);
+}
+
+void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until)
+{
+    const int fd = static_cast<int>(port_->handle());
+    if (fd < 0) return;
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= 0 && static_cast<std::size_t>(waiting) >= count) return;
+    // With a minimum count set (and no inter-byte timer), the terminal driver reports
+    // input ready only once that many bytes are in: one wake-up for all of them. A
+    // device that takes no such count leaves the bytes to the next read.
+    if (!haveTermios_) return;
+    termios minimum = termios_;
+    minimum.c_cc[VMIN] = static_cast<cc_t>(std::min<std::size_t>(count, 255));
+    minimum.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &minimum) != 0) return;
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const auto left = std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        if (::ppoll(&p, 1, &ts, nullptr) >= 0 || errno != EINTR) break;
+    }
+    // Back to the port's own settings, with which a read takes what has come.
+    ::tcsetattr(fd, TCSANOW, &termios_);
 }
 
 void QtSerialLine::purgeInput()

@@ -9,7 +9,9 @@
 #include "platform/SettingsStore.h"
 #include "relaylink/SerialLine.h"
 
+#include <chrono>
 #include <memory>
+#include <termios.h>
 #include <string>
 
 class QSerialPort;
@@ -43,7 +45,9 @@ public:
 
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
-    // Sleeps the wire time of `bytes` at 19200 baud (10 bits a byte), at most `limit`.
+    // Waits until `bytes` more bytes are in, at most their wire time at 19200 baud (10 bits
+    // a byte) and two byte times more, and at most `limit`: sleeps their wire time, then
+    // lets the terminal driver wake it when any still owed have come.
     void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override;
     Millis now() const override;
@@ -52,7 +56,14 @@ public:
     bool waitForInput(Millis timeout);
 
 private:
+    // Sleeps until `until` with a timer slack of 1 us (the thread's own is put back).
+    static void sleepUntil(std::chrono::steady_clock::time_point until);
+    // Waits until the driver holds `count` bytes or `until` passes.
+    void waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until);
+
     std::unique_ptr<QSerialPort> port_;
+    termios termios_{};          // the port's settings once opened
+    bool haveTermios_ = false;
 };
 
 } // namespace relaylink

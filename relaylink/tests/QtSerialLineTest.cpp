@@ -44,6 +44,30 @@ TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
     EXPECT_EQ(line.read(got, 10ms), 0u);
 }
 
+TEST(QtSerialLine, AWaitForMoreBytesThanComeEndsAtTheirWireTimeAndReadsTakeWhatCame)
+{
+    // The wait sets a minimum byte count on the terminal: a reply shorter than awaited
+    // (a refusal, a garbled reply) must not hold the wait to its limit, and the count
+    // must not outlive the wait, or the next read would block for bytes that never come.
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+        ASSERT_TRUE(relay.waitForFrames(relay.receivedFrames().size() + 1, 5000ms));
+        const Millis limit = 30000ms;   // 200 bytes take 104 ms on the line
+        const Millis before = line.now();
+        line.awaitBytes(200, limit);
+        Bytes got(64);
+        const std::size_t n = line.read(got, limit);
+        EXPECT_LT(line.now() - before, limit / 3) << "neither the wait nor the read ran to its limit";
+        ASSERT_GT(n, 0u);
+        EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), mr).accepted());
+        line.purgeInput();
+    }
+}
+
 TEST(QtSerialLine, ASecondOpenOfTheSamePortSaysItIsInUse)
 {
     relaytest::VirtualRelay relay;

@@ -7,12 +7,17 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace relaytest {
 
 namespace {
+
+// How long before the last byte of a paced reply is due the relay's thread wakes to write
+// it on time.
+constexpr std::chrono::microseconds PacedWakeEarly{100};
 
 void fail(const char* what)
 {
@@ -140,27 +145,43 @@ bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply)
     auto at = std::max(now + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
     for (std::uint8_t b : reply) {
         at += pacing->byteTime();
-        paced_.push_back({at, b});
+        paced_.push_back({at, b, false});
     }
+    if (!reply.empty()) paced_.back().last = true;
     lineFree_ = at;
     return true;
 }
 
 std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
 {
-    const auto now = std::chrono::steady_clock::now();
-    Bytes due;
-    while (!paced_.empty() && paced_.front().due <= now) {
-        due.push_back(paced_.front().byte);
-        paced_.pop_front();
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        Bytes due;
+        while (!paced_.empty() && paced_.front().due <= now) {
+            due.push_back(paced_.front().byte);
+            paced_.pop_front();
+        }
+        if (!due.empty()) writeAll(due);
+        if (paced_.empty()) return std::nullopt;
+        const auto next = paced_.front().due;
+        if (!paced_.front().last) return std::chrono::duration_cast<std::chrono::nanoseconds>(next - now);
+        if (next - now > PacedWakeEarly)
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(next - now - PacedWakeEarly);
+        // A timed wait ends some tens of microseconds late on a busy or virtual machine.
+        // The last byte of a reply, which makes it whole, is the one whose time counts: for
+        // it the thread wakes that much early and waits out the rest here, so that it
+        // reaches the terminal when the line would deliver it, neither early nor late.
+        while (std::chrono::steady_clock::now() < next) {
+        }
     }
-    if (!due.empty()) writeAll(due);
-    if (paced_.empty()) return std::nullopt;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(paced_.front().due - now);
 }
 
 void VirtualRelay::run()
 {
+    // A paced reply's bytes are due to the microsecond: without this a timed wait of
+    // this thread may end up to the default 50 us late, and the last byte of each reply
+    // with it, which a benchmark would charge to the program under test.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     for (;;) {
         int timeout = -1;
         const auto now = std::chrono::steady_clock::now();

@@ -81,6 +81,7 @@ private:
     struct PacedByte {
         std::chrono::steady_clock::time_point due;
         std::uint8_t byte;
+        bool last;   // the reply's last byte
     };
     void run();
     void handleInput();
