@@ -95,23 +95,26 @@ unsigned sendRequest(xcb_connection_t* c, std::uint8_t opcode, bool isVoid, Requ
     return xcb_send_request(c, isVoid ? 0 : XCB_REQUEST_CHECKED, parts + 2, &protocol);
 }
 
-// An Xvfb server for the benchmark's programs, on a display number it chooses itself.
-class XServer {
+// A server the benchmark starts for its programs, which writes one line to the pipe it
+// is given once it accepts connections (Xvfb its display number, dbus-daemon its
+// address); stopped when the benchmark ends. In `args`, "{fd}" stands for that pipe.
+class SpawnedServer {
 public:
-    XServer()
+    SpawnedServer(std::vector<std::string> args, bool quietOutput)
     {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) return;
-        const std::string fd = std::to_string(pipeFds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
+        for (auto& a : args)
+            if (const auto at = a.find("{fd}"); at != std::string::npos) a.replace(at, 4, std::to_string(pipeFds[1]));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        if (quietOutput) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeFds[1]);
         if (failed != 0) {
@@ -119,75 +122,50 @@ public:
             ::close(pipeFds[0]);
             return;
         }
-        // The server writes its display number once it accepts connections.
-        std::string number;
         char ch = 0;
         pollfd p{pipeFds[0], POLLIN, 0};
-        while (::poll(&p, 1, 10000) > 0 && ::read(pipeFds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        while (::poll(&p, 1, 10000) > 0 && ::read(pipeFds[0], &ch, 1) == 1 && ch != '\n') line_ += ch;
         ::close(pipeFds[0]);
-        if (!number.empty()) display_ = ":" + number;
     }
-    ~XServer()
+    ~SpawnedServer()
     {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    const std::string& display() const { return display_; }
+    SpawnedServer(const SpawnedServer&) = delete;
+    SpawnedServer& operator=(const SpawnedServer&) = delete;
+    // Empty when the server could not be started or said nothing.
+    const std::string& line() const { return line_; }
 
 private:
     pid_t pid_ = -1;
+    std::string line_;
+};
+
+// An Xvfb server for the benchmark's programs, on a display number it chooses itself.
+class XServer {
+public:
+    XServer() : server_({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, false)
+    {
+        if (!server_.line().empty()) display_ = ":" + server_.line();
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    SpawnedServer server_;
     std::string display_;
 };
 
 // A D-Bus session bus for the benchmark's programs (dbus-daemon, from the dbus package).
 class SessionBus {
 public:
-    SessionBus()
-    {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return;
-        const std::string fd = std::to_string(pipeFds[1]);
-        std::vector<std::string> args = {"dbus-daemon", "--session", "--nofork", "--print-address=" + fd};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        if (failed != 0) {
-            pid_ = -1;
-            ::close(pipeFds[0]);
-            return;
-        }
-        // The daemon writes its address once it accepts connections.
-        char ch = 0;
-        pollfd p{pipeFds[0], POLLIN, 0};
-        while (::poll(&p, 1, 10000) > 0 && ::read(pipeFds[0], &ch, 1) == 1 && ch != '\n') address_ += ch;
-        ::close(pipeFds[0]);
-    }
-    ~SessionBus()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
-    const std::string& address() const { return address_; }
+    SessionBus() : server_({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, true) {}
+    const std::string& address() const { return server_.line(); }
 
 private:
-    pid_t pid_ = -1;
-    std::string address_;
+    SpawnedServer server_;
 };
 
 // Watches the windows that programs create on the root window.
