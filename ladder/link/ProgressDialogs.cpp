@@ -41,10 +41,16 @@ bool SPEEDDialog::Step()
 {
     if (steps_ < gauge_->maximum()) ++steps_;
     // A transfer steps the gauge before each of some 300 frames: it is drawn at most
-    // every RepaintInterval, and when it is full.
-    if (steps_ != gauge_->maximum() && painted_.isValid() && painted_.elapsed() < RepaintInterval.count()) return false;
+    // every repaint interval, and when it is full. The gauge's own repaint on a new value
+    // is held back (it judges by whole pixels and misses the blended end of the bar), so
+    // that a step draws the gauge once, whole.
+    if (steps_ != gauge_->maximum() && painted_.isValid() && painted_.elapsed() < repaintInterval_.count())
+        return false;
+    const bool held = gauge_->testAttribute(Qt::WA_UpdatesDisabled);
+    gauge_->setAttribute(Qt::WA_UpdatesDisabled, true);
     gauge_->setValue(steps_);
-    gauge_->repaint();
+    gauge_->setAttribute(Qt::WA_UpdatesDisabled, held);
+    if (!held) gauge_->repaint();
     painted_.start();
     return true;
 }

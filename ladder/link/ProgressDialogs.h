@@ -24,6 +24,9 @@ public:
     // at its end), so that the caller lets the window system show it.
     bool Step();
     static constexpr std::chrono::milliseconds RepaintInterval{100};
+    // The interval between two drawn steps (RepaintInterval unless changed; 0 draws
+    // every step).
+    void setRepaintInterval(std::chrono::milliseconds interval) { repaintInterval_ = interval; }
     void ShowText(const QString& text);
     QLabel* text() const { return text_; }
     QProgressBar* gauge() const { return gauge_; }
@@ -34,6 +37,7 @@ protected:
 
 private:
     int steps_ = 0;
+    std::chrono::milliseconds repaintInterval_ = RepaintInterval;
     QElapsedTimer painted_;
 };
 

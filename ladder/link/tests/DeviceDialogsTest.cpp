@@ -5,11 +5,14 @@
 #include "ladder/link/ProgressDialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace selvan;
@@ -175,4 +178,35 @@ TEST(ProgressBoxes, GaugeStepsAndTheSearchBoxCancels)
     SPEED2Dialog search([&] { cancelled = true; }, "Cancel");
     search.findChild<QPushButton*>(QStringLiteral("Control2"))->click();
     EXPECT_TRUE(cancelled);
+}
+
+// A drawn step paints the gauge once, as setting its value does: what the window shows
+// after each step is what a whole repaint draws, through the phases of a transfer (the
+// box reopened with a new caption, starting at 0) and whatever the count.
+TEST(ProgressBoxes, EveryDrawnStepShowsTheWholeGauge)
+{
+    QWidget window;
+    window.show();
+    SPEEDDialog box(&window);
+    box.setRepaintInterval(std::chrono::milliseconds{0});
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        return box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawnWhole = [&] { return box.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const int steps : {7, 100, 260}) {
+        const QString caption = QStringLiteral("Phase of %1").arg(steps);
+        box.Open(caption, steps);
+        EXPECT_EQ(box.text()->text(), caption);
+        EXPECT_EQ(box.gauge()->value(), 0);
+        ASSERT_EQ(onScreen(), drawnWhole()) << steps << " steps, opened";
+        for (int n = 1; n <= steps; ++n) {
+            EXPECT_TRUE(box.Step());
+            if (steps < 100 || n == 1 || n % 9 == 0 || n == steps) {
+                ASSERT_EQ(onScreen(), drawnWhole()) << steps << " steps, at " << n;
+            }
+        }
+        EXPECT_EQ(box.gauge()->value(), steps);
+        box.hide();
+    }
 }
