@@ -200,14 +200,14 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
         int simulating = 0; // the table holds a simulation's values
     } cases[] = {
         {"timer mode 1", 20,
-         [](CItemBase& b, BlockRunState& run) {
+         [](CItemBase& b, BlockRunState& /*run*/) {
              auto& t = as<CTimer>(b);
              t.m_nTimerNo1 = 3;
              t.m_fPreset1 = 12.34f;
          },
          "mode: 1\nTimer: 3\nCur Value1: 0.00\nPre Value1: 12.34\n"},
         {"timer in tenths and minutes", 20,
-         [](CItemBase& b, BlockRunState& run) {
+         [](CItemBase& b, BlockRunState& /*run*/) {
              auto& t = as<CTimer>(b);
              t.m_nMode = 2;
              t.m_nTimeBase1 = 1;
@@ -215,7 +215,7 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
          },
          "mode: 3\nTimer: 0\nCur Value1:  0.0\nPre Value1:  5.0\n"},
         {"timer mode 7 times twice", 20,
-         [](CItemBase& b, BlockRunState& run) {
+         [](CItemBase& b, BlockRunState& /*run*/) {
              auto& t = as<CTimer>(b);
              t.m_nMode = 6;
              t.m_nTimeBase1 = 2;
@@ -227,7 +227,7 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
          },
          "mode: 7\nTimer: 1\nCur Value1:    0\nPre Value1:   30\nTimer:2\nCur Value2:    0\nPre Value2:    2\n"},
         {"counter", 21,
-         [](CItemBase& b, BlockRunState& run) {
+         [](CItemBase& b, BlockRunState& /*run*/) {
              as<CCounter>(b).m_nPreset = 12;
              as<CCounter>(b).m_nCounterNo = 4;
          },
@@ -252,7 +252,7 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
          "mode: 8\nCounter: 0\nFixed Time: 0.00\nUpper: 0\nLower: 0\nCur Fixed Time: 0.00\nCur Value: 6\n", 1},
         {"new clock switch", 22, [](CItemBase&, BlockRunState&) {}, "mode: 1\nRTC: 0\nSU -> SU\nOn : 0:0\nOff: 0:0\n"},
         {"clock switch by weekdays", 22,
-         [](CItemBase& b, BlockRunState& run) {
+         [](CItemBase& b, BlockRunState& /*run*/) {
              auto& r = as<CRTC>(b);
              r.m_nDayFrom = 1;
              r.m_nDayTo = 9; // no such day: an empty name
@@ -260,11 +260,11 @@ TEST(BlockClasses, ParameterTextsPerClassAndMode)
              r.m_nOnMinute = 7;
          },
          "mode: 1\nRTC: 0\nMO -> \nOn : 5:7\nOff: 0:0\n"},
-        {"clock switch by dates", 22, [](CItemBase& b, BlockRunState& run) { as<CRTC>(b).m_nMode = 2; },
+        {"clock switch by dates", 22, [](CItemBase& b, BlockRunState& /*run*/) { as<CRTC>(b).m_nMode = 2; },
          "mode: 3\nRTC: 0\nOn : 03.1.1\nOff: 03.1.1\n"},
-        {"comparator of two values", 23, [](CItemBase& b, BlockRunState& run) { as<CComparator>(b).m_fReference = 1.5f; },
+        {"comparator of two values", 23, [](CItemBase& b, BlockRunState& /*run*/) { as<CComparator>(b).m_fReference = 1.5f; },
          "mode: 1\nAnalog: 0\nCur Value1: 0.00\nCur Value2: 0.00\nRef Value: 1.50\n"},
-        {"comparator against the reference", 23, [](CItemBase& b, BlockRunState& run) { as<CComparator>(b).m_nMode = 3; },
+        {"comparator against the reference", 23, [](CItemBase& b, BlockRunState& /*run*/) { as<CComparator>(b).m_nMode = 3; },
          "mode: 4\nAnalog: 0\nCur Value1: 0.00\nRef Value: 0.00\n"},
         {"PWM while off keeps its text", 11, [](CItemBase&, BlockRunState&) {}, "kept"},
         {"PWM while on", 11,
