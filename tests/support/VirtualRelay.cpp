@@ -15,8 +15,7 @@ namespace relaytest {
 
 namespace {
 
-// How long before the last byte of a paced reply is due the relay's thread wakes to write
-// it on time.
+// How long before a paced byte is due the relay's thread wakes to write it on time.
 constexpr std::chrono::microseconds PacedWakeEarly{100};
 
 void fail(const char* what)
@@ -99,6 +98,7 @@ void VirtualRelay::writeAll(const Bytes& bytes)
 void VirtualRelay::handleInput()
 {
     std::uint8_t chunk[512];
+    const auto heard = std::chrono::steady_clock::now();
     for (;;) {
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n <= 0) break;
@@ -128,26 +128,25 @@ void VirtualRelay::handleInput()
         if (!answer.reply) continue;
         if (answer.held || answer.delay > Millis{0})
             pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held});
-        else if (!pace(frame, *answer.reply))
+        else if (!pace(frame, *answer.reply, heard))
             writeAll(*answer.reply);
     }
 }
 
-bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply)
+bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply, std::chrono::steady_clock::time_point heard)
 {
     std::optional<LinePacing> pacing;
     with([&](RelayDevice&) { pacing = pacing_; });
     if (!pacing) return false;
     // The frame came through the terminal at once; on the line its last byte arrives
     // one wire time after its first, then the relay thinks, then the reply goes out
-    // byte by byte (after any reply still on the line).
-    const auto now = std::chrono::steady_clock::now();
-    auto at = std::max(now + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
+    // byte by byte (after any reply still on the line). The relay's time runs from when
+    // the frame was heard, not from when it was taken apart.
+    auto at = std::max(heard + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
     for (std::uint8_t b : reply) {
         at += pacing->byteTime();
-        paced_.push_back({at, b, false});
+        paced_.push_back({at, b});
     }
-    if (!reply.empty()) paced_.back().last = true;
     lineFree_ = at;
     return true;
 }
@@ -164,13 +163,13 @@ std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
         if (!due.empty()) writeAll(due);
         if (paced_.empty()) return std::nullopt;
         const auto next = paced_.front().due;
-        if (!paced_.front().last) return std::chrono::duration_cast<std::chrono::nanoseconds>(next - now);
         if (next - now > PacedWakeEarly)
             return std::chrono::duration_cast<std::chrono::nanoseconds>(next - now - PacedWakeEarly);
         // A timed wait ends some tens of microseconds late on a busy or virtual machine.
-        // The last byte of a reply, which makes it whole, is the one whose time counts: for
-        // it the thread wakes that much early and waits out the rest here, so that it
-        // reaches the terminal when the line would deliver it, neither early nor late.
+        // Every byte's time counts: the last makes the reply whole, and a reader may time
+        // the rest of a reply from when its first bytes came. So the thread wakes that much
+        // early and waits out the rest here, so that each byte reaches the terminal when
+        // the line would deliver it, neither early nor late.
         while (std::chrono::steady_clock::now() < next) {
         }
     }

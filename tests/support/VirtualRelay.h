@@ -81,12 +81,11 @@ private:
     struct PacedByte {
         std::chrono::steady_clock::time_point due;
         std::uint8_t byte;
-        bool last;   // the reply's last byte
     };
     void run();
     void handleInput();
     // A reply of a paced line: queued byte by byte (true), or nothing to do (false).
-    bool pace(const Bytes& frame, const Bytes& reply);
+    bool pace(const Bytes& frame, const Bytes& reply, std::chrono::steady_clock::time_point heard);
     // Writes the paced bytes that are due; the time to wait for the next, if any.
     std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
