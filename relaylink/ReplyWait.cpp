@@ -17,4 +17,17 @@ std::size_t bytesStillExpected(std::span<const std::uint8_t> received, const Len
     return 0;
 }
 
+void ArrivalBound::seen(std::size_t count, Clock::time_point at)
+{
+    if (count == 0) return;
+    const Clock::time_point first = at - byteTime_ * static_cast<long>(count - 1);
+    if (!begun_ || first < *begun_) begun_ = first;
+}
+
+std::optional<ArrivalBound::Clock::time_point> ArrivalBound::inBy(std::size_t count) const
+{
+    if (!begun_ || count == 0) return std::nullopt;
+    return *begun_ + byteTime_ * static_cast<long>(count - 1);
+}
+
 } // namespace relaylink

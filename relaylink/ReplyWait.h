@@ -4,7 +4,9 @@
 #include "relaylink/DeviceCommand.h"
 #include "relaylink/DeviceFrame.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace relaylink {
@@ -16,5 +18,28 @@ namespace relaylink {
 // already whole, or when no length is known: the reader then takes the bytes as they
 // come. An ETX that comes earlier still ends the reply where it is.
 std::size_t bytesStillExpected(std::span<const std::uint8_t> received, const LengthSet& lengths);
+
+// When the bytes of a reply are in at the latest, from what a reader saw of them. A reader
+// wakes some time after a byte came, so the moment it wakes says little about where the
+// line is within a byte; but once `count` bytes were in at `at`, the first of them came
+// no later than count - 1 byte times before, and on a line that delivers byte after byte
+// the n-th is in one byte time after the one before. Every look at the line narrows that
+// bound; the earliest start seen holds for the whole reply.
+class ArrivalBound {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit ArrivalBound(std::chrono::nanoseconds byteTime) : byteTime_(byteTime) {}
+
+    // A new reply: nothing seen of it yet.
+    void reset() { begun_.reset(); }
+    // `count` bytes of the reply (1 or more) were in at `at`.
+    void seen(std::size_t count, Clock::time_point at);
+    // When the reply's `count`-th byte is in at the latest; nullopt before any was seen.
+    std::optional<Clock::time_point> inBy(std::size_t count) const;
+
+private:
+    std::chrono::nanoseconds byteTime_;
+    std::optional<Clock::time_point> begun_;   // the first byte came no later than this
+};
 
 } // namespace relaylink

@@ -88,7 +88,7 @@ SerialOpenResult precheck(const std::string& path, const std::string& label)
 
 } // namespace
 
-QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()) {}
+QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime) {}
 
 QtSerialLine::~QtSerialLine() { close(); }
 
@@ -150,6 +150,7 @@ bool QtSerialLine::isOpen() const { return port_->isOpen(); }
 bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
 {
     if (!port_->isOpen()) return false;
+    newReply();
     const auto size = static_cast<qint64>(bytes.size());
     if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
     const auto deadline = now() + timeout;
@@ -163,31 +164,44 @@ std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 {
     if (!port_->isOpen() || into.empty()) return 0;
     if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(clampedMs(timeout))) return 0;
+    // What has come is in by now: the reply's later bytes are timed from this.
+    if (const qint64 in = port_->bytesAvailable(); in > 0)
+        arrival_.seen(taken_ + static_cast<std::size_t>(in), std::chrono::steady_clock::now());
     const qint64 n = port_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n <= 0) return 0;
+    taken_ += static_cast<std::size_t>(n);
+    return static_cast<std::size_t>(n);
 }
 
 void QtSerialLine::awaitBytes(std::size_t bytes, Millis limit)
 {
     if (!port_->isOpen() || bytes == 0 || limit <= Millis{0}) return;
-    // Bytes the port has taken from the driver already count as come.
+    // Bytes the port has taken from the driver, and those the driver holds, count as come.
     const auto held = static_cast<std::size_t>(std::max<qint64>(port_->bytesAvailable(), 0));
     if (held >= bytes) return;
-    const std::size_t due = bytes - held;
+    const std::size_t inDriver = driverBytes();
+    if (held + inDriver >= bytes) return;
+    const std::size_t due = bytes - held - inDriver;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    if (held + inDriver > 0) arrival_.seen(taken_ + held + inDriver, start);
     const std::chrono::nanoseconds wire = ByteTime * static_cast<long>(due);
     // The bytes should be in after their wire time; a line a little late (a loaded relay,
     // an adapter that hands bytes over in packets) gets a grace of two byte times, then
     // the reader takes what came and asks for the rest. The caller's limit bounds it all.
     const Clock::time_point until = start + std::min<std::chrono::nanoseconds>(wire + 2 * ByteTime, limit);
     // Sleep while the bytes cross the line: the driver gathers them without waking this
-    // thread. The sleep ends to the microsecond, not up to the default timer slack of
-    // 50 us late; then the driver wakes the thread when the last byte is in (at once if
-    // it is, so a line on time costs one wake-up).
-    const Clock::time_point wireEnd = std::min<Clock::time_point>(start + wire, until);
-    sleepUntil(wireEnd);
-    if (wireEnd < until) waitForDriverBytes(due, until);
+    // thread. They are in one wire time after the last byte that came, which came some
+    // time before this thread woke to see it: the time the reply's first bytes were seen
+    // gives a closer bound, and the sleep ends there (the last byte's own wire time after
+    // a wake-up would add the wake-up's lateness, up to a byte time, once for every round
+    // of a reply read in parts). The sleep ends to the microsecond, not up to the default
+    // timer slack of 50 us late; then the driver wakes the thread when the last byte is in
+    // (at once if it is, so a line on time costs one wake-up).
+    Clock::time_point wireEnd = std::min<Clock::time_point>(start + wire, until);
+    if (const auto in = arrival_.inBy(taken_ + bytes)) wireEnd = std::min(wireEnd, *in);
+    if (wireEnd > start) sleepUntil(wireEnd);
+    if (wireEnd < until) waitForDriverBytes(bytes - held, until);
 }
 
 void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
@@ -225,7 +239,22 @@ void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clo
 
 void QtSerialLine::purgeInput()
 {
+    newReply();
     if (port_->isOpen()) port_->clear(QSerialPort::Input);
+}
+
+void QtSerialLine::newReply()
+{
+    arrival_.reset();
+    taken_ = 0;
+}
+
+std::size_t QtSerialLine::driverBytes() const
+{
+    int waiting = 0;
+    const int fd = static_cast<int>(port_->handle());
+    if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+    return static_cast<std::size_t>(waiting);
 }
 
 Millis QtSerialLine::now() const

@@ -7,6 +7,7 @@
 // DTR) are not fatal. Opening takes the port's lock file; a port another program holds
 // fails to open with a message that says so.
 #include "platform/SettingsStore.h"
+#include "relaylink/ReplyWait.h"
 #include "relaylink/SerialLine.h"
 
 #include <chrono>
@@ -46,8 +47,9 @@ public:
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
     // Waits until `bytes` more bytes are in, at most their wire time at 19200 baud (10 bits
-    // a byte) and two byte times more, and at most `limit`: sleeps their wire time, then
-    // lets the terminal driver wake it when any still owed have come.
+    // a byte) and two byte times more, and at most `limit`: sleeps until they should be
+    // in (judged from when the reply's bytes were seen to come), then lets the terminal
+    // driver wake it when any still owed have come.
     void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override;
     Millis now() const override;
@@ -60,10 +62,16 @@ private:
     static void sleepUntil(std::chrono::steady_clock::time_point until);
     // Waits until the driver holds `count` bytes or `until` passes.
     void waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until);
+    // Bytes the driver holds that the port has not taken yet.
+    std::size_t driverBytes() const;
+    // A new exchange: what was seen of the last reply no longer counts.
+    void newReply();
 
     std::unique_ptr<QSerialPort> port_;
     termios termios_{};          // the port's settings once opened
     bool haveTermios_ = false;
+    ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
+    std::size_t taken_ = 0;      // bytes of it read out of the port so far
 };
 
 } // namespace relaylink
