@@ -11,6 +11,14 @@
 // run mapped its first window. One run before the measured ones warms the disk and font
 // caches (a start after a reboot is slower, and is not what this measures).
 //
+// The "BareWindow" cases are the floor: a Qt Widgets program that only shows an empty
+// main window of the programs' size, built and linked like them
+// (bench_cold_start_bare_window). Each program case also starts the bare window once
+// after each of its own runs, on the same server and bus, and reports its figures beside
+// its own: "bare_best_ms" and "bare_median_ms", and what the program adds above the
+// floor, "above_bare_ms" (best against best) and "above_bare_median_ms" (median against
+// median).
+//
 // Two environments: the "_SessionBus" cases give the programs a D-Bus session bus of the
 // benchmark's own, as every desktop session has (the accessibility bridge and the menu
 // bar ask it whether a screen reader or a global menu is there); the others start them
@@ -307,8 +315,8 @@ const Environment& environment()
     return env;
 }
 
-// Starts `exe file` on `display` with its settings in the benchmark's folder, on the
-// session bus `bus` (none when empty).
+// Starts `exe` on `display`, with `file` as its argument (none when empty), its settings
+// in the benchmark's folder, on the session bus `bus` (none when empty).
 pid_t spawnProgram(const std::string& exe, const std::filesystem::path& file, const std::string& display,
                    const std::string& bus)
 {
@@ -330,7 +338,7 @@ pid_t spawnProgram(const std::string& exe, const std::filesystem::path& file, co
     for (auto& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
     std::string exeArg = exe, fileArg = file.string();
-    char* argv[] = {exeArg.data(), fileArg.data(), nullptr};
+    char* argv[] = {exeArg.data(), file.empty() ? nullptr : fileArg.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -347,11 +355,41 @@ void stop(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
-void coldStart(benchmark::State& state, const std::string& exe, bool diagram, bool sessionBus)
+// The timed runs of one program.
+class Runs {
+public:
+    void add(const FirstPaintWatch::Times& times)
+    {
+        if (paints_.empty() || times.paintMs < best_.paintMs) best_ = times;
+        paints_.push_back(times.paintMs);
+    }
+    bool empty() const { return paints_.empty(); }
+    const FirstPaintWatch::Times& best() const { return best_; }
+    double median() const
+    {
+        std::vector<double> sorted = paints_;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    }
+
+private:
+    std::vector<double> paints_;
+    FirstPaintWatch::Times best_;
+};
+
+enum class StartFile { None, Program, Diagram };
+
+// Times `exe` from spawn to first paint; a program (not the bare window itself) is
+// followed in each iteration by one run of the bare window on the same server and bus,
+// so that both see the same moment of the machine.
+void coldStart(benchmark::State& state, const std::string& exe, StartFile startFile, bool sessionBus)
 {
     const Environment& env = environment();
-    const std::filesystem::path file = diagram ? env.diagram : env.program;
-    if (file.empty()) {
+    const std::filesystem::path file = startFile == StartFile::Program   ? env.program
+                                       : startFile == StartFile::Diagram ? env.diagram
+                                                                         : std::filesystem::path();
+    if (startFile != StartFile::None && file.empty()) {
         state.SkipWithError("the sample file could not be written");
         return;
     }
@@ -373,56 +411,81 @@ void coldStart(benchmark::State& state, const std::string& exe, bool diagram, bo
         state.SkipWithError("no X connection with the DAMAGE extension");
         return;
     }
-    std::optional<FirstPaintWatch::Times> best;
-    std::vector<double> paints;
-    auto once = [&]() -> std::optional<FirstPaintWatch::Times> {
+    auto once = [&](const std::string& program, const std::filesystem::path& argument)
+        -> std::optional<FirstPaintWatch::Times> {
         watch.reset();
         const auto start = Clock::now();
-        const pid_t pid = spawnProgram(exe, file, server.display(), bus ? bus->address() : std::string());
+        const pid_t pid = spawnProgram(program, argument, server.display(), bus ? bus->address() : std::string());
         if (pid < 0) return std::nullopt;
         auto times = watch.waitFirstPaint(start, std::chrono::seconds(20));
         stop(pid);
         return times;
     };
-    if (!once()) {   // warms the caches
+    const std::string bareExe = LRT_BARE_WINDOW_EXE;
+    const bool withBare = exe != bareExe;
+    // One run of each warms the caches.
+    if (!once(exe, file) || (withBare && !once(bareExe, {}))) {
         state.SkipWithError("the program painted no window");
         return;
     }
+    Runs runs, bareRuns;
     for (auto _ : state) {
-        const auto times = once();
-        if (!times) {
+        const auto times = once(exe, file);
+        const auto bareTimes = withBare ? once(bareExe, {}) : times;
+        if (!times || !bareTimes) {
             state.SkipWithError("the program painted no window");
             return;
         }
         state.SetIterationTime(times->paintMs / 1000.0);
-        paints.push_back(times->paintMs);
-        if (!best || times->paintMs < best->paintMs) best = times;
+        runs.add(*times);
+        if (withBare) bareRuns.add(*bareTimes);
     }
-    if (best) {
-        state.counters["best_ms"] = best->paintMs;
-        state.counters["map_ms"] = best->mapMs;
-        std::sort(paints.begin(), paints.end());
-        const std::size_t n = paints.size();
-        state.counters["median_ms"] = n % 2 ? paints[n / 2] : (paints[n / 2 - 1] + paints[n / 2]) / 2.0;
+    if (runs.empty()) return;
+    state.counters["best_ms"] = runs.best().paintMs;
+    state.counters["map_ms"] = runs.best().mapMs;
+    state.counters["median_ms"] = runs.median();
+    if (withBare) {
+        state.counters["bare_best_ms"] = bareRuns.best().paintMs;
+        state.counters["bare_median_ms"] = bareRuns.median();
+        state.counters["above_bare_ms"] = runs.best().paintMs - bareRuns.best().paintMs;
+        state.counters["above_bare_median_ms"] = runs.median() - bareRuns.median();
     }
 }
 
 } // namespace
 
-static void BM_ColdStartToFirstPaint_Selvan(benchmark::State& state) { coldStart(state, LRT_SELVAN_EXE, false, false); }
+static void BM_ColdStartToFirstPaint_BareWindow(benchmark::State& state)
+{
+    coldStart(state, LRT_BARE_WINDOW_EXE, StartFile::None, false);
+}
+BENCHMARK(BM_ColdStartToFirstPaint_BareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+static void BM_ColdStartToFirstPaint_Selvan(benchmark::State& state)
+{
+    coldStart(state, LRT_SELVAN_EXE, StartFile::Program, false);
+}
 BENCHMARK(BM_ColdStartToFirstPaint_Selvan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-static void BM_ColdStartToFirstPaint_Dorvik(benchmark::State& state) { coldStart(state, LRT_DORVIK_EXE, true, false); }
+static void BM_ColdStartToFirstPaint_Dorvik(benchmark::State& state)
+{
+    coldStart(state, LRT_DORVIK_EXE, StartFile::Diagram, false);
+}
 BENCHMARK(BM_ColdStartToFirstPaint_Dorvik)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+static void BM_ColdStartToFirstPaint_BareWindow_SessionBus(benchmark::State& state)
+{
+    coldStart(state, LRT_BARE_WINDOW_EXE, StartFile::None, true);
+}
+BENCHMARK(BM_ColdStartToFirstPaint_BareWindow_SessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 static void BM_ColdStartToFirstPaint_Selvan_SessionBus(benchmark::State& state)
 {
-    coldStart(state, LRT_SELVAN_EXE, false, true);
+    coldStart(state, LRT_SELVAN_EXE, StartFile::Program, true);
 }
 BENCHMARK(BM_ColdStartToFirstPaint_Selvan_SessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 static void BM_ColdStartToFirstPaint_Dorvik_SessionBus(benchmark::State& state)
 {
-    coldStart(state, LRT_DORVIK_EXE, true, true);
+    coldStart(state, LRT_DORVIK_EXE, StartFile::Diagram, true);
 }
 BENCHMARK(BM_ColdStartToFirstPaint_Dorvik_SessionBus)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

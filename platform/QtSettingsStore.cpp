@@ -22,7 +22,14 @@ std::optional<std::string> QtSettingsStore::value(const std::string& key) const
 
 void QtSettingsStore::setValue(const std::string& key, const std::string& value)
 {
-    settings_->setValue(qualified(key), QString::fromStdString(value));
+    // QSettings rewrites the whole file for any value set, the same one too; a value
+    // that is already there is left alone, so that a file nothing changed in stays as
+    // it is (and a start that sets what is stored writes nothing).
+    const QString k = qualified(key);
+    const QString v = QString::fromStdString(value);
+    const QVariant held = settings_->value(k);
+    if (held.typeId() == QMetaType::QString && held.toString() == v) return;
+    settings_->setValue(k, v);
 }
 
 void QtSettingsStore::remove(const std::string& key)

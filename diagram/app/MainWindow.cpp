@@ -97,7 +97,7 @@ QKeySequence shortcutOf(const QString& text)
 MainWindow::MainWindow(DorvikApplication& app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
     setWindowTitle(QString::fromStdString(app_.strings().text(StrAppTitle)));
-    setWindowIcon(ApplicationIcon());
+    // The icon is the application's (set before the window is made), drawn once for all.
     relay_ = std::make_unique<RelayCommands>(*this, app_);
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(118, 124, 134));

@@ -1,7 +1,5 @@
 #include "diagram/view/DiagramWindow.h"
 
-#include "diagram/model/DorvikPictures.h"
-
 #include <QCloseEvent>
 #include <QStackedWidget>
 
@@ -17,7 +15,7 @@ DiagramWindow::DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::S
     faces_->addWidget(view_);
     setWidget(faces_);
     setWindowTitle(QString::fromStdString(doc_->m_strTitle));
-    setWindowIcon(ApplicationIcon());
+    // The icon is the application's, as the main window's: not drawn again for each window.
 }
 
 DiagramWindow::~DiagramWindow() = default;

@@ -49,6 +49,18 @@ std::string listText(const std::array<std::string, RecentFileCount>& lines)
     return text;
 }
 
+// Replaces `file` by `text` unless it holds exactly that already. The lists are written
+// at every program opened, mostly unchanged (the program reopened is already first), and
+// a replacement waits for the disk twice.
+bool replaceUnlessHeld(const std::filesystem::path& file, const std::string& text)
+{
+    std::vector<std::uint8_t> held;
+    if (platform::ReadFileBytes(file, text.size() + 1, held) && held.size() == text.size()
+        && std::equal(held.begin(), held.end(), text.begin(), [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); }))
+        return true;
+    return static_cast<bool>(platform::ReplaceFile(file, text));
+}
+
 std::string escapeMnemonic(std::string_view s)
 {
     std::string out;
@@ -134,8 +146,8 @@ void ReadRecentListsAtStart(const std::filesystem::path& dir, RecentFiles& recen
 
 bool WriteRecentLists(const std::filesystem::path& dir, const RecentFiles& recent)
 {
-    const bool names = static_cast<bool>(platform::ReplaceFile(dir / RecentNamesFile, listText(recent.RecentNames)));
-    const bool dirs = static_cast<bool>(platform::ReplaceFile(dir / RecentDirsFile, listText(recent.RecentDirs)));
+    const bool names = replaceUnlessHeld(dir / RecentNamesFile, listText(recent.RecentNames));
+    const bool dirs = replaceUnlessHeld(dir / RecentDirsFile, listText(recent.RecentDirs));
     return names && dirs;
 }
 

@@ -51,7 +51,8 @@ bool RemoveRecent(RecentFiles& recent, std::string_view baseName, std::string_vi
 // The reading at start: as ReadRecentLists, and when "lastfile.cpu" cannot be read
 // both files are created anew with 8 empty lines each (the lists are then empty).
 void ReadRecentListsAtStart(const std::filesystem::path& dir, RecentFiles& recent);
-// Rewrites both list files whole. Returns false when either could not be written.
+// Rewrites each list file whole, unless it holds that text already. Returns false when
+// either could not be written.
 bool WriteRecentLists(const std::filesystem::path& dir, const RecentFiles& recent);
 
 struct RecentMenuItem {

@@ -1,7 +1,10 @@
 #include "platform/QtSettingsStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -21,6 +24,44 @@ TEST(SettingsStore, IniFileKeepsValuesAcrossInstances)
     EXPECT_EQ(again.intValueOr("Port", 1), 3);
     again.remove("Port");
     EXPECT_EQ(again.intValueOr("Port", 1), 1);
+}
+
+// Dorvik sets its recent list at every diagram opened, mostly to what the file holds: a
+// value set to what it already is leaves the file as it was (not written again).
+TEST(SettingsStore, IniFileIsRewrittenOnlyForAChangedValue)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("test.ini");
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    {
+        QtSettingsStore s(file, "Tarvel");
+        s.setValue("Recent File List/File1", "/work/plant.vfx");
+        s.setValue("Recent File List/File2", "/work/press.vfx");
+        s.sync();
+    }
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t{0});
+    {
+        QtSettingsStore s(file, "Tarvel");
+        s.setValue("Recent File List/File1", "/work/plant.vfx");
+        s.setValue("Recent File List/File2", "/work/press.vfx");
+        s.remove("Recent File List/File3");   // not there
+        s.sync();
+    }
+    EXPECT_EQ(inode(), written);
+    {
+        QtSettingsStore s(file, "Tarvel");
+        s.setValue("Recent File List/File1", "/work/press.vfx");
+        s.setValue("Recent File List/File2", "/work/plant.vfx");
+        s.sync();
+    }
+    EXPECT_NE(inode(), written);
+    QtSettingsStore again(file, "Tarvel");
+    EXPECT_EQ(again.valueOr("Recent File List/File1", ""), "/work/press.vfx");
+    EXPECT_EQ(again.valueOr("Recent File List/File2", ""), "/work/plant.vfx");
 }
 
 TEST(SettingsStore, BadIntegerFallsBack)

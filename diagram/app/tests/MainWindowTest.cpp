@@ -7,6 +7,7 @@
 #include "diagram/dialogs/NameGridDialog.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/DorvikPictures.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
@@ -121,6 +122,20 @@ TEST_F(ShellFixture, EveryStartRegistersTheDiagramFileType)
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QStringLiteral("\" %f")));
     EXPECT_TRUE(QFile::exists(userDir.filePath(QStringLiteral("mime/packages/dorvik.xml"))));
     EXPECT_TRUE(QFile::exists(userDir.filePath(QStringLiteral("icons/hicolor/64x64/apps/dorvik.png"))));
+}
+
+// The program's picture is drawn once, for the application: the main window and every
+// diagram window show that one icon.
+TEST_F(ShellFixture, WindowsShowTheApplicationIcon)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    ASSERT_EQ(frame.Children().size(), 1u);
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(32, 32).toImage(), ApplicationIcon().pixmap(32, 32).toImage());
+    EXPECT_EQ(frame.windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_EQ(frame.Children().front()->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST_F(ShellFixture, CancelledModelQuestionMakesNoDiagram)

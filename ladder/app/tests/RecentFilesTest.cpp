@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace selvan;
 using namespace selvan::testing;
 
@@ -89,6 +91,36 @@ TEST(RecentFiles, ListFilesHoldEightLinesEach)
     ReadRecentLists(dir.path(), back);
     EXPECT_EQ(names(back), names(r));
     EXPECT_EQ(dirs(back), dirs(r));
+}
+
+// Every program opened rewrites the lists; a list file that already holds its text is
+// left alone (no new file, no flush to disk), one that does not is replaced.
+TEST(RecentFiles, ListFilesAreRewrittenOnlyWhenTheirTextChanges)
+{
+    TempDir dir;
+    const auto inode = [&](const char* name) {
+        struct stat st {};
+        return ::stat((dir / name).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    RecentFiles r = listOf({{"plant", "/work"}, {"press", "/home/me/programs"}});
+    ASSERT_TRUE(WriteRecentLists(dir.path(), r));
+    const ino_t names = inode("lastfile.cpu"), dirs = inode("lastfile.dir");
+    ASSERT_NE(names, ino_t{0});
+
+    ASSERT_TRUE(WriteRecentLists(dir.path(), r));
+    EXPECT_EQ(inode("lastfile.cpu"), names);
+    EXPECT_EQ(inode("lastfile.dir"), dirs);
+
+    r.RecentDirs[1] = "/home/me/other";   // the names stay, a folder changes
+    ASSERT_TRUE(WriteRecentLists(dir.path(), r));
+    EXPECT_EQ(inode("lastfile.cpu"), names);
+    EXPECT_NE(inode("lastfile.dir"), dirs);
+    EXPECT_EQ(readText(dir / "lastfile.dir"), "/work\n/home/me/other\n\n\n\n\n\n\n");
+
+    // A file whose text differs (here cut short) is replaced by the whole list.
+    writeText(dir / "lastfile.cpu", "plant\n");
+    ASSERT_TRUE(WriteRecentLists(dir.path(), r));
+    EXPECT_EQ(readText(dir / "lastfile.cpu"), "plant\npress\n\n\n\n\n\n\n");
 }
 
 TEST(RecentFiles, ReadingToleratesOtherLineFormsAndCutsLongLines)
