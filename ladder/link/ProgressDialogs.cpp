@@ -1,9 +1,9 @@
 #include "ladder/link/ProgressDialogs.h"
 
 #include <QDialogButtonBox>
-#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
