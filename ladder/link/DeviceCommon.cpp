@@ -26,6 +26,7 @@ platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platfo
     m.buttons = buttons;
     m.beep = beep;
     m.args = std::move(args);
+    ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
     t_.Mode.Busy = true;
     const platform::MessageAnswer answer = messages_.show(m);
@@ -57,6 +58,7 @@ void DeviceOperations::notLinked() { report(DeviceText::NotLinked, true); }
 
 void DeviceOperations::refused(char code)
 {
+    ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
     ReportRefusal(t_, messages_, code);
     t_.Mode.Busy = wasBusy;

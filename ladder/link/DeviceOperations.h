@@ -92,7 +92,8 @@ private:
     friend class ProgramReader;
     friend class ProgramWriter;
 
-    // The reports and questions, shown with Busy set.
+    // The reports and questions, shown with Busy set. Each closes the transfer progress
+    // box first: no message stands over a gauge (a read may fail between two phases).
     platform::MessageAnswer show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
                                  std::vector<std::string> args = {});
     void report(int textId, bool beep = true, std::vector<std::string> args = {});

@@ -116,6 +116,8 @@ DeviceResult DeviceOperations::CmReadProgram()
     copy->DeviceOptions[5] = (*expansion)[0];
     copy->DeviceOptions[4] = (*expansion)[1];
 
+    // One progress box for the whole read: each phase re-captions it and restarts its
+    // gauge; it closes after the last phase, or before the message of a failure.
     for (const TransferPhase& phase : TransferPhases) {
         if (phase.kind == 'R' && isAnalogModel(model->modelCode)) {
             // The analog inputs, read between the comparators and the clock switches.
@@ -145,8 +147,8 @@ DeviceResult DeviceOperations::CmReadProgram()
                 return DeviceResult::NoReply;
             }
         }
-        ui_.ProgressClose();
     }
+    ui_.ProgressClose();
 
     commitRead(t_, *copy);
     ui_.AdoptModel(t_.ModelCode());

@@ -36,6 +36,7 @@ DeviceResult DeviceOperations::refuseWrite(const DetailText& problem)
 
 DeviceResult DeviceOperations::failAfterErase(const CommPg::Outcome& out)
 {
+    ui_.ProgressClose();
     platform::Message m;
     if (out.refused()) {
         m = RefusalMessage(out.errorCode());
@@ -150,7 +151,8 @@ DeviceResult DeviceOperations::CmWriteProgram()
     if (const DeviceResult r = settingsOutcome(comm_.SendExpansionWrite()); r != DeviceResult::Done) return r;
     if (const DeviceResult r = settingsOutcome(comm_.SendClear()); r != DeviceResult::Done) return r;
 
-    // From here on a failure leaves the relay erased or partly written.
+    // From here on a failure leaves the relay erased or partly written. One progress box
+    // for the whole write: each phase re-captions it and restarts its gauge.
     for (const PhaseFrames& pf : plan) {
         ui_.ProgressOpen(text(pf.phase->writeTextId), pf.phase->count);
         for (const auto& [command, parameters] : pf.frames) {
@@ -162,8 +164,8 @@ DeviceResult DeviceOperations::CmWriteProgram()
                 return failAfterErase(out);
             }
         }
-        ui_.ProgressClose();
     }
+    ui_.ProgressClose();
 
     if (relock || t_.Mode.ProgramPasswordSet) {
         if (t_.Mode.ProgramPasswordSet) comm_.PasswordToSend = t_.ProgramPassword;

@@ -62,6 +62,8 @@ public:
     // ---- boxes ----
     virtual void ShowConnecting(bool shown) = 0;
     // The transfer progress box: caption and number of steps; stepped before each frame.
+    // Opening it while it is open re-captions it and restarts its gauge at 0 (the phases
+    // of one transfer); it stays on the screen until closed.
     virtual void ProgressOpen(const std::string& text, int steps) = 0;
     virtual void ProgressStep() = 0;
     virtual void ProgressClose() = 0;

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,13 +27,24 @@ SPEEDDialog::SPEEDDialog(QWidget* parent, bool caption)
 
 void SPEEDDialog::Open(const QString& text, int steps)
 {
+    // A box that is up already (the next phase of a transfer) is re-captioned in place:
+    // it is not hidden and shown again, and it is drawn once, whole, with the gauge at 0
+    // (the gauge's own repaint on its new value is held back, as in Step).
+    const bool shown = isVisible();
+    const bool held = gauge_->testAttribute(Qt::WA_UpdatesDisabled);
+    gauge_->setAttribute(Qt::WA_UpdatesDisabled, true);
     setWindowTitle(text);
     text_->setText(text);
     gauge_->setRange(0, steps > 0 ? steps : 1);
     gauge_->setValue(0);
+    gauge_->setAttribute(Qt::WA_UpdatesDisabled, held);
     steps_ = 0;
-    show();
-    raise();
+    if (!shown) {
+        show();
+        raise();
+    } else if (text_->sizeHint().width() > text_->width()) {
+        layout()->activate();   // a wider caption widens the box before it is drawn
+    }
     repaint();
     painted_.start();
 }

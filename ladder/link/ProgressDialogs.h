@@ -18,7 +18,8 @@ class SPEEDDialog : public QDialog {
 public:
     // The transfer box has a frame and no caption bar; the search box has a caption.
     explicit SPEEDDialog(QWidget* parent = nullptr, bool caption = false);
-    // Opens (again) with a caption and a number of steps; the gauge starts at 0.
+    // Opens with a caption and a number of steps; the gauge starts at 0. A box that is
+    // up already takes the new caption and steps in place, without leaving the screen.
     void Open(const QString& text, int steps);
     // One step of the gauge; true when it was drawn (at most every RepaintInterval, and
     // at its end), so that the caller lets the window system show it.

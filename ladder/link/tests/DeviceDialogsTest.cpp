@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,31 +183,52 @@ TEST(ProgressBoxes, GaugeStepsAndTheSearchBoxCancels)
 
 // A drawn step paints the gauge once, as setting its value does: what the window shows
 // after each step is what a whole repaint draws, through the phases of a transfer (the
-// box reopened with a new caption, starting at 0) and whatever the count.
+// box reopened with a new caption, starting at 0, after it was closed or while it is
+// still up) and whatever the count. A caption wider than the box widens it in place.
 TEST(ProgressBoxes, EveryDrawnStepShowsTheWholeGauge)
 {
     QWidget window;
     window.show();
     SPEEDDialog box(&window);
     box.setRepaintInterval(std::chrono::milliseconds{0});
+    struct ShowsAndHides : QObject {
+        int shows = 0;
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            shows += e->type() == QEvent::Show;
+            hides += e->type() == QEvent::Hide;
+            return false;
+        }
+    } counted;
+    box.installEventFilter(&counted);
     const auto onScreen = [&] {
         QCoreApplication::processEvents();
         return box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     const auto drawnWhole = [&] { return box.grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    for (const int steps : {7, 100, 260}) {
-        const QString caption = QStringLiteral("Phase of %1").arg(steps);
-        box.Open(caption, steps);
-        EXPECT_EQ(box.text()->text(), caption);
-        EXPECT_EQ(box.gauge()->value(), 0);
-        ASSERT_EQ(onScreen(), drawnWhole()) << steps << " steps, opened";
-        for (int n = 1; n <= steps; ++n) {
-            EXPECT_TRUE(box.Step());
-            if (steps < 100 || n == 1 || n % 9 == 0 || n == steps) {
-                ASSERT_EQ(onScreen(), drawnWhole()) << steps << " steps, at " << n;
+    for (const bool closedBetween : {true, false}) {
+        SCOPED_TRACE(closedBetween ? "closed between the phases" : "up through the phases");
+        counted.shows = counted.hides = 0;
+        for (const int steps : {7, 100, 260}) {
+            QString caption = QStringLiteral("Phase of %1").arg(steps);
+            if (steps == 260) caption += QStringLiteral(": a caption that is longer than the gauge of the box is wide");
+            box.Open(caption, steps);
+            EXPECT_EQ(box.text()->text(), caption);
+            EXPECT_EQ(box.gauge()->value(), 0);
+            ASSERT_EQ(onScreen(), drawnWhole()) << steps << " steps, opened";
+            EXPECT_GE(box.text()->width(), box.text()->sizeHint().width()) << steps << " steps, opened";
+            for (int n = 1; n <= steps; ++n) {
+                EXPECT_TRUE(box.Step());
+                if (steps < 100 || n == 1 || n % 9 == 0 || n == steps) {
+                    ASSERT_EQ(onScreen(), drawnWhole()) << steps << " steps, at " << n;
+                }
             }
+            EXPECT_EQ(box.gauge()->value(), steps);
+            if (closedBetween) box.hide();
         }
-        EXPECT_EQ(box.gauge()->value(), steps);
         box.hide();
+        EXPECT_EQ(counted.shows, closedBetween ? 3 : 1);
+        EXPECT_EQ(counted.hides, closedBetween ? 3 : 1);
     }
 }
