@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+#include <vector>
+
 namespace dorvik {
 namespace {
 
@@ -118,11 +121,13 @@ std::vector<QImage> pdfPages(const QString& pdf, const QString& dir)
     return images;
 }
 
-// The last page of a PDF as an image; a null image when it fails.
-QImage lastPdfPage(const QString& pdf, const QString& dir)
+// What `print` sends to `printer`, printed into a PDF in a folder of its own, as images.
+std::vector<QImage> printedPages(QPrinter& printer, const QString& folder, const std::function<void()>& print)
 {
-    std::vector<QImage> pages = pdfPages(pdf, dir);
-    return pages.empty() ? QImage() : pages.back();
+    QDir().mkpath(folder);
+    printer.setOutputFileName(folder + QStringLiteral("/out.pdf"));
+    print();
+    return pdfPages(folder + QStringLiteral("/out.pdf"), folder);
 }
 
 // The text-display page of the File menu's print prints the screens as the panel's
@@ -152,11 +157,8 @@ TEST_F(ShellFixture, TextDisplayPagePrintsTheRenderersScreens)
     printer.setOutputFormat(QPrinter::PdfFormat);
 
     const auto lastPage = [&](const QString& name, const std::function<void()>& print) {
-        const QString folder = dir.path() + QLatin1Char('/') + name;
-        QDir().mkpath(folder);
-        printer.setOutputFileName(folder + QStringLiteral("/out.pdf"));
-        print();
-        return lastPdfPage(folder + QStringLiteral("/out.pdf"), folder);
+        const std::vector<QImage> pages = printedPages(printer, dir.path() + QLatin1Char('/') + name, print);
+        return pages.empty() ? QImage() : pages.back();
     };
     const QImage fromMenu = lastPage(QStringLiteral("menu"), [&] {
         std::string seen;
@@ -215,11 +217,7 @@ TEST_F(ShellFixture, PrintCommandsLeaveTheDiagramAndItsFileAsTheyWere)
     QPrinter& printer = frame.printer().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     const auto pages = [&](const QString& name, const std::function<void()>& print) {
-        const QString folder = dir.path() + QLatin1Char('/') + name;
-        QDir().mkpath(folder);
-        printer.setOutputFileName(folder + QStringLiteral("/out.pdf"));
-        print();
-        return pdfPages(folder + QStringLiteral("/out.pdf"), folder);
+        return printedPages(printer, dir.path() + QLatin1Char('/') + name, print);
     };
     const auto fromMenu = [&](int command) {
         return pages(QString::number(command), [&] {
