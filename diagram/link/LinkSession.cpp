@@ -53,7 +53,7 @@ void LinkSession::stopTransfers()
     host_->HideTransferProgress();
 }
 
-void LinkSession::showRefusal(char code)
+void LinkSession::ShowRefusal(char code)
 {
     // Every refusal says so: the codes of the relay's table by their texts ('9' and 'A'
     // share one), any other code by its character.
@@ -114,10 +114,11 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice)
     const bool user = notice == ExchangeNotice::User;
     if (raw.refused()) {
         stopTransfers();
-        if (user) showRefusal(raw.reply.errorCode());
+        if (user || notice == ExchangeNotice::LossByCaller) ShowRefusal(raw.reply.errorCode());
         return out;
     }
-    return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
+    const bool sayLoss = user || notice == ExchangeNotice::RefusalByCaller;
+    return recoverSilence(std::move(out), sayLoss ? UnansweredText(f.frame.command()) : 0);
 }
 
 LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
@@ -221,7 +222,7 @@ std::optional<int> LinkSession::ReadIdNumber()
             host_->KillTimer(LinkTimer::Poll);
         }
         host_->HideTransferProgress();
-        if (code >= '1' && code <= '9') showRefusal(code);
+        if (code >= '1' && code <= '9') ShowRefusal(code);
         else if (o.reply.bytes().size() > 4 && o.reply.bytes()[4] == '1') ShowMessage(StrRefusalFirst + 6);
         else ShowMessage(StrRefusedOther, {relaylink::refusalCodeText(code)});
         return std::nullopt;

@@ -52,8 +52,11 @@ struct LinkFlags {
 // Whom a failed exchange is reported to. A request the user made shows what went wrong;
 // a background poll (the clock read of the online poll) raises no message box over a
 // refusal or over a request that went unanswered while the link stands: the relay going
-// silent for good is still reported, as it drops the link.
-enum class ExchangeNotice { User, Background };
+// silent for good is still reported, as it drops the link. A caller may say one of the
+// two itself: the polls of monitoring say a refusal once per monitoring session
+// (RefusalByCaller), the last steps of a program write say what a lost reply means for
+// the program written (LossByCaller).
+enum class ExchangeNotice { User, Background, RefusalByCaller, LossByCaller };
 
 // What the last read of the relay's clock found.
 enum class RelayClockState {
@@ -107,6 +110,9 @@ public:
     // A reply field out of range: the protocol error message naming it.
     void ReportProtocolError(const std::string& field);
     void ShowMessage(int textId, std::vector<std::string> args = {});
+    // The text of a refusal code: the relay's table by number ('9' and 'A' share one),
+    // any other code by its character.
+    void ShowRefusal(char code);
     bool Confirm(int textId, std::vector<std::string> args = {});
 
     int g_nIdNumber = 0;               // the station number of the next frames
@@ -121,7 +127,6 @@ public:
 
 private:
     void stopTransfers();
-    void showRefusal(char code);
     void leaveMonitorLost();
     // The relay was silent three times: search for it or ask its number. `unanswered`:
     // the text that says what the lost reply means, shown when the link stands (0: none).

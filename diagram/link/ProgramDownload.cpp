@@ -605,6 +605,7 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
     if (plan.anyBlock) progress.Show();
     int caption = 0;
     bool analogFailed = false;
+    bool analogLost = false;   // its reply was lost: the relay may or may not have taken it
     for (const DownloadRecord& r : plan.records) {
         if (r.caption != 0 && r.caption != caption) {
             caption = r.caption;
@@ -614,15 +615,23 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
         if (r.op < 0) continue;   // an empty section
         if (r.caption != 0) progress.SetPos(r.pos);
         if (r.step == DownloadRecord::Step::Analog && analogFailed) continue;
-        const LinkOutcome o = s.Exchange(DownloadFrame(r, s.g_nIdNumber));
+        // What a lost reply to the analog channels or the password means for the program
+        // written is said here, once, at the end.
+        const bool lastSteps = r.step == DownloadRecord::Step::Analog || r.step == DownloadRecord::Step::Password;
+        const LinkOutcome o =
+            s.Exchange(DownloadFrame(r, s.g_nIdNumber), lastSteps ? ExchangeNotice::LossByCaller : ExchangeNotice::User);
         if (o.answered()) continue;
         switch (r.step) {
         case DownloadRecord::Step::Station: continue;
-        case DownloadRecord::Step::Analog: analogFailed = true; continue;
+        case DownloadRecord::Step::Analog:
+            analogFailed = true;
+            analogLost = !o.refused();
+            continue;
         case DownloadRecord::Step::Password:
-            // The program is in the relay, but not protected as the diagram asks.
+            // The program is in the relay, but not protected as the diagram asks, or
+            // perhaps protected: the relay may have taken the password and lost its reply.
             progress.Hide();
-            s.ShowMessage(StrPasswordNotTaken);
+            s.ShowMessage(o.refused() ? StrPasswordNotTaken : StrPasswordMaybeTaken);
             return false;
         default:
             // The relay was cleared: what it holds now is part of the program.
@@ -634,7 +643,7 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
     }
     progress.Hide();
     // The program went in whole; a failed analog step is still a failure to say.
-    if (analogFailed) s.ShowMessage(StrAnalogNotTaken);
+    if (analogFailed) s.ShowMessage(analogLost ? StrAnalogMaybeTaken : StrAnalogNotTaken);
     return true;
 }
 

@@ -50,6 +50,8 @@ LinkFrame DownloadFrame(const DownloadRecord& record, int station);
 // block, item or glyph frame failed (reported, with the partial program said) or the
 // password was not taken (said); the station number's result is not examined, a failed
 // analog channel ends the analog step (said at the end) and the password is still sent.
+// A lost reply to an analog channel or to the password is said once, as a step the relay
+// may or may not have taken.
 bool RunDownload(LinkSession& session, const DownloadPlan& plan, TransferProgress& progress);
 
 } // namespace dorvik

@@ -62,5 +62,8 @@ inline constexpr int StrTransferInterrupted = 62803; // the station search broke
 inline constexpr int StrNothingRead = 62804;       // the read ended: the diagram is as it was
 inline constexpr int StrPasswordNotTaken = 62805;  // written, but the relay did not take the password
 inline constexpr int StrAnalogNotTaken = 62806;    // written, but not the analog channel settings
+// Written, but the relay's answer to the password or to an analog channel was lost.
+inline constexpr int StrPasswordMaybeTaken = 62807;
+inline constexpr int StrAnalogMaybeTaken = 62808;
 
 } // namespace dorvik

@@ -196,6 +196,30 @@ TEST_F(TransferMenu, AClearWhoseReplyIsLostSaysTheRelaysProgramMayBeErased)
     EXPECT_TRUE(enabled(cmd::DeviceWrite));
 }
 
+// The password and the analog channels are written last; a reply of theirs that is lost
+// leaves it open whether the relay took them, and the write says so once.
+TEST_F(TransferMenu, AWriteWhosePasswordOrAnalogReplyIsLostSaysOnceThatItMayOrMayNotHaveBeenTaken)
+{
+    struct Case {
+        const char* command;
+        int text;
+    };
+    for (const Case& c : {Case{"PA", StrPasswordMaybeTaken}, Case{"AW", StrAnalogMaybeTaken}}) {
+        relay.with([&](relaytest::RelayDevice& d) {
+            d.clearFaults();
+            d.state.password = 0;   // no password asked before the write
+            // The relay carries the command out each time, but every reply is garbled.
+            d.injectFault(c.command, relaytest::RelayFault::badChecksum(3));
+        });
+        runTransfer(cmd::DeviceWrite);
+        EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, c.text})) << c.command;
+        EXPECT_EQ(relay.state().blocks.size(), 20u) << c.command;
+        EXPECT_TRUE(child().View().m_bConnected) << c.command;
+        EXPECT_TRUE(enabled(cmd::DeviceWrite)) << c.command;
+    }
+    EXPECT_EQ(relay.state().password, 1234) << "the password was taken";
+}
+
 namespace {
 
 // A relay whose clock was never set: its clock reply carries month 00 and day 00.
