@@ -6,12 +6,15 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
+#include "diagram/link/ProgramUpload.h"
 #include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 #include <algorithm>
 #include <climits>
@@ -338,6 +341,102 @@ TEST_F(EditCommands, AlignCommandsLineUpTheSelectionInOneStep)
         EXPECT_EQ(PinOf("B02", true).y, 330);
         EXPECT_EQ(Steps(), before);
     }
+}
+
+
+// Where every block, pin and wire route stands, in list order.
+std::vector<std::string> Places(const Diagram& d)
+{
+    std::vector<std::string> out;
+    const auto at = [](int x, int y) { return " " + std::to_string(x) + "," + std::to_string(y); };
+    for (const CItemBase& b : d.m_blockList) out.push_back(b.m_strLabel + at(b.m_x, b.m_y));
+    for (const CPin& p : d.m_linkList) out.push_back(p.m_strLabel + "/" + std::to_string(p.m_nId) + at(p.m_x, p.m_y));
+    for (const CWire& w : d.m_wireList) {
+        std::string route = w.m_strFrom + ">" + w.m_strTo;
+        for (const LogicalPoint& r : w.m_route) route += at(r.x, r.y);
+        out.push_back(route);
+    }
+    return out;
+}
+
+// A change of the lists or of the selection between the press and the release ends
+// the drag: the moves after it move nothing and the release records nothing.
+TEST_F(EditCommands, ADragEndsWhenTheListsOrTheSelectionChangeBeforeItsRelease)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before; // before the press
+        std::function<void()> during; // between the press and the release
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"Delete", nothing, [&] { Command(cmd::Delete); }},
+        {"Cut", nothing, [&] { Command(cmd::Cut); }},
+        {"Paste", [&] { Click(Inside("Q01")); Command(cmd::Copy); }, [&] { Command(cmd::Paste); }},
+        {"Select All", nothing, [&] { Command(cmd::SelectAll); }},
+        {"Undo", nothing, [&] { Command(cmd::Undo); }},
+        {"Redo", [&] { Command(cmd::Undo); }, [&] { Command(cmd::Redo); }},
+        {"a dialog that records an edit", nothing,
+         [&] {
+             QTimer::singleShot(0, [] {
+                 auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dlg, nullptr);
+                 dlg->accept();
+             });
+             Command(cmd::ScreenEditor);
+         }},
+        {"an upload", nothing,
+         [&] {
+             UploadedProgram read;
+             read.diagram.Restore(d().TakeSnapshot());
+             InstallUploadedProgram(doc(), doc().m_nModelIndex, std::move(read), messages);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnNewDiagram();
+        InputWiredToOutput(); // I01 first in the list, wired to Q01
+        Place(24, 300, 500);  // B01
+        Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+        c.before();
+        Click({900, 600});
+        Move(Inside("I01"));
+        Press(Inside("I01"));
+        Move({Inside("I01").x + 10, Inside("I01").y + 10});
+        c.during();
+        const std::vector<std::string> places = Places(d());
+        const std::size_t steps = Steps();
+        Move({400, 400});
+        Move({450, 420});
+        Release({450, 420});
+        EXPECT_EQ(Places(d()), places);
+        EXPECT_EQ(Steps(), steps);
+        frame().ActiveChild()->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A wire deleted while its middle segment is dragged: the other wire stays as it is.
+TEST_F(EditCommands, ASegmentDragEndsWhenItsWireIsDeleted)
+{
+    InputWiredToOutput();
+    Place(24, 300, 500); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    view().RenderDiagram(); // the wires get their routes
+    const CWire& w = *d().m_wireList.At(0);
+    ASSERT_EQ(w.m_route.at(0).x, w.m_route.at(1).x) << "a vertical middle segment";
+    const LogicalPoint middle{w.m_route[0].x, (w.m_route[0].y + w.m_route[1].y) / 2};
+    Move(middle);
+    Press(middle);
+    ASSERT_TRUE(std::holds_alternative<gesture::SegmentDrag>(view().Editor().CurrentGesture()));
+    Command(cmd::Delete);
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    const std::vector<std::string> places = Places(d());
+    const std::size_t steps = Steps();
+    Move({middle.x + 30, middle.y});
+    Release({middle.x + 30, middle.y});
+    EXPECT_EQ(Places(d()), places);
+    EXPECT_EQ(Steps(), steps);
 }
 
 } // namespace
