@@ -125,6 +125,7 @@ void CMirelPCDoc::OnSaved(const std::filesystem::path& file)
 void CMirelPCDoc::DiagramChanged()
 {
     ++m_nChanges;
+    if (m_onDiagramChanged) m_onDiagramChanged();
 }
 
 void CMirelPCDoc::ResetUndoHistory()

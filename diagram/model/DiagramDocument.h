@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -74,12 +75,14 @@ public:
     const UndoHistory& History() const { return m_undo; }
 
     // The changes of the diagram that its history sees (a recorded edit, an undo, a
-    // redo, the history begun anew with a read file, an upload or a model change):
-    // counted, so that whoever keeps list indices across events (a drag of the mouse)
-    // can tell that they may name other objects now. Those who change the diagram
-    // otherwise call DiagramChanged themselves.
+    // redo, the history begun anew with a read file, an upload or a model change), and
+    // the page count set apart from them: counted, so that whoever keeps list indices
+    // across events (a drag of the mouse) can tell that they may name other objects now,
+    // and reported to `m_onDiagramChanged`, so that whoever shows the diagram follows
+    // its size. Those who change the diagram otherwise call DiagramChanged themselves.
     void DiagramChanged();
     std::uint64_t ChangeCount() const { return m_nChanges; }
+    std::function<void()> m_onDiagramChanged;
 
     int ModelCount() const { return static_cast<int>(m_tables.models.size()); }
     const ModelTables& Tables() const { return m_tables; }

@@ -4,12 +4,15 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
 #include "diagram/link/ProgramUpload.h"
 #include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -437,6 +440,60 @@ TEST_F(EditCommands, ASegmentDragEndsWhenItsWireIsDeleted)
     Release({middle.x + 30, middle.y});
     EXPECT_EQ(Places(d()), places);
     EXPECT_EQ(Steps(), steps);
+}
+
+// Whatever changes the page count, the view's scroll range follows: the lowest page
+// can be scrolled into sight.
+TEST_F(EditCommands, TheScrollRangeFollowsThePageCountWhateverChangedIt)
+{
+    const auto pagesInSight = [&] {
+        const ScrollSize size = view().GetScrollSize();
+        EXPECT_EQ(size.height, static_cast<int>(static_cast<float>(PageHeight * d().m_nPages) * view().m_fZoom));
+        EXPECT_EQ(view().verticalScrollBar()->maximum(), std::max(0, size.height - view().viewport()->height()))
+            << d().m_nPages << " pages";
+    };
+    // Fifteen markers and a gate that feed nothing: arranged, each takes a row of its own.
+    for (int k = 0; k < 15; ++k) Place(8, 100 + 60 * (k % 5), 100 + 100 * (k / 5));
+    Place(24, 500, 400); // B01
+    ASSERT_EQ(d().m_nPages, 1);
+    const auto pageCount = [&](int index) {
+        Command(cmd::PageCount);
+        ASSERT_NE(view().m_dlgPageCount, nullptr);
+        view().m_dlgPageCount->pageList()->setCurrentIndex(index);
+        view().m_dlgPageCount->accept();
+    };
+    const auto pasteOnPage5 = [&] {
+        Click(Inside("B01"));
+        Command(cmd::Copy);
+        view().verticalScrollBar()->setValue(4 * PageHeight);
+        RightClick({600, 4 * PageHeight + 100}, cmd::PasteHere);
+    };
+    const auto upload = [&] {
+        UploadedProgram read;
+        read.diagram.Restore(d().TakeSnapshot());
+        InstallUploadedProgram(doc(), doc().m_nModelIndex, std::move(read), messages);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"Auto Arrange", [&] { Command(cmd::AutoArrange); }},
+        {"Undo", [&] { Command(cmd::Undo); }},
+        {"Redo", [&] { Command(cmd::Redo); }},
+        {"the page count dialog", [&] { pageCount(7); }},
+        {"Paste here", pasteOnPage5},
+        {"an upload", upload},
+        {"Undo of the upload", [&] { Command(cmd::Undo); }},
+    };
+    int pages = d().m_nPages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NE(d().m_nPages, pages) << "the case changes the page count";
+        pages = d().m_nPages;
+        pagesInSight();
+    }
 }
 
 } // namespace
