@@ -320,7 +320,13 @@ void MainWindow::UpdateRecentFiles()
     recentMenu_->setEnabled(!files.empty());
 }
 
-void MainWindow::OnTitleChanged() { onSubWindowActivated(mdi_->currentSubWindow()); }
+void MainWindow::OnTitleChanged()
+{
+    // Each diagram window first: a maximized one adds its title to the frame's unless the
+    // frame's names it already.
+    for (DiagramWindow* child : Children()) child->UpdateTitle();
+    onSubWindowActivated(mdi_->currentSubWindow());
+}
 
 void MainWindow::UpdateBars()
 {
