@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QDialog>
 
 #include <algorithm>
@@ -493,6 +494,33 @@ TEST_F(EditCommands, TheScrollRangeFollowsThePageCountWhateverChangedIt)
         EXPECT_NE(d().m_nPages, pages) << "the case changes the page count";
         pages = d().m_nPages;
         pagesInSight();
+    }
+}
+
+// A palette shown or hidden (the palette commands, the tools that hide them) leaves the
+// diagram where it is on the screen, whether the page fits the window or is scrolled.
+TEST_F(EditCommands, TheDiagramStaysInPlaceWhenThePalettesShowOrHide)
+{
+    const auto pageOnScreen = [&] {
+        for (int k = 0; k < 3; ++k) QCoreApplication::processEvents(); // the frame lays out its bars
+        return view().viewport()->mapToGlobal(At({0, 0}));
+    };
+    InputWiredToOutput(); // a wire for the split tool
+    for (const int pages : {1, 8}) {
+        SCOPED_TRACE(pages);
+        view().SetPageCount(pages);
+        view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
+        const QPoint page = pageOnScreen();
+        for (const int command :
+             {cmd::PaletteA, cmd::ToolConnect, cmd::PaletteB, cmd::ToolSplit, cmd::PaletteC, cmd::PaletteC}) {
+            Command(command);
+            EXPECT_EQ(pageOnScreen(), page) << command;
+        }
+        EXPECT_FALSE(frame().palette(2)->isVisible());
+        Command(cmd::PaletteB);
+        ASSERT_TRUE(frame().palette(1)->isVisible());
+        EXPECT_EQ(pageOnScreen(), page);
+        Command(cmd::ToolSelect);
     }
 }
 
