@@ -213,11 +213,12 @@ void MainWindow::buildToolbars()
     topBar1_ = makeBar(StrBarFile, Qt::TopToolBarArea, FileBarCommands(), QStringLiteral("topBar1"));
     topBar2_ = makeBar(StrBarDiagram, Qt::TopToolBarArea, DiagramBarCommands(), QStringLiteral("topBar2"));
     editBar_ = makeBar(StrBarEdit, Qt::BottomToolBarArea, EditBarCommands(), QStringLiteral("editBar"));
+    // The palettes share the edit bar's row: one shown or hidden leaves the height of the
+    // diagram windows as it was, and so the diagram where it is on the screen.
     const std::array<int, 3> titles = {StrBarPaletteA, StrBarPaletteB, StrBarPaletteC};
     for (int i = 0; i < 3; ++i) {
         std::vector<int> commands;
         for (const BlockTool& t : PaletteTools(i)) commands.push_back(t.command);
-        if (i == 0) addToolBarBreak(Qt::BottomToolBarArea);
         palettes_[static_cast<std::size_t>(i)] =
             makeBar(titles[static_cast<std::size_t>(i)], Qt::BottomToolBarArea, commands, QStringLiteral("palette%1").arg(i));
     }
@@ -320,7 +321,13 @@ void MainWindow::UpdateRecentFiles()
     recentMenu_->setEnabled(!files.empty());
 }
 
-void MainWindow::OnTitleChanged() { onSubWindowActivated(mdi_->currentSubWindow()); }
+void MainWindow::OnTitleChanged()
+{
+    // Each diagram window first: a maximized one adds its title to the frame's unless the
+    // frame's names it already.
+    for (DiagramWindow* child : Children()) child->UpdateTitle();
+    onSubWindowActivated(mdi_->currentSubWindow());
+}
 
 void MainWindow::UpdateBars()
 {

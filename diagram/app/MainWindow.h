@@ -76,7 +76,8 @@ public:
     // Rebuilds the recent-file entries of the File menu from the application's list.
     void UpdateRecentFiles();
     QMenu* recentMenu() const { return recentMenu_; }
-    // The window title after the active diagram was saved under a new name.
+    // The titles after a diagram was saved under a new name: each diagram window's and
+    // the frame's.
     void OnTitleChanged();
     // Shows palette 0..2 with its default tool, or hides it and takes the pointer tool;
     // the other palettes hide.

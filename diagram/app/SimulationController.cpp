@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace dorvik {
@@ -16,14 +18,6 @@ namespace dorvik {
 namespace {
 
 WindowBox BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-// A panel window's outer rectangle while it is shown.
-const WindowBox* ShownBox(const QWidget* panel, WindowBox& box)
-{
-    if (!panel || !panel->isVisible()) return nullptr;
-    box = BoxOf(panel->frameGeometry());
-    return &box;
-}
 
 } // namespace
 
@@ -163,12 +157,12 @@ void SimulationController::OnPanelCommand(int command)
         if (!pointer) {
             pointer = make(parent);
             Wire(pointer);
-            Place(command, pointer);
+            Place(pointer);
             // The panel view has the inputs on the relay's picture. A window shown has
             // its frame: placed again, its place counts the frame.
             if (command != cmd::SimIoPanel || !c.panelMode) {
                 pointer->show();
-                Place(command, pointer);
+                Place(pointer);
             }
         } else if (pointer->isVisible()) {
             delete pointer.data();
@@ -210,41 +204,29 @@ void SimulationController::OnPanelCommand(int command)
     if (onPanelsChanged) onPanelsChanged();
 }
 
-void SimulationController::Place(int command, QWidget* panel)
+void SimulationController::Place(QWidget* panel)
 {
     panel->adjustSize();
     const QScreen* screen = child_.screen();
     if (!screen) return;
-    const WindowBox full = BoxOf(screen->geometry());
-    const WindowBox area = BoxOf(screen->availableGeometry());
     const QWidget* face = child_.widget() ? child_.widget() : &child_;
-    const WindowBox view = BoxOf(QRect(face->mapToGlobal(QPoint(0, 0)), face->size()));
-    const QSize size = panel->frameGeometry().size();
-    WindowBox other;
-    WindowBox box;
-    // The panels that share a place: the one made now keeps clear of the other.
-    std::vector<WindowBox> avoid;
-    switch (command) {
-    case cmd::SimIoPanel:
-    case cmd::SimHsFreqPanel:
-        box = PlaceAtScreenPoint(size.width(), size.height(), full, area);
-        if (ShownBox(command == cmd::SimIoPanel ? static_cast<QWidget*>(freq_) : io_, other)) avoid.push_back(other);
-        break;
-    case cmd::AnalogSliders:
-    case cmd::SimAnalogPanel:
-        box = PlaceBesideView(size.width(), size.height(), view,
-                              ShownBox(command == cmd::AnalogSliders ? static_cast<QWidget*>(analog_) : sliders_, other),
-                              area);
-        break;
-    case cmd::SimLinkPanel: box = PlaceAtViewRightEdge(size.width(), size.height(), view, area); break;
-    default: return;
+    SimPanelSurroundings at{BoxOf(screen->geometry()), BoxOf(screen->availableGeometry()),
+                            BoxOf(QRect(face->mapToGlobal(QPoint(0, 0)), face->size())), {}, {}};
+    const std::pair<SimPanelKind, QWidget*> panels[] = {{SimPanelKind::Io, io_},
+                                                        {SimPanelKind::HsFrequency, freq_},
+                                                        {SimPanelKind::AnalogSliders, sliders_},
+                                                        {SimPanelKind::Analog, analog_},
+                                                        {SimPanelKind::LinkBits, bits_}};
+    std::optional<SimPanelKind> kind;
+    for (const auto& [k, shown] : panels) {
+        if (shown == panel) kind = k;
+        else if (shown && shown->isVisible()) at.shown.emplace_back(k, BoxOf(shown->frameGeometry()));
     }
+    if (!kind) return;
     // In the panel view no panel covers the relay's LCD and keys.
-    if (const PanelController* p = PanelController::Find(child_)) {
-        const QRect lcd = p->LcdAndKeysOnScreen();
-        if (!lcd.isEmpty()) avoid.push_back(BoxOf(lcd));
-    }
-    box = KeepClearOf(box, avoid, area);
+    if (const PanelController* p = PanelController::Find(child_)) at.lcdAndKeys = BoxOf(p->LcdAndKeysOnScreen());
+    const QSize size = panel->frameGeometry().size();
+    const WindowBox box = PlaceSimPanel(*kind, size.width(), size.height(), at);
     panel->move(box.x, box.y);
 }
 

@@ -84,8 +84,8 @@ private:
     void Repaint();
     void RefreshPanels();
     void Wire(SimPanelBase* panel);
-    // A panel window made now comes to its place (the command that made it says which).
-    void Place(int command, QWidget* panel);
+    // A panel window made now comes to its place, clear of the other panels shown.
+    void Place(QWidget* panel);
 
     DiagramWindow& child_;
     const platform::StringTable& strings_;

@@ -96,6 +96,7 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
 void DiagramEditor::SetPageCount(int pages)
 {
     diagram().m_nPages = std::clamp(pages, MinPages, MaxPages);
+    doc_.DiagramChanged();
 }
 
 bool DiagramEditor::PlaceComment(LogicalPoint at, const std::string& text)

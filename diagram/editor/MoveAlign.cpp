@@ -152,7 +152,7 @@ void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected)
 }
 
 SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press)
-    : d_(&d), press_(press), firstPinById_(FirstPinIndexByIdMap(d.m_linkList))
+    : d_(&d), sel_(&sel), press_(press), firstPinById_(FirstPinIndexByIdMap(d.m_linkList))
 {
     for (int index : sel.m_selBlocks)
         if (const CItemBase* b = d.m_blockList.At(index)) blocks_.push_back({index, {b->m_x - press.x, b->m_y - press.y}});
@@ -201,6 +201,8 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
 
 void SelectionDrag::MoveTo(LogicalPoint at)
 {
+    // The selection changed since the press: the offsets no longer belong to it.
+    if (sel_->m_selBlocks.size() != blocks_.size()) return;
     static const std::vector<bool> none;
     LogicalPoint lastDelta{};
     for (std::size_t i = 0; i < blocks_.size(); ++i) {

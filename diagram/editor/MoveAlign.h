@@ -23,17 +23,19 @@ void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected);
 // at the press: the pins of each dragged block, the wires at each of those pins, and the
 // selected wires between two selected blocks, which move whole. A step then costs what
 // moves, not the size of the diagram. The diagram's lists must not change during the
-// drag.
+// drag: whoever changes them ends it (the editor does, on any change the document
+// counts and on any change of the selection).
 class SelectionDrag {
 public:
     // `press`: the diagram point of the press; every selected block and comment keeps
-    // its offset from it.
+    // its offset from it. `sel` is read again on every move and must outlive the drag.
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press);
 
     // The mouse at diagram point `at`: every dragged block (with its pins and the wires
     // at them) and comment stands at its offset from `at`; the wires that move whole
     // follow the blocks, and every wire moved is routed again (CWire::Route) as each
-    // step leaves it.
+    // step leaves it. Once the selection holds another number of blocks than the drag
+    // began with, nothing moves.
     void MoveTo(LogicalPoint at);
     // Whether a dragged block or comment stands elsewhere than at the press.
     bool Moved() const;
@@ -57,6 +59,7 @@ private:
     };
 
     Diagram* d_;
+    const Selection* sel_;
     LogicalPoint press_;
     std::vector<Item> blocks_;
     std::vector<Item> comments_;

@@ -16,6 +16,7 @@ struct Selection {
     int m_bHasSelection = 0; // something was selected since the last ClearSelection
 
     bool Empty() const { return m_selBlocks.empty() && m_selComments.empty() && m_selWires.empty(); }
+    friend bool operator==(const Selection&, const Selection&) = default;
 };
 
 // The tool of the editor: 0 pointer, 1 text comment, 2 to 31 the block type to place,

@@ -102,7 +102,7 @@ platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, co
     m_bUntitled = 0;
     m_bModified = false;
     m_diagram.Settle();
-    m_undo.Reset(m_diagram);
+    ResetUndoHistory();
     return {};
 }
 
@@ -122,10 +122,23 @@ void CMirelPCDoc::OnSaved(const std::filesystem::path& file)
     m_bModified = false;
 }
 
+void CMirelPCDoc::DiagramChanged()
+{
+    ++m_nChanges;
+    if (m_onDiagramChanged) m_onDiagramChanged();
+}
+
+void CMirelPCDoc::ResetUndoHistory()
+{
+    m_undo.Reset(m_diagram);
+    DiagramChanged();
+}
+
 void CMirelPCDoc::PushUndo()
 {
     m_diagram.Settle();
     m_undo.Push(m_diagram);
+    DiagramChanged();
 }
 
 bool CMirelPCDoc::OnEditUndo()
@@ -133,6 +146,7 @@ bool CMirelPCDoc::OnEditUndo()
     if (!m_undo.Undo(m_diagram)) return false;
     RebuildNamePoolUsage();
     m_bModified = true;
+    DiagramChanged();
     return true;
 }
 
@@ -141,6 +155,7 @@ bool CMirelPCDoc::OnEditRedo()
     if (!m_undo.Redo(m_diagram)) return false;
     RebuildNamePoolUsage();
     m_bModified = true;
+    DiagramChanged();
     return true;
 }
 

@@ -10,7 +10,9 @@
 #include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,8 +71,18 @@ public:
     bool OnEditRedo();
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
-    void ResetUndoHistory() { m_undo.Reset(m_diagram); }
+    void ResetUndoHistory();
     const UndoHistory& History() const { return m_undo; }
+
+    // The changes of the diagram that its history sees (a recorded edit, an undo, a
+    // redo, the history begun anew with a read file, an upload or a model change), and
+    // the page count set apart from them: counted, so that whoever keeps list indices
+    // across events (a drag of the mouse) can tell that they may name other objects now,
+    // and reported to `m_onDiagramChanged`, so that whoever shows the diagram follows
+    // its size. Those who change the diagram otherwise call DiagramChanged themselves.
+    void DiagramChanged();
+    std::uint64_t ChangeCount() const { return m_nChanges; }
+    std::function<void()> m_onDiagramChanged;
 
     int ModelCount() const { return static_cast<int>(m_tables.models.size()); }
     const ModelTables& Tables() const { return m_tables; }
@@ -94,6 +106,7 @@ private:
     ModelTables m_tables;
     std::unique_ptr<CModelInfo> m_pModel;
     UndoHistory m_undo;
+    std::uint64_t m_nChanges = 0;
 };
 
 // Writes a document's diagram to a file and reads the written file back before it

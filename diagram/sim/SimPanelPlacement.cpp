@@ -74,4 +74,30 @@ WindowBox KeepClearOf(const WindowBox& box, std::span<const WindowBox> avoid, co
     return best ? *best : start;
 }
 
+WindowBox PlaceSimPanel(SimPanelKind kind, int width, int height, const SimPanelSurroundings& at)
+{
+    const auto shownOf = [&at](SimPanelKind k) -> const WindowBox* {
+        for (const auto& [shownKind, box] : at.shown)
+            if (shownKind == k) return &box;
+        return nullptr;
+    };
+    WindowBox box;
+    switch (kind) {
+    case SimPanelKind::Io:
+    case SimPanelKind::HsFrequency: box = PlaceAtScreenPoint(width, height, at.screen, at.area); break;
+    case SimPanelKind::AnalogSliders:
+    case SimPanelKind::Analog:
+        box = PlaceBesideView(width, height, at.view,
+                              shownOf(kind == SimPanelKind::Analog ? SimPanelKind::AnalogSliders : SimPanelKind::Analog),
+                              at.area);
+        break;
+    case SimPanelKind::LinkBits: box = PlaceAtViewRightEdge(width, height, at.view, at.area); break;
+    }
+    std::vector<WindowBox> avoid;
+    for (const auto& [shownKind, shownBox] : at.shown)
+        if (shownKind != kind) avoid.push_back(shownBox);
+    if (!at.lcdAndKeys.empty()) avoid.push_back(at.lcdAndKeys);
+    return KeepClearOf(box, avoid, at.area);
+}
+
 } // namespace dorvik

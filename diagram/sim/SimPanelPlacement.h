@@ -4,8 +4,10 @@
 // view's right edge (one below the other), the link-bit panel with its right edge on the
 // view's right edge 200 pixels down. Every place is kept on the screen, and a panel is
 // moved clear of what it must not cover (the emulated LCD and its keys in the panel
-// view, another panel already shown there).
+// view, every other panel already shown).
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace dorvik {
 
@@ -50,5 +52,24 @@ WindowBox PlaceAtViewRightEdge(int width, int height, const WindowBox& view, con
 // of, right of, below and above each box to avoid that covers none of them and lies on
 // the screen; else the box kept on the screen.
 WindowBox KeepClearOf(const WindowBox& box, std::span<const WindowBox> avoid, const WindowBox& screen);
+
+// The simulation panels that are placed when their windows are made.
+enum class SimPanelKind { Io, HsFrequency, AnalogSliders, Analog, LinkBits };
+
+// What a new panel is placed against, in screen pixels: the screen and its usable area,
+// the diagram window's face, the panels shown now, and in the panel view the emulated
+// LCD with its keys (empty otherwise).
+struct SimPanelSurroundings {
+    WindowBox screen;
+    WindowBox area;
+    WindowBox view;
+    std::vector<std::pair<SimPanelKind, WindowBox>> shown;
+    WindowBox lcdAndKeys;
+};
+
+// Where a new panel of `kind` with this outer size comes: at its own place (an analog
+// panel below the other one when that is shown), moved clear of every panel shown and
+// of the LCD and keys, on the screen's usable area.
+WindowBox PlaceSimPanel(SimPanelKind kind, int width, int height, const SimPanelSurroundings& at);
 
 } // namespace dorvik

@@ -52,6 +52,11 @@ DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings,
         const QAction* chosen = menu.exec(QCursor::pos());
         return chosen ? chosen->data().toInt() : 0;
     };
+    // Whoever changed the diagram (an edit, undo, redo, an upload, the page count), the
+    // scroll range and the comments' measures follow here.
+    doc_.m_onDiagramChanged = [view = QPointer<DiagramView>(this)] {
+        if (view) view->OnInitialUpdate();
+    };
 }
 
 DiagramView::~DiagramView() = default;
@@ -93,7 +98,6 @@ void DiagramView::measureOnNewScreen()
 void DiagramView::SetPageCount(int pages)
 {
     editor::DiagramEditor(doc_, editor_.m_sel, Messages(), measureComment_).SetPageCount(pages);
-    OnInitialUpdate();
 }
 
 void DiagramView::SetZoom(float zoom)
@@ -311,8 +315,6 @@ bool DiagramView::RunEditCommand(int command)
         if (clipboard_ == nullptr) return true;
         if (command == cmd::Paste) edit.Paste(*clipboard_);
         else edit.PasteAtPoint(*clipboard_, editor_.ContextPoint());
-        // A paste sets the page count from what the diagram now holds.
-        updateScrollBars();
         break;
     case cmd::Delete: OnEditDelete(); return true;
     case cmd::SelectAll: OnEditSelectAll(); return true;

@@ -57,7 +57,8 @@ public:
     CMirelPCDoc& GetDocument() { return doc_; }
     const CMirelPCDoc& GetDocument() const { return doc_; }
 
-    // Scroll sizes from the page count and zoom (after a diagram was read or created).
+    // Scroll sizes from the page count and zoom, and the comments measured (after a
+    // diagram was read or created, and after every change the document reports).
     void OnInitialUpdate();
     ScrollSize GetScrollSize() const { return DiagramScrollSize(Pages(), m_fZoom); }
     // The diagram's page count (1 to 8), kept by the diagram.

@@ -14,11 +14,13 @@ DiagramWindow::DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::S
     view_ = new DiagramView(*doc_, strings, faces_);
     faces_->addWidget(view_);
     setWidget(faces_);
-    setWindowTitle(QString::fromStdString(doc_->m_strTitle));
+    UpdateTitle();
     // The icon is the application's, as the main window's: not drawn again for each window.
 }
 
 DiagramWindow::~DiagramWindow() = default;
+
+void DiagramWindow::UpdateTitle() { setWindowTitle(QString::fromStdString(doc_->m_strTitle)); }
 
 void DiagramWindow::ActivateFrame()
 {

@@ -23,6 +23,8 @@ public:
     ~DiagramWindow() override;
 
     CMirelPCDoc& Document() { return *doc_; }
+    // The title: the document's name as it is now.
+    void UpdateTitle();
     DiagramView& View() { return *view_; }
     // Shows the window maximized whatever state it is asked for.
     void ActivateFrame();

@@ -118,9 +118,13 @@ void EditorController::dropStaleSelection()
     std::erase_if(m_sel.m_selBlocks, [&d](int i) { const CItemBase* b = d.m_blockList.At(i); return !b || !b->m_bSelected; });
     std::erase_if(m_sel.m_selComments, [&d](int i) { const CTextLabel* c = d.m_commentList.At(i); return !c || !c->m_bSelected; });
     std::erase_if(m_sel.m_selWires, [&d](int i) { const CWire* w = d.m_wireList.At(i); return !w || !w->m_bSelected; });
-    const int wires = static_cast<int>(d.m_wireList.Count());
-    if (const auto* g = std::get_if<gesture::WireEndDrag>(&gesture_); g && g->wire >= wires) gesture_ = gesture::Idle{};
-    if (const auto* g = std::get_if<gesture::SegmentDrag>(&gesture_); g && g->drag.Wire() >= wires) gesture_ = gesture::Idle{};
+}
+
+void EditorController::endStaleGesture()
+{
+    // Delete, Cut, Paste, Undo, Redo, a dialog or an upload count as changes of the
+    // document; Select All and Find change the selection.
+    if (doc_.ChangeCount() != gestureChanges_ || m_sel != gestureSel_) gesture_ = gesture::Idle{};
 }
 
 // ---- left press ---------------------------------------------------------------------
@@ -128,12 +132,12 @@ void EditorController::dropStaleSelection()
 void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 {
     if (m_modes.panel) return;
+    dropStaleSelection();
+    endStaleGesture();
     if (m_modes.monitoring) {
-        dropStaleSelection();
         monitorPress(MapClientPoint(vp, client));
         return;
     }
-    dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);
     if (const int page = PageUnderPoint(vp, p.canvas); page > 0) host_.SetPageText(page);
     if (m_modes.simulating) {
@@ -149,6 +153,8 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
     } else {
         pointerPress(vp, p);
     }
+    gestureChanges_ = doc_.ChangeCount();
+    gestureSel_ = m_sel;
 }
 
 void EditorController::placeBlock(const MappedPoint& p)
@@ -343,6 +349,7 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
         return;
     }
     dropStaleSelection();
+    endStaleGesture();
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y;
     if (tool_.m_bToolArmed) {
@@ -453,6 +460,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
         return;
     }
     dropStaleSelection();
+    endStaleGesture();
     // A gesture of the left button ends here (the connect tool's spans two presses).
     if (std::holds_alternative<gesture::Connecting>(gesture_)) {
         host_.Repaint();

@@ -13,6 +13,7 @@
 #include "diagram/view/ViewMapping.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -210,6 +211,10 @@ private:
     // Drops selected indices that no longer name an object (the lists were changed by
     // someone else), so that no handler reads past a list.
     void dropStaleSelection();
+    // Ends the gesture when the diagram (by the document's count) or the selection
+    // changed since its press: its list indices may name other objects now, so its
+    // moves move nothing and its release records nothing.
+    void endStaleGesture();
     void placeBlock(const MappedPoint& p);
     void placeText(const MappedPoint& p);
     void connectPress(const MappedPoint& p);
@@ -236,6 +241,9 @@ private:
     editor::EditorTool tool_;
     Hover hover_;
     Gesture gesture_;
+    // The document's change count and the selection as the gesture's press left them.
+    std::uint64_t gestureChanges_ = 0;
+    Selection gestureSel_;
     LogicalPoint context_;
 };
 

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 
 #include <fstream>
 
@@ -24,6 +25,37 @@ std::vector<char> contents(const QString& file)
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 } // namespace
+
+// The frame's title and the diagram window's follow the name a diagram is saved under,
+// each time, also while the window is maximized (where the frame shows both).
+TEST_F(ShellFixture, EveryTitleFollowsTheNameADiagramIsSavedUnder)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    DiagramWindow& first = *frame.Children().front();
+    ASSERT_TRUE(first.isMaximized());
+    const QString program = QString::fromStdString(app->strings().text(StrAppTitle));
+    EXPECT_EQ(frame.windowTitle(), program + QStringLiteral(" - [Diagram1]"));
+    for (const char* name : {"edit43.vfx", "edit44.vfx"}) {
+        saveAnswer = userDir.filePath(QString::fromLatin1(name));
+        frame.action(cmd::FileSaveAs)->trigger();
+        ASSERT_EQ(first.Document().m_strTitle, name);
+        EXPECT_EQ(first.windowTitle(), QString::fromLatin1(name));
+        EXPECT_EQ(frame.windowTitle(), program + QStringLiteral(" - [") + QString::fromLatin1(name) + QLatin1Char(']'));
+        EXPECT_EQ(frame.paneText(0), QString::fromLatin1(name));
+    }
+    // A second diagram saved: its own titles change, the first window's stays.
+    app->OnNewDiagram();
+    DiagramWindow* second = frame.ActiveChild();
+    ASSERT_NE(second, &first);
+    saveAnswer = userDir.filePath(QStringLiteral("other.vfx"));
+    frame.action(cmd::FileSave)->trigger();
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("other.vfx"));
+    EXPECT_EQ(frame.windowTitle(), program + QStringLiteral(" - [other.vfx]"));
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("edit44.vfx"));
+}
 
 // New, Save (asks for a name), Save again (does not), Open from the menu and from the
 // recent-file list, with the real diagram file.

@@ -4,14 +4,21 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
+#include "diagram/link/ProgramUpload.h"
 #include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QDialog>
 
 #include <algorithm>
 #include <climits>
@@ -337,6 +344,183 @@ TEST_F(EditCommands, AlignCommandsLineUpTheSelectionInOneStep)
         EXPECT_EQ((LogicalPoint{d().m_blockList.At(1)->m_x, d().m_blockList.At(1)->m_y}), (LogicalPoint{500, 300}));
         EXPECT_EQ(PinOf("B02", true).y, 330);
         EXPECT_EQ(Steps(), before);
+    }
+}
+
+
+// Where every block, pin and wire route stands, in list order.
+std::vector<std::string> Places(const Diagram& d)
+{
+    std::vector<std::string> out;
+    const auto at = [](int x, int y) { return " " + std::to_string(x) + "," + std::to_string(y); };
+    for (const CItemBase& b : d.m_blockList) out.push_back(b.m_strLabel + at(b.m_x, b.m_y));
+    for (const CPin& p : d.m_linkList) out.push_back(p.m_strLabel + "/" + std::to_string(p.m_nId) + at(p.m_x, p.m_y));
+    for (const CWire& w : d.m_wireList) {
+        std::string route = w.m_strFrom + ">" + w.m_strTo;
+        for (const LogicalPoint& r : w.m_route) route += at(r.x, r.y);
+        out.push_back(route);
+    }
+    return out;
+}
+
+// A change of the lists or of the selection between the press and the release ends
+// the drag: the moves after it move nothing and the release records nothing.
+TEST_F(EditCommands, ADragEndsWhenTheListsOrTheSelectionChangeBeforeItsRelease)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before; // before the press
+        std::function<void()> during; // between the press and the release
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"Delete", nothing, [&] { Command(cmd::Delete); }},
+        {"Cut", nothing, [&] { Command(cmd::Cut); }},
+        {"Paste", [&] { Click(Inside("Q01")); Command(cmd::Copy); }, [&] { Command(cmd::Paste); }},
+        {"Select All", nothing, [&] { Command(cmd::SelectAll); }},
+        {"Undo", nothing, [&] { Command(cmd::Undo); }},
+        {"Redo", [&] { Command(cmd::Undo); }, [&] { Command(cmd::Redo); }},
+        {"a dialog that records an edit", nothing,
+         [&] {
+             QTimer::singleShot(0, [] {
+                 auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dlg, nullptr);
+                 dlg->accept();
+             });
+             Command(cmd::ScreenEditor);
+         }},
+        {"an upload", nothing,
+         [&] {
+             UploadedProgram read;
+             read.diagram.Restore(d().TakeSnapshot());
+             InstallUploadedProgram(doc(), doc().m_nModelIndex, std::move(read), messages);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnNewDiagram();
+        InputWiredToOutput(); // I01 first in the list, wired to Q01
+        Place(24, 300, 500);  // B01
+        Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+        c.before();
+        Click({900, 600});
+        Move(Inside("I01"));
+        Press(Inside("I01"));
+        Move({Inside("I01").x + 10, Inside("I01").y + 10});
+        c.during();
+        const std::vector<std::string> places = Places(d());
+        const std::size_t steps = Steps();
+        Move({400, 400});
+        Move({450, 420});
+        Release({450, 420});
+        EXPECT_EQ(Places(d()), places);
+        EXPECT_EQ(Steps(), steps);
+        frame().ActiveChild()->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A wire deleted while its middle segment is dragged: the other wire stays as it is.
+TEST_F(EditCommands, ASegmentDragEndsWhenItsWireIsDeleted)
+{
+    InputWiredToOutput();
+    Place(24, 300, 500); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    view().RenderDiagram(); // the wires get their routes
+    const CWire& w = *d().m_wireList.At(0);
+    ASSERT_EQ(w.m_route.at(0).x, w.m_route.at(1).x) << "a vertical middle segment";
+    const LogicalPoint middle{w.m_route[0].x, (w.m_route[0].y + w.m_route[1].y) / 2};
+    Move(middle);
+    Press(middle);
+    ASSERT_TRUE(std::holds_alternative<gesture::SegmentDrag>(view().Editor().CurrentGesture()));
+    Command(cmd::Delete);
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    const std::vector<std::string> places = Places(d());
+    const std::size_t steps = Steps();
+    Move({middle.x + 30, middle.y});
+    Release({middle.x + 30, middle.y});
+    EXPECT_EQ(Places(d()), places);
+    EXPECT_EQ(Steps(), steps);
+}
+
+// Whatever changes the page count, the view's scroll range follows: the lowest page
+// can be scrolled into sight.
+TEST_F(EditCommands, TheScrollRangeFollowsThePageCountWhateverChangedIt)
+{
+    const auto pagesInSight = [&] {
+        const ScrollSize size = view().GetScrollSize();
+        EXPECT_EQ(size.height, static_cast<int>(static_cast<float>(PageHeight * d().m_nPages) * view().m_fZoom));
+        EXPECT_EQ(view().verticalScrollBar()->maximum(), std::max(0, size.height - view().viewport()->height()))
+            << d().m_nPages << " pages";
+    };
+    // Fifteen markers and a gate that feed nothing: arranged, each takes a row of its own.
+    for (int k = 0; k < 15; ++k) Place(8, 100 + 60 * (k % 5), 100 + 100 * (k / 5));
+    Place(24, 500, 400); // B01
+    ASSERT_EQ(d().m_nPages, 1);
+    const auto pageCount = [&](int index) {
+        Command(cmd::PageCount);
+        ASSERT_NE(view().m_dlgPageCount, nullptr);
+        view().m_dlgPageCount->pageList()->setCurrentIndex(index);
+        view().m_dlgPageCount->accept();
+    };
+    const auto pasteOnPage5 = [&] {
+        Click(Inside("B01"));
+        Command(cmd::Copy);
+        view().verticalScrollBar()->setValue(4 * PageHeight);
+        RightClick({600, 4 * PageHeight + 100}, cmd::PasteHere);
+    };
+    const auto upload = [&] {
+        UploadedProgram read;
+        read.diagram.Restore(d().TakeSnapshot());
+        InstallUploadedProgram(doc(), doc().m_nModelIndex, std::move(read), messages);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"Auto Arrange", [&] { Command(cmd::AutoArrange); }},
+        {"Undo", [&] { Command(cmd::Undo); }},
+        {"Redo", [&] { Command(cmd::Redo); }},
+        {"the page count dialog", [&] { pageCount(7); }},
+        {"Paste here", pasteOnPage5},
+        {"an upload", upload},
+        {"Undo of the upload", [&] { Command(cmd::Undo); }},
+    };
+    int pages = d().m_nPages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NE(d().m_nPages, pages) << "the case changes the page count";
+        pages = d().m_nPages;
+        pagesInSight();
+    }
+}
+
+// A palette shown or hidden (the palette commands, the tools that hide them) leaves the
+// diagram where it is on the screen, whether the page fits the window or is scrolled.
+TEST_F(EditCommands, TheDiagramStaysInPlaceWhenThePalettesShowOrHide)
+{
+    const auto pageOnScreen = [&] {
+        for (int k = 0; k < 3; ++k) QCoreApplication::processEvents(); // the frame lays out its bars
+        return view().viewport()->mapToGlobal(At({0, 0}));
+    };
+    InputWiredToOutput(); // a wire for the split tool
+    for (const int pages : {1, 8}) {
+        SCOPED_TRACE(pages);
+        view().SetPageCount(pages);
+        view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
+        const QPoint page = pageOnScreen();
+        for (const int command :
+             {cmd::PaletteA, cmd::ToolConnect, cmd::PaletteB, cmd::ToolSplit, cmd::PaletteC, cmd::PaletteC}) {
+            Command(command);
+            EXPECT_EQ(pageOnScreen(), page) << command;
+        }
+        EXPECT_FALSE(frame().palette(2)->isVisible());
+        Command(cmd::PaletteB);
+        ASSERT_TRUE(frame().palette(1)->isVisible());
+        EXPECT_EQ(pageOnScreen(), page);
+        Command(cmd::ToolSelect);
     }
 }
 

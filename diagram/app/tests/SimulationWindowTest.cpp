@@ -286,20 +286,24 @@ TEST_F(ShellFixture, SimulationPanelsOpenAtTheirPlacesOnTheScreen)
     // The I/O panel at (2, 200) of the screen, moved up only as far as the screen needs.
     EXPECT_EQ(io.left(), screen.left() + 2);
     EXPECT_EQ(io.top(), std::min(screen.top() + 200, area.bottom() + 1 - io.height()));
-    // The analog panels beside the view's right edge, the second below the first.
+    // The analog panels beside the view's right edge, the second below the first where
+    // that is clear; here the I/O panel is there, and it goes clear of both.
     EXPECT_EQ(sliders.left(), std::min(view.right() + 1, area.right() + 1 - sliders.width()));
     EXPECT_EQ(sliders.top(), view.top());
     EXPECT_EQ(upper.left(), std::min(view.right() + 1, area.right() + 1 - upper.width()));
-    EXPECT_EQ(upper.top(), sliders.bottom() + 1);
+    const QRect upperPlace(QPoint(upper.left(), sliders.bottom() + 1), upper.size());
+    ASSERT_TRUE(upperPlace.intersects(io));
     EXPECT_FALSE(upper.intersects(sliders));
-    // The link-bit panel: its right edge on the view's, 200 pixels down.
+    EXPECT_FALSE(upper.intersects(io));
+    // The link-bit panel: its right edge on the view's, 200 pixels down. This screen has
+    // no room for it clear of the three panels: it keeps its own place.
     EXPECT_EQ(bits.right(), view.right());
     EXPECT_EQ(bits.top(), view.top() + 200);
 
-    // The frequency panel shares the I/O panel's place and keeps clear of it.
+    // The frequency panel shares the I/O panel's place and keeps clear of it and the rest.
     frame.action(cmd::SimHsFreqPanel)->trigger();
     ASSERT_TRUE(sim->FrequencyPanel() && sim->FrequencyPanel()->isVisible());
-    EXPECT_FALSE(sim->FrequencyPanel()->frameGeometry().intersects(io));
+    for (const QRect& r : {io, sliders, upper, bits}) EXPECT_FALSE(sim->FrequencyPanel()->frameGeometry().intersects(r));
     EXPECT_TRUE(area.contains(sim->FrequencyPanel()->frameGeometry()));
 }
 

@@ -193,6 +193,41 @@ TEST(MoveAlign, ADragOfManyStepsIsOneEdit)
     EXPECT_FALSE(doc.CanUndo());
 }
 
+// The selection changed since the press (a block more or less selected): the drag moves
+// nothing more, neither the blocks it began with nor their pins and wires.
+TEST(MoveAlign, ADragMovesNothingOnceTheSelectedBlockCountDiffers)
+{
+    for (const bool more : {true, false}) {
+        SCOPED_TRACE(more ? "a block more" : "a block less");
+        Diagram d = DragSample();
+        Selection sel;
+        SelectForDrag(d, sel);
+        SelectionDrag drag(d, sel, {0, 0});
+        drag.MoveTo({10, 10});
+        const DiagramSnapshot before = d.TakeSnapshot();
+        if (more) {
+            SelectBlock(d, sel, d.m_blockList.FindLabel("B03"));
+        } else {
+            d.m_blockList.At(sel.m_selBlocks.back())->m_bSelected = 0;
+            sel.m_selBlocks.pop_back();
+        }
+        drag.MoveTo({40, 30});
+        for (std::size_t i = 0; i < d.m_blockList.Count(); ++i) {
+            const CItemBase& now = *d.m_blockList.At(static_cast<std::ptrdiff_t>(i));
+            const CItemBase& was = *before.blocks.At(static_cast<std::ptrdiff_t>(i));
+            EXPECT_EQ((LogicalPoint{now.m_x, now.m_y}), (LogicalPoint{was.m_x, was.m_y})) << now.m_strLabel;
+        }
+        for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
+            const CPin& now = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
+            const CPin& was = *before.links.At(static_cast<std::ptrdiff_t>(k));
+            EXPECT_EQ((LogicalPoint{now.m_x, now.m_y}), (LogicalPoint{was.m_x, was.m_y})) << "pin " << k;
+        }
+        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i)
+            EXPECT_EQ(d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_route,
+                      before.wires.At(static_cast<std::ptrdiff_t>(i))->m_route) << "wire " << i;
+    }
+}
+
 TEST(MoveAlign, RenameRewritesEveryReference)
 {
     Diagram d = MakeDiagram();
