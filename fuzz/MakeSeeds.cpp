@@ -205,6 +205,9 @@ void diagramFileSeeds(const fs::path& root)
     seeds.add(dorvik::WriteVfx(dorvik::Diagram{}, 0));
     seeds.add(dorvik::WriteVfx(dorvik::samples::FullDiagram(), dorvik::samples::FullModel));
     seeds.add(dorvik::WriteVfx(dorvik::samples::LargeDiagram(), dorvik::samples::FullModel));
+    // The shortest block records, with no pins or wires after them.
+    seeds.add(dorvik::WriteVfx(dorvik::samples::ShortBlocks(2, "I"), 0));
+    seeds.add(dorvik::WriteVfx(dorvik::samples::ShortBlocks(24, ""), 0));
     seeds.add(dorvikfuzz::loadedRelay().diagramFile);
 }
 

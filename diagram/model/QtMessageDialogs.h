@@ -21,6 +21,8 @@ public:
     MessageDialogWindow(MessageBoxKind kind, const QString& caption, const QString& text,
                         const platform::StringTable& strings, QWidget* parent);
     platform::MessageAnswer answer() const { return answer_; }
+    // The text as the box shows it, with its lines wrapped.
+    const QString& text() const { return text_; }
     const MessageBoxLayout& layout() const { return layout_; }
     QPushButton* button(int index) const;
 

@@ -226,9 +226,14 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Smallest records, to bound a count by the bytes left.
+// Smallest records, to bound a count by the bytes left: each of its words, with every
+// text empty (one byte). A comment: x, y, its text, the rectangle, two reserved words,
+// page and zoom. A block: page, type, pin count, scale, x, y, label and comment (one
+// more text in first-version files) and nothing of its own, as an input has. A wire:
+// two labels, two pin ids and two points. A pin: direction, three texts and six words
+// (one more word in first-version files).
 constexpr std::size_t MinCommentBytes = 41;
-constexpr std::size_t MinBlockBytes = 30;
+constexpr std::size_t MinBlockBytes = 26;
 constexpr std::size_t MinWireBytes = 26;
 constexpr std::size_t MinPinBytes = 31;
 
@@ -325,7 +330,7 @@ private:
 
     void ReadBlocks()
     {
-        const int n = in_.count("block count", MinBlockBytes);
+        const int n = in_.count("block count", MinBlockBytes + (firstVersion_ ? 1 : 0));
         for (int i = 0; i < n; ++i) {
             const std::string where = "block " + num(i + 1);
             const int page = in_.i32(where);

@@ -276,4 +276,17 @@ Diagram LargeDiagram()
     return d;
 }
 
+Diagram ShortBlocks(int type, const std::string& prefix)
+{
+    Diagram d;
+    for (int n = 1; n <= 15; ++n) {
+        auto block = MakeBlock(type);
+        block->m_strLabel = prefix.empty() ? std::string() : prefix + FormatLabelNumber(n);
+        block->m_x = 10 * n;
+        block->m_y = 20;
+        d.m_blockList.Append(std::move(block));
+    }
+    return d;
+}
+
 } // namespace dorvik::samples

@@ -23,6 +23,11 @@ Diagram FullDiagram();
 // Eight pages with 99 function blocks, each fed by the one before it through a wire.
 Diagram LargeDiagram();
 
+// Fifteen blocks of a type without words of its own, labelled with the prefix and the
+// numbers 01 to 0F (no label when the prefix is empty), with no comment, pins or wires:
+// the shortest records a file holds.
+Diagram ShortBlocks(int type, const std::string& prefix);
+
 // Adds a block of `type` with a label at (x, y) and its pins (output "0" first, then
 // the inputs "1".."), returning it.
 CItemBase& AddBlock(Diagram& d, int type, const std::string& label, int x, int y, int inputs = 1);

@@ -580,6 +580,71 @@ TEST_F(VfxFileTest, TruncatedFileIsReportedAsEndingEarly)
     EXPECT_NE(whole.error.find("mode"), std::string::npos) << whole.error;
 }
 
+// Every count is bounded by the smallest record of its section, so that a file of short
+// records with little after them is read: blocks without a comment (29 bytes with a
+// three-character label, 26 without one, 27 in a first-version file) and no pins or
+// wires. Such a diagram saves, reads back and saves again to the same bytes, and the
+// saved file cut anywhere is still refused as ending early.
+TEST_F(VfxFileTest, DiagramsOfShortBlocksWithoutLinksSaveAndReadBack)
+{
+    // The first version's form of a diagram of blocks without own fields: one more
+    // (empty) text a block.
+    const auto firstVersion = [](const Diagram& d) {
+        const Bytes current = WriteVfx(d, 0);
+        Bytes old;
+        AppendVfxString(old, VfxHeaderFirstVersion);
+        old.insert(old.end(), current.begin() + 12, current.begin() + 1380); // header fields, 0 comments
+        putInt(old, static_cast<int>(d.m_blockList.Count()));
+        for (const CItemBase& b : d.m_blockList) {
+            for (int v : {b.m_nPage, b.m_nType, b.m_nPins}) putInt(old, v);
+            putInt(old, static_cast<int>(std::bit_cast<std::uint32_t>(b.m_fScale)));
+            putInt(old, b.m_x);
+            putInt(old, b.m_y);
+            for (const std::string& text : {b.m_strLabel, b.m_strComment, std::string()}) AppendVfxString(old, text);
+        }
+        putInt(old, 0);
+        putInt(old, 0);
+        return old;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"inputs I01 to I0F", WriteVfx(samples::ShortBlocks(2, "I"), 0)},
+        {"gates without labels", WriteVfx(samples::ShortBlocks(24, ""), 0)},
+        {"first version, gates without labels", firstVersion(samples::ShortBlocks(24, ""))},
+        // Opened for the bytes after its links, which its save does not write.
+        {"inputs with bytes after the links",
+         [] {
+             Bytes b = WriteVfx(samples::ShortBlocks(2, "I"), 0);
+             b.resize(b.size() + 40, 0xAA);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMirelPCDoc doc;
+        const auto file = write("short.vfx", c.file);
+        const platform::FileStatus opened = doc.ReadFile(file, shipped);
+        ASSERT_TRUE(opened) << opened.error;
+        EXPECT_EQ(doc.m_diagram.m_blockList.Count(), 15u);
+        const platform::FileStatus saved = doc.WriteFile(dir / "saved.vfx");
+        ASSERT_TRUE(saved) << saved.error;
+        const Bytes first = load(dir / "saved.vfx");
+        CMirelPCDoc again;
+        ASSERT_TRUE(again.ReadFile(dir / "saved.vfx", shipped));
+        ASSERT_TRUE(again.WriteFile(dir / "again.vfx"));
+        EXPECT_EQ(load(dir / "again.vfx"), first);
+        for (std::size_t cut = 1376; cut < first.size(); ++cut) {
+            VfxContent content;
+            const VfxStatus st = ReadVfx(std::span(first).first(cut), tables.models, content);
+            ASSERT_FALSE(st) << cut;
+            EXPECT_NE(st.error.find("the file ends early at byte " + std::to_string(cut)), std::string::npos)
+                << cut << ": " << st.error;
+        }
+    }
+}
+
 // A save is done only once the written file reads back as the same diagram: one that
 // would not open again, or would open as another diagram, is a failed save that names
 // the file and the reason and keeps the old file and the modified mark.
