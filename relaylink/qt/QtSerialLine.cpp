@@ -2,10 +2,13 @@
 
 #include "relaylink/SerialPortPaths.h"
 
+#include <QCoreApplication>
 #include <QSerialPort>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <chrono>
 #include <thread>
 #include <grp.h>
@@ -88,7 +91,15 @@ SerialOpenResult precheck(const std::string& path, const std::string& label)
 
 } // namespace
 
-QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime) {}
+QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime)
+{
+    // Without an event loop nothing waits on an idle port, and nothing need watch it.
+    if (QCoreApplication::instance()) {
+        hangUpWatch_ = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
+        QObject::connect(hangUpWatch_.get(), &QSocketNotifier::activated, hangUpWatch_.get(),
+                         [this] { closeIfHungUp(); });
+    }
+}
 
 QtSerialLine::~QtSerialLine() { close(); }
 
@@ -127,6 +138,13 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
     port_->clear(QSerialPort::AllDirections);
     haveTermios_ = ::tcgetattr(static_cast<int>(port_->handle()), &termios_) == 0;
+    if (hangUpWatch_) {
+        watchFd_ = ::fcntl(static_cast<int>(port_->handle()), F_DUPFD_CLOEXEC, 0);
+        if (watchFd_ >= 0) {
+            hangUpWatch_->setSocket(watchFd_);
+            hangUpWatch_->setEnabled(true);
+        }
+    }
     return {};
 }
 
@@ -140,6 +158,11 @@ SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings,
 
 void QtSerialLine::close()
 {
+    if (watchFd_ >= 0) {
+        hangUpWatch_->setEnabled(false);
+        ::close(watchFd_);
+        watchFd_ = -1;
+    }
     haveTermios_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
@@ -147,23 +170,49 @@ void QtSerialLine::close()
 
 bool QtSerialLine::isOpen() const { return port_->isOpen(); }
 
+bool QtSerialLine::hungUp() const
+{
+    const int fd = static_cast<int>(port_->handle());
+    if (!port_->isOpen() || fd < 0) return false;
+    pollfd p{fd, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool QtSerialLine::closeIfHungUp()
+{
+    if (!hungUp()) return false;
+    close();
+    return true;
+}
+
+void QtSerialLine::abandonWrite()
+{
+    if (closeIfHungUp()) return;
+    // Left in the port, the bytes would go out with the next write, or be retried by the
+    // event loop for as long as the device does not take them.
+    port_->clear(QSerialPort::Output);
+    port_->clearError();
+}
+
 bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
 {
-    if (!port_->isOpen()) return false;
+    if (!port_->isOpen() || closeIfHungUp()) return false;
     newReply();
     const auto size = static_cast<qint64>(bytes.size());
-    if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
     const auto deadline = now() + timeout;
-    while (port_->bytesToWrite() > 0) {
-        if (!port_->waitForBytesWritten(clampedMs(deadline - now()))) return false;
-    }
-    return true;
+    bool written = port_->write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    while (written && port_->bytesToWrite() > 0) written = port_->waitForBytesWritten(clampedMs(deadline - now()));
+    if (!written) abandonWrite();
+    return written;
 }
 
 std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 {
     if (!port_->isOpen() || into.empty()) return 0;
-    if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(clampedMs(timeout))) return 0;
+    if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(clampedMs(timeout))) {
+        closeIfHungUp();
+        return 0;
+    }
     // What has come is in by now: the reply's later bytes are timed from this.
     if (const qint64 in = port_->bytesAvailable(); in > 0)
         arrival_.seen(taken_ + static_cast<std::size_t>(in), std::chrono::steady_clock::now());

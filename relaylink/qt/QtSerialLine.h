@@ -3,6 +3,11 @@
 // no flow control. Reads and writes block with a time limit, so the exchange rules run
 // without an event loop and without a reader thread.
 //
+// A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
+// seen as a hang-up by a write or read, or by the event loop while the line is idle. A
+// write the line did not take is dropped. Either way nothing is left for the event loop
+// to retry on a device that cannot take it.
+//
 // Works on a pseudo-terminal: modem-line requests that a pseudo-terminal refuses (RTS,
 // DTR) are not fatal. Opening takes the port's lock file; a port another program holds
 // fails to open with a message that says so.
@@ -16,6 +21,7 @@
 #include <string>
 
 class QSerialPort;
+class QSocketNotifier;
 
 namespace relaylink {
 
@@ -58,6 +64,13 @@ public:
     bool waitForInput(Millis timeout);
 
 private:
+    // The device has hung up: it is gone for good.
+    bool hungUp() const;
+    // After a write that did not go out: a device that is gone is closed, else the
+    // unsent bytes are dropped.
+    void abandonWrite();
+    // A device that is gone is closed; true when it was.
+    bool closeIfHungUp();
     // Sleeps until `until` with a timer slack of 1 us (the thread's own is put back).
     static void sleepUntil(std::chrono::steady_clock::time_point until);
     // Waits until the driver holds `count` bytes or `until` passes.
@@ -68,6 +81,10 @@ private:
     void newReply();
 
     std::unique_ptr<QSerialPort> port_;
+    // Wakes the event loop when the idle device hangs up, on a descriptor of its own (the
+    // port's own notifier reads and fails without end there).
+    std::unique_ptr<QSocketNotifier> hangUpWatch_;
+    int watchFd_ = -1;
     termios termios_{};          // the port's settings once opened
     bool haveTermios_ = false;
     ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came

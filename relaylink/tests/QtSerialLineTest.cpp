@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,4 +122,70 @@ TEST(QtSerialLine, NoPermissionNamesTheGroupToJoin)
     const SerialOpenResult r = line.open(relay.devicePath(), "COM5");
     EXPECT_EQ(r.error, SerialOpenError::PermissionDenied);
     EXPECT_TRUE(mentions(r.message, "You may not use")) << r.message;
+}
+
+// A device that goes away leaves nothing for the event loop to retry: a port that is hung
+// up is closed (an open one wakes the loop without end, reading the end and failing to
+// write), and a write the line did not take is dropped, not sent later.
+TEST(QtSerialLine, ADeviceThatGoesAwayIsClosed)
+{
+    using Clock = std::chrono::steady_clock;
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    struct Case {
+        const char* name;
+        std::function<void(relaytest::VirtualRelay&, QtSerialLine&)> lose;
+    };
+    const Case cases[] = {
+        {"while the line is idle and the event loop runs",
+         [](relaytest::VirtualRelay& relay, QtSerialLine& line) {
+             relay.hangUp();
+             const auto end = Clock::now() + 5s;
+             while (line.isOpen() && Clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+         }},
+        {"before a write",
+         [&](relaytest::VirtualRelay& relay, QtSerialLine& line) {
+             relay.hangUp();
+             EXPECT_FALSE(line.write(mr.bytes(), 800ms));
+         }},
+        {"as a frame comes",
+         [&](relaytest::VirtualRelay& relay, QtSerialLine& line) {
+             relay.injectFault("MR", relaytest::RelayFault::hangUp());
+             ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+             ASSERT_TRUE(relay.waitForFrames(1, 5000ms));
+             Bytes got(64);
+             EXPECT_EQ(line.read(got, 800ms), 0u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaytest::VirtualRelay relay;
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        c.lose(relay, line);
+        EXPECT_FALSE(line.isOpen());
+        EXPECT_FALSE(line.write(mr.bytes(), 10ms));
+    }
+}
+
+TEST(QtSerialLine, AWriteTheLineHoldsBackIsDroppedNotSentLater)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    const DeviceFrame sr(*IdNumber::fromInt(1), DeviceCommand::CmdSystemRead, "");
+    relay.holdProgramOutput(true);
+    EXPECT_FALSE(line.write(mr.bytes(), 50ms));
+    relay.holdProgramOutput(false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(line.write(sr.bytes(), 800ms));
+    ASSERT_TRUE(relay.waitForFrames(1, 5000ms));
+    Bytes got(64);
+    std::size_t n = 0;
+    const Millis end = line.now() + 5000ms;
+    while (!DeviceReply::cut(std::span(got).first(n)) && line.now() < end)
+        n += line.read(std::span(got).subspan(n), end - line.now());
+    EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), sr).accepted());
+    EXPECT_EQ(relay.receivedCommands(), std::vector<std::string>{"SR"});
+    EXPECT_TRUE(line.isOpen()) << "a line that held a write back is still there";
 }

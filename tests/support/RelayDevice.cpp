@@ -285,6 +285,7 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
     using K = RelayFault::Kind;
     const auto fault = takeFault(letters);
     if (fault && fault->kind == K::Silence) return {};
+    if (fault && fault->kind == K::HangUp) return {.hangUp = true};
     Bytes reply = fault && fault->kind == K::Refuse ? DeviceReply::buildRefusal(id, fault->code)
         : f.problem == relaylink::ReceivedFrame::Problem::None ? execute(*f.command, f.parameters)
                                                                : DeviceReply::buildRefusal(id, '1');
@@ -308,7 +309,8 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
             reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(n - 4));
             relaylink::finishFrame(reply);
             break;
-        case K::Refuse: break;
+        case K::Refuse:
+        case K::HangUp: break;
         }
     }
     answer.reply = std::move(reply);

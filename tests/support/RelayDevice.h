@@ -77,7 +77,7 @@ std::string clearedParamRecord(char kind);
 std::string blankLineBlock();
 
 struct RelayFault {
-    enum class Kind { Silence, Late, BadChecksum, LowerCaseChecksum, ShortReply, Refuse };
+    enum class Kind { Silence, Late, BadChecksum, LowerCaseChecksum, ShortReply, Refuse, HangUp };
     Kind kind = Kind::Silence;
     int times = 1;                      // how many frames it hits; -1 every frame
     char code = '1';                    // Refuse
@@ -90,6 +90,8 @@ struct RelayFault {
     static RelayFault lowerCaseChecksum(int times = 1) { return {Kind::LowerCaseChecksum, times}; }
     static RelayFault shortReply(int times = 1) { return {Kind::ShortReply, times}; }
     static RelayFault refuse(char code, int times = 1) { return {Kind::Refuse, times, code}; }
+    // The device goes away (a cable pulled, a USB adapter unplugged) as the frame comes.
+    static RelayFault hangUp() { return {Kind::HangUp, 1}; }
 };
 
 // What the relay does with one frame.
@@ -97,6 +99,7 @@ struct RelayAnswer {
     std::optional<Bytes> reply;         // nullopt: silence
     Millis delay{0};                    // a late reply
     bool held = false;                  // a late reply kept until released
+    bool hangUp = false;                // no reply: the relay's side of the line closes
 };
 
 class RelayDevice {

@@ -56,7 +56,27 @@ VirtualRelay::~VirtualRelay()
     thread_.join();
     ::close(wakeFd_);
     ::close(slave_);
+    closeMaster();
+}
+
+void VirtualRelay::closeMaster()
+{
+    if (master_ < 0) return;
     ::close(master_);
+    master_ = -1;   // poll leaves a negative descriptor out; writes to it fail
+}
+
+void VirtualRelay::holdProgramOutput(bool held)
+{
+    if (::tcflow(slave_, held ? TCOOFF : TCOON) != 0) fail("tcflow");
+}
+
+void VirtualRelay::hangUp()
+{
+    std::unique_lock lock(mutex_);
+    hangUpRequested_ = true;
+    wake();
+    changed_.wait(lock, [&] { return master_ < 0; });
 }
 
 void VirtualRelay::wake()
@@ -123,6 +143,14 @@ void VirtualRelay::handleInput()
             std::lock_guard lock(mutex_);
             answer = device_.receive(frame);
             if (answer.reply && answer.delay == Millis{0} && !answer.held) device_.recordSent(*answer.reply);
+        }
+        if (answer.hangUp) {
+            {
+                std::lock_guard lock(mutex_);
+                closeMaster();
+            }
+            changed_.notify_all();
+            return;
         }
         changed_.notify_all();
         if (!answer.reply) continue;
@@ -208,6 +236,11 @@ void VirtualRelay::run()
             std::lock_guard lock(mutex_);
             if (stopping_) return;
             release = releaseRequested_;
+            if (hangUpRequested_) {
+                closeMaster();
+                hangUpRequested_ = false;
+                changed_.notify_all();
+            }
         }
         if (fds[0].revents & POLLIN) handleInput();
 

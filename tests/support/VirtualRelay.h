@@ -65,6 +65,13 @@ public:
     bool waitForFrames(std::size_t count, Millis limit);
     // Writes every held late reply now and returns when they are written.
     void releaseLateReplies();
+    // Closes the relay's side of the terminal, as a pulled cable or an unplugged USB
+    // adapter does: the program's port is hung up, its writes fail and its reads find
+    // the end. Returns when it is closed. (RelayFault::hangUp does it as a frame comes.)
+    void hangUp();
+    // Stops (true) or resumes the program's output on the terminal, as a device that
+    // holds the line does: the program's writes wait while it is stopped.
+    void holdProgramOutput(bool held);
 
     // Paces the line from the next frame on (see LinePacing); nullopt: replies at once.
     void setPacing(std::optional<LinePacing> pacing)
@@ -89,6 +96,7 @@ private:
     // Writes the paced bytes that are due; the time to wait for the next, if any.
     std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
+    void closeMaster();
     void wake();
 
     std::string path_;
@@ -97,6 +105,7 @@ private:
     int wakeFd_ = -1;
     bool stopping_ = false;
     bool releaseRequested_ = false;
+    bool hangUpRequested_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
     RelayDevice device_;

@@ -17,10 +17,22 @@ using Commands = std::vector<std::string>;
 
 namespace {
 
+// Records each message and whether the port was still open while it was shown.
+struct PortWatchingSink : platform::RecordingMessageSink {
+    const relaylink::QtSerialLine& line;
+    std::vector<bool> portOpen;
+    explicit PortWatchingSink(const relaylink::QtSerialLine& l) : line(l) {}
+    platform::MessageAnswer show(const platform::Message& m) override
+    {
+        portOpen.push_back(line.isOpen());
+        return RecordingMessageSink::show(m);
+    }
+};
+
 struct OnPty : ::testing::Test {
     relaytest::VirtualRelay relay;
     relaylink::QtSerialLine line;
-    platform::RecordingMessageSink messages;
+    PortWatchingSink messages{line};
     StoredLinkSettings doc;
     LinkSession session{line, messages};
     RecordingHost host{session};
@@ -46,6 +58,30 @@ TEST_F(OnPty, ConnectFindsTheRelayByItsStationNumber)
     // Station 1 three times, station 2 three times, station 3 once; then "SR" and "MR".
     EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "MR", "MR", "MR", "MR", "SR", "MR"}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The device goes away mid-request or while the link is idle: the report comes with the
+// port already closed, so that nothing is left for the event loop to retry on the lost
+// device while the box waits for the user.
+TEST_F(OnPty, ALostDeviceIsReportedWithThePortClosed)
+{
+    for (const bool midRequest : {true, false}) {
+        SCOPED_TRACE(midRequest ? "mid-request" : "idle");
+        relaytest::VirtualRelay lost;
+        lost.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 3); });
+        line.close();
+        ASSERT_TRUE(line.open(lost.devicePath(), "COM1", true));
+        messages.shown.clear();
+        messages.portOpen.clear();
+        session.g_nIdNumber = 3;
+        session.flags.m_bConnected = true;
+        if (midRequest) lost.injectFault("SR", RelayFault::hangUp());
+        else lost.hangUp();
+        EXPECT_FALSE(session.Exchange(BuildSystemReadFrame(3)).answered());
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown[0].textId, StrNoAnswer);
+        EXPECT_EQ(messages.portOpen, std::vector<bool>(messages.shown.size(), false));
+    }
 }
 
 TEST_F(OnPty, ARefusalDoesNotWaitOutTheReadTime)
