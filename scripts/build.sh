@@ -18,9 +18,23 @@ esac
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 dir="$here/build/$kind"
+
+# Whether the tree's cache holds every flag of the build kind (as NAME:TYPE=VALUE).
+cache_has_flags() {
+  local flag name value
+  for flag in "${flags[@]}"; do
+    name="${flag#-D}"
+    value="${name#*=}"
+    name="${name%%=*}"
+    grep -Eq "^${name}:[A-Z]+=${value}\$" "$dir/CMakeCache.txt" || return 1
+  done
+}
+
+# A configured tree with the kind's flags is only built: the build tool runs cmake's
+# configure again by itself when a CMakeLists.txt changed.
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$dir" "${generator[@]}" "${flags[@]}"
-else
+elif ! cache_has_flags; then
   cmake -S "$here" -B "$dir" "${flags[@]}" >/dev/null
 fi
 cmake --build "$dir" -j "$jobs"
