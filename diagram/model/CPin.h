@@ -31,6 +31,7 @@ public:
     bool IsOutput() const { return PinDirection == PinOutput; }
     // A pin of a split block: its owner's label begins with "1".
     bool IsOnSplitBlock() const { return !m_strLabel.empty() && m_strLabel.front() == '1'; }
+    friend bool operator==(const CPin&, const CPin&) = default;
 
     int m_nId = 0;
     int m_x = 0;

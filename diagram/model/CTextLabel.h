@@ -31,6 +31,7 @@ public:
     LogicalRect HitRect() const;
     bool HitTest(int x, int y) const { return HitRect().Contains(x, y); }
     bool IntersectsRect(const LogicalRect& rc) const { return HitRect().Intersects(rc); }
+    friend bool operator==(const CTextLabel&, const CTextLabel&) = default;
 
     int m_bSelected = 0;
     int m_x = 0;

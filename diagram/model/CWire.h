@@ -56,6 +56,7 @@ public:
     bool InRect(const LogicalRect& rc, const CPinList& pins) const;
     // Deselects the wire, removes its route and sets both pin ids to 0.
     void Clear();
+    friend bool operator==(const CWire&, const CWire&) = default;
 
     std::string m_strFrom;
     std::string m_strTo;

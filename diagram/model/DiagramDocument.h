@@ -64,8 +64,7 @@ public:
     // What a successful save changes: the path and title, titled and unmodified.
     void OnSaved(const std::filesystem::path& file);
 
-    // The undo history (snapshot 0 the new or read diagram until more than
-    // MaxUndoSteps edits drop the oldest snapshots).
+    // The undo history (entry 0 the new or read diagram, one entry per edit after it).
     void PushUndo();
     bool OnEditUndo();
     bool OnEditRedo();

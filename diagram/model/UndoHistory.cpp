@@ -1,35 +1,144 @@
 #include "diagram/model/UndoHistory.h"
 
+#include "diagram/model/BlockClasses.h"
+
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
 namespace dorvik {
+
+namespace {
+
+// Equal words; floats by their bits, so that a value is kept exactly as the file writes it.
+template <class T>
+bool SameWord(const T& a, const T& b)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    } else {
+        return a == b;
+    }
+}
+
+struct SameFields {
+    bool& same;
+    template <class T>
+    void operator()(const FieldRule&, const T& a, const T& b) const
+    {
+        if (!SameWord(a, b)) same = false;
+    }
+};
+
+// Two blocks of the same class with the same words: what a clone keeps, and the page.
+bool SameBlock(const CItemBase& a, const CItemBase& b)
+{
+    if (typeid(a) != typeid(b)) return false;
+    if (!(a.m_bArranged == b.m_bArranged && SameWord(a.m_fScale, b.m_fScale) && a.m_bSelected == b.m_bSelected &&
+          a.m_nType == b.m_nType && a.m_strLabel == b.m_strLabel && a.m_strComment == b.m_strComment &&
+          a.m_strParam == b.m_strParam && a.m_x == b.m_x && a.m_y == b.m_y && a.m_nPins == b.m_nPins &&
+          a.m_nPage == b.m_nPage))
+        return false;
+    bool same = true;
+    WithFieldList(a, [&]<class T>(const T& own) { T::Fields(SameFields{same}, own, static_cast<const T&>(b)); });
+    return same;
+}
+
+template <class T>
+bool SamePiece(const T& a, const T& b)
+{
+    if constexpr (std::is_same_v<T, CItemBase>) {
+        return SameBlock(a, b);
+    } else {
+        return a == b;
+    }
+}
+
+// A clone of a block that keeps its page: a clone starts without one (as a pasted block
+// does), but the page is stored in the file, and a restored diagram must write what the
+// diagram wrote when it was recorded.
+std::unique_ptr<CItemBase> CloneWithPage(const CItemBase& block)
+{
+    std::unique_ptr<CItemBase> copy = block.Clone();
+    copy->m_nPage = block.m_nPage;
+    return copy;
+}
+
+template <class T, class List>
+PieceList<T> ShareList(const PieceList<T>& before, const List& list)
+{
+    return PieceList<T>::Share(before, list.Count(), [&](std::size_t i) {
+        return std::make_shared<const T>(*list.At(static_cast<std::ptrdiff_t>(i)));
+    });
+}
+
+template <class T, class List>
+void CopyInto(const PieceList<T>& pieces, List& list)
+{
+    list = List{};
+    for (std::size_t i = 0; i < pieces.Count(); ++i) list.Append(pieces[i]);
+}
+
+} // namespace
+
+template <class T>
+template <class Make>
+PieceList<T> PieceList<T>::Share(const PieceList& before, std::size_t count, Make make)
+{
+    PieceList out;
+    out.count_ = count;
+    out.chunks_.reserve((count + ChunkSize - 1) / ChunkSize);
+    const std::size_t had = before.count_;
+    for (std::size_t first = 0; first < count; first += ChunkSize) {
+        Chunk chunk;
+        for (std::size_t k = 0; k < ChunkSize && first + k < count; ++k) {
+            const std::size_t i = first + k;
+            Piece made = make(i);
+            const std::size_t fromBack = i + had - count; // the same place counted from the end
+            if (i < had && SamePiece(before[i], *made)) {
+                chunk[k] = before.PieceAt(i);
+            } else if (fromBack < had && fromBack != i && SamePiece(before[fromBack], *made)) {
+                chunk[k] = before.PieceAt(fromBack);
+            } else {
+                chunk[k] = std::move(made);
+            }
+        }
+        const std::size_t c = first / ChunkSize;
+        if (c < before.chunks_.size() && *before.chunks_[c] == chunk) {
+            out.chunks_.push_back(before.chunks_[c]);
+        } else {
+            out.chunks_.push_back(std::make_shared<const Chunk>(std::move(chunk)));
+        }
+    }
+    return out;
+}
 
 UndoHistory::UndoHistory()
 {
-    entries_.emplace_back();
+    Reset(Diagram{});
 }
 
 void UndoHistory::Reset(const Diagram& diagram)
 {
     entries_.clear();
-    entries_.push_back(diagram.TakeSnapshot());
+    entries_.push_back(Record(diagram, UndoEntry{}));
     current_ = 0;
 }
 
 void UndoHistory::Push(const Diagram& diagram)
 {
+    UndoEntry entry = Record(diagram, entries_[current_]);
     entries_.resize(current_ + 1);
-    entries_.push_back(diagram.TakeSnapshot());
+    entries_.push_back(std::move(entry));
     ++current_;
-    if (entries_.size() > MaxUndoSteps + 1) {
-        entries_.pop_front();
-        --current_;
-    }
 }
 
 bool UndoHistory::Undo(Diagram& diagram)
 {
     if (!CanUndo()) return false;
     --current_;
-    diagram.Restore(entries_[current_]);
+    Restore(entries_[current_], diagram);
     return true;
 }
 
@@ -37,8 +146,43 @@ bool UndoHistory::Redo(Diagram& diagram)
 {
     if (!CanRedo()) return false;
     ++current_;
-    diagram.Restore(entries_[current_]);
+    Restore(entries_[current_], diagram);
     return true;
+}
+
+DiagramSnapshot UndoHistory::Entry(std::size_t index) const
+{
+    Diagram d;
+    Restore(entries_.at(index), d);
+    return d.TakeSnapshot();
+}
+
+UndoEntry UndoHistory::Record(const Diagram& diagram, const UndoEntry& before)
+{
+    UndoEntry entry;
+    entry.comments = ShareList(before.comments, diagram.m_commentList);
+    entry.wires = ShareList(before.wires, diagram.m_wireList);
+    entry.links = ShareList(before.links, diagram.m_linkList);
+    entry.blocks = PieceList<CItemBase>::Share(before.blocks, diagram.m_blockList.Count(), [&](std::size_t i) {
+        return std::shared_ptr<const CItemBase>(CloneWithPage(*diagram.m_blockList.At(static_cast<std::ptrdiff_t>(i))));
+    });
+    entry.pages = diagram.m_nPages;
+    entry.glyphs = before.glyphs && *before.glyphs == diagram.m_glyphs
+                       ? before.glyphs
+                       : std::make_shared<const std::array<UserGlyph, UserGlyphCount>>(diagram.m_glyphs);
+    return entry;
+}
+
+void UndoHistory::Restore(const UndoEntry& entry, Diagram& diagram)
+{
+    CItemList blocks;
+    for (std::size_t i = 0; i < entry.blocks.Count(); ++i) blocks.Append(CloneWithPage(entry.blocks[i]));
+    diagram.m_blockList = std::move(blocks);
+    CopyInto(entry.comments, diagram.m_commentList);
+    CopyInto(entry.wires, diagram.m_wireList);
+    CopyInto(entry.links, diagram.m_linkList);
+    diagram.m_nPages = entry.pages;
+    diagram.m_glyphs = *entry.glyphs;
 }
 
 } // namespace dorvik

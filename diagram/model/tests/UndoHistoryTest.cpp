@@ -158,61 +158,112 @@ TEST(UndoOfAnOpenedFile, GivesBackTheFileToTheByte)
     }
 }
 
-// More edits than the history keeps: the oldest steps go, every kept step undoes and
-// redoes to exactly its state, and undoing to the oldest kept one still marks the
+// Far more edits than any bound would keep: every step undoes and redoes to exactly its
+// state, down to the diagram the history started with, and that undo still marks the
 // document modified.
-TEST_F(UndoTest, TheOldestStepsDropBeyondTheBound)
+TEST_F(UndoTest, EveryStepIsKeptWithoutADepthLimit)
 {
     Diagram& d = doc.m_diagram;
     samples::AddBlock(d, 2, "I01", 10, 10, 0);
     doc.ResetUndoHistory();
-    const std::size_t edits = MaxUndoSteps + 3;
-    // Edit k puts I01 at x = 10 k and adds comment k: a state tells its edit.
+    const std::size_t edits = 100;
+    // Edit k puts I01 at x = 10 k + 10 and adds comment k: a state tells its edit.
     auto stateOf = [&d]() {
         return std::pair{d.m_blockList.At(0)->m_x, static_cast<int>(d.m_commentList.Count())};
     };
+    auto stateAfter = [](std::size_t k) { return std::pair(static_cast<int>(10 * k + 10), static_cast<int>(k)); };
     for (std::size_t k = 1; k <= edits; ++k) {
-        d.m_blockList.At(0)->m_x = static_cast<int>(10 * k);
+        d.m_blockList.At(0)->m_x = static_cast<int>(10 * k + 10);
         CTextLabel note;
         note.m_strText = std::to_string(k);
         d.m_commentList.Append(note);
         doc.PushUndo();
     }
-    EXPECT_EQ(doc.History().Last(), MaxUndoSteps);
-    EXPECT_EQ(doc.History().Current(), MaxUndoSteps);
+    EXPECT_EQ(doc.History().Last(), edits);
+    EXPECT_EQ(doc.History().Current(), edits);
     doc.m_bModified = false; // as after a save
 
-    for (std::size_t k = edits - 1; k >= edits - MaxUndoSteps; --k) {
+    for (std::size_t k = edits; k-- > 0;) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(doc.OnEditUndo());
-        EXPECT_EQ(stateOf(), std::pair(static_cast<int>(10 * k), static_cast<int>(k)));
+        EXPECT_EQ(stateOf(), stateAfter(k));
     }
-    // The oldest kept step: the state after edit 3, the three before it are gone.
-    EXPECT_EQ(stateOf(), std::pair(30, 3));
-    EXPECT_EQ(d.m_commentList.At(2)->m_strText, "3");
+    // The diagram the history started with.
+    EXPECT_EQ(stateOf(), std::pair(10, 0));
     EXPECT_TRUE(doc.m_bModified);
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_TRUE(doc.CanRedo());
     EXPECT_FALSE(doc.OnEditUndo());
-    EXPECT_EQ(stateOf(), std::pair(30, 3));
+    EXPECT_EQ(stateOf(), std::pair(10, 0));
     EXPECT_TRUE(doc.NamePool()->IsInUse(NameKind::I, *doc.NamePool()->FindEntry(NameKind::I, "I01")));
 
-    for (std::size_t k = edits - MaxUndoSteps + 1; k <= edits; ++k) {
+    for (std::size_t k = 1; k <= edits; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(doc.OnEditRedo());
-        EXPECT_EQ(stateOf(), std::pair(static_cast<int>(10 * k), static_cast<int>(k)));
+        EXPECT_EQ(stateOf(), stateAfter(k));
+        EXPECT_EQ(d.m_commentList.At(static_cast<std::ptrdiff_t>(k) - 1)->m_strText, std::to_string(k));
     }
     EXPECT_FALSE(doc.CanRedo());
 
-    // A new edit after undos within a full history cuts the redo tail as before.
+    // A new edit after undos cuts the redo tail.
     ASSERT_TRUE(doc.OnEditUndo());
     ASSERT_TRUE(doc.OnEditUndo());
     d.m_blockList.At(0)->m_x = 5;
     doc.PushUndo();
-    EXPECT_EQ(doc.History().Last(), MaxUndoSteps - 1);
+    EXPECT_EQ(doc.History().Last(), edits - 1);
     EXPECT_FALSE(doc.CanRedo());
     ASSERT_TRUE(doc.OnEditUndo());
-    EXPECT_EQ(stateOf(), std::pair(static_cast<int>(10 * (edits - 2)), static_cast<int>(edits - 2)));
+    EXPECT_EQ(stateOf(), stateAfter(edits - 2));
+}
+
+// An entry shares what later edits did not change, and is restored whole however the
+// diagram was edited since and however often it is restored.
+TEST_F(UndoTest, EntriesStayAsRecordedWhateverTheDiagramDoesLater)
+{
+    Diagram& d = doc.m_diagram;
+    placeTimer("B01");
+    samples::AddBlock(d, 2, "I01", 10, 10, 0);
+    samples::Connect(d, 4, 2); // I01 feeds the timer
+    doc.PushUndo();
+    const std::vector<std::uint8_t> recorded = WriteVfx(d, samples::FullModel);
+    // Edits that are not recorded change the very blocks, pins and wires the entry holds.
+    static_cast<CTimer&>(*d.m_blockList.At(0)).m_fPreset1 = 9.5f;
+    d.m_linkList.At(0)->m_x += 7;
+    d.m_wireList.At(0)->m_route.clear();
+    placeTimer("B02"); // shares the unchanged pieces of the entry before it
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(doc.OnEditUndo());
+        EXPECT_EQ(WriteVfx(d, samples::FullModel), recorded);
+        d.m_blockList.At(1)->m_x += 20; // edits of the restored diagram
+        d.m_linkList.At(1)->m_strLabel = "X";
+        ASSERT_TRUE(doc.OnEditRedo());
+        ASSERT_EQ(d.m_blockList.Count(), 3u);
+        EXPECT_EQ(static_cast<CTimer&>(*d.m_blockList.At(0)).m_fPreset1, 9.5f);
+    }
+}
+
+// The high-speed counter count follows the restored blocks, as the pool does.
+TEST_F(UndoTest, HighSpeedCountersAreRecountedAfterUndoAndRedo)
+{
+    Diagram& d = doc.m_diagram;
+    for (const char* label : {"B01", "B02"}) {
+        auto& c = static_cast<CCounter&>(samples::AddBlock(d, 21, label, 100, 100, 2));
+        c.m_nMode = 6;
+        c.m_nCounterNo = doc.NamePool()->TakeNumbers(NumberKind::C, 1).at(0);
+        ++d.m_nHsCounters;
+        doc.PushUndo();
+    }
+    ASSERT_EQ(d.m_nHsCounters, 2);
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(d.m_nHsCounters, 1);
+    EXPECT_FALSE(doc.NamePool()->IsNumberInUse(NumberKind::C, 2));
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(d.m_nHsCounters, 0);
+    ASSERT_TRUE(doc.OnEditRedo());
+    ASSERT_TRUE(doc.OnEditRedo());
+    EXPECT_EQ(d.m_nHsCounters, 2);
+    EXPECT_TRUE(doc.NamePool()->IsNumberInUse(NumberKind::C, 2));
 }
 
 TEST_F(UndoTest, ModelChangeAndReadingStartTheHistoryAgain)

@@ -1,0 +1,230 @@
+#include "RandomEdits.h"
+
+#include "diagram/editor/DiagramEditor.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/VfxFile.h"
+
+#include <array>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace dorvik::editor::test {
+
+namespace {
+
+// The history as whole snapshots, one per edit, every block cloned on each push.
+class PlainHistory {
+public:
+    explicit PlainHistory(const Diagram& d) { entries_.push_back(d.TakeSnapshot()); }
+    void Push(const Diagram& d)
+    {
+        entries_.resize(current_ + 1);
+        entries_.push_back(d.TakeSnapshot());
+        ++current_;
+    }
+    bool Undo(Diagram& d) { return current_ > 0 && Restore(d, --current_); }
+    bool Redo(Diagram& d) { return current_ + 1 < entries_.size() && Restore(d, ++current_); }
+    std::size_t Current() const { return current_; }
+    std::size_t Last() const { return entries_.size() - 1; }
+
+private:
+    bool Restore(Diagram& d, std::size_t index)
+    {
+        d.Restore(entries_[index]);
+        return true;
+    }
+    std::vector<DiagramSnapshot> entries_;
+    std::size_t current_ = 0;
+};
+
+// An empty diagram with the name pool of a model that offers eight of every kind, so
+// that long runs keep placing blocks of each kind.
+Diagram EmptyDiagram()
+{
+    CModelInfo m;
+    m.m_strName = "random edits";
+    m.m_nInputs = m.m_nAnalogInputs = m.m_nOutputs = m.m_nXInputs = m.m_nYOutputs = 8;
+    m.m_nLinks = m.m_nTextDisplays = m.m_nMarkers = m.m_nNMarkers = m.m_nPwm = m.m_nShift = 8;
+    m.m_nRtc = m.m_nTimers = m.m_nCounters = m.m_nComparators = m.m_nHsInputs = 8;
+    Diagram d;
+    d.m_pNamePool = std::make_unique<CNamePool>(m);
+    return d;
+}
+
+constexpr std::array PlacedTypes = {2, 3, 5, 8, 9, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 28, 29, 30, 31};
+
+class Runner {
+public:
+    explicit Runner(std::uint32_t seed) : rng_(seed)
+    {
+        doc_.m_diagram = EmptyDiagram();
+        doc_.ResetUndoHistory();
+    }
+
+    RandomEditRun Run(int steps)
+    {
+        RandomEditRun run;
+        for (int n = 0; n < steps; ++n) {
+            const std::size_t current = doc_.History().Current(), last = doc_.History().Last();
+            const std::string step = Step();
+            ++run.steps;
+            const History& h = doc_.History();
+            if (h.Current() == current + 1 && h.Last() == h.Current()) {
+                if (!std::exchange(arranged_, false)) plain_.Push(doc_.m_diagram);
+                reference_.Restore(doc_.m_diagram.TakeSnapshot());
+                ++run.pushes;
+            } else if (h.Current() != current || h.Last() != last) {
+                if (step == "undo" || step == "redo") {
+                    (step == "undo" ? run.undos : run.redos) += 1;
+                    if (!(step == "undo" ? plain_.Undo(reference_) : plain_.Redo(reference_)))
+                        return Fail(run, step, "the plain history could not move");
+                } else {
+                    return Fail(run, step, "more than one entry recorded");
+                }
+            } else if (step != "undo" && step != "redo") {
+                // Not recorded (the page count): the reference follows the diagram.
+                reference_.m_nPages = doc_.m_diagram.m_nPages;
+            }
+            if (h.Current() != plain_.Current() || h.Last() != plain_.Last())
+                return Fail(run, step, "the histories' positions differ");
+            if (WriteVfx(doc_.m_diagram, 0) != WriteVfx(reference_, 0))
+                return Fail(run, step, "the diagrams differ");
+        }
+        return run;
+    }
+
+private:
+    using History = UndoHistory;
+
+    RandomEditRun Fail(RandomEditRun run, const std::string& step, const std::string& what)
+    {
+        run.failure = "step " + std::to_string(run.steps) + " (" + step + "): " + what;
+        return run;
+    }
+
+    int Pick(int count) { return count <= 0 ? -1 : std::uniform_int_distribution<int>(0, count - 1)(rng_); }
+    Diagram& d() { return doc_.m_diagram; }
+    int Blocks() { return static_cast<int>(d().m_blockList.Count()); }
+    LogicalPoint AnyPoint() { return {20 + Pick(900), 20 + Pick(560)}; }
+    void SelectSome(int most)
+    {
+        ClearSelection(d(), sel_);
+        for (int k = 0, n = 1 + Pick(most); k < n && Blocks() > 0; ++k) SelectBlock(d(), sel_, Pick(Blocks()));
+        if (Pick(3) == 0 && d().m_wireList.Count() > 0)
+            SelectWire(d(), sel_, Pick(static_cast<int>(d().m_wireList.Count())));
+        if (Pick(3) == 0 && d().m_commentList.Count() > 0)
+            SelectComment(d(), sel_, Pick(static_cast<int>(d().m_commentList.Count())));
+    }
+
+    std::string Step()
+    {
+        if (burst_ > 0) {
+            --burst_;
+            return UndoOrRedo(Pick(4) == 0 ? !burstUndo_ : burstUndo_);
+        }
+        switch (Pick(14)) {
+        case 0:
+        case 1: {
+            const int type = PlacedTypes[static_cast<std::size_t>(Pick(static_cast<int>(PlacedTypes.size())))];
+            editor_.PlaceBlock(type, AnyPoint(), [](CItemBase&) { return true; });
+            return "place";
+        }
+        case 2: {
+            const auto& pins = d().m_linkList.Pins();
+            if (pins.size() < 2) return "connect";
+            const CPin a = pins[static_cast<std::size_t>(Pick(static_cast<int>(pins.size())))];
+            const CPin b = pins[static_cast<std::size_t>(Pick(static_cast<int>(pins.size())))];
+            editor_.Connect(a, b);
+            return "connect";
+        }
+        case 3:
+            editor_.SplitToolClick(Pick(2) == 0 ? Pick(Blocks()) : -1, Pick(static_cast<int>(d().m_wireList.Count())));
+            return "split";
+        case 4:
+            SelectSome(3);
+            editor_.Copy(clip_);
+            if (editor_.CanPaste(clip_)) {
+                if (Pick(2) == 0) editor_.Paste(clip_);
+                else editor_.PasteAtPoint(clip_, AnyPoint());
+            }
+            return "paste";
+        case 5:
+            SelectSome(2);
+            if (editor_.CanDelete()) editor_.Delete();
+            return "delete";
+        case 6: {
+            SelectSome(Pick(4) == 0 ? 100 : 1);
+            editor_.FinishMove(MoveSelection(d(), sel_, Pick(121) - 60, Pick(121) - 60));
+            return "drag";
+        }
+        case 7:
+            SelectSome(4);
+            if (editor_.CanAlign()) editor_.Align(static_cast<AlignEdge>(Pick(4)));
+            return "align";
+        case 8:
+            // As the editor's AutoArrange, with the reference recorded where it records
+            // the step: the multi-input wires are adjusted after it.
+            if (Pick(4) == 0 && editor_.CanAutoArrange() && AutoArrange(d(), sink_)) {
+                ClearSelection(d(), sel_);
+                doc_.PushUndo();
+                plain_.Push(d());
+                AdjustMultiInputWires(d());
+                arranged_ = true;
+            }
+            return "arrange";
+        case 9: {
+            // A parameter edit as the block dialog ends it: the words changed, then a step.
+            if (Blocks() == 0) return "parameters";
+            CItemBase& b = *d().m_blockList.At(Pick(Blocks()));
+            b.SetComment("c" + std::to_string(Pick(100)));
+            if (auto* t = dynamic_cast<CTimer*>(&b)) t->m_fPreset1 = static_cast<float>(Pick(1000)) / 10.0f;
+            if (auto* c = dynamic_cast<CCounter*>(&b)) c->m_nPreset = Pick(9999);
+            doc_.PushUndo();
+            return "parameters";
+        }
+        case 10:
+            if (Pick(2) == 0 || d().m_commentList.Count() == 0) editor_.PlaceComment(AnyPoint(), "n" + std::to_string(Pick(50)));
+            else editor_.EditComment(Pick(static_cast<int>(d().m_commentList.Count())), "e" + std::to_string(Pick(50)));
+            return "comment";
+        case 11:
+            editor_.SetPageCount(1 + Pick(8));
+            return "pages";
+        default:
+            // A few undos or redos in a row, as a user steps back and forth.
+            burst_ = Pick(5);
+            burstUndo_ = Pick(2) != 0;
+            return UndoOrRedo(burstUndo_);
+        }
+    }
+
+    std::string UndoOrRedo(bool undo)
+    {
+        if (undo) doc_.OnEditUndo();
+        else doc_.OnEditRedo();
+        ClearSelection(d(), sel_);
+        return undo ? "undo" : "redo";
+    }
+
+    std::mt19937 rng_;
+    CMirelPCDoc doc_;
+    Selection sel_;
+    platform::RecordingMessageSink sink_;
+    DiagramEditor editor_{doc_, sel_, sink_};
+    DiagramClipboard clip_;
+    PlainHistory plain_{EmptyDiagram()};
+    Diagram reference_;
+    int burst_ = 0; // undos or redos still to come in a row
+    bool burstUndo_ = true;
+    bool arranged_ = false; // the step pushed the plain history itself
+};
+
+} // namespace
+
+RandomEditRun RunRandomEdits(std::uint32_t seed, int steps)
+{
+    Runner runner(seed);
+    return runner.Run(steps);
+}
+
+} // namespace dorvik::editor::test

@@ -1,0 +1,25 @@
+#pragma once
+// Random editing of a diagram through the editor's complete edits (place, connect, split,
+// paste, delete, drag, align, arrange, parameter edit, comment edit, page count), mixed
+// with random undos and redos, checked against a plain history of whole snapshots kept
+// beside the document's own: after every step both must give the same diagram, to the
+// byte of its file. Used by the test suite (a short run) and the undo benchmark (a long
+// one).
+#include <cstdint>
+#include <string>
+
+namespace dorvik::editor::test {
+
+struct RandomEditRun {
+    int steps = 0;
+    int pushes = 0;     // steps that recorded an undo entry
+    int undos = 0;      // undos and redos that moved
+    int redos = 0;
+    std::string failure; // empty when every step matched the plain history
+};
+
+// Runs `steps` random steps from the seed on a small diagram; stops at the first step
+// whose diagram differs from the plain history's, naming it in `failure`.
+RandomEditRun RunRandomEdits(std::uint32_t seed, int steps);
+
+} // namespace dorvik::editor::test

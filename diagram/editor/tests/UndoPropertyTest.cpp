@@ -1,0 +1,24 @@
+// The undo history against a plain one of whole snapshots: random edits, undos and
+// redos on a small diagram, the diagram compared to the byte after every step.
+#include "RandomEdits.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvik::editor::test {
+namespace {
+
+TEST(UndoProperty, RandomEditsUndoAndRedoAsWholeSnapshotsDo)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const RandomEditRun run = RunRandomEdits(seed, 400);
+        EXPECT_EQ(run.failure, "");
+        // The run went through every kind of step that matters.
+        EXPECT_GT(run.pushes, 100);
+        EXPECT_GT(run.undos, 10);
+        EXPECT_GT(run.redos, 5);
+    }
+}
+
+} // namespace
+} // namespace dorvik::editor::test
