@@ -5,6 +5,7 @@
 #include "diagram/app/SimulationController.h"
 #include "diagram/editor/LinkChecks.h"
 #include "diagram/link/DocumentLinkSettings.h"
+#include "diagram/link/LinkTexts.h"
 #include "diagram/link/RelayLink.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
@@ -83,6 +84,10 @@ void MonitorCommands::SyncView()
         if (!simulation.IsSimulating()) simulation.m_bDeviceRun = monitor_.DeviceRun() ? 1 : 0;
         if (view.m_bMonitoring) wireIoPanel(*controller);
     }
+    // While monitoring, the state pane also tells when the relay refuses the polls' reads
+    // (a message box says it only once a monitoring session).
+    if (view.m_bMonitoring && frame_.ActiveChild() == &child_)
+        frame_.SetStatusText(2, app_.strings().text(monitor_.ReadsRefused() ? StrStateReadsRefused : StrStateRunning));
     if (onChanged) onChanged();
     if (monitoringChanged && onMonitoringChanged) onMonitoringChanged(monitoring_);
 }

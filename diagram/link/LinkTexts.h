@@ -30,6 +30,9 @@ inline constexpr int StrMaybeChanged = 62727;      // settings, clock, a forced 
 // The relay's clock is not set or reads out of range.
 inline constexpr int StrOnlineClockUnknown = 62728;  // status pane 3 while connected
 inline constexpr int StrClockUnknown = 62729;        // the clock dialog
+// The relay refuses the reads of monitoring.
+inline constexpr int StrStateReadsRefused = 62795;   // status pane 2 while it refuses
+inline constexpr int StrMonitorEndedRefused = 62796; // %s: the polls in a row, %s: the refusal code
 
 // Dialog titles and labels.
 inline constexpr int StrPortTitle = 62730;

@@ -4,6 +4,7 @@
 #include "diagram/link/LinkTexts.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ModelInfo.h"
+#include "relaylink/DeviceError.h"
 
 #include <stdexcept>
 
@@ -215,6 +216,7 @@ void DiagramMonitor::MonitorOn()
     m_bDeviceRun = true;
     host_.OpenIoPanel();
     SetMonitoring(true);
+    refusals_ = {};
     timers.SetTimer(MonitorTimer::Start, MonitorTimer::StartMs);
     host_.ShowRunState(true);
     host_.MonitorStateChanged();
@@ -367,9 +369,30 @@ bool DiagramMonitor::Bad(const std::string& field)
     return false;
 }
 
+LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
+{
+    LinkOutcome o = s_.Exchange(frame, ExchangeNotice::RefusalByCaller);
+    if (!o.refused()) return o;
+    refusals_.code = o.reply.errorCode();
+    if (!refusals_.said) {
+        refusals_.said = true;
+        s_.ShowRefusal(*refusals_.code);
+    }
+    return o;
+}
+
+void DiagramMonitor::LeaveRefused(char code)
+{
+    // Not stopped: the relay was not asked to stop, and one that refuses the reads may
+    // well refuse "ST" too.
+    OnDeviceMonitorLeave();
+    host_.ShowRunState(false);
+    s_.ShowMessage(StrMonitorEndedRefused, {std::to_string(MonitorRefusedPolls), relaylink::refusalCodeText(code)});
+}
+
 std::optional<std::string> DiagramMonitor::ReadRowData(char kind, int op, std::size_t items)
 {
-    const LinkOutcome o = s_.Exchange(BuildStateReadFrame(s_.g_nIdNumber, kind, op));
+    const LinkOutcome o = PollExchange(BuildStateReadFrame(s_.g_nIdNumber, kind, op));
     if (!o.answered()) return std::nullopt;
     const std::string_view d = o.reply.data();
     const std::string field = std::string("state of the ") + kind + " items";
@@ -395,7 +418,21 @@ bool DiagramMonitor::ReadRow(char kind, int op, int row, std::size_t items)
 
 bool DiagramMonitor::PollBitStates()
 {
-    const std::optional<ModelReply> model = ReadRelayModel(s_);
+    refusals_.code.reset();
+    const bool read = ReadBitStates();
+    refusals_.states = refusals_.code.has_value();
+    if (!refusals_.states) {
+        refusals_.statePollsInRow = 0;
+        return read;
+    }
+    if (++refusals_.statePollsInRow >= MonitorRefusedPolls && m_bMonitoring) LeaveRefused(*refusals_.code);
+    return false;
+}
+
+bool DiagramMonitor::ReadBitStates()
+{
+    const std::optional<ModelReply> model =
+        DecodeAnswer<ModelReply>(s_, PollExchange(BuildModelReadFrame(s_.g_nIdNumber)), DecodeModelReply);
     if (!model) return false;
     if (!model->running) {
         // The relay was stopped: monitoring ends as the command ends it.
@@ -503,7 +540,7 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
 
 DiagramMonitor::Read DiagramMonitor::ReadValue(char kind, int number, int op, std::string& data)
 {
-    const LinkOutcome o = s_.Exchange(BuildValueReadFrame(s_.g_nIdNumber, kind, number, op));
+    const LinkOutcome o = PollExchange(BuildValueReadFrame(s_.g_nIdNumber, kind, number, op));
     if (!o.answered()) return Read::End;
     if (o.result == ExchangeResult::Skipped) return Read::Skip;
     data.assign(o.reply.data());
@@ -580,7 +617,7 @@ DiagramMonitor::Read DiagramMonitor::ReadBlock(const CItemBase& block, int mode,
 {
     const int n = blockNumber(block.m_strLabel);
     if (n < 0) return Read::Skip;
-    const LinkOutcome o = s_.Exchange(BuildBlockReadFrame(s_.g_nIdNumber, n));
+    const LinkOutcome o = PollExchange(BuildBlockReadFrame(s_.g_nIdNumber, n));
     if (!o.answered()) return Read::End;
     if (o.result == ExchangeResult::EmptySlot) return Read::Skip;   // the relay has no such block
     data.assign(o.reply.data());
@@ -704,6 +741,14 @@ bool DiagramMonitor::PollComparatorRef(CComparator& g, int)
 }
 
 bool DiagramMonitor::PollBlockValues()
+{
+    refusals_.code.reset();
+    const bool read = ReadBlockValues();
+    refusals_.parameters = refusals_.code.has_value();
+    return read;
+}
+
+bool DiagramMonitor::ReadBlockValues()
 {
     for (CItemBase& b : diagram_.m_blockList) {
         bool ok = true;

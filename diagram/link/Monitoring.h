@@ -35,6 +35,11 @@ inline constexpr int ParametersMs = 4000;
 
 inline constexpr int StrReadFirst = 62147;   // read the relay's program before monitoring it?
 
+// Monitoring ends when this many state polls in a row were ended by the relay's
+// refusal (about eight seconds at the poll's 400 ms): a relay that refuses to report
+// its states cannot be monitored.
+inline constexpr int MonitorRefusedPolls = 20;
+
 // What monitoring needs of the diagram's window beyond the link and the transfer steps.
 class MonitorHost {
 public:
@@ -112,6 +117,9 @@ public:
 
     bool Monitoring() const { return m_bMonitoring; }
     bool DeviceRun() const { return m_bDeviceRun; }
+    // Whether the relay refuses the reads of the polls while monitoring (the last state
+    // or parameter poll was ended by a refusal); the status shows it.
+    bool ReadsRefused() const { return m_bMonitoring && (refusals_.states || refusals_.parameters); }
     // The relay's clock as the last good reading gave it; what the clock switches of
     // the simulation read while the link is up.
     const ClockReading& RelayClock() const { return relayClock_; }
@@ -133,6 +141,15 @@ private:
     void ReadClock();
     // Wires take the state of their source block (value outputs and number sources 0).
     void DeriveWires();
+
+    // The polls themselves (PollBitStates and PollBlockValues add the refusals).
+    bool ReadBitStates();
+    bool ReadBlockValues();
+    // An exchange of a poll. A poll runs by itself: the first refusal of a monitoring
+    // session is said, the others only show in the status.
+    LinkOutcome PollExchange(const LinkFrame& frame);
+    // Monitoring ends without "ST" after a run of refused state polls, with one message.
+    void LeaveRefused(char code);
 
     // One state read into its row: true when read and good.
     bool ReadRow(char kind, int op, int row, std::size_t items);
@@ -165,6 +182,15 @@ private:
     ClockReading relayClock_;
     bool hasRelayClock_ = false;
     bool busy_ = false;
+    // The relay's refusals of the polls in this monitoring session.
+    struct Refusals {
+        bool said = false;              // the first was said
+        std::optional<char> code;       // the last of the poll under way
+        bool states = false;            // the last state poll was ended by one
+        bool parameters = false;        // the last parameter poll was ended by one
+        int statePollsInRow = 0;        // state polls in a row ended by one
+    };
+    Refusals refusals_;
 };
 
 } // namespace dorvik

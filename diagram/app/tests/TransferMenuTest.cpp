@@ -12,6 +12,7 @@
 #include "diagram/link/ProgramTransfer.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/DorvikRelay.h"
@@ -218,6 +219,34 @@ TEST_F(TransferMenu, AWriteWhosePasswordOrAnalogReplyIsLostSaysOnceThatItMayOrMa
         EXPECT_TRUE(enabled(cmd::DeviceWrite)) << c.command;
     }
     EXPECT_EQ(relay.state().password, 1234) << "the password was taken";
+}
+
+// A relay that refuses every state read: the first refused poll says so, later ones do
+// not, the status bar shows it, and Relay > Monitor still ends monitoring.
+TEST_F(TransferMenu, MonitoringARelayThatRefusesItsStatesSaysSoOnceAndMonitorEndsIt)
+{
+    relay.injectFault("CR", relaytest::RelayFault::refuse('2', -1));
+    messages.shown.clear();
+    messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
+    trigger(cmd::DeviceMonitor);
+    DiagramView& v = child().View();
+    ASSERT_TRUE(v.m_bMonitoring);
+    // The polls begin a second after monitoring; each refused poll tries "CR" three times.
+    const auto refusedPolls = [&] {
+        const std::vector<std::string> sent = relay.receivedCommands();
+        return std::count(sent.begin(), sent.end(), "CR") / 3;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusedPolls() >= 4; }, 20000));
+    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, StrRefusalFirst + 1}));
+    EXPECT_TRUE(app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(StrStateReadsRefused))));
+
+    ASSERT_TRUE(enabled(cmd::DeviceMonitor));
+    trigger(cmd::DeviceMonitor);
+    EXPECT_FALSE(v.m_bMonitoring);
+    EXPECT_FALSE(relay.state().running);
+    EXPECT_TRUE(app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(StrStateEdit))));
+    EXPECT_EQ(texts().size(), 2u);
 }
 
 namespace {

@@ -76,6 +76,10 @@ struct Monitored : ::testing::Test, MonitorHost, TransferPreambleHost {
         model.m_nShift = 1;
         model.m_nPwm = 1;
     }
+    void clearFaults()
+    {
+        relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+    }
     void setRelay(std::function<void(relaytest::RelayState&)> change)
     {
         relay.with([&](relaytest::RelayDevice& d) { change(d.state); });
@@ -377,20 +381,73 @@ TEST_F(Monitored, ALostLinkLeavesMonitoringWithoutStop)
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
 }
 
-TEST_F(Monitored, ARefusedStateReadEndsThePollAndMonitoringGoesOn)
+// A poll runs by itself: a refusal of its reads is said once per monitoring session,
+// the status shows while the relay refuses, and the polls go on. Every refusal is said
+// by its text: 'A' with the text of '9', a code of no table with its code.
+TEST_F(Monitored, ARefusedPollReadIsSaidOncePerMonitoringAndThePollsGoOn)
 {
     f.Add(5, "Q01");
-    monitorRunning();
-    // Every refusal says so: 'A' with the text of '9', a code of no table with its code.
-    const std::pair<char, int> refusals[] = {{'3', StrRefusalFirst + 2}, {'A', StrRefusalIdNumber}, {'Z', StrRefusedOther}};
-    for (const auto& [code, text] : refusals) {
-        messages.shown.clear();
-        relay.injectFault("CR", RelayFault::refuse(code, 3));
-        EXPECT_FALSE(monitor.PollBitStates());
-        EXPECT_EQ(shownTexts(), (std::vector<int>{text})) << code;
-        EXPECT_TRUE(monitor.Monitoring());
+    f.Add<CTimer>(20, "B01", 0);   // its preset is read from the relay
+    struct Case {
+        const char* command;
+        char code;
+        int text;
+        bool statePoll;
+    };
+    const Case cases[] = {
+        {"CR", '2', StrRefusalFirst + 1, true},
+        {"MR", 'A', StrRefusalIdNumber, true},
+        {"DR", 'Z', StrRefusedOther, false},
+    };
+    for (const Case& c : cases) {
+        clearFaults();
+        if (monitor.Monitoring()) monitor.OnDeviceMonitor();   // a new monitoring session
+        monitorRunning();
+        relay.injectFault(c.command, RelayFault::refuse(c.code, -1));
+        const auto poll = [&] { return c.statePoll ? monitor.PollBitStates() : monitor.PollBlockValues(); };
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_FALSE(poll()) << c.command;
+            EXPECT_TRUE(monitor.Monitoring()) << c.command;
+            EXPECT_TRUE(monitor.ReadsRefused()) << c.command;
+        }
+        EXPECT_EQ(shownTexts(), (std::vector<int>{c.text})) << c.command;
         EXPECT_TRUE(session.flags.m_bConnected);
+        // The relay reports again: the status says so, and nothing more is shown.
+        clearFaults();
+        EXPECT_TRUE(poll()) << c.command;
+        EXPECT_FALSE(monitor.ReadsRefused()) << c.command;
+        EXPECT_EQ(shownTexts().size(), 1u) << c.command;
     }
+}
+
+TEST_F(Monitored, ARunOfRefusedStatePollsEndsMonitoringWithOneMessage)
+{
+    monitorRunning();
+    relay.injectFault("CR", RelayFault::refuse('2', -1));
+    for (int n = 1; n < MonitorRefusedPolls; ++n) EXPECT_FALSE(monitor.PollBitStates());
+    // A poll that reads the states breaks the run.
+    clearFaults();
+    EXPECT_TRUE(monitor.PollBitStates());
+    relay.injectFault("CR", RelayFault::refuse('2', -1));
+    for (int n = 1; n < MonitorRefusedPolls; ++n) EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_TRUE(monitor.Monitoring());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 1}));
+
+    messages.shown.clear();
+    relay.clearRecording();
+    EXPECT_FALSE(monitor.PollBitStates());
+    EXPECT_FALSE(monitor.Monitoring());
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrMonitorEndedRefused}));
+    EXPECT_EQ(messages.shown.front().args, (std::vector<std::string>{std::to_string(MonitorRefusedPolls), "2"}));
+    // The relay is left running (a relay that refuses the reads may refuse "ST" too);
+    // the menus are back, the link stands and its online poll goes on.
+    const Commands sent = relay.receivedCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ST"), 0);
+    EXPECT_TRUE(menusEnabled);
+    EXPECT_EQ(events.back(), "edit");
+    EXPECT_TRUE(session.flags.m_bConnected);
+    EXPECT_FALSE(host.called("kill 6"));
+    EXPECT_FALSE(monitor.ReadsRefused());
 }
 
 TEST_F(Monitored, AnUnsetRelayClockIsUnknownAndTheOnlineStepRaisesNoBox)
