@@ -16,7 +16,10 @@ namespace {
 
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
 
-int LineWidth(const QFontMetrics& fm, const QString& line) { return fm.boundingRect(QRect(0, 0, 10, 10), TextFlags, line).width(); }
+int LineWidth(const QFontMetrics& fm, const QString& line)
+{
+    return fm.boundingRect(QRect(0, 0, 10, 10), TextFlags, line).width();
+}
 
 // Where a word wider than `width` is cut: after the last '/' or '\' of the part that
 // fits (a file name breaks between its folders), else after as many characters as fit,

@@ -246,9 +246,7 @@ TEST_F(PanelViewWindow, LeavingThePanelViewChangesAndAsksOnlyForWhatThePanelChan
     Connect(d, "I01", "B01");
     Connect(d, "B01", "Q01");
     // I02 feeds the gate's second input.
-    CPin* second = nullptr;
-    for (CPin& p : d.m_linkList)
-        if (p.m_strLabel == "B01" && p.PinNumber == "2") second = &p;
+    CPin* second = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, "B01", "2", PinInput));
     ASSERT_NE(second, nullptr);
     second->m_bConnected = 1;
     second->DriverLabel = "I02";

@@ -151,13 +151,16 @@ TEST(MessageDialogWindow, LongLinesWrapWithinTwoThirdsOfTheScreen)
     ASSERT_NE(screen, nullptr);
     const int widest = screen->availableGeometry().width() * 2 / 3;
     const QFontMetrics fm(MessageFont());
-    const auto words = [](const QString& t) { return t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts); };
+    const auto words = [](const QString& t) {
+        return t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
     for (MessageBoxKind kind : {MessageBoxKind::Notice, MessageBoxKind::Confirm, MessageBoxKind::YesNoCancel}) {
         const int margins = kind == MessageBoxKind::Notice ? 40 : 20;
         for (const QString& text : texts) {
             SCOPED_TRACE(text.left(40).toStdString());
             int widestLine = 0;
-            for (const QString& line : text.split(QLatin1Char('\n'))) widestLine = std::max(widestLine, fm.horizontalAdvance(line));
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widestLine = std::max(widestLine, fm.horizontalAdvance(line));
             ASSERT_GT(widestLine, widest) << "the text is wide";
             MessageDialogWindow box(kind, QStringLiteral("Dorvik"), text, strings, nullptr);
             EXPECT_LE(box.width(), widest + margins);
