@@ -175,6 +175,7 @@ void PanelController::OnPanelView()
     DiagramView& view = child_.View();
     if (view.m_bPanelMode) return;
     machine_.state().m_bPanelEdited = 0;
+    machine_.state().m_bPanelLinked = 0;
     // While monitoring the polls start again a second later.
     if (view.m_bMonitoring && monitor_) {
         KillTimer(PanelTimer::OnlinePoll);
@@ -237,20 +238,25 @@ void PanelController::OnDiagramView()
     if (!view.m_bPanelMode) return;
     CMirelPCDoc& doc = child_.Document();
     Diagram& d = doc.m_diagram;
-    editor::RemoveUnusedSplitBlocks(d);
-    MarkModified();
     // Leaving backs out of an open edit and resets the home level.
     machine_.LeavePanel();
     KillTimer(PanelTimer::OnlinePoll);
-    editor::SyncWiresWithLinks(d);
-    // The simulation waits while the question is open.
-    SimulationController* running = SimulationController::Find(child_);
-    if (running) running->PauseTimers();
-    CConfirmDlg arrange;
-    arrange.m_nText = StrArrangeAfterPanel;
-    const bool arrangeNow = arrange.DoModal(view.Messages()) == IdOk;
-    if (running) running->ResumeTimers();
-    if (arrangeNow) editor::DiagramEditor(doc, view.Editor().m_sel, view.Messages()).AutoArrange();
+    // Split pairs the panel left feeding nothing go and the links made or dropped there
+    // get or lose their wires; only that changes the diagram here (the edits on the panel
+    // marked it when they were confirmed).
+    editor::DiagramEditor edit(doc, view.Editor().m_sel, view.Messages());
+    if (edit.ReturnFromPanel()) MarkModified();
+    // Only links made on the panel bring wires the hand layout never placed: then the
+    // question whether to arrange the diagram. The simulation waits while it is open.
+    if (machine_.state().m_bPanelLinked) {
+        SimulationController* running = SimulationController::Find(child_);
+        if (running) running->PauseTimers();
+        CConfirmDlg arrange;
+        arrange.m_nText = StrArrangeAfterPanel;
+        const bool arrangeNow = arrange.DoModal(view.Messages()) == IdOk;
+        if (running) running->ResumeTimers();
+        if (arrangeNow) edit.AutoArrange();
+    }
     SetTimer(PanelTimer::OnlinePoll, 400);
     frame_.m_bShowEditBar = true;
     view.m_bPanelMode = false;

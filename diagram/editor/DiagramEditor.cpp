@@ -201,11 +201,12 @@ PasteResult DiagramEditor::PasteAtPoint(DiagramClipboard& clip, LogicalPoint at)
     return result;
 }
 
-void DiagramEditor::ReturnFromPanel()
+bool DiagramEditor::ReturnFromPanel()
 {
-    RemoveUnusedSplitBlocks(diagram());
-    SyncWiresWithLinks(diagram());
+    const bool pairsRemoved = RemoveUnusedSplitBlocks(diagram());
+    const bool wiresChanged = SyncWiresWithLinks(diagram());
     ResolveSelection(diagram(), sel_);
+    return pairsRemoved || wiresChanged;
 }
 
 bool DiagramEditor::ChangeMode(CItemBase& block, int mode)

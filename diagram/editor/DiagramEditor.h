@@ -98,8 +98,8 @@ public:
 
     // Back from the panel view to the diagram: pairs whose second block feeds nothing go
     // and the wires are brought in step with the links the panel editing changed; the
-    // selection is resolved again. Not an undo step.
-    void ReturnFromPanel();
+    // selection is resolved again. Not an undo step. True when the diagram changed.
+    bool ReturnFromPanel();
 
     // Steps of a parameter edit (the dialog records the edit): a mode change of a
     // timer, counter or comparator, and a new label. The selection is resolved again,

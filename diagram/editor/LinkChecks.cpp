@@ -45,8 +45,9 @@ bool CheckAllLinked(const Diagram& d)
     return true;
 }
 
-void SyncWiresWithLinks(Diagram& d)
+bool SyncWiresWithLinks(Diagram& d)
 {
+    bool changed = false;
     for (std::size_t i = 0; i < d.m_wireList.Count();) {
         const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
         const int s = LastPinIndexById(d.m_linkList, w.m_nStartPin);
@@ -59,6 +60,7 @@ void SyncWiresWithLinks(Diagram& d)
             if (p.m_nId == w.m_nStartPin) --p.FanOut;
         }
         d.m_wireList.Remove(static_cast<std::ptrdiff_t>(i));
+        changed = true;
     }
     for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
         const CPin input = *d.m_linkList.At(static_cast<std::ptrdiff_t>(k));
@@ -71,11 +73,12 @@ void SyncWiresWithLinks(Diagram& d)
         if (wired) continue;
         for (const CPin& out : d.m_linkList.Pins()) {
             if (out.m_strLabel == input.DriverLabel && out.IsOutput() && out.m_nId == input.m_nDriverPin) {
-                ConnectPins(d, CPin(out), input, true);
+                changed = ConnectPins(d, CPin(out), input, true) || changed;
                 break;
             }
         }
     }
+    return changed;
 }
 
 void SetLinkBlockAddresses(Diagram& d, int station)

@@ -12,8 +12,9 @@ namespace dorvik::editor {
 bool CheckAllLinked(const Diagram& d);
 
 // Removes the wires whose link is gone (their start pin losing the fan-out) and makes a
-// wire for every link that has none. A second run changes nothing.
-void SyncWiresWithLinks(Diagram& d);
+// wire for every link that has none. A second run changes nothing. True when a wire was
+// removed or made.
+bool SyncWiresWithLinks(Diagram& d);
 
 // Data-link blocks that take their group from the station number get group n mod 8 and
 // first bit (n mod 8) x 8 + 1.

@@ -195,7 +195,7 @@ void DeleteSplitPair(Diagram& d, std::string_view labelView)
     RemovePinsOf(d.m_linkList, *partner);
 }
 
-void RemoveUnusedSplitBlocks(Diagram& d)
+bool RemoveUnusedSplitBlocks(Diagram& d)
 {
     std::vector<std::string> unused;
     for (const CItemBase& b : d.m_blockList) {
@@ -206,6 +206,7 @@ void RemoveUnusedSplitBlocks(Diagram& d)
         if (!drives) unused.push_back(b.m_strLabel);
     }
     for (const std::string& label : unused) DeleteSplitPair(d, label);
+    return !unused.empty();
 }
 
 std::string_view SplitClickMessage(SplitClickResult result)

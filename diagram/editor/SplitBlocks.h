@@ -37,8 +37,8 @@ int SelectSplitBlocksOfWires(Diagram& d, Selection& sel);
 // elsewhere must be resolved again afterwards.
 void DeleteSplitPair(Diagram& d, std::string_view label);
 
-// Removes every pair whose second block feeds nothing.
-void RemoveUnusedSplitBlocks(Diagram& d);
+// Removes every pair whose second block feeds nothing; true when one was removed.
+bool RemoveUnusedSplitBlocks(Diagram& d);
 
 // What a press of the split tool found.
 enum class SplitClickResult {

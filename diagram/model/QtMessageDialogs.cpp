@@ -7,8 +7,63 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 
 namespace dorvik {
+
+namespace {
+
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+
+int LineWidth(const QFontMetrics& fm, const QString& line)
+{
+    return fm.boundingRect(QRect(0, 0, 10, 10), TextFlags, line).width();
+}
+
+// Where a word wider than `width` is cut: after the last '/' or '\' of the part that
+// fits (a file name breaks between its folders), else after as many characters as fit,
+// never between an '&' and the character it marks; one character at least.
+qsizetype WordCut(const QFontMetrics& fm, const QString& word, int width)
+{
+    qsizetype fits = 1;
+    while (fits < word.size() && LineWidth(fm, word.left(fits + 1)) <= width) ++fits;
+    for (qsizetype i = fits; i > 1; --i)
+        if (word.at(i - 1) == QLatin1Char('/') || word.at(i - 1) == QLatin1Char('\\')) return i;
+    if (fits > 1 && word.at(fits - 1) == QLatin1Char('&')) --fits;
+    return fits;
+}
+
+} // namespace
+
+QString WrapMessageText(const QString& text, const QFontMetrics& fm, int width)
+{
+    if (width <= 0) return text;
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        bool started = false;
+        for (QString word : paragraph.split(QLatin1Char(' '))) {
+            if (started) {
+                const QString joined = line + QLatin1Char(' ') + word;
+                if (LineWidth(fm, joined) <= width) {
+                    line = joined;
+                    continue;
+                }
+                lines << line; // the space becomes the line break
+            }
+            while (word.size() > 1 && LineWidth(fm, word) > width) {
+                const qsizetype cut = WordCut(fm, word, width);
+                lines << word.left(cut);
+                word.remove(0, cut);
+            }
+            line = word;
+            started = true;
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 QFont MessageFont()
 {
@@ -42,10 +97,13 @@ MessageDialogWindow::MessageDialogWindow(MessageBoxKind kind, const QString& cap
                  {label(StrButtonCancel), platform::MessageAnswer::Cancel}};
         break;
     }
-    // The text's size in the message font: lines break only at line breaks, and an
-    // ampersand underlines the next character.
+    // The text's size in the message font: lines break at line breaks and where they
+    // would be wider than two thirds of the screen, and an ampersand underlines the next
+    // character.
     const QFontMetrics fm(MessageFont());
-    const QRect textSize = fm.boundingRect(QRect(0, 0, 10, 10), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text_);
+    const QScreen* shownOn = screen();
+    text_ = WrapMessageText(text_, fm, shownOn ? shownOn->availableGeometry().width() * 2 / 3 : 0);
+    const QRect textSize = fm.boundingRect(QRect(0, 0, 10, 10), TextFlags, text_);
     layout_ = LayoutMessageBox(MessageBoxTemplate(kind), kind, textSize.width(), textSize.height());
     setFixedSize(layout_.width, layout_.height);
     for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -83,8 +141,7 @@ void MessageDialogWindow::paintEvent(QPaintEvent*)
     p.setFont(MessageFont());
     p.setPen(palette().color(QPalette::WindowText));
     const BoxRect& r = layout_.text;
-    p.drawText(QRect(r.left, r.top, r.width() + 1, r.height() + 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
-               text_);
+    p.drawText(QRect(r.left, r.top, r.width() + 1, r.height() + 1), TextFlags, text_);
 }
 
 platform::MessageAnswer DorvikMessageSink::show(const platform::Message& message)

@@ -8,12 +8,18 @@
 #include <QFont>
 #include <QString>
 
+class QFontMetrics;
 class QPushButton;
 
 namespace dorvik {
 
 // The fixed-pitch face of the message texts, 9 points.
 QFont MessageFont();
+
+// The text with each line broken where it would be wider than `width` (no limit when
+// 0): at a space, else a word longer than the width after one of its '/' or '\', else
+// anywhere. Nothing is dropped but the spaces the breaks replace.
+QString WrapMessageText(const QString& text, const QFontMetrics& fm, int width);
 
 class MessageDialogWindow : public QDialog {
     Q_OBJECT

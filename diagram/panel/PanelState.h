@@ -60,6 +60,8 @@ struct PanelState {
     int m_nPanelPwTicks = 0;
     int m_bPanelKeyLock = 0;
     int m_bPanelEdited = 0;
+    // A link was made on the panel since it was shown: its wire is new to the layout.
+    int m_bPanelLinked = 0;
 
     std::array<int, 48> m_editCells{};
     int m_nEditWeekday = 0;

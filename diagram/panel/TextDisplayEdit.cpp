@@ -89,6 +89,7 @@ void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, i
         p.DriverLabel = source->m_strLabel;
         p.m_nDriverPin = outputId;
         p.m_bConnected = 1;
+        s_.m_bPanelLinked = 1;
         break;
     }
 }

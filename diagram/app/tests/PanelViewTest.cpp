@@ -9,12 +9,16 @@
 #include "diagram/app/SimulationController.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/LinkChecks.h"
+#include "diagram/editor/SplitBlocks.h"
 #include "diagram/link/DeviceDialogs.h"
 #include "diagram/link/LinkFrames.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/PinLayout.h"
+#include "diagram/model/VfxFile.h"
 #include "diagram/panel/PanelGeometry.h"
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/view/DiagramWindow.h"
@@ -38,10 +42,12 @@ using namespace dorvik;
 
 namespace {
 
-CItemBase& AddBlock(Diagram& d, int type, const std::string& label)
+CItemBase& AddBlock(Diagram& d, int type, const std::string& label, int x = 0, int y = 0)
 {
     auto block = MakeBlock(type);
     block->SetLabel(label);
+    block->m_x = x;
+    block->m_y = y;
     MakeBlockPins(*block, 0, d.m_linkList);
     CItemBase& ref = *block;
     d.m_blockList.Append(std::move(block));
@@ -202,16 +208,15 @@ TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     EXPECT_EQ(s.m_nActiveDisplays, 1);
     EXPECT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
 
-    // Back to the diagram: the question, the view, its bars and the panels.
-    messages.answers = {platform::MessageAnswer::Cancel};
+    // Back to the diagram: the view, its bars and the panels; no link was made on the
+    // panel, so nothing asks to arrange the diagram.
     frame->action(cmd::DiagramView)->trigger();
     EXPECT_FALSE(view.m_bPanelMode);
     EXPECT_EQ(child->ShownFace(), &view);
     EXPECT_TRUE(shown(cmd::DiagramView));
     EXPECT_TRUE(frame->editBar()->isVisible());
     EXPECT_TRUE(frame->action(cmd::ZoomIn)->isEnabled());
-    ASSERT_FALSE(messages.shown.empty());
-    EXPECT_EQ(messages.shown.back().textId, 62116);
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(panel->Timer(PanelTimer::Blink)->isActive());
     EXPECT_EQ(s.Level(), LevelHome);
     EXPECT_EQ(s.m_nActiveDisplays, 0);
@@ -223,6 +228,108 @@ TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     // Stopping from the diagram clears the panel's text-display words too.
     frame->action(cmd::Simulation)->trigger();
     EXPECT_EQ(s.m_bTextDisplayMode, 0);
+}
+
+// Leaving the panel view changes the diagram only where the panel left something to
+// tidy: a look at the panel and its menus keeps the hand layout, asks nothing and leaves
+// the diagram unmodified; a split pair that no longer feeds anything goes, and that
+// marks the diagram modified, without the question to arrange it.
+TEST_F(PanelViewWindow, LeavingThePanelViewChangesAndAsksOnlyForWhatThePanelChanged)
+{
+    Start();
+    CMirelPCDoc& doc = child->Document();
+    Diagram& d = doc.m_diagram;
+    AddBlock(d, 2, "I01", 120, 200);
+    AddBlock(d, 2, "I02", 120, 300);
+    AddBlock(d, 24, "B01", 400, 240);
+    AddBlock(d, 5, "Q01", 700, 240);
+    Connect(d, "I01", "B01");
+    Connect(d, "B01", "Q01");
+    // I02 feeds the gate's second input.
+    CPin* second = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, "B01", "2", PinInput));
+    ASSERT_NE(second, nullptr);
+    second->m_bConnected = 1;
+    second->DriverLabel = "I02";
+    second->m_nDriverPin = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, "I02", "0", PinOutput))->m_nId;
+    editor::SyncWiresWithLinks(d);
+    ASSERT_EQ(d.m_wireList.Count(), 3u);
+    doc.m_bModified = false;
+    const std::vector<std::uint8_t> byHand = WriteVfx(d, doc.m_nModelIndex);
+
+    const auto lookAtThePanel = [&] {
+        frame->action(cmd::PanelView)->trigger();
+        ASSERT_TRUE(child->View().m_bPanelMode);
+        PanelWidget* widget = PanelController::Find(*child)->Widget();
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape})
+            QTest::keyClick(widget, key);
+        frame->action(cmd::DiagramView)->trigger();
+        ASSERT_FALSE(child->View().m_bPanelMode);
+    };
+    lookAtThePanel();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(doc.m_bModified);
+    EXPECT_EQ(WriteVfx(d, doc.m_nModelIndex), byHand);
+
+    // I02 reaches the gate through a split pair; the gate's input then loses its link
+    // (as a preset set to a constant on the panel does), and the pair feeds nothing.
+    const int wire = [&] {
+        for (std::size_t i = 0; i < d.m_wireList.Count(); ++i)
+            if (d.m_wireList.At(static_cast<std::ptrdiff_t>(i))->m_strFrom == "I02") return static_cast<int>(i);
+        return -1;
+    }();
+    ASSERT_TRUE(editor::SplitWire(d, wire));
+    ASSERT_EQ(d.m_blockList.Count(), 6u);
+    second = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, "B01", "2", PinInput));
+    second->m_bConnected = 0;
+    second->DriverLabel.clear();
+    doc.m_bModified = false;
+    lookAtThePanel();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_EQ(d.m_blockList.Count(), 4u) << "the unused split pair goes";
+    EXPECT_EQ(d.m_blockList.At(d.m_blockList.FindLabel("B01"))->m_x, 400);
+}
+
+// A link made on the panel (a timer's preset taken from another timer) is drawn when
+// the panel view is left, and only then the question comes whether to arrange the
+// diagram; OK arranges it.
+TEST_F(PanelViewWindow, ALinkMadeOnThePanelAsksToArrangeTheDiagram)
+{
+    Start();
+    CMirelPCDoc& doc = child->Document();
+    Diagram& d = doc.m_diagram;
+    auto& first = dynamic_cast<CTimer&>(AddBlock(d, 20, "B01", 400, 200));
+    first.m_nTimerNo1 = 1;
+    dynamic_cast<CTimer&>(AddBlock(d, 20, "B02", 400, 400)).m_nTimerNo1 = 2;
+    AddBlock(d, 5, "Q01", 700, 200);
+    AddBlock(d, 5, "Q02", 700, 400);
+    Connect(d, "B01", "Q01");
+    Connect(d, "B02", "Q02");
+    editor::SyncWiresWithLinks(d);
+    doc.m_bModified = false;
+
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->View().m_bPanelMode);
+    PanelController* panel = PanelController::Find(*child);
+    PanelWidget* widget = panel->Widget();
+    const PanelState& s = panel->Machine().state();
+    // The parameter pages, B01's preset, the reference letters to T1, up to T2, OK.
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Return}) QTest::keyClick(widget, key);
+    ASSERT_EQ(s.Screen(), 2);
+    ASSERT_EQ(Shown(s, 0, 3), Glyphs("B01"));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Space, Qt::Key_Space, Qt::Key_Up, Qt::Key_Return})
+        QTest::keyClick(widget, key);
+    const CPin* preset = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, "B01", "2", PinInput));
+    ASSERT_EQ(preset->DriverLabel, "B02");
+    EXPECT_TRUE(doc.m_bModified);
+
+    messages.answers = {platform::MessageAnswer::Ok};
+    frame->action(cmd::DiagramView)->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 62116);
+    EXPECT_EQ(messages.shown[0].buttons, platform::MessageButtons::OkCancel);
+    EXPECT_EQ(d.m_wireList.Count(), 3u) << "the link made on the panel is drawn";
+    EXPECT_NE(d.m_blockList.At(d.m_blockList.FindLabel("B01"))->m_x, 400) << "arranged";
 }
 
 TEST_F(PanelViewWindow, SavingInThePanelViewDrawsTheLinksMadeThere)

@@ -7,8 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 #include "Shots.h"
 
@@ -115,6 +121,67 @@ TEST(MessageDialogWindow, GrowsToItsTextAndAnswers)
     SaveShot(notice, "dorvik-notice");
     QTest::keyClick(&notice, Qt::Key_Escape);
     EXPECT_EQ(notice.answer(), platform::MessageAnswer::Ok);
+}
+
+// A line wider than two thirds of the screen is wrapped: at spaces, a long file name
+// after its '/' and a word longer than the width anywhere. The whole text stays in the
+// box, which keeps its margins around it.
+TEST(MessageDialogWindow, LongLinesWrapWithinTwoThirdsOfTheScreen)
+{
+    platform::StringTable strings;
+    strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik/strings-en.txt");
+    const auto compose = [&](int id, std::vector<std::string> args, std::string detail = {}) {
+        platform::Message m;
+        m.textId = id;
+        m.args = std::move(args);
+        m.appendedText = std::move(detail);
+        return QString::fromStdString(platform::composeMessageText(strings.text(id), m));
+    };
+    std::string blocks;
+    for (int n = 1; n <= 15; ++n) blocks += (n > 1 ? ", " : "") + std::string("HS-I0") + "123456789ABCDEF"[n - 1];
+    std::string path = "/home/user";
+    for (int n = 0; n < 12; ++n) path += "/projects-of-the-plant-" + std::to_string(n);
+    path += "/" + std::string(160, 'p') + ".vfx";
+    const QString texts[] = {
+        compose(40055, {"KDV-10R-D", blocks}),
+        compose(40054, {path}, "the folder cannot be written"),
+        QStringLiteral("Short line\n") + QString(400, QLatin1Char('w')),
+    };
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int widest = screen->availableGeometry().width() * 2 / 3;
+    const QFontMetrics fm(MessageFont());
+    const auto words = [](const QString& t) {
+        return t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
+    for (MessageBoxKind kind : {MessageBoxKind::Notice, MessageBoxKind::Confirm, MessageBoxKind::YesNoCancel}) {
+        const int margins = kind == MessageBoxKind::Notice ? 40 : 20;
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.left(40).toStdString());
+            int widestLine = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widestLine = std::max(widestLine, fm.horizontalAdvance(line));
+            ASSERT_GT(widestLine, widest) << "the text is wide";
+            MessageDialogWindow box(kind, QStringLiteral("Dorvik"), text, strings, nullptr);
+            EXPECT_LE(box.width(), widest + margins);
+            EXPECT_LE(box.layout().text.width(), widest);
+            const QString shown = box.text();
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                EXPECT_LE(fm.horizontalAdvance(line), widest) << line.toStdString();
+            // Every word that fits a line is shown whole; the longer ones in pieces, in order.
+            for (const QString& word : words(text)) {
+                if (fm.horizontalAdvance(word) <= widest) {
+                    EXPECT_TRUE(shown.contains(word)) << word.toStdString();
+                }
+            }
+            EXPECT_EQ(words(shown).join(QString()), words(text).join(QString()));
+        }
+    }
+    // The file name breaks after one of its folders.
+    MessageDialogWindow saveRefused(MessageBoxKind::Notice, QStringLiteral("Dorvik"), texts[1], strings, nullptr);
+    EXPECT_TRUE(saveRefused.text().contains(QStringLiteral("/\n"))) << saveRefused.text().toStdString();
+    saveRefused.show();
+    SaveShot(saveRefused, "dorvik-long-notice");
 }
 
 TEST(ModelSelectDialog, ShowsTheListAndGivesTheChosenModel)
