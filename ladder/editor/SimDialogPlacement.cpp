@@ -47,12 +47,20 @@ WindowBox PlaceSimDialog(SimDialog dialog, int width, int height, const SimDialo
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work)
 {
-    std::vector<WindowBox> before;
-    for (ShownSimDialog& d : shown) {
-        const std::vector<WindowBox> avoid = Avoided(s, before, work);
-        const bool clear = std::none_of(avoid.begin(), avoid.end(), [&](const WindowBox& a) { return d.box.intersects(a); });
-        if (!clear) d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, before, work);
-        before.push_back(d.box);
+    // Those clear of the work and of the ones kept before them stay; the others are
+    // placed anew, clear of every dialog that stays and of those placed before them.
+    std::vector<WindowBox> kept;
+    std::vector<bool> stays;
+    for (const ShownSimDialog& d : shown) {
+        const std::vector<WindowBox> avoid = Avoided(s, kept, work);
+        stays.push_back(std::none_of(avoid.begin(), avoid.end(), [&](const WindowBox& a) { return d.box.intersects(a); }));
+        if (stays.back()) kept.push_back(d.box);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (stays[i]) continue;
+        ShownSimDialog& d = shown[i];
+        d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
+        kept.push_back(d.box);
     }
 }
 

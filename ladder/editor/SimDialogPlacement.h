@@ -38,7 +38,8 @@ struct ShownSimDialog {
 };
 
 // After the view changed, the shown dialogs in their order: each stays where it is when
-// it covers neither the work nor a dialog before it, else it is placed anew.
+// it covers neither the work nor a dialog before it that stays; the others are placed
+// anew, clear of those that stay.
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 
