@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QWidget>
 
-
 namespace selvan {
 
 namespace {

@@ -51,8 +51,8 @@ public:
     // inside the real screen.
     QPoint Position(SimDialog dialog, const QSize& size) const;
 
-    // After the view changed: each shown dialog that covers the new view's work or a
-    // dialog before it moves clear of them.
+    // After the view changed: the shown dialogs clear of the new view's work and of each
+    // other stay; the others move clear of the work and of the dialogs.
     void KeepClearOfView();
 
 private:
