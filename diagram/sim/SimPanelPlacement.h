@@ -5,37 +5,22 @@
 // view's right edge 200 pixels down. Every place is kept on the screen, and a panel is
 // moved clear of what it must not cover (the emulated LCD and its keys in the panel
 // view, every other panel already shown).
-#include <span>
+#include "lcd/PanelWindowPlacement.h"
+
 #include <utility>
 #include <vector>
 
 namespace dorvik {
 
-// A window's outer rectangle; right and bottom are exclusive.
-struct WindowBox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
-    bool empty() const { return width <= 0 || height <= 0; }
-    bool intersects(const WindowBox& o) const
-    {
-        return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
-    }
-    friend bool operator==(const WindowBox&, const WindowBox&) = default;
-};
+using lcd::KeepClearOf;
+using lcd::KeepOnScreen;
+using lcd::WindowBox;
 
 // The place of the I/O and frequency panels, from the screen's origin.
 inline constexpr int PanelScreenX = 2;
 inline constexpr int PanelScreenY = 200;
 // How far below the view's top the link-bit panel comes.
 inline constexpr int LinkPanelDrop = 200;
-
-// The box moved (not resized unless larger than the screen) so that it lies on the
-// screen's usable area.
-WindowBox KeepOnScreen(WindowBox box, const WindowBox& screen);
 
 // The I/O panel and the frequency panel: at (2, 200) of the screen.
 WindowBox PlaceAtScreenPoint(int width, int height, const WindowBox& screen, const WindowBox& screenArea);
@@ -47,11 +32,6 @@ WindowBox PlaceBesideView(int width, int height, const WindowBox& view, const Wi
 // The link-bit panel: its right edge on the view's right edge, 200 pixels below the
 // view's top.
 WindowBox PlaceAtViewRightEdge(int width, int height, const WindowBox& view, const WindowBox& screen);
-
-// The box as it is when it covers none of `avoid`; else the nearest of the places left
-// of, right of, below and above each box to avoid that covers none of them and lies on
-// the screen; else the box kept on the screen.
-WindowBox KeepClearOf(const WindowBox& box, std::span<const WindowBox> avoid, const WindowBox& screen);
 
 // The simulation panels that are placed when their windows are made.
 enum class SimPanelKind { Io, HsFrequency, AnalogSliders, Analog, LinkBits };

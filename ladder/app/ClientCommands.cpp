@@ -198,6 +198,8 @@ void ClientArea::CmPanelView()
     }
     sendEditor(EditorCode::ecPanelView);
     m.LadderView = false;
+    // The dialogs shown in the ladder view stay: none covers the panel's LCD, keys and lamps.
+    if (EditorWindow* e = editor()) e->simulationDialogs().KeepClearOfView();
 }
 
 void ClientArea::CmLadderView()
@@ -220,6 +222,8 @@ void ClientArea::CmLadderView()
     }
     sendEditor(EditorCode::ecLadderView);
     m.LadderView = true;
+    // The dialogs shown in the panel view stay: none covers the coil column.
+    if (EditorWindow* e = editor()) e->simulationDialogs().KeepClearOfView();
 }
 
 void ClientArea::CmViewToggle(int id)

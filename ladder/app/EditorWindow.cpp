@@ -2,6 +2,7 @@
 
 #include "ladder/editor/CommentDialog.h"
 #include "ladder/editor/EditorGeometry.h"
+#include "ladder/panel/SimDialogWork.h"
 #include "ladder/view/LadderPaintModel.h"
 
 #include <QPainter>
@@ -71,6 +72,7 @@ EditorWindow::EditorWindow(EditorContext context, QWidget* parent)
     features_.mouseTools = true;
     features_.simulationDialogs = true;
     features_.panelView = true;
+    dialogs_.setWork([this] { return SimDialogWork(context_.tables, context_.editor, context_.run, context_.panel); });
     ops_.SetPanelSetup(&panelRoutines_);
     ops_.SetPanelKeyInput(this);
     ops_.SetPanelKeyHandler(&panelKeyHandler_);

@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace selvan {
+
+namespace {
+constexpr SimDialog AllDialogs[] = {SimDialog::SimIn, SimDialog::SimAnaIn, SimDialog::SimHighIn, SimDialog::SimExtAnaIn};
+} // namespace
 
 QtSimulationDialogs::QtSimulationDialogs(QWidget& editor, ProgramTables& tables, RunTimeTables& run,
                                          const platform::StringTable& strings)
@@ -37,26 +39,58 @@ SimDialogBase* QtSimulationDialogs::Existing(SimDialog dialog) const
     return simExtAnaIn_;
 }
 
-QPoint QtSimulationDialogs::Position(SimDialog dialog, const QSize& size) const
+SimDialogScreen QtSimulationDialogs::Screen() const
 {
-    const ScreenMetrics screen = StoredScreenMetrics(t_);
-    const int x0 = LadderOriginXFor(screen);
-    const int y0 = PanelOriginYFor(screen);
-    QPoint at;
-    switch (dialog) {
-    case SimDialog::SimIn: at = editor_.mapToGlobal(QPoint(1, y0 + 13)); break;
-    case SimDialog::SimAnaIn: at = QPoint(x0 + 476, y0 + 95); break;
-    case SimDialog::SimHighIn: at = QPoint(x0 + 200, y0 + 240); break;
-    case SimDialog::SimExtAnaIn: at = QPoint(x0 + 335, y0 + 95); break;
-    }
-    // The editor's screen starts where the editor's margin does.
-    if (dialog != SimDialog::SimIn) at = editor_.mapToGlobal(at - QPoint(EditorLeft, EditorTop));
+    SimDialogScreen s;
+    s.screen = StoredScreenMetrics(t_);
+    const QPoint origin = editor_.mapToGlobal(QPoint(0, 0));
+    s.editorX = origin.x();
+    s.editorY = origin.y();
     if (const QScreen* real = editor_.screen()) {
         const QRect area = real->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+        s.area = {area.x(), area.y(), area.width(), area.height()};
     }
-    return at;
+    return s;
+}
+
+std::vector<WindowBox> QtSimulationDialogs::ShownBoxes(const SimDialogBase* except) const
+{
+    std::vector<WindowBox> boxes;
+    for (SimDialog dialog : AllDialogs) {
+        const SimDialogBase* d = Existing(dialog);
+        if (!d || d == except || !d->isVisible()) continue;
+        const QRect r = d->frameGeometry();
+        boxes.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    return boxes;
+}
+
+QPoint QtSimulationDialogs::Position(SimDialog dialog, const QSize& size) const
+{
+    const std::vector<lcd::PanelRect> work = work_ ? work_() : std::vector<lcd::PanelRect>{};
+    const WindowBox box =
+        PlaceSimDialog(dialog, size.width(), size.height(), Screen(), ShownBoxes(Existing(dialog)), work);
+    return {box.x, box.y};
+}
+
+void QtSimulationDialogs::Place(SimDialog dialog, SimDialogBase& d) const
+{
+    // A window's place is that of its frame, which is what must not cover anything.
+    d.MoveTo(Position(dialog, d.frameGeometry().size()));
+}
+
+void QtSimulationDialogs::KeepClearOfView()
+{
+    std::vector<ShownSimDialog> shown;
+    for (SimDialog dialog : AllDialogs) {
+        const SimDialogBase* d = Existing(dialog);
+        if (!d || !d->isVisible()) continue;
+        const QRect r = d->frameGeometry();
+        shown.push_back({dialog, {r.x(), r.y(), r.width(), r.height()}});
+    }
+    const std::vector<lcd::PanelRect> work = work_ ? work_() : std::vector<lcd::PanelRect>{};
+    KeepSimDialogsClear(shown, Screen(), work);
+    for (const ShownSimDialog& d : shown) Existing(d.dialog)->MoveTo(QPoint(d.box.x, d.box.y));
 }
 
 void QtSimulationDialogs::Create(SimDialog dialog)
@@ -85,8 +119,10 @@ void QtSimulationDialogs::Create(SimDialog dialog)
         break;
     }
     created->adjustSize();
-    created->MoveTo(Position(dialog, created->frameGeometry().size()));
+    Place(dialog, *created);
     created->show();
+    // A window shown has its frame: placed again, its place counts the frame.
+    Place(dialog, *created);
 }
 
 void QtSimulationDialogs::MakeVisible(SimDialog dialog)

@@ -1,13 +1,18 @@
 #pragma once
 // The editor's four simulation input dialogs as Qt windows: created on their first
-// show with the editor as parent and placed by the editor's screen geometry, shown
-// again while they exist, closed with result 2.
+// show with the editor as parent and placed by the editor's screen geometry clear of
+// each other and of the view's work (SimDialogPlacement.h), shown again while they
+// exist, closed with result 2.
 #include "ladder/editor/HubInterfaces.h"
+#include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/sim/RunTimeTables.h"
 #include "platform/StringTable.h"
 
 #include <QPoint>
 #include <QPointer>
+
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -37,14 +42,25 @@ public:
     SimExtAnaInDialog* simExtAnaIn() const;
     SimHighInDialog* simHighIn() const;
 
-    // Where a dialog opens, in global coordinates: SimIn at (1, Y0 + 13) of the editor,
-    // the others at (X0 + 476, Y0 + 95), (X0 + 200, Y0 + 240) and (X0 + 335, Y0 + 95) of
-    // the screen the editor is laid out for (X0 = (width - 475) / 2, Y0 = (height -
-    // 476) / 2), kept inside the real screen.
+    // What the view shows that the dialogs leave uncovered, in the editor's client
+    // pixels; asked each time a dialog is placed (none until set).
+    void setWork(std::function<std::vector<lcd::PanelRect>()> work) { work_ = std::move(work); }
+
+    // Where a dialog of the given outer size opens, in global coordinates: at its place
+    // (SimDialogPlacement.h), clear of the other dialogs shown and of the view's work,
+    // inside the real screen.
     QPoint Position(SimDialog dialog, const QSize& size) const;
+
+    // After the view changed: the shown dialogs clear of the new view's work and of each
+    // other stay; the others move clear of the work and of the dialogs.
+    void KeepClearOfView();
 
 private:
     SimDialogBase* Existing(SimDialog dialog) const;
+    SimDialogScreen Screen() const;
+    // The outer boxes of the shown dialogs other than `except`.
+    std::vector<WindowBox> ShownBoxes(const SimDialogBase* except) const;
+    void Place(SimDialog dialog, SimDialogBase& d) const;
 
     QWidget& editor_;
     ProgramTables& t_;
@@ -54,6 +70,7 @@ private:
     QPointer<SimAnaInDialog> simAnaIn_;
     QPointer<SimExtAnaInDialog> simExtAnaIn_;
     QPointer<SimHighInDialog> simHighIn_;
+    std::function<std::vector<lcd::PanelRect>()> work_;
 };
 
 } // namespace selvan

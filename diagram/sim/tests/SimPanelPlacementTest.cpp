@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace dorvik {
 namespace {
 
@@ -33,28 +31,6 @@ TEST(SimPanelPlacement, PanelsComeWhereTheirPlacesAreAndStayOnTheScreen)
     // Link-bit panel: right edge on the view's right edge, 200 pixels down.
     EXPECT_EQ(PlaceAtViewRightEdge(280, 240, view, Screen), (WindowBox{520, 280, 280, 240}));
     EXPECT_EQ(PlaceAtViewRightEdge(280, 240, WindowBox{0, 900, 200, 100}, Screen), (WindowBox{0, 784, 280, 240}));
-}
-
-TEST(SimPanelPlacement, APanelMovesClearOfWhatItMustNotCover)
-{
-    struct Case {
-        const char* what;
-        WindowBox panel;
-        std::vector<WindowBox> avoid;
-        WindowBox expected;
-    };
-    const Case cases[] = {
-        {"clear already", {2, 200, 200, 100}, {{400, 200, 300, 200}}, {2, 200, 200, 100}},
-        {"left of it has room", {250, 200, 200, 100}, {{400, 150, 300, 200}}, {196, 200, 200, 100}},
-        {"no room on the left: to the right", {2, 200, 200, 100}, {{100, 0, 300, 900}}, {404, 200, 200, 100}},
-        {"a full-width band: below it, the nearer side", {2, 200, 200, 100}, {{0, 120, 1280, 200}}, {2, 324, 200, 100}},
-        {"below is off the screen: above it", {2, 900, 200, 100}, {{0, 850, 1280, 174}}, {2, 746, 200, 100}},
-        {"left of the first is on the second: right of the first", {250, 200, 200, 100},
-         {{400, 0, 300, 800}, {0, 0, 240, 800}}, {704, 200, 200, 100}},
-        {"nowhere clear: kept where it was", {2, 0, 200, 1024}, {{0, 0, 1280, 1024}}, {2, 0, 200, 1024}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(KeepClearOf(c.panel, c.avoid, Screen), c.expected) << c.what;
 }
 
 // The panels opened one after the other, as the simulation start and the panel commands

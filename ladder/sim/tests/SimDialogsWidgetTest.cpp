@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace selvan;
 
@@ -233,4 +234,37 @@ TEST_F(SimDialogsTest, DialogsOpenWhereTheEditorsScreenPutsThemInsideTheRealScre
     const QSize big(400, 300);
     const QPoint at = dialogs.Position(SimDialog::SimAnaIn, big);
     EXPECT_TRUE(screen.contains(QRect(at, big))) << at.x() << "," << at.y();
+}
+
+TEST_F(SimDialogsTest, ADialogOpensAndStaysClearOfTheOthersAndOfTheViewsWork)
+{
+    setModel(0);
+    editor.move(0, 0);
+    t->setting(Setting::ScreenWidth) = 801;    // X0 = 163
+    t->setting(Setting::ScreenHeight) = 526;   // Y0 = 25
+    // The view's work where the analog dialog's place is, in the editor's pixels.
+    std::vector<lcd::PanelRect> work{lcd::PanelRect::Sized(600, 100, 60, 300)};
+    dialogs.setWork([&work] { return work; });
+    const auto covers = [&](QWidget* d, const lcd::PanelRect& r) {
+        return d->frameGeometry().intersects(QRect(editor.mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height())));
+    };
+    dialogs.Create(SimDialog::SimIn);
+    dialogs.Create(SimDialog::SimAnaIn);
+    QWidget* in = dialogs.simIn();
+    QWidget* analog = dialogs.simAnaIn();
+    const QRect screen = editor.screen()->availableGeometry();
+    EXPECT_FALSE(covers(analog, work[0]));
+    EXPECT_FALSE(covers(in, work[0]));
+    EXPECT_FALSE(analog->frameGeometry().intersects(in->frameGeometry()));
+    EXPECT_TRUE(screen.contains(analog->frameGeometry()));
+
+    // The view changes and its work lies under the input dialog: it moves, the other stays.
+    const QPoint analogAt = analog->pos();
+    const QPoint inAt = editor.mapFromGlobal(in->pos());
+    work = {lcd::PanelRect::Sized(inAt.x() + 100, inAt.y() + 100, 40, 40)};
+    dialogs.KeepClearOfView();
+    EXPECT_FALSE(covers(in, work[0]));
+    EXPECT_FALSE(analog->frameGeometry().intersects(in->frameGeometry()));
+    EXPECT_TRUE(screen.contains(in->frameGeometry()));
+    EXPECT_EQ(analog->pos(), analogAt);
 }
