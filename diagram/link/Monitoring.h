@@ -131,8 +131,6 @@ private:
     void SetMonitoring(bool on);
     void OnlineStep(bool& repaint);
     void ReadClock();
-    // Wires take the state of their source block (value outputs and number sources 0).
-    void DeriveWires();
 
     // One state read into its row: true when read and good.
     bool ReadRow(char kind, int op, int row, std::size_t items);

@@ -103,6 +103,7 @@ platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, co
     m_bModified = false;
     m_diagram.Settle();
     m_undo.Reset(m_diagram);
+    if (onDiagramChanged) onDiagramChanged();
     return {};
 }
 
@@ -126,6 +127,7 @@ void CMirelPCDoc::PushUndo()
 {
     m_diagram.Settle();
     m_undo.Push(m_diagram);
+    if (onDiagramChanged) onDiagramChanged();
 }
 
 bool CMirelPCDoc::OnEditUndo()
@@ -133,6 +135,7 @@ bool CMirelPCDoc::OnEditUndo()
     if (!m_undo.Undo(m_diagram)) return false;
     RebuildNamePoolUsage();
     m_bModified = true;
+    if (onDiagramChanged) onDiagramChanged();
     return true;
 }
 
@@ -141,6 +144,7 @@ bool CMirelPCDoc::OnEditRedo()
     if (!m_undo.Redo(m_diagram)) return false;
     RebuildNamePoolUsage();
     m_bModified = true;
+    if (onDiagramChanged) onDiagramChanged();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,11 @@ public:
     bool CanRedo() const { return m_undo.CanRedo(); }
     void ResetUndoHistory() { m_undo.Reset(m_diagram); }
     const UndoHistory& History() const { return m_undo; }
+
+    // Called after every change of the diagram the document records or replays: an
+    // edit's undo step, an undo, a redo, a file read. What is kept beside the diagram
+    // (the window's run-time table) is brought in step with it there.
+    std::function<void()> onDiagramChanged;
 
     int ModelCount() const { return static_cast<int>(m_tables.models.size()); }
     const ModelTables& Tables() const { return m_tables; }

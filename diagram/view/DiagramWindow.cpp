@@ -12,6 +12,9 @@ DiagramWindow::DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::S
     setAttribute(Qt::WA_DeleteOnClose);
     faces_ = new QStackedWidget(this);
     view_ = new DiagramView(*doc_, strings, faces_);
+    // The run-time table follows every edit, undo and redo the document records; the
+    // document goes before the view, so the view is there whenever it is called.
+    doc_->onDiagramChanged = [view = view_] { view->RunState().Reconcile(view->GetDocument().m_diagram); };
     faces_->addWidget(view_);
     setWidget(faces_);
     setWindowTitle(QString::fromStdString(doc_->m_strTitle));
