@@ -342,25 +342,8 @@ void DiagramMonitor::OnlineStep(bool& repaint)
     sim_.UpdateLinkBlocks();
     // What the view shows follows the states just read.
     sim_.UpdateSplitBlocks();
-    DeriveWires();
+    sim_.UpdateWireStates(false);
     repaint = true;
-}
-
-void DiagramMonitor::DeriveWires()
-{
-    DiagramRunState& run = sim_.Run();
-    for (const CWire& w : diagram_.m_wireList) {
-        const CPin* start = diagram_.m_linkList.FindLastById(w.m_nStartPin);
-        const int from = diagram_.m_blockList.FindLabel(w.m_strFrom);
-        // Analog and high-speed sources and the value outputs of timers and counters
-        // carry numbers, not states.
-        if (from < 0 || w.m_strFrom.find("Ai") != std::string::npos || w.m_strFrom.find("HS-I") != std::string::npos
-            || (start && start->PinNumber != "0")) {
-            run.Wire(w).m_nValue = 0;
-            continue;
-        }
-        run.Wire(w).m_nValue = run.Of(*diagram_.m_blockList.At(from)).m_nValue;
-    }
 }
 
 bool DiagramMonitor::Bad(const std::string& field)

@@ -139,8 +139,6 @@ private:
     void SetMonitoring(bool on);
     void OnlineStep(bool& repaint);
     void ReadClock();
-    // Wires take the state of their source block (value outputs and number sources 0).
-    void DeriveWires();
 
     // The polls themselves (PollBitStates and PollBlockValues add the refusals).
     bool ReadBitStates();

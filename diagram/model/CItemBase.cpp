@@ -2,7 +2,15 @@
 
 #include "diagram/model/ItemType.h"
 
+#include <atomic>
+
 namespace dorvik {
+
+std::uint64_t CItemBase::NewIdentity()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 bool CItemBase::IsSplit() const
 {

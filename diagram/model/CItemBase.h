@@ -6,6 +6,7 @@
 #include "diagram/model/DiagramGeometry.h"
 #include "diagram/model/RunValues.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ public:
     int m_y = 20;
     int m_nPins = 0;
     int m_nPage = 0; // the page of m_y, saved with the block (Diagram::Settle keeps it)
+    // Which block this is to the run-time table of the simulation: every block made,
+    // read, cloned, pasted or uploaded takes a number no block of the program had
+    // before; an undo snapshot and its restore keep it (the block an undo brings back is
+    // the one that was recorded). Not saved.
+    std::uint64_t m_nIdentity = NewIdentity();
+    static std::uint64_t NewIdentity();
 
     // Copies what every clone keeps from `from` into this fresh block.
     void CopyCloneFields(const CItemBase& from);

@@ -12,15 +12,18 @@ namespace dorvik {
 
 namespace {
 
-// Clones of the blocks that keep the page each block was read with or settled on. A
-// clone starts without a page (as a pasted block does), but the page is stored in the
-// file: a restored diagram must write what the diagram wrote when it was recorded.
-CItemList CloneKeepingPages(const CItemList& blocks)
+// Clones of the blocks that keep the page each block was read with or settled on, and
+// its identity. A clone starts without a page and with an identity of its own (as a
+// pasted block does), but the page is stored in the file: a restored diagram must write
+// what the diagram wrote when it was recorded; and a block that an undo brings back is
+// the block that was recorded, to the run-time table too.
+CItemList CloneAsRecorded(const CItemList& blocks)
 {
     CItemList copy = blocks.CloneAll();
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         const auto at = static_cast<std::ptrdiff_t>(i);
         copy.At(at)->m_nPage = blocks.At(at)->m_nPage;
+        copy.At(at)->m_nIdentity = blocks.At(at)->m_nIdentity;
     }
     return copy;
 }
@@ -29,12 +32,12 @@ CItemList CloneKeepingPages(const CItemList& blocks)
 
 DiagramSnapshot Diagram::TakeSnapshot() const
 {
-    return {m_commentList, m_wireList, CloneKeepingPages(m_blockList), m_linkList, m_nPages, m_glyphs};
+    return {m_commentList, m_wireList, CloneAsRecorded(m_blockList), m_linkList, m_nPages, m_glyphs};
 }
 
 void Diagram::Restore(const DiagramSnapshot& snapshot)
 {
-    m_blockList = CloneKeepingPages(snapshot.blocks);
+    m_blockList = CloneAsRecorded(snapshot.blocks);
     m_commentList = snapshot.comments;
     m_wireList = snapshot.wires;
     m_linkList = snapshot.links;

@@ -67,7 +67,7 @@ public:
 
     DiagramSnapshot TakeSnapshot() const;
     // Replaces the lists, the page count and the user glyphs by copies of the snapshot's
-    // (blocks cloned, each keeping its page), so that one snapshot can be restored any
+    // (blocks cloned, each keeping its page and identity), so that one snapshot can be restored any
     // number of times.
     void Restore(const DiagramSnapshot& snapshot);
 

@@ -65,6 +65,8 @@ struct BlockRunState {
     std::string m_strWorkOffYear;
     int m_nWorkOffMonth = 0;
     int m_nWorkOffDay = 0;
+
+    bool operator==(const BlockRunState&) const = default;
 };
 
 // The edge memory of an input pin.

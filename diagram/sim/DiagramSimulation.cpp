@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace dorvik {
 
@@ -42,6 +43,18 @@ bool ClearUserSet(const CItemBase& block, BlockRunState& run)
     if ((block.m_nType != ItemType::Input && block.m_nType != ItemType::X) || !run.m_bUserSet) return false;
     run.m_bUserSet = 0;
     return true;
+}
+
+// The label of the first block of the split pair whose second block has `label`: the
+// label read as a decimal number, minus one; nothing for a label that is no number.
+std::optional<std::string> FirstOfPair(const std::string& label)
+{
+    int n = 0;
+    for (char ch : label) {
+        if (ch < '0' || ch > '9' || n > 100000) return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    return std::to_string(n - 1);
 }
 
 bool IsOutputOrMarker(int type)
@@ -105,7 +118,8 @@ bool DiagramSimulation::IndexStale() const
         return true;
     for (std::size_t b = 0; b < index_.blocks; ++b) {
         const CItemBase* block = d.m_blockList.At(static_cast<std::ptrdiff_t>(b));
-        if (block != index_.blockPtr[b] || block->m_strLabel != index_.labels[b]) return true;
+        if (block != index_.blockPtr[b] || block->m_nIdentity != index_.identity[b] || block->m_strLabel != index_.labels[b])
+            return true;
     }
     const auto& pins = d.m_linkList.Pins();
     for (std::size_t p = 0; p < pins.size(); ++p)
@@ -131,13 +145,15 @@ void DiagramSimulation::BuildIndex()
     x.wires = d.m_wireList.Count();
     x.labels.assign(x.blocks, {});
     x.blockPtr.assign(x.blocks, nullptr);
+    x.identity.assign(x.blocks, 0);
     x.blockRun.assign(x.blocks, nullptr);
     x.inputs.assign(x.blocks, std::array<int, 6>{-1, -1, -1, -1, -1, -1});
     x.entered.assign(x.blocks, 0);
     for (std::size_t b = 0; b < x.blocks; ++b) {
         x.blockPtr[b] = diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         x.labels[b] = x.blockPtr[b]->m_strLabel;
-        x.blockRun[b] = &run_.Block(x.labels[b]);
+        x.identity[b] = x.blockPtr[b]->m_nIdentity;
+        x.blockRun[b] = &run_.Of(*x.blockPtr[b]);
     }
     const auto find = [&x](const std::string& label) -> int {
         for (std::size_t b = 0; b < x.labels.size(); ++b)
@@ -196,6 +212,28 @@ void DiagramSimulation::BuildIndex()
                 break;
             }
         }
+    }
+    // A split pair passes on the state of the wire that feeds it: the wire into the
+    // pair's first block, followed back through pairs that feed pairs (a loop of pairs
+    // shows nothing).
+    const auto feedOf = [&x, &d](int w) -> std::optional<int> {
+        const int from = x.wireFrom[static_cast<std::size_t>(w)];
+        const auto* split = from < 0 ? nullptr : dynamic_cast<const CSplitBlock*>(x.blockPtr[static_cast<std::size_t>(from)]);
+        if (!split) return std::nullopt;
+        const std::optional<std::string> head = split->m_bSecond ? FirstOfPair(split->m_strLabel) : split->m_strLabel;
+        for (std::size_t v = 0; head && v < x.wires; ++v)
+            if (d.m_wireList.At(static_cast<std::ptrdiff_t>(v))->m_strTo == *head) return static_cast<int>(v);
+        return -1;
+    };
+    x.wireShows.assign(x.wires, -1);
+    for (std::size_t w = 0; w < x.wires; ++w) {
+        int shown = static_cast<int>(w);
+        for (std::size_t steps = 0; shown >= 0; ++steps) {
+            const std::optional<int> feed = feedOf(shown);
+            if (!feed) break;
+            shown = steps < x.wires ? *feed : -1;
+        }
+        x.wireShows[w] = shown;
     }
     x.valid = true;
 }
@@ -367,12 +405,8 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
     case ItemType::Split: {
         const auto* split = dynamic_cast<CSplitBlock*>(&block);
         if (split && split->m_bSecond) {
-            int n = 0;
-            for (char ch : block.m_strLabel) {
-                if (ch < '0' || ch > '9' || n > 100000) return 0.0f;
-                n = n * 10 + (ch - '0');
-            }
-            const int first = FindBlock(std::to_string(n - 1));
+            const std::optional<std::string> label = FirstOfPair(block.m_strLabel);
+            const int first = label ? FindBlock(*label) : -1;
             return first < 0 ? 0.0f : static_cast<float>(Trunc(EvaluateAt(first)));
         }
         const InputRead v = FirstInput(b, 0);
@@ -617,6 +651,19 @@ void DiagramSimulation::UpdateSplitBlocks()
     }
 }
 
+void DiagramSimulation::UpdateWireStates(bool evaluate)
+{
+    EnsureIndex();
+    for (std::size_t w = 0; w < index_.wires; ++w) {
+        const int shown = index_.wireShows[w];
+        const int from = shown < 0 ? -1 : index_.wireFrom[static_cast<std::size_t>(shown)];
+        int value = 0;
+        if (from >= 0 && !index_.wireFromValuePin[static_cast<std::size_t>(shown)])
+            value = evaluate ? Trunc(EvaluateAt(from)) : RunAt(from).m_nValue;
+        index_.wireRun[w]->m_nValue = value;
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Start, stop, scan and ticks.
 
@@ -695,6 +742,10 @@ void DiagramSimulation::Start()
         if (channel >= 1 && channel <= static_cast<int>(diagram_.m_fAnalog.size()))
             diagram_.m_fAnalog[static_cast<std::size_t>(channel - 1)] = a->m_fValue;
     }
+    // Whatever changed the diagram since the last edit was recorded (the panel's program
+    // editing records its step only when the panel view is left), no block starts from
+    // what another block of its label computed.
+    run_.Reconcile(diagram_);
     index_.valid = false;
     BuildScanOrder();
     PrimeEdges();
@@ -768,14 +819,7 @@ bool DiagramSimulation::OnScanTimer()
             if (b < 0 || static_cast<std::size_t>(b) >= blocks.Count()) continue;
             RunAt(b).m_nValue = Trunc(EvaluateAt(b));
         }
-        for (std::size_t w = 0; w < index_.wires; ++w) {
-            WireRunState& wire = *index_.wireRun[w];
-            const int from = index_.wireFrom[w];
-            if (index_.wireFromValuePin[w] || from < 0)
-                wire.m_nValue = 0;
-            else
-                wire.m_nValue = Trunc(EvaluateAt(from));
-        }
+        UpdateWireStates(true);
     }
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         const CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));

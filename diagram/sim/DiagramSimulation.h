@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,11 @@ public:
     void CopyLinkBitsToBlocks(int firstBit, int kind, int firstItem, int count);
     // While a relay is monitored: split blocks take the value of their source.
     void UpdateSplitBlocks();
+    // Every wire's state: its source block's value (`evaluate`: evaluated in this scan,
+    // else as it stands, as the monitor read it); 0 where the source gives a number (an
+    // analog or high-speed input, the value output of a timer or counter). A wire leaving
+    // a split pair shows the wire that feeds the pair.
+    void UpdateWireStates(bool evaluate);
     // The start's steps, also for tests.
     void BuildScanOrder();
     void PrimeEdges();
@@ -143,6 +149,7 @@ private:
         std::size_t blocks = 0, pins = 0, wires = 0;
         std::vector<std::string> labels;       // per block
         std::vector<CItemBase*> blockPtr;      // per block
+        std::vector<std::uint64_t> identity;   // per block
         std::vector<BlockRunState*> blockRun;  // per block: its entry in the run-time table
         std::vector<PinRunState*> pinRun;      // per pin
         std::vector<int> pinId;                // per pin: the id its entry was found by
@@ -155,6 +162,9 @@ private:
         std::vector<int> wireFrom;             // per wire: block index; -1 none
         std::vector<int> wireFromValuePin;     // per wire: 1 when its start pin is a value output
                                                // or its source gives a number (Ai, HS-I)
+        std::vector<int> wireShows;            // per wire: the wire whose state it shows (itself,
+                                               // or the wire that feeds the split pair it
+                                               // leaves); -1 none
         std::vector<std::string> wireFromLabel;
         std::vector<int> wireFromPinId;
         std::vector<char> entered;             // per block: being evaluated in this pass

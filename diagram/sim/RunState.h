@@ -4,9 +4,12 @@
 // The simulation scan, the monitoring of a running relay and the panels write it; the
 // painters read it. Entries are keyed by what names an item across the diagram's edits
 // and undo steps: a block by its label, a pin by its id, a wire by its two pin ids; an
-// entry is made when it is first written and reads as zero until then. References to
-// entries stay valid until Reset, whose generation tells holders of references that
-// they are gone.
+// entry is made when it is first written and reads as zero until then. A block's entry
+// belongs to the block it was made for (its identity): Reconcile, after every edit,
+// drops the entries whose block left the diagram or whose label another block now has,
+// so that a new block never starts from what an old one of its label computed.
+// References to entries stay valid until Reset or a Reconcile that dropped entries,
+// whose generation tells holders of references that they are gone.
 #include "diagram/model/RunValues.h"
 
 #include <cstdint>
@@ -18,6 +21,7 @@ namespace dorvik {
 
 class CItemBase;
 class CWire;
+class Diagram;
 
 class DiagramRunState final : public BlockRunWords {
 public:
@@ -53,6 +57,11 @@ public:
     // Forgets every entry (a diagram replaced in place starts with nothing of the old
     // one's run); the modes stay.
     void Reset();
+    // Brings the table in step with the diagram after an edit: an entry goes when no
+    // block has its label, when the first block of its label (the one the scan finds) is
+    // not the block the entry was made for, and when no pin or wire of the diagram has
+    // its key. An entry made by label alone becomes the entry of that block.
+    void Reconcile(const Diagram& diagram);
     unsigned Generation() const { return generation_; }
 
 private:
@@ -62,7 +71,13 @@ private:
     };
     static std::uint64_t WireKey(const CWire& wire);
 
-    std::unordered_map<std::string, BlockRunState, LabelHash, std::equal_to<>> blocks_;
+    struct BlockEntry {
+        BlockRunState words;
+        std::uint64_t owner = 0; // identity of the block it was made for; 0: by label alone
+    };
+    BlockEntry& EntryOf(std::string_view label);
+
+    std::unordered_map<std::string, BlockEntry, LabelHash, std::equal_to<>> blocks_;
     std::unordered_map<int, PinRunState> pins_;
     std::unordered_map<std::uint64_t, WireRunState> wires_;
     unsigned generation_ = 0;

@@ -52,10 +52,12 @@ DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings,
         const QAction* chosen = menu.exec(QCursor::pos());
         return chosen ? chosen->data().toInt() : 0;
     };
-    // Whoever changed the diagram (an edit, undo, redo, an upload, the page count), the
-    // scroll range and the comments' measures follow here.
+    // Whoever changed the diagram (an edit, undo, redo, a read file, an upload, the page
+    // count), the run-time table, the scroll range and the comments' measures follow here.
     doc_.m_onDiagramChanged = [view = QPointer<DiagramView>(this)] {
-        if (view) view->OnInitialUpdate();
+        if (!view) return;
+        view->RunState().Reconcile(view->doc_.m_diagram);
+        view->OnInitialUpdate();
     };
 }
 

@@ -1,8 +1,10 @@
 #include "ShellFixture.h"
 
+#include "diagram/app/BlockDialogBinder.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/PanelController.h"
 #include "diagram/app/SimulationController.h"
+#include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/PinLayout.h"
@@ -12,6 +14,8 @@
 #include "platform/StringTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +30,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 using namespace dorvik;
 
@@ -124,6 +130,80 @@ TEST_F(ShellFixture, SimulationRunsFromTheMenuWithItsTimersAndPanels)
     EXPECT_TRUE(frame.action(cmd::ChangeModel)->isEnabled());
     EXPECT_FALSE(frame.action(cmd::Simulation)->isChecked());
     EXPECT_TRUE(frame.paneText(2).endsWith(QStringLiteral("Edit")));
+}
+
+// A counter that retains its count counts to 3 and is deleted; the counter placed next
+// takes its label, and starts from nothing in its dialog, its text and the simulation.
+TEST_F(ShellFixture, ACounterPlacedAfterADeletedOneOfItsLabelStartsFromNothing)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
+    DiagramView& view = child.View();
+    Diagram& d = child.Document().m_diagram;
+    d.m_settings.m_bRetainCounters = 1;
+    const auto place = [&view](int type, int x) {
+        return view.EditOps().PlaceBlock(view.Editor().m_sel, type, {x, 100}, [](CItemBase& b) {
+            auto& c = dynamic_cast<CCounter&>(b);
+            c.m_nMode = 2; // counts up to its preset and keeps its count
+            c.m_nPreset = 3;
+            return true;
+        });
+    };
+    const auto pin = [&d](const std::string& owner, const std::string& number, int direction) -> const CPin& {
+        for (const CPin& p : d.m_linkList)
+            if (p.m_strLabel == owner && p.PinNumber == number && p.PinDirection == direction) return p;
+        throw std::runtime_error(owner + " has no pin " + number);
+    };
+    const auto counter = [&d]() -> CItemBase& { return *d.m_blockList.At(d.m_blockList.FindLabel("B01")); };
+    const auto counterWords = [&view, &counter]() -> const BlockRunState& {
+        return std::as_const(view.RunState()).Of(counter());
+    };
+    ASSERT_EQ(place(2, 100), editor::PlaceResult::Placed);
+    ASSERT_EQ(place(21, 300), editor::PlaceResult::Placed);
+    ASSERT_EQ(d.m_blockList.At(0)->m_strLabel, "I01");
+    ASSERT_TRUE(view.EditOps().Connect(view.Editor().m_sel, pin("I01", "0", PinOutput), pin("B01", "1", PinInput)));
+
+    frame.action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_TRUE(sim && sim->IoPanel());
+    sim->OnTimer(TimerScan); // the count input starts off
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(sim->IoPanel()->InputButton(1), Qt::LeftButton);
+            sim->OnTimer(TimerScan);
+        }
+    }
+    sim->OnTimer(TimerScan);
+    ASSERT_EQ(counterWords().m_nCount, 3);
+    ASSERT_EQ(counterWords().m_nValue, 1);
+    frame.action(cmd::DeviceStop)->trigger();
+    ASSERT_EQ(counterWords().m_nCount, 3); // retained
+
+    view.Editor().ClearSelection();
+    view.Editor().SelectBlock(d.m_blockList.FindLabel("B01"));
+    ASSERT_TRUE(view.RunEditCommand(cmd::Delete));
+    ASSERT_EQ(place(21, 300), editor::PlaceResult::Placed);
+    ASSERT_GE(d.m_blockList.FindLabel("B01"), 0);
+
+    // Its dialog (read, then cancelled) and its text under the block.
+    QString shownCount;
+    QTimer::singleShot(0, [&shownCount] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shownCount = dlg->findChild<QLineEdit*>(QStringLiteral("1100"))->text();
+        dlg->reject();
+    });
+    static_cast<DiagramDialogHooks*>(child.findChild<BlockDialogBinder*>())->EditBlockParameters(d.m_blockList.FindLabel("B01"));
+    EXPECT_EQ(shownCount, QStringLiteral("0"));
+    EXPECT_NE(counter().ParamText(counterWords(), view.RunState().Modes()).find("Cur Value: 0\n"), std::string::npos);
+
+    // Simulated, it counts from 0 with its output off.
+    frame.action(cmd::Simulation)->trigger();
+    sim->OnTimer(TimerScan);
+    EXPECT_EQ(counterWords().m_nCount, 0);
+    EXPECT_EQ(counterWords().m_nValue, 0);
 }
 
 TEST_F(ShellFixture, LinkBitPanelOnlyForDataLinkModels)

@@ -2,6 +2,7 @@
 // virtual relay, the diagram's blocks and the simulation beside it.
 #include "LinkFixture.h"
 
+#include "diagram/editor/SplitBlocks.h"
 #include "diagram/link/LinkTexts.h"
 #include "diagram/link/Monitoring.h"
 #include "diagram/model/ModelInfo.h"
@@ -307,6 +308,21 @@ TEST_F(Monitored, TheOnlineStepDrawsWiresFromThePolledStates)
     EXPECT_EQ(f.WireValue(0), 1);
     // The clock is read first, then the states.
     EXPECT_EQ(relay.receivedCommands().front(), "BR");
+}
+
+TEST_F(Monitored, AWireLeavingASplitPairShowsTheStateOfTheWireIntoIt)
+{
+    f.Add(2, "I01");
+    f.Add(24, "B01");
+    f.Link("I01", "B01", 1);
+    ASSERT_TRUE(editor::SplitWire(f.diagram, 0));
+    setRelay([](relaytest::RelayState& s) { s.states['I'][0] = '1'; });
+    monitorRunning();
+    EXPECT_TRUE(monitor.OnTimer(LinkTimer::Poll));
+    for (std::size_t w = 0; w < f.diagram.m_wireList.Count(); ++w) {
+        SCOPED_TRACE(f.diagram.m_wireList.At(static_cast<std::ptrdiff_t>(w))->m_strTo);
+        EXPECT_EQ(f.WireValue(w), 1);
+    }
 }
 
 TEST_F(Monitored, ABadStateFieldIsReportedAndNothingIsStored)

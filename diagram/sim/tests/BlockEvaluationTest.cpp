@@ -1,3 +1,4 @@
+#include "diagram/editor/SplitBlocks.h"
 #include "diagram/sim/tests/SimFixture.h"
 
 #include <vector>
@@ -215,6 +216,47 @@ TEST(Evaluation, WiresShowStatesButNotNumbers)
     ai.m_fValue = 0.5f;
     f.Scan();
     EXPECT_EQ(f.Value("B02"), 0);
+}
+
+TEST(Evaluation, AWireLeavingASplitPairShowsTheWireThatFeedsThePair)
+{
+    SimFixture f;
+    auto& ai = f.Add<CAinput>(3, "Ai01");
+    ai.m_fValue = 5.0f;
+    f.Add(2, "I01");
+    f.Add(14, "High01");
+    f.Add<CCounter>(21, "B01", 1);
+    for (const char* target : {"B02", "B03", "B04", "B05"}) f.Add(28, target);
+    f.Link("Ai01", "B02", 1);
+    f.Link("I01", "B03", 1);
+    f.Link("High01", "B04", 1);
+    f.Link("B01", "B05", 1, "1");
+    const auto wireOf = [&f](const std::string CWire::*end, const std::string& label) {
+        for (std::size_t w = 0; w < f.diagram.m_wireList.Count(); ++w)
+            if (f.diagram.m_wireList.At(static_cast<std::ptrdiff_t>(w))->*end == label) return w;
+        ADD_FAILURE() << "no wire at " << label;
+        return std::size_t{0};
+    };
+    // Every wire cut into a split pair by the editor.
+    for (const char* target : {"B02", "B03", "B04", "B05"})
+        ASSERT_TRUE(editor::SplitWire(f.diagram, static_cast<int>(wireOf(&CWire::m_strTo, target))));
+    struct Row {
+        const char* source;
+        const char* target;
+        int shown; // what both wires show with I01 on
+    };
+    const Row rows[] = {{"Ai01", "B02", 0}, {"I01", "B03", 1}, {"High01", "B04", 1}, {"B01", "B05", 0}};
+    f.Start();
+    f.SetInput("I01", 1);
+    f.Scan();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        EXPECT_EQ(f.WireValue(wireOf(&CWire::m_strFrom, row.source)), row.shown);
+        EXPECT_EQ(f.WireValue(wireOf(&CWire::m_strTo, row.target)), row.shown);
+    }
+    f.SetInput("I01", 0);
+    f.Scan();
+    EXPECT_EQ(f.WireValue(wireOf(&CWire::m_strTo, "B03")), 0);
 }
 
 TEST(Evaluation, ValueInputsGiveNumbersInTheirSourcesUnits)

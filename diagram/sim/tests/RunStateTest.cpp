@@ -1,7 +1,11 @@
 // The run-time table keeps what a simulation computes apart from the diagram: a run
 // leaves the file, the undo snapshots and the clipboard exactly as they were before it.
+#include "diagram/dialogs/tests/DialogFixture.h"
 #include "diagram/editor/DiagramClipboard.h"
+#include "diagram/editor/DiagramEditor.h"
 #include "diagram/editor/Selection.h"
+#include "diagram/link/ProgramUpload.h"
+#include "diagram/model/DiagramDocument.h"
 #include "diagram/model/VfxFile.h"
 #include "diagram/sim/tests/SimFixture.h"
 
@@ -155,6 +159,221 @@ TEST(RunTable, ARunGoesOnFromATableResetUnderIt)
     // Counted afresh: the first scan cleared the count, and the forgotten edge memory
     // makes the input's state a rising edge.
     EXPECT_EQ(f.RunOf("B01").m_nCount, 1);
+}
+
+// Every run-time word a block can hold, at a value no new block starts with.
+BlockRunState Marked()
+{
+    BlockRunState w;
+    w.m_nPrevValue = w.m_nValue = w.m_bEvaluated = w.m_bHeld = 1;
+    w.m_fCurrent1 = w.m_fCurrent2 = 2.5f;
+    w.m_fRunPreset1 = w.m_fRunPreset2 = 3.5f;
+    w.m_bCounting1 = w.m_bCounting2 = 1;
+    w.m_nTicks1 = w.m_nTicks2 = 40;
+    w.m_nCount = w.m_nRunPreset = 3;
+    w.m_fRunFixedTime = 1.5f;
+    w.m_nRunLower = 2;
+    w.m_nRunUpper = 9;
+    w.m_fCurFixedTime = 0.5f;
+    w.m_bFirstScan = 0;
+    w.m_fRunReference = 1.0f;
+    w.m_bUserSet = 1;
+    w.m_fWorkValue = 4.0f;
+    w.m_nFrequencyCopy = 50;
+    w.m_nPrevSetting = w.m_nWorkSetting = 5;
+    w.m_nWorkOutputKind = 1;
+    w.m_nWorkOutputs = 8;
+    w.m_nWorkDayFrom = w.m_nWorkDayTo = 3;
+    w.m_nWorkOnHour = w.m_nWorkOnMinute = w.m_nWorkOffHour = w.m_nWorkOffMinute = 7;
+    w.m_strWorkOnYear = w.m_strWorkOffYear = "2026";
+    w.m_nWorkOnMonth = w.m_nWorkOnDay = w.m_nWorkOffMonth = w.m_nWorkOffDay = 6;
+    return w;
+}
+
+// The document of a diagram window with the window's run-time table, kept in step with
+// the document's edits as the window keeps it.
+struct EditedDocument {
+    EditedDocument()
+    {
+        doc.SetModelTables(ModelTables{{testing::SmallModel()}, {}});
+        doc.m_onDiagramChanged = [this] { run.Reconcile(doc.m_diagram); };
+    }
+    editor::DiagramEditor Editor() { return editor::DiagramEditor(doc, sel, messages); }
+    // Places a block of `type` from the palette; the placement dialog is answered OK.
+    CItemBase& Place(int type)
+    {
+        const LogicalPoint at{100 + 80 * static_cast<int>(doc.m_diagram.m_blockList.Count()), 100};
+        EXPECT_EQ(Editor().PlaceBlock(type, at, [](CItemBase&) { return true; }), editor::PlaceResult::Placed);
+        return *doc.m_diagram.m_blockList.At(static_cast<std::ptrdiff_t>(doc.m_diagram.m_blockList.Count()) - 1);
+    }
+    CItemBase* Find(const std::string& label)
+    {
+        return doc.m_diagram.m_blockList.At(doc.m_diagram.m_blockList.FindLabel(label));
+    }
+    void Select(const std::string& label)
+    {
+        editor::ClearSelection(doc.m_diagram, sel);
+        editor::SelectBlock(doc.m_diagram, sel, doc.m_diagram.m_blockList.FindLabel(label));
+    }
+    void Delete(const std::string& label)
+    {
+        Select(label);
+        Editor().Delete();
+    }
+    // What the painter and the dialogs read of a block.
+    const BlockRunState& Words(const CItemBase& block) const { return run.Of(block); }
+
+    CMirelPCDoc doc;
+    DiagramRunState run;
+    editor::Selection sel;
+    platform::RecordingMessageSink messages;
+};
+
+// Answers the text-display and PWM dialogs with a new name; every other dialog is
+// cancelled.
+struct RenamingRunner final : BlockDialogRunner {
+    std::string label;
+    bool RunOperand(OperandDlgData&) override { return false; }
+    bool RunHmi(HmiDlgData& d) override { return (d.label = label, true); }
+    bool RunPwm(PwmDlgData& d) override { return (d.label = label, true); }
+    bool RunShift(ShiftDlgData&) override { return false; }
+    bool RunLink(LinkDlgData&) override { return false; }
+    bool RunPlain(PlainDlgData&) override { return false; }
+    bool RunTimer(TimerDlgData&) override { return false; }
+    bool RunCounter(CounterDlgData&) override { return false; }
+    bool RunRtc(RtcDlgData&) override { return false; }
+    bool RunComparator(ComparatorDlgData&) override { return false; }
+};
+
+enum class Arrival { Placed, Pasted, RenamedByItsDialog, Uploaded, DeletionUndone };
+
+TEST(RunTable, ABlockThatComesInUnderTheLabelOfADeletedOneStartsAtRest)
+{
+    struct Kind {
+        const char* name;
+        int type;
+        const char* label;      // the first of its labels
+        const char* nextLabel;  // the second
+    };
+    const Kind kinds[] = {
+        {"timer", 20, "B01", "B02"},      {"counter", 21, "B01", "B02"}, {"clock switch", 22, "B01", "B02"},
+        {"comparator", 23, "B01", "B02"}, {"PWM", 11, "P01", "P02"},     {"text display", 10, "H01", "H02"},
+    };
+    const std::pair<Arrival, const char*> arrivals[] = {
+        {Arrival::Placed, "placed"},     {Arrival::Pasted, "pasted"},
+        {Arrival::RenamedByItsDialog, "renamed by its dialog"},
+        {Arrival::Uploaded, "uploaded"}, {Arrival::DeletionUndone, "deletion undone"},
+    };
+    for (const Kind& kind : kinds) {
+        for (const auto& [arrival, how] : arrivals) {
+            // Only blocks with names of a kind (not "B" numbers) are renamed in a dialog.
+            if (arrival == Arrival::RenamedByItsDialog && kind.label[0] == 'B') continue;
+            SCOPED_TRACE(std::string(kind.name) + " " + how);
+            EditedDocument e;
+            CItemBase& old = e.Place(kind.type);
+            ASSERT_EQ(old.m_strLabel, kind.label);
+            const std::uint64_t oldIdentity = old.m_nIdentity;
+            e.run.Of(old) = Marked();
+            CItemBase& other = e.Place(kind.type);
+            ASSERT_EQ(other.m_strLabel, kind.nextLabel);
+            e.run.Of(other) = Marked();
+            editor::DiagramClipboard clip;
+            e.Select(kind.label);
+            e.Editor().Copy(clip);
+            e.Delete(kind.label);
+
+            switch (arrival) {
+            case Arrival::Placed: e.Place(kind.type); break;
+            case Arrival::Pasted: ASSERT_EQ(e.Editor().Paste(clip), editor::PasteResult::Pasted); break;
+            case Arrival::RenamedByItsDialog: {
+                DiagramPinOps pins(e.doc.m_diagram);
+                platform::StringTable strings;
+                BlockEditContext ctx{e.doc.m_diagram, *e.doc.Model(), e.doc.m_nModelCode, pins, e.messages, strings,
+                                     false, false, &e.run};
+                RenamingRunner runner;
+                runner.label = kind.label;
+                ASSERT_EQ(EditBlockParameters(ctx, e.doc.m_diagram.m_blockList.FindLabel(kind.nextLabel), runner),
+                          BlockEditResult::Finished);
+                e.doc.PushUndo(); // as the dialog's command records it
+                // The renamed block took nothing of its old name's words either.
+                EXPECT_TRUE(static_cast<const DiagramRunState&>(e.run).Block(kind.nextLabel) == BlockRunState{});
+                break;
+            }
+            case Arrival::Uploaded: {
+                UploadedProgram program;
+                auto block = MakeBlock(kind.type);
+                block->SetLabel(kind.label);
+                MakeBlockPins(*block, 0, program.diagram.m_linkList);
+                program.diagram.m_blockList.Append(std::move(block));
+                InstallUploadedProgram(e.doc, e.doc.m_nModelIndex, std::move(program), e.messages);
+                break;
+            }
+            case Arrival::DeletionUndone: ASSERT_TRUE(e.doc.OnEditUndo()); break;
+            }
+
+            const CItemBase* now = e.Find(kind.label);
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->m_nIdentity == oldIdentity, arrival == Arrival::DeletionUndone);
+            EXPECT_TRUE(e.Words(*now) == BlockRunState{});
+            EXPECT_TRUE(e.run.Of(*now) == BlockRunState{});
+        }
+    }
+}
+
+TEST(RunTable, ABlockKeepsItsWordsThroughEditsAndUndoStepsThatKeepIt)
+{
+    EditedDocument e;
+    e.Place(21);
+    e.run.Of(*e.Find("B01")) = Marked();
+    // Another block placed, moved by an undo step out of the diagram and back.
+    e.Place(20);
+    ASSERT_TRUE(e.doc.OnEditUndo());
+    ASSERT_TRUE(e.doc.OnEditRedo());
+    EXPECT_TRUE(e.Words(*e.Find("B01")) == Marked());
+    // A paste of the block is a block of its own.
+    editor::DiagramClipboard clip;
+    e.Select("B01");
+    e.Editor().Copy(clip);
+    ASSERT_EQ(e.Editor().Paste(clip), editor::PasteResult::Pasted);
+    const CItemBase* copy = e.Find("B03");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(e.Words(*copy) == BlockRunState{});
+    EXPECT_TRUE(e.Words(*e.Find("B01")) == Marked());
+}
+
+TEST(RunTable, EntriesOfGoneBlocksPinsAndWiresGoAndTwoBlocksOfALabelShareOne)
+{
+    SimFixture f;
+    auto& first = f.Add(2, "I01");
+    f.Add(5, "Q01");
+    f.Link("I01", "Q01", 1);
+    DiagramRunState& run = f.sim.Run();
+    const CWire wire = *f.diagram.m_wireList.At(0);
+    const int pin = wire.m_nEndPin;
+    run.Of(first).m_nValue = 1;
+    run.Block("Q01").m_nValue = 1; // made by label: becomes Q01's entry
+    run.Pin(pin).m_nPrevInput = 1;
+    run.Wire(wire).m_nValue = 1;
+    // A second block of the label (a damaged file may hold one) shares the first one's entry.
+    auto& twin = f.Add(2, "I01");
+    const unsigned generation = run.Generation();
+    run.Reconcile(f.diagram);
+    EXPECT_EQ(run.Generation(), generation);
+    EXPECT_EQ(&run.Of(twin), &run.Of(first));
+    EXPECT_EQ(f.Value("Q01"), 1);
+    EXPECT_EQ(run.Pin(pin).m_nPrevInput, 1);
+    EXPECT_EQ(run.Wire(wire).m_nValue, 1);
+
+    f.diagram.m_wireList.Clear();
+    f.diagram.m_linkList.Clear();
+    f.diagram.m_blockList.Remove(0);
+    run.Reconcile(f.diagram);
+    EXPECT_NE(run.Generation(), generation); // references into the table are gone
+    const DiagramRunState& view = run;
+    EXPECT_EQ(view.Of(twin).m_nValue, 0); // the entry was its first block's
+    EXPECT_EQ(view.Pin(pin).m_nPrevInput, 0);
+    EXPECT_EQ(view.Wire(wire).m_nValue, 0);
+    EXPECT_EQ(f.Value("Q01"), 1);
 }
 
 } // namespace
