@@ -285,7 +285,7 @@ void DorvikApplication::OpenDocumentFile(const QString& named)
         CMessageDlg dlg;
         dlg.m_nText = StrDiagramUnreadable;
         dlg.m_args = {file};
-        dlg.m_strDetail = st.error;
+        dlg.m_strDetail = fileProblem(st, file);
         dlg.DoModal(messages());
         return;
     }
@@ -309,6 +309,13 @@ void DorvikApplication::OpenDocumentFile(const QString& named)
     }
 }
 
+std::string DorvikApplication::fileProblem(const platform::FileStatus& st, const std::string& file) const
+{
+    if (st.kind == platform::FileKind::Regular) return st.error;
+    return platform::NotRegularFileText(st.kind, file, strings_,
+                                        {StrNotRegularFolder, StrNotRegularPipe, StrNotRegularDevice, StrNotRegularOther});
+}
+
 void DorvikApplication::rememberFile(const std::string& path)
 {
     AddRecentFile(*profile_, path);
@@ -328,7 +335,7 @@ bool DorvikApplication::writeDocument(DiagramWindow& child, const std::filesyste
         CMessageDlg dlg;
         dlg.m_nText = StrDiagramUnwritable;
         dlg.m_args = {file.string()};
-        dlg.m_strDetail = st.error;
+        dlg.m_strDetail = fileProblem(st, file.string());
         dlg.DoModal(messages());
         return false;
     }

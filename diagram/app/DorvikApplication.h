@@ -124,6 +124,9 @@ private:
     bool loadStrings();
     bool writeDocument(DiagramWindow& child, const std::filesystem::path& file);
     void rememberFile(const std::string& path);
+    // What the file system refused of `file`: a name that is not a regular file in the
+    // program's texts, anything else as the system said it.
+    std::string fileProblem(const platform::FileStatus& st, const std::string& file) const;
     void showMessage(int text, const std::string& detail = {}, int caption = 0);
     std::unique_ptr<CMirelPCDoc> NewDocument();
     DiagramWindow& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);

@@ -7,6 +7,7 @@
 #include "ladder/params/DisplayText.h"
 #include "ladder/program/ProgramFile.h"
 #include "ladder/program/VirtualKeys.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QAction>
 #include <QDir>
@@ -163,6 +164,20 @@ TEST_F(ShellTest, AMissingProgramNamedOnTheCommandLineIsReportedByName)
     ASSERT_EQ(messages.shown[0].args.size(), 1u);
     EXPECT_NE(messages.shown[0].args[0].find((home.path() + "/none.lqd").toStdString()), std::string::npos);
     EXPECT_NE(messages.shown[0].args[0].find("No such file"), std::string::npos);
+}
+
+// A named pipe named on the command line is refused with what it is, at once: the
+// window comes up with the message instead of waiting for a writer for good.
+TEST_F(ShellTest, ANamedPipeNamedOnTheCommandLineIsRefusedAtOnce)
+{
+    const lrt::test::NamedPipe pipe((home.path() + "/pipe.lqd").toStdString());
+    ASSERT_TRUE(pipe.made());
+    startProgram = pipe.path().string();
+    start();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1010);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{pipe.path().string() + " is a named pipe (FIFO), not a file."});
+    EXPECT_EQ(pipe.readersReleased(), 0);
 }
 
 TEST_F(ShellTest, ARecentProgramWhoseFileHasGoneLeavesTheFileMenu)
