@@ -174,7 +174,7 @@ TEST_F(ShellFixture, CommandLineOpensADiagramNamedRelativeToTheStartFolder)
     }
     const QString before = QDir::currentPath();
     QDir::setCurrent(userDir.path());
-    const bool started = app->InitInstance({QStringLiteral("line.vfx")});
+    const bool started = app->InitInstance({"line.vfx"});
     QDir::setCurrent(before);
     ASSERT_TRUE(started);
     EXPECT_EQ(modelQuestions, 0);
@@ -194,7 +194,7 @@ TEST_F(ShellFixture, ANamedPipeIsRefusedAtOnceAndTheOpenDiagramStays)
     ASSERT_TRUE(pipe.made());
     const std::string file = pipe.path().string();
     const std::string reason = file + " is a named pipe (FIFO), not a file.";
-    ASSERT_TRUE(app->InitInstance({QString::fromStdString(file)}));
+    ASSERT_TRUE(app->InitInstance({file}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, StrDiagramUnreadable);
     EXPECT_EQ(messages.shown[0].appendedText, reason);
@@ -223,6 +223,39 @@ TEST_F(ShellFixture, ANamedPipeIsRefusedAtOnceAndTheOpenDiagramStays)
     EXPECT_EQ(doc.m_diagram.m_nPages, 3);
     EXPECT_TRUE(doc.m_bModified);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.path()));
+}
+
+// A diagram whose file name is not UTF-8 (a name from another encoding) opens from the
+// command line, is saved under that same name and reopens from the recent list.
+TEST_F(ShellFixture, ADiagramWhoseNameIsNotUtf8OpensIsSavedAndReopens)
+{
+    const std::string file = userDir.path().toStdString() + "/pr\xfc" "fung.vfx";
+    {
+        CMirelPCDoc doc;
+        doc.m_diagram.m_nPages = 2;
+        ASSERT_TRUE(doc.WriteFile(file));
+    }
+    ASSERT_TRUE(app->InitInstance({file}));
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].appendedText;
+    MainWindow& frame = *app->frame();
+    ASSERT_EQ(frame.Children().size(), 1u);
+    CMirelPCDoc& doc = frame.Children().front()->Document();
+    EXPECT_EQ(doc.m_strPathName, file);
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{file});
+    doc.m_diagram.m_nPages = 5;
+    doc.m_bModified = true;
+    frame.action(cmd::FileSave)->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(saveSuggestions.empty());
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{file});
+    frame.Children().front()->CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    frame.recentMenu()->actions().front()->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    EXPECT_EQ(frame.ActiveChild()->Document().m_strPathName, file);
+    EXPECT_EQ(frame.ActiveChild()->Document().m_diagram.m_nPages, 5);
 }
 
 // A diagram whose file name takes the file system's whole 255 bytes is saved, opened and
