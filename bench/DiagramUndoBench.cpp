@@ -90,7 +90,7 @@ static void BM_ResidentWhileSimulatingFullDiagram(benchmark::State& state)
     ::malloc_trim(0);
     const double empty = residentMegabytes();
     DorvikApplication app;
-    if (!app.InitInstance({file}) || !app.frame() || app.frame()->Children().empty()) {
+    if (!app.InitInstance({file.toStdString()}) || !app.frame() || app.frame()->Children().empty()) {
         state.SkipWithError("the program did not open the diagram");
         return;
     }

@@ -2,7 +2,6 @@
 #include "ladder/app/SelvanApplication.h"
 
 #include <QApplication>
-#include <QStringList>
 
 int main(int argc, char* argv[])
 {
@@ -10,11 +9,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Selvan"));
     QApplication::setOrganizationName(QStringLiteral("logicrelay"));
     selvan::SelvanApplication app;
-    // selvan [program.lqd]: the program to open at start.
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith(QLatin1Char('-'))) continue;
-        app.setStartProgram(arguments[i].toStdString());
+    // selvan [program.lqd]: the program to open at start, named by the bytes the command
+    // line holds (the application object has taken Qt's own options out), so that a name
+    // that is not UTF-8 names its file all the same.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        app.setStartProgram(argv[i]);
         break;
     }
     return app.run();

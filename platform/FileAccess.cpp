@@ -1,8 +1,12 @@
 #include "platform/FileAccess.h"
 
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -11,12 +15,28 @@ namespace platform {
 
 namespace {
 
-std::string describe(const std::string& what, const std::filesystem::path& file, int error)
+FileStatus failed(const std::string& what, const std::filesystem::path& file, int error)
 {
-    return what + " " + file.string() + ": " + std::generic_category().message(error);
+    std::string reason = std::generic_category().message(error);
+    return {false, what + " " + file.string() + ": " + reason, FileKind::Regular, reason};
 }
 
-// Closes a descriptor when it goes out of scope, unless released.
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Directory;
+    if (S_ISFIFO(mode)) return FileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    return FileKind::Other;
+}
+
+FileStatus notRegular(const std::string& what, const std::filesystem::path& file, FileKind kind)
+{
+    const std::string reason = "not a regular file";
+    return {false, what + " " + file.string() + ": " + reason, kind, reason};
+}
+
+// Closes a descriptor when it goes out of scope.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -24,13 +44,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now and reports the result of close().
-    int close()
-    {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
 
 private:
     int fd_;
@@ -51,18 +64,19 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, int& error)
     return true;
 }
 
-// A name in the target's directory that no other file has: the target's name behind
-// a dot (hidden), the process id and a running number.
-int createTemporary(const std::filesystem::path& target, mode_t mode, std::filesystem::path& tempPath, int& error)
+// A new file in `dir` under a hidden name of its own: ".lrt-" and six letters or digits
+// drawn at random, created only when no file has that name (as mkstemp does). The name
+// is short whatever the target's, so that a target whose name takes the file system's
+// whole 255 bytes is replaced as any other.
+int createTemporary(const std::filesystem::path& dir, mode_t mode, std::filesystem::path& tempPath, int& error)
 {
-    const std::filesystem::path dir = target.parent_path();
-    std::string base(1, '.');
-    base += target.filename().string();
-    base += ".tmp";
-    base += std::to_string(::getpid());
-    base += '-';
+    static constexpr std::string_view Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, Characters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = dir / (base + std::to_string(attempt));
+        std::string name = ".lrt-";
+        for (int i = 0; i < 6; ++i) name += Characters[pick(random)];
+        tempPath = dir / name;
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) {
@@ -79,19 +93,23 @@ int createTemporary(const std::filesystem::path& target, mode_t mode, std::files
 FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& out)
 {
     out.clear();
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return FileStatus::failure(describe("Cannot open", file, errno));
+    // Only a regular file is read. Anything else is refused before it is opened (opening
+    // a device can change its state); the open does not wait for the writer of a named
+    // pipe put in the file's place meanwhile, and the open file's kind is checked again.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) st = {};
-    if (S_ISDIR(st.st_mode))
-        return FileStatus::failure(describe("Cannot read", file, EISDIR));
+    if (::stat(file.c_str(), &st) == 0 && kindOf(st.st_mode) != FileKind::Regular)
+        return notRegular("Cannot open", file, kindOf(st.st_mode));
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return failed("Cannot open", file, errno);
+    if (::fstat(fd.get(), &st) != 0) return failed("Cannot read", file, errno);
+    if (kindOf(st.st_mode) != FileKind::Regular) return notRegular("Cannot open", file, kindOf(st.st_mode));
     // A buffer of the file's size and one byte more (so that the end is seen without
     // growing), not of the largest file the caller takes: a program file is read into
-    // 12 KB, not into the 850 KB the format allows. Files whose size is unknown (or
-    // that grow meanwhile) are read in growing steps up to the limit.
+    // 12 KB, not into the 850 KB the format allows. Files whose size is unknown (the
+    // system's process files tell 0) or that grow meanwhile are read in growing steps
+    // up to the limit.
     constexpr std::size_t FirstStep = 64 * 1024;
-    const std::size_t expected =
-        S_ISREG(st.st_mode) && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : FirstStep;
+    const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : FirstStep;
     out.resize(std::min(expected, maxBytes));
     std::size_t got = 0;
     while (got < maxBytes) {
@@ -101,12 +119,89 @@ FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
             if (errno == EINTR) continue;
             const int error = errno;
             out.clear();
-            return FileStatus::failure(describe("Cannot read", file, error));
+            return failed("Cannot read", file, error);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     out.resize(got);
+    return {};
+}
+
+FileReplacement::FileReplacement(const std::filesystem::path& requested)
+{
+    // Follow symbolic links to the file they name, also when that file does not exist
+    // yet: the new file takes its place and the links stay.
+    target_ = requested;
+    std::error_code ec;
+    for (int depth = 0; std::filesystem::is_symlink(target_, ec); ++depth) {
+        if (depth == 40) {
+            status_ = failed("Cannot resolve", requested, ELOOP);
+            return;
+        }
+        const std::filesystem::path link = std::filesystem::read_symlink(target_, ec);
+        if (ec) {
+            status_ = failed("Cannot resolve", requested, ec.value());
+            return;
+        }
+        target_ = link.is_absolute() ? link : target_.parent_path() / link;
+    }
+    const std::filesystem::path parent = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(parent, ec)) {
+        status_ = failed("Cannot write", target_, ec ? ec.value() : ENOENT);
+        return;
+    }
+
+    mode_t mode = 0666; // narrowed by the umask for a new file
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (kindOf(st.st_mode) != FileKind::Regular) {
+            status_ = notRegular("Cannot write", target_, kindOf(st.st_mode));
+            return;
+        }
+        // Checked for the effective user, who writes the file.
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+            status_ = failed("Cannot write", target_, errno);
+            return;
+        }
+        mode = st.st_mode & 07777;
+        keptMode_ = mode;
+    } else if (errno != ENOENT) {
+        status_ = failed("Cannot write", target_, errno);
+        return;
+    }
+    int error = 0;
+    fd_ = createTemporary(target_.parent_path(), mode, temporary_, error);
+    if (fd_ < 0) status_ = failed("Cannot create a file beside", target_, error);
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+FileStatus FileReplacement::commit(const WrittenFileCheck& check)
+{
+    if (!status_) return status_;
+    int error = 0;
+    bool ok = true;
+    if (keptMode_ && ::fchmod(fd_, *keptMode_) != 0) { error = errno; ok = false; }
+    if (ok && ::fsync(fd_) != 0) { error = errno; ok = false; }
+    if (::close(fd_) != 0 && ok) { error = errno; ok = false; }
+    fd_ = -1;
+    if (ok && check) {
+        if (std::string refused = check(temporary_); !refused.empty())
+            return status_ = {false, "Cannot write " + target_.string() + ": " + refused, FileKind::Regular, refused};
+    }
+    if (ok && ::rename(temporary_.c_str(), target_.c_str()) != 0) { error = errno; ok = false; }
+    if (!ok) return status_ = failed("Cannot write", target_, error);
+    committed_ = true;
+
+    // Make the rename itself durable; a failure here leaves a complete file either way.
+    const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    const Descriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) ::fsync(dirFd.get());
     return {};
 }
 
@@ -118,60 +213,25 @@ FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const s
 FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes,
                        const WrittenFileCheck& check)
 {
-    // Follow symbolic links to the file they name, also when that file does not exist
-    // yet: the new file takes its place and the links stay.
-    std::filesystem::path target = requested;
-    std::error_code ec;
-    for (int depth = 0; std::filesystem::is_symlink(target, ec); ++depth) {
-        if (depth == 40) return FileStatus::failure(describe("Cannot resolve", requested, ELOOP));
-        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
-        if (ec) return FileStatus::failure(describe("Cannot resolve", requested, ec.value()));
-        target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-    const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(parent, ec))
-        return FileStatus::failure(describe("Cannot write", target, ec ? ec.value() : ENOENT));
+    FileReplacement replacement(requested);
+    if (!replacement.status()) return replacement.status();
+    if (int error = 0; !writeAll(replacement.descriptor(), bytes.data(), bytes.size(), error))
+        return failed("Cannot write", replacement.target(), error);
+    return replacement.commit(check);
+}
 
-    mode_t mode = 0666; // narrowed by the umask for a new file
-    bool keepMode = false;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return FileStatus::failure(describe("Cannot write", target, EISDIR));
-        // Checked for the effective user, who writes the file.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-            return FileStatus::failure(describe("Cannot write", target, errno));
-        mode = st.st_mode & 07777;
-        keepMode = true;
-    } else if (errno != ENOENT) {
-        return FileStatus::failure(describe("Cannot write", target, errno));
+std::string NotRegularFileText(FileKind kind, const std::string& file, const StringTable& strings,
+                               const NotRegularFileTexts& texts)
+{
+    int text = texts.other;
+    switch (kind) {
+    case FileKind::Regular:
+    case FileKind::Other: break;
+    case FileKind::Directory: text = texts.directory; break;
+    case FileKind::Pipe: text = texts.pipe; break;
+    case FileKind::Device: text = texts.device; break;
     }
-
-    std::filesystem::path tempPath;
-    int error = 0;
-    Descriptor fd(createTemporary(target, mode, tempPath, error));
-    if (fd.get() < 0) return FileStatus::failure(describe("Cannot create a file beside", target, error));
-
-    bool ok = writeAll(fd.get(), bytes.data(), bytes.size(), error);
-    if (ok && keepMode && ::fchmod(fd.get(), mode) != 0) { error = errno; ok = false; }
-    if (ok && ::fsync(fd.get()) != 0) { error = errno; ok = false; }
-    if (fd.close() != 0 && ok) { error = errno; ok = false; }
-    if (ok && check) {
-        if (std::string refused = check(tempPath); !refused.empty()) {
-            ::unlink(tempPath.c_str());
-            return FileStatus::failure("Cannot write " + target.string() + ": " + refused);
-        }
-    }
-    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) { error = errno; ok = false; }
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return FileStatus::failure(describe("Cannot write", target, error));
-    }
-
-    // Make the rename itself durable; a failure here leaves a complete file either way.
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    Descriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) ::fsync(dirFd.get());
-    return {};
+    return formatMessageText(strings.text(text), {file});
 }
 
 FileStatus ReplaceFile(const std::filesystem::path& target, std::string_view text)

@@ -1,15 +1,13 @@
 #include "platform/PrintOutcome.h"
 
+#include "platform/FileAccess.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -78,12 +76,17 @@ bool PrintOutput::begin(QPainter& painter, PrintResult& result)
 {
     if (!printsToFile(printer_) || printer_.outputFormat() != QPrinter::PdfFormat)
         return BeginPrintJob(painter, printer_, result);
-    file_ = std::make_unique<QFile>(printer_.outputFileName());
-    created_ = !file_->exists();
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The pages go to a file of their own beside the output file, which takes the output
+    // file's place only once the whole document is written, as a save does: a job that
+    // fails leaves an earlier file of that name as it was.
+    replacement_ = std::make_unique<FileReplacement>(QFile::encodeName(printer_.outputFileName()).toStdString());
+    file_ = std::make_unique<QFile>();
+    if (!replacement_->status() ||
+        !file_->open(replacement_->descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         result.fault = PrintFault::OutputNotWritable;
-        result.detail = file_->errorString().toStdString();
+        result.detail = replacement_->status() ? file_->errorString().toStdString() : replacement_->status().reason;
         file_.reset();
+        replacement_.reset();
         return false;
     }
     writer_ = std::make_unique<QPdfWriter>(file_.get());
@@ -113,18 +116,17 @@ void PrintOutput::finish(QPainter& painter, PrintResult& result)
     }
     const bool ended = painter.end();
     // The file keeps the first write error; what is still buffered is written now, and
-    // a file on a disk is forced out, where a full disk may show only then.
+    // the whole file is forced out to the disk, where a full disk may show only then.
     std::string problem;
-    if (!file_->flush() || file_->error() != QFileDevice::NoError) {
-        problem = file_->errorString().toStdString();
-    } else if (::fsync(file_->handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        problem = std::strerror(errno);   // a device that cannot be synced (EINVAL) took its bytes
-    }
+    if (!file_->flush() || file_->error() != QFileDevice::NoError) problem = file_->errorString().toStdString();
     file_->close();
+    if (problem.empty() && ended && result.fault == PrintFault::None) {
+        if (const FileStatus st = replacement_->commit(); !st) problem = st.reason;
+    }
+    replacement_.reset(); // a file that did not take the output file's place is removed
     if (!problem.empty()) {
         result.fault = PrintFault::OutputNotWritable;
         result.detail = problem;
-        if (created_) file_->remove();   // no half-written file left behind
     } else if (result.fault == PrintFault::None && !ended) {
         result.fault = PrintFault::PrinterError;
     }

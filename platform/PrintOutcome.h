@@ -16,6 +16,8 @@ class QPrinter;
 
 namespace platform {
 
+class FileReplacement;
+
 // Why a job did not print.
 enum class PrintFault {
     None,
@@ -49,10 +51,12 @@ bool BeginPrintJob(QPainter& painter, QPrinter& printer, PrintResult& result);
 void FinishPrintJob(QPainter& painter, QPrinter& printer, PrintResult& result);
 
 // Where a job's pages go. A printer that writes a PDF file is given a PDF writer on a
-// file opened here, with the printer's page layout, resolution, document name and
-// creator, so that a write that fails after the file was opened (a full disk, a device
-// that refuses data) is seen when the job ends: the printer's own PDF output drops such
-// errors. Any other printer is painted on directly, and its state and the end of its
+// file of its own beside the output file, with the printer's page layout, resolution,
+// document name and creator, so that a write that fails (a full disk) is seen when the
+// job ends (the printer's own PDF output drops such errors), and the file takes the
+// output file's place only when the whole document was written: a failed job leaves an
+// earlier file of that name as it was. An output file that is not a regular file (a
+// named pipe, a device) is refused, as a save refuses it. Any other printer is painted on directly, and its state and the end of its
 // painter are its last word.
 class PrintOutput {
 public:
@@ -74,9 +78,9 @@ public:
 
 private:
     QPrinter& printer_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<FileReplacement> replacement_; // the file written in the output file's place
+    std::unique_ptr<QFile> file_;                  // on the replacement's descriptor
     std::unique_ptr<QPdfWriter> writer_;
-    bool created_ = false;   // the output file did not exist before the job
 };
 
 // The text numbers of one program's print failure messages. `noPrinter` (0: none) is

@@ -17,6 +17,7 @@ std::optional<std::string> QtSettingsStore::value(const std::string& key) const
 {
     const QVariant v = settings_->value(qualified(key));
     if (!v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().toStdString();
     return v.toString().toStdString();
 }
 
@@ -25,10 +26,13 @@ void QtSettingsStore::setValue(const std::string& key, const std::string& value)
     // QSettings rewrites the whole file for any value set, the same one too; a value
     // that is already there is left alone, so that a file nothing changed in stays as
     // it is (and a start that sets what is stored writes nothing).
+    // A value that is not UTF-8 (a file name in another encoding) is stored as its bytes,
+    // which a text would not keep.
     const QString k = qualified(key);
-    const QString v = QString::fromStdString(value);
+    const QString text = QString::fromStdString(value);
+    const QVariant v = text.toStdString() == value ? QVariant(text) : QVariant(QByteArray::fromStdString(value));
     const QVariant held = settings_->value(k);
-    if (held.typeId() == QMetaType::QString && held.toString() == v) return;
+    if (held.typeId() == v.typeId() && held == v) return;
     settings_->setValue(k, v);
 }
 

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -154,7 +155,7 @@ void DorvikApplication::showMessage(int text, const std::string& detail, int cap
     dlg.DoModal(messages());
 }
 
-bool DorvikApplication::InitInstance(const QStringList& arguments)
+bool DorvikApplication::InitInstance(const std::vector<std::string>& arguments)
 {
     // Installation settings: the language and the folder of the per-user files.
     m_strLanguageLib = LanguageLibraryFromSettings(*settings_);
@@ -167,7 +168,7 @@ bool DorvikApplication::InitInstance(const QStringList& arguments)
     messageSink_->setParent(frame_.get());
 
     // The command line: a file name opens it; without one a new diagram is made.
-    if (arguments.isEmpty()) OnFileNew();
+    if (arguments.empty()) OnFileNew();
     else OpenDocumentFile(arguments.front());
 
     // The glyph font, for the whole run. Its built-in glyphs are taken at once, so that
@@ -183,14 +184,14 @@ bool DorvikApplication::InitInstance(const QStringList& arguments)
     if (!removeError.empty())
         qWarning("Dorvik: the hand-off file %s could not be removed: %s",
                  (m_userDir / HandOffFileName).string().c_str(), removeError.c_str());
-    if (named && QFileInfo(QString::fromStdString(*named)).suffix().compare(QStringLiteral("vfx"), Qt::CaseInsensitive) == 0)
-        OpenDocumentFile(QString::fromStdString(*named));
+    if (named && QFileInfo(QFile::decodeName(QByteArray::fromStdString(*named))).suffix().compare(QStringLiteral("vfx"), Qt::CaseInsensitive) == 0)
+        OpenDocumentFile(*named);
     frame_->UpdateRecentFiles();
     frame_->UpdateCommands();
     return true;
 }
 
-int DorvikApplication::run(const QStringList& arguments)
+int DorvikApplication::run(const std::vector<std::string>& arguments)
 {
     if (!InitInstance(arguments)) return 1;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
@@ -259,20 +260,23 @@ void DorvikApplication::OnFileOpen()
         showMessage(StrNotDiagramFile, {}, StrNotDiagramCaption);
         return;
     }
-    OpenDocumentFile(QFileInfo(path).absoluteFilePath());
+    OpenDocumentFile(QFile::encodeName(path).toStdString());
 }
 
-void DorvikApplication::OpenDocumentFile(const QString& named)
+void DorvikApplication::OpenDocumentFile(const std::string& named)
 {
     // A name from the command line may be relative to the folder the program started in.
-    const QString path = QFileInfo(named).absoluteFilePath();
-    const std::string file = path.toStdString();
+    // The name stays as its bytes all the way to the file, into the recent list and back.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(named, error);
+    const std::string file = error ? named : absolute.lexically_normal().string();
+    const std::string fileName = std::filesystem::path(file).filename().string();
     if (frame_) {
         // A diagram that is open already is brought to the top; nothing is read.
         for (DiagramWindow* child : frame_->Children()) {
             if (child->Document().m_strPathName == file) {
                 frame_->mdiArea()->setActiveSubWindow(child);
-                frame_->SetPaneZero(QFileInfo(path).fileName());
+                frame_->SetPaneZero(QFile::decodeName(QByteArray::fromStdString(fileName)));
                 return;
             }
         }
@@ -285,12 +289,12 @@ void DorvikApplication::OpenDocumentFile(const QString& named)
         CMessageDlg dlg;
         dlg.m_nText = StrDiagramUnreadable;
         dlg.m_args = {file};
-        dlg.m_strDetail = st.error;
+        dlg.m_strDetail = fileProblem(st, file);
         dlg.DoModal(messages());
         return;
     }
     doc->m_strPathName = file;
-    doc->m_strTitle = QFileInfo(path).fileName().toStdString();
+    doc->m_strTitle = fileName;
     doc->m_bUntitled = 0;
     doc->m_bModified = false;
     rememberFile(file);
@@ -299,7 +303,7 @@ void DorvikApplication::OpenDocumentFile(const QString& named)
     const std::string modelName = doc->Model() ? doc->Model()->m_strName : std::string();
     if (frame_) {
         AddDocumentWindow(std::move(doc));
-        frame_->SetPaneZero(QFileInfo(path).fileName());
+        frame_->SetPaneZero(QFile::decodeName(QByteArray::fromStdString(fileName)));
     }
     if (!outside.empty()) {
         CMessageDlg dlg;
@@ -307,6 +311,13 @@ void DorvikApplication::OpenDocumentFile(const QString& named)
         dlg.m_args = {modelName, JoinLabels(outside)};
         dlg.DoModal(messages());
     }
+}
+
+std::string DorvikApplication::fileProblem(const platform::FileStatus& st, const std::string& file) const
+{
+    if (st.kind == platform::FileKind::Regular) return st.error;
+    return platform::NotRegularFileText(st.kind, file, strings_,
+                                        {StrNotRegularFolder, StrNotRegularPipe, StrNotRegularDevice, StrNotRegularOther});
 }
 
 void DorvikApplication::rememberFile(const std::string& path)
@@ -328,7 +339,7 @@ bool DorvikApplication::writeDocument(DiagramWindow& child, const std::filesyste
         CMessageDlg dlg;
         dlg.m_nText = StrDiagramUnwritable;
         dlg.m_args = {file.string()};
-        dlg.m_strDetail = st.error;
+        dlg.m_strDetail = fileProblem(st, file.string());
         dlg.DoModal(messages());
         return false;
     }
@@ -355,7 +366,7 @@ bool DorvikApplication::OnFileSaveAs(DiagramWindow& child)
     if (chosen.isEmpty()) return false;
     QString path = QFileInfo(chosen).absoluteFilePath();
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".vfx");
-    return writeDocument(child, path.toStdString());
+    return writeDocument(child, QFile::encodeName(path).toStdString());
 }
 
 bool DorvikApplication::CanUndo() const

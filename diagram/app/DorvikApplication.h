@@ -15,7 +15,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 #include <filesystem>
@@ -48,10 +47,11 @@ public:
     explicit DorvikApplication(platform::SettingsStore* settings = nullptr);
     ~DorvikApplication();
 
-    // The start-up steps; false when the program must end (texts not loadable).
-    bool InitInstance(const QStringList& arguments);
+    // The start-up steps; false when the program must end (texts not loadable). The
+    // arguments are the command line's names as their bytes, which need not be UTF-8.
+    bool InitInstance(const std::vector<std::string>& arguments);
     // InitInstance, the maximized main window and the event loop.
-    int run(const QStringList& arguments);
+    int run(const std::vector<std::string>& arguments);
 
     // Commands.
     void OnNewDiagram();
@@ -60,7 +60,9 @@ public:
     DiagramWindow* OnNewDiagramOfModel(int modelIndex, int station);
     void OnFileNew();
     void OnFileOpen();
-    void OpenDocumentFile(const QString& path);
+    // Opens the diagram file named by `path`, the bytes of its name (absolute, or relative
+    // to the folder the program started in).
+    void OpenDocumentFile(const std::string& path);
     // Save writes a titled diagram at once and asks an untitled one for a name; Save As
     // always asks. A failed write says why and keeps the diagram modified. True when
     // the diagram was written.
@@ -124,6 +126,9 @@ private:
     bool loadStrings();
     bool writeDocument(DiagramWindow& child, const std::filesystem::path& file);
     void rememberFile(const std::string& path);
+    // What the file system refused of `file`: a name that is not a regular file in the
+    // program's texts, anything else as the system said it.
+    std::string fileProblem(const platform::FileStatus& st, const std::string& file) const;
     void showMessage(int text, const std::string& detail = {}, int caption = 0);
     std::unique_ptr<CMirelPCDoc> NewDocument();
     DiagramWindow& AddDocumentWindow(std::unique_ptr<CMirelPCDoc> doc);

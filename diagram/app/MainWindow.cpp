@@ -16,6 +16,7 @@
 #include "diagram/print/DiagramPrinter.h"
 #include "diagram/app/ScreenBinding.h"
 
+#include <QFile>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -304,18 +305,19 @@ void MainWindow::UpdateRecentFiles()
     while (recentMenu_->actions().size() < static_cast<int>(RecentFileCount)) {
         QAction* a = recentMenu_->addAction(QString());
         connect(a, &QAction::triggered, this, [this, a] {
-            const QString path = a->data().toString();
+            // The name as its bytes: a name that is not UTF-8 opens its file too.
+            const QByteArray path = a->data().toByteArray();
             if (path.isEmpty()) return;
-            app_.OpenDocumentFile(path);
+            app_.OpenDocumentFile(path.toStdString());
             UpdateCommands();
         });
     }
     const QList<QAction*> entries = recentMenu_->actions();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const bool used = static_cast<std::size_t>(i) < files.size();
-        const QString path = used ? QString::fromStdString(files[static_cast<std::size_t>(i)]) : QString();
+        const QByteArray path = used ? QByteArray::fromStdString(files[static_cast<std::size_t>(i)]) : QByteArray();
         entries[i]->setData(path);
-        entries[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        entries[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFile::decodeName(path)));
         entries[i]->setVisible(used);
     }
     recentMenu_->setEnabled(!files.empty());

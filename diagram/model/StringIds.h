@@ -79,6 +79,12 @@ inline constexpr int StrInfoPrint = 40073;
 inline constexpr int StrInfoPrintDiagram = 40074; // 40075 operand list, 40076 text displays
 inline constexpr int StrDiagramUnwritable = 40054;
 inline constexpr int StrBlocksOutsideModel = 40055;
+// Why a name is neither read nor saved ("%s": the file): a folder, a named pipe, a
+// device, anything else that is not a regular file.
+inline constexpr int StrNotRegularFolder = 40056;
+inline constexpr int StrNotRegularPipe = 40057;
+inline constexpr int StrNotRegularDevice = 40058;
+inline constexpr int StrNotRegularOther = 40059;
 // The simulation panels.
 inline constexpr int StrSimApply = 40250;
 inline constexpr int StrSimOn = 40251;

@@ -12,23 +12,19 @@
 
 namespace dorvik {
 
-namespace {
-
-} // namespace
-
 void SetDiagramPageLayout(QPrinter& printer)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
-bool PaintDiagramPages(QPainter& painter, QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
+bool PaintDiagramPages(QPainter& painter, QPagedPaintDevice& device, const PrintSource& source, const PrintPlan& plan,
                        const lcd::LcdGlyphPictures& pictures, int first, int last, int* pagesSent)
 {
-    const PrintGeometry g = MakePrintGeometry(printer.width(), printer.height());
+    const PrintGeometry g = MakePrintGeometry(device.width(), device.height());
     PrintPainter pagePainter(pictures);
     for (int p = first; p <= last; ++p) {
-        if (p > first && !printer.newPage()) return false;
+        if (p > first && !device.newPage()) return false;
         pagePainter.paint(painter, ComposePrintPage(source, plan, g, p));
         if (pagesSent) ++*pagesSent;
     }
@@ -46,10 +42,11 @@ PrintResult PrintDiagram(QPrinter& printer, const PrintSource& source, const Pri
     printer.setDocName(QString::fromLatin1(PrintJobName));
 
     QPainter painter;
-    if (!platform::BeginPrintJob(painter, printer, result)) return result;
-    if (!PaintDiagramPages(painter, printer, source, plan, pictures, first, last, &result.pagesSent))
+    platform::PrintOutput output(printer);
+    if (!output.begin(painter, result)) return result;
+    if (!PaintDiagramPages(painter, output.device(), source, plan, pictures, first, last, &result.pagesSent))
         result.fault = PrintFault::PrinterError;
-    platform::FinishPrintJob(painter, printer, result);
+    output.finish(painter, result);
     return result;
 }
 

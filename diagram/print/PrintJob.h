@@ -8,6 +8,7 @@
 
 #include <string>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -27,10 +28,10 @@ using platform::PrintResult;
 // Every print and preview is landscape A4, whatever the printer was set to.
 void SetDiagramPageLayout(QPrinter& printer);
 
-// Paints the pages `first` to `last` of the plan on an open painter of `printer`,
-// starting a new sheet before every page but the first. False when the printer refused
-// a new sheet.
-bool PaintDiagramPages(QPainter& painter, QPrinter& printer, const PrintSource& source, const PrintPlan& plan,
+// Paints the pages `first` to `last` of the plan on an open painter of `device` (a
+// printer, or the PDF file a job writes), starting a new sheet before every page but
+// the first. False when the device refused a new sheet.
+bool PaintDiagramPages(QPainter& painter, QPagedPaintDevice& device, const PrintSource& source, const PrintPlan& plan,
                        const lcd::LcdGlyphPictures& pictures, int first, int last, int* pagesSent = nullptr);
 
 // Prints the plan on `printer`: all pages, or the printer's page range held to the plan.

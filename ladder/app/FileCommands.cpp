@@ -298,6 +298,12 @@ void FileCommands::ReportReadFailure(int textId, bool beep, const std::string& d
     messages_.show(m);
 }
 
+std::string FileCommands::FileProblem(const ProgramFileResult& r, const std::string& file) const
+{
+    if (r.fileKind == platform::FileKind::Regular) return r.detail;
+    return platform::NotRegularFileText(r.fileKind, file, strings_, FileString::NotRegular);
+}
+
 bool FileCommands::ReadProgramFile()
 {
     if (!t_.Mode.EditorCreated) {
@@ -312,7 +318,7 @@ bool FileCommands::ReadProgramFile()
         // The file and the reason: the open failure's text names both, a damaged file's
         // only where it is damaged.
         if (r.error == ProgramFileError::CannotOpen)
-            ReportReadFailure(FileString::CannotOpen, true, r.detail);
+            ReportReadFailure(FileString::CannotOpen, true, FileProblem(r, OpenFullPath));
         else
             ReportReadFailure(FileString::NotProgramFile, false, OpenFullPath + ": " + r.detail);
         return false;
@@ -353,7 +359,7 @@ bool FileCommands::WriteProgramTo(const std::string& directory, const std::strin
         m.captionId = FileString::SaveAsErrorCaption;
         m.icon = MessageIcon::Warning;
         m.beep = true;
-        m.args = {r.detail};
+        m.args = {FileProblem(r, path)};
         messages_.show(m);
         return false;
     }

@@ -7,8 +7,10 @@
 #include "ladder/app/FileCommandHost.h"
 #include "ladder/app/FilePaths.h"
 #include "ladder/app/RecentFiles.h"
+#include "ladder/program/ProgramFile.h"
 #include "ladder/program/ProgramTables.h"
 
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
@@ -36,6 +38,11 @@ constexpr int StopSimulation = 1020;
 constexpr int StopMonitor = 1021;
 constexpr int ModelFormat = 1025;          // "%s": the model text
 constexpr int ClearComments = 1046;
+constexpr int NotRegularFolder = 1050;     // "%s": the file, which is a folder
+constexpr int NotRegularPipe = 1051;       // ... a named pipe
+constexpr int NotRegularDevice = 1052;     // ... a device
+constexpr int NotRegularOther = 1053;      // ... anything else that is not a regular file
+constexpr platform::NotRegularFileTexts NotRegular{NotRegularFolder, NotRegularPipe, NotRegularDevice, NotRegularOther};
 } // namespace FileString
 
 // The model text of the status bar: " KDV-M1" for 0, " KDV-M2" for 4, " KDV-M3" for 8,
@@ -101,6 +108,9 @@ private:
     void SetOpenPath(const ProgramPath& path);
     void CloseFindIfOpen();
     void ReportReadFailure(int textId, bool beep, const std::string& detail);
+    // What the file system refused of `file`: a name that is not a regular file in the
+    // program's texts, anything else as the system said it.
+    std::string FileProblem(const ProgramFileResult& r, const std::string& file) const;
     void ReportDialogError(int errorCode, int captionId);
 
     ProgramTables& t_;

@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 
 namespace selvan {
@@ -48,7 +49,7 @@ FileChoice ProgramFileDialogs::chooseFile(bool save) const
     dialog.setDefaultSuffix(QStringLiteral("lqd"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);   // Save asks before it replaces a file
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FileChoice::cancel();
-    return FileChoice::ok(dialog.selectedFiles().constFirst().toStdString());
+    return FileChoice::ok(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
 }
 
 FileChoice ProgramFileDialogs::ChooseOpenFile() { return chooseFile(false); }

@@ -243,7 +243,7 @@ ProgramFileResult LoadProgramFile(const std::filesystem::path& file, ProgramTabl
 {
     std::vector<std::uint8_t> image;
     if (platform::FileStatus st = platform::ReadFileBytes(file, ProgramFileMaxBytes, image); !st)
-        return {ProgramFileError::CannotOpen, st.error};
+        return {ProgramFileError::CannotOpen, st.error, st.kind};
     ProgramFileResult r = DecodeProgramFile(image, t);
     if (r) t.Mode.LoadedFromFile = true;
     return r;
@@ -253,7 +253,7 @@ ProgramFileResult SaveProgramFile(const std::filesystem::path& file, const Progr
 {
     if (ProgramFileResult r = CheckSavable(t); !r) return r;
     if (platform::FileStatus st = platform::ReplaceFile(file, EncodeProgramFile(t)); !st)
-        return {ProgramFileError::CannotWrite, st.error};
+        return {ProgramFileError::CannotWrite, st.error, st.kind};
     return {};
 }
 

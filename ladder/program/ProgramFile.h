@@ -22,6 +22,8 @@
 // tables change only when the file is complete and sound.
 #include "ladder/program/ProgramTables.h"
 
+#include "platform/FileAccess.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +75,7 @@ enum class ProgramFileError {
 struct ProgramFileResult {
     ProgramFileError error = ProgramFileError::None;
     std::string detail;                // what was wrong and where, for the report and the log
+    platform::FileKind fileKind = platform::FileKind::Regular; // CannotOpen, CannotWrite: what the name stands for
     explicit operator bool() const { return error == ProgramFileError::None; }
 };
 

@@ -26,6 +26,24 @@ TEST(SettingsStore, IniFileKeepsValuesAcrossInstances)
     EXPECT_EQ(again.intValueOr("Port", 1), 1);
 }
 
+// A value that is not UTF-8 (a file name in another encoding, in a recent list) comes
+// back as the same bytes; UTF-8 values stay plain texts in the file.
+TEST(SettingsStore, IniFileKeepsValuesThatAreNotUtf8)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("test.ini");
+    const std::string name = "/work/pr\xfc\xe9" "fung \xff.vfx";
+    {
+        QtSettingsStore s(file, "Dorvik");
+        s.setValue("Recent File List/File1", name);
+        s.setValue("Recent File List/File2", "/work/Prüfung.vfx");
+        s.sync();
+    }
+    QtSettingsStore again(file, "Dorvik");
+    EXPECT_EQ(again.value("Recent File List/File1"), name);
+    EXPECT_EQ(again.value("Recent File List/File2"), "/work/Prüfung.vfx");
+}
+
 // Dorvik sets its recent list at every diagram opened, mostly to what the file holds: a
 // value set to what it already is leaves the file as it was (not written again).
 TEST(SettingsStore, IniFileIsRewrittenOnlyForAChangedValue)

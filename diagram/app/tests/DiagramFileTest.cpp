@@ -5,6 +5,7 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -205,7 +206,7 @@ TEST_F(ShellFixture, CommandLineOpensADiagramNamedRelativeToTheStartFolder)
     }
     const QString before = QDir::currentPath();
     QDir::setCurrent(userDir.path());
-    const bool started = app->InitInstance({QStringLiteral("line.vfx")});
+    const bool started = app->InitInstance({"line.vfx"});
     QDir::setCurrent(before);
     ASSERT_TRUE(started);
     EXPECT_EQ(modelQuestions, 0);
@@ -214,4 +215,104 @@ TEST_F(ShellFixture, CommandLineOpensADiagramNamedRelativeToTheStartFolder)
     EXPECT_EQ(doc.m_strPathName, userDir.filePath(QStringLiteral("line.vfx")).toStdString());
     EXPECT_EQ(doc.m_diagram.m_nPages, 2);
     EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{doc.m_strPathName});
+}
+
+// A named pipe on the command line, in the recent list or as the name to save under is
+// refused at once with what it is: nothing waits for a writer, and the other diagram,
+// modified and never saved, stays open as it was.
+TEST_F(ShellFixture, ANamedPipeIsRefusedAtOnceAndTheOpenDiagramStays)
+{
+    const lrt::test::NamedPipe pipe(userDir.filePath(QStringLiteral("pipe.vfx")).toStdString());
+    ASSERT_TRUE(pipe.made());
+    const std::string file = pipe.path().string();
+    const std::string reason = file + " is a named pipe (FIFO), not a file.";
+    ASSERT_TRUE(app->InitInstance({file}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrDiagramUnreadable);
+    EXPECT_EQ(messages.shown[0].appendedText, reason);
+
+    MainWindow& frame = *app->frame();
+    app->OnFileNew();
+    ASSERT_EQ(frame.Children().size(), 1u);
+    CMirelPCDoc& doc = frame.Children().front()->Document();
+    doc.m_diagram.m_nPages = 3;
+    doc.m_bModified = true;
+    settings.setValue("Recent File List/File1", file);
+    frame.UpdateRecentFiles();
+    frame.recentMenu()->actions().front()->trigger();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].textId, StrDiagramUnreadable);
+    EXPECT_EQ(messages.shown[1].appendedText, reason);
+
+    saveAnswer = QString::fromStdString(file);
+    frame.action(cmd::FileSaveAs)->trigger();
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2].textId, StrDiagramUnwritable);
+    EXPECT_EQ(messages.shown[2].appendedText, reason);
+    EXPECT_EQ(pipe.readersReleased(), 0);
+    ASSERT_EQ(frame.Children().size(), 1u);
+    EXPECT_EQ(&frame.Children().front()->Document(), &doc);
+    EXPECT_EQ(doc.m_diagram.m_nPages, 3);
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.path()));
+}
+
+// A diagram whose file name is not UTF-8 (a name from another encoding) opens from the
+// command line, is saved under that same name and reopens from the recent list.
+TEST_F(ShellFixture, ADiagramWhoseNameIsNotUtf8OpensIsSavedAndReopens)
+{
+    const std::string file = userDir.path().toStdString() + "/pr\xfc" "fung.vfx";
+    {
+        CMirelPCDoc doc;
+        doc.m_diagram.m_nPages = 2;
+        ASSERT_TRUE(doc.WriteFile(file));
+    }
+    ASSERT_TRUE(app->InitInstance({file}));
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].appendedText;
+    MainWindow& frame = *app->frame();
+    ASSERT_EQ(frame.Children().size(), 1u);
+    CMirelPCDoc& doc = frame.Children().front()->Document();
+    EXPECT_EQ(doc.m_strPathName, file);
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{file});
+    doc.m_diagram.m_nPages = 5;
+    doc.m_bModified = true;
+    frame.action(cmd::FileSave)->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(saveSuggestions.empty());
+    EXPECT_EQ(app->RecentFiles(), std::vector<std::string>{file});
+    frame.Children().front()->CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    frame.recentMenu()->actions().front()->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    EXPECT_EQ(frame.ActiveChild()->Document().m_strPathName, file);
+    EXPECT_EQ(frame.ActiveChild()->Document().m_diagram.m_nPages, 5);
+}
+
+// A diagram whose file name takes the file system's whole 255 bytes is saved, opened and
+// saved again under its own name.
+TEST_F(ShellFixture, ADiagramWithTheLongestFileNameIsSavedInPlace)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    const QString file = userDir.filePath(QString(251, QLatin1Char('d')) + QStringLiteral(".vfx"));
+    saveAnswer = file;
+    frame.action(cmd::FileSaveAs)->trigger();
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].appendedText;
+    frame.Children().front()->CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    app->setFileChooser([&] { return file; });
+    frame.action(cmd::FileOpen)->trigger();
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    CMirelPCDoc& doc = frame.ActiveChild()->Document();
+    doc.m_diagram.m_nPages = 4;
+    doc.m_bModified = true;
+    frame.action(cmd::FileSave)->trigger();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].appendedText;
+    EXPECT_FALSE(doc.m_bModified);
+    CMirelPCDoc reread;
+    ASSERT_TRUE(reread.ReadFile(file.toStdString(), {app->modelDir(), "Hurvel.dll"}));
+    EXPECT_EQ(reread.m_diagram.m_nPages, 4);
 }

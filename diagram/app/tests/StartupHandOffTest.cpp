@@ -36,7 +36,7 @@ TEST_F(ShellFixture, HandOffFileOpensItsDiagramAndIsDeleted)
     EXPECT_EQ(app->frame()->ActiveChild(), &opened);
     EXPECT_TRUE(app->frame()->action(cmd::FileOpen)->isEnabled());
     // Opening the same path again only brings its window up.
-    app->OpenDocumentFile(QStringLiteral("/plant/press.vfx"));
+    app->OpenDocumentFile("/plant/press.vfx");
     EXPECT_EQ(format.reads.size(), 1u);
     EXPECT_EQ(app->frame()->paneText(0), QStringLiteral("press.vfx"));
 }
@@ -68,7 +68,7 @@ TEST_F(ShellFixture, CommandLineFileIsOpenedInsteadOfANewDiagram)
     RecordingFileFormat format;
     format.modelDir = app->modelDir();
     app->setDiagramFileFormat(&format);
-    ASSERT_TRUE(app->InitInstance({QStringLiteral("/plant/line.vfx")}));
+    ASSERT_TRUE(app->InitInstance({"/plant/line.vfx"}));
     EXPECT_EQ(modelQuestions, 0);
     EXPECT_EQ(format.reads, std::vector<std::string>{"/plant/line.vfx"});
 }

@@ -5,8 +5,10 @@
 #include "diagram/print/PrintPainter.h"
 #include "diagram/print/PrintStrings.h"
 #include "diagram/view/BlockPictures.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -97,6 +99,43 @@ TEST_F(PrintJobTest, UnwritableFileIsReported)
     EXPECT_EQ(messages.shown[0].textId, PrintStr::OutputNotWritable);
     EXPECT_EQ(messages.shown[0].args.at(0), file.toStdString());
     EXPECT_FALSE(strings.text(PrintStr::OutputNotWritable).empty());
+}
+
+// A print over an earlier PDF that fails on the way (the disk fills up) keeps the earlier
+// file whole and leaves nothing beside it; the next print that succeeds replaces it.
+TEST_F(PrintJobTest, FailedPrintKeepsTheEarlierFile)
+{
+    Diagram d = samples::FullDiagram();
+    DiagramPrinter printer(strings, messages);
+    QDir folder(dir.filePath(QStringLiteral("printouts")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString file = folder.filePath(QStringLiteral("diagram.pdf"));
+    const QByteArray earlier("%PDF-1.4 an earlier printout");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(file);
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        const lrt::test::FileSizeLimit full(4096);
+        EXPECT_TRUE(printer.Print(nullptr, PrintRequest{d, model()}, false).failed());
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, PrintStr::OutputNotWritable);
+    EXPECT_EQ(messages.shown[0].args.at(0), file.toStdString());
+    EXPECT_EQ(contents(), earlier);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("diagram.pdf")});
+
+    EXPECT_FALSE(printer.Print(nullptr, PrintRequest{d, model()}, false).failed());
+    EXPECT_TRUE(contents().startsWith("%PDF"));
+    EXPECT_NE(contents(), earlier);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("diagram.pdf")});
 }
 
 // Without a system printer the preview opens on the PDF printer and paints its pages.

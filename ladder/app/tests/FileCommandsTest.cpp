@@ -2,6 +2,7 @@
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/ProgramFile.h"
 #include "ladder/program/tests/FileTestSupport.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -598,4 +599,60 @@ TEST(ModelName, TextPerModelCode)
     const std::pair<int, const char*> rows[] = {{0, " KDV-M1"},  {4, " KDV-M2"},  {8, " KDV-M3"}, {16, " KDV-M4"},
                                                 {20, " KDV-M5"}, {24, " KDV-M6"}, {1, " KDV-Mx"}, {52, " KDV-Mx"}};
     for (const auto& [model, text] : rows) EXPECT_EQ(ModelNameText(model), text) << model;
+}
+
+// A recent entry, the Open dialog or a save that names a named pipe is refused at once,
+// saying what the name is, in the program's texts: nothing waits for a writer, and the
+// pipe and the open program stay as they were.
+TEST_F(FileCommandsTest, ANamedPipeIsRefusedWithItsKind)
+{
+    strings.set(FileString::NotRegularPipe, "%s is a named pipe");
+    startProgram();
+    t->symbol(SymbolKind::I, 1) = "KEPT";
+    const lrt::test::NamedPipe pipe(work / "pipe.lqd");
+    ASSERT_TRUE(pipe.made());
+    const std::string expected = pipe.path().string() + " is a named pipe";
+
+    ASSERT_TRUE(PutRecentFirst(recent, "pipe", work.path().string()));
+    commands.CmRecentFile(0);
+    dialogs.openChoices = {FileChoice::ok(pipe.path().string())};
+    commands.CmFileOpen();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    for (const platform::Message& m : messages.shown) {
+        EXPECT_EQ(m.textId, FileString::CannotOpen);
+        EXPECT_EQ(m.args, std::vector<std::string>{expected});
+    }
+    EXPECT_EQ(pipe.readersReleased(), 0);
+    EXPECT_EQ(t->symbol(SymbolKind::I, 1), "KEPT");
+    EXPECT_EQ(recent.RecentNames[0], "pipe"); // still there: the name is not gone
+
+    messages.shown.clear();
+    dialogs.saveChoices = {FileChoice::ok(pipe.path().string())};
+    EXPECT_FALSE(commands.CmFileSaveAs());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, FileString::SaveFailed);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{expected});
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.path()));
+}
+
+// A program whose file name takes the file system's whole 255 bytes opens and is saved
+// again under its own name.
+TEST_F(FileCommandsTest, AProgramWithTheLongestFileNameIsSavedInPlace)
+{
+    startProgram();
+    const std::string name = std::string(251, 'p') + ".lqd";
+    const std::filesystem::path file = programFile(name);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    dialogs.openChoices = {FileChoice::ok(file.string())};
+    commands.CmFileOpen();
+    ASSERT_EQ(t->CurrentFileName, name);
+    t->symbol(SymbolKind::Q, 1) = "SAVED";
+    t->Mode.Modified = true;
+    EXPECT_TRUE(commands.CmFileSave()) << (messages.shown.empty() ? "" : messages.shown.back().args.at(0));
+    EXPECT_TRUE(messages.shown.empty());
+    auto reread = std::make_unique<ProgramTables>();
+    InitStartValues(*reread);
+    ASSERT_TRUE(LoadProgramFile(file, *reread));
+    EXPECT_EQ(reread->symbol(SymbolKind::Q, 1), "SAVED");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()), 1);
 }

@@ -7,6 +7,7 @@
 #include "ladder/params/DisplayText.h"
 #include "ladder/program/ProgramFile.h"
 #include "ladder/program/VirtualKeys.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <filesystem>
 #include <set>
 
 using namespace selvan;
@@ -44,15 +46,17 @@ QWidget* keyTarget(QWidget& fallback)
 }
 
 // A valid program file with model `model` at `path`.
-void writeProgram(const QString& path, int model)
+void writeProgram(const std::string& path, int model)
 {
     ProgramTables t;
     InitStartValues(t);
     ResetForNewProgram(t, "/");
     t.setting(Setting::ModelCode) = model;
     for (auto& screen : t.TextScreens) screen.fill(' ');
-    ASSERT_TRUE(SaveProgramFile(path.toStdString(), t));
+    ASSERT_TRUE(SaveProgramFile(path, t));
 }
+
+void writeProgram(const QString& path, int model) { writeProgram(path.toStdString(), model); }
 
 } // namespace
 
@@ -163,6 +167,48 @@ TEST_F(ShellTest, AMissingProgramNamedOnTheCommandLineIsReportedByName)
     ASSERT_EQ(messages.shown[0].args.size(), 1u);
     EXPECT_NE(messages.shown[0].args[0].find((home.path() + "/none.lqd").toStdString()), std::string::npos);
     EXPECT_NE(messages.shown[0].args[0].find("No such file"), std::string::npos);
+}
+
+// A named pipe named on the command line is refused with what it is, at once: the
+// window comes up with the message instead of waiting for a writer for good.
+TEST_F(ShellTest, ANamedPipeNamedOnTheCommandLineIsRefusedAtOnce)
+{
+    const lrt::test::NamedPipe pipe((home.path() + "/pipe.lqd").toStdString());
+    ASSERT_TRUE(pipe.made());
+    startProgram = pipe.path().string();
+    start();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 1010);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{pipe.path().string() + " is a named pipe (FIFO), not a file."});
+    EXPECT_EQ(pipe.readersReleased(), 0);
+}
+
+// A program whose file name is not UTF-8 (a name from another encoding) opens from the
+// command line, is saved under that same name and reopens from the recent list.
+TEST_F(ShellTest, AProgramWhoseNameIsNotUtf8OpensIsSavedAndReopens)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/work"));
+    const std::string name = "pr\xfc" "fung.lqd";
+    const std::string file = (home.path() + "/work/").toStdString() + name;
+    writeProgram(file, 16);
+    startProgram = file;
+    start();
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(tables().CurrentFileName, name);
+    tables().symbol(SymbolKind::Q, 1) = "SAVED";
+    tables().Mode.Modified = true;
+    client().runCommand(cmd::FileSave);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(dialogs.saveAsked, 0);
+    const std::filesystem::path folder = (home.path() + "/work").toStdString();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    tables().symbol(SymbolKind::Q, 1).clear();
+    tables().Mode.Modified = false;
+    client().runCommand(cmd::RecentFileFirst);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(tables().CurrentFileName, name);
+    EXPECT_EQ(tables().symbol(SymbolKind::Q, 1), "SAVED");
 }
 
 TEST_F(ShellTest, ARecentProgramWhoseFileHasGoneLeavesTheFileMenu)

@@ -2,7 +2,9 @@
 #include "ladder/print/PrintDocument.h"
 #include "ladder/print/tests/PrintTestPrograms.h"
 #include "lcd/LcdGlyphPictures.h"
+#include "tests/support/FileSizeLimit.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -254,14 +256,20 @@ TEST_F(PrintDocumentTest, AFileThatCannotBeWrittenIsReported)
 
     // A file that opens but cannot take the pages (a full disk) fails when it is written,
     // after the pages were sent; that too is reported, with what the file system said.
+    const QString filled = dir.filePath(QStringLiteral("filled.pdf"));
     QPrinter full(QPrinter::HighResolution);
     full.setOutputFormat(QPrinter::PdfFormat);
-    full.setOutputFileName(QStringLiteral("/dev/full"));
-    const PrintResult f = PrintDocument(full, *t, clock, labels, plan, pictures);
+    full.setOutputFileName(filled);
+    PrintResult f;
+    {
+        const lrt::test::FileSizeLimit limit(4096);
+        f = PrintDocument(full, *t, clock, labels, plan, pictures);
+    }
     EXPECT_EQ(f.fault, PrintFault::OutputNotWritable);
-    EXPECT_EQ(f.target, "/dev/full");
+    EXPECT_EQ(f.target, filled.toStdString());
     EXPECT_FALSE(f.detail.empty());
     EXPECT_EQ(PrintFailureMessage(f).textId, PrintString::OutputNotWritable);
+    EXPECT_FALSE(QFile::exists(filled));
 
     PrintResult refused;
     refused.fault = PrintFault::PrinterError;

@@ -6,8 +6,11 @@
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/ClientTimers.h"
 #include "ladder/program/VirtualKeys.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -49,6 +52,19 @@ protected:
         ASSERT_NE(client().editor(), nullptr);
     }
 };
+
+QByteArray readFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 } // namespace
 
@@ -331,20 +347,31 @@ TEST_F(PrintShellTest, AFailedPrintIsReported)
     EXPECT_FALSE(m.args[1].empty());
     EXPECT_FALSE(tables().Mode.Busy);
 
-    // A file that fills the disk while the pages are written.
+    // The disk fills up while the pages are written over an earlier printout: the
+    // earlier printout stays whole, and nothing else is left beside it.
     messages.shown.clear();
-    target = QStringLiteral("/dev/full");
-    client().runCommand(cmd::Print);
+    QDir folder(home.filePath(QStringLiteral("printouts")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    target = folder.filePath(QStringLiteral("out.pdf"));
+    const QByteArray earlier("%PDF-1.4 an earlier printout");
+    writeFile(target, earlier);
+    {
+        const lrt::test::FileSizeLimit full(4096);
+        client().runCommand(cmd::Print);
+    }
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, 24021);
-    EXPECT_EQ(messages.shown[0].args.at(0), "/dev/full");
+    EXPECT_EQ(messages.shown[0].args.at(0), target.toStdString());
     EXPECT_FALSE(tables().Mode.Busy);
+    EXPECT_EQ(readFile(target), earlier);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
 
     messages.shown.clear();
-    target = home.filePath(QStringLiteral("out.pdf"));
     client().runCommand(cmd::Print);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(readFile(target).startsWith("%PDF"));
+    EXPECT_NE(readFile(target), earlier);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
 }
 
 // The system print dialog offers the document's pages as its page range.
