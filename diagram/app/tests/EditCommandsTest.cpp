@@ -362,7 +362,7 @@ QAction* EditMenuUndo(MainWindow& frame)
 // hover caption and marks the document modified.
 TEST_F(EditCommands, EditMenuUndoesTenThousandDragsBackToTheNewDiagram)
 {
-    Place(24, 100, 100); // B01
+    Place(24, 200, 200); // B01
     ASSERT_EQ(d().m_blockList.Count(), 1u);
     const int x0 = d().m_blockList.At(0)->m_x;
     const std::size_t start = Steps();
