@@ -1,12 +1,18 @@
-// What Dorvik keeps in memory with the largest diagram a model holds (187 blocks, 280
-// wires): the resident size that 500 one-block drags add through the undo history, and
-// the resident size of the whole program (main window, diagram window, panels) while it
-// simulates that diagram.
+// What Dorvik's undo history costs with the largest diagram a model holds (187 blocks,
+// 280 wires, 541 pins), against its goals: the resident size that 500 and 10,000
+// one-block drags add, every step still reachable by undo (under 4 MB and 48 MB); the
+// time of one push, one undo and one redo (under 2 ms each) and of 100 undos in a row
+// (under 0.2 s); the resident size that 100 drags of every block add (under 32 MB); a
+// long run of random edits, undos and redos held to a plain history of whole snapshots.
+// Beside them, the resident size of the whole program (main window, diagram window,
+// panels) while it simulates that diagram. The figures and their goals are printed
+// together at the end.
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/editor/Selection.h"
+#include "diagram/editor/tests/RandomEdits.h"
 #include "diagram/link/tests/TransferSamples.h"
 #include "diagram/model/Commands.h"
 #include "diagram/view/DiagramView.h"
@@ -17,10 +23,15 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <malloc.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace dorvik;
 
@@ -34,47 +45,190 @@ double residentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// One drag of one block by (dx, dy), recorded as the editor records a finished drag.
-void dragOneBlock(CMirelPCDoc& doc, int index, int dx, int dy)
+double settledResidentMegabytes()
 {
-    Diagram& d = doc.m_diagram;
-    Selection sel;
-    editor::SelectBlock(d, sel, index);
-    if (editor::MoveSelection(d, sel, dx, dy)) {
+    ::malloc_trim(0);
+    return residentMegabytes();
+}
+
+// One figure against its goal (a figure is within it when below it).
+struct Figure {
+    std::string what;
+    double value;
+    double goal;
+    const char* unit;
+};
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> all;
+    return all;
+}
+void report(benchmark::State& state, const std::string& counter, const std::string& what, double value, double goal,
+            const char* unit)
+{
+    state.counters[counter] = value;
+    figures().push_back({what, value, goal, unit});
+}
+
+using Clock = std::chrono::steady_clock;
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time this thread spends in `f`, in milliseconds: what one step costs,
+// without the time other processes of a busy machine take the processor away.
+template <class F>
+double threadMilliseconds(F&& f)
+{
+    timespec a{}, b{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    f();
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
+}
+
+// One drag of the selection by (dx, dy), recorded as the editor records a finished drag.
+void drag(CMirelPCDoc& doc, Selection& sel, int dx, int dy)
+{
+    if (editor::MoveSelection(doc.m_diagram, sel, dx, dy)) {
         doc.PushUndo();
         doc.m_bModified = true;
     }
+}
+
+// One drag of block `index`, back and forth on alternate steps.
+void dragOneBlock(CMirelPCDoc& doc, int step)
+{
+    Diagram& d = doc.m_diagram;
+    const int blocks = static_cast<int>(d.m_blockList.Count());
+    Selection sel;
+    editor::SelectBlock(d, sel, (step * 7) % blocks);
+    drag(doc, sel, step % 2 ? -10 : 10, 0);
     editor::ClearSelection(d, sel);
+}
+
+void countDiagram(benchmark::State& state, const Diagram& d)
+{
+    state.counters["blocks"] = static_cast<double>(d.m_blockList.Count());
+    state.counters["wires"] = static_cast<double>(d.m_wireList.Count());
+    state.counters["pins"] = static_cast<double>(d.m_linkList.Count());
 }
 
 } // namespace
 
-// The figure that counts is "rss_added_mb": what the process holds more after the 500
-// drags than before them (goal: under 8 MB).
-static void BM_UndoResidentAfter500Drags(benchmark::State& state)
+// "rss_added_mb": what the process holds more after the drags than before them;
+// "undo_steps_reachable": the undos that went through afterwards, back to the start.
+static void BM_UndoResidentAfterDrags(benchmark::State& state)
 {
+    const int drags = static_cast<int>(state.range(0));
+    const double goal = drags <= 500 ? 4.0 : 48.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = transfertest::FullDocument();
-        const int blocks = static_cast<int>(doc->m_diagram.m_blockList.Count());
-        ::malloc_trim(0);
-        const double before = residentMegabytes();
+        countDiagram(state, doc->m_diagram);
+        const double before = settledResidentMegabytes();
         state.ResumeTiming();
-        for (int step = 0; step < 500; ++step) {
-            const int dx = step % 2 ? -10 : 10;
-            dragOneBlock(*doc, (step * 7) % blocks, dx, 0);
-        }
+        for (int step = 0; step < drags; ++step) dragOneBlock(*doc, step);
         state.PauseTiming();
-        ::malloc_trim(0);
-        state.counters["rss_added_mb"] = residentMegabytes() - before;
-        state.counters["blocks"] = blocks;
-        state.counters["wires"] = static_cast<double>(doc->m_diagram.m_wireList.Count());
-        state.counters["undo_steps_kept"] = static_cast<double>(doc->History().Last());
+        report(state, "rss_added_mb", std::to_string(drags) + " one-block drags add (MB)",
+               settledResidentMegabytes() - before, goal, "MB");
+        int reachable = 0;
+        while (doc->OnEditUndo()) ++reachable;
+        state.counters["undo_steps_reachable"] = reachable;
+        if (reachable != drags) state.SkipWithError("not every drag can be undone");
         doc.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UndoResidentAfter500Drags)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UndoResidentAfterDrags)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The slowest push of 500 one-block drags and the slowest undo and redo over the whole
+// history, each in this thread's processor time; 100 undos in a row, by the clock.
+static void BM_UndoStepTimes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = transfertest::FullDocument();
+        countDiagram(state, doc->m_diagram);
+        Diagram& d = doc->m_diagram;
+        double push = 0, undo = 0, redo = 0, pushTotal = 0, undoTotal = 0, redoTotal = 0;
+        const int steps = 500;
+        for (int step = 0; step < steps; ++step) {
+            Selection sel;
+            editor::SelectBlock(d, sel, (step * 7) % static_cast<int>(d.m_blockList.Count()));
+            editor::MoveSelection(d, sel, step % 2 ? -10 : 10, 0);
+            editor::ClearSelection(d, sel);
+            const double ms = threadMilliseconds([&] { doc->PushUndo(); });
+            push = std::max(push, ms);
+            pushTotal += ms;
+        }
+        const auto row = Clock::now();
+        for (int k = 0; k < 100; ++k) doc->OnEditUndo();
+        const double hundred = millisecondsSince(row);
+        while (doc->CanUndo()) {
+            const double ms = threadMilliseconds([&] { doc->OnEditUndo(); });
+            undo = std::max(undo, ms);
+            undoTotal += ms;
+        }
+        while (doc->CanRedo()) {
+            const double ms = threadMilliseconds([&] { doc->OnEditRedo(); });
+            redo = std::max(redo, ms);
+            redoTotal += ms;
+        }
+        report(state, "push_mean_ms", "mean push (ms of processor time)", pushTotal / steps, 2.0, "ms");
+        report(state, "undo_mean_ms", "mean undo (ms of processor time)", undoTotal / steps, 2.0, "ms");
+        report(state, "redo_mean_ms", "mean redo (ms of processor time)", redoTotal / steps, 2.0, "ms");
+        report(state, "push_max_ms", "slowest push (ms of processor time)", push, 2.0, "ms");
+        report(state, "undo_max_ms", "slowest undo (ms of processor time)", undo, 2.0, "ms");
+        report(state, "redo_max_ms", "slowest redo (ms of processor time)", redo, 2.0, "ms");
+        report(state, "hundred_undos_s", "100 undos in a row (s)", hundred / 1000.0, 0.2, "s");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoStepTimes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every block selected and dragged, 100 times, each drag one step.
+static void BM_UndoResidentAfterSelectAllDrags(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = transfertest::FullDocument();
+        countDiagram(state, doc->m_diagram);
+        Selection sel;
+        editor::SelectAll(doc->m_diagram, sel);
+        state.counters["selected_blocks"] = static_cast<double>(sel.m_selBlocks.size());
+        const double before = settledResidentMegabytes();
+        state.ResumeTiming();
+        for (int step = 0; step < 100; ++step) drag(*doc, sel, 0, step % 2 ? -10 : 10);
+        state.PauseTiming();
+        report(state, "rss_added_mb", "100 select-all drags add (MB)", settledResidentMegabytes() - before, 32.0, "MB");
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoResidentAfterSelectAllDrags)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Random edits, undos and redos on the history and on a plain one of whole snapshots
+// side by side, the diagrams' file bytes compared after every step.
+static void BM_UndoRandomEditsMatchPlainSnapshots(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int steps = 0, pushes = 0;
+        for (std::uint32_t seed = 100; seed < 110; ++seed) {
+            const editor::test::RandomEditRun run = editor::test::RunRandomEdits(seed, 5000);
+            if (!run.failure.empty()) {
+                state.SkipWithError(("seed " + std::to_string(seed) + ", " + run.failure).c_str());
+                return;
+            }
+            steps += run.steps;
+            pushes += run.pushes;
+        }
+        state.counters["steps"] = steps;
+        state.counters["pushes"] = pushes;
+    }
+}
+BENCHMARK(BM_UndoRandomEditsMatchPlainSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The real program opened on the diagram's file, maximized, simulating for two seconds
 // (five block ticks); "rss_mb" is the resident size of the process then (goal: under
@@ -126,5 +280,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    std::printf("\n%-40s %12s %10s\n", "undo history", "figure", "goal");
+    bool within = true;
+    for (const Figure& f : figures()) {
+        const bool ok = f.value < f.goal;
+        within = within && ok;
+        std::printf("%-40s %12.3f %7s %.1f %s\n", f.what.c_str(), f.value, "under", f.goal, ok ? "ok" : "OVER");
+    }
+    return within ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 
 #include "diagram/app/MainWindow.h"
 #include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/editor/MoveAlign.h"
+#include "diagram/editor/Selection.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
 #include "diagram/link/ProgramUpload.h"
@@ -15,6 +17,7 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -522,6 +525,67 @@ TEST_F(EditCommands, TheDiagramStaysInPlaceWhenThePalettesShowOrHide)
         EXPECT_EQ(pageOnScreen(), page);
         Command(cmd::ToolSelect);
     }
+}
+
+} // namespace
+} // namespace dorvik
+
+namespace dorvik {
+namespace {
+
+// The Edit menu's own Undo item, found in the menu bar.
+QAction* EditMenuUndo(MainWindow& frame)
+{
+    for (QAction* menu : frame.menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(frame.action(cmd::Undo))) return frame.action(cmd::Undo);
+    return nullptr;
+}
+
+// Edit > Undo reaches every step of a long history back to the new diagram: the 33rd
+// and the 10,000th undo work like the first. Each undo clears the selection and the
+// hover caption and marks the document modified.
+TEST_F(EditCommands, EditMenuUndoesTenThousandDragsBackToTheNewDiagram)
+{
+    Place(24, 200, 200); // B01
+    ASSERT_EQ(d().m_blockList.Count(), 1u);
+    const int x0 = d().m_blockList.At(0)->m_x;
+    const std::size_t start = Steps();
+    constexpr int drags = 10000;
+    // Drag k leaves the block at x0 + 10 * (k % 50): every state tells its drag modulo 50.
+    Selection dragged;
+    editor::SelectBlock(d(), dragged, 0);
+    for (int k = 1; k <= drags; ++k) {
+        ASSERT_TRUE(editor::MoveSelection(d(), dragged, x0 + 10 * (k % 50) - d().m_blockList.At(0)->m_x, 0));
+        doc().PushUndo();
+    }
+    ASSERT_EQ(Steps(), start + drags);
+    QAction* undo = EditMenuUndo(frame());
+    ASSERT_NE(undo, nullptr);
+    frame().UpdateCommands();
+    for (int k = drags - 1; k >= 0; --k) {
+        const bool checked = k == drags - 1 || k == drags - 33 || k == 0;
+        if (checked) {
+            view().Editor().SelectBlock(0);
+            view().Editor().HoverState().block = 0;
+            doc().m_bModified = false;
+        }
+        ASSERT_TRUE(undo->isEnabled()) << "undo " << drags - k;
+        undo->trigger(); // the window updates its commands after each
+        ASSERT_EQ(d().m_blockList.At(0)->m_x, x0 + 10 * (k % 50)) << "undo " << drags - k;
+        if (checked) {
+            EXPECT_TRUE(view().Editor().m_sel.Empty());
+            EXPECT_EQ(d().m_blockList.At(0)->m_bSelected, 0);
+            EXPECT_EQ(view().Editor().HoverState().block, -1);
+            EXPECT_TRUE(doc().m_bModified);
+        }
+    }
+    EXPECT_EQ(Steps(), start);
+    // Down to the placement and the new diagram before it.
+    for (std::size_t k = start; k > 0; --k) undo->trigger();
+    EXPECT_EQ(d().m_blockList.Count(), 0u);
+    frame().UpdateCommands();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(frame().action(cmd::Redo)->isEnabled());
 }
 
 } // namespace
