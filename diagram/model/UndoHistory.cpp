@@ -31,11 +31,13 @@ struct SameFields {
     }
 };
 
-// Two blocks of the same class with the same words: what a clone keeps, and the page.
+// Two blocks of the same class with the same words: what a clone keeps, the page, and
+// which block it is (a block placed in place of a deleted one is another block, even with
+// the same words, and a restore must bring back the one that was recorded).
 bool SameBlock(const CItemBase& a, const CItemBase& b)
 {
     if (typeid(a) != typeid(b)) return false;
-    if (!(a.m_bArranged == b.m_bArranged && SameWord(a.m_fScale, b.m_fScale) && a.m_bSelected == b.m_bSelected &&
+    if (!(a.m_nIdentity == b.m_nIdentity && a.m_bArranged == b.m_bArranged && SameWord(a.m_fScale, b.m_fScale) && a.m_bSelected == b.m_bSelected &&
           a.m_nType == b.m_nType && a.m_strLabel == b.m_strLabel && a.m_strComment == b.m_strComment &&
           a.m_strParam == b.m_strParam && a.m_x == b.m_x && a.m_y == b.m_y && a.m_nPins == b.m_nPins &&
           a.m_nPage == b.m_nPage))
@@ -55,13 +57,15 @@ bool SamePiece(const T& a, const T& b)
     }
 }
 
-// A clone of a block that keeps its page: a clone starts without one (as a pasted block
-// does), but the page is stored in the file, and a restored diagram must write what the
-// diagram wrote when it was recorded.
+// A clone of a block that keeps its page and its identity: a clone starts without a page
+// (as a pasted block does) and as a new block, but the page is stored in the file, and a
+// restored diagram must write what the diagram wrote when it was recorded and hold the
+// blocks that were recorded (the run-time table keeps their words by identity).
 std::unique_ptr<CItemBase> CloneWithPage(const CItemBase& block)
 {
     std::unique_ptr<CItemBase> copy = block.Clone();
     copy->m_nPage = block.m_nPage;
+    copy->m_nIdentity = block.m_nIdentity;
     return copy;
 }
 
