@@ -103,7 +103,6 @@ TEST_F(PortDialogTest, APortThatCannotBeOpenedSaysWhy)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, StrPortOpenFailed);
     EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"COM1"}));
-    EXPECT_NE(messages.shown[0].appendedText.find("/dev/no-such-port"), std::string::npos);
 }
 
 // The why is told in the user's language, every part of it, and names the setting as the
@@ -123,7 +122,7 @@ TEST_F(PortDialogTest, WhyAPortCannotBeOpenedIsToldInTheUsersLanguage)
         dlg->OnOK();
         ASSERT_EQ(messages.shown.size(), 1u);
         std::string why = messages.shown[0].appendedText;
-        for (const std::string known : {"/dev/no-such-port", "[SerialPorts]", "COM3=", "COM3", "USB",
+        for (const std::string& known : std::vector<std::string>{"/dev/no-such-port", "[SerialPorts]", "COM3=", "COM3", "USB",
                                         platform::settingsFile().toStdString()}) {
             EXPECT_NE(why.find(known), std::string::npos) << known << " in " << why;
             for (auto at = why.find(known); at != std::string::npos; at = why.find(known)) why.erase(at, known.size());
