@@ -79,7 +79,7 @@ static void BM_WholeProgramOverPty(benchmark::State& state)
 {
     relaytest::VirtualRelay relay;
     relaylink::QtSerialLine line;
-    if (!line.open(relay.devicePath())) {
+    if (!line.open(relay.devicePath(), "COM1")) {
         state.SkipWithError("cannot open the pseudo-terminal");
         return;
     }

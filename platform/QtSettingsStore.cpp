@@ -5,6 +5,7 @@ namespace platform {
 QtSettingsStore::QtSettingsStore(const QString& file, const QString& group)
     : settings_(std::make_unique<QSettings>(file, QSettings::IniFormat)), group_(group)
 {
+    if (!group_.isEmpty()) shared_ = std::make_unique<QtSettingsStore>(file);
 }
 
 QString QtSettingsStore::qualified(const std::string& key) const
@@ -43,6 +44,7 @@ void QtSettingsStore::remove(const std::string& key)
 
 void QtSettingsStore::sync()
 {
+    if (shared_) shared_->sync();
     settings_->sync();
 }
 

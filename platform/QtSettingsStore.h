@@ -15,12 +15,14 @@ public:
     std::optional<std::string> value(const std::string& key) const override;
     void setValue(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
+    const SettingsStore& shared() const override { return shared_ ? *shared_ : *this; }
     void sync();
 
 private:
     QString qualified(const std::string& key) const;
     std::unique_ptr<QSettings> settings_;
     QString group_;
+    std::unique_ptr<QtSettingsStore> shared_;   // the same file without the group
 };
 
 } // namespace platform

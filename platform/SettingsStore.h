@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -13,6 +14,12 @@ public:
     virtual std::optional<std::string> value(const std::string& key) const = 0;
     virtual void setValue(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
+
+    // The settings that every program shares, outside any program's own group (in the
+    // INI file: the groups at the top, such as "[SerialPorts]"). A store without a group
+    // of its own is itself the shared one.
+    virtual const SettingsStore& shared() const { return *this; }
+    SettingsStore& shared() { return const_cast<SettingsStore&>(std::as_const(*this).shared()); }
 
     std::string valueOr(const std::string& key, const std::string& fallback) const;
     int intValueOr(const std::string& key, int fallback) const;

@@ -8,7 +8,7 @@ bool validPort(int n) { return n >= 1 && n <= SerialPortCount; }
 
 std::string portName(int portNumber) { return "COM" + std::to_string(portNumber); }
 
-std::string portSettingKey(int portNumber) { return "SerialPorts/" + portName(portNumber); }
+std::string portSettingKey(int portNumber) { return std::string(SerialPortGroup) + "/" + portName(portNumber); }
 
 std::string defaultDevicePath(int portNumber)
 {
@@ -20,9 +20,17 @@ std::string defaultDevicePath(int portNumber)
 std::string devicePathForPort(const platform::SettingsStore& settings, int portNumber)
 {
     if (!validPort(portNumber)) return {};
-    const auto set = settings.value(portSettingKey(portNumber));
-    if (set && !set->empty()) return *set;
+    const std::string key = portSettingKey(portNumber);
+    for (const platform::SettingsStore* store : {&settings.shared(), &settings}) {
+        const auto set = store->value(key);
+        if (set && !set->empty()) return *set;
+    }
     return defaultDevicePath(portNumber);
+}
+
+void setDevicePathForPort(platform::SettingsStore& settings, int portNumber, const std::string& devicePath)
+{
+    if (validPort(portNumber)) settings.shared().setValue(portSettingKey(portNumber), devicePath);
 }
 
 } // namespace relaylink

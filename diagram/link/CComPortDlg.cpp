@@ -58,7 +58,7 @@ QLineEdit* numberField(int id, int value, QWidget* parent)
 
 CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platform::SettingsStore& settings,
                          const platform::StringTable& strings, platform::MessageSink& messages, QWidget* parent)
-    : QDialog(parent), line_(line), flags_(flags), settings_(settings), messages_(messages)
+    : QDialog(parent), line_(line), flags_(flags), settings_(settings), strings_(strings), messages_(messages)
 {
     setObjectName(QStringLiteral("CComPortDlg"));
     setWindowTitle(textOf(strings, StrPortTitle));
@@ -167,7 +167,7 @@ void CComPortDlg::OnOK()
     for (int i = 0; i < relaylink::SerialPortCount; ++i) {
         const std::string chosen = devices_[static_cast<std::size_t>(i)]->currentText().trimmed().toStdString();
         if (!chosen.empty() && chosen != relaylink::devicePathForPort(settings_, i + 1))
-            settings_.setValue(relaylink::portSettingKey(i + 1), chosen);
+            relaylink::setDevicePathForPort(settings_, i + 1, chosen);
     }
     const int port = m_nPort + 1;
     if (line_.isOpen()) {
@@ -180,7 +180,7 @@ void CComPortDlg::OnOK()
         CMessageDlg dlg;
         dlg.m_nText = StrPortOpenFailed;
         dlg.m_args = {relaylink::portName(port)};
-        dlg.m_strDetail = r.message;
+        dlg.m_strDetail = relaylink::SerialOpenMessage(r, strings_, StrSerialPortFirst);
         dlg.DoModal(messages_);
     }
     done(QDialog::Accepted);

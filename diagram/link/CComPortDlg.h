@@ -1,6 +1,7 @@
 #pragma once
-// The port dialog of connect: COM1..COM8, each with the device it stands for (the setting
-// "SerialPorts/COMn", by default a built-in port or a USB adapter) and a choice among
+// The port dialog of connect: COM1..COM8, each with the device it stands for (the shared
+// setting "COMn=" in the group "[SerialPorts]", which Selvan reads too; by default a
+// built-in port or a USB adapter) and a choice among
 // the serial devices present; whether to search the relay's station number and over
 // which range. OK opens the chosen port at 19200 8N1 with RTS held on.
 #include "diagram/link/DeviceCommands.h"
@@ -45,6 +46,7 @@ private:
     relaylink::QtSerialLine& line_;
     LinkFlags& flags_;
     platform::SettingsStore& settings_;
+    const platform::StringTable& strings_;
     platform::MessageSink& messages_;
     PortChoice m_choice;
     std::array<QRadioButton*, 8> ports_{};

@@ -75,5 +75,7 @@ inline constexpr int StrAnalogGain = 62783;
 inline constexpr int StrAnalogOffset = 62784;
 inline constexpr int StrAnalogChannel = 62785;     // %d
 inline constexpr int StrPortNoDevice = 62786;
+// 62810..62822: why a serial port does not open, in the order of relaylink::SerialText.
+inline constexpr int StrSerialPortFirst = 62810;
 
 } // namespace dorvik

@@ -22,6 +22,8 @@ constexpr int OtherModel = 3010;
 constexpr int PortCaption = 3011;
 constexpr int PortNotOpened = 3012;        // "%d": the port number
 constexpr int PortNotSetUp = 3016;
+// 3160..3172: why a serial port does not open, in the order of relaylink::SerialText.
+constexpr int SerialPortFirst = 3160;
 constexpr int NotLadderMode = 3022;
 constexpr int RelayRunning = 3025;
 constexpr int SwitchToLadder = 3026;

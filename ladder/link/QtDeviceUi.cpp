@@ -25,7 +25,7 @@ PortOpenResult QtDeviceUi::OpenPort(int portNumber, std::string& detail)
 {
     const relaylink::SerialOpenResult r = c_.line.openPort(c_.settings, portNumber);
     if (r) return PortOpenResult::Opened;
-    detail = r.message;
+    detail = relaylink::SerialOpenMessage(r, c_.strings, DeviceText::SerialPortFirst);
     return r.error == relaylink::SerialOpenError::Configure ? PortOpenResult::ConfigureFailed
                                                             : PortOpenResult::OpenFailed;
 }

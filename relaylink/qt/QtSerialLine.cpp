@@ -1,5 +1,7 @@
 #include "relaylink/qt/QtSerialLine.h"
 
+#include "platform/Messages.h"
+#include "platform/ResourcePaths.h"
 #include "relaylink/SerialPortPaths.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <chrono>
+#include <ostream>
 #include <thread>
 #include <grp.h>
 #include <poll.h>
@@ -33,17 +36,6 @@ int clampedMs(Millis timeout)
     return ms > 600000 ? 600000 : static_cast<int>(ms);
 }
 
-std::string named(const std::string& path, const std::string& label)
-{
-    return label.empty() ? path : path + " (" + label + ")";
-}
-
-std::string settingHint(const std::string& label)
-{
-    if (label.empty()) return "choose another device";
-    return "set the device of " + label + " in the settings (SerialPorts/" + label + ")";
-}
-
 std::string userName()
 {
     if (const passwd* pw = getpwuid(getuid())) return pw->pw_name;
@@ -56,9 +48,16 @@ std::string groupOf(const struct stat& st)
     return {};
 }
 
-SerialOpenResult failure(SerialOpenError error, std::string message)
+SerialOpenResult failure(SerialOpenError error, SerialText text, const std::string& path, const std::string& port,
+                         std::string reason = {})
 {
-    return {error, std::move(message)};
+    SerialOpenResult r;
+    r.error = error;
+    r.text = text;
+    r.path = path;
+    r.port = port;
+    r.reason = std::move(reason);
+    return r;
 }
 
 // What stands in the way of opening the device, found before the port is touched.
@@ -66,25 +65,18 @@ SerialOpenResult precheck(const std::string& path, const std::string& label)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == EACCES)
-            return failure(SerialOpenError::PermissionDenied,
-                           "You may not open " + named(path, label) + ". Ask your administrator for access to it.");
-        return failure(SerialOpenError::NotFound,
-                       (label.empty() ? std::string("The device ") : label + " is set to the device ") + path
-                           + ", which does not exist. Connect the serial cable or USB adapter, or "
-                           + settingHint(label) + ".");
+        if (errno == EACCES) return failure(SerialOpenError::PermissionDenied, SerialText::NoAccess, path, label);
+        return failure(SerialOpenError::NotFound, SerialText::Missing, path, label);
     }
-    if (!S_ISCHR(st.st_mode))
-        return failure(SerialOpenError::NotSerial,
-                       named(path, label) + " is not a serial port; " + settingHint(label) + ".");
+    if (!S_ISCHR(st.st_mode)) return failure(SerialOpenError::NotSerial, SerialText::NotSerial, path, label);
     if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-        const std::string group = groupOf(st);
-        std::string how = group.empty()
-            ? std::string("Ask your administrator for read and write access to it.")
-            : "Ask your administrator to add you to the group \"" + group + "\" (sudo adduser "
-                  + userName() + " " + group + "), then log out and back in.";
-        return failure(SerialOpenError::PermissionDenied,
-                       "You may not use " + named(path, label) + ". " + how);
+        SerialOpenResult r = failure(SerialOpenError::PermissionDenied, SerialText::NoReadWrite, path, label);
+        r.group = groupOf(st);
+        if (!r.group.empty()) {
+            r.text = SerialText::JoinGroup;
+            r.user = userName();
+        }
+        return r;
     }
     return {};
 }
@@ -106,10 +98,7 @@ QtSerialLine::~QtSerialLine() { close(); }
 SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::string& portLabel, bool holdRts)
 {
     close();
-    if (devicePath.empty())
-        return failure(SerialOpenError::NoSuchPort,
-                       (portLabel.empty() ? std::string("The port") : portLabel) + " has no device; "
-                           + settingHint(portLabel) + ".");
+    if (devicePath.empty()) return failure(SerialOpenError::NoSuchPort, SerialText::NoDevice, devicePath, portLabel);
     if (SerialOpenResult pre = precheck(devicePath, portLabel); !pre) return pre;
 
     port_->setPortName(QString::fromStdString(devicePath));
@@ -118,12 +107,10 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         const std::string why = port_->errorString().toStdString();
         port_->clearError();
         if (e == QSerialPort::DeviceNotFoundError)
-            return failure(SerialOpenError::NotFound, named(devicePath, portLabel)
-                               + " has gone away. Connect the serial cable or USB adapter and try again.");
+            return failure(SerialOpenError::NotFound, SerialText::GoneAway, devicePath, portLabel);
         if (e == QSerialPort::PermissionError)
-            return failure(SerialOpenError::InUse, named(devicePath, portLabel)
-                               + " is in use by another program. Close that program's connection and try again.");
-        return failure(SerialOpenError::Other, named(devicePath, portLabel) + " cannot be opened: " + why + ".");
+            return failure(SerialOpenError::InUse, SerialText::InUse, devicePath, portLabel);
+        return failure(SerialOpenError::Other, SerialText::CannotOpen, devicePath, portLabel, why);
     }
     const bool configured = port_->setBaudRate(QSerialPort::Baud19200)
         && port_->setDataBits(QSerialPort::Data8) && port_->setParity(QSerialPort::NoParity)
@@ -131,8 +118,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     if (!configured) {
         const std::string why = port_->errorString().toStdString();
         close();
-        return failure(SerialOpenError::Configure, named(devicePath, portLabel)
-                           + " cannot be set to 19200 baud, 8 data bits, no parity, 1 stop bit: " + why + ".");
+        return failure(SerialOpenError::Configure, SerialText::CannotSetUp, devicePath, portLabel, why);
     }
     // A pseudo-terminal has no modem lines: the request fails there and that is fine.
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
@@ -151,8 +137,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
 SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings, int portNumber, bool holdRts)
 {
     if (portNumber < 1 || portNumber > SerialPortCount)
-        return failure(SerialOpenError::NoSuchPort,
-                       "There is no port number " + std::to_string(portNumber) + "; choose COM1 to COM8.");
+        return failure(SerialOpenError::NoSuchPort, SerialText::NoPortNumber, {}, portName(portNumber));
     return open(devicePathForPort(settings, portNumber), portName(portNumber), holdRts);
 }
 
@@ -315,6 +300,33 @@ bool QtSerialLine::waitForInput(Millis timeout)
 {
     if (!port_->isOpen()) return false;
     return port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout));
+}
+
+std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)
+{
+    const auto say = [&](SerialText t, const std::vector<std::string>& values) {
+        return platform::formatMessageText(strings.text(firstText + static_cast<int>(t)), values);
+    };
+    const std::string device = say(SerialText::PortDevice, {r.path, r.port});
+    // The key as the settings file holds it: "COM3=" in the group "[SerialPorts]".
+    const std::string setDevice = say(SerialText::SetDevice, {r.port, r.port, std::string(SerialPortGroup),
+                                                               platform::settingsFile().toStdString()});
+    switch (r.text) {
+    case SerialText::NoPortNumber: return say(r.text, {r.port});
+    case SerialText::NoDevice: return say(r.text, {r.port, setDevice});
+    case SerialText::Missing: return say(r.text, {r.port, r.path, setDevice});
+    case SerialText::NotSerial: return say(r.text, {device, setDevice});
+    case SerialText::JoinGroup: return say(r.text, {device, r.group, r.user, r.group});
+    case SerialText::CannotOpen:
+    case SerialText::CannotSetUp: return say(r.text, {device, r.reason});
+    default: return say(r.text, {device});
+    }
+}
+
+std::ostream& operator<<(std::ostream& out, const SerialOpenResult& r)
+{
+    return out << "serial text " << static_cast<int>(r.text) << " (" << r.port << ", " << r.path << ", " << r.group
+               << ", " << r.reason << ")";
 }
 
 } // namespace relaylink

@@ -12,10 +12,12 @@
 // DTR) are not fatal. Opening takes the port's lock file; a port another program holds
 // fails to open with a message that says so.
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 #include "relaylink/ReplyWait.h"
 #include "relaylink/SerialLine.h"
 
 #include <chrono>
+#include <iosfwd>
 #include <memory>
 #include <termios.h>
 #include <string>
@@ -27,11 +29,41 @@ namespace relaylink {
 
 enum class SerialOpenError { None, NoSuchPort, NotFound, PermissionDenied, InUse, NotSerial, Configure, Other };
 
+// What the message of a port that does not open says. Each program keeps these texts in
+// its string tables, in this order from a first number of its own.
+enum class SerialText : int {
+    PortDevice,     // "%s (%s)": the device path, the port
+    SetDevice,      // what to do: the port, its key, the settings group, the settings file
+    NoPortNumber,   // the port
+    NoDevice,       // the port, SetDevice
+    NoAccess,       // PortDevice
+    Missing,        // the port, the device path, SetDevice
+    NotSerial,      // PortDevice, SetDevice
+    JoinGroup,      // PortDevice, the group, the user, the group
+    NoReadWrite,    // PortDevice
+    GoneAway,       // PortDevice
+    InUse,          // PortDevice
+    CannotOpen,     // PortDevice, the system's reason
+    CannotSetUp,    // PortDevice, the system's reason
+};
+
 struct SerialOpenResult {
     SerialOpenError error = SerialOpenError::None;
-    std::string message;       // what the user can do about it; empty on success
+    // What the user is told (see SerialOpenMessage), and the values it names.
+    SerialText text = SerialText::CannotOpen;
+    std::string port;          // "COM3"
+    std::string path;          // the device path
+    std::string group;         // JoinGroup: the group that may use the device
+    std::string user;          // JoinGroup: the user's login name
+    std::string reason;        // CannotOpen, CannotSetUp: the system's own words
     explicit operator bool() const { return error == SerialOpenError::None; }
 };
+
+// What a port that did not open means and what the user can do about it, in the language
+// of `strings`, whose serial-port texts start at `firstText`.
+std::string SerialOpenMessage(const SerialOpenResult& result, const platform::StringTable& strings, int firstText);
+// For test output: the text's name in the enum order and its values.
+std::ostream& operator<<(std::ostream& out, const SerialOpenResult& result);
 
 class QtSerialLine : public SerialLine {
 public:
@@ -42,8 +74,7 @@ public:
 
     // Opens a device path; `portLabel` ("COM1") names it in messages. `holdRts` keeps
     // RTS on where the line supports it (Dorvik's line set-up).
-    SerialOpenResult open(const std::string& devicePath, const std::string& portLabel = {},
-                          bool holdRts = false);
+    SerialOpenResult open(const std::string& devicePath, const std::string& portLabel, bool holdRts = false);
     // Opens port 1..8 at the device path the settings give it.
     SerialOpenResult openPort(const platform::SettingsStore& settings, int portNumber,
                               bool holdRts = false);

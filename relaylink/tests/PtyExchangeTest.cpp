@@ -28,7 +28,7 @@ struct OnPty : ::testing::Test {
     void SetUp() override
     {
         const SerialOpenResult r = line.open(relay.devicePath(), "COM1");
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
     }
 };
 

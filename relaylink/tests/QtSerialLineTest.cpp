@@ -21,6 +21,14 @@ namespace {
 
 bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// What Selvan tells its user in English.
+std::string said(const SerialOpenResult& r)
+{
+    platform::StringTable strings;
+    strings.loadFile(std::string(LRT_SOURCE_DIR_DEFAULT) + "/resources/selvan/strings-en.txt");
+    return SerialOpenMessage(r, strings, 3160);
+}
+
 } // namespace
 
 TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
@@ -28,7 +36,7 @@ TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
     relaytest::VirtualRelay relay;
     QtSerialLine line;
     const SerialOpenResult opened = line.open(relay.devicePath(), "COM1", /*holdRts=*/true);
-    ASSERT_TRUE(opened) << opened.message;
+    ASSERT_TRUE(opened) << opened;
     EXPECT_TRUE(line.isOpen());
 
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
@@ -78,8 +86,8 @@ TEST(QtSerialLine, ASecondOpenOfTheSamePortSaysItIsInUse)
     ASSERT_TRUE(first.open(relay.devicePath(), "COM2"));
     const SerialOpenResult r = second.open(relay.devicePath(), "COM2");
     EXPECT_EQ(r.error, SerialOpenError::InUse);
-    EXPECT_TRUE(mentions(r.message, "in use by another program")) << r.message;
-    EXPECT_TRUE(mentions(r.message, relay.devicePath())) << r.message;
+    EXPECT_TRUE(mentions(said(r), "in use by another program")) << said(r);
+    EXPECT_TRUE(mentions(said(r), relay.devicePath())) << said(r);
     first.close();
     EXPECT_TRUE(second.open(relay.devicePath(), "COM2")) << "the lock went with the first line";
 }
@@ -93,8 +101,9 @@ TEST(QtSerialLine, AMissingDeviceNamesThePathAndTheSetting)
     QtSerialLine line;
     const SerialOpenResult r = line.openPort(settings, 3);
     EXPECT_EQ(r.error, SerialOpenError::NotFound);
-    EXPECT_TRUE(mentions(r.message, path)) << r.message;
-    EXPECT_TRUE(mentions(r.message, "SerialPorts/COM3")) << r.message;
+    EXPECT_TRUE(mentions(said(r), path)) << said(r);
+    EXPECT_TRUE(mentions(said(r), "[SerialPorts]")) << said(r);
+    EXPECT_TRUE(mentions(said(r), "COM3=")) << said(r);
     EXPECT_FALSE(line.isOpen());
 }
 
@@ -110,7 +119,7 @@ TEST(QtSerialLine, AFileThatIsNoDeviceAndAPortOutOfRange)
     platform::MemorySettingsStore settings;
     const SerialOpenResult r = line.openPort(settings, 9);
     EXPECT_EQ(r.error, SerialOpenError::NoSuchPort);
-    EXPECT_TRUE(mentions(r.message, "COM1 to COM8")) << r.message;
+    EXPECT_TRUE(mentions(said(r), "COM1 to COM8")) << said(r);
 }
 
 TEST(QtSerialLine, NoPermissionNamesTheGroupToJoin)
@@ -121,7 +130,7 @@ TEST(QtSerialLine, NoPermissionNamesTheGroupToJoin)
     QtSerialLine line;
     const SerialOpenResult r = line.open(relay.devicePath(), "COM5");
     EXPECT_EQ(r.error, SerialOpenError::PermissionDenied);
-    EXPECT_TRUE(mentions(r.message, "You may not use")) << r.message;
+    EXPECT_TRUE(mentions(said(r), "You may not use")) << said(r);
 }
 
 // A device that goes away leaves nothing for the event loop to retry: a port that is hung

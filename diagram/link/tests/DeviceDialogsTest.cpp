@@ -6,6 +6,7 @@
 #include "diagram/link/LinkTexts.h"
 #include "diagram/link/ProgramTransfer.h"
 #include "diagram/link/TransferProgressDlg.h"
+#include "platform/ResourcePaths.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/VirtualRelay.h"
 
@@ -18,6 +19,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -98,7 +103,33 @@ TEST_F(PortDialogTest, APortThatCannotBeOpenedSaysWhy)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, StrPortOpenFailed);
     EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"COM1"}));
-    EXPECT_NE(messages.shown[0].appendedText.find("/dev/no-such-port"), std::string::npos);
+}
+
+// The why is told in the user's language, every part of it, and names the setting as the
+// settings file holds it.
+TEST_F(PortDialogTest, WhyAPortCannotBeOpenedIsToldInTheUsersLanguage)
+{
+    const std::filesystem::path dir = std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik";
+    settings.setValue(relaylink::portSettingKey(3), "/dev/no-such-port");
+    for (const char* language : {"en", "zh-CN", "zh-TW"}) {
+        SCOPED_TRACE(language);
+        strings = platform::StringTable();
+        ASSERT_TRUE(strings.loadFile(dir / "strings-en.txt"));
+        ASSERT_TRUE(strings.loadFile(dir / (std::string("strings-") + language + ".txt")));
+        messages.shown.clear();
+        auto dlg = dialog();
+        dlg->m_nPort = 2;
+        dlg->OnOK();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        std::string why = messages.shown[0].appendedText;
+        for (const std::string& known : std::vector<std::string>{"/dev/no-such-port", "[SerialPorts]", "COM3=", "COM3", "USB",
+                                        platform::settingsFile().toStdString()}) {
+            EXPECT_NE(why.find(known), std::string::npos) << known << " in " << why;
+            for (auto at = why.find(known); at != std::string::npos; at = why.find(known)) why.erase(at, known.size());
+        }
+        const bool latin = std::any_of(why.begin(), why.end(), [](unsigned char c) { return std::isalpha(c); });
+        EXPECT_EQ(latin, std::string(language) == "en") << why;
+    }
 }
 
 TEST_F(PortDialogTest, SearchRangeIsOfferedWithAutomaticSearch)

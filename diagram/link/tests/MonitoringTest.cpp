@@ -68,7 +68,7 @@ struct Monitored : ::testing::Test, MonitorHost, TransferPreambleHost {
     {
         relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1); });
         const relaylink::SerialOpenResult r = line.open(relay.devicePath(), "COM1", true);
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
         session.Bind(doc, host);
         session.flags.m_bConnected = true;
         session.g_nIdNumber = 1;

@@ -40,7 +40,7 @@ struct OnPty : ::testing::Test {
     {
         relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 3); });
         const relaylink::SerialOpenResult r = line.open(relay.devicePath(), "COM1", true);
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
         session.Bind(doc, host);
     }
 };

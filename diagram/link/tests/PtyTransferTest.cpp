@@ -30,7 +30,7 @@ struct TransferOnPty : ::testing::Test {
     {
         relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1, SampleModelCode); });
         const relaylink::SerialOpenResult r = line.open(relay.devicePath(), "COM1", true);
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
         session.Bind(doc, host);
         session.g_nIdNumber = 1;
         session.flags.m_bConnected = true;

@@ -55,7 +55,7 @@ struct LostDevice : ::testing::Test {
     void SetUp() override
     {
         const auto r = line.open(relay.devicePath(), "COM1");
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
         t.setting(Setting::ModelCode) = 4;
         t.StationId = {'0', '1'};
         t.Mode.ProgramOpen = true;

@@ -86,7 +86,7 @@ struct TransferProgress : ::testing::Test {
     void SetUp() override
     {
         const auto r = line.open(relay.devicePath(), "COM1");
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
         t.setting(Setting::ModelCode) = 4;   // with analog inputs, read between two phases
         t.StationId = {'0', '1'};
         t.Mode.ProgramOpen = true;

@@ -24,7 +24,7 @@ struct TransferOnPty : ::testing::Test {
     void SetUp() override
     {
         const auto r = line.open(relay.devicePath(), "COM1");
-        ASSERT_TRUE(r) << r.message;
+        ASSERT_TRUE(r) << r;
     }
     // Sends a write frame and checks that it was taken.
     void write(CommPg& comm, DeviceCommand c, const std::string& params)
