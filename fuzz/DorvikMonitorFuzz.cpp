@@ -160,10 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: monitor.ForceBit(Labels[(b >> 3) % 8], b >> 6 & 1); break;
         case 4:
         case 5:
-        case 6: panel.Press(static_cast<PanelKey>((b >> 3) % 8)); break;
+        case 6: panel.keys().Press(static_cast<PanelKey>((b >> 3) % 8)); break;
         case 7:
             window.clock.now.minute = (b >> 3) % 60;
-            panel.OnScan();
+            panel.lcd().OnScan();
             break;
         }
     }

@@ -85,7 +85,7 @@ PanelController::PanelController(DiagramWindow& child, MainWindow& frame, Dorvik
     // of the simulation reset the panel's menu; both whether the panel shows or not.
     DiagramSimulation& sim = Sim().Simulation();
     sim.onScan = [this] {
-        machine_.OnScan();
+        machine_.lcd().OnScan();
         // The LEDs follow the scan that is running now.
         if (widget_ && child_.View().m_bPanelMode) widget_->update();
     };
@@ -290,8 +290,8 @@ void PanelController::Refresh()
     if (!widget_ || !child_.View().m_bPanelMode) return;
     const PanelState& s = machine_.state();
     if (s.Level() == LevelHome && !s.m_bPanelPwEntry) {
-        if (s.m_nActiveDisplays > 0 || s.m_bTextDisplayMode) machine_.BuildTextDisplayScreen(s.m_nTextDisplay);
-        else machine_.ShowHomeScreen();
+        if (s.m_nActiveDisplays > 0 || s.m_bTextDisplayMode) machine_.textDisplays().BuildTextDisplayScreen(s.m_nTextDisplay);
+        else machine_.menu().ShowHomeScreen();
     }
     widget_->refresh();
 }
@@ -313,7 +313,7 @@ void PanelController::OnMonitoringChanged(bool started)
 
 void PanelController::OnAnalogChannelsChanged()
 {
-    machine_.OnAnalogChannelsChanged();
+    machine_.settings().OnAnalogChannelsChanged();
     Repaint();
 }
 
@@ -374,7 +374,7 @@ void PanelController::OnTimer(PanelTimer timer)
     switch (timer) {
     case PanelTimer::Blink:
         if (widget_) widget_->blinkTick();
-        else machine_.OnBlinkTick();
+        else machine_.lcd().OnBlinkTick();
         break;
     case PanelTimer::LongPress:
         machine_.OnLongPressTick();
@@ -392,8 +392,8 @@ void PanelController::OnlineStep()
     const PanelState& s = machine_.state();
     // While a running relay is monitored, its text displays come up at the home level
     // as the states read on this tick switch them.
-    if (IsMonitoring() && !child_.View().m_bUploading) machine_.OnScan();
-    if (s.Level() == LevelMenu && s.Screen() == 8) machine_.ShowClockScreen();
+    if (IsMonitoring() && !child_.View().m_bUploading) machine_.lcd().OnScan();
+    if (s.Level() == LevelMenu && s.Screen() == 8) machine_.menu().ShowClockScreen();
     Repaint();
 }
 

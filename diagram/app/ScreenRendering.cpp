@@ -49,7 +49,7 @@ std::array<int, 48> RenderTextDisplay(Diagram& diagram, int n, const ScreenRunSt
 {
     RenderHost host(state);
     PanelMachine panel(diagram, host);
-    panel.BuildTextDisplayScreen(n);
+    panel.textDisplays().BuildTextDisplayScreen(n);
     std::array<int, 48> glyphs{};
     std::copy_n(panel.state().m_lcd.begin(), glyphs.size(), glyphs.begin());
     return glyphs;

@@ -17,8 +17,8 @@ PanelPaintModel BuildPanelPaintModel(const PanelMachine& machine, const PanelHos
     m.canvasWidth = canvasWidth;
     m.canvasHeight = canvasHeight;
     bool underline = false;
-    m.cells = machine.ShownCells(&underline);
-    const int shownCursor = s.m_nLcdCursor - machine.FirstShownLine() * 12;
+    m.cells = machine.lcd().ShownCells(&underline);
+    const int shownCursor = s.m_nLcdCursor - machine.lcd().FirstShownLine() * 12;
     m.cursorCell = underline && shownCursor >= 0 && shownCursor < LcdShownCells ? shownCursor : -1;
     m.pressedKey = s.m_lcd[LcdPressedKey];
     m.keyDown = s.m_lcd[LcdKeyDown] != 0;

@@ -46,25 +46,25 @@ void PanelWidget::refreshBeforePaint()
     // rebuilt before each paint, never by the painter.
     const PanelState& s = machine_.state();
     if (s.Level() == LevelHome && !s.m_bTextDisplayMode && s.m_nActiveDisplays == 0 && !s.m_bPanelPwEntry)
-        machine_.ShowHomeScreen();
+        machine_.menu().ShowHomeScreen();
     // A parameter page shows the running values next to the presets.
     const bool live = host_.IsSimulating() || host_.IsMonitoring();
     const CItemBase* block = diagram_.m_blockList.At(s.m_nPanelBlock);
     if (live && s.Level() == LevelMenu && s.Screen() == 2 && block != nullptr) {
         const bool editing = s.m_nPanelPwState == PwFieldEdit;
-        if (block->m_nType > ItemType::Link) machine_.ShowBlockParamPage(s.m_nPanelBlock, -1, -1);
-        else machine_.ShowIoBlockPage(s.m_nPanelBlock, editing ? s.m_nLcdCursor : -1, editing ? s.m_nEditValue : -1);
+        if (block->m_nType > ItemType::Link) machine_.params().ShowBlockParamPage(s.m_nPanelBlock, -1, -1);
+        else machine_.ioPages().ShowIoBlockPage(s.m_nPanelBlock, editing ? s.m_nLcdCursor : -1, editing ? s.m_nEditValue : -1);
     }
     const bool clockScreen = s.Screen() == 8 || (s.Screen() == 5 && host_.IsDeviceRun());
     if (s.Level() == LevelMenu && clockScreen && s.m_nPanelPwState != PwEditing) {
-        machine_.ShowClockScreen();
+        machine_.menu().ShowClockScreen();
         machine_.state().m_nGlyphUnderCursor = s.m_lcd[static_cast<std::size_t>(s.m_nLcdCursor)];
     }
 }
 
 void PanelWidget::blinkTick()
 {
-    machine_.OnBlinkTick();
+    machine_.lcd().OnBlinkTick();
     refresh();
 }
 
@@ -92,9 +92,9 @@ void PanelWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
-        machine_.RightButton();
+        machine_.mouse().RightButton();
         if (machine_.state().m_bPanelKeyLock) setCursor(Qt::ForbiddenCursor);
-    } else if (event->button() == Qt::LeftButton) machine_.MousePress(geometry(), pt.x(), pt.y());
+    } else if (event->button() == Qt::LeftButton) machine_.mouse().MousePress(geometry(), pt.x(), pt.y());
     update();
 }
 
@@ -102,7 +102,7 @@ void PanelWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     const QPoint pt = event->position().toPoint();
-    machine_.MouseRelease(geometry(), pt.x(), pt.y());
+    machine_.mouse().MouseRelease(geometry(), pt.x(), pt.y());
     refreshBeforePaint();
     update();
 }
@@ -111,7 +111,7 @@ void PanelWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
     const PanelGeometry g = geometry();
-    machine_.MouseMove(g, pt.x(), pt.y(), event->buttons() == Qt::LeftButton);
+    machine_.mouse().MouseMove(g, pt.x(), pt.y(), event->buttons() == Qt::LeftButton);
     // While simulating, the input terminals and the analog buttons take clicks as well.
     const int units = diagram_.m_settings.m_nExpUnits;
     const bool simulating = host_.IsSimulating();
@@ -138,7 +138,7 @@ void PanelWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space: key = PanelKey::Sel; break;
     default: QWidget::keyPressEvent(event); return;
     }
-    machine_.Press(key);
+    machine_.keys().Press(key);
     refreshBeforePaint();
     update();
 }

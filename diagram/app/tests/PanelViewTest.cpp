@@ -355,7 +355,7 @@ TEST_F(PanelViewWindow, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
     PanelState& s = panel->Machine().state();
     s.m_bTextDisplayMode = 1;
     s.m_nTextDisplay = 1;
-    panel->Machine().BuildTextDisplayScreen(1);
+    panel->Machine().textDisplays().BuildTextDisplayScreen(1);
     ASSERT_EQ(Shown(s, 0, 5), Glyphs("HELLO"));
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<ScreenEditorDialog*>(QApplication::activeModalWidget());

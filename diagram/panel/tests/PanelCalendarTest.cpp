@@ -57,7 +57,7 @@ struct ClockFixture : ::testing::Test {
     int StepDay(bool up)
     {
         panel.state().m_nLcdCursor = 20;
-        panel.StepClockField(up);
+        panel.menu().StepClockField(up);
         return panel.state().m_nEditDay;
     }
 };
@@ -76,16 +76,16 @@ TEST_F(ClockFixture, StepClockFieldWrapsDaysAndTheWeekdayFollowsTheDate)
     // The month from March 31 to February in year 23 leaves day 28; to April day 30.
     SetDate(23, 3, 31);
     panel.state().m_nLcdCursor = 17;
-    panel.StepClockField(false);
+    panel.menu().StepClockField(false);
     EXPECT_EQ(panel.state().m_nEditMonth, 2);
     EXPECT_EQ(panel.state().m_nEditDay, 28);
     SetDate(23, 3, 31);
-    panel.StepClockField(true);
+    panel.menu().StepClockField(true);
     EXPECT_EQ(panel.state().m_nEditDay, 30);
     // The year digit wraps 9 to 0.
     SetDate(99, 1, 1);
     panel.state().m_nLcdCursor = 14;
-    panel.StepClockField(true);
+    panel.menu().StepClockField(true);
     EXPECT_EQ(panel.state().m_editCells[14], 0);
 }
 

@@ -19,14 +19,14 @@ void Play(PanelMachine& panel, const std::string& keys)
         while (i < keys.size() && keys[i] >= '0' && keys[i] <= '9') times = times * 10 + (keys[i++] - '0');
         for (int t = 0; t < std::max(times, 1); ++t) {
             switch (k) {
-            case 'd': panel.Press(PanelKey::Del); break;
-            case 's': panel.Press(PanelKey::Sel); break;
-            case 'e': panel.Press(PanelKey::Esc); break;
-            case 'o': panel.Press(PanelKey::Ok); break;
-            case 'u': panel.Press(PanelKey::Up); break;
-            case 'n': panel.Press(PanelKey::Down); break;
-            case 'l': panel.Press(PanelKey::Left); break;
-            case 'r': panel.Press(PanelKey::Right); break;
+            case 'd': panel.keys().Press(PanelKey::Del); break;
+            case 's': panel.keys().Press(PanelKey::Sel); break;
+            case 'e': panel.keys().Press(PanelKey::Esc); break;
+            case 'o': panel.keys().Press(PanelKey::Ok); break;
+            case 'u': panel.keys().Press(PanelKey::Up); break;
+            case 'n': panel.keys().Press(PanelKey::Down); break;
+            case 'l': panel.keys().Press(PanelKey::Left); break;
+            case 'r': panel.keys().Press(PanelKey::Right); break;
             default: FAIL() << "unknown key " << k;
             }
         }
@@ -106,7 +106,7 @@ TEST_F(PanelKeys, MenuScrollsAndTheRunWordFollowsTheRunState)
 {
     Play(panel, "e" + std::string(13, 'n'));
     EXPECT_EQ(panel.state().m_nMenuTopLine, 8);
-    EXPECT_EQ(panel.FirstShownLine(), 8);
+    EXPECT_EQ(panel.lcd().FirstShownLine(), 8);
     EXPECT_EQ(test::Cells(panel.state(), 25, 3), test::GlyphsOf("RUN"));
     host.deviceRun = true;
     Play(panel, "u");
@@ -215,7 +215,7 @@ TEST_F(PanelKeys, HomePagesCycleAndTheLockKeepsOnlyPaging)
         Play(panel, "n");
     }
     EXPECT_EQ(down, (std::vector<int>{0, 5, 4}));
-    panel.RightButton();
+    panel.mouse().RightButton();
     ASSERT_EQ(panel.state().m_bPanelKeyLock, 1);
     Play(panel, "eolr");
     EXPECT_EQ(panel.state().Level(), LevelHome);
@@ -273,12 +273,12 @@ TEST_F(PanelKeys, HomePageStatesShowOnlyWhileLive)
 {
     host.io['I'][1] = 1;
     host.io['Q'][2] = 1;
-    panel.ShowHomeScreen();
+    panel.menu().ShowHomeScreen();
     EXPECT_EQ(panel.state().m_lcd[0], Glyph::Blank);
     EXPECT_EQ(test::Cells(panel.state(), 36, 4), test::GlyphsOf("STOP"));
     EXPECT_EQ(test::Cells(panel.state(), 43, 5), test::GlyphsOf("13:45"));
     host.simulating = true;
-    panel.ShowHomeScreen();
+    panel.menu().ShowHomeScreen();
     EXPECT_EQ(panel.state().m_lcd[0], Glyph::FullBlock);
     EXPECT_EQ(panel.state().m_lcd[1], Glyph::Blank);
     EXPECT_EQ(panel.state().m_lcd[25], Glyph::FullBlock);
@@ -287,7 +287,7 @@ TEST_F(PanelKeys, HomePageStatesShowOnlyWhileLive)
     host.modelCode = 4;
     panel.state().m_lcd[LcdHomePage] = 4;
     diagram.m_fAnalog[0] = 5.0f;
-    panel.ShowHomeScreen();
+    panel.menu().ShowHomeScreen();
     EXPECT_EQ(test::Cells(panel.state(), 0, 8), test::GlyphsOf("A1=5.00V"));
     EXPECT_EQ(panel.state().m_lcd[24], Glyph::Blank);
 }
@@ -298,7 +298,7 @@ TEST_F(PanelKeys, ParameterPagesListTimersCountersClocksAndComparatorsByNumber)
     test::AddBlock<CTimer>(diagram, "B03");
     test::AddBlock<CMarker>(diagram, "M01");
     test::AddBlock<CComparator>(diagram, "B07");
-    panel.StartParameterPages();
+    panel.menu().StartParameterPages();
     EXPECT_EQ(panel.state().m_paramList, (std::vector<std::size_t>{1, 3, 0}));
     EXPECT_EQ(panel.state().m_nPanelBlock, 1);
     EXPECT_EQ(panel.state().Screen(), 2);
@@ -315,13 +315,13 @@ TEST_F(PanelKeys, AnalogButtonsStepWithinTheRange)
     for (const Case& c : cases) {
         diagram.m_fAnalog[0] = c.start;
         panel.state().m_nAnaStepCell[0] = c.cell;
-        panel.AnalogButton(0, c.button);
+        panel.mouse().AnalogButton(0, c.button);
         EXPECT_NEAR(diagram.m_fAnalog[0], c.result, 1e-4) << c.start << " cell " << c.cell;
         EXPECT_FLOAT_EQ(ai.m_fValue, diagram.m_fAnalog[0]);
     }
     panel.state().m_nAnaStepCell[1] = 0;
     for (int expected : {2, 3, 0}) {
-        panel.AnalogButton(1, 0);
+        panel.mouse().AnalogButton(1, 0);
         EXPECT_EQ(panel.state().m_nAnaStepCell[1], expected);
     }
 }

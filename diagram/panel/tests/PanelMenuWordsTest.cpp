@@ -41,7 +41,7 @@ TEST_F(PanelMenuWords, EveryScreenWritesItsChineseWordsAsPairsAtTheirCells)
         int cell;
         std::vector<int> cells;
     };
-    const auto menu = [](PanelMachine& p) { p.ShowMainMenu(); };
+    const auto menu = [](PanelMachine& p) { p.menu().ShowMainMenu(); };
     const Case cases[] = {
         {"program", false, menu, 1, PairsThenBlank({28, 29})},          // 程序
         {"parameters", false, menu, 13, PairsThenBlank({79, 80})},      // 参数
@@ -63,37 +63,37 @@ TEST_F(PanelMenuWords, EveryScreenWritesItsChineseWordsAsPairsAtTheirCells)
         {"running: language", true, menu, 73, PairsThenBlank({43, 44})},
         {"running: language again", true, menu, 85, PairsThenBlank({43, 44})},
         {"running: blank line 8", true, menu, 96, std::vector<int>(12, Glyph::Blank)},
-        {"question: run program", false, [](PanelMachine& p) { p.ShowRunStopScreen(); }, 0,
+        {"question: run program", false, [](PanelMachine& p) { p.menu().ShowRunStopScreen(); }, 0,
          {Glyph::BuiltinPair, 22, Glyph::BuiltinPair, 23, Glyph::Blank, Glyph::BuiltinPair, 28, Glyph::BuiltinPair, 29,
           Glyph::Blank}},
-        {"question: stop program", true, [](PanelMachine& p) { p.ShowRunStopScreen(); }, 0,
+        {"question: stop program", true, [](PanelMachine& p) { p.menu().ShowRunStopScreen(); }, 0,
          {Glyph::BuiltinPair, 24, Glyph::BuiltinPair, 25, Glyph::Blank, Glyph::BuiltinPair, 28}},
-        {"question: yes", false, [](PanelMachine& p) { p.ShowRunStopScreen(); }, 25, PairsThenBlank({51})},  // 是
-        {"question: no", false, [](PanelMachine& p) { p.ShowRunStopScreen(); }, 37, PairsThenBlank({52})},   // 否
-        {"clear: title", false, [](PanelMachine& p) { p.ShowClearScreen(); }, 0, PairsThenBlank({26, 27, 28, 29})},
-        {"clear: yes", false, [](PanelMachine& p) { p.ShowClearScreen(); }, 25, PairsThenBlank({51})},
-        {"clear: no", false, [](PanelMachine& p) { p.ShowClearScreen(); }, 37, PairsThenBlank({52})},
-        {"password title", false, [](PanelMachine& p) { p.ShowPasswordScreen(); }, 0, PairsThenBlank({39, 40})},
-        {"initial mode title", false, [](PanelMachine& p) { p.ShowYesNoScreen(); }, 1, PairsThenBlank({28, 29, 41, 42})},
-        {"ladder choice", false, [](PanelMachine& p) { p.ShowYesNoScreen(); }, 25, PairsThenBlank({16, 17, 18})}, // 梯形图
-        {"block choice", false, [](PanelMachine& p) { p.ShowYesNoScreen(); }, 37, PairsThenBlank({28, 29})},
-        {"language list: Chinese", false, [](PanelMachine& p) { p.ShowLanguageScreen(); }, 73,
+        {"question: yes", false, [](PanelMachine& p) { p.menu().ShowRunStopScreen(); }, 25, PairsThenBlank({51})},  // 是
+        {"question: no", false, [](PanelMachine& p) { p.menu().ShowRunStopScreen(); }, 37, PairsThenBlank({52})},   // 否
+        {"clear: title", false, [](PanelMachine& p) { p.menu().ShowClearScreen(); }, 0, PairsThenBlank({26, 27, 28, 29})},
+        {"clear: yes", false, [](PanelMachine& p) { p.menu().ShowClearScreen(); }, 25, PairsThenBlank({51})},
+        {"clear: no", false, [](PanelMachine& p) { p.menu().ShowClearScreen(); }, 37, PairsThenBlank({52})},
+        {"password title", false, [](PanelMachine& p) { p.menu().ShowPasswordScreen(); }, 0, PairsThenBlank({39, 40})},
+        {"initial mode title", false, [](PanelMachine& p) { p.menu().ShowYesNoScreen(); }, 1, PairsThenBlank({28, 29, 41, 42})},
+        {"ladder choice", false, [](PanelMachine& p) { p.menu().ShowYesNoScreen(); }, 25, PairsThenBlank({16, 17, 18})}, // 梯形图
+        {"block choice", false, [](PanelMachine& p) { p.menu().ShowYesNoScreen(); }, 37, PairsThenBlank({28, 29})},
+        {"language list: Chinese", false, [](PanelMachine& p) { p.menu().ShowLanguageScreen(); }, 73,
          PairsThenBlank({49, 50, 36, 46})},                               // 简体中文
         // The clock title, one character each side of the gap in cell 3; the weekday
         // (Friday, 五) in cells 25, 26.
-        {"clock title", false, [](PanelMachine& p) { p.ShowClockScreen(); }, 0,
+        {"clock title", false, [](PanelMachine& p) { p.menu().ShowClockScreen(); }, 0,
          {Glyph::Blank, Glyph::BuiltinPair, 37, Glyph::Blank, Glyph::BuiltinPair, 59, Glyph::Blank}},
-        {"clock weekday", false, [](PanelMachine& p) { p.ShowClockScreen(); }, 24,
+        {"clock weekday", false, [](PanelMachine& p) { p.menu().ShowClockScreen(); }, 24,
          {Glyph::Blank, Glyph::BuiltinPair, 10, Glyph::Blank, DigitGlyph(1), DigitGlyph(3)}},
         // The analog screen: 'A', the channel digit, gain 增益; offset 偏置 below.
-        {"analog: gain", false, [](PanelMachine& p) { p.ShowAnalogGainOffsetScreen(); }, 0,
+        {"analog: gain", false, [](PanelMachine& p) { p.settings().ShowAnalogGainOffsetScreen(); }, 0,
          {LcdGlyphFromChar('A'), DigitGlyph(1), Glyph::BuiltinPair, 62, Glyph::BuiltinPair, 63, Glyph::Blank}},
-        {"analog: offset", false, [](PanelMachine& p) { p.ShowAnalogGainOffsetScreen(); }, 12,
+        {"analog: offset", false, [](PanelMachine& p) { p.settings().ShowAnalogGainOffsetScreen(); }, 12,
          {Glyph::Blank, Glyph::BuiltinPair, 54, Glyph::BuiltinPair, 0, Glyph::Blank}},
-        {"analog: second channel", false, [](PanelMachine& p) { p.ShowAnalogGainOffsetScreen(); }, 24,
+        {"analog: second channel", false, [](PanelMachine& p) { p.settings().ShowAnalogGainOffsetScreen(); }, 24,
          {LcdGlyphFromChar('A'), DigitGlyph(2), Glyph::BuiltinPair, 62, Glyph::BuiltinPair, 63, Glyph::Blank}},
         // Home page 0: the stop word in cells 36..39, the weekday in 41, 42.
-        {"home: stop", false, [](PanelMachine& p) { p.ShowHomeScreen(); }, 36,
+        {"home: stop", false, [](PanelMachine& p) { p.menu().ShowHomeScreen(); }, 36,
          {Glyph::BuiltinPair, 24, Glyph::BuiltinPair, 25, Glyph::Blank, Glyph::BuiltinPair, 10, DigitGlyph(1)}},
     };
     for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(PanelMenuWords, EveryScreenWritesItsChineseWordsAsPairsAtTheirCells)
 TEST_F(PanelMenuWords, RunWordOnTheHomePageTakesTwoPairsWhileLive)
 {
     host.simulating = true;
-    panel.ShowHomeScreen();
+    panel.menu().ShowHomeScreen();
     EXPECT_EQ(test::Cells(panel.state(), 36, 5), PairsThenBlank({22, 23}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(PanelMenuWords, LanguageListShowsChineseInPairsInEveryLanguageAndMarksIt)
 {
     for (const int language : {1, 7}) {
         diagram.m_settings.m_nLanguage = language;
-        panel.ShowLanguageScreen();
+        panel.menu().ShowLanguageScreen();
         EXPECT_EQ(test::Cells(panel.state(), 1, 8), test::GlyphsOf("ENGLISH ")) << language;
         EXPECT_EQ(test::Cells(panel.state(), 73, 9), PairsThenBlank({49, 50, 36, 46})) << language;
         EXPECT_EQ(panel.state().m_lcd[83] == Glyph::Mark, language == 7);
@@ -141,8 +141,8 @@ TEST_F(PanelMenuWords, LanguageListShowsChineseInPairsInEveryLanguageAndMarksIt)
 TEST_F(PanelMenuWords, PasswordNoticeTitlesWithThePasswordWord)
 {
     diagram.m_settings.m_nPassword = 12;
-    panel.OpenMainMenu();
-    panel.Press(PanelKey::Ok);
+    panel.menu().OpenMainMenu();
+    panel.keys().Press(PanelKey::Ok);
     ASSERT_EQ(panel.state().m_bPanelPwNotice, 1);
     EXPECT_EQ(test::Cells(panel.state(), 0, 5), PairsThenBlank({39, 40}));
     EXPECT_EQ(panel.state().m_lcd[11], Glyph::Notice);
@@ -151,12 +151,12 @@ TEST_F(PanelMenuWords, PasswordNoticeTitlesWithThePasswordWord)
 TEST_F(PanelMenuWords, LanguagesOutsideTheListWriteTheEnglishWords)
 {
     diagram.m_settings.m_nLanguage = 8;
-    panel.ShowMainMenu();
+    panel.menu().ShowMainMenu();
     EXPECT_EQ(test::Cells(panel.state(), 1, 8), test::GlyphsOf("PROGRAM "));
     EXPECT_EQ(test::Cells(panel.state(), 25, 4), test::GlyphsOf("RUN "));
     diagram.m_settings.m_nLanguage = 6;
     panel.state().m_nLcdCursor = 24;
-    panel.ShowRunStopScreen();
+    panel.menu().ShowRunStopScreen();
     EXPECT_EQ(test::Cells(panel.state(), 0, 9), test::GlyphsOf("RUN PRG. "));
     EXPECT_EQ(test::Cells(panel.state(), 25, 4), test::GlyphsOf("SIM "));
 }

@@ -16,11 +16,11 @@ struct ParamPagesBase : ::testing::Test {
 
     void Keys(std::initializer_list<PanelKey> keys)
     {
-        for (PanelKey k : keys) panel.Press(k);
+        for (PanelKey k : keys) panel.keys().Press(k);
     }
     void Open()
     {
-        panel.OpenMainMenu();
+        panel.menu().OpenMainMenu();
         Keys({PanelKey::Down, PanelKey::Ok});
         ASSERT_EQ(panel.state().Screen(), 2);
     }
@@ -102,12 +102,12 @@ TEST_F(ParamPages, DigitsCommitAndBlocksPageAtCellZero)
     // Under the key lock UP and DOWN page the blocks at cell 0.
     Keys({PanelKey::Up});
     ASSERT_EQ(s.m_nLcdCursor, 0);
-    panel.RightButton();
+    panel.mouse().RightButton();
     ASSERT_EQ(s.m_bPanelKeyLock, 1);
     Keys({PanelKey::Up});
     EXPECT_EQ(Cells(s, 0, 5), GlyphsOf("B01:G"));
     // Editing does not start while the simulation runs.
-    panel.RightButton();
+    panel.mouse().RightButton();
     host.simulating = true;
     Keys({PanelKey::Down, PanelKey::Sel});
     EXPECT_EQ(s.m_nPanelPwState, PwBrowsing);
@@ -185,7 +185,7 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     diagram.m_nIdNumber = 11;
     auto& h = test::AddBlock<CHMI>(diagram, "H02");
 
-    panel.ShowBlockEditPage(h);   // the browser on H02
+    panel.browser().ShowBlockEditPage(h);   // the browser on H02
     panel.state().m_lcd[LcdLevel] = LevelMenu;
     panel.state().m_lcd[LcdSubmenu] = 1;
     panel.state().m_nPanelPwState = PwBrowsing;
@@ -203,7 +203,7 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     EXPECT_EQ(panel.state().m_nLcdCursor, 28);
 
     // PWM: 29999 may not become 39999; 19999 may become 29999.
-    panel.OpenParamPageFromBlock(pwm);
+    panel.browser().OpenParamPageFromBlock(pwm);
     Keys({PanelKey::Down});
     ASSERT_EQ(panel.state().m_nLcdCursor, 29);
     Keys({PanelKey::Sel, PanelKey::Up});
@@ -214,7 +214,7 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     EXPECT_EQ(pwm.m_nWidth[0], 29999);
 
     // Shift showing Y: SEL starts from 2, the first UP shows Q; SEL and OK on 5 keep 5.
-    panel.OpenParamPageFromBlock(shift);
+    panel.browser().OpenParamPageFromBlock(shift);
     Keys({PanelKey::Sel, PanelKey::Up});
     EXPECT_EQ(panel.state().m_lcd[18], LcdGlyphFromChar('Q'));
     Keys({PanelKey::Ok});
@@ -223,7 +223,7 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     EXPECT_EQ(shift.m_nOutputs, 5);
 
     // A data link shown in mode 1 with station 11 takes slot 3: first link word 25.
-    panel.OpenParamPageFromBlock(link);
+    panel.browser().OpenParamPageFromBlock(link);
     EXPECT_EQ(link.m_nStationSlot, 3);
     EXPECT_EQ(Cells(panel.state(), 31, 2), GlyphsOf("25"));
 }

@@ -16,13 +16,13 @@ struct PanelSettings : ::testing::Test {
 
     void Keys(std::initializer_list<PanelKey> keys)
     {
-        for (PanelKey k : keys) panel.Press(k);
+        for (PanelKey k : keys) panel.keys().Press(k);
     }
     void OpenLine(int line)
     {
-        panel.OpenMainMenu();
-        for (int i = 0; i < line; ++i) panel.Press(PanelKey::Down);
-        panel.Press(PanelKey::Ok);
+        panel.menu().OpenMainMenu();
+        for (int i = 0; i < line; ++i) panel.keys().Press(PanelKey::Down);
+        panel.keys().Press(PanelKey::Ok);
     }
     // A reply whose data bytes (from byte 7) are `data`.
     static std::string Reply(const std::string& data) { return "#00" "XX0" + std::string(1, '0') + data; }
@@ -145,11 +145,11 @@ TEST_F(PanelSettings, TwoChannelModelsShowOnlyTheFirstPair)
 {
     host.analogInputs = 2;
     OpenLine(8);
-    for (int i = 0; i < 6; ++i) panel.Press(PanelKey::Down);
+    for (int i = 0; i < 6; ++i) panel.keys().Press(PanelKey::Down);
     EXPECT_EQ(panel.state().m_nAnalogPair, 0);
     EXPECT_EQ(panel.state().m_nLcdCursor / 12, 3);
     host.analogInputs = 4;
-    panel.Press(PanelKey::Down);
+    panel.keys().Press(PanelKey::Down);
     EXPECT_EQ(panel.state().m_nAnalogPair, 1);
     EXPECT_EQ(panel.state().m_lcd[1], DigitGlyph(3));
 }

@@ -132,7 +132,7 @@ TEST_F(PanelView, PicturesMatchTheScreensAndHostileCellsPaintSafely)
     diagram.m_fAnalog[0] = 3.25f;
     diagram.m_settings.m_nExpUnits = 2;
     machine.state().m_lcd[LcdLevel] = LevelHome;
-    machine.ShowHomeScreen();
+    machine.menu().ShowHomeScreen();
     widget.render().save("/tmp/dorvik-panel-live.png");
 
     // Every cell code a damaged screen could leave, pairs with numbers far outside their
@@ -167,7 +167,7 @@ TEST_F(PanelView, ALiveParameterPageFollowsTheRunningValuesBeforeEachPaint)
 {
     auto& t = test::AddBlock<CTimer>(diagram, "B01");
     t.m_fPreset1 = 12.34f;
-    for (PanelKey k : {PanelKey::Esc, PanelKey::Down, PanelKey::Ok}) machine.Press(k);
+    for (PanelKey k : {PanelKey::Esc, PanelKey::Down, PanelKey::Ok}) machine.keys().Press(k);
     ASSERT_EQ(machine.state().Screen(), 2);
     host.simulating = true;
     host.run.Of(t).m_fCurrent1 = 3.2f;
@@ -210,7 +210,7 @@ TEST(PanelPainting, EveryPaletteCharacterOfTheScreenEditorPaintsAsItself)
         display.m_chCells.fill(BlankChar);
         for (int i = 0; i < count; ++i)
             display.m_chCells[static_cast<std::size_t>(i)] = palette.m_chPaletteCode[static_cast<std::size_t>(first + i)];
-        machine.BuildTextDisplayScreen(1);
+        machine.textDisplays().BuildTextDisplayScreen(1);
         for (int i = 0; i < count; ++i) {
             const std::uint8_t code = palette.m_chPaletteCode[static_cast<std::size_t>(first + i)];
             const int glyph = machine.state().m_lcd[static_cast<std::size_t>(i)];

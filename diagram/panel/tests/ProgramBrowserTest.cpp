@@ -16,7 +16,7 @@ struct ProgramBrowser : ::testing::Test {
 
     void Keys(std::initializer_list<PanelKey> keys)
     {
-        for (PanelKey k : keys) panel.Press(k);
+        for (PanelKey k : keys) panel.keys().Press(k);
     }
     void Link(const std::string& owner, const std::string& pin, const std::string& driver)
     {
@@ -28,8 +28,8 @@ struct ProgramBrowser : ::testing::Test {
     }
     void Open()
     {
-        panel.OpenMainMenu();
-        panel.Press(PanelKey::Ok);
+        panel.menu().OpenMainMenu();
+        panel.keys().Press(PanelKey::Ok);
         ASSERT_EQ(panel.state().Screen(), 1);
     }
 };
@@ -110,7 +110,7 @@ TEST_F(ProgramBrowser, SplitSourcesShowTheCommentAndCountersTheirPictures)
     EXPECT_EQ(Cells(panel.state(), 24, 3), GlyphsOf("B0 "));
     auto& c = test::AddBlock<CCounter>(diagram, "B04");
     c.m_nMode = 6;
-    panel.ShowBlockEditPage(c);
+    panel.browser().ShowBlockEditPage(c);
     EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I01"));
     EXPECT_EQ(Cells(panel.state(), 40, 4), (std::vector<int>{DigitGlyph(1), 294, LcdGlyphFromChar('H'), LcdGlyphFromChar('Z')}));
 }

@@ -31,11 +31,11 @@ struct ValueEdit : ::testing::Test {
     {
         panel.state().m_nTextDisplay = 11;
         panel.state().m_bTextDisplayMode = 1;
-        panel.BuildTextDisplayScreen(11);
+        panel.textDisplays().BuildTextDisplayScreen(11);
     }
     void Keys(std::initializer_list<PanelKey> keys)
     {
-        for (PanelKey k : keys) panel.Press(k);
+        for (PanelKey k : keys) panel.keys().Press(k);
     }
     CTimer& Timer(int number, int base, float preset)
     {
@@ -56,10 +56,10 @@ TEST_F(ValueEdit, TimerPresetDigitsCommitAndSendTheScaledPreset)
     auto& t = Timer(1, 0, 12.34f);
     SetRow(*display, 0, "\xF0T1 1");
     Show();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     EXPECT_EQ(panel.state().m_bFieldSelect, 1);
     EXPECT_EQ(panel.state().m_nLcdCursor, 4);
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     ASSERT_EQ(panel.state().m_bFieldEdit, 1);
     // Column stops of dd.dd: 4, 5, 7, 8 and no further.
     std::vector<int> stops;
@@ -83,8 +83,8 @@ TEST_F(ValueEdit, TimerPresetDigitsCommitAndSendTheScaledPreset)
     t.m_fPreset1 = 1234;
     Show();
     panel.state().m_bFieldSelect = 0;
-    panel.TextDisplaySel();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     Keys({PanelKey::Ok});
     EXPECT_EQ(host.frames, (std::vector<std::string>{"PWT0101234"}));
     // Its column stops end at 7.
@@ -98,11 +98,11 @@ TEST_F(ValueEdit, SourceCycleReferencesAndMissingTimers)
     auto& t = Timer(1, 1, 12.3f);
     SetRow(*display, 0, "\xF0T1 1");
     Show();
-    panel.TextDisplaySel();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     std::vector<std::vector<int>> seen;
     for (int i = 0; i < 4; ++i) {
-        panel.TextDisplaySel();
+        panel.textEdit().TextDisplaySel();
         seen.push_back(Cells(panel.state(), 4, 5));
     }
     EXPECT_EQ(seen[0], GlyphsOf("A1   "));
@@ -111,8 +111,8 @@ TEST_F(ValueEdit, SourceCycleReferencesAndMissingTimers)
     EXPECT_EQ(seen[3], GlyphsOf("000.0"));
     EXPECT_EQ(panel.state().m_nLcdCursor, 4);
     // T3 while no timer has number 3: x in cell 6, nothing stored or sent.
-    panel.TextDisplaySel();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     Keys({PanelKey::Up, PanelKey::Up, PanelKey::Ok});
     EXPECT_EQ(Cells(panel.state(), 4, 3), GlyphsOf("T3x"));
     EXPECT_EQ(panel.state().m_bFieldEdit, 1);
@@ -120,9 +120,9 @@ TEST_F(ValueEdit, SourceCycleReferencesAndMissingTimers)
     EXPECT_FLOAT_EQ(t.m_fPreset1, 12.3f);
     // Analog references stop at the model's channel count: A1, A2, A1 on two channels.
     host.analogInputs = 2;
-    panel.TextDisplaySel();   // C
-    panel.TextDisplaySel();   // constant
-    panel.TextDisplaySel();   // A1
+    panel.textEdit().TextDisplaySel();   // C
+    panel.textEdit().TextDisplaySel();   // constant
+    panel.textEdit().TextDisplaySel();   // A1
     Keys({PanelKey::Up});
     EXPECT_EQ(Cells(panel.state(), 4, 2), GlyphsOf("A2"));
     Keys({PanelKey::Up});
@@ -150,8 +150,8 @@ TEST_F(ValueEdit, CounterPresetAndMarkerState)
     host.simulating = true;
     host.deviceRun = true;
     Show();
-    panel.TextDisplaySel();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     Keys({PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Up, PanelKey::Up});
     EXPECT_EQ(Cells(panel.state(), 4, 6), GlyphsOf("001220"));
     Keys({PanelKey::Ok});
@@ -161,7 +161,7 @@ TEST_F(ValueEdit, CounterPresetAndMarkerState)
     // The marker row: UP on ON gives OFF, OK switches the marker.
     Keys({PanelKey::Down});
     EXPECT_EQ(panel.state().m_nLcdCursor, 16);
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     Keys({PanelKey::Up});
     EXPECT_EQ(Cells(panel.state(), 16, 3), GlyphsOf("OFF"));
     EXPECT_EQ(panel.state().m_nEditBitState, 0);
@@ -180,13 +180,13 @@ TEST_F(ValueEdit, AValueTheFrameCannotHoldIsNotSent)
     c.m_nLower = 5;
     SetRow(*display, 0, "\xF0" "C2 3");
     Show();
-    panel.TextDisplaySel();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     Keys({PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Right, PanelKey::Up, PanelKey::Ok});
     EXPECT_EQ(c.m_nLower, 6);
     EXPECT_TRUE(host.frames.empty());
     c.m_nUpper = 999999;
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     Keys({PanelKey::Ok});
     EXPECT_EQ(host.frames, (std::vector<std::string>{"PWC0200000999999000006"}));
 }
@@ -202,8 +202,8 @@ TEST_F(ValueEdit, ClockSwitchDateClampsTheDay)
     SetRow(*display, 0, "\xF0R4 2");
     Show();
     EXPECT_EQ(Cells(panel.state(), 4, 7), GlyphsOf("02.28ON"));
-    panel.TextDisplaySel();
-    panel.TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
     EXPECT_EQ(panel.state().m_nLcdCursor, 5);
     Keys({PanelKey::Right, PanelKey::Up, PanelKey::Up, PanelKey::Up});
     EXPECT_EQ(Cells(panel.state(), 4, 5), GlyphsOf("02.29"));   // 29, then 30 and 31 limited to 29

@@ -52,7 +52,7 @@ TEST_F(TextDisplay, TextPresetRowAndInlineField)
     SetRow(h, 3, "\xF1" "C2 1");
     diagram.m_fAnalog[0] = 5.0f;
 
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     const PanelState& s = panel.state();
     EXPECT_EQ(Cells(s, 0, 12), GlyphsOf("HELLO WORLD!"));
     EXPECT_EQ(Cells(s, 12, 12), GlyphsOf(" T1=12.34Sec"));
@@ -62,7 +62,7 @@ TEST_F(TextDisplay, TextPresetRowAndInlineField)
     EXPECT_EQ(std::count(s.m_lcdFieldStops.begin(), s.m_lcdFieldStops.end(), 1), 1);
 
     Run();
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(s, 12, 12), GlyphsOf(" T1=12.34Sec"));
     EXPECT_EQ(Cells(s, 24, 12), GlyphsOf("V=50.0Z     "));   // gain 10: the scaled value
     EXPECT_EQ(Cells(s, 36, 12), GlyphsOf(" C2=001234  "));
@@ -79,7 +79,7 @@ TEST_F(TextDisplay, TimeBasesLinkedPresetsAndColumnStops)
     SetRow(h, 0, "\xF0T1 1");
     for (const Case& c : cases) {
         timer.m_nTimeBase1 = c.base;
-        panel.BuildTextDisplayScreen(1);
+        panel.textDisplays().BuildTextDisplayScreen(1);
         EXPECT_EQ(Cells(panel.state(), 0, 12), GlyphsOf(c.row)) << c.base;
         EXPECT_EQ(panel.state().m_lcdFieldStops[4], 1);
     }
@@ -91,12 +91,12 @@ TEST_F(TextDisplay, TimeBasesLinkedPresetsAndColumnStops)
     pin.PinNumber = "2";
     pin.DriverLabel = "Ai01";
     diagram.m_linkList.Append(pin);
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(panel.state(), 4, 2), GlyphsOf("A1"));
     EXPECT_EQ(panel.state().m_lcdFieldStops[4], 0);
     EXPECT_EQ(panel.state().m_lcdFieldStops[5], 1);
     Run();
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(panel.state(), 4, 5), GlyphsOf("12.34"));
 }
 
@@ -108,12 +108,12 @@ TEST_F(TextDisplay, MarkerFieldsAreStopsWhileRunning)
     SetRow(h, 0, "M3 \xF2M3");
     SetRow(h, 1, "\xF0M3 1");
     SetRow(h, 2, "\xF2Q1");        // an unknown kind: the letters show as text
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(panel.state(), 0, 12), GlyphsOf("M3 #M3      "));
     EXPECT_EQ(Cells(panel.state(), 12, 7), GlyphsOf(" M3=###"));
     EXPECT_EQ(Cells(panel.state(), 24, 3), GlyphsOf(" Q1"));
     Run();
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(panel.state(), 0, 6), GlyphsOf("M3 ON "));
     EXPECT_EQ(Cells(panel.state(), 12, 7), GlyphsOf(" M3=ON "));
     EXPECT_EQ(panel.state().m_lcdFieldStops[3], 1);
@@ -135,7 +135,7 @@ TEST_F(TextDisplay, AnalogFieldValues)
         diagram.m_settings.m_nAnaOffset[0] = c.offset;
         diagram.m_settings.m_nAnaOffsetSign[0] = c.plus;
         std::array<int, 4> out{};
-        panel.ReadFieldValue("A", 1, out);
+        panel.textDisplays().ReadFieldValue("A", 1, out);
         EXPECT_EQ(std::vector<int>(out.begin(), out.end()), GlyphsOf(c.shown)) << c.volts << " x" << c.gain;
     }
 }
@@ -152,11 +152,11 @@ TEST_F(TextDisplay, AnalogFieldFormatBoundariesWithPanelVolts)
         // Units, tenths, hundredths: the step cell cycles 0 -> 2 -> 3 with button 0.
         diagram.m_fAnalog[0] = 0.0f;
         panel.state().m_nAnaStepCell[0] = 0;
-        for (int i = 0; i < position / 100; ++i) panel.AnalogButton(0, 2);
-        panel.AnalogButton(0, 0);
-        for (int i = 0; i < position / 10 % 10; ++i) panel.AnalogButton(0, 2);
-        panel.AnalogButton(0, 0);
-        for (int i = 0; i < position % 10; ++i) panel.AnalogButton(0, 2);
+        for (int i = 0; i < position / 100; ++i) panel.mouse().AnalogButton(0, 2);
+        panel.mouse().AnalogButton(0, 0);
+        for (int i = 0; i < position / 10 % 10; ++i) panel.mouse().AnalogButton(0, 2);
+        panel.mouse().AnalogButton(0, 0);
+        for (int i = 0; i < position % 10; ++i) panel.mouse().AnalogButton(0, 2);
         return diagram.m_fAnalog[0];
     };
     const auto shown = [&](float volts, int gain, int offset) {
@@ -165,7 +165,7 @@ TEST_F(TextDisplay, AnalogFieldFormatBoundariesWithPanelVolts)
         diagram.m_settings.m_nAnaOffset[0] = offset < 0 ? -offset : offset;
         diagram.m_settings.m_nAnaOffsetSign[0] = offset >= 0 ? 1 : 0;
         std::array<int, 4> out{};
-        panel.ReadFieldValue("A", 1, out);
+        panel.textDisplays().ReadFieldValue("A", 1, out);
         return std::vector<int>(out.begin(), out.end());
     };
     // The scaled value in hundredths and what the field shows for it.
@@ -201,14 +201,14 @@ TEST_F(TextDisplay, AnalogFieldFormatBoundariesWithPanelVolts)
 TEST_F(TextDisplay, FormatLcdNumber)
 {
     std::array<int, 6> out{};
-    panel.FormatLcdNumber(20, 0, 0, out, 12.34);
+    panel.textDisplays().FormatLcdNumber(20, 0, 0, out, 12.34);
     EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + 4), GlyphsOf("1234"));
-    panel.FormatLcdNumber(21, 0, 0, out, 1234);
+    panel.textDisplays().FormatLcdNumber(21, 0, 0, out, 1234);
     EXPECT_EQ(std::vector<int>(out.begin(), out.end()), GlyphsOf("001234"));
-    panel.FormatLcdNumber(21, 0, 1, out, 1234);
+    panel.textDisplays().FormatLcdNumber(21, 0, 1, out, 1234);
     EXPECT_EQ(std::vector<int>(out.begin(), out.end()), GlyphsOf("######"));
     host.monitoring = true;
-    panel.FormatLcdNumber(21, 0, 1, out, 1234);
+    panel.textDisplays().FormatLcdNumber(21, 0, 1, out, 1234);
     EXPECT_EQ(std::vector<int>(out.begin(), out.end()), GlyphsOf("001234"));
 }
 
@@ -220,32 +220,32 @@ TEST_F(TextDisplay, ChoosingAndPagingDisplays)
     auto& h3 = Display("H03");
     h3.m_bHidden = 1;
     panel.state().m_bTextDisplayMode = 1;
-    panel.ShowTextDisplay(1, true);
+    panel.textDisplays().ShowTextDisplay(1, true);
     EXPECT_EQ(panel.state().m_nTextDisplay, 2);
-    panel.ShowTextDisplay(4, true);
+    panel.textDisplays().ShowTextDisplay(4, true);
     EXPECT_EQ(panel.state().m_nTextDisplay, 9);
-    panel.ShowTextDisplay(8, false);
+    panel.textDisplays().ShowTextDisplay(8, false);
     EXPECT_EQ(panel.state().m_nTextDisplay, 2);
-    panel.ShowTextDisplay(1, false);   // 1, then 15 downwards
+    panel.textDisplays().ShowTextDisplay(1, false);   // 1, then 15 downwards
     EXPECT_EQ(panel.state().m_nTextDisplay, 9);
     EXPECT_EQ(panel.state().m_bTextDisplayMode, 1);
 
     // The highest display whose input is on wins, hidden or not.
     host.run.Of(h3).m_nValue = 1;
     host.run.Of(*diagram.m_blockList.At(0)).m_nValue = 1;
-    panel.PickTextDisplay();
+    panel.textDisplays().PickTextDisplay();
     EXPECT_EQ(panel.state().m_nActiveDisplays, 2);
     EXPECT_EQ(panel.state().m_nTextDisplay, 3);
     host.run.Of(h3).m_nValue = 0;
-    panel.PickTextDisplay();
+    panel.textDisplays().PickTextDisplay();
     EXPECT_EQ(panel.state().m_nTextDisplay, 2);
 
     Diagram empty;
     PanelMachine none(empty, host);
     none.state().m_bTextDisplayMode = 1;
-    none.ShowTextDisplay(1, true);
+    none.textDisplays().ShowTextDisplay(1, true);
     EXPECT_EQ(none.state().m_bTextDisplayMode, 0);
-    none.BuildTextDisplayScreen(4);
+    none.textDisplays().BuildTextDisplayScreen(4);
     EXPECT_EQ(Cells(none.state(), 0, 48), std::vector<int>(48, Glyph::Blank));
 }
 
@@ -253,14 +253,14 @@ TEST_F(TextDisplay, GlyphPairsAndBadSlotsRenderBlank)
 {
     CHMI& h = Display("H01");
     SetRow(h, 0, "A\xFE\x05" "B\xFF\x03" "C\xFE\xF0" "D \xFF");   // slot 0, built-in 3, slot 235, cut pair
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(panel.state(), 0, 12),
               (std::vector<int>{LcdGlyphFromChar('A'), Glyph::UserPair, 0, LcdGlyphFromChar('B'), Glyph::BuiltinPair, 3,
                                 LcdGlyphFromChar('C'), Glyph::Blank, Glyph::Blank, LcdGlyphFromChar('D'), Glyph::Blank, Glyph::Blank}));
     // A phone row's bytes outside the character ranges show blank.
     SetRow(h, 1, "");
     SetRow(h, 0, "\xF3" "12\xEF");
-    panel.BuildTextDisplayScreen(1);
+    panel.textDisplays().BuildTextDisplayScreen(1);
     EXPECT_EQ(Cells(panel.state(), 0, 4), GlyphsOf(" 12 "));
     EXPECT_EQ(TextDisplayNumber("H0A"), 10);
     EXPECT_EQ(TextDisplayNumber("H07"), 7);
@@ -293,7 +293,7 @@ TEST_F(TextDisplay, HostileScreensRenderSafely)
         host.deviceRun = running;
         panel.state().m_nLcdCursor = static_cast<int>(rng() % 48);
         panel.state().m_lcd[50] = 12345;   // lines beyond the screen are left alone
-        panel.BuildTextDisplayScreen(1);
+        panel.textDisplays().BuildTextDisplayScreen(1);
         const PanelState& s = panel.state();
         ASSERT_EQ(s.m_lcd[50], 12345);
         for (int i = 0; i < 48; ++i) {
