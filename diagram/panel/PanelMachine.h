@@ -3,8 +3,8 @@
 // eight keys, the screens it writes into the LCD buffer, the text displays and the
 // calendar of the clock screen, each screen family a class of its own reached through
 // its accessor (`keys()`, `menu()`, `lcd()`...). The window calls the families' key,
-// tick and scan functions and paints
-// the state; the diagram is read for its blocks and settings.
+// tick and scan functions and paints the state; the diagram is read for its blocks and
+// settings.
 #include "diagram/model/Diagram.h"
 #include "diagram/panel/PanelGeometry.h"
 #include "diagram/panel/PanelHost.h"
@@ -21,12 +21,9 @@
 #include "diagram/panel/PanelTextDisplays.h"
 #include "diagram/panel/TextDisplayEditor.h"
 
-#include <array>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 #include <string_view>
 
 namespace dorvik {
