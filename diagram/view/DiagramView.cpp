@@ -4,7 +4,6 @@
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/editor/DiagramEditor.h"
-#include "diagram/view/FullEditOps.h"
 #include "diagram/view/DiagramPainter.h"
 #include "platform/LargeImage.h"
 
@@ -38,8 +37,7 @@ LogicalPoint PointOf(const QMouseEvent* event)
 DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), strings_(strings), ownMessages_(strings),
       measureComment_([this](CTextLabel& c) { MeasureComment(c); }),
-      fullOps_(std::make_unique<FullEditOps>(doc, messages_, measureComment_)), ops_(fullOps_.get()),
-      editor_(doc, *fullOps_, *this, run_)
+      editor_(doc, messages_, measureComment_, *this, run_)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,12 +60,6 @@ DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings,
 }
 
 DiagramView::~DiagramView() = default;
-
-void DiagramView::SetEditOps(DiagramEditOps* ops)
-{
-    ops_ = ops != nullptr ? ops : fullOps_.get();
-    editor_.SetOps(*ops_);
-}
 
 
 void DiagramView::OnInitialUpdate()

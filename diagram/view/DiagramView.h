@@ -10,7 +10,6 @@
 #include "diagram/model/QtMessageDialogs.h"
 #include "diagram/model/ViewGeometry.h"
 #include "diagram/view/BlockPictures.h"
-#include "diagram/view/DiagramEditOps.h"
 #include "diagram/view/EditorController.h"
 #include "diagram/view/Junctions.h"
 #include "diagram/view/ViewMapping.h"
@@ -78,8 +77,6 @@ public:
     const EditorController& Editor() const { return editor_; }
     // The editing operations the mouse calls; the view's own on the editing layer until
     // others are given (the view does not own those; null: its own again).
-    void SetEditOps(DiagramEditOps* ops);
-    DiagramEditOps& EditOps() { return *ops_; }
     void SetDialogHooks(DiagramDialogHooks* hooks) { hooks_ = hooks; }
     void SetMessageSink(platform::MessageSink* sink) { messages_.replaceWith(sink); }
     // Where the view shows its notices.
@@ -192,8 +189,6 @@ private:
     DorvikMessageSink ownMessages_;
     platform::MessageSinkSwitch messages_{ownMessages_};
     editor::CommentMeasure measureComment_;
-    std::unique_ptr<DiagramEditOps> fullOps_;
-    DiagramEditOps* ops_ = nullptr;
     DiagramDialogHooks* hooks_ = nullptr;
     editor::DiagramClipboard* clipboard_ = nullptr;
     std::function<int(QMenu&)> menuRunner_;

@@ -44,8 +44,9 @@ bool BlockToolEnabled(const CNamePool* pool, int type)
     return true;
 }
 
-EditorController::EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host, DiagramRunState& run)
-    : doc_(doc), ops_(&ops), host_(host), run_(run)
+EditorController::EditorController(CMirelPCDoc& doc, platform::MessageSink& messages, editor::CommentMeasure measure,
+                                   EditorHost& host, DiagramRunState& run)
+    : doc_(doc), messages_(messages), measure_(std::move(measure)), host_(host), run_(run)
 {
 }
 
@@ -97,7 +98,7 @@ void EditorController::DeleteSelection()
 {
     // An empty selection still records a step (callers empty a diagram this way).
     dropStaleSelection();
-    ops_->Delete(m_sel);
+    Edit().Delete();
     ClearSelection();
     hover_.block = -1;
     host_.Repaint();
@@ -160,8 +161,8 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 void EditorController::placeBlock(const MappedPoint& p)
 {
     host_.SetCursorShape(CursorPlace);
-    const editor::PlaceResult result = ops_->PlaceBlock(
-        m_sel, tool_.m_nTool, p.diagram, [this](CItemBase& block) { return host_.RunPlacementDialog(block); });
+    const editor::PlaceResult result =
+        Edit().PlaceBlock(tool_.m_nTool, p.diagram, [this](CItemBase& block) { return host_.RunPlacementDialog(block); });
     if (result == editor::PlaceResult::TwoTimersNeeded) host_.ShowMessage(MsgTwoTimersNeeded);
     if (result == editor::PlaceResult::Placed) host_.Repaint();
 }
@@ -171,7 +172,7 @@ void EditorController::placeText(const MappedPoint& p)
     host_.SetCursorShape(CursorText);
     std::string text;
     if (!host_.AskText(text)) return;
-    if (ops_->PlaceComment(m_sel, p.diagram, text)) host_.Repaint();
+    if (Edit().PlaceComment(p.diagram, text)) host_.Repaint();
 }
 
 void EditorController::connectPress(const MappedPoint& p)
@@ -186,7 +187,7 @@ void EditorController::connectPress(const MappedPoint& p)
         if (a != nullptr && b != nullptr) {
             const CPin first = *a;
             const CPin second = *b;
-            ops_->Connect(m_sel, first, second);
+            Edit().Connect(first, second);
         }
         host_.Repaint();
         return;
@@ -205,7 +206,7 @@ void EditorController::splitPress(const MappedPoint& p)
     const int block = d.m_blockList.HitTest(lx, ly);
     const int wire = block >= 0 ? -1 : d.m_wireList.HitTest(lx, ly, d.m_linkList);
     // The editing operations clear the selection, split or re-join, and record the step.
-    const editor::SplitClickResult result = ops_->SplitToolClick(m_sel, block, wire);
+    const editor::SplitClickResult result = Edit().SplitToolClick(block, wire);
     hover_.block = -1;
     if (const std::string_view message = editor::SplitClickMessage(result); !message.empty()) host_.ShowErrorText(message);
     host_.Repaint();
@@ -469,12 +470,12 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
     const Gesture ended = std::exchange(gesture_, gesture::Idle{});
     if (!tool_.m_bToolArmed && tool_.m_nTool != ToolSplitWire) {
         if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
-            if (drag->moved) ops_->FinishMove(m_sel, drag->drag.Moved());
+            if (drag->moved) Edit().FinishMove(drag->drag.Moved());
         } else if (std::holds_alternative<gesture::SegmentDrag>(ended)) {
-            ops_->FinishSegmentDrag(m_sel);
+            Edit().FinishSegmentDrag();
         } else if (const auto* end = std::get_if<gesture::WireEndDrag>(&ended)) {
             if (hover_.pinId >= 1)
-                ops_->DropWireEnd(m_sel, end->wire, end->end, FirstPinIndexById(diagram().m_linkList, hover_.pinId));
+                Edit().DropWireEnd(end->wire, end->end, FirstPinIndexById(diagram().m_linkList, hover_.pinId));
         } else if (const auto* band = std::get_if<gesture::RubberBand>(&ended)) {
             endRubberBand(*band, p);
         }
@@ -637,7 +638,7 @@ void EditorController::editSelectedTextLabel()
     if (c == nullptr) return;
     std::string text = c->m_strText;
     if (!host_.AskText(text)) return;
-    if (ops_->EditComment(m_sel, index, text)) host_.Repaint();
+    if (Edit().EditComment(index, text)) host_.Repaint();
 }
 
 } // namespace dorvik

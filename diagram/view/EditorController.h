@@ -5,11 +5,14 @@
 // view port, mapped to diagram units here. Every change of the diagram goes through
 // the editing operations (diagram/editor), each as one complete edit. What the
 // handlers need of a window (status text, messages, dialogs, menus, cursors, repaint)
-// goes through EditorHost; the editing operations through DiagramEditOps.
+// goes through EditorHost; the editing operations through editor::DiagramEditor.
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/sim/RunState.h"
-#include "diagram/view/DiagramEditOps.h"
+#include "diagram/editor/DiagramEditor.h"
+#include "diagram/editor/Selection.h"
+#include "diagram/editor/SplitBlocks.h"
+#include "platform/Messages.h"
 #include "diagram/view/ViewMapping.h"
 
 #include <array>
@@ -21,6 +24,10 @@
 #include <vector>
 
 namespace dorvik {
+
+// The selection of a view: the editing layer's index lists, in selection order (the
+// objects' flags mirror them).
+using editor::Selection;
 
 // Tool codes besides the block types 2..31.
 inline constexpr int ToolPointer = 0;
@@ -161,9 +168,12 @@ class EditorController {
 public:
     // `run` is the run-time table of the window's diagram: clicks while simulating switch
     // the blocks' values there.
-    EditorController(CMirelPCDoc& doc, DiagramEditOps& ops, EditorHost& host, DiagramRunState& run);
-    // Replaces the editing operations (the editing layer's, once bound).
-    void SetOps(DiagramEditOps& ops) { ops_ = &ops; }
+    // `measure`: how the window measures a comment the edits make, re-text or move.
+    EditorController(CMirelPCDoc& doc, platform::MessageSink& messages, editor::CommentMeasure measure,
+                     EditorHost& host, DiagramRunState& run);
+    // The editing operations on the document and this selection; each completes one
+    // user's action and records its undo step.
+    editor::DiagramEditor Edit() { return editor::DiagramEditor(doc_, m_sel, messages_, measure_); }
     // Where clicks while simulating go besides the blocks (none: only the blocks change).
     void SetSimulationInput(SimulationInput* sim) { sim_ = sim; }
     // While a relay is monitored, a click on an input or marker block forces its bit on
@@ -234,7 +244,8 @@ private:
     void simulationHover(const MappedPoint& p);
 
     CMirelPCDoc& doc_;
-    DiagramEditOps* ops_;
+    platform::MessageSink& messages_;
+    editor::CommentMeasure measure_;
     EditorHost& host_;
     DiagramRunState& run_;
     SimulationInput* sim_ = nullptr;

@@ -144,7 +144,7 @@ TEST_F(ShellFixture, ACounterPlacedAfterADeletedOneOfItsLabelStartsFromNothing)
     Diagram& d = child.Document().m_diagram;
     d.m_settings.m_bRetainCounters = 1;
     const auto place = [&view](int type, int x) {
-        return view.EditOps().PlaceBlock(view.Editor().m_sel, type, {x, 100}, [](CItemBase& b) {
+        return view.Editor().Edit().PlaceBlock(type, {x, 100}, [](CItemBase& b) {
             auto& c = dynamic_cast<CCounter&>(b);
             c.m_nMode = 2; // counts up to its preset and keeps its count
             c.m_nPreset = 3;
@@ -163,7 +163,7 @@ TEST_F(ShellFixture, ACounterPlacedAfterADeletedOneOfItsLabelStartsFromNothing)
     ASSERT_EQ(place(2, 100), editor::PlaceResult::Placed);
     ASSERT_EQ(place(21, 300), editor::PlaceResult::Placed);
     ASSERT_EQ(d.m_blockList.At(0)->m_strLabel, "I01");
-    ASSERT_TRUE(view.EditOps().Connect(view.Editor().m_sel, pin("I01", "0", PinOutput), pin("B01", "1", PinInput)));
+    ASSERT_TRUE(view.Editor().Edit().Connect(pin("I01", "0", PinOutput), pin("B01", "1", PinInput)));
 
     frame.action(cmd::Simulation)->trigger();
     SimulationController* sim = SimulationController::Find(child);

@@ -3,7 +3,6 @@
 // records what the editor asks of a window.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
-#include "diagram/view/FullEditOps.h"
 #include "platform/Messages.h"
 #include "diagram/view/EditorController.h"
 
@@ -77,13 +76,16 @@ inline CModelInfo SmallModel()
 struct EditorFixture {
     CMirelPCDoc doc;
     platform::RecordingMessageSink messages;
-    // The edits measure their comments as a window at `vp` would.
-    FullEditOps ops{doc, messages, [this](CTextLabel& c) {
-                        MeasureComment(c, vp, [this](const std::string& text) { return host.MeasureText(text, vp.zoom); });
-                    }};
     RecordingHost host;
     DiagramRunState run;
-    EditorController editor{doc, ops, host, run};
+    // The edits measure their comments as a window at `vp` would.
+    EditorController editor{doc, messages,
+                            [this](CTextLabel& c) {
+                                MeasureComment(c, vp, [this](const std::string& text) {
+                                    return host.MeasureText(text, vp.zoom);
+                                });
+                            },
+                            host, run};
     // A window wider and higher than a page at zoom 1: the canvas is centred.
     ViewPort vp{1200, 800, 0, 0, 1.0f, 1};
 
