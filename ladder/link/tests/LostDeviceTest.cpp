@@ -1,13 +1,8 @@
 // The serial device goes away under a link: mid-transfer, or while the link is idle. Each
 // question and report about it comes with the port already closed, so that nothing is
 // left for the event loop to retry on the lost device while the box waits for the user.
-#include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
-#include "ladder/link/QtDeviceUi.h"
-#include "LinkTestPrograms.h"
-#include "platform/SettingsStore.h"
-#include "relaylink/qt/QtSerialLine.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedDeviceFixture.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -34,32 +29,10 @@ struct PortWatchingSink : platform::RecordingMessageSink {
     }
 };
 
-struct LostDevice : ::testing::Test {
-    relaytest::VirtualRelay relay;
-    relaylink::QtSerialLine line;
-    std::unique_ptr<ProgramTables> tables = linktest::FullProgram();
-    ProgramTables& t = *tables;
-    RunTimeTables run;
-    PanelState panel;
-    EditorState editor;
-    DeviceLinkState link;
-    platform::StringTable strings;
-    PortWatchingSink messages;
-    platform::MemorySettingsStore settings;
-    QWidget window;
-    QtDeviceUi ui{QtDeviceContext{&window, t, run, link, strings, messages, settings, line},
-                  DeviceShellHooks{[](DevicePane, const std::string&) {}, [](int) {}, [](EditorCode) {}, [] {},
-                                   [] { return true; }, [] {}, [] {}}};
-    DeviceOperations ops{DeviceContext{t, run, panel, editor, link, strings, messages, ui, line}};
-
+struct LostDevice : LinkedDeviceFixture<PortWatchingSink> {
     void SetUp() override
     {
-        const auto r = line.open(relay.devicePath(), "COM1");
-        ASSERT_TRUE(r) << r;
-        t.setting(Setting::ModelCode) = 4;
-        t.StationId = {'0', '1'};
-        t.Mode.ProgramOpen = true;
-        t.Mode.Linked = true;
+        LinkedDeviceFixture::SetUp();
         messages.line = &line;
     }
 };

@@ -2,13 +2,8 @@
 // virtual relay on a pseudo-terminal: the box appears when the first phase starts, is
 // re-captioned from phase to phase without leaving the screen, and is gone when the
 // transfer ends, however it ends; a message never stands over it.
-#include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
-#include "ladder/link/QtDeviceUi.h"
-#include "LinkTestPrograms.h"
-#include "platform/SettingsStore.h"
-#include "relaylink/qt/QtSerialLine.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedDeviceFixture.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -64,33 +59,12 @@ struct BoxWatchingSink : platform::RecordingMessageSink {
     }
 };
 
-struct TransferProgress : ::testing::Test {
-    relaytest::VirtualRelay relay;
-    relaylink::QtSerialLine line;
-    std::unique_ptr<ProgramTables> tables = linktest::FullProgram();
-    ProgramTables& t = *tables;
-    RunTimeTables run;
-    PanelState panel;
-    EditorState editor;
-    DeviceLinkState link;
-    platform::StringTable strings;
+struct TransferProgress : LinkedDeviceFixture<BoxWatchingSink> {
     BoxEvents events;
-    BoxWatchingSink messages;
-    platform::MemorySettingsStore settings;
-    QWidget window;
-    QtDeviceUi ui{QtDeviceContext{&window, t, run, link, strings, messages, settings, line},
-                  DeviceShellHooks{[](DevicePane, const std::string&) {}, [](int) {}, [](EditorCode) {}, [] {},
-                                   [] { return true; }, [] {}, [] {}}};
-    DeviceOperations ops{DeviceContext{t, run, panel, editor, link, strings, messages, ui, line}};
 
     void SetUp() override
     {
-        const auto r = line.open(relay.devicePath(), "COM1");
-        ASSERT_TRUE(r) << r;
-        t.setting(Setting::ModelCode) = 4;   // with analog inputs, read between two phases
-        t.StationId = {'0', '1'};
-        t.Mode.ProgramOpen = true;
-        t.Mode.Linked = true;
+        LinkedDeviceFixture::SetUp();
         messages.events = &events;
         window.show();
         qApp->installEventFilter(&events);
