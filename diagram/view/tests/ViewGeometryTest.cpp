@@ -176,9 +176,11 @@ TEST(Junctions, AnAreaKeepsEveryDotInItAndDropsPairsWhollyOutside)
         const auto kept = JunctionDots(fan.pins, fan.wires, c.area);
         EXPECT_EQ(kept.size(), c.kept) << c.area.left << "," << c.area.top;
         const LogicalRect a = c.area.Normalized();
-        for (const LogicalPoint& dot : all)
-            if (dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom)
+        for (const LogicalPoint& dot : all) {
+            if (dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom) {
                 EXPECT_NE(std::find(kept.begin(), kept.end(), dot), kept.end()) << dot.x << "," << dot.y;
+            }
+        }
     }
 }
 
