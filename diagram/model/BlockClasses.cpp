@@ -60,7 +60,7 @@ std::string CHSInput::ParamText(const BlockRunState& /*run*/, RunModes /*modes*/
     return format("%s%d\n", "Value:", m_nFrequency);
 }
 
-CHMI::CHMI() : CItemBase(10)
+CHMI::CHMI() : CItemBase(static_cast<int>(Type))
 {
     m_nCellGlyph.fill(BlankGlyph);
     m_chCells.fill(0x20);

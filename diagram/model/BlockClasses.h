@@ -73,50 +73,53 @@ std::unique_ptr<T> CloneFields(const T& from)
 }
 
 // A class with no words of its own.
-template <int Type>
+template <ItemType T>
 class CPlainBlock final : public CItemBase {
 public:
-    CPlainBlock() : CItemBase(Type) {}
+    static constexpr ItemType Type = T;
+    CPlainBlock() : CItemBase(static_cast<int>(T)) {}
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
 };
 
 // Inputs, expansion inputs, markers and N markers: the blocks whose state the user
 // switches by hand while simulating (the flag of that is a run-time word, m_bUserSet).
-template <int Type>
+template <ItemType T>
 class CUserSetBlock final : public CItemBase {
 public:
-    CUserSetBlock() : CItemBase(Type) {}
+    static constexpr ItemType Type = T;
+    CUserSetBlock() : CItemBase(static_cast<int>(T)) {}
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
 };
 
-using CInput = CUserSetBlock<2>;
-using CX = CUserSetBlock<6>;
-using CMarker = CUserSetBlock<8>;
-using CNMarker = CUserSetBlock<9>;
-using COutput = CPlainBlock<5>;
-using CYOut = CPlainBlock<7>;
-using CPulse = CPlainBlock<16>;
-using CRSTrigger = CPlainBlock<17>;
-using CDif = CPlainBlock<18>;
-using CDdif = CPlainBlock<19>;
-using CAnd = CPlainBlock<24>;
-using CAndEdge = CPlainBlock<25>;
-using CNAnd = CPlainBlock<26>;
-using CNAndEdge = CPlainBlock<27>;
-using COR = CPlainBlock<28>;
-using CNOR = CPlainBlock<29>;
-using CXOR = CPlainBlock<30>;
-using CNOT = CPlainBlock<31>;
+using CInput = CUserSetBlock<ItemType::Input>;
+using CX = CUserSetBlock<ItemType::X>;
+using CMarker = CUserSetBlock<ItemType::Marker>;
+using CNMarker = CUserSetBlock<ItemType::NMarker>;
+using COutput = CPlainBlock<ItemType::Output>;
+using CYOut = CPlainBlock<ItemType::YOut>;
+using CPulse = CPlainBlock<ItemType::Pulse>;
+using CRSTrigger = CPlainBlock<ItemType::RsTrigger>;
+using CDif = CPlainBlock<ItemType::Dif>;
+using CDdif = CPlainBlock<ItemType::Ddif>;
+using CAnd = CPlainBlock<ItemType::And>;
+using CAndEdge = CPlainBlock<ItemType::AndEdge>;
+using CNAnd = CPlainBlock<ItemType::NAnd>;
+using CNAndEdge = CPlainBlock<ItemType::NAndEdge>;
+using COR = CPlainBlock<ItemType::Or>;
+using CNOR = CPlainBlock<ItemType::NOr>;
+using CXOR = CPlainBlock<ItemType::XOr>;
+using CNOT = CPlainBlock<ItemType::Not>;
 
 // A constant input: one pin from construction.
-template <int Type>
+template <ItemType T>
 class CConstantInput final : public CItemBase {
 public:
-    CConstantInput() : CItemBase(Type) { m_nPins = 1; }
+    static constexpr ItemType Type = T;
+    CConstantInput() : CItemBase(static_cast<int>(T)) { m_nPins = 1; }
     std::unique_ptr<CItemBase> Clone() const override { return CloneBase(*this); }
 };
-using CHighInput = CConstantInput<14>;
-using CLowInput = CConstantInput<15>;
+using CHighInput = CConstantInput<ItemType::HighInput>;
+using CLowInput = CConstantInput<ItemType::LowInput>;
 
 // Set and reset exist as classes with no type code; nothing places them.
 class CSet final : public CItemBase {
@@ -132,7 +135,8 @@ public:
 
 class CAinput final : public CItemBase {
 public:
-    CAinput() : CItemBase(3) { m_nPins = 1; }
+    static constexpr ItemType Type = ItemType::AnalogInput;
+    CAinput() : CItemBase(static_cast<int>(Type)) { m_nPins = 1; }
     std::unique_ptr<CItemBase> Clone() const override;
     // The line drawn under the block: "value:" and the value with two decimals.
     std::string ValueLine() const;
@@ -148,7 +152,8 @@ public:
 
 class CHSInput final : public CItemBase {
 public:
-    CHSInput() : CItemBase(4) {}
+    static constexpr ItemType Type = ItemType::HsInput;
+    CHSInput() : CItemBase(static_cast<int>(Type)) {}
     std::unique_ptr<CItemBase> Clone() const override;
     std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
@@ -166,6 +171,7 @@ inline constexpr int BlankGlyph = 279;
 
 class CHMI final : public CItemBase {
 public:
+    static constexpr ItemType Type = ItemType::Hmi;
     CHMI();
     std::unique_ptr<CItemBase> Clone() const override;
 
@@ -187,7 +193,8 @@ public:
 
 class CPWM final : public CItemBase {
 public:
-    CPWM() : CItemBase(11) { m_nPeriod.fill(1); }
+    static constexpr ItemType Type = ItemType::Pwm;
+    CPWM() : CItemBase(static_cast<int>(Type)) { m_nPeriod.fill(1); }
     std::unique_ptr<CItemBase> Clone() const override;
     // Built only while the output is on; otherwise the stored text.
     std::string ParamText(const BlockRunState& run, RunModes modes) const override;
@@ -208,7 +215,8 @@ public:
 
 class CShift final : public CItemBase {
 public:
-    CShift() : CItemBase(12) {}
+    static constexpr ItemType Type = ItemType::Shift;
+    CShift() : CItemBase(static_cast<int>(Type)) {}
     std::unique_ptr<CItemBase> Clone() const override;
 
     template <class V, class... Self>
@@ -227,7 +235,8 @@ public:
 // follows the station number), 1 it receives from a group the user chooses.
 class CLink final : public CItemBase {
 public:
-    CLink() : CItemBase(13) {}
+    static constexpr ItemType Type = ItemType::Link;
+    CLink() : CItemBase(static_cast<int>(Type)) {}
     std::unique_ptr<CItemBase> Clone() const override;
 
     template <class V, class... Self>
@@ -254,7 +263,8 @@ public:
 
 class CSplitBlock final : public CItemBase {
 public:
-    CSplitBlock() : CItemBase(36) { m_nPins = 1; }
+    static constexpr ItemType Type = ItemType::Split;
+    CSplitBlock() : CItemBase(static_cast<int>(Type)) { m_nPins = 1; }
     std::unique_ptr<CItemBase> Clone() const override; // keeps no parameter text
 
     template <class V, class... Self>
@@ -268,7 +278,8 @@ public:
 
 class CTimer final : public CItemBase {
 public:
-    CTimer() : CItemBase(20) {}
+    static constexpr ItemType Type = ItemType::Timer;
+    CTimer() : CItemBase(static_cast<int>(Type)) {}
     std::unique_ptr<CItemBase> Clone() const override;
     std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
@@ -295,7 +306,8 @@ public:
 
 class CCounter final : public CItemBase {
 public:
-    CCounter() : CItemBase(21) {}
+    static constexpr ItemType Type = ItemType::Counter;
+    CCounter() : CItemBase(static_cast<int>(Type)) {}
     std::unique_ptr<CItemBase> Clone() const override;
     std::string ParamText(const BlockRunState& run, RunModes modes) const override;
     // Modes 6 and 7 count a high-speed input.
@@ -322,7 +334,8 @@ public:
 
 class CRTC final : public CItemBase {
 public:
-    CRTC() : CItemBase(22) {}
+    static constexpr ItemType Type = ItemType::Rtc;
+    CRTC() : CItemBase(static_cast<int>(Type)) {}
     std::unique_ptr<CItemBase> Clone() const override;
     std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
@@ -363,7 +376,8 @@ public:
 
 class CComparator final : public CItemBase {
 public:
-    CComparator() : CItemBase(23) { m_nPins = 4; }
+    static constexpr ItemType Type = ItemType::Comparator;
+    CComparator() : CItemBase(static_cast<int>(Type)) { m_nPins = 4; }
     std::unique_ptr<CItemBase> Clone() const override;
     std::string ParamText(const BlockRunState& run, RunModes modes) const override;
 
@@ -382,29 +396,81 @@ public:
     int m_nComparatorNo = 0;
 };
 
+// Calls f with the block as its own class, and gives back what f gives. This is the one
+// switch from a type code to its block class: class-specific work goes through here (or
+// BlockAs for one class), never through run-time type queries. The switch has no
+// default, so a new type code is not built until it has its case. f takes every class
+// (a generic overload takes the classes it has no work for) and the base class, which a
+// block whose code names no class (nothing makes one) is passed as. `Block` is CItemBase
+// or const CItemBase.
+template <class Block, class F>
+decltype(auto) VisitBlock(Block& b, F&& f)
+{
+    static_assert(std::is_same_v<std::remove_const_t<Block>, CItemBase>);
+    const auto as = [&]<class T>(std::type_identity<T>) -> decltype(auto) {
+        return f(static_cast<std::conditional_t<std::is_const_v<Block>, const T, T>&>(b));
+    };
+    switch (static_cast<ItemType>(b.m_nType)) {
+    case ItemType::Input: return as(std::type_identity<CInput>{});
+    case ItemType::AnalogInput: return as(std::type_identity<CAinput>{});
+    case ItemType::HsInput: return as(std::type_identity<CHSInput>{});
+    case ItemType::Output: return as(std::type_identity<COutput>{});
+    case ItemType::X: return as(std::type_identity<CX>{});
+    case ItemType::YOut: return as(std::type_identity<CYOut>{});
+    case ItemType::Marker: return as(std::type_identity<CMarker>{});
+    case ItemType::NMarker: return as(std::type_identity<CNMarker>{});
+    case ItemType::Hmi: return as(std::type_identity<CHMI>{});
+    case ItemType::Pwm: return as(std::type_identity<CPWM>{});
+    case ItemType::Shift: return as(std::type_identity<CShift>{});
+    case ItemType::Link: return as(std::type_identity<CLink>{});
+    case ItemType::HighInput: return as(std::type_identity<CHighInput>{});
+    case ItemType::LowInput: return as(std::type_identity<CLowInput>{});
+    case ItemType::Pulse: return as(std::type_identity<CPulse>{});
+    case ItemType::RsTrigger: return as(std::type_identity<CRSTrigger>{});
+    case ItemType::Dif: return as(std::type_identity<CDif>{});
+    case ItemType::Ddif: return as(std::type_identity<CDdif>{});
+    case ItemType::Timer: return as(std::type_identity<CTimer>{});
+    case ItemType::Counter: return as(std::type_identity<CCounter>{});
+    case ItemType::Rtc: return as(std::type_identity<CRTC>{});
+    case ItemType::Comparator: return as(std::type_identity<CComparator>{});
+    case ItemType::And: return as(std::type_identity<CAnd>{});
+    case ItemType::AndEdge: return as(std::type_identity<CAndEdge>{});
+    case ItemType::NAnd: return as(std::type_identity<CNAnd>{});
+    case ItemType::NAndEdge: return as(std::type_identity<CNAndEdge>{});
+    case ItemType::Or: return as(std::type_identity<COR>{});
+    case ItemType::NOr: return as(std::type_identity<CNOR>{});
+    case ItemType::XOr: return as(std::type_identity<CXOR>{});
+    case ItemType::Not: return as(std::type_identity<CNOT>{});
+    case ItemType::Split: return as(std::type_identity<CSplitBlock>{});
+    }
+    return f(b);
+}
+
+// The block as class T when its type code is T's, else null. `block` may be null.
+template <class T, class Block>
+auto* BlockAs(Block* block)
+{
+    using Result = std::conditional_t<std::is_const_v<Block>, const T, T>;
+    return block != nullptr && block->m_nType == T::Type ? static_cast<Result*>(block) : nullptr;
+}
+
+// A class whose file record carries words of its own (its static `Fields`).
+template <class T>
+concept HasFieldList = requires(T& block) { T::Fields(CopyField{}, block, block); };
+
 // Calls f with the block as its own class when that class has a field list, and says
-// whether it did. `Block` is CItemBase or const CItemBase.
+// whether it did.
 template <class Block, class F>
 bool WithFieldList(Block& b, F&& f)
 {
-    const auto call = [&]<class T>(std::type_identity<T>) {
-        f(static_cast<std::conditional_t<std::is_const_v<Block>, const T, T>&>(b));
-        return true;
-    };
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::AnalogInput: return call(std::type_identity<CAinput>{});
-    case ItemType::HsInput: return call(std::type_identity<CHSInput>{});
-    case ItemType::Hmi: return call(std::type_identity<CHMI>{});
-    case ItemType::Pwm: return call(std::type_identity<CPWM>{});
-    case ItemType::Shift: return call(std::type_identity<CShift>{});
-    case ItemType::Link: return call(std::type_identity<CLink>{});
-    case ItemType::Timer: return call(std::type_identity<CTimer>{});
-    case ItemType::Counter: return call(std::type_identity<CCounter>{});
-    case ItemType::Rtc: return call(std::type_identity<CRTC>{});
-    case ItemType::Comparator: return call(std::type_identity<CComparator>{});
-    case ItemType::Split: return call(std::type_identity<CSplitBlock>{});
-    default: return false;
-    }
+    return VisitBlock(b, [&]<class T>(T& block) {
+        if constexpr (HasFieldList<std::remove_const_t<T>>) {
+            f(block);
+            return true;
+        } else {
+            return false;
+        }
+    });
 }
 
 } // namespace dorvik

@@ -44,6 +44,32 @@ TEST(BlockClasses, EveryTypeMakesItsOwnClassWithWorkingDefaults)
     EXPECT_EQ(as<CHSInput>(*MakeBlock(4)).m_nFrequency, 1);
 }
 
+// The visitor hands every block on as the class the factory made it, whose Type is its code;
+// BlockAs finds a block only under its own class, and a code that names no class reaches the
+// visitor as the base class.
+TEST(BlockClasses, TheVisitorAndBlockAsFindTheClassOfEveryTypeCode)
+{
+    for (int type = 2; type <= 36; ++type) {
+        auto block = MakeBlock(type);
+        if (!block) continue;
+        const CItemBase& constBlock = *block;
+        VisitBlock(constBlock, [&]<class T>(const T& own) {
+            EXPECT_EQ(typeid(own), typeid(*block)) << type;
+            if constexpr (!std::is_same_v<T, CItemBase>) EXPECT_EQ(type, T::Type);
+            else ADD_FAILURE() << type << " reached the visitor as the base class";
+        });
+        EXPECT_EQ(BlockAs<CTimer>(block.get()) != nullptr, type == ItemType::Timer) << type;
+        EXPECT_EQ(BlockAs<CInput>(&constBlock) != nullptr, type == ItemType::Input) << type;
+        EXPECT_EQ(BlockAs<CSplitBlock>(block.get()) != nullptr, type == ItemType::Split) << type;
+    }
+    EXPECT_EQ(BlockAs<CTimer>(static_cast<CItemBase*>(nullptr)), nullptr);
+
+    CSet set; // made by no type code
+    CItemBase& unnamed = set;
+    EXPECT_TRUE(VisitBlock(unnamed, []<class T>(T&) { return std::is_same_v<T, CItemBase>; }));
+    EXPECT_FALSE(WithFieldList(unnamed, [](auto&) {}));
+}
+
 // Per class: a block with every own word set, its clone, and what the clone must hold.
 TEST(BlockClasses, CloneRulesPerClass)
 {

@@ -67,7 +67,7 @@ TEST_F(ProgramBrowser, OutputKindsAndNumbersWrap)
 
 TEST_F(ProgramBrowser, WalkingToASourceAndBackAndIntoTheParameters)
 {
-    test::AddBlock<CPlainBlock<5>>(diagram, "Q01");
+    test::AddBlock<COutput>(diagram, "Q01");
     auto& t = test::AddBlock<CTimer>(diagram, "B01");
     t.m_fPreset1 = 3.5f;
     Link("Q01", "1", "B01");
@@ -104,7 +104,7 @@ TEST_F(ProgramBrowser, SplitSourcesShowTheCommentAndCountersTheirPictures)
 {
     auto& split = test::AddBlock<CSplitBlock>(diagram, "101");
     split.m_strComment = "B03/0";
-    test::AddBlock<CPlainBlock<5>>(diagram, "Q01");
+    test::AddBlock<COutput>(diagram, "Q01");
     Link("Q01", "1", "101");
     Open();
     EXPECT_EQ(Cells(panel.state(), 24, 3), GlyphsOf("B0 "));
