@@ -16,8 +16,8 @@ namespace dorvik {
 
 class PanelIoBlockPages : public PanelScreenBase {
 public:
-    PanelIoBlockPages(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelIoBlockPages(Diagram& diagram, PanelHost& host, PanelState& state)
+        : PanelScreenBase(diagram, host, state)
     {
     }
 

@@ -28,7 +28,7 @@ bool PanelKeys::DismissNotice()
     host_.KillTimer(PanelTimer::PasswordNotice);
     s_.m_nPanelPwTicks = 0;
     s_.m_bPanelPwNotice = 0;
-    m_.menu().ShowMainMenu();
+    menu_.ShowMainMenu();
     return true;
 }
 
@@ -70,7 +70,7 @@ void PanelKeys::OpenPasswordEntry()
     s_.m_bPanelPwEntry = 1;
     Blank(0, 47);
     s_.m_editCells.fill(0);
-    m_.menu().ShowPasswordScreen();
+    menu_.ShowPasswordScreen();
     s_.m_nLcdCursor = 31;
     s_.m_nGlyphUnderCursor = Password() > 0 ? Glyph::Star : DigitGlyph(0);
 }
@@ -78,7 +78,7 @@ void PanelKeys::OpenPasswordEntry()
 void PanelKeys::ShowPasswordNotice(int lastBlankCell)
 {
     Blank(0, lastBlankCell);
-    m_.menu().WritePasswordItemText(0, 0);
+    menu_.WritePasswordItemText(0, 0);
     Put(11, Glyph::Notice);
     host_.SetTimer(PanelTimer::PasswordNotice, 1000);
     s_.m_bPanelPwNotice = 1;
@@ -91,7 +91,7 @@ void PanelKeys::PasswordDigitStep(bool up)
     if (c < 28 || c > 31) return;
     auto& digit = s_.m_editCells[static_cast<std::size_t>(4 + c - 28)];
     digit = up ? (digit >= 9 ? 0 : digit + 1) : (digit <= 0 ? 9 : digit - 1);
-    m_.menu().ShowPasswordScreen();
+    menu_.ShowPasswordScreen();
     RefreshGlyph();
 }
 
@@ -125,7 +125,7 @@ void PanelKeys::StartClockEdit()
     s_.m_nEditMinute = c.minute;
     s_.m_nEditWeekday = c.weekday;
     s_.m_nPanelPwState = PwEditing;
-    m_.menu().ShowClockScreen();
+    menu_.ShowClockScreen();
     RefreshGlyph();
 }
 
@@ -152,7 +152,7 @@ void PanelKeys::OnPanelKeyEsc()
     if (s_.Screen() == 0) {
         s_.m_lcd[LcdLevel] = LevelHome;
         s_.m_nPanelPwState = PwAfterHome;
-        if (s_.m_nActiveDisplays == 0) m_.menu().ShowHomeScreen();
+        if (s_.m_nActiveDisplays == 0) menu_.ShowHomeScreen();
         return;
     }
     ItemScreenKey(PanelKey::Esc);
@@ -182,7 +182,7 @@ void PanelKeys::OnPanelKeyUp()
     const bool ignoresLock = (screen == 7 && !Running()) || screen == 12 || screen == 2;
     if (s_.m_bPanelKeyLock && !ignoresLock) return;
     if (screen == 0) {
-        m_.menu().ShowMainMenu();
+        menu_.ShowMainMenu();
         MenuUp(&s_.m_nMenuTopLine);
         return;
     }
@@ -200,7 +200,7 @@ void PanelKeys::OnPanelKeyDown()
     if (s_.m_bPanelKeyLock && !ignoresLock) return;
     if (screen == 0) {
         MenuDown(Running() ? 6 : 11, &s_.m_nMenuTopLine);
-        m_.menu().ShowMainMenu();
+        menu_.ShowMainMenu();
         return;
     }
     ItemScreenKey(PanelKey::Down);
@@ -240,34 +240,34 @@ void PanelKeys::HomeKey(PanelKey key)
         if (s_.m_bTextDisplayMode) {
             if (s_.m_bFieldEdit) {
                 s_.m_bFieldEdit = 0;
-                m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
+                displays_.BuildTextDisplayScreen(s_.m_nTextDisplay);
                 RefreshGlyph();
             } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
                 s_.m_bFieldSelect = 0;
             } else {
                 s_.m_bTextDisplayMode = 0;
-                if (s_.m_nActiveDisplays > 0) m_.menu().OpenMainMenu();
-                else m_.menu().ShowHomeScreen();
+                if (s_.m_nActiveDisplays > 0) menu_.OpenMainMenu();
+                else menu_.ShowHomeScreen();
             }
         } else if (!live) {
             if (s_.m_bPanelPwEntry) {
                 if (s_.m_nPanelPwState == PwEditing) {
                     s_.m_nPanelPwState = PwBrowsing;
-                    m_.menu().ShowPasswordScreen();
+                    menu_.ShowPasswordScreen();
                     RefreshGlyph();
                 } else {
                     s_.m_bPanelPwEntry = 0;
-                    m_.menu().ShowHomeScreen();
+                    menu_.ShowHomeScreen();
                 }
             } else {
-                m_.menu().OpenMainMenu();
+                menu_.OpenMainMenu();
             }
         } else if (s_.m_nActiveDisplays > 0) {
             if (s_.m_bPanelPwEntry) {
                 if (s_.m_nPanelPwState == PwEditing) {
                     s_.m_nPanelPwState = PwAfterHome;
-                    m_.menu().ShowPasswordScreen();
+                    menu_.ShowPasswordScreen();
                     RefreshGlyph();
                 } else {
                     s_.m_bPanelPwEntry = 0;
@@ -275,31 +275,31 @@ void PanelKeys::HomeKey(PanelKey key)
             } else if (Password() > 0) {
                 OpenPasswordEntry();
             } else {
-                m_.menu().OpenMainMenu();
+                menu_.OpenMainMenu();
             }
         } else {
-            m_.menu().OpenMainMenu();
+            menu_.OpenMainMenu();
         }
         break;
     case PanelKey::Sel:
         if (s_.m_bPanelPwEntry) {
             if (s_.m_nPanelPwState != PwEditing) s_.m_editCells.fill(0);
             s_.m_nPanelPwState = PwEditing;
-            m_.menu().ShowPasswordScreen();
+            menu_.ShowPasswordScreen();
             RefreshGlyph();
         }
         break;
     case PanelKey::Ok:
         if (s_.m_bFieldEdit) {
-            m_.textEdit().ApplyTextDisplayEdit();
+            textEdit_.ApplyTextDisplayEdit();
             host_.MarkModified();
         } else if (s_.m_bPanelPwEntry && s_.m_nPanelPwState == PwEditing) {
             if (EnteredPassword() == Password()) {
                 s_.m_bPanelPwEntry = 0;
-                m_.menu().OpenMainMenu();
+                menu_.OpenMainMenu();
             } else {
                 s_.m_nPanelPwState = PwAfterHome;
-                m_.menu().ShowPasswordScreen();
+                menu_.ShowPasswordScreen();
                 RefreshGlyph();
             }
         }
@@ -311,15 +311,15 @@ void PanelKeys::HomeKey(PanelKey key)
             if (!s_.m_bPanelPwEntry) {
                 int& page = s_.m_lcd[LcdHomePage];
                 page = up ? (page >= 5 ? 0 : page + 1) : (page <= 0 ? 5 : page - 1);
-                m_.menu().ShowHomeScreen();
+                menu_.ShowHomeScreen();
             }
         }
         if (!s_.m_bPanelPwEntry) {
             if (s_.m_bTextDisplayMode && !s_.m_bFieldSelect && s_.m_nActiveDisplays == 0) {
-                if (up) m_.textDisplays().ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
-                else m_.textDisplays().ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
+                if (up) displays_.ShowTextDisplay(s_.m_nTextDisplay - 1 < 1 ? 15 : s_.m_nTextDisplay - 1, false);
+                else displays_.ShowTextDisplay(s_.m_nTextDisplay + 1 > 15 ? 1 : s_.m_nTextDisplay + 1, true);
             } else if (s_.m_bFieldEdit) {
-                m_.textEdit().StepTextValueField(up);
+                textEdit_.StepTextValueField(up);
             } else if (s_.m_bFieldSelect) {
                 RestoreCursorCell();
                 const int line = Cursor() / 12;
@@ -345,7 +345,7 @@ void PanelKeys::HomeKey(PanelKey key)
             PasswordDigitMove(key == PanelKey::Left);
             RefreshGlyph();
         }
-        if (s_.m_bFieldSelect) m_.textEdit().MoveTextValueCursor(key == PanelKey::Right);
+        if (s_.m_bFieldSelect) textEdit_.MoveTextValueCursor(key == PanelKey::Right);
         break;
     case PanelKey::Del: break;
     }
@@ -364,32 +364,32 @@ void PanelKeys::MainMenuOk()
     switch (screen) {
     case 1:
         if (Password() == 0) {
-            m_.browser().StartPanelProgramEdit();
+            browser_.StartPanelProgramEdit();
         } else {
             ShowPasswordNotice(47);
         }
         break;
     case 2:
-        if (Password() == 0) m_.menu().StartParameterPages();
+        if (Password() == 0) menu_.StartParameterPages();
         else ShowPasswordNotice(118);
         break;
     case 3:
         s_.m_nLcdCursor = 24;
-        m_.menu().ShowRunStopScreen();
+        menu_.ShowRunStopScreen();
         s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         break;
     case 4:
         if (running) {
             PanelWriteToDevice();
         } else {
-            m_.menu().ShowClearScreen();
+            menu_.ShowClearScreen();
             s_.m_nLcdCursor = 24;
             s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         }
         break;
     case 5:
         if (running) {
-            m_.menu().ShowClockScreen();
+            menu_.ShowClockScreen();
             s_.m_nLcdCursor = 13;
             RefreshGlyph();
         } else {
@@ -398,7 +398,7 @@ void PanelKeys::MainMenuOk()
         break;
     case 6:
         if (running) {
-            m_.menu().ShowPasswordScreen();
+            menu_.ShowPasswordScreen();
             s_.m_nLcdCursor = 31;
             s_.m_nGlyphUnderCursor = passwordGlyph();
         } else {
@@ -408,27 +408,27 @@ void PanelKeys::MainMenuOk()
     case 7:
         if (running) {
             s_.m_nListTopLine = 0;
-            m_.menu().ShowLanguageScreen();
+            menu_.ShowLanguageScreen();
             s_.m_nLcdCursor = 0;
             s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         } else {
-            m_.settings().OpenSystemSettings();
+            settings_.OpenSystemSettings();
         }
         break;
     case 8:
-        m_.menu().ShowClockScreen();
+        menu_.ShowClockScreen();
         s_.m_nLcdCursor = 13;
         RefreshGlyph();
         break;
-    case 9: m_.settings().OpenAnalogSettings(); break;
+    case 9: settings_.OpenAnalogSettings(); break;
     case 10:
-        m_.menu().ShowPasswordScreen();
+        menu_.ShowPasswordScreen();
         s_.m_nLcdCursor = 31;
         s_.m_nGlyphUnderCursor = passwordGlyph();
         break;
     case 11: {
         s_.m_nListTopLine = 0;
-        m_.menu().ShowLanguageScreen();
+        menu_.ShowLanguageScreen();
         // A language outside 1..7 (only a relay's reply can bring one) puts the cursor
         // on the first line.
         const int language = Language() >= 1 && Language() <= 7 ? Language() : 1;
@@ -437,7 +437,7 @@ void PanelKeys::MainMenuOk()
         s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
         break;
     }
-    case 12: m_.menu().ShowYesNoScreen(); break;
+    case 12: menu_.ShowYesNoScreen(); break;
     default: s_.m_lcd[LcdSubmenu] = 0; break;
     }
 }
@@ -460,19 +460,19 @@ void PanelKeys::ItemScreenKey(PanelKey key)
     const bool languageScreen = screen == 11 || (screen == 7 && running);
 
     if (screen == 2) {
-        m_.params().ParamPageKey(key);
+        params_.ParamPageKey(key);
         return;
     }
     if (screen == 7 && !running) {
-        m_.settings().SettingsKey(key);
+        settings_.SettingsKey(key);
         return;
     }
     if (screen == 9) {
-        m_.settings().AnalogKey(key);
+        settings_.AnalogKey(key);
         return;
     }
     if (screen == 1) {
-        if (s_.m_nPanelPwState == PwBrowsing) m_.browser().ProgramKey(key);
+        if (s_.m_nPanelPwState == PwBrowsing) browser_.ProgramKey(key);
         return;
     }
     if (clockScreen) {
@@ -483,8 +483,8 @@ void PanelKeys::ItemScreenKey(PanelKey key)
         case PanelKey::Up:
         case PanelKey::Down:
             if (!host_.IsMonitoring()) break;
-            if (editing) m_.menu().StepClockField(up);
-            m_.menu().ShowClockScreen();
+            if (editing) menu_.StepClockField(up);
+            menu_.ShowClockScreen();
             RefreshGlyph();
             break;
         case PanelKey::Left:
@@ -499,11 +499,11 @@ void PanelKeys::ItemScreenKey(PanelKey key)
             if (editing) {
                 s_.m_nPanelPwState = PwBrowsing;
                 if (screen == 8) {
-                    m_.menu().ShowClockScreen();
+                    menu_.ShowClockScreen();
                     RefreshGlyph();
                 }
             } else {
-                m_.menu().BackToMainMenu(screen - 1);
+                menu_.BackToMainMenu(screen - 1);
             }
             break;
         default: break;
@@ -518,7 +518,7 @@ void PanelKeys::ItemScreenKey(PanelKey key)
                 s_.m_editCells.fill(0);
             }
             s_.m_nPanelPwState = PwEditing;
-            m_.menu().ShowPasswordScreen();
+            menu_.ShowPasswordScreen();
             RefreshGlyph();
             break;
         case PanelKey::Up:
@@ -534,11 +534,11 @@ void PanelKeys::ItemScreenKey(PanelKey key)
             if (editing) {
                 s_.m_nPanelPwState = PwBrowsing;
                 if (screen == 10) {
-                    m_.menu().ShowPasswordScreen();
+                    menu_.ShowPasswordScreen();
                     RefreshGlyph();
                 }
             } else {
-                m_.menu().BackToMainMenu(screen - 1);
+                menu_.BackToMainMenu(screen - 1);
             }
             break;
         default: break;
@@ -554,7 +554,7 @@ void PanelKeys::ItemScreenKey(PanelKey key)
         } else if (key == PanelKey::Ok) {
             ApplyLanguage();
         } else if (key == PanelKey::Esc) {
-            m_.menu().BackToMainMenu(screen - 1);
+            menu_.BackToMainMenu(screen - 1);
             if (screen == 7) s_.m_nSettingsPage = 1;
         }
         return;
@@ -566,18 +566,18 @@ void PanelKeys::ItemScreenKey(PanelKey key)
         if (step && !(screen == 4 && running)) {
             RestoreCursorCell();
             QuestionMove(up);
-            if (screen == 3) m_.menu().ShowRunStopScreen();
+            if (screen == 3) menu_.ShowRunStopScreen();
         } else if (key == PanelKey::Ok) {
             if (screen == 3) ApplyRunStop();
             else if (screen == 4) running ? PanelWriteToDevice() : ApplyClearProgram();
             else ApplyYesNo();
         } else if (key == PanelKey::Esc) {
-            m_.menu().BackToMainMenu(screen - 1);
+            menu_.BackToMainMenu(screen - 1);
         }
         break;
     default:
         if (key == PanelKey::Esc) {
-            m_.menu().BackToMainMenu(std::max(screen - 1, 0));
+            menu_.BackToMainMenu(std::max(screen - 1, 0));
             if (screen == 7) s_.m_nSettingsPage = 1;
         }
         (void)move;
@@ -609,7 +609,7 @@ void PanelKeys::ApplyPassword()
     }
     std::fill(s_.m_editCells.begin() + 4, s_.m_editCells.begin() + 8, 0);
     s_.m_nPanelPwState = PwBrowsing;
-    m_.menu().ShowPasswordScreen();
+    menu_.ShowPasswordScreen();
 }
 
 void PanelKeys::ApplyRunStop()
@@ -617,7 +617,7 @@ void PanelKeys::ApplyRunStop()
     if (s_.m_nLcdCursor == 24) host_.RunOrStop();
     s_.m_nLcdCursor = 24;
     s_.m_lcd[LcdSubmenu] = 0;
-    m_.menu().ShowMainMenu();
+    menu_.ShowMainMenu();
     s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
 }
 
@@ -628,34 +628,34 @@ void PanelKeys::ApplyClearProgram()
         d_.m_settings.m_nPassword = 0;
         host_.MarkModified();
     }
-    m_.menu().BackToMainMenu(3);
+    menu_.BackToMainMenu(3);
 }
 
 void PanelKeys::PanelWriteToDevice()
 {
     if (host_.IsConnected()) host_.WriteToDevice();
     else host_.ShowMessage(StrPanelNotConnected);
-    m_.menu().BackToMainMenu(s_.Screen() - 1);
+    menu_.BackToMainMenu(s_.Screen() - 1);
 }
 
 void PanelKeys::PanelReadFromDevice()
 {
     if (host_.IsConnected()) host_.ReadFromDevice();
     else host_.ShowMessage(StrPanelNotConnected);
-    m_.menu().BackToMainMenu(s_.Screen() - 1);
+    menu_.BackToMainMenu(s_.Screen() - 1);
 }
 
 void PanelKeys::ApplyLanguage()
 {
     host_.MarkModified();
     d_.m_settings.m_nLanguage = Cursor() / 12 + 1;
-    m_.menu().ShowLanguageScreen();
+    menu_.ShowLanguageScreen();
 }
 
 void PanelKeys::ApplyYesNo()
 {
     s_.m_bInitialLadder = s_.m_nLcdCursor == 24 ? 1 : 0;
-    m_.menu().BackToMainMenu(11);
+    menu_.BackToMainMenu(11);
 }
 
 void PanelKeys::ApplyClockToDevice()
@@ -670,7 +670,7 @@ void PanelKeys::ApplyClockToDevice()
     c.month = s_.m_nEditMonth;
     s_.m_nEditDay = LimitDayOfMonth(c.year, c.month, s_.m_nEditDay);
     c.day = s_.m_nEditDay;
-    m_.menu().ShowClockScreen();
+    menu_.ShowClockScreen();
     host_.WriteDeviceClock(c);
 }
 

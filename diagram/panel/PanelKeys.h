@@ -2,6 +2,7 @@
 // The eight keys of the panel: the state table of the home level, the main menu and the
 // item screens, the password and clock entry, and the menu items' actions.
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,21 @@
 
 namespace dorvik {
 
+class PanelMenuScreens;
+class PanelParamPages;
+class PanelProgramBrowser;
+class PanelSettingsScreens;
+class TextDisplayEditor;
+
+// The keys drive the menu screens and hand a key on to the screen that shows.
 class PanelKeys : public PanelScreenBase {
 public:
-    PanelKeys(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelKeys(Diagram& diagram, PanelHost& host, PanelState& state,
+              PanelMenuScreens& menu, TextDisplayScreens& displays, TextDisplayEditor& textEdit,
+              PanelParamPages& params, PanelProgramBrowser& browser, PanelSettingsScreens& settings)
+        : PanelScreenBase(diagram, host, state),
+          menu_(menu), displays_(displays), textEdit_(textEdit), params_(params), browser_(browser),
+          settings_(settings)
     {
     }
 
@@ -55,6 +67,13 @@ private:
     void ApplyLanguage();
     void ApplyYesNo();
     void ApplyClockToDevice();
+
+    PanelMenuScreens& menu_;
+    TextDisplayScreens& displays_;
+    TextDisplayEditor& textEdit_;
+    PanelParamPages& params_;
+    PanelProgramBrowser& browser_;
+    PanelSettingsScreens& settings_;
 };
 
 } // namespace dorvik

@@ -11,9 +11,9 @@ void PanelLcdRefresh::OnBlinkTick() { s_.m_lcd[LcdBlink] ^= 1; }
 void PanelLcdRefresh::OnScan()
 {
     if (s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
-    m_.textDisplays().PickTextDisplay();
-    if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
-    else m_.menu().ShowHomeScreen();
+    displays_.PickTextDisplay();
+    if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) displays_.BuildTextDisplayScreen(s_.m_nTextDisplay);
+    else menu_.ShowHomeScreen();
 }
 
 int PanelLcdRefresh::FirstShownLine() const

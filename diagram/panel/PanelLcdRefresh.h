@@ -2,6 +2,7 @@
 // What the LCD shows: the display picked after each scan, the blink, and the 48 cells
 // with the cursor and the blinking colons applied as the painter draws them.
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace dorvik {
 
 class PanelLcdRefresh : public PanelScreenBase {
 public:
-    PanelLcdRefresh(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelLcdRefresh(Diagram& diagram, PanelHost& host, PanelState& state,
+                    MenuNavigation& menu, TextDisplayScreens& displays)
+        : PanelScreenBase(diagram, host, state), menu_(menu), displays_(displays)
     {
     }
 
@@ -31,6 +33,10 @@ public:
     // the painter draws them; `underline` tells whether the cursor cell gets the
     // underline instead of a glyph change.
     std::array<int, LcdShownCells> ShownCells(bool* underline = nullptr) const;
+
+private:
+    MenuNavigation& menu_;
+    TextDisplayScreens& displays_;
 };
 
 } // namespace dorvik

@@ -9,7 +9,7 @@
 
 namespace dorvik {
 
-PanelMachine::PanelMachine(Diagram& diagram, PanelHost& host) : PanelScreenBase(*this, diagram, host, state_) {}
+PanelMachine::PanelMachine(Diagram& diagram, PanelHost& host) : PanelScreenBase(diagram, host, state_) {}
 
 void PanelMachine::OnPasswordNoticeTick()
 {
@@ -17,21 +17,21 @@ void PanelMachine::OnPasswordNoticeTick()
     s_.m_nPanelPwState = PwBrowsing;
     s_.m_bPanelPwNotice = 0;
     s_.m_nPanelPwTicks = 0;
-    m_.menu().ShowMainMenu();
+    menu_.ShowMainMenu();
 }
 
 void PanelMachine::OnLongPressTick()
 {
     host_.KillTimer(PanelTimer::LongPress);
     s_.m_bTextDisplayMode = 1;
-    m_.textDisplays().ShowTextDisplay(1, true);
+    textDisplays_.ShowTextDisplay(1, true);
     s_.m_nPanelPwState = PwBrowsing;
     host_.SetTimer(PanelTimer::OnlinePoll, 400);
 }
 
 void PanelMachine::EnterPanel()
 {
-    m_.menu().ShowHomeScreen();
+    menu_.ShowHomeScreen();
     host_.SetTimer(PanelTimer::Blink, 400);
 }
 
@@ -39,7 +39,7 @@ void PanelMachine::LeavePanel()
 {
     host_.KillTimer(PanelTimer::Blink);
     s_.m_bPanelPwEntry = 0;
-    if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) m_.keys().OnPanelKeyEsc();
+    if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) keys_.OnPanelKeyEsc();
     s_.m_bTextDisplayMode = 0;
     s_.m_bFieldSelect = 0;
     s_.m_bFieldEdit = 0;
@@ -55,7 +55,7 @@ void PanelMachine::ResetMenuForRunState()
     const bool editScreen = s_.Screen() == 1 || s_.Screen() == 2;
     if (s_.Level() == LevelMenu && !(editScreen && s_.m_nPanelPwState != PwAfterHome)) {
         s_.m_lcd[LcdSubmenu] = 0;
-        m_.menu().ShowMainMenu();
+        menu_.ShowMainMenu();
         s_.m_nMenuTopLine = 0;
         s_.m_nLcdCursor = 0;
         s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
@@ -65,17 +65,17 @@ void PanelMachine::ResetMenuForRunState()
 void PanelMachine::RedrawAfterStop()
 {
     if (s_.Level() == LevelHome && !s_.m_bPanelPwEntry) {
-        m_.menu().ShowHomeScreen();
+        menu_.ShowHomeScreen();
     } else if (s_.Level() == LevelMenu && s_.Screen() == 2 && d_.m_blockList.At(s_.m_nPanelBlock) != nullptr) {
-        if (d_.m_blockList.At(s_.m_nPanelBlock)->m_nType <= ItemType::Link) m_.ioPages().ShowIoBlockPage(s_.m_nPanelBlock, -1, -1);
-        else m_.params().ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+        if (d_.m_blockList.At(s_.m_nPanelBlock)->m_nType <= ItemType::Link) ioPages_.ShowIoBlockPage(s_.m_nPanelBlock, -1, -1);
+        else params_.ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
         host_.SetTimer(PanelTimer::OnlinePoll, 400);
     }
 }
 
 void PanelMachine::OnProgramRead()
 {
-    if (s_.Level() == LevelMenu) m_.menu().OpenMainMenu();
+    if (s_.Level() == LevelMenu) menu_.OpenMainMenu();
 }
 
 void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
@@ -90,13 +90,13 @@ void PanelMachine::OnMonitoringToggled(bool started, bool panelShown)
         RedrawAfterStop();
         return;
     }
-    if (s_.Level() == LevelMenu && s_.Screen() == 0) m_.menu().ShowMainMenu();
+    if (s_.Level() == LevelMenu && s_.Screen() == 0) menu_.ShowMainMenu();
     if (panelShown) {
         s_.m_lcd[LcdSubmenu] = 0;
         s_.m_nLcdCursor = 0;
         s_.m_nMenuTopLine = 0;
         s_.m_nGlyphUnderCursor = Glyph::MenuCursor;
-        m_.menu().ShowMainMenu();
+        menu_.ShowMainMenu();
         // The relay's display blinks slower while it is monitored.
         host_.SetTimer(PanelTimer::Blink, 700);
     }
@@ -107,7 +107,7 @@ void PanelMachine::OnSimulationToggled(bool started, bool panelShown)
     ResetMenuForRunState();
     if (started) {
         if (panelShown) {
-            if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) m_.keys().OnPanelKeyEsc();
+            if (s_.m_nPanelPwState == PwSourceEdit || s_.m_nPanelPwState == PwFieldEdit) keys_.OnPanelKeyEsc();
             editor::SyncWiresWithLinks(d_);
             RestoreCursorCell();
         }

@@ -96,16 +96,21 @@ private:
     void RedrawAfterStop();
 
     PanelState state_;
-    PanelTextDisplays textDisplays_{*this, d_, host_, state_};
-    TextDisplayEditor textEdit_{*this, d_, host_, state_};
-    PanelParamPages params_{*this, d_, host_, state_};
-    PanelIoBlockPages ioPages_{*this, d_, host_, state_};
-    PanelProgramBrowser browser_{*this, d_, host_, state_};
-    PanelSettingsScreens settings_{*this, d_, host_, state_};
-    PanelMenuScreens menu_{*this, d_, host_, state_};
-    PanelKeys keys_{*this, d_, host_, state_};
-    PanelLcdRefresh lcd_{*this, d_, host_, state_};
-    PanelMouse mouse_{*this, d_, host_, state_};
+    // Each family is built with the families it calls. One that is reached through one
+    // of its bases (MenuNavigation, TextDisplayScreens, BlockEditPages, PresetReferences)
+    // is built before the families that hold it; the parameter pages, which the menu, the
+    // browser and the text display editor open and which return to them, come after
+    // these and are held as the class itself.
+    PanelTextDisplays textDisplays_{d_, host_, state_};
+    PanelIoBlockPages ioPages_{d_, host_, state_};
+    PanelMenuScreens menu_{d_, host_, state_, textDisplays_, params_};
+    PanelProgramBrowser browser_{d_, host_, state_, menu_, params_};
+    TextDisplayEditor textEdit_{d_, host_, state_, textDisplays_, params_};
+    PanelParamPages params_{d_, host_, state_, menu_, browser_, textEdit_, ioPages_};
+    PanelSettingsScreens settings_{d_, host_, state_, menu_};
+    PanelKeys keys_{d_, host_, state_, menu_, textDisplays_, textEdit_, params_, browser_, settings_};
+    PanelLcdRefresh lcd_{d_, host_, state_, menu_, textDisplays_};
+    PanelMouse mouse_{d_, host_, state_, keys_, textEdit_};
 };
 
 } // namespace dorvik

@@ -2,6 +2,7 @@
 // The screens of the main menu and the home pages: the menu with its item words, the
 // home screen, the clock, password, language, run/stop, clear and yes/no screens.
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -14,17 +15,20 @@
 
 namespace dorvik {
 
-class PanelMenuScreens : public PanelScreenBase {
+class PanelParamPages;
+
+class PanelMenuScreens : public PanelScreenBase, public MenuNavigation {
 public:
-    PanelMenuScreens(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelMenuScreens(Diagram& diagram, PanelHost& host, PanelState& state,
+                     TextDisplayScreens& displays, PanelParamPages& params)
+        : PanelScreenBase(diagram, host, state), displays_(displays), params_(params)
     {
     }
 
-    void OpenMainMenu();
-    void BackToMainMenu(int line);
+    void OpenMainMenu() override;
+    void BackToMainMenu(int line) override;
     void ShowMainMenu();
-    void ShowHomeScreen();
+    void ShowHomeScreen() override;
     void ShowClockScreen();
     void ShowPasswordScreen();
     void ShowLanguageScreen();
@@ -52,6 +56,11 @@ private:
     void WriteNoWord(int line);
     void WriteLadderChoiceText(int line);
     void WriteBlockChoiceText(int line);
+
+    TextDisplayScreens& displays_;
+    // The class itself, not one of its bases: the parameter pages are built after the
+    // menu, which they return to.
+    PanelParamPages& params_;
 };
 
 } // namespace dorvik

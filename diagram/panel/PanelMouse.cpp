@@ -18,7 +18,7 @@ void PanelMouse::MousePress(const PanelGeometry& g, int x, int y)
     }
     if (key != static_cast<int>(PanelKey::Sel) || s_.Level() != LevelHome || s_.m_bPanelPwEntry) return;
     if (s_.m_nActiveDisplays > 0 || s_.m_bTextDisplayMode) {
-        m_.textEdit().TextDisplaySel();
+        textEdit_.TextDisplaySel();
         return;
     }
     if (host_.IsMonitoring()) {
@@ -41,7 +41,7 @@ void PanelMouse::MouseRelease(const PanelGeometry& g, int x, int y)
     }
     s_.m_lcd[LcdKeyDown] = 0;
     const int key = HitTestPanelKey(g, x, y);
-    if (key >= 0) m_.keys().Press(static_cast<PanelKey>(key));
+    if (key >= 0) keys_.Press(static_cast<PanelKey>(key));
     if (host_.IsMonitoring()) return;
     s_.m_nAnaButtonDown = -1;
     if (host_.IsSimulating()) {

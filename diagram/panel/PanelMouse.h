@@ -15,10 +15,14 @@
 
 namespace dorvik {
 
+class PanelKeys;
+class TextDisplayEditor;
+
 class PanelMouse : public PanelScreenBase {
 public:
-    PanelMouse(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelMouse(Diagram& diagram, PanelHost& host, PanelState& state,
+               PanelKeys& keys, TextDisplayEditor& textEdit)
+        : PanelScreenBase(diagram, host, state), keys_(keys), textEdit_(textEdit)
     {
     }
 
@@ -28,6 +32,10 @@ public:
     void RightButton();
     // The analog button j (0 digit select, 1 down, 2 up) of channel k (0..3).
     void AnalogButton(int k, int j);
+
+private:
+    PanelKeys& keys_;
+    TextDisplayEditor& textEdit_;
 };
 
 } // namespace dorvik

@@ -87,7 +87,7 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block) return;
     if (block->m_nType >= ItemType::Hmi && block->m_nType <= ItemType::Link) {
-        m_.ioPages().ShowIoBlockPage(blockIndex, fieldCell, value);
+        ioPages_.ShowIoBlockPage(blockIndex, fieldCell, value);
         return;
     }
     const bool live = Live();
@@ -297,7 +297,7 @@ int PanelParamPages::ReadCellValue(int blockIndex, int cell) const
 
 void PanelParamPages::StepParamField(bool up)
 {
-    if (m_.ioPages().StepIoField(up)) return;
+    if (ioPages_.StepIoField(up)) return;
     const int cell = Cursor();
     const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     if (!block || cell >= 48) return;
@@ -422,7 +422,7 @@ void PanelParamPages::MoveInParamField(bool left)
 
 void PanelParamPages::CommitParamEdit()
 {
-    if (m_.ioPages().CommitIoField()) return;
+    if (ioPages_.CommitIoField()) return;
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
     if (!block || cell >= 48) return;
@@ -452,7 +452,7 @@ void PanelParamPages::CommitParamEdit()
         const int type = RefLetterBlockType(before);
         const int n = DigitFromLcdGlyph(s_.m_lcd[static_cast<std::size_t>(cell)]);
         const bool analogOutOfRange = type == ItemType::AnalogInput && (n < 1 || n > std::max(host_.ModelItemCount('A'), 1));
-        if (analogOutOfRange || !m_.textEdit().ReferenceExists(type, n)) {
+        if (analogOutOfRange || !presets_.ReferenceExists(type, n)) {
             Put(line * 12 + 6, LcdGlyphFromChar('x'));
             return;
         }
@@ -467,7 +467,7 @@ void PanelParamPages::CommitParamEdit()
         } else if (dynamic_cast<const CComparator*>(block)) {
             pin = line + 1;
         }
-        if (pin != 0) m_.textEdit().LinkPresetToReference(*block, pin, type, n);
+        if (pin != 0) presets_.LinkPresetToReference(*block, pin, type, n);
         s_.m_nPanelPwState = PwBrowsing;
         s_.m_bPanelEdited = 1;
         host_.MarkModified();
@@ -655,13 +655,13 @@ void PanelParamPages::ParamPageKey(PanelKey key)
             // Back to the block page the parameters were opened from.
             s_.m_lcd[LcdSubmenu] = 1;
             s_.m_bParamFromBlockPage = 0;
-            const CItemBase* b = m_.browser().PanelBrowserBlock();
-            if (b) m_.browser().ShowBlockEditPage(*b);
+            const CItemBase* b = browser_.PanelBrowserBlock();
+            if (b) browser_.ShowBlockEditPage(*b);
             s_.m_nLcdCursor = b && b->m_nType <= ItemType::Link ? 28 : 9;
             RefreshGlyph();
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {
-            m_.menu().BackToMainMenu(1);
+            menu_.BackToMainMenu(1);
             Put(12, Glyph::MenuCursor);
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         }

@@ -2,6 +2,7 @@
 // The parameter pages (menu screen 2) of timers, counters, clock switches and
 // comparators: the page of a block, its field stops and edits, and the keys on it.
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,15 @@
 
 namespace dorvik {
 
+class PanelIoBlockPages;
+
 class PanelParamPages : public PanelScreenBase {
 public:
-    PanelParamPages(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelParamPages(Diagram& diagram, PanelHost& host, PanelState& state,
+                    MenuNavigation& menu, BlockEditPages& browser, PresetReferences& presets,
+                    PanelIoBlockPages& ioPages)
+        : PanelScreenBase(diagram, host, state),
+          menu_(menu), browser_(browser), presets_(presets), ioPages_(ioPages)
     {
     }
 
@@ -37,6 +43,11 @@ public:
 private:
     void StepParamField(bool up);
     void MoveInParamField(bool left);
+
+    MenuNavigation& menu_;
+    BlockEditPages& browser_;
+    PresetReferences& presets_;
+    PanelIoBlockPages& ioPages_;
 };
 
 } // namespace dorvik

@@ -1,7 +1,8 @@
 #pragma once
-// What every screen family of the emulated panel works on: the diagram, the host, the
-// shared panel state and the coordinator that reaches the other families, with the
-// writers of LCD cells and the menu words of the panel's language that all screens use.
+// What every screen family of the emulated panel works on: the diagram, the host and the
+// shared panel state, with the writers of LCD cells and the menu words of the panel's
+// language that all screens use. A family reaches another only through the references
+// it is built with.
 #include "diagram/model/Diagram.h"
 #include "diagram/panel/PanelHost.h"
 #include "diagram/panel/PanelState.h"
@@ -12,7 +13,6 @@
 namespace dorvik {
 
 class CItemBase;
-class PanelMachine;
 
 // The menu words of the relay in its seven menu languages (1 English, 2 French,
 // 3 Spanish, 4 Italian, 5 German, 6 Portuguese, 7 Chinese). Latin item texts fit in 11
@@ -32,8 +32,8 @@ const MenuWords& WordsFor(int language);
 
 class PanelScreenBase {
 protected:
-    PanelScreenBase(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : m_(machine), d_(diagram), host_(host), s_(state)
+    PanelScreenBase(Diagram& diagram, PanelHost& host, PanelState& state)
+        : d_(diagram), host_(host), s_(state)
     {
     }
     ~PanelScreenBase() = default;
@@ -70,7 +70,6 @@ public:
     bool HasBlock(std::string_view label, int type) const;
 
 protected:
-    PanelMachine& m_;
     Diagram& d_;
     PanelHost& host_;
     PanelState& s_;

@@ -126,7 +126,7 @@ void PanelMenuScreens::ShowHomeScreen()
     s_.m_lcd[LcdLevel] = LevelHome;
     s_.m_nLcdCursor = 0;
     if (s_.m_nActiveDisplays >= 1) {
-        m_.textDisplays().BuildTextDisplayScreen(1);
+        displays_.BuildTextDisplayScreen(1);
         return;
     }
     const bool live = Live();
@@ -370,7 +370,7 @@ void PanelMenuScreens::StartParameterPages()
     s_.m_bParamFromBlockPage = 0;
     s_.m_nParamListPos = 0;
     s_.m_nPanelBlock = s_.m_paramList.empty() ? -1 : static_cast<int>(s_.m_paramList.front());
-    m_.params().ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
+    params_.ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
     s_.m_nLcdCursor = 0;
     s_.m_nGlyphUnderCursor = s_.m_lcd[0];
 }

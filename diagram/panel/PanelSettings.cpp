@@ -177,7 +177,7 @@ void PanelSettingsScreens::SettingsKey(PanelKey key)
             ShowSystemSettingScreen();
             RefreshGlyph();
         } else {
-            m_.menu().BackToMainMenu(6);
+            menu_.BackToMainMenu(6);
             s_.m_nSettingsPage = 1;
         }
         break;
@@ -397,7 +397,7 @@ void PanelSettingsScreens::AnalogKey(PanelKey key)
             ShowAnalogGainOffsetScreen();
             RefreshGlyph();
         } else {
-            m_.menu().BackToMainMenu(8);
+            menu_.BackToMainMenu(8);
         }
         break;
     case PanelKey::Del: break;

@@ -2,6 +2,7 @@
 // The settings screens: the system settings (menu screen 7) and the analog gain and
 // offset (menu screen 9), their keys and their writes to the relay.
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -16,8 +17,8 @@ namespace dorvik {
 
 class PanelSettingsScreens : public PanelScreenBase {
 public:
-    PanelSettingsScreens(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelSettingsScreens(Diagram& diagram, PanelHost& host, PanelState& state, MenuNavigation& menu)
+        : PanelScreenBase(diagram, host, state), menu_(menu)
     {
     }
 
@@ -35,6 +36,8 @@ public:
 private:
     void LoadSettingsEdit();
     void LoadAnalogEdit();
+
+    MenuNavigation& menu_;
 };
 
 } // namespace dorvik

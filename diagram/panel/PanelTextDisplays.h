@@ -2,6 +2,7 @@
 // The text displays on the panel: which display shows, and its screen built from the
 // display's 48 bytes with the live values of its fields.
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -14,16 +15,16 @@
 
 namespace dorvik {
 
-class PanelTextDisplays : public PanelScreenBase {
+class PanelTextDisplays : public PanelScreenBase, public TextDisplayScreens {
 public:
-    PanelTextDisplays(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    PanelTextDisplays(Diagram& diagram, PanelHost& host, PanelState& state)
+        : PanelScreenBase(diagram, host, state)
     {
     }
 
-    void BuildTextDisplayScreen(int n);
-    void PickTextDisplay();
-    void ShowTextDisplay(int n, bool up);
+    void BuildTextDisplayScreen(int n) override;
+    void PickTextDisplay() override;
+    void ShowTextDisplay(int n, bool up) override;
     // The four glyphs of analog input `channel` (gain and offset applied), or the state
     // of the block `name` in out[0]; out is left alone when nothing matches.
     void ReadFieldValue(std::string_view name, int channel, std::span<int, 4> out) const;

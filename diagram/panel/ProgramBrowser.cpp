@@ -296,7 +296,7 @@ void PanelProgramBrowser::OpenParamPageFromBlock(const CItemBase& block)
     s_.m_paramList.clear();
     if (index >= 0) s_.m_paramList.push_back(static_cast<std::size_t>(index));
     s_.m_nParamListPos = 0;
-    m_.params().ShowBlockParamPage(index, -1, -1);
+    params_.ShowBlockParamPage(index, -1, -1);
     // The cursor on the first field, one further when it holds a reference letter.
     int first = (block.m_nType == ItemType::Pwm || block.m_nType == ItemType::Link) ? 17 : 18;
     if (const auto* t = dynamic_cast<const CTimer*>(&block)) { (void)t; first = 28; }
@@ -430,7 +430,7 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         }
         break;
     case PanelKey::Esc:
-        m_.menu().OpenMainMenu();
+        menu_.OpenMainMenu();
         break;
     default: break;
     }

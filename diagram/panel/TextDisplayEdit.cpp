@@ -46,7 +46,7 @@ bool TextDisplayEditor::ReferenceExists(int type, int number) const
 
 void TextDisplayEditor::LinkPresetToReference(const CItemBase& block, int pin, int type, int number)
 {
-    m_.params().UnlinkInput(block, pin);
+    params_.UnlinkInput(block, pin);
     const CItemBase* source = nullptr;
     std::string outputPin = "1";
     if (type == ItemType::AnalogInput) {
@@ -105,7 +105,7 @@ void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int
         return std::string(width - text.size(), '0') + text;
     };
     const auto sourceField = [&](const CItemBase& b, int p, std::size_t width, const char* unlinked) -> std::string {
-        std::string text = m_.params().ValueSourceText(b, p);
+        std::string text = params_.ValueSourceText(b, p);
         std::string code = text == " " ? std::string(unlinked) : std::string(1, text[0]) + "0" + text.substr(1, 1);
         code.resize(width, ' ');
         return code;
@@ -135,13 +135,13 @@ void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int
         if (c->m_nMode == 7) {
             const auto time = field(static_cast<long long>(c->m_fFixedTime * 100 + 0.1), 5);
             const auto upper = field(c->m_nUpper, 6), lower = field(c->m_nLower, 6);
-            const std::string s3 = m_.params().ValueSourceText(*c, 3), s4 = m_.params().ValueSourceText(*c, 4), s5 = m_.params().ValueSourceText(*c, 5);
+            const std::string s3 = params_.ValueSourceText(*c, 3), s4 = params_.ValueSourceText(*c, 4), s5 = params_.ValueSourceText(*c, 5);
             if ((s3 == " " && !time) || (s4 == " " && !upper) || (s5 == " " && !lower)) return;
             data = (s3 == " " ? *time : sourceField(*c, 3, 5, ""));
             data += (s4 == " " ? *upper : sourceField(*c, 4, 6, ""));
             data += (s5 == " " ? *lower : sourceField(*c, 5, 6, ""));
         } else {
-            if (m_.params().ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
+            if (params_.ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
             else {
                 const auto v = field(c->m_nPreset, 6);
                 if (!v) return;
@@ -170,7 +170,7 @@ void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int
         data = sourceField(*g, 2, 3, "A01");
         data += g->m_nMode <= 2 ? sourceField(*g, 3, 3, "A02") : std::string("A02");
         const int refPin = g->m_nMode <= 2 ? 4 : 3;
-        if (m_.params().ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
+        if (params_.ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
         else {
             const auto v = field(static_cast<long long>(g->m_fReference * 100 + 0.1), 4);
             if (!v) return;
@@ -288,7 +288,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     const auto finish = [&] {
         s_.m_bFieldEdit = 0;
         host_.RefreshWorkingParameters();
-        m_.textDisplays().BuildTextDisplayScreen(s_.m_nTextDisplay);
+        displays_.BuildTextDisplayScreen(s_.m_nTextDisplay);
         RefreshGlyph();
     };
     const auto setMarker = [&](const std::string& label) {
@@ -333,7 +333,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*t, pin, sourceType, sourceNumber);
             } else {
-                m_.params().UnlinkInput(*t, pin);
+                params_.UnlinkInput(*t, pin);
                 const int timeBase = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
                 float v;
                 if (timeBase == 0) v = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
@@ -347,7 +347,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*c, pin, sourceType, sourceNumber);
             } else {
-                m_.params().UnlinkInput(*c, pin);
+                params_.UnlinkInput(*c, pin);
                 int six = 0;
                 for (int col = 4; col <= 9; ++col) six = six * 10 + digit(col);
                 if (c->m_nMode == 7 && s == 1) c->m_fFixedTime = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
@@ -361,7 +361,7 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
             if (sourceType) {
                 LinkPresetToReference(*g, pin, sourceType, sourceNumber);
             } else {
-                m_.params().UnlinkInput(*g, pin);
+                params_.UnlinkInput(*g, pin);
                 g->m_fReference = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
             }
         } else if (auto* r = dynamic_cast<CRTC*>(b); r && kind == 'R' && r->m_nRtcNo == n) {

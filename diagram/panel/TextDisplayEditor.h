@@ -3,6 +3,7 @@
 // source, and the edited value written into the block, the relay and the links.
 #include "diagram/panel/PanelGeometry.h"
 #include "diagram/panel/PanelScreenBase.h"
+#include "diagram/panel/PanelScreenLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -16,11 +17,13 @@
 namespace dorvik {
 
 class CHMI;
+class PanelParamPages;
 
-class TextDisplayEditor : public PanelScreenBase {
+class TextDisplayEditor : public PanelScreenBase, public PresetReferences {
 public:
-    TextDisplayEditor(PanelMachine& machine, Diagram& diagram, PanelHost& host, PanelState& state)
-        : PanelScreenBase(machine, diagram, host, state)
+    TextDisplayEditor(Diagram& diagram, PanelHost& host, PanelState& state,
+                      TextDisplayScreens& displays, PanelParamPages& params)
+        : PanelScreenBase(diagram, host, state), displays_(displays), params_(params)
     {
     }
 
@@ -32,12 +35,17 @@ public:
     void StepTextValueField(bool up);
     // The SEL key on a shown text display: field walk, edit, source cycle.
     void TextDisplaySel();
-    bool ReferenceExists(int type, int number) const;
-    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number);
+    bool ReferenceExists(int type, int number) const override;
+    void LinkPresetToReference(const CItemBase& block, int pin, int type, int number) override;
 
 private:
     void WritePresetToDevice(const CItemBase& block, int pin, int sourceType, int sourceNumber, bool linked);
     const CHMI* ShownDisplay() const;
+
+    TextDisplayScreens& displays_;
+    // The class itself, not one of its bases: the parameter pages are built after the
+    // editor, whose preset links they use.
+    PanelParamPages& params_;
 };
 
 } // namespace dorvik

@@ -68,7 +68,9 @@ TEST_F(PanelKeys, ScriptedSequencesReachTheirStates)
         {"en3o", false, 2, 4, 24, 0},       // clear question
         {"en3oe", false, 2, 0, 36, 0},
         {"en4o", false, 2, 0, 48, 0},       // write without a relay: message, menu
+        {"en6oe", false, 2, 0, 72, 0},      // the system settings back to line 6
         {"en7o", false, 2, 8, 13, 0},       // clock screen
+        {"en8oe", false, 2, 0, 96, 0},      // the analog settings back to line 8
         {"en7os", false, 2, 8, 13, 0},      // the clock is edited only while monitoring
         {"en9o", false, 2, 10, 31, 0},      // password screen
         {"en9os", false, 2, 10, 31, 10},
