@@ -96,11 +96,11 @@ private:
     void RedrawAfterStop();
 
     PanelState state_;
-    // Each family is built with the families it calls. One that is reached through one
-    // of its bases (MenuNavigation, TextDisplayScreens, BlockEditPages, PresetReferences)
-    // is built before the families that hold it; the parameter pages, which the menu, the
-    // browser and the text display editor open and which return to them, come after
-    // these and are held as the class itself.
+    // Each family is built with the families it calls. A reference to one of a family's
+    // bases (MenuNavigation, TextDisplayScreens, BlockEditPages, PresetReferences) may
+    // only be taken once the family is built, so such a family comes before those that
+    // hold it. The parameter pages return to the menu, the browser and the text display
+    // editor, which open them: they come after these, which hold them as the class itself.
     PanelTextDisplays textDisplays_{d_, host_, state_};
     PanelIoBlockPages ioPages_{d_, host_, state_};
     PanelMenuScreens menu_{d_, host_, state_, textDisplays_, params_};
