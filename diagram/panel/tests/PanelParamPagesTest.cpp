@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace dorvik {
 namespace {
 
@@ -226,6 +228,60 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     panel.browser().OpenParamPageFromBlock(link);
     EXPECT_EQ(link.m_nStationSlot, 3);
     EXPECT_EQ(Cells(panel.state(), 31, 2), GlyphsOf("25"));
+}
+
+// Per class, opened from the program browser's block page: the page's title, the field
+// the cursor starts on, and the fields DOWN walks round from there.
+TEST_F(IoPages, EachClassOpensOnItsFirstFieldAndWalksItsOwnFields)
+{
+    struct Case {
+        std::string what;
+        std::function<CItemBase&(Diagram&)> add;
+        int titleCell;
+        std::string title;
+        std::vector<int> walk;   // the first field, then each DOWN
+    };
+    const auto timer = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& t = test::AddBlock<CTimer>(d, "B01"); t.m_nMode = mode; return t; };
+    };
+    const auto counter = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& c = test::AddBlock<CCounter>(d, "B01"); c.m_nMode = mode; return c; };
+    };
+    const auto clock = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& r = test::AddBlock<CRTC>(d, "B01"); r.m_nMode = mode; return r; };
+    };
+    const auto comparator = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& g = test::AddBlock<CComparator>(d, "B01"); g.m_nMode = mode; return g; };
+    };
+    const std::vector<Case> cases = {
+        {"timer", timer(0), 0, "B01:T", {28, 28}},
+        {"paired timer", timer(6), 0, "B01:T", {28, 40, 28}},
+        {"counter", counter(0), 0, "B01:C", {28, 28}},
+        {"frequency counter", counter(7), 0, "B01:C", {16, 28, 40, 16}},
+        {"weekly clock switch", clock(0), 0, "B01:R", {29, 41, 29}},
+        {"yearly clock switch", clock(2), 0, "B01:R", {28, 40, 28}},
+        {"comparator of two inputs", comparator(0), 0, "B01:G", {40, 16, 28, 40}},
+        {"comparator with a reference", comparator(3), 0, "B01:G", {40, 16, 40}},
+        {"text display", [](Diagram& d) -> CItemBase& { return test::AddBlock<CHMI>(d, "H02"); }, 0, "HMI02", {18, 18}},
+        {"PWM", [](Diagram& d) -> CItemBase& { return test::AddBlock<CPWM>(d, "P01"); }, 0, "PWM01", {17, 29, 41, 17}},
+        {"shift", [](Diagram& d) -> CItemBase& { return test::AddBlock<CShift>(d, "S01"); }, 0, "Shift01", {18, 30, 18}},
+        {"data link", [](Diagram& d) -> CItemBase& { return test::AddBlock<CLink>(d, "L01"); }, 4, "Link01", {17, 26, 17}},
+    };
+    for (const Case& c : cases) {
+        diagram.m_blockList.Clear();
+        CItemBase& block = c.add(diagram);
+        panel.state().m_lcd[LcdLevel] = LevelMenu;
+        panel.browser().OpenParamPageFromBlock(block);
+        const PanelState& s = panel.state();
+        ASSERT_EQ(s.Screen(), 2) << c.what;
+        EXPECT_EQ(Cells(s, c.titleCell, static_cast<int>(c.title.size())), GlyphsOf(c.title)) << c.what;
+        std::vector<int> walk{s.m_nLcdCursor};
+        for (std::size_t i = 1; i < c.walk.size(); ++i) {
+            Keys({PanelKey::Down});
+            walk.push_back(s.m_nLcdCursor);
+        }
+        EXPECT_EQ(walk, c.walk) << c.what;
+    }
 }
 
 CPin& AddPin(Diagram& d, const std::string& owner, const std::string& number, int direction, int id)
