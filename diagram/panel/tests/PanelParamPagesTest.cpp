@@ -284,6 +284,50 @@ TEST_F(IoPages, EachClassOpensOnItsFirstFieldAndWalksItsOwnFields)
     }
 }
 
+// Per output block class: one field stepped up once from its shown value and committed
+// lands in that class's own word.
+TEST_F(IoPages, AFieldSteppedAndCommittedLandsInItsClasssWord)
+{
+    struct Case {
+        std::string what;
+        std::function<CItemBase&(Diagram&)> add;
+        int downs;   // DOWN presses from the first field
+        int cell;
+        std::function<int(const CItemBase&)> word;
+        int expected;
+    };
+    const auto hmi = [](Diagram& d) -> CItemBase& { return test::AddBlock<CHMI>(d, "H01"); };
+    const auto pwm = [](Diagram& d) -> CItemBase& { return test::AddBlock<CPWM>(d, "P01"); };
+    const auto shift = [](Diagram& d) -> CItemBase& {
+        auto& sh = test::AddBlock<CShift>(d, "S01");
+        sh.m_nOutputs = 4;
+        return sh;
+    };
+    const auto link = [](Diagram& d) -> CItemBase& {
+        auto& l = test::AddBlock<CLink>(d, "L01");
+        l.m_nItemKind = 2;   // Q
+        return l;
+    };
+    const std::vector<Case> cases = {
+        {"text display hidden", hmi, 0, 18, [](const CItemBase& b) { return BlockAs<CHMI>(&b)->m_bHidden; }, 1},
+        {"PWM setting", pwm, 0, 17, [](const CItemBase& b) { return BlockAs<CPWM>(&b)->m_nSetting; }, 1},
+        {"shift outputs", shift, 1, 30, [](const CItemBase& b) { return BlockAs<CShift>(&b)->m_nOutputs; }, 5},
+        {"data link mode", link, 0, 17, [](const CItemBase& b) { return BlockAs<CLink>(&b)->m_nMode; }, 1},
+        {"data link kind", link, 1, 26, [](const CItemBase& b) { return BlockAs<CLink>(&b)->m_nItemKind; }, 3},
+    };
+    for (const Case& c : cases) {
+        diagram.m_blockList.Clear();
+        CItemBase& block = c.add(diagram);
+        panel.state().m_lcd[LcdLevel] = LevelMenu;
+        panel.browser().OpenParamPageFromBlock(block);
+        for (int i = 0; i < c.downs; ++i) Keys({PanelKey::Down});
+        ASSERT_EQ(panel.state().m_nLcdCursor, c.cell) << c.what;
+        Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Ok});
+        EXPECT_EQ(panel.state().m_nPanelPwState, PwBrowsing) << c.what;
+        EXPECT_EQ(c.word(block), c.expected) << c.what;
+    }
+}
+
 CPin& AddPin(Diagram& d, const std::string& owner, const std::string& number, int direction, int id)
 {
     CPin p;
