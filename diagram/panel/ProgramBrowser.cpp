@@ -372,7 +372,8 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         case ItemType::RsTrigger: case ItemType::XOr: lines = {1, 2}; break;
         case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: lines = {3, 2, 1}; break;
         case ItemType::Timer: {
-            const int mode = BlockAs<CTimer>(block) ? BlockAs<CTimer>(block)->m_nMode : 0;
+            const auto* t = BlockAs<CTimer>(block);
+            const int mode = t ? t->m_nMode : 0;
             lines = (mode == 0 || mode == 4 || mode == 6) ? std::vector<int>{1, 3} : std::vector<int>{3, 2, 1};
             break;
         }
