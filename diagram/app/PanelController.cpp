@@ -540,7 +540,7 @@ void PanelController::ToggleInput(char kind, int n)
         BlockRunState& run = RunState().Of(*block);
         run.m_nPrevValue = run.m_nValue;
         run.m_nValue = *e;
-        if (dynamic_cast<CInput*>(block) || dynamic_cast<CX*>(block)) run.m_bUserSet = 1;
+        if (block->m_nType == ItemType::Input || block->m_nType == ItemType::X) run.m_bUserSet = 1;
     }
     Repaint();
 }

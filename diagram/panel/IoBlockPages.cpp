@@ -2,6 +2,7 @@
 // emulated panel.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -29,18 +30,18 @@ void PanelIoBlockPages::ShowIoBlockPage(int blockIndex, int fieldCell, int value
     if (!block) return;
     const std::string& label = block->m_strLabel;
     const std::string last2 = label.size() >= 2 ? label.substr(label.size() - 2) : label;
-    if (auto* h = dynamic_cast<CHMI*>(block)) {
+    VisitBlock(*block, Overloaded{[&](CHMI& h) {
         PutText(0, "HMI" + last2);
         PutText(13, "Mode");
         Put(17, Glyph::Colon);
-        const int mode = value >= 0 ? value : (h->m_bHidden ? 2 : 1);
+        const int mode = value >= 0 ? value : (h.m_bHidden ? 2 : 1);
         Put(18, DigitGlyph(std::clamp(mode, 1, 2)));
         if (mode == 2) PutText(24, "No");
         PutText(27, "Display");
-    } else if (auto* pwm = dynamic_cast<CPWM*>(block)) {
+    }, [&](CPWM& pwm) {
         PutText(0, "PWM" + last2);
         PutText(13, "SET");
-        int setting = value >= 0 ? value : (Live() && pwm->m_nSetting >= 0 ? pwm->m_nSetting + 1 : 1);
+        int setting = value >= 0 ? value : (Live() && pwm.m_nSetting >= 0 ? pwm.m_nSetting + 1 : 1);
         setting = std::clamp(setting, 1, 8);
         Put(17, DigitGlyph(setting));
         const auto k = static_cast<std::size_t>(setting - 1);
@@ -48,42 +49,42 @@ void PanelIoBlockPages::ShowIoBlockPage(int blockIndex, int fieldCell, int value
         PutText(25, "TP");
         Put(27, DigitGlyph(setting));
         Put(28, Glyph::Equals);
-        std::snprintf(text, sizeof text, "%05d", std::clamp(pwm->m_nWidth[k], 0, 99999));
+        std::snprintf(text, sizeof text, "%05d", std::clamp(pwm.m_nWidth[k], 0, 99999));
         PutText(29, text);
         PutText(37, "TT");
         Put(39, DigitGlyph(setting));
         Put(40, Glyph::Equals);
-        std::snprintf(text, sizeof text, "%05d", std::clamp(pwm->m_nPeriod[k], 0, 99999));
+        std::snprintf(text, sizeof text, "%05d", std::clamp(pwm.m_nPeriod[k], 0, 99999));
         PutText(41, text);
-    } else if (auto* sh = dynamic_cast<CShift*>(block)) {
+    }, [&](CShift& sh) {
         PutText(0, "Shift" + last2);
         PutText(13, "Type");
         Put(17, Glyph::Colon);
-        const int kind = fieldCell == 18 && value > 0 ? value : sh->m_nOutputKind + 1;
+        const int kind = fieldCell == 18 && value > 0 ? value : sh.m_nOutputKind + 1;
         Put(18, LcdGlyphFromChar(kind == 1 ? 'Q' : 'Y'));
         PutText(26, "Num");
         Put(29, Glyph::Colon);
-        Put(30, DigitGlyph(std::clamp(fieldCell == 30 && value > 0 ? value : sh->m_nOutputs, 0, 9)));
-    } else if (auto* link = dynamic_cast<CLink*>(block)) {
+        Put(30, DigitGlyph(std::clamp(fieldCell == 30 && value > 0 ? value : sh.m_nOutputs, 0, 9)));
+    }, [&](CLink& link) {
         Put(0, LcdGlyphFromChar('I'));
         Put(1, 294);
         Put(2, LcdGlyphFromChar('O'));
         PutText(4, "Link" + last2);
         PutText(12, "Mode");
         Put(16, Glyph::Colon);
-        const int mode = fieldCell == 17 && value > 0 ? value : link->m_nMode + 1;
+        const int mode = fieldCell == 17 && value > 0 ? value : link.m_nMode + 1;
         Put(17, DigitGlyph(std::clamp(mode, 1, 2)));
         if (mode == 1) {
-            link->m_nStationSlot = std::clamp(d_.m_nIdNumber, 0, 99) % 8;
-            link->m_nFirstWord = link->m_nStationSlot * 8 + 1;
+            link.m_nStationSlot = std::clamp(d_.m_nIdNumber, 0, 99) % 8;
+            link.m_nFirstWord = link.m_nStationSlot * 8 + 1;
         }
         PutText(19, "Num");
         Put(22, Glyph::Colon);
-        const int count = std::clamp(fieldCell == 23 && value > 0 ? value : link->m_nLength, 1, 8);
+        const int count = std::clamp(fieldCell == 23 && value > 0 ? value : link.m_nLength, 1, 8);
         Put(23, DigitGlyph(count));
-        const int kind = std::clamp(fieldCell == 26 && value > 0 ? value - 1 : link->m_nItemKind, 0, 5);
-        const int first = std::clamp(fieldCell == 28 && value > 0 ? value : link->m_nFirstItem, 0, 99);
-        const int word = std::clamp(fieldCell == 32 && value > 0 ? value : link->m_nFirstWord, 0, 99);
+        const int kind = std::clamp(fieldCell == 26 && value > 0 ? value - 1 : link.m_nItemKind, 0, 5);
+        const int first = std::clamp(fieldCell == 28 && value > 0 ? value : link.m_nFirstItem, 0, 99);
+        const int word = std::clamp(fieldCell == 32 && value > 0 ? value : link.m_nFirstWord, 0, 99);
         const int direction = mode == 1 ? 509 : 507;
         const char letter = ItemKindLetters[static_cast<std::size_t>(kind)];
         Put(26, LcdGlyphFromChar(letter));
@@ -96,7 +97,7 @@ void PanelIoBlockPages::ShowIoBlockPage(int blockIndex, int fieldCell, int value
         Put(41, direction);
         Put(42, LcdGlyphFromChar('W'));
         PutTwoDigits(43, word + count - 1);
-    }
+    }, [](auto&) {}});
 }
 
 bool PanelIoBlockPages::StepIoField(bool up)
@@ -109,10 +110,11 @@ bool PanelIoBlockPages::StepIoField(bool up)
         if (x < lo || x > hi) return lo;
         return up ? (x >= hi ? lo : x + 1) : (x <= lo ? hi : x - 1);
     };
-    if (dynamic_cast<CHMI*>(block) && cell == 18) {
+    VisitBlock(*block, Overloaded{[&](CHMI&) {
+        if (cell != 18) return;
         v = v == 1 ? 2 : 1;
         ShowIoBlockPage(s_.m_nPanelBlock, cell, v);
-    } else if (dynamic_cast<CPWM*>(block)) {
+    }, [&](CPWM&) {
         if (cell == 17) {
             v = ring(v, 1, 8);
             ShowIoBlockPage(s_.m_nPanelBlock, cell, v);
@@ -127,22 +129,22 @@ bool PanelIoBlockPages::StepIoField(bool up)
                 Put(cell, DigitGlyph(digit));
             }
         }
-    } else if (dynamic_cast<CShift*>(block)) {
+    }, [&](CShift&) {
         if (cell == 18) v = v == 1 ? 2 : 1;
         else if (cell == 30) v = ring(v, 1, 8);
         ShowIoBlockPage(s_.m_nPanelBlock, cell, v);
-    } else if (auto* link = dynamic_cast<CLink*>(block)) {
-        const char letter = ItemKindLetters[static_cast<std::size_t>(std::clamp(link->m_nItemKind, 0, 5))];
+    }, [&](CLink& link) {
+        const char letter = ItemKindLetters[static_cast<std::size_t>(std::clamp(link.m_nItemKind, 0, 5))];
         const int kindCount = std::max(host_.ModelItemCount(letter), 1);
         if (cell == 17) v = v == 1 ? 2 : 1;
-        else if (cell == 23) v = ring(v, 1, std::max(1, std::min(8, kindCount - link->m_nFirstItem + 1)));
+        else if (cell == 23) v = ring(v, 1, std::max(1, std::min(8, kindCount - link.m_nFirstItem + 1)));
         else if (cell == 26) {
             v = ring(v, 1, 6);
-            link->m_nFirstItem = 1;
-        } else if (cell == 28) v = ring(v, 1, std::max(1, kindCount - link->m_nLength + 1));
+            link.m_nFirstItem = 1;
+        } else if (cell == 28) v = ring(v, 1, std::max(1, kindCount - link.m_nLength + 1));
         else if (cell == 32) v = v >= 57 || v < 1 ? (up ? 1 : 57) : (up ? v + 8 : (v <= 1 ? 57 : v - 8));
         ShowIoBlockPage(s_.m_nPanelBlock, cell, v);
-    }
+    }, [](auto&) {}});
     RefreshGlyph();
     return true;
 }
@@ -153,27 +155,27 @@ bool PanelIoBlockPages::CommitIoField()
     const int cell = Cursor();
     if (!block || block->m_nType < ItemType::Hmi || block->m_nType > ItemType::Link) return false;
     const int v = s_.m_nEditValue;
-    if (auto* h = dynamic_cast<CHMI*>(block)) {
-        h->m_bHidden = v == 2 ? 1 : 0;
-    } else if (auto* pwm = dynamic_cast<CPWM*>(block)) {
-        if (cell == 17) pwm->m_nSetting = std::clamp(v, 1, 8) - 1;
-        else if (pwm->m_nSetting >= 0 && pwm->m_nSetting < 8) {
+    VisitBlock(*block, Overloaded{[&](CHMI& h) {
+        h.m_bHidden = v == 2 ? 1 : 0;
+    }, [&](CPWM& pwm) {
+        if (cell == 17) pwm.m_nSetting = std::clamp(v, 1, 8) - 1;
+        else if (pwm.m_nSetting >= 0 && pwm.m_nSetting < 8) {
             // A block without a selected setting stores the values nowhere.
             int n = 0;
             const int first = cell <= 34 ? 29 : 41;
             for (int c = first; c < first + 5; ++c) n = n * 10 + DigitAt(s_, c);
-            (cell <= 34 ? pwm->m_nWidth : pwm->m_nPeriod)[static_cast<std::size_t>(pwm->m_nSetting)] = n;
+            (cell <= 34 ? pwm.m_nWidth : pwm.m_nPeriod)[static_cast<std::size_t>(pwm.m_nSetting)] = n;
         }
-    } else if (auto* sh = dynamic_cast<CShift*>(block)) {
-        if (cell == 18) sh->m_nOutputKind = std::clamp(v, 1, 2) - 1;
-        else if (cell == 30) sh->m_nOutputs = std::clamp(v, 1, 8);
-    } else if (auto* link = dynamic_cast<CLink*>(block)) {
-        if (cell == 17) link->m_nMode = std::clamp(v, 1, 2) - 1;
-        else if (cell == 23) link->m_nLength = std::clamp(v, 1, 8);
-        else if (cell == 26) link->m_nItemKind = std::clamp(v, 1, 6) - 1;
-        else if (cell == 28) link->m_nFirstItem = std::max(v, 1);
-        else if (cell == 32) link->m_nFirstWord = std::clamp(v, 1, 57);
-    }
+    }, [&](CShift& sh) {
+        if (cell == 18) sh.m_nOutputKind = std::clamp(v, 1, 2) - 1;
+        else if (cell == 30) sh.m_nOutputs = std::clamp(v, 1, 8);
+    }, [&](CLink& link) {
+        if (cell == 17) link.m_nMode = std::clamp(v, 1, 2) - 1;
+        else if (cell == 23) link.m_nLength = std::clamp(v, 1, 8);
+        else if (cell == 26) link.m_nItemKind = std::clamp(v, 1, 6) - 1;
+        else if (cell == 28) link.m_nFirstItem = std::max(v, 1);
+        else if (cell == 32) link.m_nFirstWord = std::clamp(v, 1, 57);
+    }, [](auto&) {}});
     s_.m_nPanelPwState = PwBrowsing;
     s_.m_bPanelEdited = 1;
     host_.MarkModified();

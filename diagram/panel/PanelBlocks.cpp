@@ -16,19 +16,19 @@ NumberedBlock<Item> Find(auto& list, char kind, int n)
         Item* b = &block;
         switch (kind) {
         case 'T':
-            if (const auto* t = dynamic_cast<const CTimer*>(b)) {
+            if (const auto* t = BlockAs<CTimer>(b)) {
                 if (t->m_nTimerNo1 == n) return {b, false};
                 if (t->m_nMode == 6 && t->m_nTimerNo2 == n) return {b, true};
             }
             break;
         case 'C':
-            if (const auto* c = dynamic_cast<const CCounter*>(b); c && c->m_nCounterNo == n) return {b, false};
+            if (const auto* c = BlockAs<CCounter>(b); c && c->m_nCounterNo == n) return {b, false};
             break;
         case 'G':
-            if (const auto* g = dynamic_cast<const CComparator*>(b); g && g->m_nComparatorNo == n) return {b, false};
+            if (const auto* g = BlockAs<CComparator>(b); g && g->m_nComparatorNo == n) return {b, false};
             break;
         case 'R':
-            if (const auto* r = dynamic_cast<const CRTC*>(b); r && r->m_nRtcNo == n) return {b, false};
+            if (const auto* r = BlockAs<CRTC>(b); r && r->m_nRtcNo == n) return {b, false};
             break;
         default: return {};
         }

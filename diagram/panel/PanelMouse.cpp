@@ -97,7 +97,7 @@ void PanelMouse::AnalogButton(int k, int j)
     }
     const std::string label = "Ai0" + std::to_string(k + 1);
     const int index = d_.m_blockList.FindLabel(label);
-    if (auto* a = dynamic_cast<CAinput*>(d_.m_blockList.At(index))) a->m_fValue = v;
+    if (auto* a = BlockAs<CAinput>(d_.m_blockList.At(index))) a->m_fValue = v;
 }
 
 } // namespace dorvik

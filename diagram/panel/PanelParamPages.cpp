@@ -2,6 +2,7 @@
 // emulated panel: the page, its field stops, stepping and committing a field.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -58,13 +59,13 @@ std::string PanelParamPages::ValueSourceText(const CItemBase& block, int pin) co
         const CItemBase* driver = FindBlock(p.DriverLabel);
         const char letter = p.DriverLabel.front();
         if (letter == 'A') return std::string("A") + p.DriverLabel.back();
-        if (const auto* t = dynamic_cast<const CTimer*>(driver)) {
+        if (const auto* t = BlockAs<CTimer>(driver)) {
             bool second = false;
             for (const CPin& q : d_.m_linkList.Pins())
                 if (q.m_nId == p.m_nDriverPin && q.PinNumber == "2") second = true;
             return std::string("T") + HexDigitChar(second ? t->m_nTimerNo2 : t->m_nTimerNo1);
         }
-        if (const auto* c = dynamic_cast<const CCounter*>(driver)) return std::string("C") + HexDigitChar(c->m_nCounterNo);
+        if (const auto* c = BlockAs<CCounter>(driver)) return std::string("C") + HexDigitChar(c->m_nCounterNo);
         return std::string(1, letter) + p.DriverLabel.back();
     }
     return " ";
@@ -101,90 +102,86 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
         Blank(first + static_cast<int>(std::min<std::size_t>(text.size(), 2)), lastDigit);
         return true;
     };
-    if (const auto* t = dynamic_cast<const CTimer*>(block)) {
+    VisitBlock(*block, Overloaded{[&](const CTimer& t) {
         Put(4, LcdGlyphFromChar('T'));
-        const int shown1 = fieldCell == 33 ? value : t->m_nTimeBase1;
+        const int shown1 = fieldCell == 33 ? value : t.m_nTimeBase1;
         Put(25, LcdGlyphFromChar('T'));
         Put(27, Glyph::Equals);
-        const int pin1 = (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) ? 2 : 3;
-        if (!source(pin1, 28, 32)) PutText(28, ConvertTimePreset(t->m_fPreset1, t->m_nTimeBase1, shown1));
+        const int pin1 = (t.m_nMode == 0 || t.m_nMode == 4 || t.m_nMode == 6) ? 2 : 3;
+        if (!source(pin1, 28, 32)) PutText(28, ConvertTimePreset(t.m_fPreset1, t.m_nTimeBase1, shown1));
         PutText(33, shown1 == 3 ? "min" : "s");
-        if (t->m_nMode == 6) {
+        if (t.m_nMode == 6) {
             Put(26, DigitGlyph(1));
-            const int shown2 = fieldCell == 45 ? value : t->m_nTimeBase2;
+            const int shown2 = fieldCell == 45 ? value : t.m_nTimeBase2;
             Put(37, LcdGlyphFromChar('T'));
             Put(38, DigitGlyph(2));
             Put(39, Glyph::Equals);
-            if (!source(3, 40, 44)) PutText(40, ConvertTimePreset(t->m_fPreset2, t->m_nTimeBase2, shown2));
+            if (!source(3, 40, 44)) PutText(40, ConvertTimePreset(t.m_fPreset2, t.m_nTimeBase2, shown2));
             PutText(45, shown2 == 3 ? "min" : "s");
         }
         if (live) {
-            const bool second = t->m_nMode == 6 && ValueOf(*t) == 0;
-            const int base = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
-            PutText(16, ConvertTimePreset(second ? RunWords(*t).m_fCurrent2 : RunWords(*t).m_fCurrent1, base, base));
+            const bool second = t.m_nMode == 6 && ValueOf(t) == 0;
+            const int base = second ? t.m_nTimeBase2 : t.m_nTimeBase1;
+            PutText(16, ConvertTimePreset(second ? RunWords(t).m_fCurrent2 : RunWords(t).m_fCurrent1, base, base));
             PutText(21, base == 3 ? "min" : "s");
         }
-        return;
-    }
-    if (const auto* c = dynamic_cast<const CCounter*>(block)) {
+    }, [&](const CCounter& c) {
         Put(4, LcdGlyphFromChar('C'));
         const auto six = [](int v) {
             char text[16];
             std::snprintf(text, sizeof text, "%06d", std::clamp(v, 0, 999999));
             return std::string(text);
         };
-        if (c->m_nMode == 7) {
+        if (c.m_nMode == 7) {
             Put(13, LcdGlyphFromChar('T'));
             Put(15, Glyph::Equals);
             if (!source(3, 16, 21)) {
-                PutText(16, FormatFixedDigits(c->m_fFixedTime, 2, 2).substr(0, 5));
+                PutText(16, FormatFixedDigits(c.m_fFixedTime, 2, 2).substr(0, 5));
                 Put(21, LcdGlyphFromChar('s'));
             }
             Put(25, LcdGlyphFromChar('C'));
             Put(26, Glyph::CounterUpper);
             Put(27, Glyph::Equals);
-            if (!source(4, 28, 34)) PutText(28, six(c->m_nUpper));
+            if (!source(4, 28, 34)) PutText(28, six(c.m_nUpper));
             Put(37, LcdGlyphFromChar('C'));
             Put(38, Glyph::CounterLower);
             Put(39, Glyph::Equals);
-            if (!source(5, 40, 46)) PutText(40, six(c->m_nLower));
+            if (!source(5, 40, 46)) PutText(40, six(c.m_nLower));
         } else {
             Put(25, LcdGlyphFromChar('C'));
             Put(27, Glyph::Equals);
-            if (!source(4, 28, 34)) PutText(28, six(c->m_nPreset));
-            if (live) PutText(16, six(RunWords(*c).m_nCount));
+            if (!source(4, 28, 34)) PutText(28, six(c.m_nPreset));
+            if (live) PutText(16, six(RunWords(c).m_nCount));
         }
-        return;
-    }
-    if (const auto* r = dynamic_cast<const CRTC*>(block)) {
+    }, [&](const CRTC& r) {
         Put(4, LcdGlyphFromChar('R'));
         PutText(24, "ON");
         PutText(36, "OFF");
         const auto twoDigitText = [](const std::string& s) {
             return s.size() >= 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9' ? (s[0] - '0') * 10 + (s[1] - '0') : 0;
         };
-        if (r->m_nMode == 2) {
-            PutTwoDigits(28, twoDigitText(r->m_strOnYear));
-            PutTwoDigits(31, r->m_nOnMonth);
+        if (r.m_nMode == 2) {
+            PutTwoDigits(28, twoDigitText(r.m_strOnYear));
+            PutTwoDigits(31, r.m_nOnMonth);
             Put(33, Glyph::Point);
-            PutTwoDigits(34, r->m_nOnDay);
-            PutTwoDigits(40, twoDigitText(r->m_strOffYear));
-            PutTwoDigits(43, r->m_nOffMonth);
+            PutTwoDigits(34, r.m_nOnDay);
+            PutTwoDigits(40, twoDigitText(r.m_strOffYear));
+            PutTwoDigits(43, r.m_nOffMonth);
             Put(45, Glyph::Point);
-            PutTwoDigits(46, r->m_nOffDay);
+            PutTwoDigits(46, r.m_nOffDay);
         } else {
-            PutText(28, WeekdayName(r->m_nDayFrom));
-            PutTwoDigits(31, r->m_nOnHour);
+            PutText(28, WeekdayName(r.m_nDayFrom));
+            PutTwoDigits(31, r.m_nOnHour);
             Put(33, Glyph::Colon);
-            PutTwoDigits(34, r->m_nOnMinute);
-            PutText(40, WeekdayName(r->m_nDayTo));
-            PutTwoDigits(43, r->m_nOffHour);
+            PutTwoDigits(34, r.m_nOnMinute);
+            PutText(40, WeekdayName(r.m_nDayTo));
+            PutTwoDigits(43, r.m_nOffHour);
             Put(45, Glyph::Colon);
-            PutTwoDigits(46, r->m_nOffMinute);
+            PutTwoDigits(46, r.m_nOffMinute);
         }
         if (live) {
             const PanelClock c = host_.IsMonitoring() ? host_.DeviceClock() : host_.LocalTime();
-            if (r->m_nMode == 2) {
+            if (r.m_nMode == 2) {
                 PutTwoDigits(16, c.year);
                 PutTwoDigits(19, c.month);
                 PutTwoDigits(22, c.day);
@@ -195,26 +192,23 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
             }
             Put(21, Glyph::Colon);
         }
-        return;
-    }
-    if (const auto* g = dynamic_cast<const CComparator*>(block)) {
+    }, [&](const CComparator& g) {
         Put(4, LcdGlyphFromChar('G'));
         PutText(13, "Ax");
         Put(15, Glyph::Equals);
         Put(21, LcdGlyphFromChar('V'));
-        if (!source(2, 16, 20) && live) PutText(16, FormatFixedDigits(RunWords(*g).m_fCurrent1, 2, 2).substr(0, 5));
-        if (g->m_nMode <= 2) {
+        if (!source(2, 16, 20) && live) PutText(16, FormatFixedDigits(RunWords(g).m_fCurrent1, 2, 2).substr(0, 5));
+        if (g.m_nMode <= 2) {
             PutText(25, "Ay");
             Put(27, Glyph::Equals);
             Put(33, LcdGlyphFromChar('V'));
-            if (!source(3, 28, 32) && live) PutText(28, FormatFixedDigits(RunWords(*g).m_fCurrent2, 2, 2).substr(0, 5));
+            if (!source(3, 28, 32) && live) PutText(28, FormatFixedDigits(RunWords(g).m_fCurrent2, 2, 2).substr(0, 5));
         }
         Put(37, LcdGlyphFromChar('G'));
         Put(39, Glyph::Equals);
-        if (!source(g->m_nMode <= 2 ? 4 : 3, 40, 44)) PutText(40, FormatFixedDigits(g->m_fReference, 2, 2).substr(0, 5));
+        if (!source(g.m_nMode <= 2 ? 4 : 3, 40, 44)) PutText(40, FormatFixedDigits(g.m_fReference, 2, 2).substr(0, 5));
         Put(45, LcdGlyphFromChar('V'));
-        return;
-    }
+    }, [](const auto&) {}});
 }
 
 std::vector<int> PanelParamPages::ParamFieldStops() const
@@ -222,27 +216,29 @@ std::vector<int> PanelParamPages::ParamFieldStops() const
     std::vector<int> stops;
     if (!s_.m_bParamFromBlockPage) stops.push_back(0);
     const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
-    if (const auto* t = dynamic_cast<const CTimer*>(block)) {
+    if (!block) return stops;
+    VisitBlock(*block, Overloaded{[&](const CTimer& t) {
         stops.push_back(28);
-        if (t->m_nMode == 6) stops.push_back(40);
-    } else if (const auto* c = dynamic_cast<const CCounter*>(block)) {
-        if (c->m_nMode == 7) stops.insert(stops.end(), {16, 28, 40});
+        if (t.m_nMode == 6) stops.push_back(40);
+    }, [&](const CCounter& c) {
+        if (c.m_nMode == 7) stops.insert(stops.end(), {16, 28, 40});
         else stops.push_back(28);
-    } else if (const auto* r = dynamic_cast<const CRTC*>(block)) {
-        if (r->m_nMode == 2) stops.insert(stops.end(), {28, 40});
+    }, [&](const CRTC& r) {
+        if (r.m_nMode == 2) stops.insert(stops.end(), {28, 40});
         else stops.insert(stops.end(), {29, 41});
-    } else if (const auto* g = dynamic_cast<const CComparator*>(block)) {
+    }, [&](const CComparator& g) {
         stops.push_back(16);
-        if (g->m_nMode <= 2) stops.push_back(28);
+        if (g.m_nMode <= 2) stops.push_back(28);
         stops.push_back(40);
-    } else if (block && (block->m_nType == ItemType::Hmi || block->m_nType == ItemType::Shift)) {
+    }, [&](const CHMI&) {
         stops = {18};
-        if (block->m_nType == ItemType::Shift) stops.push_back(30);
-    } else if (block && block->m_nType == ItemType::Pwm) {
+    }, [&](const CShift&) {
+        stops = {18, 30};
+    }, [&](const CPWM&) {
         stops = {17, 29, 41};
-    } else if (block && block->m_nType == ItemType::Link) {
+    }, [&](const CLink&) {
         stops = {17, 26};
-    }
+    }, [](const auto&) {}});
     return stops;
 }
 
@@ -255,16 +251,14 @@ int PanelParamPages::ReadCellValue(int blockIndex, int cell) const
         const int g = glyph(c);
         return IsDigitGlyph(g) ? g - Glyph::Digit0 : 0;
     };
-    if (const auto* t = dynamic_cast<const CTimer*>(block)) {
-        if (cell == 33) return t->m_nTimeBase1;
-        if (cell == 45) return t->m_nTimeBase2;
+    return VisitBlock(*block, Overloaded{[&](const CTimer& t) {
+        if (cell == 33) return t.m_nTimeBase1;
+        if (cell == 45) return t.m_nTimeBase2;
         return DigitFromLcdGlyph(glyph(cell));
-    }
-    if (block->m_nType == ItemType::Shift) {
+    }, [&](const CShift&) {
         if (cell == 18) return glyph(18) == LcdGlyphFromChar('Q') ? 1 : 2;
         return cell == 30 ? digit(30) : 0;
-    }
-    if (block->m_nType == ItemType::Link) {
+    }, [&](const CLink&) {
         if (cell == 26) {
             const std::string_view letters = "IXQYMN";
             for (std::size_t k = 0; k < letters.size(); ++k)
@@ -273,9 +267,8 @@ int PanelParamPages::ReadCellValue(int blockIndex, int cell) const
         }
         if (cell == 28 || cell == 32) return digit(cell - 1) * 10 + digit(cell);
         return digit(cell);
-    }
-    if (const auto* r = dynamic_cast<const CRTC*>(block)) {
-        if (r->m_nMode == 2) {
+    }, [&](const CRTC& r) {
+        if (r.m_nMode == 2) {
             if (cell == 28 || cell == 29 || cell == 40 || cell == 41) return digit(cell);
             return digit(cell - 1) * 10 + digit(cell);
         }
@@ -291,8 +284,7 @@ int PanelParamPages::ReadCellValue(int blockIndex, int cell) const
             }
         }
         return digit(cell - 1) * 10 + digit(cell);
-    }
-    return DigitFromLcdGlyph(glyph(cell));
+    }, [&](const auto&) { return DigitFromLcdGlyph(glyph(cell)); }});
 }
 
 void PanelParamPages::StepParamField(bool up)
@@ -310,13 +302,13 @@ void PanelParamPages::StepParamField(bool up)
         Put(cell, g);
         s_.m_nGlyphUnderCursor = g;
     };
-    if (dynamic_cast<const CTimer*>(block) && (cell == 33 || cell == 45)) {
+    if (BlockAs<CTimer>(block) && (cell == 33 || cell == 45)) {
         v = ring(v, 0, 3);
         ShowBlockParamPage(s_.m_nPanelBlock, cell, v);
         RefreshGlyph();
         return;
     }
-    if (const auto* r = dynamic_cast<const CRTC*>(block)) {
+    if (const auto* r = BlockAs<CRTC>(block)) {
         const int col = cell % 12;
         if (col == 4 || col == 5) {
             if (col == 5 && r->m_nMode != 2) {
@@ -367,27 +359,27 @@ void PanelParamPages::MoveInParamField(bool left)
     // The cells a field's cursor may take, by the field's line.
     std::vector<int> cells;
     const int line = cell / 12;
-    if (const auto* t = dynamic_cast<const CTimer*>(block)) {
-        const int base = line == 2 ? t->m_nTimeBase1 : t->m_nTimeBase2;
+    VisitBlock(*block, Overloaded{[&](const CTimer& t) {
+        const int base = line == 2 ? t.m_nTimeBase1 : t.m_nTimeBase2;
         const int first = line == 2 ? 28 : 40;
         for (int c = first; c <= first + (base >= 2 ? 3 : 4); ++c) cells.push_back(c);
         cells.push_back(first + 5);
-    } else if (dynamic_cast<const CCounter*>(block)) {
+    }, [&](const CCounter&) {
         if (line == 1) cells = {16, 17, 19, 20};
         else for (int c = line * 12 + 4; c <= line * 12 + 9; ++c) cells.push_back(c);
-    } else if (const auto* r = dynamic_cast<const CRTC*>(block)) {
+    }, [&](const CRTC& r) {
         const int b = line * 12;
-        cells = r->m_nMode == 2 ? std::vector<int>{b + 4, b + 5, b + 8, b + 11} : std::vector<int>{b + 5, b + 8, b + 11};
-    } else if (dynamic_cast<const CComparator*>(block)) {
+        cells = r.m_nMode == 2 ? std::vector<int>{b + 4, b + 5, b + 8, b + 11} : std::vector<int>{b + 5, b + 8, b + 11};
+    }, [&](const CComparator&) {
         const int b = line * 12;
         cells = {b + 4, b + 5, b + 7, b + 8};
-    }
+    }, [](const auto&) {}});
     if (block->m_nType == ItemType::Pwm) {
         const int first = line == 2 ? 29 : 41;
         if (line == 2 || line == 3)
             for (int c = first; c < first + 5; ++c) cells.push_back(c);
     } else if (block->m_nType == ItemType::Link) {
-        auto* link = dynamic_cast<CLink*>(d_.m_blockList.At(s_.m_nPanelBlock));
+        auto* link = BlockAs<CLink>(d_.m_blockList.At(s_.m_nPanelBlock));
         const bool editingKind = s_.m_nPanelPwState == PwFieldEdit && cell == 26;
         if (!left && editingKind && link) {
             // The kind is stored at once when the cursor leaves it.
@@ -444,8 +436,8 @@ void PanelParamPages::CommitParamEdit()
     const int line = cell / 12;
     // Only timers, counters and comparators take references; the 'T' of a clock switch's
     // weekday (TU, TH) is a letter of the day.
-    const bool referenceBlock = dynamic_cast<const CTimer*>(block) || dynamic_cast<const CCounter*>(block) ||
-                                dynamic_cast<const CComparator*>(block);
+    const bool referenceBlock = block->m_nType == ItemType::Timer || block->m_nType == ItemType::Counter ||
+                                block->m_nType == ItemType::Comparator;
     if (referenceBlock && IsRefLetterGlyph(before)) {
         // A reference: the preset pin is linked to the timer, counter or analog input
         // that the letter and the number under the cursor name.
@@ -458,15 +450,15 @@ void PanelParamPages::CommitParamEdit()
         }
         Put(line * 12 + 6, Glyph::Blank);
         int pin = 0;
-        if (const auto* t = dynamic_cast<const CTimer*>(block)) {
-            if (line == 2) pin = (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) ? 2 : 3;
+        VisitBlock(*block, Overloaded{[&](const CTimer& t) {
+            if (line == 2) pin = (t.m_nMode == 0 || t.m_nMode == 4 || t.m_nMode == 6) ? 2 : 3;
             else if (line == 3) pin = 3;
-        } else if (const auto* c = dynamic_cast<const CCounter*>(block)) {
-            if (c->m_nMode == 7) pin = cell == 17 ? 3 : cell == 29 ? 4 : cell == 41 ? 5 : 0;
+        }, [&](const CCounter& c) {
+            if (c.m_nMode == 7) pin = cell == 17 ? 3 : cell == 29 ? 4 : cell == 41 ? 5 : 0;
             else pin = 4;
-        } else if (dynamic_cast<const CComparator*>(block)) {
+        }, [&](const CComparator&) {
             pin = line + 1;
-        }
+        }, [](const auto&) {}});
         if (pin != 0) presets_.LinkPresetToReference(*block, pin, type, n);
         s_.m_nPanelPwState = PwBrowsing;
         s_.m_bPanelEdited = 1;
@@ -476,58 +468,58 @@ void PanelParamPages::CommitParamEdit()
         RefreshGlyph();
         return;
     }
-    if (auto* t = dynamic_cast<CTimer*>(block)) {
+    VisitBlock(*block, Overloaded{[&](CTimer& t) {
         if (line == 2) {
-            if (cell == 33) t->m_nTimeBase1 = std::clamp(s_.m_nEditValue, 0, 3);
-            t->m_fPreset1 = readTime(28, t->m_nTimeBase1);
-            UnlinkInput(*t, (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) ? 2 : 3);
+            if (cell == 33) t.m_nTimeBase1 = std::clamp(s_.m_nEditValue, 0, 3);
+            t.m_fPreset1 = readTime(28, t.m_nTimeBase1);
+            UnlinkInput(t, (t.m_nMode == 0 || t.m_nMode == 4 || t.m_nMode == 6) ? 2 : 3);
         } else if (line == 3) {
-            if (cell == 45) t->m_nTimeBase2 = std::clamp(s_.m_nEditValue, 0, 3);
-            t->m_fPreset2 = readTime(40, t->m_nTimeBase2);
-            UnlinkInput(*t, 3);
+            if (cell == 45) t.m_nTimeBase2 = std::clamp(s_.m_nEditValue, 0, 3);
+            t.m_fPreset2 = readTime(40, t.m_nTimeBase2);
+            UnlinkInput(t, 3);
         }
-    } else if (auto* c = dynamic_cast<CCounter*>(block)) {
-        if (c->m_nMode == 7) {
+    }, [&](CCounter& c) {
+        if (c.m_nMode == 7) {
             if (line == 1) {
-                c->m_fFixedTime = static_cast<float>(number(16, 2) + number(19, 2) / 100.0);
-                UnlinkInput(*c, 3);
+                c.m_fFixedTime = static_cast<float>(number(16, 2) + number(19, 2) / 100.0);
+                UnlinkInput(c, 3);
             } else if (line == 2) {
-                c->m_nUpper = static_cast<int>(number(28, 6));
-                UnlinkInput(*c, 4);
+                c.m_nUpper = static_cast<int>(number(28, 6));
+                UnlinkInput(c, 4);
             } else if (line == 3) {
-                c->m_nLower = static_cast<int>(number(40, 6));
-                UnlinkInput(*c, 5);
+                c.m_nLower = static_cast<int>(number(40, 6));
+                UnlinkInput(c, 5);
             }
         } else if (line == 2) {
-            c->m_nPreset = static_cast<int>(number(28, 6));
-            UnlinkInput(*c, 4);
+            c.m_nPreset = static_cast<int>(number(28, 6));
+            UnlinkInput(c, 4);
         }
-    } else if (auto* g = dynamic_cast<CComparator*>(block)) {
+    }, [&](CComparator& g) {
         if (line == 3) {
-            g->m_fReference = static_cast<float>(number(40, 2) + number(43, 2) / 100.0);
-            UnlinkInput(*g, 4);
+            g.m_fReference = static_cast<float>(number(40, 2) + number(43, 2) / 100.0);
+            UnlinkInput(g, 4);
         }
-    } else if (auto* r = dynamic_cast<CRTC*>(block)) {
+    }, [&](CRTC& r) {
         const int b = line * 12;
         if (line == 2 || line == 3) {
             const bool on = line == 2;
-            if (r->m_nMode == 2) {
+            if (r.m_nMode == 2) {
                 const std::string year{static_cast<char>('0' + digit(b + 4)), static_cast<char>('0' + digit(b + 5))};
                 const int month = std::clamp(static_cast<int>(number(b + 7, 2)), 1, 12);
                 int day = std::max(static_cast<int>(number(b + 10, 2)), 1);
                 const int y = std::atoi(year.c_str());
                 day = std::min(day, month == 2 ? (y % 4 == 0 ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31);
-                (on ? r->m_strOnYear : r->m_strOffYear) = year;
-                (on ? r->m_nOnMonth : r->m_nOffMonth) = month;
-                (on ? r->m_nOnDay : r->m_nOffDay) = day;
+                (on ? r.m_strOnYear : r.m_strOffYear) = year;
+                (on ? r.m_nOnMonth : r.m_nOffMonth) = month;
+                (on ? r.m_nOnDay : r.m_nOffDay) = day;
             } else {
                 const int weekday = ReadCellValue(s_.m_nPanelBlock, b + 5);
-                (on ? r->m_nDayFrom : r->m_nDayTo) = weekday;
-                (on ? r->m_nOnHour : r->m_nOffHour) = std::clamp(static_cast<int>(number(b + 7, 2)), 0, 23);
-                (on ? r->m_nOnMinute : r->m_nOffMinute) = std::clamp(static_cast<int>(number(b + 10, 2)), 0, 59);
+                (on ? r.m_nDayFrom : r.m_nDayTo) = weekday;
+                (on ? r.m_nOnHour : r.m_nOffHour) = std::clamp(static_cast<int>(number(b + 7, 2)), 0, 23);
+                (on ? r.m_nOnMinute : r.m_nOffMinute) = std::clamp(static_cast<int>(number(b + 10, 2)), 0, 59);
             }
         }
-    }
+    }, [](auto&) {}});
     s_.m_nPanelPwState = PwBrowsing;
     s_.m_bPanelEdited = 1;
     host_.MarkModified();
@@ -563,14 +555,14 @@ void PanelParamPages::CycleRefLetter()
         reference('A');
     } else {
         std::string constant;
-        if (const auto* t = dynamic_cast<const CTimer*>(block)) {
-            const int timeBase = line == 2 ? t->m_nTimeBase1 : t->m_nTimeBase2;
+        VisitBlock(*block, Overloaded{[&](const CTimer& t) {
+            const int timeBase = line == 2 ? t.m_nTimeBase1 : t.m_nTimeBase2;
             constant = timeBase == 0 ? "00.00" : timeBase == 1 ? "000.0" : "0000";
-        } else if (dynamic_cast<const CCounter*>(block)) {
+        }, [&](const CCounter&) {
             constant = line == 1 ? "00.00" : "000000";
-        } else if (line == 3) {
-            constant = "00.00";
-        }
+        }, [&](const auto&) {
+            if (line == 3) constant = "00.00";
+        }});
         if (constant.empty()) {
             reference('A');
         } else {
@@ -602,8 +594,8 @@ void PanelParamPages::ParamPageKey(PanelKey key)
             s_.m_nPanelPwState = PwFieldEdit;
         } else if (editing) {
             const CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
-            const bool timerField = dynamic_cast<const CTimer*>(block) != nullptr && cell % 12 < 9;
-            if (timerField || dynamic_cast<const CCounter*>(block) || dynamic_cast<const CComparator*>(block))
+            const bool timerField = BlockAs<CTimer>(block) != nullptr && cell % 12 < 9;
+            if (timerField || BlockAs<CCounter>(block) || BlockAs<CComparator>(block))
                 CycleRefLetter();
         }
         break;

@@ -4,6 +4,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/panel/PanelMachine.h"
 
 #include <algorithm>
@@ -199,7 +200,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         box(477, 407, 371, 372);
         par();
         source(1);
-        const auto* t = dynamic_cast<const CTimer*>(&block);
+        const auto* t = BlockAs<CTimer>(&block);
         const int mode = t ? t->m_nMode : 0;
         if (mode == 1 || mode == 2 || mode == 3 || mode == 5) {
             source(2);
@@ -225,7 +226,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
     case ItemType::Counter: {
         box(373, 407, 407, 372);
         par();
-        const auto* c = dynamic_cast<const CCounter*>(&block);
+        const auto* c = BlockAs<CCounter>(&block);
         const int mode = c ? c->m_nMode : 0;
         for (int cell : {4, 16, 17, 18, 28, 29}) Put(cell, 342);
         for (int cell : {5, 6, 7, 19, 31}) Put(cell, 408);
@@ -251,7 +252,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         box(477, 407, 371, 372);
         par();
         source(1);
-        const auto* r = dynamic_cast<const CRTC*>(&block);
+        const auto* r = BlockAs<CRTC>(&block);
         const int mode = r ? r->m_nMode : 0;
         Put(17, 510);
         Put(28, 266);
@@ -268,7 +269,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         box(373, 371, 371, 372);
         par();
         source(0);
-        const auto* g = dynamic_cast<const CComparator*>(&block);
+        const auto* g = BlockAs<CComparator>(&block);
         switch (g ? g->m_nMode : 0) {
         case 0:
             PutText(16, "Ay"); Put(18, Glyph::Minus); Put(19, LcdGlyphFromChar('R'));
@@ -299,10 +300,10 @@ void PanelProgramBrowser::OpenParamPageFromBlock(const CItemBase& block)
     params_.ShowBlockParamPage(index, -1, -1);
     // The cursor on the first field, one further when it holds a reference letter.
     int first = (block.m_nType == ItemType::Pwm || block.m_nType == ItemType::Link) ? 17 : 18;
-    if (const auto* t = dynamic_cast<const CTimer*>(&block)) { (void)t; first = 28; }
-    else if (const auto* c = dynamic_cast<const CCounter*>(&block)) first = c->m_nMode == 7 ? 16 : 28;
-    else if (const auto* r = dynamic_cast<const CRTC*>(&block)) first = r->m_nMode == 2 ? 28 : 29;
-    else if (dynamic_cast<const CComparator*>(&block)) first = 40;
+    VisitBlock(block, Overloaded{[&](const CTimer&) { first = 28; },
+                                 [&](const CCounter& c) { first = c.m_nMode == 7 ? 16 : 28; },
+                                 [&](const CRTC& r) { first = r.m_nMode == 2 ? 28 : 29; },
+                                 [&](const CComparator&) { first = 40; }, [](const auto&) {}});
     if (block.m_nType != ItemType::Rtc && IsRefLetterGlyph(s_.m_lcd[static_cast<std::size_t>(first)])) ++first;
     s_.m_nLcdCursor = first;
     RefreshGlyph();
@@ -371,12 +372,13 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         case ItemType::RsTrigger: case ItemType::XOr: lines = {1, 2}; break;
         case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: lines = {3, 2, 1}; break;
         case ItemType::Timer: {
-            const int mode = dynamic_cast<const CTimer*>(block) ? dynamic_cast<const CTimer*>(block)->m_nMode : 0;
+            const auto* t = BlockAs<CTimer>(block);
+            const int mode = t ? t->m_nMode : 0;
             lines = (mode == 0 || mode == 4 || mode == 6) ? std::vector<int>{1, 3} : std::vector<int>{3, 2, 1};
             break;
         }
         case ItemType::Counter: {
-            const auto* c = dynamic_cast<const CCounter*>(block);
+            const auto* c = BlockAs<CCounter>(block);
             lines = c && c->m_nMode == 7 ? std::vector<int>{0, 3, 1} : std::vector<int>{0, 3, 2, 1};
             break;
         }

@@ -3,6 +3,7 @@
 // frame that sends it to a connected relay.
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/panel/PanelBlocks.h"
 #include "diagram/panel/PanelMachine.h"
 
@@ -34,7 +35,7 @@ std::string DisplayLabelOf(int n)
 
 const CHMI* TextDisplayEditor::ShownDisplay() const
 {
-    return dynamic_cast<const CHMI*>(FindBlock(DisplayLabelOf(s_.m_nTextDisplay)));
+    return BlockAs<CHMI>(FindBlock(DisplayLabelOf(s_.m_nTextDisplay)));
 }
 
 bool TextDisplayEditor::ReferenceExists(int type, int number) const
@@ -111,74 +112,78 @@ void TextDisplayEditor::WritePresetToDevice(const CItemBase& block, int pin, int
         return code;
     };
     std::string data;
-    char kind;
-    int number;
-    if (const auto* t = dynamic_cast<const CTimer*>(&block)) {
+    char kind = 0;
+    int number = 0;
+    // Whether the block has a preset frame and its values fit it.
+    const bool fits = VisitBlock(block, Overloaded{[&](const CTimer& t) {
         kind = 'T';
-        const bool second = t->m_nMode == 6 && pin == 3;
-        number = second ? t->m_nTimerNo2 : t->m_nTimerNo1;
+        const bool second = t.m_nMode == 6 && pin == 3;
+        number = second ? t.m_nTimerNo2 : t.m_nTimerNo1;
         if (linked) {
             data = std::string(1, sourceType == ItemType::Timer ? 'T' : sourceType == ItemType::Counter ? 'C' : 'A') + "0" +
                    HexDigitChar(sourceNumber) + "  ";
         } else {
             // The preset goes out in units of its time base, as the program download
             // sends it.
-            const int base = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
+            const int base = second ? t.m_nTimeBase2 : t.m_nTimeBase1;
             const double scale = base == 0 ? 100.0 : base == 1 ? 10.0 : 1.0;
-            const auto v = field(static_cast<long long>((second ? t->m_fPreset2 : t->m_fPreset1) * scale + 0.1), 5);
-            if (!v) return;
+            const auto v = field(static_cast<long long>((second ? t.m_fPreset2 : t.m_fPreset1) * scale + 0.1), 5);
+            if (!v) return false;
             data = *v;
         }
-    } else if (const auto* c = dynamic_cast<const CCounter*>(&block)) {
+        return true;
+    }, [&](const CCounter& c) {
         kind = 'C';
-        number = c->m_nCounterNo;
-        if (c->m_nMode == 7) {
-            const auto time = field(static_cast<long long>(c->m_fFixedTime * 100 + 0.1), 5);
-            const auto upper = field(c->m_nUpper, 6), lower = field(c->m_nLower, 6);
-            const std::string s3 = params_.ValueSourceText(*c, 3), s4 = params_.ValueSourceText(*c, 4), s5 = params_.ValueSourceText(*c, 5);
-            if ((s3 == " " && !time) || (s4 == " " && !upper) || (s5 == " " && !lower)) return;
-            data = (s3 == " " ? *time : sourceField(*c, 3, 5, ""));
-            data += (s4 == " " ? *upper : sourceField(*c, 4, 6, ""));
-            data += (s5 == " " ? *lower : sourceField(*c, 5, 6, ""));
+        number = c.m_nCounterNo;
+        if (c.m_nMode == 7) {
+            const auto time = field(static_cast<long long>(c.m_fFixedTime * 100 + 0.1), 5);
+            const auto upper = field(c.m_nUpper, 6), lower = field(c.m_nLower, 6);
+            const std::string s3 = params_.ValueSourceText(c, 3), s4 = params_.ValueSourceText(c, 4), s5 = params_.ValueSourceText(c, 5);
+            if ((s3 == " " && !time) || (s4 == " " && !upper) || (s5 == " " && !lower)) return false;
+            data = (s3 == " " ? *time : sourceField(c, 3, 5, ""));
+            data += (s4 == " " ? *upper : sourceField(c, 4, 6, ""));
+            data += (s5 == " " ? *lower : sourceField(c, 5, 6, ""));
         } else {
-            if (params_.ValueSourceText(*c, 4) != " ") data = sourceField(*c, 4, 6, "");
+            if (params_.ValueSourceText(c, 4) != " ") data = sourceField(c, 4, 6, "");
             else {
-                const auto v = field(c->m_nPreset, 6);
-                if (!v) return;
+                const auto v = field(c.m_nPreset, 6);
+                if (!v) return false;
                 data = *v;
             }
         }
-    } else if (const auto* r = dynamic_cast<const CRTC*>(&block)) {
+        return true;
+    }, [&](const CRTC& r) {
         kind = 'R';
-        number = r->m_nRtcNo;
+        number = r.m_nRtcNo;
         const auto two = [](int v) {
             char text[8];
             std::snprintf(text, sizeof text, "%02d", std::clamp(v, 0, 99));
             return std::string(text);
         };
-        if (r->m_nMode == 2) {
-            data = two(std::atoi(r->m_strOnYear.c_str())) + two(std::atoi(r->m_strOffYear.c_str())) + two(r->m_nOnMonth)
-                + two(r->m_nOnDay) + two(r->m_nOffMonth) + two(r->m_nOffDay);
+        if (r.m_nMode == 2) {
+            data = two(std::atoi(r.m_strOnYear.c_str())) + two(std::atoi(r.m_strOffYear.c_str())) + two(r.m_nOnMonth)
+                + two(r.m_nOnDay) + two(r.m_nOffMonth) + two(r.m_nOffDay);
         } else {
-            data = std::string(1, static_cast<char>('0' + std::clamp(r->m_nDayFrom, 0, 6)))
-                + static_cast<char>('0' + std::clamp(r->m_nDayTo, 0, 6)) + two(r->m_nOnHour) + two(r->m_nOnMinute)
-                + two(r->m_nOffHour) + two(r->m_nOffMinute);
+            data = std::string(1, static_cast<char>('0' + std::clamp(r.m_nDayFrom, 0, 6)))
+                + static_cast<char>('0' + std::clamp(r.m_nDayTo, 0, 6)) + two(r.m_nOnHour) + two(r.m_nOnMinute)
+                + two(r.m_nOffHour) + two(r.m_nOffMinute);
         }
-    } else if (const auto* g = dynamic_cast<const CComparator*>(&block)) {
+        return true;
+    }, [&](const CComparator& g) {
         kind = 'G';
-        number = g->m_nComparatorNo;
-        data = sourceField(*g, 2, 3, "A01");
-        data += g->m_nMode <= 2 ? sourceField(*g, 3, 3, "A02") : std::string("A02");
-        const int refPin = g->m_nMode <= 2 ? 4 : 3;
-        if (params_.ValueSourceText(*g, refPin) != " ") data += sourceField(*g, refPin, 4, "");
+        number = g.m_nComparatorNo;
+        data = sourceField(g, 2, 3, "A01");
+        data += g.m_nMode <= 2 ? sourceField(g, 3, 3, "A02") : std::string("A02");
+        const int refPin = g.m_nMode <= 2 ? 4 : 3;
+        if (params_.ValueSourceText(g, refPin) != " ") data += sourceField(g, refPin, 4, "");
         else {
-            const auto v = field(static_cast<long long>(g->m_fReference * 100 + 0.1), 4);
-            if (!v) return;
+            const auto v = field(static_cast<long long>(g.m_fReference * 100 + 0.1), 4);
+            if (!v) return false;
             data += *v;
         }
-    } else {
-        return;
-    }
+        return true;
+    }, [](const auto&) { return false; }});
+    if (!fits) return;
     std::string frame;
     frame += kind;
     frame += '0';
@@ -259,7 +264,7 @@ void TextDisplayEditor::CycleFieldSource()
         } else if (kind == 'C') {
             pattern = "000000";
             for (const CItemBase& block : d_.m_blockList) {
-                const auto* c = dynamic_cast<const CCounter*>(&block);
+                const auto* c = BlockAs<CCounter>(&block);
                 if (c && c->m_nCounterNo == n && c->m_nMode == 7 && s == 1) pattern = "00.00";
             }
         } else if (kind == 'G' && s == 3) {
@@ -326,76 +331,80 @@ void TextDisplayEditor::ApplyTextDisplayEdit()
     int pin = 0;
     const auto found = FindNumberedBlock(d_, kind, n);
     if (CItemBase* b = found.block) {
-        if (auto* t = dynamic_cast<CTimer*>(b); t && kind == 'T') {
+        VisitBlock(*b, Overloaded{[&](CTimer& t) {
+            if (kind != 'T') return;
             const bool second = found.second;
-            target = t;
-            pin = second ? 3 : (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) ? 2 : 3;
+            target = &t;
+            pin = second ? 3 : (t.m_nMode == 0 || t.m_nMode == 4 || t.m_nMode == 6) ? 2 : 3;
             if (sourceType) {
-                LinkPresetToReference(*t, pin, sourceType, sourceNumber);
+                LinkPresetToReference(t, pin, sourceType, sourceNumber);
             } else {
-                params_.UnlinkInput(*t, pin);
-                const int timeBase = second ? t->m_nTimeBase2 : t->m_nTimeBase1;
+                params_.UnlinkInput(t, pin);
+                const int timeBase = second ? t.m_nTimeBase2 : t.m_nTimeBase1;
                 float v;
                 if (timeBase == 0) v = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
                 else if (timeBase == 1) v = static_cast<float>(digit(4) * 100 + digit(5) * 10 + digit(6) + digit(8) * 0.1);
                 else v = static_cast<float>(digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7));
-                (second ? t->m_fPreset2 : t->m_fPreset1) = v;
+                (second ? t.m_fPreset2 : t.m_fPreset1) = v;
             }
-        } else if (auto* c = dynamic_cast<CCounter*>(b); c && kind == 'C' && c->m_nCounterNo == n) {
-            target = c;
-            pin = c->m_nMode == 7 ? s + 2 : 4;
+        }, [&](CCounter& c) {
+            if (kind != 'C' || c.m_nCounterNo != n) return;
+            target = &c;
+            pin = c.m_nMode == 7 ? s + 2 : 4;
             if (sourceType) {
-                LinkPresetToReference(*c, pin, sourceType, sourceNumber);
+                LinkPresetToReference(c, pin, sourceType, sourceNumber);
             } else {
-                params_.UnlinkInput(*c, pin);
+                params_.UnlinkInput(c, pin);
                 int six = 0;
                 for (int col = 4; col <= 9; ++col) six = six * 10 + digit(col);
-                if (c->m_nMode == 7 && s == 1) c->m_fFixedTime = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
-                else if (c->m_nMode == 7 && s == 2) c->m_nUpper = six;
-                else if (c->m_nMode == 7 && s == 3) c->m_nLower = six;
-                else c->m_nPreset = six;
+                if (c.m_nMode == 7 && s == 1) c.m_fFixedTime = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
+                else if (c.m_nMode == 7 && s == 2) c.m_nUpper = six;
+                else if (c.m_nMode == 7 && s == 3) c.m_nLower = six;
+                else c.m_nPreset = six;
             }
-        } else if (auto* g = dynamic_cast<CComparator*>(b); g && kind == 'G' && g->m_nComparatorNo == n) {
-            target = g;
-            pin = g->m_nMode <= 2 ? s + 1 : (s == 1 ? 2 : 3);
+        }, [&](CComparator& g) {
+            if (kind != 'G' || g.m_nComparatorNo != n) return;
+            target = &g;
+            pin = g.m_nMode <= 2 ? s + 1 : (s == 1 ? 2 : 3);
             if (sourceType) {
-                LinkPresetToReference(*g, pin, sourceType, sourceNumber);
+                LinkPresetToReference(g, pin, sourceType, sourceNumber);
             } else {
-                params_.UnlinkInput(*g, pin);
-                g->m_fReference = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
+                params_.UnlinkInput(g, pin);
+                g.m_fReference = static_cast<float>(digit(4) * 10 + digit(5) + digit(7) * 0.1 + digit(8) * 0.01);
             }
-        } else if (auto* r = dynamic_cast<CRTC*>(b); r && kind == 'R' && r->m_nRtcNo == n) {
-            target = r;
-            if (r->m_nMode != 2) {
+        }, [&](CRTC& r) {
+            if (kind != 'R' || r.m_nRtcNo != n) return;
+            target = &r;
+            if (r.m_nMode != 2) {
                 if (s == 1) {
-                    r->m_nDayFrom = s_.m_nEditWeekday;
-                    r->m_nDayTo = s_.m_nEditWeekdayTo;
+                    r.m_nDayFrom = s_.m_nEditWeekday;
+                    r.m_nDayTo = s_.m_nEditWeekdayTo;
                 } else if (s == 2) {
-                    r->m_nOnHour = s_.m_nEditHour;
-                    r->m_nOnMinute = s_.m_nEditMinute;
+                    r.m_nOnHour = s_.m_nEditHour;
+                    r.m_nOnMinute = s_.m_nEditMinute;
                 } else if (s == 3) {
-                    r->m_nOffHour = s_.m_nEditOffHour;
-                    r->m_nOffMinute = s_.m_nEditOffMinute;
+                    r.m_nOffHour = s_.m_nEditOffHour;
+                    r.m_nOffMinute = s_.m_nEditOffMinute;
                 }
             } else if (s == 1) {
                 const int on = s_.m_editCells[static_cast<std::size_t>(base + 4)] * 10 + s_.m_editCells[static_cast<std::size_t>(base + 5)];
                 const int off = s_.m_editCells[static_cast<std::size_t>(base + 7)] * 10 + s_.m_editCells[static_cast<std::size_t>(base + 8)];
-                r->m_strOnYear = std::to_string(on);
-                r->m_strOffYear = std::to_string(off);
-                r->m_nOnDay = ClampDayToMonth(on, r->m_nOnMonth, r->m_nOnDay);
-                r->m_nOffDay = ClampDayToMonth(off, r->m_nOffMonth, r->m_nOffDay);
+                r.m_strOnYear = std::to_string(on);
+                r.m_strOffYear = std::to_string(off);
+                r.m_nOnDay = ClampDayToMonth(on, r.m_nOnMonth, r.m_nOnDay);
+                r.m_nOffDay = ClampDayToMonth(off, r.m_nOffMonth, r.m_nOffDay);
             } else if (s == 2) {
-                r->m_nOnMonth = s_.m_nEditMonth;
-                r->m_nOnDay = ClampDayToMonth(std::atoi(r->m_strOnYear.c_str()), s_.m_nEditMonth, s_.m_nEditDay);
+                r.m_nOnMonth = s_.m_nEditMonth;
+                r.m_nOnDay = ClampDayToMonth(std::atoi(r.m_strOnYear.c_str()), s_.m_nEditMonth, s_.m_nEditDay);
             } else if (s == 3) {
-                r->m_nOffMonth = s_.m_nEditOffMonth;
-                r->m_nOffDay = ClampDayToMonth(std::atoi(r->m_strOffYear.c_str()), s_.m_nEditOffMonth, s_.m_nEditOffDay);
+                r.m_nOffMonth = s_.m_nEditOffMonth;
+                r.m_nOffDay = ClampDayToMonth(std::atoi(r.m_strOffYear.c_str()), s_.m_nEditOffMonth, s_.m_nEditOffDay);
             }
-        }
+        }, [](auto&) {}});
     }
     if (!target) return;
     if (host_.IsConnected()) WritePresetToDevice(*target, pin, sourceType, sourceNumber, sourceType != 0);
-    if (auto* c = dynamic_cast<CCounter*>(target)) {
+    if (auto* c = BlockAs<CCounter>(target)) {
         // The count never stays above a lowered preset.
         if (BlockRunState& run = RunOf(*c); c->m_nMode != 7 && run.m_nCount > c->m_nPreset) run.m_nCount = c->m_nPreset;
     }

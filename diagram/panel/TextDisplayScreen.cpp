@@ -173,7 +173,7 @@ void PanelTextDisplays::BuildTextDisplayScreen(int n)
         s_.m_editCells.fill(0);
     }
     const CItemBase* block = (n >= 1 && n <= 15) ? FindBlock(DisplayLabel(n)) : nullptr;
-    const auto* hmi = dynamic_cast<const CHMI*>(block);
+    const auto* hmi = BlockAs<CHMI>(block);
     if (hmi) {
         const auto& cells = hmi->m_chCells;
         for (int row = 0; row < 4; ++row) {
@@ -583,7 +583,7 @@ void PanelTextDisplays::ShowTextDisplay(int n, bool up)
         if (up && n > 15) n = 1;
         if (!up && n < 1) n = 15;
         for (const CItemBase& block : d_.m_blockList) {
-            const auto* h = dynamic_cast<const CHMI*>(&block);
+            const auto* h = BlockAs<CHMI>(&block);
             if (h && TextDisplayNumber(h->m_strLabel) == n && h->m_bHidden == 0) {
                 Blank(0, 47);
                 s_.m_nTextDisplay = n;

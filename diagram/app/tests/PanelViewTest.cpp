@@ -510,6 +510,27 @@ TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
     EXPECT_EQ(child->Document().m_diagram.m_blockList.Count(), 2u);
 }
 
+// While simulating, an input terminal switched on the panel sets its input or X block for
+// the scan and marks it as set by hand.
+TEST_F(PanelViewWindow, InputTerminalsMarkTheirInputAndXBlocksAsSetByHand)
+{
+    Start();
+    Diagram& d = child->Document().m_diagram;
+    AddBlock(d, 2, "I01");
+    AddBlock(d, 6, "X01");
+    child->Document().PushUndo();
+    PanelController& host = PanelController::Of(*child, *frame, *app);
+    frame->action(cmd::Simulation)->trigger();
+    ASSERT_TRUE(host.IsSimulating());
+    for (const char kind : {'I', 'X'}) {
+        host.ToggleInput(kind, 1);
+        const CItemBase* block = d.m_blockList.At(d.m_blockList.FindLabel(std::string(1, kind) + "01"));
+        ASSERT_NE(block, nullptr) << kind;
+        EXPECT_EQ(child->View().RunState().Of(*block).m_nValue, 1) << kind;
+        EXPECT_EQ(child->View().RunState().Of(*block).m_bUserSet, 1) << kind;
+    }
+}
+
 TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
 {
     relaytest::VirtualRelay relay;

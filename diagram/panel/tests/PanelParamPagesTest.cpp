@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace dorvik {
 namespace {
 
@@ -226,6 +228,104 @@ TEST_F(IoPages, OutputBlockPagesFromTheProgramBrowser)
     panel.browser().OpenParamPageFromBlock(link);
     EXPECT_EQ(link.m_nStationSlot, 3);
     EXPECT_EQ(Cells(panel.state(), 31, 2), GlyphsOf("25"));
+}
+
+// Per class, opened from the program browser's block page: the page's title, the field
+// the cursor starts on, and the fields DOWN walks round from there.
+TEST_F(IoPages, EachClassOpensOnItsFirstFieldAndWalksItsOwnFields)
+{
+    struct Case {
+        std::string what;
+        std::function<CItemBase&(Diagram&)> add;
+        int titleCell;
+        std::string title;
+        std::vector<int> walk;   // the first field, then each DOWN
+    };
+    const auto timer = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& t = test::AddBlock<CTimer>(d, "B01"); t.m_nMode = mode; return t; };
+    };
+    const auto counter = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& c = test::AddBlock<CCounter>(d, "B01"); c.m_nMode = mode; return c; };
+    };
+    const auto clock = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& r = test::AddBlock<CRTC>(d, "B01"); r.m_nMode = mode; return r; };
+    };
+    const auto comparator = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& g = test::AddBlock<CComparator>(d, "B01"); g.m_nMode = mode; return g; };
+    };
+    const std::vector<Case> cases = {
+        {"timer", timer(0), 0, "B01:T", {28, 28}},
+        {"paired timer", timer(6), 0, "B01:T", {28, 40, 28}},
+        {"counter", counter(0), 0, "B01:C", {28, 28}},
+        {"frequency counter", counter(7), 0, "B01:C", {16, 28, 40, 16}},
+        {"weekly clock switch", clock(0), 0, "B01:R", {29, 41, 29}},
+        {"yearly clock switch", clock(2), 0, "B01:R", {28, 40, 28}},
+        {"comparator of two inputs", comparator(0), 0, "B01:G", {40, 16, 28, 40}},
+        {"comparator with a reference", comparator(3), 0, "B01:G", {40, 16, 40}},
+        {"text display", [](Diagram& d) -> CItemBase& { return test::AddBlock<CHMI>(d, "H02"); }, 0, "HMI02", {18, 18}},
+        {"PWM", [](Diagram& d) -> CItemBase& { return test::AddBlock<CPWM>(d, "P01"); }, 0, "PWM01", {17, 29, 41, 17}},
+        {"shift", [](Diagram& d) -> CItemBase& { return test::AddBlock<CShift>(d, "S01"); }, 0, "Shift01", {18, 30, 18}},
+        {"data link", [](Diagram& d) -> CItemBase& { return test::AddBlock<CLink>(d, "L01"); }, 4, "Link01", {17, 26, 17}},
+    };
+    for (const Case& c : cases) {
+        diagram.m_blockList.Clear();
+        CItemBase& block = c.add(diagram);
+        panel.state().m_lcd[LcdLevel] = LevelMenu;
+        panel.browser().OpenParamPageFromBlock(block);
+        const PanelState& s = panel.state();
+        ASSERT_EQ(s.Screen(), 2) << c.what;
+        EXPECT_EQ(Cells(s, c.titleCell, static_cast<int>(c.title.size())), GlyphsOf(c.title)) << c.what;
+        std::vector<int> walk{s.m_nLcdCursor};
+        for (std::size_t i = 1; i < c.walk.size(); ++i) {
+            Keys({PanelKey::Down});
+            walk.push_back(s.m_nLcdCursor);
+        }
+        EXPECT_EQ(walk, c.walk) << c.what;
+    }
+}
+
+// Per output block class: one field stepped up once from its shown value and committed
+// lands in that class's own word.
+TEST_F(IoPages, AFieldSteppedAndCommittedLandsInItsClasssWord)
+{
+    struct Case {
+        std::string what;
+        std::function<CItemBase&(Diagram&)> add;
+        int downs;   // DOWN presses from the first field
+        int cell;
+        std::function<int(const CItemBase&)> word;
+        int expected;
+    };
+    const auto hmi = [](Diagram& d) -> CItemBase& { return test::AddBlock<CHMI>(d, "H01"); };
+    const auto pwm = [](Diagram& d) -> CItemBase& { return test::AddBlock<CPWM>(d, "P01"); };
+    const auto shift = [](Diagram& d) -> CItemBase& {
+        auto& sh = test::AddBlock<CShift>(d, "S01");
+        sh.m_nOutputs = 4;
+        return sh;
+    };
+    const auto link = [](Diagram& d) -> CItemBase& {
+        auto& l = test::AddBlock<CLink>(d, "L01");
+        l.m_nItemKind = 2;   // Q
+        return l;
+    };
+    const std::vector<Case> cases = {
+        {"text display hidden", hmi, 0, 18, [](const CItemBase& b) { return BlockAs<CHMI>(&b)->m_bHidden; }, 1},
+        {"PWM setting", pwm, 0, 17, [](const CItemBase& b) { return BlockAs<CPWM>(&b)->m_nSetting; }, 1},
+        {"shift outputs", shift, 1, 30, [](const CItemBase& b) { return BlockAs<CShift>(&b)->m_nOutputs; }, 5},
+        {"data link mode", link, 0, 17, [](const CItemBase& b) { return BlockAs<CLink>(&b)->m_nMode; }, 1},
+        {"data link kind", link, 1, 26, [](const CItemBase& b) { return BlockAs<CLink>(&b)->m_nItemKind; }, 3},
+    };
+    for (const Case& c : cases) {
+        diagram.m_blockList.Clear();
+        CItemBase& block = c.add(diagram);
+        panel.state().m_lcd[LcdLevel] = LevelMenu;
+        panel.browser().OpenParamPageFromBlock(block);
+        for (int i = 0; i < c.downs; ++i) Keys({PanelKey::Down});
+        ASSERT_EQ(panel.state().m_nLcdCursor, c.cell) << c.what;
+        Keys({PanelKey::Sel, PanelKey::Up, PanelKey::Ok});
+        EXPECT_EQ(panel.state().m_nPanelPwState, PwBrowsing) << c.what;
+        EXPECT_EQ(c.word(block), c.expected) << c.what;
+    }
 }
 
 CPin& AddPin(Diagram& d, const std::string& owner, const std::string& number, int direction, int id)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace dorvik {
 namespace {
 
@@ -113,6 +115,40 @@ TEST_F(ProgramBrowser, SplitSourcesShowTheCommentAndCountersTheirPictures)
     panel.browser().ShowBlockEditPage(c);
     EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I01"));
     EXPECT_EQ(Cells(panel.state(), 40, 4), (std::vector<int>{DigitGlyph(1), 294, LcdGlyphFromChar('H'), LcdGlyphFromChar('Z')}));
+}
+
+// The block page of each parameterised class draws its mode.
+TEST_F(ProgramBrowser, BlockPagesShowTheModeOfTheirClass)
+{
+    struct Case {
+        std::string what;
+        std::function<CItemBase&(Diagram&)> add;
+        int cell;
+        std::string text;
+    };
+    const auto clock = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& r = test::AddBlock<CRTC>(d, "B01"); r.m_nMode = mode; return r; };
+    };
+    const auto comparator = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& g = test::AddBlock<CComparator>(d, "B01"); g.m_nMode = mode; return g; };
+    };
+    const auto counter = [](int mode) {
+        return [mode](Diagram& d) -> CItemBase& { auto& c = test::AddBlock<CCounter>(d, "B01"); c.m_nMode = mode; return c; };
+    };
+    const std::vector<Case> cases = {
+        {"daily clock switch", clock(0), 41, "DD"},
+        {"weekly clock switch", clock(1), 41, "WW"},
+        {"yearly clock switch", clock(2), 41, "MD"},
+        {"comparator of two inputs", comparator(1), 16, "Ax"},
+        {"comparator with a reference", comparator(3), 16, "Ref"},
+        {"counter counting down", counter(2), 42, "PD"},
+        {"frequency counter", counter(7), 40, "2"},
+    };
+    for (const Case& c : cases) {
+        diagram.m_blockList.Clear();
+        panel.browser().ShowBlockEditPage(c.add(diagram));
+        EXPECT_EQ(Cells(panel.state(), c.cell, static_cast<int>(c.text.size())), GlyphsOf(c.text)) << c.what;
+    }
 }
 
 } // namespace

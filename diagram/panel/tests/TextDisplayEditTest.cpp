@@ -191,6 +191,24 @@ TEST_F(ValueEdit, AValueTheFrameCannotHoldIsNotSent)
     EXPECT_EQ(host.frames, (std::vector<std::string>{"PWC0200000999999000006"}));
 }
 
+TEST_F(ValueEdit, ComparatorReferenceCommitsAndSendsItsFrame)
+{
+    // The reference row of comparator 3: the edited digits go into the reference, and the
+    // frame names both inputs' sources (unlinked: the first two analog inputs) before it.
+    auto& g = test::AddBlock<CComparator>(diagram, "B03");
+    g.m_nComparatorNo = 3;
+    g.m_fReference = 2.5f;
+    SetRow(*display, 0, "\xF0G3 3");
+    Show();
+    EXPECT_EQ(Cells(panel.state(), 4, 6), GlyphsOf("02.50V"));
+    panel.textEdit().TextDisplaySel();
+    panel.textEdit().TextDisplaySel();
+    ASSERT_EQ(panel.state().m_bFieldEdit, 1);
+    Keys({PanelKey::Up, PanelKey::Ok});
+    EXPECT_FLOAT_EQ(g.m_fReference, 12.5f);
+    EXPECT_EQ(host.frames, (std::vector<std::string>{"PWG03A01A021250"}));
+}
+
 TEST_F(ValueEdit, ClockSwitchDateClampsTheDay)
 {
     auto& r = test::AddBlock<CRTC>(diagram, "B04");
