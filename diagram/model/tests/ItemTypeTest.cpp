@@ -1,5 +1,11 @@
 #include "diagram/model/BlockFactory.h"
+#include "diagram/model/Commands.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/NamePool.h"
+#include "diagram/model/PinLayout.h"
+
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -100,3 +106,45 @@ TEST(ItemTypePictures, ChosenByValueAndMode)
 }
 
 } // namespace
+
+namespace {
+
+// One line of every fact the model gives about a type code: prefix, relay code and
+// frame kind, pictures, tool command and palette place, name or number kind, and the
+// pins of mode 0.
+std::string FactsOf(int type)
+{
+    std::string s = std::string(GetOperandPrefix(type)) + "|" + DeviceBlockCode(type).value_or('-') +
+                    DeviceFrameKind(type).value_or('-') + "|";
+    s += std::to_string(BlockPictureId(type, 0, false).value_or(0)) + "," +
+         std::to_string(BlockPictureId(type, 1, true).value_or(0)) + "," +
+         std::to_string(BlockPictureId(type, 1, false).value_or(0)) + "|";
+    for (int palette = 0; palette < 3; ++palette) {
+        const auto tools = PaletteTools(palette);
+        for (std::size_t k = 0; k < tools.size(); ++k)
+            if (tools[k].itemType == type) s += std::to_string(palette) + ":" + std::to_string(k) + ":" + std::to_string(tools[k].command);
+    }
+    s += "|";
+    if (const auto n = NameKindOfItemType(type)) s += "n" + std::to_string(static_cast<int>(*n));
+    if (const auto n = NumberKindOfItemType(type)) s += "#" + std::to_string(static_cast<int>(*n));
+    s += "|";
+    if (const auto pins = PinsOfType(type, 0))
+        for (const PinSpec& p : *pins) s += (p.direction == PinOutput ? "o" : "i") + p.number;
+    return s;
+}
+
+} // namespace
+
+// Every code's facts at once, so that moving a fact from one table to another keeps
+// what each caller is told, and unknown codes stay unknown.
+TEST(ItemTypeFacts, EveryCodeKeepsItsFacts)
+{
+    const std::map<int, std::string> expected = {
+#include "ItemTypeFacts.inc"
+    };
+    for (int type = -1; type <= 40; ++type) {
+        const auto it = expected.find(type);
+        EXPECT_EQ(FactsOf(type), it == expected.end() ? std::string("B|--|0,0,0|||") : it->second) << type;
+    }
+    EXPECT_EQ(BlockTools.size(), 30u);
+}
