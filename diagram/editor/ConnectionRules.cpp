@@ -15,11 +15,6 @@ bool IsParamBlock(int type)
     return type == ItemType::Timer || type == ItemType::Counter || type == ItemType::Comparator;
 }
 
-bool IsFunctionBlock(int type)
-{
-    return type >= ItemType::Pulse && type <= ItemType::Not;
-}
-
 // The value inputs of a block by type and mode.
 bool InValueSet(std::string_view n, int type, int mode)
 {
@@ -77,7 +72,7 @@ public:
             return false;
         const CItemBase* b1 = FindBlock(d_.m_blockList, first.m_strLabel);
         const CItemBase* b2 = FindBlock(d_.m_blockList, second.m_strLabel);
-        if (!b1 || !b2 || !IsFunctionBlock(b1->m_nType) || !IsFunctionBlock(b2->m_nType)) return false;
+        if (!b1 || !b2 || !InFamily(b1->m_nType, family::FunctionBlock) || !InFamily(b2->m_nType, family::FunctionBlock)) return false;
         const CItemBase* s = first.IsOutput() ? b1 : b2;
         for (const std::string& seen : visited_)
             if (seen == s->m_strLabel) return false;

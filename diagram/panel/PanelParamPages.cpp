@@ -86,7 +86,7 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
     Blank(0, 47);
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block) return;
-    if (block->m_nType >= ItemType::Hmi && block->m_nType <= ItemType::Link) {
+    if (InFamily(block->m_nType, family::IoBlock)) {
         m_.ioPages().ShowIoBlockPage(blockIndex, fieldCell, value);
         return;
     }
@@ -657,7 +657,7 @@ void PanelParamPages::ParamPageKey(PanelKey key)
             s_.m_bParamFromBlockPage = 0;
             const CItemBase* b = m_.browser().PanelBrowserBlock();
             if (b) m_.browser().ShowBlockEditPage(*b);
-            s_.m_nLcdCursor = b && b->m_nType <= ItemType::Link ? 28 : 9;
+            s_.m_nLcdCursor = b && InFamily(b->m_nType, family::IoPage) ? 28 : 9;
             RefreshGlyph();
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {

@@ -471,7 +471,7 @@ void DiagramSimulation::RefreshWorkingParameters()
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
-        if (block.m_nType >= ItemType::Timer && block.m_nType <= ItemType::Comparator) WorkingParameters(static_cast<int>(i), block);
+        if (InFamily(block.m_nType, family::SettingsBlock)) WorkingParameters(static_cast<int>(i), block);
     }
 }
 

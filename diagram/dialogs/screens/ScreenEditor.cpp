@@ -69,7 +69,7 @@ ScreenEditor::ScreenEditor(const Diagram& diagram, const CModelInfo* model, cons
         const int i = blocks.FindLabel(label);
         if (i < 0) continue;
         const int type = blocks.At(i)->m_nType;
-        if (type >= ItemType::Timer && type <= ItemType::Comparator) m_displayBlocks.push_back(i);
+        if (InFamily(type, family::SettingsBlock)) m_displayBlocks.push_back(i);
     }
     for (const int i : m_displayBlocks) {
         CScreenItem record;

@@ -5,6 +5,7 @@
 #include "diagram/model/PinLayout.h"
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -80,10 +81,42 @@ TEST(ItemTypeCodes, StoredCodesCompareWithNamedTypes)
     EXPECT_TRUE(ItemType::Timer == timer);
     EXPECT_TRUE(timer != ItemType::Counter);
     EXPECT_FALSE(21 == ItemType::Timer);
-    EXPECT_TRUE(timer >= ItemType::Timer && timer <= ItemType::Comparator);
-    EXPECT_TRUE(ItemType::Link < timer);
-    EXPECT_FALSE(13 > ItemType::Link);
     EXPECT_TRUE(36 == ItemType::Split);
+}
+
+// Each family holds the types it names, and no code outside the table is in any.
+TEST(ItemTypeFamilies, EachFamilyHoldsItsTypes)
+{
+    const auto codes = [](int from, int to) {
+        std::vector<int> out;
+        for (int t = from; t <= to; ++t) out.push_back(t);
+        return out;
+    };
+    const auto join = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        unsigned family;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {family::Operand, codes(2, 9)},
+        {family::ConstantInput, {14, 15}},
+        {family::IoBlock, codes(10, 13)},
+        {family::IoPage, codes(2, 13)},
+        {family::FunctionBlock, codes(16, 31)},
+        {family::SettingsBlock, codes(20, 23)},
+        {family::NumberedPins, join({5, 7, 8, 9, 16, 18, 19}, codes(24, 31))},
+        {family::Placeable, codes(2, 31)},
+        {family::Split, {36}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> in;
+        for (int type = -1; type <= 40; ++type)
+            if (InFamily(type, c.family)) in.push_back(type);
+        EXPECT_EQ(in, c.types) << c.family;
+    }
 }
 
 TEST(ItemTypePictures, ChosenByValueAndMode)
