@@ -308,8 +308,14 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
     case ItemType::Comparator:
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1 + t(61490),
                      t(61482), comment2});
-    default: return join({r.m_strTypeName, t(61482), comment2});
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
+    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
+    return join({r.m_strTypeName, t(61482), comment2});
 }
 
 } // namespace dorvik

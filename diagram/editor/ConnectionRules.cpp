@@ -29,8 +29,16 @@ bool InValueSet(std::string_view n, int type, int mode)
     case ItemType::Comparator:
         if (mode <= 2) return n == "2" || n == "3" || n == "4";
         return n == "2" || n == "3";
-    default: return false;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::Rtc: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+    case ItemType::Split:
+        break;
     }
+    return false;
 }
 
 // What an analog input may feed: the pin `fed` of a block of `type` in `mode`.
@@ -44,8 +52,16 @@ bool AnalogMayFeed(const CPin& fed, int type, int mode)
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n != "1";
         return n == "3";
-    default: return true;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::Rtc: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+    case ItemType::Split:
+        break;
     }
+    return true;
 }
 
 // The inputs of a block that the loop walk follows: those numbered 1..n.
@@ -58,8 +74,13 @@ int FollowedInputs(int type, int mode)
     case ItemType::Timer: return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
     case ItemType::Counter: return mode == 7 ? 2 : 3;
     case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: return 3;
-    default: return 0;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Split:
+        break;
     }
+    return 0;
 }
 
 class LoopWalk {

@@ -31,7 +31,13 @@ void TakeBlockNumbers(Diagram& d, CItemBase& b)
     }
     case ItemType::Rtc: static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0]; break;
     case ItemType::Comparator: static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0]; break;
-    default: break;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
 }
 
@@ -42,8 +48,15 @@ int BlockMode(const CItemBase& block)
     case ItemType::Counter: return static_cast<const CCounter&>(block).m_nMode;
     case ItemType::Comparator: return static_cast<const CComparator&>(block).m_nMode;
     case ItemType::Split: return static_cast<const CSplitBlock&>(block).m_bSecond;
-    default: return 0;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::Rtc: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+        break;
     }
+    return 0;
 }
 
 bool IsSplitLabel(std::string_view label)

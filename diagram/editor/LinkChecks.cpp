@@ -32,8 +32,14 @@ bool BlockLinked(const Diagram& d, const CItemBase& b)
             if (p.m_strLabel == b.m_strLabel && p.m_bConnected) return true;
         return false;
     case ItemType::Split: return true;
-    default: return false;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::X:
+    case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger:
+    case ItemType::Dif: case ItemType::Ddif: case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc:
+    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+        break;
     }
+    return false;
 }
 
 } // namespace

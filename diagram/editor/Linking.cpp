@@ -160,8 +160,16 @@ std::string GetValueSourceCode(const Diagram& d, const CItemBase& block, int n)
     }
     case ItemType::Counter:
         return Numbered('C', static_cast<const CCounter&>(*driver).m_nCounterNo);
-    default: return " ";
+    case ItemType::Input: case ItemType::HsInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
+    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift:
+    case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse:
+    case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Rtc:
+    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+    case ItemType::Split:
+        break;
     }
+    return " ";
 }
 
 bool IsOutputUsed(const Diagram& d, std::string_view label, int n)

@@ -46,16 +46,11 @@ constexpr std::size_t at(int replyByte) { return static_cast<std::size_t>(replyB
 
 float timeBaseFactor(int base) { return base == 0 ? 0.01f : base == 1 ? 0.1f : 1.0f; }
 
-// The relay's block code of the blocks whose presets it reads.
+// The relay's block code of the blocks whose presets it reads: the function blocks
+// with settings.
 char blockCode(int type)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer: return 'T';
-    case ItemType::Counter: return 'C';
-    case ItemType::Rtc: return 'R';
-    case ItemType::Comparator: return 'G';
-    default: return '\0';
-    }
+    return InFamily(type, family::SettingsBlock) ? DeviceBlockCode(type).value_or('\0') : '\0';
 }
 
 // The block number of a "B" label: "B01".."B99"; -1 for any other label.
@@ -494,7 +489,11 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
         case ItemType::LowInput: run.Of(b).m_nValue = 0; continue;
         case ItemType::AnalogInput:
         case ItemType::HsInput: continue;
-        default: break;
+        case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif:
+        case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc: case ItemType::Comparator:
+        case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+        case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+            break;
         }
         if (row >= 0) {
             if (const auto v = state(row, MonitorLabelNumber(b.m_strLabel))) run.Of(b).m_nValue = *v;

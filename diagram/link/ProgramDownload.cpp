@@ -201,8 +201,16 @@ std::string ValueCodeOf(const Diagram& d, const CItemBase& block, const CPin& in
     }
     case ItemType::Counter:
         return std::string("C0") + Hex(static_cast<const CCounter&>(*source).m_nCounterNo, what);
-    default: throw Unsendable{what};
+    case ItemType::Input: case ItemType::HsInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
+    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift:
+    case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse:
+    case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Rtc:
+    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+    case ItemType::Split:
+        break;
     }
+    throw Unsendable{what};
 }
 
 // The codes of the block's linked inputs, in link-table order.
@@ -411,7 +419,14 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         p.set(17, Hex(s.m_nOutputs, Named(b, "the number of outputs")));
         break;
     }
-    default: break;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc:
+    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+    case ItemType::Split:
+        break;
     }
     return p;
 }
@@ -431,23 +446,24 @@ struct Planner {
         std::vector<const CItemBase*> blocks;
         for (const CItemBase& b : d.m_blockList) {
             const int t = b.m_nType;
-            if (t == 16 || t == 17 || (t >= 20 && t <= 31)) blocks.push_back(&b);
+            if (DeviceBlockCode(t)) blocks.push_back(&b);
         }
         const int count = static_cast<int>(blocks.size());
         for (int i = 0; i < count; ++i) {
             const CItemBase& b = *blocks[static_cast<std::size_t>(i)];
             if (!b.m_strLabel.starts_with('B')) continue;
             std::optional<Params> p;
-            switch (static_cast<ItemType>(b.m_nType)) {
-            case ItemType::Timer: p = TimerFrame(d, static_cast<const CTimer&>(b)); break;
-            case ItemType::Counter: p = CounterFrame(d, static_cast<const CCounter&>(b)); break;
-            case ItemType::Rtc: p = ClockFrame(d, static_cast<const CRTC&>(b)); break;
-            case ItemType::Comparator: p = ComparatorFrame(d, static_cast<const CComparator&>(b)); break;
-            default: {
+            // The function blocks with settings have frames of their own; every other
+            // block sends its descriptor's code.
+            const int type = b.m_nType;
+            if (type == ItemType::Timer) p = TimerFrame(d, static_cast<const CTimer&>(b));
+            else if (type == ItemType::Counter) p = CounterFrame(d, static_cast<const CCounter&>(b));
+            else if (type == ItemType::Rtc) p = ClockFrame(d, static_cast<const CRTC&>(b));
+            else if (type == ItemType::Comparator) p = ComparatorFrame(d, static_cast<const CComparator&>(b));
+            else {
                 const auto code = DeviceBlockCode(b.m_nType);
                 if (!code) continue;   // edge detectors have no place in the relay's program
                 p = SimpleFrame(d, b, *code);
-            }
             }
             const int op = OpOf(b);
             Add(DownloadRecord::Step::Block, DeviceCommand::CmdBlockWrite, p->text(), op, StrWritingBlocks, i, count);
@@ -457,16 +473,17 @@ struct Planner {
 
     static int OpOf(const CItemBase& b)
     {
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::Timer: return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
-        case ItemType::Counter: {
+        // The function blocks with settings have steps of their own; every other block
+        // takes the first.
+        const int type = b.m_nType;
+        if (type == ItemType::Timer) return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
+        if (type == ItemType::Counter) {
             const int mode = static_cast<const CCounter&>(b).m_nMode;
             return mode == 7 ? Op::BlockWriteFirst + 5 : mode == 6 ? Op::BlockWriteFirst + 4 : Op::BlockWriteFirst + 3;
         }
-        case ItemType::Rtc: return Op::BlockWriteFirst + 6;
-        case ItemType::Comparator: return Op::BlockWriteLast;
-        default: return Op::BlockWriteFirst;
-        }
+        if (type == ItemType::Rtc) return Op::BlockWriteFirst + 6;
+        if (type == ItemType::Comparator) return Op::BlockWriteLast;
+        return Op::BlockWriteFirst;
     }
 
     void Items(int type, int caption, int op)

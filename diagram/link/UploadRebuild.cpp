@@ -272,8 +272,15 @@ std::optional<NumberKind> NumberKindOf(int type)
     case ItemType::Counter: return NumberKind::C;
     case ItemType::Rtc: return NumberKind::R;
     case ItemType::Comparator: return NumberKind::G;
-    default: return std::nullopt;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
+    return std::nullopt;
 }
 
 std::string Digits2(int n) { return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
@@ -437,7 +444,15 @@ std::string UploadRebuild::Add(ReadRecord record, LogicalPoint at)
         }
         case ItemType::Counter: numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo); break;
         case ItemType::Rtc: numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo); break;
-        default: numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo); break;
+        case ItemType::Comparator: numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo); break;
+        case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+        case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+        case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+        case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+        case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+        case ItemType::Split:
+            break;
         }
         for (int n : numbers)
             if (pool.IsNumberInUse(*kind, n)) return "number " + std::to_string(n) + " of " + b.m_strLabel + " (another block holds it)";

@@ -93,7 +93,14 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             pool.MarkNumberUsed(NumberKind::G, numbers);
             break;
         }
-        default: break;
+        case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+        case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+        case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+        case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+        case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+        case ItemType::Split:
+            break;
         }
     }
 }

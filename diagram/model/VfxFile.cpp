@@ -403,7 +403,14 @@ private:
             break;
         }
         case ItemType::Hmi: CheckScreen(static_cast<const CHMI&>(b), named); break;
-        default: break;
+        case ItemType::Input: case ItemType::Output: case ItemType::X: case ItemType::YOut: case ItemType::Marker:
+        case ItemType::NMarker: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
+        case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger:
+        case ItemType::Dif: case ItemType::Ddif: case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc:
+        case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+        case ItemType::Split:
+            break;
         }
     }
 

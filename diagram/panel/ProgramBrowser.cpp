@@ -13,7 +13,8 @@ namespace dorvik {
 namespace {
 
 constexpr std::string_view SinkLetters = "QYMNHLPS";
-constexpr std::array<int, 8> SinkTypes{5, 7, 8, 9, 10, 13, 11, 12};
+constexpr std::array<ItemType, 8> SinkTypes{ItemType::Output, ItemType::YOut,  ItemType::Marker, ItemType::NMarker,
+                                            ItemType::Hmi,    ItemType::Link,  ItemType::Pwm,    ItemType::Shift};
 
 // The pin number of the input drawn on a page line; empty for a line without one.
 std::string PinOfLine(int type, int line)
@@ -338,7 +339,7 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
             s_.m_nLabelNumber = up ? (n >= count ? 1 : n + 1) : (n <= 1 ? count : n - 1);
         }
         const std::string label = MakeSinkLabel(s_.m_nSinkKind, s_.m_nLabelNumber);
-        show(FindOrCreatePanelBlock(SinkTypes[static_cast<std::size_t>(s_.m_nSinkKind)], label), cell);
+        show(FindOrCreatePanelBlock(static_cast<int>(SinkTypes[static_cast<std::size_t>(s_.m_nSinkKind)]), label), cell);
     };
     const auto walkToSource = [&] {
         const std::string label = GetInputSourceLabel(*block, (cell / 12) * 12);

@@ -386,12 +386,10 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
             allOn = allOn && i.value != 0;
             allPrevOn = allPrevOn && i.prev != 0;
         }
-        switch (static_cast<ItemType>(type)) {
-        case ItemType::And: return allOn ? 1.0f : 0.0f;
-        case ItemType::AndEdge: return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
-        case ItemType::NAnd: return allOn ? 0.0f : 1.0f;
-        default: return !allPrevOn ? 0.0f : (allOn ? 0.0f : 1.0f);
-        }
+        if (type == ItemType::And) return allOn ? 1.0f : 0.0f;
+        if (type == ItemType::AndEdge) return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
+        if (type == ItemType::NAnd) return allOn ? 0.0f : 1.0f;
+        return !allPrevOn ? 0.0f : (allOn ? 0.0f : 1.0f);
     }
     case ItemType::Or: case ItemType::NOr: {
         const bool any = Input(b, 1, 0).value != 0 || Input(b, 2, 0).value != 0 || Input(b, 3, 0).value != 0;
@@ -412,8 +410,8 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const InputRead v = FirstInput(b, 0);
         return static_cast<float>(v.connected ? v.value : 0);
     }
-    default: return 0.0f;
     }
+    return 0.0f;
 }
 
 int DiagramSimulation::GetValueInput(std::string_view label, int pin, int digits)
@@ -458,8 +456,16 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
         if (digits == 4 && std::to_string(count).size() > 4) return 9999;
         return count;
     }
-    default: return -1;
+    case ItemType::Input: case ItemType::HsInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
+    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift:
+    case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse:
+    case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Rtc:
+    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+    case ItemType::Split:
+        break;
     }
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------
@@ -552,7 +558,12 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             RunAt(b).m_fRunReference = c->m_fReference;
         }
         break;
-    default: break;
+    case ItemType::Input: case ItemType::Output: case ItemType::X: case ItemType::YOut: case ItemType::Marker:
+    case ItemType::NMarker: case ItemType::Hmi: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
 }
 
@@ -676,17 +687,16 @@ void DiagramSimulation::BuildScanOrder()
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         const int i = static_cast<int>(b);
-        switch (static_cast<ItemType>(block.m_nType)) {
-        case ItemType::Marker: ordered[0].push_back(i); break;
-        case ItemType::NMarker: ordered[1].push_back(i); break;
-        case ItemType::Output: ordered[2].push_back(i); break;
-        case ItemType::YOut: ordered[3].push_back(i); break;
-        case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: others.push_back(i); break;
-        default:
+        const int type = block.m_nType;
+        if (type == ItemType::Marker) ordered[0].push_back(i);
+        else if (type == ItemType::NMarker) ordered[1].push_back(i);
+        else if (type == ItemType::Output) ordered[2].push_back(i);
+        else if (type == ItemType::YOut) ordered[3].push_back(i);
+        else if (InFamily(type, family::IoBlock)) others.push_back(i);
+        else
+            // Every other block whose output feeds nothing ends a chain.
             for (const CPin& pin : pins)
                 if (pin.IsOutput() && pin.m_strLabel == block.m_strLabel && pin.FanOut == 0) others.push_back(i);
-            break;
-        }
     }
     m_simOrder.clear();
     for (auto& list : ordered) {

@@ -31,8 +31,15 @@ int ModeOf(const CItemBase& block)
     case ItemType::Counter: return static_cast<const CCounter&>(block).m_nMode;
     case ItemType::Rtc: return static_cast<const CRTC&>(block).m_nMode;
     case ItemType::Comparator: return static_cast<const CComparator&>(block).m_nMode;
-    default: return -1;
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
+    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
+    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
+    return -1;
 }
 
 std::string HexLabel(char letter, int n) { return std::string{letter, '0', LabelDigit(n)}; }
@@ -405,7 +412,13 @@ std::vector<ScreenEditor::BlockRow> ScreenEditor::BlockRows() const
             name = NameOf(ComparatorModeNames, mode);
             image = mode <= 2 ? 6 : 5;
             break;
-        default: break;
+        case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output: case ItemType::YOut:
+        case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
+        case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger:
+        case ItemType::Dif: case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
+        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
+        case ItemType::Split:
+            break;
         }
         rows.push_back({b.m_strLabel, name, image});
     }
@@ -468,8 +481,14 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
         for (const char* a : {"A5", "A6", "A7", "A8"}) v.push_back(text(a));
         return v;
     }
-    default: return {};
+    case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output: case ItemType::YOut:
+    case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
+    return {};
 }
 
 bool ScreenEditor::InsertValue(int v)
@@ -488,8 +507,14 @@ bool ScreenEditor::InsertValue(int v)
     case ItemType::Counter: return InsertCounterField(s, v);
     case ItemType::Rtc: return InsertRtcField(s, v);
     case ItemType::Comparator: return InsertComparatorField(s, v);
-    default: return false;
+    case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output: case ItemType::YOut:
+    case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
+    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
+    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
+    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
+        break;
     }
+    return false;
 }
 
 std::string ScreenEditor::DriverLabel(const CItemBase& block, const char* pin) const
