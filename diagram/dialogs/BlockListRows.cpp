@@ -263,9 +263,9 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
 {
     const auto t = [&](int n) { return s.text(n); };
     const std::string comment2 = "  " + r.m_strComment;
-    switch (static_cast<ItemType>(r.m_nType)) {
-    case ItemType::HsInput: return join({r.m_strTypeName, t(61467) + r.m_strValue1, t(61482), comment2});
-    case ItemType::Pwm: {
+    if (r.m_nType == ItemType::HsInput) {
+        return join({r.m_strTypeName, t(61467) + r.m_strValue1, t(61482), comment2});
+    } else if (r.m_nType == ItemType::Pwm) {
         const std::string l = t(61538);
         const std::size_t len = utf8Length(l);
         const std::string g = len >= 4 ? "  " : std::string(7 - len, ' ');
@@ -280,40 +280,33 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
         lines.push_back(t(61482));
         lines.push_back(comment2);
         return join(lines);
-    }
-    case ItemType::Shift:
+    } else if (r.m_nType == ItemType::Shift) {
         return join({r.m_strTypeName, t(62171) + r.m_strShiftKind, t(62170) + r.m_strShiftSteps, t(61482), comment2});
-    case ItemType::Link:
+    } else if (r.m_nType == ItemType::Link) {
         return join({r.m_strTypeName, t(61480) + r.m_strModeNo, t(62142) + r.m_strLinkCount,
                      t(62140) + r.m_strLinkOperand, t(62141) + r.m_strLinkFirstBit, t(61482), comment2});
-    case ItemType::Timer:
+    } else if (r.m_nType == ItemType::Timer) {
         if (r.m_nModeNo != 7)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61468) + " " + r.m_strTimeBase1,
                          t(61467) + " " + r.m_strValue1, t(61482), " " + r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61469), "  " + t(61468) + " " + r.m_strTimeBase1,
                      "  " + t(61467) + " " + r.m_strValue1, t(61470), "  " + t(61468) + " " + r.m_strTimeBase2,
                      "  " + t(61467) + " " + r.m_strValue2, t(61482), comment2});
-    case ItemType::Counter:
+    } else if (r.m_nType == ItemType::Counter) {
         if (r.m_nModeNo != 8)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1, t(61482),
                          r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(62136) + " " + r.m_strFixedTime,
                      t(62137) + " " + r.m_strUpper, t(62138) + " " + r.m_strLower, t(61482), r.m_strComment});
-    case ItemType::Rtc:
+    } else if (r.m_nType == ItemType::Rtc) {
         if (r.m_nModeNo != 3)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61570) + " " + r.m_strDays,
                          t(61467) + " " + r.m_strOnTime, t(61467) + " " + r.m_strOffTime, t(61482), r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(62205) + " " + r.m_strYears,
                      t(61467) + " " + r.m_strOnDate, t(61467) + " " + r.m_strOffDate, t(61482), r.m_strComment});
-    case ItemType::Comparator:
+    } else if (r.m_nType == ItemType::Comparator) {
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1 + t(61490),
                      t(61482), comment2});
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
-    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
-    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
-        break;
     }
     return join({r.m_strTypeName, t(61482), comment2});
 }

@@ -18,25 +18,16 @@ bool IsParamBlock(int type)
 // The value inputs of a block by type and mode.
 bool InValueSet(std::string_view n, int type, int mode)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer:
+    if (type == ItemType::Timer) {
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n == "2" || n == "3";
         return n == "3";
-    case ItemType::Counter:
+    } else if (type == ItemType::Counter) {
         if (mode == 7) return n == "3" || n == "4" || n == "5";
         return n == "4";
-    case ItemType::Comparator:
+    } else if (type == ItemType::Comparator) {
         if (mode <= 2) return n == "2" || n == "3" || n == "4";
         return n == "2" || n == "3";
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::Rtc: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-    case ItemType::Split:
-        break;
     }
     return false;
 }
@@ -45,21 +36,14 @@ bool InValueSet(std::string_view n, int type, int mode)
 bool AnalogMayFeed(const CPin& fed, int type, int mode)
 {
     const std::string& n = fed.PinNumber;
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Comparator: return n != "1";
-    case ItemType::Counter: return mode == 7 ? (n != "1" && n != "2") : n == "4";
-    case ItemType::Timer:
+    if (type == ItemType::Comparator) {
+        return n != "1";
+    } else if (type == ItemType::Counter) {
+        return mode == 7 ? (n != "1" && n != "2") : n == "4";
+    } else if (type == ItemType::Timer) {
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n != "1";
         return n == "3";
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::Rtc: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-    case ItemType::Split:
-        break;
     }
     return true;
 }

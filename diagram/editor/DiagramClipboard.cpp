@@ -126,17 +126,10 @@ private:
             }
             return FreeLabel(NamePrefix(*kind));
         }
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::HighInput: return FreeLabel("High");
-        case ItemType::LowInput: return FreeLabel("Low");
-        case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-        case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-        case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::Pulse:
-        case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Timer:
-        case ItemType::Counter: case ItemType::Rtc: case ItemType::Comparator: case ItemType::And:
-        case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or:
-        case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
-            break;
+        if (b.m_nType == ItemType::HighInput) {
+            return FreeLabel("High");
+        } else if (b.m_nType == ItemType::LowInput) {
+            return FreeLabel("Low");
         }
         TakeBlockNumbers(d_, b);
         return FreeLabel("B");

@@ -26,18 +26,14 @@ bool BlockLinked(const Diagram& d, const CItemBase& b)
         if (mode != 3 && mode != 4 && !InputConnected(d, b.m_strLabel, "3")) return false;
     }
     if (IsOutputUsed(d, b.m_strLabel, 0)) return true;
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Output: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
+    if (b.m_nType == ItemType::Output || b.m_nType == ItemType::YOut || b.m_nType == ItemType::Marker ||
+        b.m_nType == ItemType::NMarker || b.m_nType == ItemType::Hmi || b.m_nType == ItemType::Pwm ||
+        b.m_nType == ItemType::Shift || b.m_nType == ItemType::Link) {
         for (const CPin& p : d.m_linkList.Pins())
             if (p.m_strLabel == b.m_strLabel && p.m_bConnected) return true;
         return false;
-    case ItemType::Split: return true;
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::X:
-    case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger:
-    case ItemType::Dif: case ItemType::Ddif: case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc:
-    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-        break;
+    } else if (b.m_nType == ItemType::Split) {
+        return true;
     }
     return false;
 }

@@ -149,25 +149,15 @@ std::string GetValueSourceCode(const Diagram& d, const CItemBase& block, int n)
     const CItemBase* driver = FindBlock(d.m_blockList, input.DriverLabel);
     if (driverIndex < 0 || !driver) return " ";
     const std::string& pin = d.m_linkList.At(driverIndex)->PinNumber;
-    switch (static_cast<ItemType>(driver->m_nType)) {
-    case ItemType::AnalogInput:
+    if (driver->m_nType == ItemType::AnalogInput) {
         return std::string("A") + (driver->m_strLabel.empty() ? ' ' : driver->m_strLabel.back());
-    case ItemType::Timer: {
+    } else if (driver->m_nType == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(*driver);
         if (pin == "1") return Numbered('T', t.m_nTimerNo1);
         if (pin == "2") return Numbered('T', t.m_nTimerNo2);
         return "T ";
-    }
-    case ItemType::Counter:
+    } else if (driver->m_nType == ItemType::Counter) {
         return Numbered('C', static_cast<const CCounter&>(*driver).m_nCounterNo);
-    case ItemType::Input: case ItemType::HsInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
-    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift:
-    case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse:
-    case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Rtc:
-    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-    case ItemType::Split:
-        break;
     }
     return " ";
 }

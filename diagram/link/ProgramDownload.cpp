@@ -189,26 +189,16 @@ std::string ValueCodeOf(const Diagram& d, const CItemBase& block, const CPin& in
     const CItemBase* source = editor::FindBlock(d.m_blockList, s.label);
     const std::string what = "the value source of input " + input.PinNumber + " of " + block.m_strLabel;
     if (!source) throw Unsendable{what};
-    switch (static_cast<ItemType>(source->m_nType)) {
-    case ItemType::AnalogInput:
+    if (source->m_nType == ItemType::AnalogInput) {
         if (source->m_strLabel.empty()) throw Unsendable{what};
         return std::string("A0") + source->m_strLabel.back();
-    case ItemType::Timer: {
+    } else if (source->m_nType == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(*source);
         const int n = s.pin == "2" ? t.m_nTimerNo2 : t.m_nTimerNo1;
         if (s.pin != "1" && s.pin != "2") throw Unsendable{what};
         return std::string("T0") + Hex(n, what);
-    }
-    case ItemType::Counter:
+    } else if (source->m_nType == ItemType::Counter) {
         return std::string("C0") + Hex(static_cast<const CCounter&>(*source).m_nCounterNo, what);
-    case ItemType::Input: case ItemType::HsInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
-    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift:
-    case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse:
-    case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Rtc:
-    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-    case ItemType::Split:
-        break;
     }
     throw Unsendable{what};
 }
@@ -379,8 +369,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
     else if (op == Op::ItemWriteS) p.blanks(10, 15);
     else p.blanks(10, 12);
     EncodeInputOperands(d, b, p, p.op());
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Hmi: {
+    if (b.m_nType == ItemType::Hmi) {
         const auto& h = static_cast<const CHMI&>(b);
         p.set(13, Hex(h.m_bHidden ? 2 : 1, Named(b, "the paging mode")));
         for (std::size_t i = 0; i < ScreenCells; ++i) {
@@ -390,9 +379,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
                                  std::to_string(i % 12 + 1) + " of " + b.m_strLabel};
             p.set(14 + static_cast<int>(i), static_cast<char>(c));
         }
-        break;
-    }
-    case ItemType::Link: {
+    } else if (b.m_nType == ItemType::Link) {
         const auto& l = static_cast<const CLink&>(b);
         static constexpr char Kinds[] = {'I', 'X', 'Q', 'Y', 'M', 'N'};
         if (l.m_nItemKind < 0 || l.m_nItemKind > 5) throw Unsendable{Named(b, "the item kind")};
@@ -401,9 +388,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         p.set(15, Kinds[l.m_nItemKind]);
         p.set(17, Hex(l.m_nFirstItem, Named(b, "the first item")));
         TwoDigits(p, 18, l.m_nFirstWord, Named(b, "the first link bit"));
-        break;
-    }
-    case ItemType::Pwm: {
+    } else if (b.m_nType == ItemType::Pwm) {
         const auto& w = static_cast<const CPWM&>(b);
         p.set(22, Hex(w.m_nSetting < 0 ? 1 : w.m_nSetting + 1, Named(b, "the setting")));
         for (std::size_t k = 0; k < 8; ++k) {
@@ -411,22 +396,10 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
             Number(p, at, at + 4, w.m_nWidth[k], Named(b, "the pulse width " + std::to_string(k + 1)));
             Number(p, at + 5, at + 9, w.m_nPeriod[k], Named(b, "the period " + std::to_string(k + 1)));
         }
-        break;
-    }
-    case ItemType::Shift: {
+    } else if (b.m_nType == ItemType::Shift) {
         const auto& s = static_cast<const CShift&>(b);
         p.set(16, s.m_nOutputKind == 0 ? 'Q' : 'Y');
         p.set(17, Hex(s.m_nOutputs, Named(b, "the number of outputs")));
-        break;
-    }
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc:
-    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-    case ItemType::Split:
-        break;
     }
     return p;
 }

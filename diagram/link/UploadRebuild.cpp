@@ -267,18 +267,14 @@ std::optional<int> SimpleType(char code)
 
 std::optional<NumberKind> NumberKindOf(int type)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer: return NumberKind::T;
-    case ItemType::Counter: return NumberKind::C;
-    case ItemType::Rtc: return NumberKind::R;
-    case ItemType::Comparator: return NumberKind::G;
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
-    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
-        break;
+    if (type == ItemType::Timer) {
+        return NumberKind::T;
+    } else if (type == ItemType::Counter) {
+        return NumberKind::C;
+    } else if (type == ItemType::Rtc) {
+        return NumberKind::R;
+    } else if (type == ItemType::Comparator) {
+        return NumberKind::G;
     }
     return std::nullopt;
 }
@@ -435,24 +431,16 @@ std::string UploadRebuild::Add(ReadRecord record, LogicalPoint at)
     CNamePool& pool = *d_.m_pNamePool;
     if (const auto kind = NumberKindOf(b.m_nType)) {
         std::vector<int> numbers;
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::Timer: {
+        if (b.m_nType == ItemType::Timer) {
             const auto& t = static_cast<const CTimer&>(b);
             numbers.push_back(t.m_nTimerNo1);
             if (t.m_nMode == 6) numbers.push_back(t.m_nTimerNo2);
-            break;
-        }
-        case ItemType::Counter: numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo); break;
-        case ItemType::Rtc: numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo); break;
-        case ItemType::Comparator: numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo); break;
-        case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-        case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-        case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-        case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-        case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-        case ItemType::Split:
-            break;
+        } else if (b.m_nType == ItemType::Counter) {
+            numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo);
+        } else if (b.m_nType == ItemType::Rtc) {
+            numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo);
+        } else if (b.m_nType == ItemType::Comparator) {
+            numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo);
         }
         for (int n : numbers)
             if (pool.IsNumberInUse(*kind, n)) return "number " + std::to_string(n) + " of " + b.m_strLabel + " (another block holds it)";

@@ -64,8 +64,7 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             pool.MarkUsed(*kind, block.m_strLabel);
             continue;
         }
-        switch (static_cast<ItemType>(block.m_nType)) {
-        case ItemType::Timer: {
+        if (block.m_nType == ItemType::Timer) {
             const auto& t = static_cast<const CTimer&>(block);
             if (t.m_nMode == 6) {
                 const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
@@ -74,33 +73,17 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
                 const std::array<int, 1> numbers = {t.m_nTimerNo1};
                 pool.MarkNumberUsed(NumberKind::T, numbers);
             }
-            break;
-        }
-        case ItemType::Counter: {
+        } else if (block.m_nType == ItemType::Counter) {
             const auto& c = static_cast<const CCounter&>(block);
             if (c.IsHighSpeed()) ++m_nHsCounters;
             const std::array<int, 1> numbers = {c.m_nCounterNo};
             pool.MarkNumberUsed(NumberKind::C, numbers);
-            break;
-        }
-        case ItemType::Rtc: {
+        } else if (block.m_nType == ItemType::Rtc) {
             const std::array<int, 1> numbers = {static_cast<const CRTC&>(block).m_nRtcNo};
             pool.MarkNumberUsed(NumberKind::R, numbers);
-            break;
-        }
-        case ItemType::Comparator: {
+        } else if (block.m_nType == ItemType::Comparator) {
             const std::array<int, 1> numbers = {static_cast<const CComparator&>(block).m_nComparatorNo};
             pool.MarkNumberUsed(NumberKind::G, numbers);
-            break;
-        }
-        case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-        case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-        case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-        case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-        case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-        case ItemType::Split:
-            break;
         }
     }
 }

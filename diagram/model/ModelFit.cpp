@@ -28,31 +28,19 @@ bool NameFits(const std::string& label, const CModelInfo& model, NameKind kind)
 bool BlockFitsModel(const CItemBase& block, const CModelInfo& model)
 {
     if (const auto kind = NameKindOfItemType(block.m_nType)) return NameFits(block.m_strLabel, model, *kind);
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::Timer: {
+    if (block.m_nType == ItemType::Timer) {
         const auto* t = dynamic_cast<const CTimer*>(&block);
         return !t || (NumberFits(t->m_nTimerNo1, model, NumberKind::T) &&
                       (t->m_nMode != 6 || NumberFits(t->m_nTimerNo2, model, NumberKind::T)));
-    }
-    case ItemType::Counter: {
+    } else if (block.m_nType == ItemType::Counter) {
         const auto* c = dynamic_cast<const CCounter*>(&block);
         return !c || NumberFits(c->m_nCounterNo, model, NumberKind::C);
-    }
-    case ItemType::Rtc: {
+    } else if (block.m_nType == ItemType::Rtc) {
         const auto* r = dynamic_cast<const CRTC*>(&block);
         return !r || NumberFits(r->m_nRtcNo, model, NumberKind::R);
-    }
-    case ItemType::Comparator: {
+    } else if (block.m_nType == ItemType::Comparator) {
         const auto* g = dynamic_cast<const CComparator*>(&block);
         return !g || NumberFits(g->m_nComparatorNo, model, NumberKind::G);
-    }
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
-    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
-        break;
     }
     return true;
 }

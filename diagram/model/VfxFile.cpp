@@ -385,32 +385,20 @@ private:
     void ReadFields(CItemBase& b, const std::string& label, const std::string& named)
     {
         WithFieldList(b, [&](auto& block) { std::remove_cvref_t<decltype(block)>::Fields(FieldReader{*this, named}, block); });
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::AnalogInput: {
+        if (b.m_nType == ItemType::AnalogInput) {
             // The simulated analog input of the label's number takes the value; a number
             // beyond the simulated inputs sets none.
             const float value = static_cast<CAinput&>(b).m_fValue;
             const int n = label.empty() ? 0 : ParseLabelNumber(label.substr(label.size() - 1));
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_fAnalog.size()))
                 out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = value;
-            break;
-        }
-        case ItemType::HsInput: {
+        } else if (b.m_nType == ItemType::HsInput) {
             const int frequency = static_cast<CHSInput&>(b).m_nFrequency;
             const int n = label.empty() ? 0 : label.back() - '0';
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_nHsFreq.size()))
                 out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = frequency;
-            break;
-        }
-        case ItemType::Hmi: CheckScreen(static_cast<const CHMI&>(b), named); break;
-        case ItemType::Input: case ItemType::Output: case ItemType::X: case ItemType::YOut: case ItemType::Marker:
-        case ItemType::NMarker: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
-        case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger:
-        case ItemType::Dif: case ItemType::Ddif: case ItemType::Timer: case ItemType::Counter: case ItemType::Rtc:
-        case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-        case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-        case ItemType::Split:
-            break;
+        } else if (b.m_nType == ItemType::Hmi) {
+            CheckScreen(static_cast<const CHMI&>(b), named);
         }
     }
 

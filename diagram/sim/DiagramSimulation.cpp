@@ -433,12 +433,11 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     if (index_.pinDriverLabel[static_cast<std::size_t>(p)].empty() || driver < 0) return -1;
     CItemBase& block = *diagram_.m_blockList.At(driver);
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::AnalogInput:
+    if (block.m_nType == ItemType::AnalogInput) {
         // The analog input's own working value, the volts every other reader sees.
         if (dynamic_cast<CAinput*>(&block)) return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f);
         return -1;
-    case ItemType::Timer: {
+    } else if (block.m_nType == ItemType::Timer) {
         auto* t = dynamic_cast<CTimer*>(&block);
         const int out = index_.pinDriverOut[static_cast<std::size_t>(p)];
         if (!t || out < 0) return -1;
@@ -448,22 +447,12 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
         if (number == 1) return Trunc(run.m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
         if (number == 2) return Trunc(run.m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
         return -1;
-    }
-    case ItemType::Counter: {
+    } else if (block.m_nType == ItemType::Counter) {
         auto* c = dynamic_cast<CCounter*>(&block);
         if (!c) return -1;
         const int count = RunAt(driver).m_nCount;
         if (digits == 4 && std::to_string(count).size() > 4) return 9999;
         return count;
-    }
-    case ItemType::Input: case ItemType::HsInput: case ItemType::Output: case ItemType::X: case ItemType::YOut:
-    case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift:
-    case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Pulse:
-    case ItemType::RsTrigger: case ItemType::Dif: case ItemType::Ddif: case ItemType::Rtc:
-    case ItemType::Comparator: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd:
-    case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not:
-    case ItemType::Split:
-        break;
     }
     return -1;
 }
@@ -483,23 +472,18 @@ void DiagramSimulation::RefreshWorkingParameters()
 
 void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::AnalogInput:
+    if (block.m_nType == ItemType::AnalogInput) {
         if (auto* a = dynamic_cast<CAinput*>(&block)) RunAt(b).m_fWorkValue = a->m_fValue;
-        break;
-    case ItemType::HsInput:
+    } else if (block.m_nType == ItemType::HsInput) {
         if (auto* h = dynamic_cast<CHSInput*>(&block)) RunAt(b).m_nFrequencyCopy = h->m_nFrequency;
-        break;
-    case ItemType::Pwm:
+    } else if (block.m_nType == ItemType::Pwm) {
         if (auto* p = dynamic_cast<CPWM*>(&block)) RunAt(b).m_nWorkSetting = p->m_nSetting;
-        break;
-    case ItemType::Shift:
+    } else if (block.m_nType == ItemType::Shift) {
         if (auto* s = dynamic_cast<CShift*>(&block)) {
             RunAt(b).m_nWorkOutputKind = s->m_nOutputKind;
             RunAt(b).m_nWorkOutputs = s->m_nOutputs;
         }
-        break;
-    case ItemType::Timer:
+    } else if (block.m_nType == ItemType::Timer) {
         if (auto* t = dynamic_cast<CTimer*>(&block)) {
             const auto scaled = [](int v, int base) {
                 return base == 0 ? v * 0.01f : base == 1 ? v * 0.1f : static_cast<float>(v);
@@ -516,8 +500,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             RunAt(b).m_fRunPreset1 = t->m_fPreset1;
             if (t->m_nMode == 6) RunAt(b).m_fRunPreset2 = t->m_fPreset2;
         }
-        break;
-    case ItemType::Counter:
+    } else if (block.m_nType == ItemType::Counter) {
         if (auto* c = dynamic_cast<CCounter*>(&block)) {
             if (c->m_nMode == 7) {
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
@@ -531,8 +514,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
                 RunAt(b).m_nRunPreset = c->m_nPreset;
             }
         }
-        break;
-    case ItemType::Rtc:
+    } else if (block.m_nType == ItemType::Rtc) {
         if (auto* r = dynamic_cast<CRTC*>(&block)) {
             if (r->m_nMode == 2) {
                 RunAt(b).m_strWorkOnYear = r->m_strOnYear;
@@ -550,20 +532,12 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
                 RunAt(b).m_nWorkOffMinute = r->m_nOffMinute;
             }
         }
-        break;
-    case ItemType::Comparator:
+    } else if (block.m_nType == ItemType::Comparator) {
         if (auto* c = dynamic_cast<CComparator*>(&block)) {
             const int pin = c->m_nMode <= 2 ? 4 : 3;
             if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
             RunAt(b).m_fRunReference = c->m_fReference;
         }
-        break;
-    case ItemType::Input: case ItemType::Output: case ItemType::X: case ItemType::YOut: case ItemType::Marker:
-    case ItemType::NMarker: case ItemType::Hmi: case ItemType::Link: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Pulse: case ItemType::RsTrigger: case ItemType::Dif:
-    case ItemType::Ddif: case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge:
-    case ItemType::Or: case ItemType::NOr: case ItemType::XOr: case ItemType::Not: case ItemType::Split:
-        break;
     }
 }
 
