@@ -51,20 +51,10 @@ bool AnalogMayFeed(const CPin& fed, int type, int mode)
 // The inputs of a block that the loop walk follows: those numbered 1..n.
 int FollowedInputs(int type, int mode)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Pulse: case ItemType::Rtc: case ItemType::Comparator: case ItemType::Not: return 1;
-    case ItemType::RsTrigger: case ItemType::XOr: return 2;
-    case ItemType::Dif: case ItemType::Ddif: return 0;
-    case ItemType::Timer: return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
-    case ItemType::Counter: return mode == 7 ? 2 : 3;
-    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: return 3;
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output:
-    case ItemType::X: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi:
-    case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: case ItemType::HighInput:
-    case ItemType::LowInput: case ItemType::Split:
-        break;
-    }
-    return 0;
+    if (type == ItemType::Timer) return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
+    if (type == ItemType::Counter) return mode == 7 ? 2 : 3;
+    const auto info = FindItemType(type);
+    return info ? info->loopInputs : 0;
 }
 
 class LoopWalk {

@@ -119,6 +119,8 @@ struct ItemTypeInfo {
     int kindText = 0;               // string of its kind (block list, printout, block info)
     int listImage = -1;             // its image in the block list; -1: not listed
     std::array<int, 3> pictures{};  // normal, simulation, monitor; 0: chosen by mode
+    int loopInputs = 0;             // inputs 1..n the connection rules' loop walk follows
+                                    // (timer and counter: by mode)
     std::optional<NameKind> nameKind;
     std::optional<NumberKind> numberKind;
     // Input pin names by number from 1 (empty past the list: otherInput), unless the
