@@ -279,21 +279,11 @@ void ApplyComparator(BlockEditContext& ctx, CComparator& c, const ComparatorDlgD
 std::string PlainBlockInfo(const CItemBase& block, const platform::StringTable& strings)
 {
     std::string name;
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::HighInput: name = "1 " + strings.text(62232); break;
-    case ItemType::LowInput: name = "0 " + strings.text(62232); break;
-    case ItemType::Pulse: name = strings.text(61527); break;
-    case ItemType::RsTrigger: name = strings.text(62143); break;
-    case ItemType::And: name = strings.text(61518); break;
-    case ItemType::AndEdge: name = strings.text(61520); break;
-    case ItemType::NAnd: name = strings.text(61519); break;
-    case ItemType::NAndEdge: name = strings.text(61521); break;
-    case ItemType::Or: name = strings.text(61522); break;
-    case ItemType::NOr: name = strings.text(61523); break;
-    case ItemType::XOr: name = strings.text(61526); break;
-    case ItemType::Not: name = strings.text(61524); break;
-    default: break;
-    }
+    if (block.m_nType == ItemType::HighInput) name = "1 " + strings.text(62232);
+    else if (block.m_nType == ItemType::LowInput) name = "0 " + strings.text(62232);
+    else if (const auto info = FindItemType(block.m_nType);
+             info && info->kindText != 0 && (info->families & family::FunctionBlock) && !(info->families & family::SettingsBlock))
+        name = strings.text(info->kindText);
     return block.m_strLabel + " " + name;
 }
 
@@ -347,7 +337,7 @@ BlockEditResult RunBlockDialog(BlockEditContext& ctx, int blockIndex, BlockDialo
     const bool nameEnabled = !ctx.simulating;
     const int type = block->m_nType;
 
-    if (type >= ItemType::Input && type <= ItemType::NMarker) {
+    if (InFamily(type, family::Operand)) {
         OperandDlgData d;
         d.type = type;
         d.kind = *NameKindOfItemType(type);

@@ -178,37 +178,25 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
     };
     const auto modeItem = [&](int modeText) { r.m_strItemText = block.m_strLabel + " " + s.text(modeText); };
 
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::Input: plain(9, 61561); break;
-    case ItemType::AnalogInput: plain(10, 61562); break;
-    case ItemType::HsInput:
-        plain(11, 62144);
+    // Every listed type's image and kind are in its descriptor; the types with settings
+    // or a mode add their columns.
+    const auto info = FindItemType(block.m_nType);
+    if (!info || info->listImage < 0) return std::nullopt;
+    plain(info->listImage, info->kindText);
+    const int type = block.m_nType;
+    if (type == ItemType::HsInput) {
         r.m_strValue1 = std::to_string(static_cast<const CHSInput&>(block).m_nFrequency);
-        break;
-    case ItemType::Output: plain(12, 61563); break;
-    case ItemType::X: plain(17, 61514); break;
-    case ItemType::YOut: plain(18, 61515); break;
-    case ItemType::Marker: plain(13, 61525); break;
-    case ItemType::NMarker: plain(14, 61571); break;
-    case ItemType::Hmi: plain(19, 61516); break;
-    case ItemType::Pwm: {
-        plain(20, 61517);
+    } else if (type == ItemType::Pwm) {
         const auto& p = static_cast<const CPWM&>(block);
         for (std::size_t k = 0; k < 8; ++k) {
             r.m_strPeriod[k] = FormatPwmColumn(p.m_nPeriod[k]);
             r.m_strWidth[k] = FormatPwmColumn(p.m_nWidth[k]);
         }
-        break;
-    }
-    case ItemType::Shift: {
-        plain(30, 62169);
+    } else if (type == ItemType::Shift) {
         const auto& sh = static_cast<const CShift&>(block);
         r.m_strShiftKind = sh.m_nOutputKind == 0 ? "Q" : "Y";
         r.m_strShiftSteps = std::to_string(sh.m_nOutputs);
-        break;
-    }
-    case ItemType::Link: {
-        plain(21, 62139);
+    } else if (type == ItemType::Link) {
         const auto& l = static_cast<const CLink&>(block);
         r.m_strModeNo = s.text(l.m_nMode == 0 ? 61550 : 61551);
         // The kinds without a name of their own (N markers) show the number alone.
@@ -217,15 +205,9 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
             std::to_string(l.m_nFirstItem);
         r.m_strLinkCount = std::to_string(l.m_nLength);
         r.m_strLinkFirstBit = std::to_string(l.m_nFirstWord);
-        break;
-    }
-    case ItemType::HighInput: plain(15, 62145); break;
-    case ItemType::LowInput: plain(16, 62146); break;
-    case ItemType::Pulse: plain(7, 61527); break;
-    case ItemType::RsTrigger: plain(8, 62143); break;
-    case ItemType::Timer: {
+    } else if (type == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(block);
-        plain(t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 5 ? 1 : 0, 61557);
+        if (t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 5) r.m_nImage = 1;
         modeItem(TimerModeText(t.m_nMode));
         r.m_nModeNo = t.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
@@ -233,11 +215,9 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strTimeBase2 = timeBaseText(t.m_nTimeBase2, s);
         r.m_strValue1 = FormatTimerPreset(t.m_fPreset1, t.m_nTimeBase1);
         r.m_strValue2 = FormatTimerPreset(t.m_fPreset2, t.m_nTimeBase2);
-        break;
-    }
-    case ItemType::Counter: {
+    } else if (type == ItemType::Counter) {
         const auto& c = static_cast<const CCounter&>(block);
-        plain(c.m_nMode == 7 ? 3 : 2, 61558);
+        if (c.m_nMode == 7) r.m_nImage = 3;
         modeItem(CounterModeText(c.m_nMode));
         r.m_nModeNo = c.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
@@ -245,11 +225,8 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strFixedTime = lead(printfF(c.m_fFixedTime), c.m_fFixedTime < 10.0f ? 4 : 5);
         r.m_strUpper = std::to_string(c.m_nUpper);
         r.m_strLower = std::to_string(c.m_nLower);
-        break;
-    }
-    case ItemType::Rtc: {
+    } else if (type == ItemType::Rtc) {
         const auto& t = static_cast<const CRTC&>(block);
-        plain(4, 61560);
         modeItem(RtcModeText(t.m_nMode));
         r.m_nModeNo = t.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
@@ -260,25 +237,12 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strYears = t.m_strOnYear + "-" + t.m_strOffYear;
         r.m_strOnDate = std::to_string(t.m_nOnMonth) + "." + std::to_string(t.m_nOnDay);
         r.m_strOffDate = std::to_string(t.m_nOffMonth) + "." + std::to_string(t.m_nOffDay);
-        break;
-    }
-    case ItemType::Comparator: {
+    } else if (type == ItemType::Comparator) {
         const auto& c = static_cast<const CComparator&>(block);
-        plain(c.m_nMode >= 3 ? 5 : 6, 61559);
+        if (c.m_nMode >= 3) r.m_nImage = 5;
         modeItem(ComparatorModeText(c.m_nMode));
         r.m_strModeNo = std::to_string(c.m_nMode + 1);
         r.m_strValue1 = lead(printfF(c.m_fReference), 4);
-        break;
-    }
-    case ItemType::And: plain(22, 61518); break;
-    case ItemType::AndEdge: plain(23, 61520); break;
-    case ItemType::NAnd: plain(24, 61519); break;
-    case ItemType::NAndEdge: plain(25, 61521); break;
-    case ItemType::Or: plain(26, 61522); break;
-    case ItemType::NOr: plain(27, 61523); break;
-    case ItemType::XOr: plain(28, 61526); break;
-    case ItemType::Not: plain(29, 61524); break;
-    default: return std::nullopt;
     }
     return r;
 }
@@ -299,9 +263,9 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
 {
     const auto t = [&](int n) { return s.text(n); };
     const std::string comment2 = "  " + r.m_strComment;
-    switch (static_cast<ItemType>(r.m_nType)) {
-    case ItemType::HsInput: return join({r.m_strTypeName, t(61467) + r.m_strValue1, t(61482), comment2});
-    case ItemType::Pwm: {
+    if (r.m_nType == ItemType::HsInput) {
+        return join({r.m_strTypeName, t(61467) + r.m_strValue1, t(61482), comment2});
+    } else if (r.m_nType == ItemType::Pwm) {
         const std::string l = t(61538);
         const std::size_t len = utf8Length(l);
         const std::string g = len >= 4 ? "  " : std::string(7 - len, ' ');
@@ -316,36 +280,35 @@ std::string RowDetails(const BlockListRow& r, const platform::StringTable& s)
         lines.push_back(t(61482));
         lines.push_back(comment2);
         return join(lines);
-    }
-    case ItemType::Shift:
+    } else if (r.m_nType == ItemType::Shift) {
         return join({r.m_strTypeName, t(62171) + r.m_strShiftKind, t(62170) + r.m_strShiftSteps, t(61482), comment2});
-    case ItemType::Link:
+    } else if (r.m_nType == ItemType::Link) {
         return join({r.m_strTypeName, t(61480) + r.m_strModeNo, t(62142) + r.m_strLinkCount,
                      t(62140) + r.m_strLinkOperand, t(62141) + r.m_strLinkFirstBit, t(61482), comment2});
-    case ItemType::Timer:
+    } else if (r.m_nType == ItemType::Timer) {
         if (r.m_nModeNo != 7)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61468) + " " + r.m_strTimeBase1,
                          t(61467) + " " + r.m_strValue1, t(61482), " " + r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61469), "  " + t(61468) + " " + r.m_strTimeBase1,
                      "  " + t(61467) + " " + r.m_strValue1, t(61470), "  " + t(61468) + " " + r.m_strTimeBase2,
                      "  " + t(61467) + " " + r.m_strValue2, t(61482), comment2});
-    case ItemType::Counter:
+    } else if (r.m_nType == ItemType::Counter) {
         if (r.m_nModeNo != 8)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1, t(61482),
                          r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(62136) + " " + r.m_strFixedTime,
                      t(62137) + " " + r.m_strUpper, t(62138) + " " + r.m_strLower, t(61482), r.m_strComment});
-    case ItemType::Rtc:
+    } else if (r.m_nType == ItemType::Rtc) {
         if (r.m_nModeNo != 3)
             return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61570) + " " + r.m_strDays,
                          t(61467) + " " + r.m_strOnTime, t(61467) + " " + r.m_strOffTime, t(61482), r.m_strComment});
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(62205) + " " + r.m_strYears,
                      t(61467) + " " + r.m_strOnDate, t(61467) + " " + r.m_strOffDate, t(61482), r.m_strComment});
-    case ItemType::Comparator:
+    } else if (r.m_nType == ItemType::Comparator) {
         return join({r.m_strTypeName, t(61480) + " " + r.m_strModeNo, t(61467) + " " + r.m_strValue1 + t(61490),
                      t(61482), comment2});
-    default: return join({r.m_strTypeName, t(61482), comment2});
     }
+    return join({r.m_strTypeName, t(61482), comment2});
 }
 
 } // namespace dorvik

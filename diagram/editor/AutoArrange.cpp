@@ -58,10 +58,10 @@ public:
         std::vector<CItemBase*> first;
         for (CItemBase& b : d_.m_blockList) {
             b.m_bArranged = 0;
-            if (b.m_nType >= ItemType::Hmi && b.m_nType <= ItemType::Link) first.push_back(&b);
+            if (InFamily(b.m_nType, family::IoBlock)) first.push_back(&b);
         }
         for (CItemBase& b : d_.m_blockList) {
-            if ((b.m_nType >= ItemType::Hmi && b.m_nType <= ItemType::Link) || b.m_nType == SplitBlockType) continue;
+            if (InFamily(b.m_nType, family::IoBlock) || b.m_nType == SplitBlockType) continue;
             if (!IsOutputUsed(d_, b.m_strLabel, 0) && !IsOutputUsed(d_, b.m_strLabel, 1) &&
                 !IsOutputUsed(d_, b.m_strLabel, 2))
                 first.push_back(&b);

@@ -15,56 +15,46 @@ bool IsParamBlock(int type)
     return type == ItemType::Timer || type == ItemType::Counter || type == ItemType::Comparator;
 }
 
-bool IsFunctionBlock(int type)
-{
-    return type >= ItemType::Pulse && type <= ItemType::Not;
-}
-
 // The value inputs of a block by type and mode.
 bool InValueSet(std::string_view n, int type, int mode)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer:
+    if (type == ItemType::Timer) {
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n == "2" || n == "3";
         return n == "3";
-    case ItemType::Counter:
+    } else if (type == ItemType::Counter) {
         if (mode == 7) return n == "3" || n == "4" || n == "5";
         return n == "4";
-    case ItemType::Comparator:
+    } else if (type == ItemType::Comparator) {
         if (mode <= 2) return n == "2" || n == "3" || n == "4";
         return n == "2" || n == "3";
-    default: return false;
     }
+    return false;
 }
 
 // What an analog input may feed: the pin `fed` of a block of `type` in `mode`.
 bool AnalogMayFeed(const CPin& fed, int type, int mode)
 {
     const std::string& n = fed.PinNumber;
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Comparator: return n != "1";
-    case ItemType::Counter: return mode == 7 ? (n != "1" && n != "2") : n == "4";
-    case ItemType::Timer:
+    if (type == ItemType::Comparator) {
+        return n != "1";
+    } else if (type == ItemType::Counter) {
+        return mode == 7 ? (n != "1" && n != "2") : n == "4";
+    } else if (type == ItemType::Timer) {
         if (mode == 0 || mode == 4) return n == "2";
         if (mode == 6) return n != "1";
         return n == "3";
-    default: return true;
     }
+    return true;
 }
 
 // The inputs of a block that the loop walk follows: those numbered 1..n.
 int FollowedInputs(int type, int mode)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Pulse: case ItemType::Rtc: case ItemType::Comparator: case ItemType::Not: return 1;
-    case ItemType::RsTrigger: case ItemType::XOr: return 2;
-    case ItemType::Dif: case ItemType::Ddif: return 0;
-    case ItemType::Timer: return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
-    case ItemType::Counter: return mode == 7 ? 2 : 3;
-    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: return 3;
-    default: return 0;
-    }
+    if (type == ItemType::Timer) return (mode == 0 || mode == 4 || mode == 6) ? 1 : 2;
+    if (type == ItemType::Counter) return mode == 7 ? 2 : 3;
+    const auto info = FindItemType(type);
+    return info ? info->loopInputs : 0;
 }
 
 class LoopWalk {
@@ -77,7 +67,7 @@ public:
             return false;
         const CItemBase* b1 = FindBlock(d_.m_blockList, first.m_strLabel);
         const CItemBase* b2 = FindBlock(d_.m_blockList, second.m_strLabel);
-        if (!b1 || !b2 || !IsFunctionBlock(b1->m_nType) || !IsFunctionBlock(b2->m_nType)) return false;
+        if (!b1 || !b2 || !InFamily(b1->m_nType, family::FunctionBlock) || !InFamily(b2->m_nType, family::FunctionBlock)) return false;
         const CItemBase* s = first.IsOutput() ? b1 : b2;
         for (const std::string& seen : visited_)
             if (seen == s->m_strLabel) return false;

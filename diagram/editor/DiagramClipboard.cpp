@@ -51,7 +51,7 @@ public:
             if (const auto kind = NumberKindOfItemType(b.m_nType))
                 numbers[static_cast<std::size_t>(*kind)] += (b.m_nType == ItemType::Timer && BlockMode(b) == 6) ? 2 : 1;
             if (b.m_nType == ItemType::Counter && static_cast<const CCounter&>(b).IsHighSpeed()) ++hs;
-            if (b.m_nType >= ItemType::Pulse && b.m_nType <= ItemType::Not) ++functionBlocks;
+            if (InFamily(b.m_nType, family::FunctionBlock)) ++functionBlocks;
         }
         for (std::size_t k = 0; k < NameKindCount; ++k)
             if (names[k] > 0 && (!pool || names[k] > pool->FreeCount(static_cast<NameKind>(k)))) return false;
@@ -126,10 +126,10 @@ private:
             }
             return FreeLabel(NamePrefix(*kind));
         }
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::HighInput: return FreeLabel("High");
-        case ItemType::LowInput: return FreeLabel("Low");
-        default: break;
+        if (b.m_nType == ItemType::HighInput) {
+            return FreeLabel("High");
+        } else if (b.m_nType == ItemType::LowInput) {
+            return FreeLabel("Low");
         }
         TakeBlockNumbers(d_, b);
         return FreeLabel("B");
@@ -215,7 +215,7 @@ int CountFunctionBlocks(const Diagram& d)
 {
     int n = 0;
     for (const CItemBase& b : d.m_blockList) {
-        if (b.m_nType >= ItemType::Pulse && b.m_nType <= ItemType::Not) ++n;
+        if (InFamily(b.m_nType, family::FunctionBlock)) ++n;
     }
     return n;
 }

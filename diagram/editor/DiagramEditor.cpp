@@ -56,20 +56,19 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
     if (!block) return PlaceResult::Refused;
     CNamePool* pool = doc_.NamePool();
     Diagram& d = diagram();
-    if (t >= 2 && t <= 13) {
-        const auto kind = NameKindOfItemType(t);
-        if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
+    if (const auto kind = NameKindOfItemType(t)) {
+        if (pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
         const auto label = pool->TakeFirstFree(*kind);
         if (!label) return PlaceResult::Refused;
         block->SetLabel(*label);
         const auto slot = pool->FindEntry(*kind, *label).value_or(0);
         if (auto* ai = dynamic_cast<CAinput*>(block.get()); ai && slot < d.m_fAnalog.size()) ai->m_fValue = d.m_fAnalog[slot];
         if (auto* hs = dynamic_cast<CHSInput*>(block.get()); hs && slot < d.m_nHsFreq.size()) hs->m_nFrequency = d.m_nHsFreq[slot];
-    } else if (t == 14 || t == 15) {
+    } else if (InFamily(t, family::ConstantInput)) {
         block->SetLabel(NextFreeLabel(d, GetOperandPrefix(t)));
     } else {
         if (CountFunctionBlocks(d) >= 99) return PlaceResult::Refused;
-        if (t >= 20 && t <= 23) {
+        if (InFamily(t, family::SettingsBlock)) {
             const auto kind = NumberKindOfItemType(t);
             if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
             if (!placementDialog || !placementDialog(*block)) return PlaceResult::Refused;

@@ -15,35 +15,34 @@ void TakeBlockNumbers(Diagram& d, CItemBase& b)
         got.resize(static_cast<std::size_t>(k), 0);
         return got;
     };
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Timer: {
+    if (b.m_nType == ItemType::Timer) {
         auto& t = static_cast<CTimer&>(b);
         const auto got = take(NumberKind::T, t.m_nMode == 6 ? 2 : 1);
         t.m_nTimerNo1 = got[0];
         if (t.m_nMode == 6) t.m_nTimerNo2 = got[1];
-        break;
-    }
-    case ItemType::Counter: {
+    } else if (b.m_nType == ItemType::Counter) {
         auto& c = static_cast<CCounter&>(b);
         if (c.IsHighSpeed()) ++d.m_nHsCounters;
         c.m_nCounterNo = take(NumberKind::C, 1)[0];
-        break;
-    }
-    case ItemType::Rtc: static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0]; break;
-    case ItemType::Comparator: static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0]; break;
-    default: break;
+    } else if (b.m_nType == ItemType::Rtc) {
+        static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0];
+    } else if (b.m_nType == ItemType::Comparator) {
+        static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0];
     }
 }
 
 int BlockMode(const CItemBase& block)
 {
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::Timer: return static_cast<const CTimer&>(block).m_nMode;
-    case ItemType::Counter: return static_cast<const CCounter&>(block).m_nMode;
-    case ItemType::Comparator: return static_cast<const CComparator&>(block).m_nMode;
-    case ItemType::Split: return static_cast<const CSplitBlock&>(block).m_bSecond;
-    default: return 0;
+    if (block.m_nType == ItemType::Timer) {
+        return static_cast<const CTimer&>(block).m_nMode;
+    } else if (block.m_nType == ItemType::Counter) {
+        return static_cast<const CCounter&>(block).m_nMode;
+    } else if (block.m_nType == ItemType::Comparator) {
+        return static_cast<const CComparator&>(block).m_nMode;
+    } else if (block.m_nType == ItemType::Split) {
+        return static_cast<const CSplitBlock&>(block).m_bSecond;
     }
+    return 0;
 }
 
 bool IsSplitLabel(std::string_view label)

@@ -26,14 +26,16 @@ bool BlockLinked(const Diagram& d, const CItemBase& b)
         if (mode != 3 && mode != 4 && !InputConnected(d, b.m_strLabel, "3")) return false;
     }
     if (IsOutputUsed(d, b.m_strLabel, 0)) return true;
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Output: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
+    if (b.m_nType == ItemType::Output || b.m_nType == ItemType::YOut || b.m_nType == ItemType::Marker ||
+        b.m_nType == ItemType::NMarker || b.m_nType == ItemType::Hmi || b.m_nType == ItemType::Pwm ||
+        b.m_nType == ItemType::Shift || b.m_nType == ItemType::Link) {
         for (const CPin& p : d.m_linkList.Pins())
             if (p.m_strLabel == b.m_strLabel && p.m_bConnected) return true;
         return false;
-    case ItemType::Split: return true;
-    default: return false;
+    } else if (b.m_nType == ItemType::Split) {
+        return true;
     }
+    return false;
 }
 
 } // namespace

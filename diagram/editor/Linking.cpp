@@ -149,19 +149,17 @@ std::string GetValueSourceCode(const Diagram& d, const CItemBase& block, int n)
     const CItemBase* driver = FindBlock(d.m_blockList, input.DriverLabel);
     if (driverIndex < 0 || !driver) return " ";
     const std::string& pin = d.m_linkList.At(driverIndex)->PinNumber;
-    switch (static_cast<ItemType>(driver->m_nType)) {
-    case ItemType::AnalogInput:
+    if (driver->m_nType == ItemType::AnalogInput) {
         return std::string("A") + (driver->m_strLabel.empty() ? ' ' : driver->m_strLabel.back());
-    case ItemType::Timer: {
+    } else if (driver->m_nType == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(*driver);
         if (pin == "1") return Numbered('T', t.m_nTimerNo1);
         if (pin == "2") return Numbered('T', t.m_nTimerNo2);
         return "T ";
-    }
-    case ItemType::Counter:
+    } else if (driver->m_nType == ItemType::Counter) {
         return Numbered('C', static_cast<const CCounter&>(*driver).m_nCounterNo);
-    default: return " ";
     }
+    return " ";
 }
 
 bool IsOutputUsed(const Diagram& d, std::string_view label, int n)

@@ -56,8 +56,7 @@ void ReleaseNames(Diagram& d, const CItemBase& b)
         pool->Release(*kind, b.m_strLabel);
         return;
     }
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Timer: {
+    if (b.m_nType == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(b);
         if (t.m_nMode == 6) {
             const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
@@ -66,26 +65,17 @@ void ReleaseNames(Diagram& d, const CItemBase& b)
             const std::array<int, 1> numbers = {t.m_nTimerNo1};
             pool->ReleaseNumber(NumberKind::T, numbers);
         }
-        break;
-    }
-    case ItemType::Counter: {
+    } else if (b.m_nType == ItemType::Counter) {
         const auto& c = static_cast<const CCounter&>(b);
         if (c.IsHighSpeed()) --d.m_nHsCounters;
         const std::array<int, 1> numbers = {c.m_nCounterNo};
         pool->ReleaseNumber(NumberKind::C, numbers);
-        break;
-    }
-    case ItemType::Rtc: {
+    } else if (b.m_nType == ItemType::Rtc) {
         const std::array<int, 1> numbers = {static_cast<const CRTC&>(b).m_nRtcNo};
         pool->ReleaseNumber(NumberKind::R, numbers);
-        break;
-    }
-    case ItemType::Comparator: {
+    } else if (b.m_nType == ItemType::Comparator) {
         const std::array<int, 1> numbers = {static_cast<const CComparator&>(b).m_nComparatorNo};
         pool->ReleaseNumber(NumberKind::G, numbers);
-        break;
-    }
-    default: break;
     }
 }
 

@@ -46,16 +46,11 @@ constexpr std::size_t at(int replyByte) { return static_cast<std::size_t>(replyB
 
 float timeBaseFactor(int base) { return base == 0 ? 0.01f : base == 1 ? 0.1f : 1.0f; }
 
-// The relay's block code of the blocks whose presets it reads.
+// The relay's block code of the blocks whose presets it reads: the function blocks
+// with settings.
 char blockCode(int type)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer: return 'T';
-    case ItemType::Counter: return 'C';
-    case ItemType::Rtc: return 'R';
-    case ItemType::Comparator: return 'G';
-    default: return '\0';
-    }
+    return InFamily(type, family::SettingsBlock) ? DeviceBlockCode(type).value_or('\0') : '\0';
 }
 
 // The block number of a "B" label: "B01".."B99"; -1 for any other label.
@@ -479,22 +474,32 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
     DiagramRunState& run = sim_.Run();
     for (CItemBase& b : diagram_.m_blockList) {
         int row = -1;
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::Input: row = RowI; break;
-        case ItemType::Output: row = RowQ; break;
-        case ItemType::X: row = RowX; break;
-        case ItemType::YOut: row = RowY; break;
-        case ItemType::Marker: row = RowM; break;
-        case ItemType::NMarker: row = RowN; break;
-        case ItemType::Hmi: row = RowH; break;
-        case ItemType::Pwm: row = RowP; break;
-        case ItemType::Shift: row = RowS; break;
-        case ItemType::Link: row = RowL; break;
-        case ItemType::HighInput: run.Of(b).m_nValue = 1; continue;
-        case ItemType::LowInput: run.Of(b).m_nValue = 0; continue;
-        case ItemType::AnalogInput:
-        case ItemType::HsInput: continue;
-        default: break;
+        if (b.m_nType == ItemType::Input) {
+            row = RowI;
+        } else if (b.m_nType == ItemType::Output) {
+            row = RowQ;
+        } else if (b.m_nType == ItemType::X) {
+            row = RowX;
+        } else if (b.m_nType == ItemType::YOut) {
+            row = RowY;
+        } else if (b.m_nType == ItemType::Marker) {
+            row = RowM;
+        } else if (b.m_nType == ItemType::NMarker) {
+            row = RowN;
+        } else if (b.m_nType == ItemType::Hmi) {
+            row = RowH;
+        } else if (b.m_nType == ItemType::Pwm) {
+            row = RowP;
+        } else if (b.m_nType == ItemType::Shift) {
+            row = RowS;
+        } else if (b.m_nType == ItemType::Link) {
+            row = RowL;
+        } else if (b.m_nType == ItemType::HighInput) {
+            run.Of(b).m_nValue = 1; continue;
+        } else if (b.m_nType == ItemType::LowInput) {
+            run.Of(b).m_nValue = 0; continue;
+        } else if (b.m_nType == ItemType::AnalogInput || b.m_nType == ItemType::HsInput) {
+            continue;
         }
         if (row >= 0) {
             if (const auto v = state(row, MonitorLabelNumber(b.m_strLabel))) run.Of(b).m_nValue = *v;

@@ -189,20 +189,18 @@ std::string ValueCodeOf(const Diagram& d, const CItemBase& block, const CPin& in
     const CItemBase* source = editor::FindBlock(d.m_blockList, s.label);
     const std::string what = "the value source of input " + input.PinNumber + " of " + block.m_strLabel;
     if (!source) throw Unsendable{what};
-    switch (static_cast<ItemType>(source->m_nType)) {
-    case ItemType::AnalogInput:
+    if (source->m_nType == ItemType::AnalogInput) {
         if (source->m_strLabel.empty()) throw Unsendable{what};
         return std::string("A0") + source->m_strLabel.back();
-    case ItemType::Timer: {
+    } else if (source->m_nType == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(*source);
         const int n = s.pin == "2" ? t.m_nTimerNo2 : t.m_nTimerNo1;
         if (s.pin != "1" && s.pin != "2") throw Unsendable{what};
         return std::string("T0") + Hex(n, what);
-    }
-    case ItemType::Counter:
+    } else if (source->m_nType == ItemType::Counter) {
         return std::string("C0") + Hex(static_cast<const CCounter&>(*source).m_nCounterNo, what);
-    default: throw Unsendable{what};
     }
+    throw Unsendable{what};
 }
 
 // The codes of the block's linked inputs, in link-table order.
@@ -371,8 +369,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
     else if (op == Op::ItemWriteS) p.blanks(10, 15);
     else p.blanks(10, 12);
     EncodeInputOperands(d, b, p, p.op());
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Hmi: {
+    if (b.m_nType == ItemType::Hmi) {
         const auto& h = static_cast<const CHMI&>(b);
         p.set(13, Hex(h.m_bHidden ? 2 : 1, Named(b, "the paging mode")));
         for (std::size_t i = 0; i < ScreenCells; ++i) {
@@ -382,9 +379,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
                                  std::to_string(i % 12 + 1) + " of " + b.m_strLabel};
             p.set(14 + static_cast<int>(i), static_cast<char>(c));
         }
-        break;
-    }
-    case ItemType::Link: {
+    } else if (b.m_nType == ItemType::Link) {
         const auto& l = static_cast<const CLink&>(b);
         static constexpr char Kinds[] = {'I', 'X', 'Q', 'Y', 'M', 'N'};
         if (l.m_nItemKind < 0 || l.m_nItemKind > 5) throw Unsendable{Named(b, "the item kind")};
@@ -393,9 +388,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         p.set(15, Kinds[l.m_nItemKind]);
         p.set(17, Hex(l.m_nFirstItem, Named(b, "the first item")));
         TwoDigits(p, 18, l.m_nFirstWord, Named(b, "the first link bit"));
-        break;
-    }
-    case ItemType::Pwm: {
+    } else if (b.m_nType == ItemType::Pwm) {
         const auto& w = static_cast<const CPWM&>(b);
         p.set(22, Hex(w.m_nSetting < 0 ? 1 : w.m_nSetting + 1, Named(b, "the setting")));
         for (std::size_t k = 0; k < 8; ++k) {
@@ -403,15 +396,10 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
             Number(p, at, at + 4, w.m_nWidth[k], Named(b, "the pulse width " + std::to_string(k + 1)));
             Number(p, at + 5, at + 9, w.m_nPeriod[k], Named(b, "the period " + std::to_string(k + 1)));
         }
-        break;
-    }
-    case ItemType::Shift: {
+    } else if (b.m_nType == ItemType::Shift) {
         const auto& s = static_cast<const CShift&>(b);
         p.set(16, s.m_nOutputKind == 0 ? 'Q' : 'Y');
         p.set(17, Hex(s.m_nOutputs, Named(b, "the number of outputs")));
-        break;
-    }
-    default: break;
     }
     return p;
 }
@@ -431,23 +419,24 @@ struct Planner {
         std::vector<const CItemBase*> blocks;
         for (const CItemBase& b : d.m_blockList) {
             const int t = b.m_nType;
-            if (t == 16 || t == 17 || (t >= 20 && t <= 31)) blocks.push_back(&b);
+            if (DeviceBlockCode(t)) blocks.push_back(&b);
         }
         const int count = static_cast<int>(blocks.size());
         for (int i = 0; i < count; ++i) {
             const CItemBase& b = *blocks[static_cast<std::size_t>(i)];
             if (!b.m_strLabel.starts_with('B')) continue;
             std::optional<Params> p;
-            switch (static_cast<ItemType>(b.m_nType)) {
-            case ItemType::Timer: p = TimerFrame(d, static_cast<const CTimer&>(b)); break;
-            case ItemType::Counter: p = CounterFrame(d, static_cast<const CCounter&>(b)); break;
-            case ItemType::Rtc: p = ClockFrame(d, static_cast<const CRTC&>(b)); break;
-            case ItemType::Comparator: p = ComparatorFrame(d, static_cast<const CComparator&>(b)); break;
-            default: {
+            // The function blocks with settings have frames of their own; every other
+            // block sends its descriptor's code.
+            const int type = b.m_nType;
+            if (type == ItemType::Timer) p = TimerFrame(d, static_cast<const CTimer&>(b));
+            else if (type == ItemType::Counter) p = CounterFrame(d, static_cast<const CCounter&>(b));
+            else if (type == ItemType::Rtc) p = ClockFrame(d, static_cast<const CRTC&>(b));
+            else if (type == ItemType::Comparator) p = ComparatorFrame(d, static_cast<const CComparator&>(b));
+            else {
                 const auto code = DeviceBlockCode(b.m_nType);
                 if (!code) continue;   // edge detectors have no place in the relay's program
                 p = SimpleFrame(d, b, *code);
-            }
             }
             const int op = OpOf(b);
             Add(DownloadRecord::Step::Block, DeviceCommand::CmdBlockWrite, p->text(), op, StrWritingBlocks, i, count);
@@ -457,16 +446,17 @@ struct Planner {
 
     static int OpOf(const CItemBase& b)
     {
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::Timer: return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
-        case ItemType::Counter: {
+        // The function blocks with settings have steps of their own; every other block
+        // takes the first.
+        const int type = b.m_nType;
+        if (type == ItemType::Timer) return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
+        if (type == ItemType::Counter) {
             const int mode = static_cast<const CCounter&>(b).m_nMode;
             return mode == 7 ? Op::BlockWriteFirst + 5 : mode == 6 ? Op::BlockWriteFirst + 4 : Op::BlockWriteFirst + 3;
         }
-        case ItemType::Rtc: return Op::BlockWriteFirst + 6;
-        case ItemType::Comparator: return Op::BlockWriteLast;
-        default: return Op::BlockWriteFirst;
-        }
+        if (type == ItemType::Rtc) return Op::BlockWriteFirst + 6;
+        if (type == ItemType::Comparator) return Op::BlockWriteLast;
+        return Op::BlockWriteFirst;
     }
 
     void Items(int type, int caption, int op)

@@ -267,13 +267,16 @@ std::optional<int> SimpleType(char code)
 
 std::optional<NumberKind> NumberKindOf(int type)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer: return NumberKind::T;
-    case ItemType::Counter: return NumberKind::C;
-    case ItemType::Rtc: return NumberKind::R;
-    case ItemType::Comparator: return NumberKind::G;
-    default: return std::nullopt;
+    if (type == ItemType::Timer) {
+        return NumberKind::T;
+    } else if (type == ItemType::Counter) {
+        return NumberKind::C;
+    } else if (type == ItemType::Rtc) {
+        return NumberKind::R;
+    } else if (type == ItemType::Comparator) {
+        return NumberKind::G;
     }
+    return std::nullopt;
 }
 
 std::string Digits2(int n) { return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
@@ -428,16 +431,16 @@ std::string UploadRebuild::Add(ReadRecord record, LogicalPoint at)
     CNamePool& pool = *d_.m_pNamePool;
     if (const auto kind = NumberKindOf(b.m_nType)) {
         std::vector<int> numbers;
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::Timer: {
+        if (b.m_nType == ItemType::Timer) {
             const auto& t = static_cast<const CTimer&>(b);
             numbers.push_back(t.m_nTimerNo1);
             if (t.m_nMode == 6) numbers.push_back(t.m_nTimerNo2);
-            break;
-        }
-        case ItemType::Counter: numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo); break;
-        case ItemType::Rtc: numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo); break;
-        default: numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo); break;
+        } else if (b.m_nType == ItemType::Counter) {
+            numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo);
+        } else if (b.m_nType == ItemType::Rtc) {
+            numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo);
+        } else if (b.m_nType == ItemType::Comparator) {
+            numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo);
         }
         for (int n : numbers)
             if (pool.IsNumberInUse(*kind, n)) return "number " + std::to_string(n) + " of " + b.m_strLabel + " (another block holds it)";

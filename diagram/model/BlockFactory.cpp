@@ -41,8 +41,8 @@ std::unique_ptr<CItemBase> construct(int type)
     case ItemType::XOr: return std::make_unique<CXOR>();
     case ItemType::Not: return std::make_unique<CNOT>();
     case ItemType::Split: return std::make_unique<CSplitBlock>();
-    default: return nullptr;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -61,7 +61,7 @@ std::unique_ptr<CItemBase> MakeBlock(int type)
 
 std::unique_ptr<CItemBase> CreateBlock(int type)
 {
-    if (type < FirstBlockType || type > LastPlainBlockType) {
+    if (!InFamily(type, family::Placeable)) {
         return nullptr;
     }
     return MakeBlock(type);

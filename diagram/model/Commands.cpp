@@ -1,6 +1,10 @@
 #include "diagram/model/Commands.h"
 
+#include "diagram/model/ItemType.h"
 #include "diagram/model/StringIds.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace dorvik {
 
@@ -26,14 +30,28 @@ constexpr std::array<int, 11> EditBar = {cmd::ToolSelect, cmd::ToolText, cmd::To
                                          cmd::DeviceWrite};
 } // namespace
 
+std::vector<BlockTool> MakeBlockTools()
+{
+    std::vector<const ItemTypeInfo*> placed;
+    for (const ItemTypeInfo& t : AllItemTypes())
+        if (t.toolCommand != 0) placed.push_back(&t);
+    std::stable_sort(placed.begin(), placed.end(), [](const ItemTypeInfo* a, const ItemTypeInfo* b) {
+        return std::pair(a->palette, a->paletteOrder) < std::pair(b->palette, b->paletteOrder);
+    });
+    std::vector<BlockTool> tools;
+    for (const ItemTypeInfo* t : placed) tools.push_back({t->toolCommand, t->type});
+    return tools;
+}
+
 std::span<const BlockTool> PaletteTools(int palette)
 {
-    const std::span<const BlockTool> all(BlockTools);
-    switch (palette) {
-    case 0: return all.subspan(0, 11);
-    case 1: return all.subspan(11, 12);
-    default: return all.subspan(23);
-    }
+    // Any palette number but the first two shows the function blocks.
+    const int shown = palette == 0 || palette == 1 ? palette : 2;
+    const auto first = std::find_if(BlockTools.begin(), BlockTools.end(),
+                                    [&](const BlockTool& t) { return FindItemType(t.itemType)->palette == shown; });
+    const auto last = std::find_if(first, BlockTools.end(),
+                                   [&](const BlockTool& t) { return FindItemType(t.itemType)->palette != shown; });
+    return {first, last};
 }
 
 const std::vector<MenuDefinition>& MenuBar()

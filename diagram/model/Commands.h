@@ -93,14 +93,10 @@ struct BlockTool {
     int command;
     int itemType;
 };
-// In palette order: inputs and outputs, logic, function blocks.
-inline constexpr std::array<BlockTool, 30> BlockTools = {{
-    {32878, 2}, {32879, 3}, {32921, 4}, {32977, 14}, {32978, 15}, {32880, 5}, {32883, 6}, {32884, 7}, {32881, 8},
-    {33016, 9}, {32887, 13},
-    {32888, 24}, {32889, 25}, {32890, 26}, {32891, 27}, {32892, 28}, {32893, 29}, {32894, 30}, {32895, 31},
-    {32899, 18}, {32900, 19}, {32971, 17}, {32896, 16},
-    {32901, 20}, {32907, 21}, {32906, 22}, {32908, 23}, {32885, 10}, {32886, 11}, {33038, 12},
-}};
+// The block tools of the block types' descriptors, in palette order: inputs and
+// outputs, logic, function blocks, each palette in its types' order.
+std::vector<BlockTool> MakeBlockTools();
+inline const std::vector<BlockTool> BlockTools = MakeBlockTools();
 // The block tools of each palette: A inputs and outputs, B logic, C function blocks.
 std::span<const BlockTool> PaletteTools(int palette);
 

@@ -64,8 +64,7 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             pool.MarkUsed(*kind, block.m_strLabel);
             continue;
         }
-        switch (static_cast<ItemType>(block.m_nType)) {
-        case ItemType::Timer: {
+        if (block.m_nType == ItemType::Timer) {
             const auto& t = static_cast<const CTimer&>(block);
             if (t.m_nMode == 6) {
                 const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
@@ -74,26 +73,17 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
                 const std::array<int, 1> numbers = {t.m_nTimerNo1};
                 pool.MarkNumberUsed(NumberKind::T, numbers);
             }
-            break;
-        }
-        case ItemType::Counter: {
+        } else if (block.m_nType == ItemType::Counter) {
             const auto& c = static_cast<const CCounter&>(block);
             if (c.IsHighSpeed()) ++m_nHsCounters;
             const std::array<int, 1> numbers = {c.m_nCounterNo};
             pool.MarkNumberUsed(NumberKind::C, numbers);
-            break;
-        }
-        case ItemType::Rtc: {
+        } else if (block.m_nType == ItemType::Rtc) {
             const std::array<int, 1> numbers = {static_cast<const CRTC&>(block).m_nRtcNo};
             pool.MarkNumberUsed(NumberKind::R, numbers);
-            break;
-        }
-        case ItemType::Comparator: {
+        } else if (block.m_nType == ItemType::Comparator) {
             const std::array<int, 1> numbers = {static_cast<const CComparator&>(block).m_nComparatorNo};
             pool.MarkNumberUsed(NumberKind::G, numbers);
-            break;
-        }
-        default: break;
         }
     }
 }

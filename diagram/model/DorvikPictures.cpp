@@ -1,6 +1,7 @@
 #include "diagram/model/DorvikPictures.h"
 
 #include "diagram/model/Commands.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/model/ModelInfo.h"
 
 #include <QFont>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -356,27 +358,13 @@ void block(QPainter& p, const QString& label, int pins, const QColor& fill)
 
 QIcon blockIcon(int itemType)
 {
-    struct Face {
-        int type;
-        const char* label;
-        int pins;
-        QColor fill;
-    };
-    const QColor io(222, 236, 252), logic(236, 246, 226), fb(252, 240, 220);
-    static const Face faces[] = {
-        {2, "I", 2, io},    {3, "Ai", 2, io},    {4, "HS", 2, io},    {14, "1", 2, io},    {15, "0", 2, io},
-        {5, "Q", 1, io},    {6, "X", 2, io},     {7, "Y", 1, io},     {8, "M", 3, io},     {9, "N", 3, io},
-        {13, "L", 3, io},   {24, "&", 3, logic}, {25, "&\u2191", 3, logic}, {26, "&\u0305", 3, logic},
-        {27, "&\u0305\u2191", 3, logic},         {28, "\u22651", 3, logic}, {29, "\u22651\u0305", 3, logic},
-        {30, "=1", 3, logic}, {31, "1\u0305", 3, logic}, {18, "\u2191", 3, logic}, {19, "\u2193", 3, logic},
-        {17, "RS", 3, logic}, {16, "\u238D", 3, logic}, {20, "T", 3, fb}, {21, "C", 3, fb}, {22, "R", 3, fb},
-        {23, "G", 3, fb},   {10, "H", 1, fb},    {11, "P", 3, fb},    {12, "S", 1, fb},
-    };
-    for (const Face& f : faces) {
-        if (f.type != itemType) continue;
-        const QString label = QString::fromUtf8(f.label);
-        const int pins = f.pins;
-        const QColor fill = f.fill;
+    // Filled by palette: inputs and outputs, logic, function blocks.
+    static const std::array<QColor, 3> fills = {QColor(222, 236, 252), QColor(236, 246, 226), QColor(252, 240, 220)};
+    const auto info = FindItemType(itemType);
+    if (info && info->palette >= 0) {
+        const QString label = QString::fromUtf8(info->iconText.data(), static_cast<qsizetype>(info->iconText.size()));
+        const int pins = info->iconSides;
+        const QColor fill = fills[static_cast<std::size_t>(info->palette)];
         return drawnIcon([=](QPainter& p) { block(p, label, pins, fill); });
     }
     return {};

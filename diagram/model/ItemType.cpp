@@ -8,56 +8,195 @@ namespace dorvik {
 namespace {
 
 constexpr std::array<ItemTypeInfo, 31> kTypes = {{
-    {2, "CInput", 1, "I", 0, 186, 32878},
-    {3, "CAinput", 1, "Ai", 0, 204, 32879},
-    {4, "CHSInput", 1, "HS-I", 0, 516, 32921},
-    {5, "COutput", 2, "Q", 0, 208, 32880},
-    {6, "CX", 1, "X", 0, 218, 32883},
-    {7, "CYOut", 2, "Y", 0, 220, 32884},
-    {8, "CMarker", 2, "M", 0, 217, 32881},
-    {9, "CNMarker", 2, "N", 0, 746, 33016},
-    {10, "CHMI", 1, "H", 0, 226, 32885},
-    {11, "CPWM", 4, "P", 0, 229, 32886},
-    {12, "CShift", 2, "S", 0, 780, 33038},
-    {13, "CLink", 1, "L", 0, 556, 32887},
-    {14, "CHighInput", 1, "High", 0, 250, 32977},
-    {15, "CLowInput", 1, "Low", 0, 250, 32978},
-    {16, "CPulse", 2, "B", 'A', 250, 32896},
-    {17, "CRSTrigger", 3, "B", '8', 250, 32971},
-    {18, "CDif", 2, "B", 0, 250, 32899},
-    {19, "CDdif", 2, "B", 0, 250, 32900},
-    {20, "CTimer", 2, "B", 'T', 232, 32901},
-    {21, "CCounter", 4, "B", 'C', 240, 32907},
-    {22, "CRTC", 2, "B", 'R', 242, 32906},
-    {23, "CComparator", 4, "B", 'G', 246, 32908},
-    {24, "CAnd", 4, "B", '1', 250, 32888},
-    {25, "CAndEdge", 4, "B", '2', 250, 32889},
-    {26, "CNAnd", 4, "B", '3', 250, 32890},
-    {27, "CNAndEdge", 4, "B", '4', 250, 32891},
-    {28, "COR", 4, "B", '5', 250, 32892},
-    {29, "CNOR", 4, "B", '6', 250, 32893},
-    {30, "CXOR", 3, "B", '7', 250, 32894},
-    {31, "CNOT", 2, "B", '9', 250, 32895},
-    {36, "CSplitBlock", 1, "", 0, 0, 32873},
+    // Input
+    {.type = 2, .pins = 1, .prefix = "I", .families = family::Operand | family::IoPage | family::Placeable,
+      .shape = {1, 0}, .caption = "Input", .symbol = "I", .iconText = "I", .iconSides = 2, .palette = 0,
+      .paletteOrder = 0, .toolCommand = 32878, .kindText = 61561, .listImage = 9, .pictures = {205, 534, 601},
+      .nameKind = NameKind::I, .browserLines = "2"},
+    // AnalogInput
+    {.type = 3, .pins = 1, .prefix = "Ai", .families = family::Operand | family::IoPage | family::Placeable,
+      .shape = {1, 0}, .caption = "Analog Input", .symbol = "AI", .iconText = "Ai", .iconSides = 2,
+      .palette = 0, .paletteOrder = 1, .toolCommand = 32879, .kindText = 61562, .listImage = 10,
+      .nameKind = NameKind::Ai, .browserLines = "2"},
+    // HsInput
+    {.type = 4, .pins = 1, .prefix = "HS-I", .families = family::Operand | family::IoPage | family::Placeable,
+      .shape = {1, 0}, .caption = "1KHz Input", .symbol = "HS", .iconText = "HS", .iconSides = 2, .palette = 0,
+      .paletteOrder = 2, .toolCommand = 32921, .kindText = 62144, .listImage = 11, .nameKind = NameKind::HsI,
+      .browserLines = "2"},
+    // Output
+    {.type = 5, .pins = 2, .prefix = "Q",
+      .families = family::Operand | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "Output", .symbol = "Q", .iconText = "Q", .iconSides = 1, .palette = 0, .paletteOrder = 5,
+      .toolCommand = 32880, .kindText = 61563, .listImage = 12, .pictures = {207, 210, 618},
+      .nameKind = NameKind::Q, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
+    // X
+    {.type = 6, .pins = 1, .prefix = "X", .families = family::Operand | family::IoPage | family::Placeable,
+      .shape = {1, 0}, .caption = "X Input", .symbol = "X", .iconText = "X", .iconSides = 2, .palette = 0,
+      .paletteOrder = 6, .toolCommand = 32883, .kindText = 61514, .listImage = 17, .pictures = {219, 552, 628},
+      .nameKind = NameKind::X, .browserLines = "2"},
+    // YOut
+    {.type = 7, .pins = 2, .prefix = "Y",
+      .families = family::Operand | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "Y Output", .symbol = "Y", .iconText = "Y", .iconSides = 1, .palette = 0, .paletteOrder = 7,
+      .toolCommand = 32884, .kindText = 61515, .listImage = 18, .pictures = {221, 222, 629},
+      .nameKind = NameKind::Y, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
+    // Marker
+    {.type = 8, .pins = 2, .prefix = "M",
+      .families = family::Operand | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "Marker", .symbol = "M", .iconText = "M", .iconSides = 3, .palette = 0, .paletteOrder = 8,
+      .toolCommand = 32881, .kindText = 61525, .listImage = 13, .pictures = {212, 214, 612},
+      .nameKind = NameKind::M, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
+    // NMarker
+    {.type = 9, .pins = 2, .prefix = "N",
+      .families = family::Operand | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "N marker", .symbol = "N", .iconText = "N", .iconSides = 3, .palette = 0, .paletteOrder = 9,
+      .toolCommand = 33016, .kindText = 61571, .listImage = 14, .pictures = {743, 745, 744},
+      .nameKind = NameKind::N, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
+    // Hmi
+    {.type = 10, .pins = 1, .prefix = "H", .families = family::IoBlock | family::IoPage | family::Placeable,
+      .shape = {0, 1}, .caption = "HMI", .symbol = "HMI", .iconText = "H", .iconSides = 1, .palette = 2,
+      .paletteOrder = 4, .toolCommand = 32885, .kindText = 61516, .listImage = 19, .pictures = {225, 532, 610},
+      .nameKind = NameKind::H, .otherInput = "En", .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
+    // Pwm
+    {.type = 11, .pins = 4, .prefix = "P", .families = family::IoBlock | family::IoPage | family::Placeable,
+      .shape = {0, 4}, .caption = "PWM", .symbol = "PWM", .iconText = "P", .iconSides = 3, .palette = 2,
+      .paletteOrder = 5, .toolCommand = 32886, .kindText = 61517, .listImage = 20, .nameKind = NameKind::P,
+      .inputNames = {"En", "Sw1", "Sw2", "Sw3"}, .browserPins = {1, 2, 3, 4}, .browserLines = "0321"},
+    // Shift
+    {.type = 12, .pins = 2, .prefix = "S", .families = family::IoBlock | family::IoPage | family::Placeable,
+      .shape = {0, 2}, .caption = "Shift", .symbol = "SHF", .iconText = "S", .iconSides = 1, .palette = 2,
+      .paletteOrder = 6, .toolCommand = 33038, .kindText = 62169, .listImage = 30, .pictures = {781, 782, 783},
+      .nameKind = NameKind::S, .inputNames = {"En", "CLK"}, .browserPins = {0, 1, 2, 3}, .browserLines = "12"},
+    // Link
+    {.type = 13, .pins = 1, .prefix = "L", .families = family::IoBlock | family::IoPage | family::Placeable,
+      .shape = {0, 1}, .caption = "Link", .symbol = "LNK", .iconText = "L", .iconSides = 3, .palette = 0,
+      .paletteOrder = 10, .toolCommand = 32887, .kindText = 62139, .listImage = 21,
+      .pictures = {577, 535, 611}, .nameKind = NameKind::L, .otherInput = "En", .browserPins = {1, 1, 1, 1},
+      .browserLines = "2"},
+    // HighInput
+    {.type = 14, .pins = 1, .prefix = "High", .families = family::ConstantInput | family::Placeable,
+      .shape = {1, 0}, .caption = "High", .symbol = "H", .iconText = "1", .iconSides = 2, .palette = 0,
+      .paletteOrder = 3, .toolCommand = 32977, .kindText = 62145, .listImage = 15, .pictures = {630, 631, 632},
+      .browserLines = "1"},
+    // LowInput
+    {.type = 15, .pins = 1, .prefix = "Low", .families = family::ConstantInput | family::Placeable,
+      .shape = {1, 0}, .caption = "Low", .symbol = "L", .iconText = "0", .iconSides = 2, .palette = 0,
+      .paletteOrder = 4, .toolCommand = 32978, .kindText = 62146, .listImage = 16, .pictures = {633, 633, 633},
+      .browserLines = "1"},
+    // Pulse
+    {.type = 16, .pins = 2, .prefix = "B", .deviceCode = 'A',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "Pulse", .symbol = "PLS", .iconText = "\u238D", .iconSides = 3, .palette = 1,
+      .paletteOrder = 11, .toolCommand = 32896, .kindText = 61527, .listImage = 7, .pictures = {195, 544, 620},
+      .loopInputs = 1,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "1"},
+    // RsTrigger
+    {.type = 17, .pins = 3, .prefix = "B", .deviceCode = '8',
+      .families = family::FunctionBlock | family::Placeable, .shape = {1, 2}, .caption = "RS Trigger",
+      .symbol = "RS", .iconText = "RS", .iconSides = 3, .palette = 1, .paletteOrder = 10, .toolCommand = 32971,
+      .kindText = 62143, .listImage = 8, .pictures = {597, 598, 621}, .loopInputs = 2, .inputNames = {"Set"},
+      .otherInput = "Reset", .browserPins = {0, 1, 2, 3}, .browserLines = "12"},
+    // Dif
+    {.type = 18, .pins = 2, .prefix = "B",
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "D", .symbol = "D", .iconText = "\u2191", .iconSides = 3, .palette = 1, .paletteOrder = 8,
+      .toolCommand = 32899, .pictures = {198, 531, 609}, .browserPins = {0, 1, 2, 3}, .browserLines = "1"},
+    // Ddif
+    {.type = 19, .pins = 2, .prefix = "B",
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "d", .symbol = "d", .iconText = "\u2193", .iconSides = 3, .palette = 1, .paletteOrder = 9,
+      .toolCommand = 32900, .pictures = {199, 530, 608}, .browserPins = {0, 1, 2, 3}, .browserLines = "1"},
+    // Timer
+    {.type = 20, .pins = 2, .prefix = "B", .deviceCode = 'T',
+      .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Timer",
+      .symbol = "T", .iconText = "T", .iconSides = 3, .palette = 2, .paletteOrder = 0, .toolCommand = 32901,
+      .kindText = 61557, .listImage = 0, .numberKind = NumberKind::T, .browserPins = {0, 1, 2, 3}},
+    // Counter
+    {.type = 21, .pins = 4, .prefix = "B", .deviceCode = 'C',
+      .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Counter",
+      .symbol = "C", .iconText = "C", .iconSides = 3, .palette = 2, .paletteOrder = 1, .toolCommand = 32907,
+      .kindText = 61558, .listImage = 2, .numberKind = NumberKind::C, .browserPins = {1, 2, 3, 0}},
+    // Rtc
+    {.type = 22, .pins = 2, .prefix = "B", .deviceCode = 'R',
+      .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .shape = {1, 1},
+      .caption = "RTC", .symbol = "RTC", .iconText = "R", .iconSides = 3, .palette = 2, .paletteOrder = 2,
+      .toolCommand = 32906, .kindText = 61560, .listImage = 4,
+      .loopInputs = 1, .numberKind = NumberKind::R, .otherInput = "En",
+      .browserPins = {1, 1, 1, 1}, .browserLines = "13"},
+    // Comparator
+    {.type = 23, .pins = 4, .prefix = "B", .deviceCode = 'G',
+      .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Analog",
+      .symbol = "A", .iconText = "G", .iconSides = 3, .palette = 2, .paletteOrder = 3, .toolCommand = 32908,
+      .kindText = 61559, .listImage = 6, .loopInputs = 1, .numberKind = NumberKind::G, .browserPins = {1, 2, 3, 0},
+      .browserLines = "03"},
+    // And
+    {.type = 24, .pins = 4, .prefix = "B", .deviceCode = '1',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
+      .caption = "AND", .symbol = "&", .iconText = "&", .iconSides = 3, .palette = 1, .paletteOrder = 0,
+      .toolCommand = 32888, .kindText = 61518, .listImage = 22, .pictures = {231, 526, 604}, .loopInputs = 3,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "321"},
+    // AndEdge
+    {.type = 25, .pins = 4, .prefix = "B", .deviceCode = '2',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
+      .caption = "AND(Edge)", .symbol = "&", .iconText = "&\u2191", .iconSides = 3, .palette = 1,
+      .paletteOrder = 1, .toolCommand = 32889, .kindText = 61520, .listImage = 23, .pictures = {188, 527, 605},
+      .loopInputs = 3,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "321"},
+    // NAnd
+    {.type = 26, .pins = 4, .prefix = "B", .deviceCode = '3',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
+      .caption = "NAND", .symbol = "&", .iconText = "&\u0305", .iconSides = 3, .palette = 1, .paletteOrder = 2,
+      .toolCommand = 32890, .kindText = 61519, .listImage = 24, .pictures = {189, 537, 614}, .loopInputs = 3,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "321"},
+    // NAndEdge
+    {.type = 27, .pins = 4, .prefix = "B", .deviceCode = '4',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
+      .caption = "NAND(Edge)", .symbol = "&", .iconText = "&\u0305\u2191", .iconSides = 3, .palette = 1,
+      .paletteOrder = 3, .toolCommand = 32891, .kindText = 61521, .listImage = 25, .pictures = {190, 538, 613},
+      .loopInputs = 3,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "321"},
+    // Or
+    {.type = 28, .pins = 4, .prefix = "B", .deviceCode = '5',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
+      .caption = "OR", .symbol = "\u22651", .iconText = "\u22651", .iconSides = 3, .palette = 1,
+      .paletteOrder = 4, .toolCommand = 32892, .kindText = 61522, .listImage = 26, .pictures = {191, 541, 617},
+      .loopInputs = 3,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "321"},
+    // NOr
+    {.type = 29, .pins = 4, .prefix = "B", .deviceCode = '6',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
+      .caption = "NOR", .symbol = "\u22651", .iconText = "\u22651\u0305", .iconSides = 3, .palette = 1,
+      .paletteOrder = 5, .toolCommand = 32893, .kindText = 61523, .listImage = 27, .pictures = {192, 539, 615},
+      .loopInputs = 3,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "321"},
+    // XOr
+    {.type = 30, .pins = 3, .prefix = "B", .deviceCode = '7',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 2},
+      .caption = "XOR", .symbol = "=1", .iconText = "=1", .iconSides = 3, .palette = 1, .paletteOrder = 6,
+      .toolCommand = 32894, .kindText = 61526, .listImage = 28, .pictures = {193, 553, 627}, .loopInputs = 2,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "12"},
+    // Not
+    {.type = 31, .pins = 2, .prefix = "B", .deviceCode = '9',
+      .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .caption = "NOT", .symbol = "1", .iconText = "1\u0305", .iconSides = 3, .palette = 1, .paletteOrder = 7,
+      .toolCommand = 32895, .kindText = 61524, .listImage = 29, .pictures = {194, 540, 616}, .loopInputs = 1,
+      .browserPins = {0, 1, 2, 3}, .browserLines = "1"},
+    // Split
+    {.type = 36, .pins = 1, .families = family::Split, .browserLines = "1"},
 }};
 
-struct Pictures {
-    int type;
-    int normal;
-    int simulation;
-    int monitor;
-};
-
-constexpr std::array<Pictures, 23> kPictures = {{
-    {2, 205, 534, 601},  {5, 207, 210, 618},  {6, 219, 552, 628},  {7, 221, 222, 629},
-    {8, 212, 214, 612},  {9, 743, 745, 744},  {10, 225, 532, 610}, {12, 781, 782, 783},
-    {13, 577, 535, 611}, {14, 630, 631, 632}, {15, 633, 633, 633}, {16, 195, 544, 620},
-    {17, 597, 598, 621}, {18, 198, 531, 609}, {19, 199, 530, 608}, {24, 231, 526, 604},
-    {25, 188, 527, 605}, {26, 189, 537, 614}, {27, 190, 538, 613}, {28, 191, 541, 617},
-    {29, 192, 539, 615}, {30, 193, 553, 627}, {31, 194, 540, 616},
-}};
+// A type whose pins do not depend on a mode has as many pins at creation as its shape.
+constexpr bool ShapesMatchPins()
+{
+    for (const ItemTypeInfo& t : kTypes)
+        if ((t.shape.outputs != 0 || t.shape.inputs != 0) && t.shape.outputs + t.shape.inputs != t.pins) return false;
+    return true;
+}
+static_assert(ShapesMatchPins());
 
 } // namespace
+
+std::span<const ItemTypeInfo> AllItemTypes() { return kTypes; }
 
 std::optional<ItemTypeInfo> FindItemType(int type)
 {
@@ -74,12 +213,19 @@ bool IsBlockType(int type)
     return FindItemType(type).has_value();
 }
 
+bool InFamily(int type, unsigned families)
+{
+    const auto info = FindItemType(type);
+    return info && (info->families & families) == families;
+}
+
 std::string_view GetOperandPrefix(int type)
 {
-    if (type >= ItemType::Input && type <= ItemType::LowInput) {
-        return FindItemType(type)->prefix;
+    const auto info = FindItemType(type);
+    if (!info || info->prefix.empty()) {
+        return "B";
     }
-    return "B";
+    return info->prefix;
 }
 
 std::optional<char> DeviceBlockCode(int type)
@@ -96,20 +242,19 @@ std::optional<char> DeviceFrameKind(int type)
     if (!DeviceBlockCode(type)) {
         return std::nullopt;
     }
-    return (type >= ItemType::Timer && type <= ItemType::Comparator) ? '1' : '0';
+    return InFamily(type, family::SettingsBlock) ? '1' : '0';
 }
 
 std::optional<int> BlockPictureId(int type, int value, bool simulating)
 {
-    const auto* it = std::find_if(kPictures.begin(), kPictures.end(),
-                                  [type](const Pictures& p) { return p.type == type; });
-    if (it == kPictures.end()) {
+    const auto info = FindItemType(type);
+    if (!info || info->pictures[0] == 0) {
         return std::nullopt;
     }
     if (value == 0) {
-        return it->normal;
+        return info->pictures[0];
     }
-    return simulating ? it->simulation : it->monitor;
+    return simulating ? info->pictures[1] : info->pictures[2];
 }
 
 } // namespace dorvik

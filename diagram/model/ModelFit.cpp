@@ -28,26 +28,21 @@ bool NameFits(const std::string& label, const CModelInfo& model, NameKind kind)
 bool BlockFitsModel(const CItemBase& block, const CModelInfo& model)
 {
     if (const auto kind = NameKindOfItemType(block.m_nType)) return NameFits(block.m_strLabel, model, *kind);
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::Timer: {
+    if (block.m_nType == ItemType::Timer) {
         const auto* t = dynamic_cast<const CTimer*>(&block);
         return !t || (NumberFits(t->m_nTimerNo1, model, NumberKind::T) &&
                       (t->m_nMode != 6 || NumberFits(t->m_nTimerNo2, model, NumberKind::T)));
-    }
-    case ItemType::Counter: {
+    } else if (block.m_nType == ItemType::Counter) {
         const auto* c = dynamic_cast<const CCounter*>(&block);
         return !c || NumberFits(c->m_nCounterNo, model, NumberKind::C);
-    }
-    case ItemType::Rtc: {
+    } else if (block.m_nType == ItemType::Rtc) {
         const auto* r = dynamic_cast<const CRTC*>(&block);
         return !r || NumberFits(r->m_nRtcNo, model, NumberKind::R);
-    }
-    case ItemType::Comparator: {
+    } else if (block.m_nType == ItemType::Comparator) {
         const auto* g = dynamic_cast<const CComparator*>(&block);
         return !g || NumberFits(g->m_nComparatorNo, model, NumberKind::G);
     }
-    default: return true;
-    }
+    return true;
 }
 
 std::vector<std::string> BlocksOutsideModel(const Diagram& d, const CModelInfo& model)

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::array<std::string_view, NameKindCount> Prefixes = {"I", "Ai", "Q", "X", "Y", "H",
                                                                   "L", "M",  "N", "P", "S", "HS-I"};
-constexpr std::array<int, NameKindCount> NameItemTypes = {2, 3, 5, 6, 7, 10, 13, 8, 9, 11, 12, 4};
-constexpr std::array<int, NumberKindCount> NumberItemTypes = {20, 21, 22, 23};
 
 constexpr int MaxEntries = 15;
 
@@ -41,16 +39,14 @@ std::string_view NamePrefix(NameKind kind) { return Prefixes[static_cast<std::si
 
 std::optional<NameKind> NameKindOfItemType(int itemType)
 {
-    for (std::size_t i = 0; i < NameKindCount; ++i)
-        if (NameItemTypes[i] == itemType) return static_cast<NameKind>(i);
-    return std::nullopt;
+    const auto info = FindItemType(itemType);
+    return info ? info->nameKind : std::nullopt;
 }
 
 std::optional<NumberKind> NumberKindOfItemType(int itemType)
 {
-    for (std::size_t i = 0; i < NumberKindCount; ++i)
-        if (NumberItemTypes[i] == itemType) return static_cast<NumberKind>(i);
-    return std::nullopt;
+    const auto info = FindItemType(itemType);
+    return info ? info->numberKind : std::nullopt;
 }
 
 int ModelCount(const CModelInfo& m, NameKind kind)

@@ -2,6 +2,7 @@
 // The operand names and numbers that the blocks of a diagram may take on the current
 // device model, each with an in-use flag, and a free count per kind. Labels are a
 // prefix and a two-character number, "0" and one hexadecimal digit ("I01".."I0C").
+#include "diagram/model/ItemType.h"
 #include "diagram/model/ModelInfo.h"
 
 #include <array>
@@ -19,12 +20,6 @@ std::string FormatLabelNumber(int n);
 // 10 to 15 for a first character 'A' to 'F' (upper case only), else the value of the
 // leading decimal digits (0 when there are none). Callers pass a label's last character.
 int ParseLabelNumber(std::string_view s);
-
-// The kinds that take a name, in table order, and those that take numbers.
-enum class NameKind { I, Ai, Q, X, Y, H, L, M, N, P, S, HsI };
-enum class NumberKind { T, C, R, G };
-inline constexpr std::size_t NameKindCount = 12;
-inline constexpr std::size_t NumberKindCount = 4;
 
 // The label prefix of each name kind.
 std::string_view NamePrefix(NameKind kind);

@@ -17,42 +17,33 @@ struct Shape {
 
 std::optional<Shape> ShapeOf(int type, int mode)
 {
-    if (!IsBlockType(type)) {
+    const auto info = FindItemType(type);
+    if (!info) {
         return std::nullopt;
     }
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::X: case ItemType::HighInput: case ItemType::LowInput:
-        return Shape{1, 0};
-    case ItemType::Hmi: case ItemType::Link:
-        return Shape{0, 1};
-    case ItemType::Pwm:
-        return Shape{0, 4};
-    case ItemType::Shift:
-        return Shape{0, 2};
-    case ItemType::RsTrigger: case ItemType::XOr:
-        return Shape{1, 2};
-    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr:
-        return Shape{1, 3};
-    case ItemType::Timer:
+    // The types whose pins follow their mode; every other type's are in its descriptor.
+    if (type == ItemType::Timer) {
         if (mode == 0 || mode == 4) return Shape{2, 2};
         if (mode == 1 || mode == 2 || mode == 3 || mode == 5) return Shape{2, 3};
         if (mode == 6) return Shape{3, 3};
         return std::nullopt;
-    case ItemType::Counter:
+    }
+    if (type == ItemType::Counter) {
         if (mode >= 0 && mode <= 6) return Shape{2, 4};
         if (mode == 7) return Shape{2, 5};
         return std::nullopt;
-    case ItemType::Comparator:
+    }
+    if (type == ItemType::Comparator) {
         if (mode >= 0 && mode <= 2) return Shape{1, 4};
         if (mode == 3 || mode == 4) return Shape{1, 3};
         return std::nullopt;
-    case ItemType::Split:
+    }
+    if (type == ItemType::Split) {
         if (mode == SplitFirst) return Shape{0, 1};
         if (mode == SplitSecond) return Shape{0, 0, true};
         return std::nullopt;
-    default: // 5, 7, 8, 9, 16, 18, 19, 22, 31
-        return Shape{1, 1};
     }
+    return Shape{info->shape.outputs, info->shape.inputs};
 }
 
 // The pin number as an integer; nothing for a text that is not a plain number.
@@ -69,22 +60,24 @@ std::optional<int> NumberOf(const std::string& text)
 
 int InputY(int type, int mode, int pinCount, int n)
 {
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Timer:
+    if (type == ItemType::Timer) {
         return (mode == 0 || mode == 4) ? 20 * n : 15 * n;
-    case ItemType::Counter:
+    }
+    if (type == ItemType::Counter) {
         if (mode == 7) {
             constexpr std::array<int, 5> offsets = {3, 15, 27, 40, 52};
             return offsets[static_cast<std::size_t>(n - 1)];
         }
         return 12 * n;
-    case ItemType::Comparator:
-        return (mode <= 2) ? 12 * n : 15 * n;
-    case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link:
-        return n * (60 / (pinCount + 1));
-    default:
-        return n * (60 / pinCount);
     }
+    if (type == ItemType::Comparator) {
+        return (mode <= 2) ? 12 * n : 15 * n;
+    }
+    // Blocks without an output spread their inputs as if there were one more.
+    if (InFamily(type, family::IoBlock)) {
+        return n * (60 / (pinCount + 1));
+    }
+    return n * (60 / pinCount);
 }
 
 } // namespace
@@ -124,7 +117,7 @@ std::optional<LogicalPoint> PinPosition(int type, int mode, int pinCount, const 
     if (!shape) {
         return std::nullopt;
     }
-    if (type == SplitBlockType) {
+    if (InFamily(type, family::Split)) {
         if (pin.direction == PinOutput && shape->splitOutput) {
             return LogicalPoint{block.x + 48, block.y + 12};
         }

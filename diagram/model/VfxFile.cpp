@@ -385,25 +385,20 @@ private:
     void ReadFields(CItemBase& b, const std::string& label, const std::string& named)
     {
         WithFieldList(b, [&](auto& block) { std::remove_cvref_t<decltype(block)>::Fields(FieldReader{*this, named}, block); });
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::AnalogInput: {
+        if (b.m_nType == ItemType::AnalogInput) {
             // The simulated analog input of the label's number takes the value; a number
             // beyond the simulated inputs sets none.
             const float value = static_cast<CAinput&>(b).m_fValue;
             const int n = label.empty() ? 0 : ParseLabelNumber(label.substr(label.size() - 1));
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_fAnalog.size()))
                 out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = value;
-            break;
-        }
-        case ItemType::HsInput: {
+        } else if (b.m_nType == ItemType::HsInput) {
             const int frequency = static_cast<CHSInput&>(b).m_nFrequency;
             const int n = label.empty() ? 0 : label.back() - '0';
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_nHsFreq.size()))
                 out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = frequency;
-            break;
-        }
-        case ItemType::Hmi: CheckScreen(static_cast<const CHMI&>(b), named); break;
-        default: break;
+        } else if (b.m_nType == ItemType::Hmi) {
+            CheckScreen(static_cast<const CHMI&>(b), named);
         }
     }
 

@@ -104,7 +104,7 @@ bool PanelIoBlockPages::StepIoField(bool up)
 {
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
-    if (!block || block->m_nType < ItemType::Hmi || block->m_nType > ItemType::Link) return false;
+    if (!block || !InFamily(block->m_nType, family::IoBlock)) return false;
     int& v = s_.m_nEditValue;
     const auto ring = [up](int x, int lo, int hi) {
         if (x < lo || x > hi) return lo;
@@ -153,7 +153,7 @@ bool PanelIoBlockPages::CommitIoField()
 {
     CItemBase* block = d_.m_blockList.At(s_.m_nPanelBlock);
     const int cell = Cursor();
-    if (!block || block->m_nType < ItemType::Hmi || block->m_nType > ItemType::Link) return false;
+    if (!block || !InFamily(block->m_nType, family::IoBlock)) return false;
     const int v = s_.m_nEditValue;
     VisitBlock(*block, Overloaded{[&](CHMI& h) {
         h.m_bHidden = v == 2 ? 1 : 0;

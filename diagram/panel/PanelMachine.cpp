@@ -67,7 +67,7 @@ void PanelMachine::RedrawAfterStop()
     if (s_.Level() == LevelHome && !s_.m_bPanelPwEntry) {
         menu_.ShowHomeScreen();
     } else if (s_.Level() == LevelMenu && s_.Screen() == 2 && d_.m_blockList.At(s_.m_nPanelBlock) != nullptr) {
-        if (d_.m_blockList.At(s_.m_nPanelBlock)->m_nType <= ItemType::Link) ioPages_.ShowIoBlockPage(s_.m_nPanelBlock, -1, -1);
+        if (InFamily(d_.m_blockList.At(s_.m_nPanelBlock)->m_nType, family::IoPage)) ioPages_.ShowIoBlockPage(s_.m_nPanelBlock, -1, -1);
         else params_.ShowBlockParamPage(s_.m_nPanelBlock, -1, -1);
         host_.SetTimer(PanelTimer::OnlinePoll, 400);
     }

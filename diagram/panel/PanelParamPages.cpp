@@ -87,7 +87,7 @@ void PanelParamPages::ShowBlockParamPage(int blockIndex, int fieldCell, int valu
     Blank(0, 47);
     const CItemBase* block = d_.m_blockList.At(blockIndex);
     if (!block) return;
-    if (block->m_nType >= ItemType::Hmi && block->m_nType <= ItemType::Link) {
+    if (InFamily(block->m_nType, family::IoBlock)) {
         ioPages_.ShowIoBlockPage(blockIndex, fieldCell, value);
         return;
     }
@@ -649,7 +649,7 @@ void PanelParamPages::ParamPageKey(PanelKey key)
             s_.m_bParamFromBlockPage = 0;
             const CItemBase* b = browser_.PanelBrowserBlock();
             if (b) browser_.ShowBlockEditPage(*b);
-            s_.m_nLcdCursor = b && b->m_nType <= ItemType::Link ? 28 : 9;
+            s_.m_nLcdCursor = b && InFamily(b->m_nType, family::IoPage) ? 28 : 9;
             RefreshGlyph();
             host_.SetTimer(PanelTimer::OnlinePoll, 400);
         } else {

@@ -357,7 +357,7 @@ void PanelMenuScreens::StartParameterPages()
     s_.m_paramList.clear();
     for (std::size_t i = 0; i < d_.m_blockList.Count(); ++i) {
         const int t = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType;
-        if (t >= 20 && t <= 23) s_.m_paramList.push_back(i);
+        if (InFamily(t, family::SettingsBlock)) s_.m_paramList.push_back(i);
     }
     const auto number = [&](std::size_t i) {
         const auto& label = d_.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_strLabel;

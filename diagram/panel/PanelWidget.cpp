@@ -52,7 +52,7 @@ void PanelWidget::refreshBeforePaint()
     const CItemBase* block = diagram_.m_blockList.At(s.m_nPanelBlock);
     if (live && s.Level() == LevelMenu && s.Screen() == 2 && block != nullptr) {
         const bool editing = s.m_nPanelPwState == PwFieldEdit;
-        if (block->m_nType > ItemType::Link) machine_.params().ShowBlockParamPage(s.m_nPanelBlock, -1, -1);
+        if (!InFamily(block->m_nType, family::IoPage)) machine_.params().ShowBlockParamPage(s.m_nPanelBlock, -1, -1);
         else machine_.ioPages().ShowIoBlockPage(s.m_nPanelBlock, editing ? s.m_nLcdCursor : -1, editing ? s.m_nEditValue : -1);
     }
     const bool clockScreen = s.Screen() == 8 || (s.Screen() == 5 && host_.IsDeviceRun());

@@ -14,20 +14,16 @@ namespace dorvik {
 namespace {
 
 constexpr std::string_view SinkLetters = "QYMNHLPS";
-constexpr std::array<int, 8> SinkTypes{5, 7, 8, 9, 10, 13, 11, 12};
+constexpr std::array<ItemType, 8> SinkTypes{ItemType::Output, ItemType::YOut,  ItemType::Marker, ItemType::NMarker,
+                                            ItemType::Hmi,    ItemType::Link,  ItemType::Pwm,    ItemType::Shift};
 
 // The pin number of the input drawn on a page line; empty for a line without one.
 std::string PinOfLine(int type, int line)
 {
-    if (type == ItemType::Pwm) return std::to_string(line + 1);
-    if (type == ItemType::Output || type == ItemType::YOut || type == ItemType::Marker || type == ItemType::NMarker ||
-        type == ItemType::Hmi || type == ItemType::Link || type == ItemType::Rtc)
-        return "1";
-    if (type == ItemType::Shift || (type >= ItemType::Pulse && type <= ItemType::Timer) ||
-        (type >= ItemType::And && type <= ItemType::Not))
-        return line >= 1 ? std::to_string(line) : "";
-    if (type == ItemType::Counter || type == ItemType::Comparator) return line <= 2 ? std::to_string(line + 1) : "";
-    return "";
+    const auto info = FindItemType(type);
+    if (!info || line < 0 || line >= static_cast<int>(info->browserPins.size())) return "";
+    const int pin = info->browserPins[static_cast<std::size_t>(line)];
+    return pin == 0 ? "" : std::to_string(pin);
 }
 
 std::string MakeSinkLabel(int kind, int number)
@@ -121,7 +117,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         Put(27, c27);
         Put(39, c39);
     };
-    if (type <= ItemType::Link) {
+    if (InFamily(type, family::IoPage)) {
         Put(3, 477);
         Put(8, 476);
         Put(39, 472);
@@ -190,7 +186,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         box(477, 407, 407, 372);
         for (int line = 1; line <= 3; ++line) source(line);
         if (type == ItemType::NAnd || type == ItemType::NAndEdge || type == ItemType::NOr) Put(16, LcdGlyphFromChar('N'));
-        PutText(17, type >= ItemType::Or ? "OR" : "AND");
+        PutText(17, type == ItemType::Or || type == ItemType::NOr ? "OR" : "AND");
         if (type == ItemType::AndEdge || type == ItemType::NAndEdge) {
             Put(30, type == ItemType::AndEdge ? Glyph::CounterUpper : Glyph::CounterLower);
             Put(31, 265);
@@ -283,7 +279,9 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         }
         break;
     }
-    default:
+    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output: case ItemType::X:
+    case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm:
+    case ItemType::Shift: case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Split:
         break;
     }
 }
@@ -315,7 +313,7 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
     const CItemBase* block = PanelBrowserBlock();
     if (!block) return;
     const int type = block->m_nType;
-    const bool output = type <= ItemType::Link;
+    const bool output = InFamily(type, family::IoPage);
     const int cell = Cursor();
     const auto show = [&](const CItemBase* b, int cursor) {
         if (!b) return;
@@ -342,7 +340,7 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
             s_.m_nLabelNumber = up ? (n >= count ? 1 : n + 1) : (n <= 1 ? count : n - 1);
         }
         const std::string label = MakeSinkLabel(s_.m_nSinkKind, s_.m_nLabelNumber);
-        show(FindOrCreatePanelBlock(SinkTypes[static_cast<std::size_t>(s_.m_nSinkKind)], label), cell);
+        show(FindOrCreatePanelBlock(static_cast<int>(SinkTypes[static_cast<std::size_t>(s_.m_nSinkKind)]), label), cell);
     };
     const auto walkToSource = [&] {
         const std::string label = GetInputSourceLabel(*block, (cell / 12) * 12);
@@ -359,33 +357,19 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
             const auto it = unlisted_.find(label);
             b = it == unlisted_.end() ? nullptr : it->second.get();
         }
-        if (b) show(b, b->m_nType <= ItemType::Link ? 28 : 9);
+        if (b) show(b, InFamily(b->m_nType, family::IoPage) ? 28 : 9);
     };
     // The input lines of a page, in the order UP visits them.
     std::vector<int> lines;
-    if (output) {
-        if (type == ItemType::Pwm) lines = {0, 3, 2, 1};
-        else if (type == ItemType::Shift) lines = {1, 2};
-        else lines = {2};
-    } else {
-        switch (static_cast<ItemType>(type)) {
-        case ItemType::RsTrigger: case ItemType::XOr: lines = {1, 2}; break;
-        case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr: lines = {3, 2, 1}; break;
-        case ItemType::Timer: {
-            const auto* t = BlockAs<CTimer>(block);
-            const int mode = t ? t->m_nMode : 0;
-            lines = (mode == 0 || mode == 4 || mode == 6) ? std::vector<int>{1, 3} : std::vector<int>{3, 2, 1};
-            break;
-        }
-        case ItemType::Counter: {
-            const auto* c = BlockAs<CCounter>(block);
-            lines = c && c->m_nMode == 7 ? std::vector<int>{0, 3, 1} : std::vector<int>{0, 3, 2, 1};
-            break;
-        }
-        case ItemType::Rtc: lines = {1, 3}; break;
-        case ItemType::Comparator: lines = {0, 3}; break;
-        default: lines = {1}; break;
-        }
+    if (type == ItemType::Timer) {
+        const auto* t = BlockAs<CTimer>(block);
+        const int mode = t ? t->m_nMode : 0;
+        lines = (mode == 0 || mode == 4 || mode == 6) ? std::vector<int>{1, 3} : std::vector<int>{3, 2, 1};
+    } else if (type == ItemType::Counter) {
+        const auto* c = BlockAs<CCounter>(block);
+        lines = c && c->m_nMode == 7 ? std::vector<int>{0, 3, 1} : std::vector<int>{0, 3, 2, 1};
+    } else if (const auto info = FindItemType(type)) {
+        for (const char line : info->browserLines) lines.push_back(line - '0');
     }
     const bool onLine = cell % 12 == 0 && std::find(lines.begin(), lines.end(), cell / 12) != lines.end();
     switch (key) {
@@ -425,8 +409,8 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
         else if (!output) s_.m_nLcdCursor = 9;
         break;
     case PanelKey::Ok:
-        if ((!output && cell == 36 && type >= ItemType::Timer && type <= ItemType::Comparator)
-            || (output && (cell == 28 || cell == 30) && type >= ItemType::Hmi && type <= ItemType::Link)) {
+        if ((!output && cell == 36 && InFamily(type, family::SettingsBlock))
+            || (output && (cell == 28 || cell == 30) && InFamily(type, family::IoBlock))) {
             // Only a block of the diagram has parameters to show.
             if (FindBlock(block->m_strLabel)) OpenParamPageFromBlock(*block);
         }

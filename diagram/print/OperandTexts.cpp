@@ -126,49 +126,21 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
     const auto settings = [&](std::string text, float x = SettingsX, int row = 0) {
         out.push_back({row, x, std::move(text)});
     };
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Input: kind(61561); break;
-    case ItemType::AnalogInput: kind(61562); break;
-    case ItemType::HsInput: kind(62144); break;
-    case ItemType::Output: kind(61563); break;
-    case ItemType::X: kind(61514); break;
-    case ItemType::YOut: kind(61515); break;
-    case ItemType::Marker: kind(61525); break;
-    case ItemType::NMarker: kind(61571); break;
-    case ItemType::Hmi: {
+    // The kinds with a mode or a text of their own; every other type prints the kind text
+    // of its descriptor (none for the edge detectors: label and comment only).
+    const int type = b.m_nType;
+    if (type == ItemType::Hmi) {
         const auto* h = as<CHMI>(b);
         const int mode = h ? h->m_bHidden : 0;
         out.push_back({0, KindX, s.text(61516) + "(" + s.text(61495) + " " + s.text(mode == 0 ? 61533 : 61534) + ")"});
-        break;
-    }
-    case ItemType::Pwm: {
-        kind(61517);
-        if (const auto* p = as<CPWM>(b))
-            for (std::size_t k = 0; k < 8; ++k)
-                settings("pwm" + fmtInt(static_cast<int>(k) + 1) + ": " + fmtInt(p->m_nPeriod[k]) + " " +
-                             fmtInt(p->m_nWidth[k]),
-                         SettingsX, static_cast<int>(k));
-        break;
-    }
-    case ItemType::Shift:
-        kind(62169);
-        if (const auto* sh = as<CShift>(b))
-            settings(std::string(sh->m_nOutputKind == 0 ? "Q" : "Y") + "  " + fmtInt(sh->m_nOutputs));
-        break;
-    case ItemType::Link: kind(62139); break;
-    case ItemType::HighInput: kind(62145); break;
-    case ItemType::LowInput: kind(62146); break;
-    case ItemType::Pulse: kind(61527); break;
-    case ItemType::RsTrigger: kind(62143); break;
-    case ItemType::Timer:
+    } else if (type == ItemType::Timer) {
         if (const auto* t = as<CTimer>(b)) {
             out.push_back({0, 23.0f, s.text(61557) + "(" + modeText(s, timerModeString(t->m_nMode)) + "):"});
             settings(TimerPresetText(t->m_fPreset1, t->m_nTimeBase1) + timeUnit(s, t->m_nTimeBase1));
             if (t->m_nMode == 6)
                 settings(TimerPresetText(t->m_fPreset2, t->m_nTimeBase2) + timeUnit(s, t->m_nTimeBase2), 262.0f);
         }
-        break;
-    case ItemType::Counter:
+    } else if (type == ItemType::Counter) {
         if (const auto* c = as<CCounter>(b)) {
             out.push_back({0, 23.0f, s.text(61558) + "(" + modeText(s, counterModeString(c->m_nMode)) + "):"});
             if (c->m_nMode == 7)
@@ -178,8 +150,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
             else
                 settings(fmtInt(c->m_nPreset), 231.0f);
         }
-        break;
-    case ItemType::Rtc:
+    } else if (type == ItemType::Rtc) {
         if (const auto* r = as<CRTC>(b)) {
             out.push_back({0, KindX, s.text(61560) + "(" + modeText(s, rtcModeString(r->m_nMode)) + ")"});
             if (r->m_nMode == 2)
@@ -189,22 +160,22 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
                 settings(weekday(s, r->m_nDayFrom) + "-" + weekday(s, r->m_nDayTo) + "  " + fmtInt(r->m_nOnHour) + ":" +
                          fmtInt(r->m_nOnMinute) + "  " + fmtInt(r->m_nOffHour) + ":" + fmtInt(r->m_nOffMinute));
         }
-        break;
-    case ItemType::Comparator:
+    } else if (type == ItemType::Comparator) {
         if (const auto* c = as<CComparator>(b)) {
             out.push_back({0, KindX, s.text(61559) + "(" + modeText(s, comparatorModeString(c->m_nMode)) + "):"});
             settings(CutNumber(c->m_fReference, 4) + "V");
         }
-        break;
-    case ItemType::And: kind(61518); break;
-    case ItemType::AndEdge: kind(61520); break;
-    case ItemType::NAnd: kind(61519); break;
-    case ItemType::NAndEdge: kind(61521); break;
-    case ItemType::Or: kind(61522); break;
-    case ItemType::NOr: kind(61523); break;
-    case ItemType::XOr: kind(61526); break;
-    case ItemType::Not: out.push_back({0, KindX, s.text(61524)}); break;
-    default: break; // edge detectors and anything else: label and comment only
+    } else if (type == ItemType::Not) {
+        out.push_back({0, KindX, s.text(61524)});
+    } else if (const auto info = FindItemType(type); info && info->kindText != 0) {
+        kind(info->kindText);
+        if (const auto* p = as<CPWM>(b))
+            for (std::size_t k = 0; k < 8; ++k)
+                settings("pwm" + fmtInt(static_cast<int>(k) + 1) + ": " + fmtInt(p->m_nPeriod[k]) + " " +
+                             fmtInt(p->m_nWidth[k]),
+                         SettingsX, static_cast<int>(k));
+        if (const auto* sh = as<CShift>(b))
+            settings(std::string(sh->m_nOutputKind == 0 ? "Q" : "Y") + "  " + fmtInt(sh->m_nOutputs));
     }
     out.push_back({0, 2.0f, b.m_strLabel});
     const int firstCommentRow = b.m_nType == ItemType::Pwm ? 8 : 1;

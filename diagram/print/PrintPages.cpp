@@ -50,7 +50,7 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
     // body at 8 units a character, the block's picture, and the line of values under
     // the body; no selection handles on paper.
     const auto dev = [&](int units) { return static_cast<int>(scale * static_cast<float>(units)); };
-    const bool fn = block.m_nType >= ItemType::Timer && block.m_nType <= ItemType::Comparator;
+    const bool fn = InFamily(block.m_nType, family::SettingsBlock);
     const int font = PrintFontPixels(scale, 10.0f);
     const bool split = block.IsSplit();
     const int width = split ? 48 : BlockSize;

@@ -386,12 +386,10 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
             allOn = allOn && i.value != 0;
             allPrevOn = allPrevOn && i.prev != 0;
         }
-        switch (static_cast<ItemType>(type)) {
-        case ItemType::And: return allOn ? 1.0f : 0.0f;
-        case ItemType::AndEdge: return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
-        case ItemType::NAnd: return allOn ? 0.0f : 1.0f;
-        default: return !allPrevOn ? 0.0f : (allOn ? 0.0f : 1.0f);
-        }
+        if (type == ItemType::And) return allOn ? 1.0f : 0.0f;
+        if (type == ItemType::AndEdge) return allPrevOn ? 0.0f : (allOn ? 1.0f : 0.0f);
+        if (type == ItemType::NAnd) return allOn ? 0.0f : 1.0f;
+        return !allPrevOn ? 0.0f : (allOn ? 0.0f : 1.0f);
     }
     case ItemType::Or: case ItemType::NOr: {
         const bool any = Input(b, 1, 0).value != 0 || Input(b, 2, 0).value != 0 || Input(b, 3, 0).value != 0;
@@ -412,8 +410,8 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         const InputRead v = FirstInput(b, 0);
         return static_cast<float>(v.connected ? v.value : 0);
     }
-    default: return 0.0f;
     }
+    return 0.0f;
 }
 
 int DiagramSimulation::GetValueInput(std::string_view label, int pin, int digits)
@@ -435,12 +433,11 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     if (index_.pinDriverLabel[static_cast<std::size_t>(p)].empty() || driver < 0) return -1;
     CItemBase& block = *diagram_.m_blockList.At(driver);
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::AnalogInput:
+    if (block.m_nType == ItemType::AnalogInput) {
         // The analog input's own working value, the volts every other reader sees.
         if (dynamic_cast<CAinput*>(&block)) return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f);
         return -1;
-    case ItemType::Timer: {
+    } else if (block.m_nType == ItemType::Timer) {
         auto* t = dynamic_cast<CTimer*>(&block);
         const int out = index_.pinDriverOut[static_cast<std::size_t>(p)];
         if (!t || out < 0) return -1;
@@ -450,16 +447,14 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
         if (number == 1) return Trunc(run.m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
         if (number == 2) return Trunc(run.m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
         return -1;
-    }
-    case ItemType::Counter: {
+    } else if (block.m_nType == ItemType::Counter) {
         auto* c = dynamic_cast<CCounter*>(&block);
         if (!c) return -1;
         const int count = RunAt(driver).m_nCount;
         if (digits == 4 && std::to_string(count).size() > 4) return 9999;
         return count;
     }
-    default: return -1;
-    }
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------
@@ -471,29 +466,24 @@ void DiagramSimulation::RefreshWorkingParameters()
     auto& blocks = diagram_.m_blockList;
     for (std::size_t i = 0; i < blocks.Count(); ++i) {
         CItemBase& block = *blocks.At(static_cast<std::ptrdiff_t>(i));
-        if (block.m_nType >= ItemType::Timer && block.m_nType <= ItemType::Comparator) WorkingParameters(static_cast<int>(i), block);
+        if (InFamily(block.m_nType, family::SettingsBlock)) WorkingParameters(static_cast<int>(i), block);
     }
 }
 
 void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::AnalogInput:
+    if (block.m_nType == ItemType::AnalogInput) {
         if (auto* a = dynamic_cast<CAinput*>(&block)) RunAt(b).m_fWorkValue = a->m_fValue;
-        break;
-    case ItemType::HsInput:
+    } else if (block.m_nType == ItemType::HsInput) {
         if (auto* h = dynamic_cast<CHSInput*>(&block)) RunAt(b).m_nFrequencyCopy = h->m_nFrequency;
-        break;
-    case ItemType::Pwm:
+    } else if (block.m_nType == ItemType::Pwm) {
         if (auto* p = dynamic_cast<CPWM*>(&block)) RunAt(b).m_nWorkSetting = p->m_nSetting;
-        break;
-    case ItemType::Shift:
+    } else if (block.m_nType == ItemType::Shift) {
         if (auto* s = dynamic_cast<CShift*>(&block)) {
             RunAt(b).m_nWorkOutputKind = s->m_nOutputKind;
             RunAt(b).m_nWorkOutputs = s->m_nOutputs;
         }
-        break;
-    case ItemType::Timer:
+    } else if (block.m_nType == ItemType::Timer) {
         if (auto* t = dynamic_cast<CTimer*>(&block)) {
             const auto scaled = [](int v, int base) {
                 return base == 0 ? v * 0.01f : base == 1 ? v * 0.1f : static_cast<float>(v);
@@ -510,8 +500,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
             RunAt(b).m_fRunPreset1 = t->m_fPreset1;
             if (t->m_nMode == 6) RunAt(b).m_fRunPreset2 = t->m_fPreset2;
         }
-        break;
-    case ItemType::Counter:
+    } else if (block.m_nType == ItemType::Counter) {
         if (auto* c = dynamic_cast<CCounter*>(&block)) {
             if (c->m_nMode == 7) {
                 if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
@@ -525,8 +514,7 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
                 RunAt(b).m_nRunPreset = c->m_nPreset;
             }
         }
-        break;
-    case ItemType::Rtc:
+    } else if (block.m_nType == ItemType::Rtc) {
         if (auto* r = dynamic_cast<CRTC*>(&block)) {
             if (r->m_nMode == 2) {
                 RunAt(b).m_strWorkOnYear = r->m_strOnYear;
@@ -544,15 +532,12 @@ void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
                 RunAt(b).m_nWorkOffMinute = r->m_nOffMinute;
             }
         }
-        break;
-    case ItemType::Comparator:
+    } else if (block.m_nType == ItemType::Comparator) {
         if (auto* c = dynamic_cast<CComparator*>(&block)) {
             const int pin = c->m_nMode <= 2 ? 4 : 3;
             if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
             RunAt(b).m_fRunReference = c->m_fReference;
         }
-        break;
-    default: break;
     }
 }
 
@@ -676,17 +661,16 @@ void DiagramSimulation::BuildScanOrder()
     for (std::size_t b = 0; b < diagram_.m_blockList.Count(); ++b) {
         const CItemBase& block = *diagram_.m_blockList.At(static_cast<std::ptrdiff_t>(b));
         const int i = static_cast<int>(b);
-        switch (static_cast<ItemType>(block.m_nType)) {
-        case ItemType::Marker: ordered[0].push_back(i); break;
-        case ItemType::NMarker: ordered[1].push_back(i); break;
-        case ItemType::Output: ordered[2].push_back(i); break;
-        case ItemType::YOut: ordered[3].push_back(i); break;
-        case ItemType::Hmi: case ItemType::Pwm: case ItemType::Shift: case ItemType::Link: others.push_back(i); break;
-        default:
+        const int type = block.m_nType;
+        if (type == ItemType::Marker) ordered[0].push_back(i);
+        else if (type == ItemType::NMarker) ordered[1].push_back(i);
+        else if (type == ItemType::Output) ordered[2].push_back(i);
+        else if (type == ItemType::YOut) ordered[3].push_back(i);
+        else if (InFamily(type, family::IoBlock)) others.push_back(i);
+        else
+            // Every other block whose output feeds nothing ends a chain.
             for (const CPin& pin : pins)
                 if (pin.IsOutput() && pin.m_strLabel == block.m_strLabel && pin.FanOut == 0) others.push_back(i);
-            break;
-        }
     }
     m_simOrder.clear();
     for (auto& list : ordered) {

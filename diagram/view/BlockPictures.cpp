@@ -45,46 +45,20 @@ std::optional<Subject> SubjectOf(int id)
     for (const int id2 : {575, 549, 624}) {
         if (id2 == id) return Subject{SplitBlockType, 1, id == 575 ? State::Normal : id == 549 ? State::Simulation : State::Monitor};
     }
-    for (int type = 2; type <= 31; ++type) {
-        if (BlockPictureId(type, 0, false) == id) return Subject{type, 0, State::Normal};
-        if (BlockPictureId(type, 1, true) == id) return Subject{type, 0, State::Simulation};
-        if (BlockPictureId(type, 1, false) == id) return Subject{type, 0, State::Monitor};
-    }
+    for (const ItemTypeInfo& t : AllItemTypes())
+        for (int s = 0; s < 3; ++s)
+            if (id != 0 && t.pictures[static_cast<std::size_t>(s)] == id) return Subject{t.type, 0, static_cast<State>(s)};
     return std::nullopt;
 }
 
 QString SymbolOf(const Subject& s)
 {
-    switch (static_cast<ItemType>(s.type)) {
-    case ItemType::Input: return QStringLiteral("I");
-    case ItemType::AnalogInput: return QStringLiteral("AI");
-    case ItemType::HsInput: return QStringLiteral("HS");
-    case ItemType::Output: return QStringLiteral("Q");
-    case ItemType::X: return QStringLiteral("X");
-    case ItemType::YOut: return QStringLiteral("Y");
-    case ItemType::Marker: return QStringLiteral("M");
-    case ItemType::NMarker: return QStringLiteral("N");
-    case ItemType::Hmi: return QStringLiteral("HMI");
-    case ItemType::Pwm: return QStringLiteral("PWM");
-    case ItemType::Shift: return QStringLiteral("SHF");
-    case ItemType::Link: return QStringLiteral("LNK");
-    case ItemType::HighInput: return QStringLiteral("H");
-    case ItemType::LowInput: return QStringLiteral("L");
-    case ItemType::Pulse: return QStringLiteral("PLS");
-    case ItemType::RsTrigger: return QStringLiteral("RS");
-    case ItemType::Dif: return QStringLiteral("D");
-    case ItemType::Ddif: return QStringLiteral("d");
-    case ItemType::Timer: return s.variant == 6 ? QStringLiteral("T2") : QStringLiteral("T");
-    case ItemType::Counter: return s.variant == 7 ? QStringLiteral("HC") : QStringLiteral("C");
-    case ItemType::Rtc: return QStringLiteral("RTC");
-    case ItemType::Comparator: return s.variant == 3 ? QStringLiteral("A>") : QStringLiteral("A");
-    case ItemType::And: case ItemType::AndEdge: return QStringLiteral("&");
-    case ItemType::NAnd: case ItemType::NAndEdge: return QStringLiteral("&");
-    case ItemType::Or: case ItemType::NOr: return QStringLiteral("\u22651");
-    case ItemType::XOr: return QStringLiteral("=1");
-    case ItemType::Not: return QStringLiteral("1");
-    default: return {};
-    }
+    // The variants with a symbol of their own; every type's symbol is in its descriptor.
+    if (s.type == ItemType::Timer && s.variant == 6) return QStringLiteral("T2");
+    if (s.type == ItemType::Counter && s.variant == 7) return QStringLiteral("HC");
+    if (s.type == ItemType::Comparator && s.variant == 3) return QStringLiteral("A>");
+    const auto info = FindItemType(s.type);
+    return info ? QString::fromUtf8(info->symbol.data(), static_cast<qsizetype>(info->symbol.size())) : QString();
 }
 
 QColor TintOf(State s)
@@ -115,8 +89,7 @@ void DrawBlock(QPainter& p, const Subject& s)
 {
     const QColor ink(0, 0, 0);
     const QRectF body(6.5, 3.5, 35, 41);
-    const bool operand = (s.type >= ItemType::Input && s.type <= ItemType::NMarker) || s.type == ItemType::HighInput ||
-                         s.type == ItemType::LowInput;
+    const bool operand = InFamily(s.type, family::Operand) || InFamily(s.type, family::ConstantInput);
     const bool output = s.type == ItemType::Output || s.type == ItemType::YOut;
     p.setPen(QPen(ink, 2));
     p.setBrush(TintOf(s.state));

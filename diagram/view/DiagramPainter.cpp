@@ -93,21 +93,21 @@ void AndImage(QPainter& p, QPoint at, const QImage& image)
     }
 }
 
-bool IsFunctionBlock(const CItemBase& b) { return b.m_nType >= ItemType::Timer && b.m_nType <= ItemType::Comparator; }
+bool IsSettingsBlock(const CItemBase& b) { return InFamily(b.m_nType, family::SettingsBlock); }
 
 // The line of values under the body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
 std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
     if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
-    if (IsFunctionBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
+    if (IsSettingsBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
     return {};
 }
 
 void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const BlockRunState& run, RunModes modes,
                const std::string& underLine, BlockPictures& pictures)
 {
-    const bool fn = IsFunctionBlock(b);
+    const bool fn = IsSettingsBlock(b);
     p.setFont(fn ? m.function : m.plain);
     p.setPen(Qt::black);
     const bool split = b.IsSplit();
@@ -381,7 +381,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
         for (const CItemBase& b : d.m_blockList) {
             const BlockRunState& state = run.Of(b);
             const std::string under = UnderLine(b, state, modes);
-            if (BlockReach(m, b, under, IsFunctionBlock(b) ? blockText : plainText).intersects(visible))
+            if (BlockReach(m, b, under, IsSettingsBlock(b) ? blockText : plainText).intersects(visible))
                 DrawBlock(p, m, b, state, modes, under, pictures);
         }
     };

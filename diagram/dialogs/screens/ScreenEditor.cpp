@@ -26,13 +26,16 @@ long long Scaled(float value, double scale)
 
 int ModeOf(const CItemBase& block)
 {
-    switch (static_cast<ItemType>(block.m_nType)) {
-    case ItemType::Timer: return static_cast<const CTimer&>(block).m_nMode;
-    case ItemType::Counter: return static_cast<const CCounter&>(block).m_nMode;
-    case ItemType::Rtc: return static_cast<const CRTC&>(block).m_nMode;
-    case ItemType::Comparator: return static_cast<const CComparator&>(block).m_nMode;
-    default: return -1;
+    if (block.m_nType == ItemType::Timer) {
+        return static_cast<const CTimer&>(block).m_nMode;
+    } else if (block.m_nType == ItemType::Counter) {
+        return static_cast<const CCounter&>(block).m_nMode;
+    } else if (block.m_nType == ItemType::Rtc) {
+        return static_cast<const CRTC&>(block).m_nMode;
+    } else if (block.m_nType == ItemType::Comparator) {
+        return static_cast<const CComparator&>(block).m_nMode;
     }
+    return -1;
 }
 
 std::string HexLabel(char letter, int n) { return std::string{letter, '0', LabelDigit(n)}; }
@@ -69,7 +72,7 @@ ScreenEditor::ScreenEditor(const Diagram& diagram, const CModelInfo* model, cons
         const int i = blocks.FindLabel(label);
         if (i < 0) continue;
         const int type = blocks.At(i)->m_nType;
-        if (type >= ItemType::Timer && type <= ItemType::Comparator) m_displayBlocks.push_back(i);
+        if (InFamily(type, family::SettingsBlock)) m_displayBlocks.push_back(i);
     }
     for (const int i : m_displayBlocks) {
         CScreenItem record;
@@ -384,28 +387,26 @@ std::vector<ScreenEditor::BlockRow> ScreenEditor::BlockRows() const
         const int mode = ModeOf(b);
         int name = 0;
         int image = 0;
-        switch (static_cast<ItemType>(b.m_nType)) {
-        case ItemType::Input: image = 9; break;
-        case ItemType::X: image = 17; break;
-        case ItemType::Marker: image = 13; break;
-        case ItemType::NMarker: image = 14; break;
-        case ItemType::Timer:
+        if (b.m_nType == ItemType::Input) {
+            image = 9;
+        } else if (b.m_nType == ItemType::X) {
+            image = 17;
+        } else if (b.m_nType == ItemType::Marker) {
+            image = 13;
+        } else if (b.m_nType == ItemType::NMarker) {
+            image = 14;
+        } else if (b.m_nType == ItemType::Timer) {
             name = NameOf(TimerModeNames, mode);
             image = (mode == 1 || mode == 2 || mode == 5) ? 1 : 0;
-            break;
-        case ItemType::Counter:
+        } else if (b.m_nType == ItemType::Counter) {
             name = NameOf(CounterModeNames, mode);
             image = mode == 7 ? 3 : 2;
-            break;
-        case ItemType::Rtc:
+        } else if (b.m_nType == ItemType::Rtc) {
             name = NameOf(RtcModeNames, mode);
             image = 4;
-            break;
-        case ItemType::Comparator:
+        } else if (b.m_nType == ItemType::Comparator) {
             name = NameOf(ComparatorModeNames, mode);
             image = mode <= 2 ? 6 : 5;
-            break;
-        default: break;
         }
         rows.push_back({b.m_strLabel, name, image});
     }
@@ -437,12 +438,15 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
         return v;
     };
     auto text = [](const char* literal) { return ValueEntry{0, literal}; };
-    switch (static_cast<ItemType>(b->m_nType)) {
-    case ItemType::Input: return ids({62227});
-    case ItemType::X: return ids({62228});
-    case ItemType::Marker: return ids({62230});
-    case ItemType::NMarker: return ids({62229});
-    case ItemType::Timer:
+    if (b->m_nType == ItemType::Input) {
+        return ids({62227});
+    } else if (b->m_nType == ItemType::X) {
+        return ids({62228});
+    } else if (b->m_nType == ItemType::Marker) {
+        return ids({62230});
+    } else if (b->m_nType == ItemType::NMarker) {
+        return ids({62229});
+    } else if (b->m_nType == ItemType::Timer) {
         if (mode == 6) {
             if (!rows) return ids({62224, 62225});
             std::vector<ValueEntry> v{text("Flash On Time"), text("Flash Off Time")};
@@ -453,11 +457,12 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
         if (!rows) return ids({62209});
         if (mode == 2 || mode == 3) return {ValueEntry{62221, {}}, text("Current Time")};
         return ids({mode == 4 || mode == 5 ? 62222 : 62220, 62209});
-    case ItemType::Counter:
+    } else if (b->m_nType == ItemType::Counter) {
         if (!rows) return ids({62209});
         return mode == 7 ? ids({62212, 62213, 62214, 62209}) : ids({62226, 62209});
-    case ItemType::Rtc: return ids({62226, 62209});
-    case ItemType::Comparator: {
+    } else if (b->m_nType == ItemType::Rtc) {
+        return ids({62226, 62209});
+    } else if (b->m_nType == ItemType::Comparator) {
         std::vector<ValueEntry> v;
         if (rows) {
             v.push_back(text("Ax"));
@@ -468,8 +473,7 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
         for (const char* a : {"A5", "A6", "A7", "A8"}) v.push_back(text(a));
         return v;
     }
-    default: return {};
-    }
+    return {};
 }
 
 bool ScreenEditor::InsertValue(int v)
@@ -479,17 +483,19 @@ bool ScreenEditor::InsertValue(int v)
     if (m_bFixedRow && Row(m_nCursor) == 0) return false;
     m_nSelValue = v;
     const int s = ScreenColumns * Row(m_nCursor);
-    switch (static_cast<ItemType>(b->m_nType)) {
-    case ItemType::Input:
-    case ItemType::X:
-    case ItemType::Marker:
-    case ItemType::NMarker: return InsertBitField(s, v);
-    case ItemType::Timer: return InsertTimerField(s, v);
-    case ItemType::Counter: return InsertCounterField(s, v);
-    case ItemType::Rtc: return InsertRtcField(s, v);
-    case ItemType::Comparator: return InsertComparatorField(s, v);
-    default: return false;
+    if (b->m_nType == ItemType::Input || b->m_nType == ItemType::X || b->m_nType == ItemType::Marker ||
+        b->m_nType == ItemType::NMarker) {
+        return InsertBitField(s, v);
+    } else if (b->m_nType == ItemType::Timer) {
+        return InsertTimerField(s, v);
+    } else if (b->m_nType == ItemType::Counter) {
+        return InsertCounterField(s, v);
+    } else if (b->m_nType == ItemType::Rtc) {
+        return InsertRtcField(s, v);
+    } else if (b->m_nType == ItemType::Comparator) {
+        return InsertComparatorField(s, v);
     }
+    return false;
 }
 
 std::string ScreenEditor::DriverLabel(const CItemBase& block, const char* pin) const
@@ -827,7 +833,8 @@ void ScreenEditor::SelectFieldAtCursor()
         case 'C': {
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
-                if (b.m_nType != ItemType::Counter || !digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d)) return false;
+                if (b.m_nType != ItemType::Counter ||
+                    !digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d)) return false;
                 if (static_cast<const CCounter&>(b).m_nMode == 7) v = setting ? indexDigit - 1 : 3;
                 else v = setting ? 0 : 1;
                 return true;

@@ -3,10 +3,12 @@
 #include "diagram/editor/EditorSupport.h"
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/editor/tests/EditorFixture.h"
+#include "diagram/model/BlockFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 using namespace dorvik;
@@ -477,5 +479,25 @@ TEST(BlockEditTest, OnlyAChangeFinishesTheEdit)
         const bool scripted = type != 10 && type != 11 && type != 12 && type != 13;
         EXPECT_EQ(EditBlockParameters(ctx, 0, runner),
                   scripted ? BlockEditResult::Finished : BlockEditResult::Unchanged);
+    }
+}
+
+// The information line of a block without a dialog: its label and, for the constant
+// inputs and the function blocks without settings, the name of its kind.
+TEST(PlainBlockInfoText, NamesTheKindOfEveryBlockWithoutSettings)
+{
+    platform::StringTable s;
+    for (const int id : {62232, 61527, 62143, 61518, 61520, 61519, 61521, 61522, 61523, 61526, 61524})
+        s.set(id, "t" + std::to_string(id));
+    const std::map<int, std::string> named = {
+        {14, "1 t62232"}, {15, "0 t62232"}, {16, "t61527"}, {17, "t62143"}, {24, "t61518"}, {25, "t61520"},
+        {26, "t61519"}, {27, "t61521"}, {28, "t61522"}, {29, "t61523"}, {30, "t61526"}, {31, "t61524"},
+    };
+    for (int type = 0; type <= 40; ++type) {
+        auto block = MakeBlock(type);
+        if (!block) continue;
+        block->m_strLabel = "B01";
+        const auto it = named.find(type);
+        EXPECT_EQ(PlainBlockInfo(*block, s), "B01 " + (it == named.end() ? std::string() : it->second)) << type;
     }
 }

@@ -1,5 +1,12 @@
 #include "diagram/model/BlockFactory.h"
+#include "diagram/model/Commands.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/NamePool.h"
+#include "diagram/model/PinLayout.h"
+
+#include <map>
+#include <vector>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -74,10 +81,42 @@ TEST(ItemTypeCodes, StoredCodesCompareWithNamedTypes)
     EXPECT_TRUE(ItemType::Timer == timer);
     EXPECT_TRUE(timer != ItemType::Counter);
     EXPECT_FALSE(21 == ItemType::Timer);
-    EXPECT_TRUE(timer >= ItemType::Timer && timer <= ItemType::Comparator);
-    EXPECT_TRUE(ItemType::Link < timer);
-    EXPECT_FALSE(13 > ItemType::Link);
     EXPECT_TRUE(36 == ItemType::Split);
+}
+
+// Each family holds the types it names, and no code outside the table is in any.
+TEST(ItemTypeFamilies, EachFamilyHoldsItsTypes)
+{
+    const auto codes = [](int from, int to) {
+        std::vector<int> out;
+        for (int t = from; t <= to; ++t) out.push_back(t);
+        return out;
+    };
+    const auto join = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        unsigned family;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {family::Operand, codes(2, 9)},
+        {family::ConstantInput, {14, 15}},
+        {family::IoBlock, codes(10, 13)},
+        {family::IoPage, codes(2, 13)},
+        {family::FunctionBlock, codes(16, 31)},
+        {family::SettingsBlock, codes(20, 23)},
+        {family::NumberedPins, join({5, 7, 8, 9, 16, 18, 19}, codes(24, 31))},
+        {family::Placeable, codes(2, 31)},
+        {family::Split, {36}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> in;
+        for (int type = -1; type <= 40; ++type)
+            if (InFamily(type, c.family)) in.push_back(type);
+        EXPECT_EQ(in, c.types) << c.family;
+    }
 }
 
 TEST(ItemTypePictures, ChosenByValueAndMode)
@@ -100,3 +139,45 @@ TEST(ItemTypePictures, ChosenByValueAndMode)
 }
 
 } // namespace
+
+namespace {
+
+// One line of every fact the model gives about a type code: prefix, relay code and
+// frame kind, pictures, tool command and palette place, name or number kind, and the
+// pins of mode 0.
+std::string FactsOf(int type)
+{
+    std::string s = std::string(GetOperandPrefix(type)) + "|" + DeviceBlockCode(type).value_or('-') +
+                    DeviceFrameKind(type).value_or('-') + "|";
+    s += std::to_string(BlockPictureId(type, 0, false).value_or(0)) + "," +
+         std::to_string(BlockPictureId(type, 1, true).value_or(0)) + "," +
+         std::to_string(BlockPictureId(type, 1, false).value_or(0)) + "|";
+    for (int palette = 0; palette < 3; ++palette) {
+        const auto tools = PaletteTools(palette);
+        for (std::size_t k = 0; k < tools.size(); ++k)
+            if (tools[k].itemType == type) s += std::to_string(palette) + ":" + std::to_string(k) + ":" + std::to_string(tools[k].command);
+    }
+    s += "|";
+    if (const auto n = NameKindOfItemType(type)) s += "n" + std::to_string(static_cast<int>(*n));
+    if (const auto n = NumberKindOfItemType(type)) s += "#" + std::to_string(static_cast<int>(*n));
+    s += "|";
+    if (const auto pins = PinsOfType(type, 0))
+        for (const PinSpec& p : *pins) s += (p.direction == PinOutput ? "o" : "i") + p.number;
+    return s;
+}
+
+} // namespace
+
+// Every code's facts at once, so that moving a fact from one table to another keeps
+// what each caller is told, and unknown codes stay unknown.
+TEST(ItemTypeFacts, EveryCodeKeepsItsFacts)
+{
+    const std::map<int, std::string> expected = {
+#include "ItemTypeFacts.inc"
+    };
+    for (int type = -1; type <= 40; ++type) {
+        const auto it = expected.find(type);
+        EXPECT_EQ(FactsOf(type), it == expected.end() ? std::string("B|--|0,0,0|||") : it->second) << type;
+    }
+    EXPECT_EQ(BlockTools.size(), 30u);
+}

@@ -1,5 +1,6 @@
 // Point conversion, zoom steps, junction dots, pin names and block pictures.
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
 #include "diagram/view/DiagramLabels.h"
 #include "diagram/view/EditorHitTests.h"
 #include "diagram/view/Junctions.h"
@@ -13,7 +14,9 @@
 #include <limits>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 
 namespace dorvik {
 namespace {
@@ -261,6 +264,32 @@ TEST(DiagramLabels, PinNamesFollowTypeAndMode)
     EXPECT_FALSE(BlockCaption(36).has_value());
     EXPECT_EQ(BlockCaption(25), "AND(Edge)");
     EXPECT_EQ(BlockCaption(40), "");
+}
+
+// Every block type's caption, input pin names (numbers 0 to 5) and pictures in mode 0,
+// so that moving these facts into the type table keeps what the view shows.
+TEST(DiagramLabels, EveryTypeKeepsCaptionPinNamesAndPictures)
+{
+    const std::map<int, std::string> expected = {
+#include "TypeLabels.inc"
+    };
+    for (int type = 0; type <= 40; ++type) {
+        const auto block = MakeBlock(type);
+        std::string s;
+        if (block) {
+            s = BlockCaption(type).value_or("(none)") + "|";
+            CPin pin;
+            for (int n = 0; n <= 5; ++n) {
+                pin.PinNumber = std::to_string(n);
+                s += InputPinName(*block, pin) + ",";
+            }
+            s += "|";
+            for (const auto& [value, simulating] : {std::pair{0, false}, {1, true}, {1, false}})
+                if (const auto p = BlockPicture(*block, value, simulating)) s += std::to_string(p->id) + ",";
+        }
+        const auto it = expected.find(type);
+        EXPECT_EQ(s, it == expected.end() ? std::string() : it->second) << type;
+    }
 }
 
 TEST(DiagramLabels, PicturesFollowModeAndState)
