@@ -26,12 +26,6 @@ std::size_t sequenceLength(unsigned char lead)
 
 std::string fmtInt(int v) { return std::to_string(v); }
 
-template <class T>
-const T* as(const CItemBase& b)
-{
-    return dynamic_cast<const T*>(&b);
-}
-
 int timerModeString(int mode)
 {
     static constexpr std::array<int, 7> ids = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
@@ -136,14 +130,14 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
     case ItemType::Marker: kind(61525); break;
     case ItemType::NMarker: kind(61571); break;
     case ItemType::Hmi: {
-        const auto* h = as<CHMI>(b);
+        const auto* h = BlockAs<CHMI>(&b);
         const int mode = h ? h->m_bHidden : 0;
         out.push_back({0, KindX, s.text(61516) + "(" + s.text(61495) + " " + s.text(mode == 0 ? 61533 : 61534) + ")"});
         break;
     }
     case ItemType::Pwm: {
         kind(61517);
-        if (const auto* p = as<CPWM>(b))
+        if (const auto* p = BlockAs<CPWM>(&b))
             for (std::size_t k = 0; k < 8; ++k)
                 settings("pwm" + fmtInt(static_cast<int>(k) + 1) + ": " + fmtInt(p->m_nPeriod[k]) + " " +
                              fmtInt(p->m_nWidth[k]),
@@ -152,7 +146,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
     }
     case ItemType::Shift:
         kind(62169);
-        if (const auto* sh = as<CShift>(b))
+        if (const auto* sh = BlockAs<CShift>(&b))
             settings(std::string(sh->m_nOutputKind == 0 ? "Q" : "Y") + "  " + fmtInt(sh->m_nOutputs));
         break;
     case ItemType::Link: kind(62139); break;
@@ -161,7 +155,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
     case ItemType::Pulse: kind(61527); break;
     case ItemType::RsTrigger: kind(62143); break;
     case ItemType::Timer:
-        if (const auto* t = as<CTimer>(b)) {
+        if (const auto* t = BlockAs<CTimer>(&b)) {
             out.push_back({0, 23.0f, s.text(61557) + "(" + modeText(s, timerModeString(t->m_nMode)) + "):"});
             settings(TimerPresetText(t->m_fPreset1, t->m_nTimeBase1) + timeUnit(s, t->m_nTimeBase1));
             if (t->m_nMode == 6)
@@ -169,7 +163,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         }
         break;
     case ItemType::Counter:
-        if (const auto* c = as<CCounter>(b)) {
+        if (const auto* c = BlockAs<CCounter>(&b)) {
             out.push_back({0, 23.0f, s.text(61558) + "(" + modeText(s, counterModeString(c->m_nMode)) + "):"});
             if (c->m_nMode == 7)
                 settings(CutNumber(c->m_fFixedTime, c->m_fFixedTime < 10.0f ? 4 : 5) + "S" + "  " + fmtInt(c->m_nUpper) +
@@ -180,7 +174,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         }
         break;
     case ItemType::Rtc:
-        if (const auto* r = as<CRTC>(b)) {
+        if (const auto* r = BlockAs<CRTC>(&b)) {
             out.push_back({0, KindX, s.text(61560) + "(" + modeText(s, rtcModeString(r->m_nMode)) + ")"});
             if (r->m_nMode == 2)
                 settings(r->m_strOnYear + "-" + r->m_strOffYear + "  " + fmtInt(r->m_nOnMonth) + "." +
@@ -191,7 +185,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         }
         break;
     case ItemType::Comparator:
-        if (const auto* c = as<CComparator>(b)) {
+        if (const auto* c = BlockAs<CComparator>(&b)) {
             out.push_back({0, KindX, s.text(61559) + "(" + modeText(s, comparatorModeString(c->m_nMode)) + "):"});
             settings(CutNumber(c->m_fReference, 4) + "V");
         }
