@@ -3,6 +3,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/NamePool.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/model/PinLayout.h"
 #include "diagram/sim/DiagramSimulation.h"
 
@@ -41,10 +42,11 @@ struct FullDiagram {
     {
         auto block = MakeBlock(type);
         block->SetLabel(label);
-        if (auto* t = dynamic_cast<CTimer*>(block.get())) t->m_nMode = mode, t->m_fPreset1 = 1.0f, t->m_fPreset2 = 1.0f;
-        if (auto* c = dynamic_cast<CCounter*>(block.get())) c->m_nMode = mode, c->m_nPreset = 5;
-        if (auto* c = dynamic_cast<CComparator*>(block.get())) c->m_nMode = mode;
-        if (auto* r = dynamic_cast<CRTC*>(block.get())) r->m_nMode = mode, r->m_nOffHour = 23;
+        VisitBlock(*block, Overloaded{[&](CTimer& t) { t.m_nMode = mode, t.m_fPreset1 = 1.0f, t.m_fPreset2 = 1.0f; },
+                                      [&](CCounter& c) { c.m_nMode = mode, c.m_nPreset = 5; },
+                                      [&](CComparator& c) { c.m_nMode = mode; },
+                                      [&](CRTC& r) { r.m_nMode = mode, r.m_nOffHour = 23; },
+                                      [](auto&) {}});
         MakeBlockPins(*block, mode, diagram.m_linkList);
         diagram.m_blockList.Append(std::move(block));
     }

@@ -267,7 +267,7 @@ void SimulationController::OperandSwitched(char kind, int n, int value)
 
 void SimulationController::OpenHsValueDialog(int index, LogicalPoint client)
 {
-    const auto* hs = dynamic_cast<const CHSInput*>(child_.Document().m_diagram.m_blockList.At(index));
+    const auto* hs = BlockAs<CHSInput>(child_.Document().m_diagram.m_blockList.At(index));
     if (!hs || !sim_.IsSimulating()) return;
     CloseValueDialog();
     value_ = new InputValueDialog(sim_, index, hs->m_nFrequency, strings_, &child_);
@@ -299,7 +299,7 @@ bool SimulationController::OnBlockClicked(int blockIndex, const QPoint& globalPo
     if (!sim_.IsSimulating()) return false;
     CItemBase* block = child_.Document().m_diagram.m_blockList.At(blockIndex);
     if (!block) return false;
-    if (auto* hs = dynamic_cast<CHSInput*>(block)) {
+    if (auto* hs = BlockAs<CHSInput>(block)) {
         if (value_) delete value_.data();
         value_ = new InputValueDialog(sim_, blockIndex, hs->m_nFrequency, strings_, &child_);
         Wire(value_);

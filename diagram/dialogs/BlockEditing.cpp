@@ -4,6 +4,7 @@
 #include "diagram/editor/Linking.h"
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/model/PinLayout.h"
 #include "diagram/model/VfxFile.h"
 
@@ -68,15 +69,18 @@ void ApplyOperand(BlockEditContext& ctx, CItemBase& block, const OperandDlgData&
 {
     block.SetComment(data.comment);
     const int index = ctx.diagram.m_pNamePool ? GetNameIndex(*ctx.diagram.m_pNamePool, data.kind, data.label) : -1;
-    if (auto* a = dynamic_cast<CAinput*>(&block)) {
-        a->m_fValue = static_cast<float>(data.value);
-        if (index >= 0 && index < static_cast<int>(ctx.diagram.m_fAnalog.size()))
-            ctx.diagram.m_fAnalog[static_cast<std::size_t>(index)] = a->m_fValue;
-    } else if (auto* h = dynamic_cast<CHSInput*>(&block)) {
-        h->m_nFrequency = data.frequency;
-        if (index >= 0 && index < static_cast<int>(ctx.diagram.m_nHsFreq.size()))
-            ctx.diagram.m_nHsFreq[static_cast<std::size_t>(index)] = h->m_nFrequency;
-    }
+    VisitBlock(block, Overloaded{
+        [&](CAinput& a) {
+            a.m_fValue = static_cast<float>(data.value);
+            if (index >= 0 && index < static_cast<int>(ctx.diagram.m_fAnalog.size()))
+                ctx.diagram.m_fAnalog[static_cast<std::size_t>(index)] = a.m_fValue;
+        },
+        [&](CHSInput& h) {
+            h.m_nFrequency = data.frequency;
+            if (index >= 0 && index < static_cast<int>(ctx.diagram.m_nHsFreq.size()))
+                ctx.diagram.m_nHsFreq[static_cast<std::size_t>(index)] = h.m_nFrequency;
+        },
+        [](auto&) {}});
     applyLabel(ctx, block, data.kind, data.label);
 }
 
@@ -302,13 +306,15 @@ std::vector<std::uint8_t> EditableState(const BlockEditContext& ctx)
         out.insert(out.end(), bytes, bytes + sizeof value);
     };
     for (const CItemBase& b : d.m_blockList) {
-        if (dynamic_cast<const CTimer*>(&b) || dynamic_cast<const CComparator*>(&b)) {
+        const auto putCurrents = [&] {
             const BlockRunState run = RunWordsOf(ctx, b);
             put(run.m_fCurrent1);
             put(run.m_fCurrent2);
-        } else if (dynamic_cast<const CCounter*>(&b)) {
-            put(RunWordsOf(ctx, b).m_nCount);
-        }
+        };
+        VisitBlock(b, Overloaded{[&](const CTimer&) { putCurrents(); },
+                                 [&](const CComparator&) { putCurrents(); },
+                                 [&](const CCounter&) { put(RunWordsOf(ctx, b).m_nCount); },
+                                 [](const auto&) {}});
     }
     return out;
 }
@@ -345,137 +351,157 @@ BlockEditResult RunBlockDialog(BlockEditContext& ctx, int blockIndex, BlockDialo
         d.labels = labelsFor(ctx, d.kind, d.label);
         d.comment = block->m_strComment;
         d.labelEnabled = nameEnabled;
-        if (auto* a = dynamic_cast<CAinput*>(block)) d.value = a->m_fValue;
-        if (auto* h = dynamic_cast<CHSInput*>(block)) d.frequency = h->m_nFrequency;
+        if (auto* a = BlockAs<CAinput>(block)) d.value = a->m_fValue;
+        if (auto* h = BlockAs<CHSInput>(block)) d.frequency = h->m_nFrequency;
         if (runner.RunOperand(d)) ApplyOperand(ctx, *block, d);
-    } else if (auto* hmi = dynamic_cast<CHMI*>(block)) {
-        HmiDlgData d;
-        d.label = hmi->m_strLabel;
-        d.labels = labelsFor(ctx, NameKind::H, d.label);
-        d.comment = hmi->m_strComment;
-        d.labelEnabled = nameEnabled;
-        d.option = hmi->m_bHidden;
-        if (runner.RunHmi(d)) {
-            hmi->SetComment(d.comment);
-            hmi->m_bHidden = d.option;
-            applyLabel(ctx, *hmi, NameKind::H, d.label);
-        }
-    } else if (auto* pwm = dynamic_cast<CPWM*>(block)) {
-        PwmDlgData d;
-        d.label = pwm->m_strLabel;
-        d.labels = labelsFor(ctx, NameKind::P, d.label);
-        d.comment = pwm->m_strComment;
-        d.labelEnabled = nameEnabled;
-        d.widths = pwm->m_nWidth;
-        d.periods = pwm->m_nPeriod;
-        if (runner.RunPwm(d)) {
-            pwm->SetComment(d.comment);
-            pwm->m_nWidth = d.widths;
-            pwm->m_nPeriod = d.periods;
-            applyLabel(ctx, *pwm, NameKind::P, d.label);
-        }
-    } else if (auto* shift = dynamic_cast<CShift*>(block)) {
-        ShiftDlgData d;
-        d.label = shift->m_strLabel;
-        d.labels = labelsFor(ctx, NameKind::S, d.label);
-        d.comment = shift->m_strComment;
-        d.labelEnabled = nameEnabled;
-        d.outputKind = shift->m_nOutputKind;
-        d.steps = shift->m_nOutputs;
-        if (runner.RunShift(d)) {
-            shift->SetComment(d.comment);
-            shift->m_nOutputKind = d.outputKind;
-            shift->m_nOutputs = d.steps;
-            applyLabel(ctx, *shift, NameKind::S, d.label);
-        }
-    } else if (auto* link = dynamic_cast<CLink*>(block)) {
-        LinkDlgData d;
-        d.label = link->m_strLabel;
-        d.labels = labelsFor(ctx, NameKind::L, d.label);
-        d.comment = link->m_strComment;
-        d.labelEnabled = nameEnabled;
-        d.link.m_nGroupMode = link->m_nMode;
-        d.link.m_nKindIndex = link->m_nItemKind;
-        d.link.m_nFirstOperand = link->m_nFirstItem;
-        d.link.m_nCount = link->m_nLength;
-        d.link.m_nFirstBit = link->m_nFirstWord;
-        d.link.m_nDefaultGroup = ((ctx.diagram.m_nIdNumber % 8) + 8) % 8;
-        d.link.m_nLargest = LinkKindCount(ctx.model, link->m_nItemKind);
-        if (runner.RunLink(d)) {
-            link->SetComment(d.comment);
-            link->m_nMode = d.link.m_nGroupMode;
-            link->m_nItemKind = d.link.m_nKindIndex;
-            link->m_nFirstItem = d.link.m_nFirstOperand;
-            link->m_nLength = d.link.m_nCount;
-            link->m_nFirstWord = d.link.m_nFirstBit;
-            applyLabel(ctx, *link, NameKind::L, d.label);
-        }
-    } else if (auto* timer = dynamic_cast<CTimer*>(block)) {
-        TimerDlgData d = FillTimer(ctx, *timer);
-        if (runner.RunTimer(d) && !ApplyTimer(ctx, *timer, d)) return BlockEditResult::Refused;
-    } else if (auto* counter = dynamic_cast<CCounter*>(block)) {
-        CounterDlgData d = FillCounter(ctx, *counter);
-        if (runner.RunCounter(d)) ApplyCounter(ctx, *counter, d);
-    } else if (auto* rtc = dynamic_cast<CRTC*>(block)) {
-        RtcDlgData d = FillRtc(ctx, *rtc);
-        if (runner.RunRtc(d)) ApplyRtc(*rtc, d);
-    } else if (auto* cmp = dynamic_cast<CComparator*>(block)) {
-        ComparatorDlgData d = FillComparator(ctx, *cmp);
-        if (runner.RunComparator(d)) ApplyComparator(ctx, *cmp, d);
-    } else {
-        PlainDlgData d;
-        d.type = type == ItemType::HighInput || type == ItemType::LowInput ? type : -1;
-        d.info = PlainBlockInfo(*block, ctx.strings);
-        d.comment = block->m_strComment;
-        if (runner.RunPlain(d)) block->SetComment(d.comment);
+        return BlockEditResult::Finished;
     }
-    return BlockEditResult::Finished;
+    BlockEditResult result = BlockEditResult::Finished;
+    VisitBlock(*block, Overloaded{
+        [&](CHMI& hmi) {
+            HmiDlgData d;
+            d.label = hmi.m_strLabel;
+            d.labels = labelsFor(ctx, NameKind::H, d.label);
+            d.comment = hmi.m_strComment;
+            d.labelEnabled = nameEnabled;
+            d.option = hmi.m_bHidden;
+            if (runner.RunHmi(d)) {
+                hmi.SetComment(d.comment);
+                hmi.m_bHidden = d.option;
+                applyLabel(ctx, hmi, NameKind::H, d.label);
+            }
+        },
+        [&](CPWM& pwm) {
+            PwmDlgData d;
+            d.label = pwm.m_strLabel;
+            d.labels = labelsFor(ctx, NameKind::P, d.label);
+            d.comment = pwm.m_strComment;
+            d.labelEnabled = nameEnabled;
+            d.widths = pwm.m_nWidth;
+            d.periods = pwm.m_nPeriod;
+            if (runner.RunPwm(d)) {
+                pwm.SetComment(d.comment);
+                pwm.m_nWidth = d.widths;
+                pwm.m_nPeriod = d.periods;
+                applyLabel(ctx, pwm, NameKind::P, d.label);
+            }
+        },
+        [&](CShift& shift) {
+            ShiftDlgData d;
+            d.label = shift.m_strLabel;
+            d.labels = labelsFor(ctx, NameKind::S, d.label);
+            d.comment = shift.m_strComment;
+            d.labelEnabled = nameEnabled;
+            d.outputKind = shift.m_nOutputKind;
+            d.steps = shift.m_nOutputs;
+            if (runner.RunShift(d)) {
+                shift.SetComment(d.comment);
+                shift.m_nOutputKind = d.outputKind;
+                shift.m_nOutputs = d.steps;
+                applyLabel(ctx, shift, NameKind::S, d.label);
+            }
+        },
+        [&](CLink& link) {
+            LinkDlgData d;
+            d.label = link.m_strLabel;
+            d.labels = labelsFor(ctx, NameKind::L, d.label);
+            d.comment = link.m_strComment;
+            d.labelEnabled = nameEnabled;
+            d.link.m_nGroupMode = link.m_nMode;
+            d.link.m_nKindIndex = link.m_nItemKind;
+            d.link.m_nFirstOperand = link.m_nFirstItem;
+            d.link.m_nCount = link.m_nLength;
+            d.link.m_nFirstBit = link.m_nFirstWord;
+            d.link.m_nDefaultGroup = ((ctx.diagram.m_nIdNumber % 8) + 8) % 8;
+            d.link.m_nLargest = LinkKindCount(ctx.model, link.m_nItemKind);
+            if (runner.RunLink(d)) {
+                link.SetComment(d.comment);
+                link.m_nMode = d.link.m_nGroupMode;
+                link.m_nItemKind = d.link.m_nKindIndex;
+                link.m_nFirstItem = d.link.m_nFirstOperand;
+                link.m_nLength = d.link.m_nCount;
+                link.m_nFirstWord = d.link.m_nFirstBit;
+                applyLabel(ctx, link, NameKind::L, d.label);
+            }
+        },
+        [&](CTimer& timer) {
+            TimerDlgData d = FillTimer(ctx, timer);
+            if (runner.RunTimer(d) && !ApplyTimer(ctx, timer, d)) result = BlockEditResult::Refused;
+        },
+        [&](CCounter& counter) {
+            CounterDlgData d = FillCounter(ctx, counter);
+            if (runner.RunCounter(d)) ApplyCounter(ctx, counter, d);
+        },
+        [&](CRTC& rtc) {
+            RtcDlgData d = FillRtc(ctx, rtc);
+            if (runner.RunRtc(d)) ApplyRtc(rtc, d);
+        },
+        [&](CComparator& cmp) {
+            ComparatorDlgData d = FillComparator(ctx, cmp);
+            if (runner.RunComparator(d)) ApplyComparator(ctx, cmp, d);
+        },
+        [&](auto&) {
+            PlainDlgData d;
+            d.type = type == ItemType::HighInput || type == ItemType::LowInput ? type : -1;
+            d.info = PlainBlockInfo(*block, ctx.strings);
+            d.comment = block->m_strComment;
+            if (runner.RunPlain(d)) block->SetComment(d.comment);
+        }});
+    return result;
 }
 
 } // namespace
 
 bool RunPlacementDialog(BlockEditContext& ctx, CItemBase& block, BlockDialogRunner& runner)
 {
-    if (auto* t = dynamic_cast<CTimer*>(&block)) {
-        TimerDlgData d = FillTimer(ctx, *t);
-        if (!runner.RunTimer(d)) return false;
-        t->SetComment(d.comment);
-        t->m_nMode = d.mode;
-        t->m_nTimeBase1 = d.timeBase1;
-        t->m_nTimeBase2 = d.timeBase2;
-        t->m_fPreset1 = static_cast<float>(d.preset1);
-        t->m_fPreset2 = static_cast<float>(d.preset2);
-        SetRunWords(ctx, *t, [&d](BlockRunState& run) {
-            run.m_fCurrent1 = static_cast<float>(d.current1);
-            run.m_fCurrent2 = static_cast<float>(d.current2);
-        });
-    } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
-        CounterDlgData d = FillCounter(ctx, *c);
-        if (!runner.RunCounter(d)) return false;
-        c->SetComment(d.comment);
-        c->m_nMode = d.mode;
-        SetRunWords(ctx, *c, [&d](BlockRunState& run) { run.m_nCount = d.count; });
-        c->m_nPreset = d.preset;
-        c->m_fFixedTime = static_cast<float>(d.fixedTime);
-        c->m_nUpper = d.upper;
-        c->m_nLower = d.lower;
-    } else if (auto* r = dynamic_cast<CRTC*>(&block)) {
-        RtcDlgData d = FillRtc(ctx, *r);
-        if (!runner.RunRtc(d)) return false;
-        ApplyRtc(*r, d);
-    } else if (auto* g = dynamic_cast<CComparator*>(&block)) {
-        ComparatorDlgData d = FillComparator(ctx, *g);
-        if (!runner.RunComparator(d)) return false;
-        g->SetComment(d.comment);
-        g->m_nMode = d.mode;
-        g->m_fReference = static_cast<float>(d.reference);
-        g->m_nParam = d.param;
-        SetRunWords(ctx, *g, [&d](BlockRunState& run) {
-            run.m_fCurrent1 = static_cast<float>(d.current1);
-            run.m_fCurrent2 = static_cast<float>(d.current2);
-        });
-    }
-    return true;
+    return VisitBlock(block, Overloaded{
+        [&](CTimer& t) {
+            TimerDlgData d = FillTimer(ctx, t);
+            if (!runner.RunTimer(d)) return false;
+            t.SetComment(d.comment);
+            t.m_nMode = d.mode;
+            t.m_nTimeBase1 = d.timeBase1;
+            t.m_nTimeBase2 = d.timeBase2;
+            t.m_fPreset1 = static_cast<float>(d.preset1);
+            t.m_fPreset2 = static_cast<float>(d.preset2);
+            SetRunWords(ctx, t, [&d](BlockRunState& run) {
+                run.m_fCurrent1 = static_cast<float>(d.current1);
+                run.m_fCurrent2 = static_cast<float>(d.current2);
+            });
+            return true;
+        },
+        [&](CCounter& c) {
+            CounterDlgData d = FillCounter(ctx, c);
+            if (!runner.RunCounter(d)) return false;
+            c.SetComment(d.comment);
+            c.m_nMode = d.mode;
+            SetRunWords(ctx, c, [&d](BlockRunState& run) { run.m_nCount = d.count; });
+            c.m_nPreset = d.preset;
+            c.m_fFixedTime = static_cast<float>(d.fixedTime);
+            c.m_nUpper = d.upper;
+            c.m_nLower = d.lower;
+            return true;
+        },
+        [&](CRTC& r) {
+            RtcDlgData d = FillRtc(ctx, r);
+            if (!runner.RunRtc(d)) return false;
+            ApplyRtc(r, d);
+            return true;
+        },
+        [&](CComparator& g) {
+            ComparatorDlgData d = FillComparator(ctx, g);
+            if (!runner.RunComparator(d)) return false;
+            g.SetComment(d.comment);
+            g.m_nMode = d.mode;
+            g.m_fReference = static_cast<float>(d.reference);
+            g.m_nParam = d.param;
+            SetRunWords(ctx, g, [&d](BlockRunState& run) {
+                run.m_fCurrent1 = static_cast<float>(d.current1);
+                run.m_fCurrent2 = static_cast<float>(d.current2);
+            });
+            return true;
+        },
+        [](auto&) { return true; }});
 }
 
 } // namespace dorvik

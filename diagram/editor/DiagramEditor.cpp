@@ -6,6 +6,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 #include "diagram/model/PinLayout.h"
 #include "diagram/model/ViewGeometry.h"
 
@@ -62,8 +63,8 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
         if (!label) return PlaceResult::Refused;
         block->SetLabel(*label);
         const auto slot = pool->FindEntry(*kind, *label).value_or(0);
-        if (auto* ai = dynamic_cast<CAinput*>(block.get()); ai && slot < d.m_fAnalog.size()) ai->m_fValue = d.m_fAnalog[slot];
-        if (auto* hs = dynamic_cast<CHSInput*>(block.get()); hs && slot < d.m_nHsFreq.size()) hs->m_nFrequency = d.m_nHsFreq[slot];
+        if (auto* ai = BlockAs<CAinput>(block.get()); ai && slot < d.m_fAnalog.size()) ai->m_fValue = d.m_fAnalog[slot];
+        if (auto* hs = BlockAs<CHSInput>(block.get()); hs && slot < d.m_nHsFreq.size()) hs->m_nFrequency = d.m_nHsFreq[slot];
     } else if (InFamily(t, family::ConstantInput)) {
         block->SetLabel(NextFreeLabel(d, GetOperandPrefix(t)));
     } else {
@@ -72,14 +73,24 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
             const auto kind = NumberKindOfItemType(t);
             if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
             if (!placementDialog || !placementDialog(*block)) return PlaceResult::Refused;
-            if (auto* timer = dynamic_cast<CTimer*>(block.get())) {
-                if (timer->m_nMode == 6 && pool->FreeCount(NumberKind::T) == 1) return PlaceResult::TwoTimersNeeded;
-                timer->m_nPins = (timer->m_nMode == 0 || timer->m_nMode == 4) ? 4 : timer->m_nMode == 6 ? 6 : 5;
-            } else if (auto* counter = dynamic_cast<CCounter*>(block.get())) {
-                counter->m_nPins = counter->m_nMode == 7 ? 7 : 6;
-            } else if (auto* cmp = dynamic_cast<CComparator*>(block.get())) {
-                cmp->m_nPins = cmp->m_nMode <= 2 ? 5 : 4;
-            }
+            // The pin count follows the mode the dialog chose; a timer timing twice needs two
+            // free timer numbers.
+            const bool twoTimersNeeded = VisitBlock(*block, Overloaded{
+                [&](CTimer& timer) {
+                    if (timer.m_nMode == 6 && pool->FreeCount(NumberKind::T) == 1) return true;
+                    timer.m_nPins = (timer.m_nMode == 0 || timer.m_nMode == 4) ? 4 : timer.m_nMode == 6 ? 6 : 5;
+                    return false;
+                },
+                [](CCounter& counter) {
+                    counter.m_nPins = counter.m_nMode == 7 ? 7 : 6;
+                    return false;
+                },
+                [](CComparator& cmp) {
+                    cmp.m_nPins = cmp.m_nMode <= 2 ? 5 : 4;
+                    return false;
+                },
+                [](auto&) { return false; }});
+            if (twoTimersNeeded) return PlaceResult::TwoTimersNeeded;
             TakeBlockNumbers(d, *block);
         }
         block->SetLabel(NextFreeLabel(d, "B"));

@@ -64,7 +64,7 @@ void DocumentLinkSettings::SetLinkBlockAddresses()
     const int slot = doc_.m_diagram.m_nIdNumber % 8;
     CItemList& blocks = doc_.m_diagram.m_blockList;
     for (CItemBase& block : blocks) {
-        auto* link = dynamic_cast<CLink*>(&block);
+        auto* link = BlockAs<CLink>(&block);
         if (!link || link->m_nMode != 0) continue;
         link->m_nStationSlot = slot;
         link->m_nFirstWord = slot * 8 + 1;
@@ -75,7 +75,7 @@ void DocumentLinkSettings::ClearCounterCounts()
 {
     CItemList& blocks = doc_.m_diagram.m_blockList;
     for (CItemBase& block : blocks)
-        if (auto* counter = dynamic_cast<CCounter*>(&block)) run_.Of(*counter).m_nCount = 0;
+        if (auto* counter = BlockAs<CCounter>(&block)) run_.Of(*counter).m_nCount = 0;
 }
 
 } // namespace dorvik

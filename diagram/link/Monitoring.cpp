@@ -4,6 +4,7 @@
 #include "diagram/link/LinkTexts.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ModelInfo.h"
+#include "diagram/model/Overloaded.h"
 #include "relaylink/DeviceError.h"
 
 #include <stdexcept>
@@ -237,8 +238,8 @@ void DiagramMonitor::ClearRunValues()
     for (CItemBase& b : diagram_.m_blockList) {
         BlockRunState& r = run.Of(b);
         r.m_nValue = 0;
-        if (dynamic_cast<CTimer*>(&b) || dynamic_cast<CComparator*>(&b)) r.m_fCurrent1 = r.m_fCurrent2 = 0.0f;
-        if (dynamic_cast<CCounter*>(&b)) r.m_nCount = 0;
+        if (BlockAs<CTimer>(&b) || BlockAs<CComparator>(&b)) r.m_fCurrent1 = r.m_fCurrent2 = 0.0f;
+        if (BlockAs<CCounter>(&b)) r.m_nCount = 0;
     }
     for (const CWire& w : diagram_.m_wireList) run.Wire(w).m_nValue = 0;
 }
@@ -503,7 +504,7 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
         }
         if (row >= 0) {
             if (const auto v = state(row, MonitorLabelNumber(b.m_strLabel))) run.Of(b).m_nValue = *v;
-            if (auto* p = dynamic_cast<CPWM*>(&b); p && pwmSetting) p->m_nSetting = *pwmSetting;
+            if (auto* p = BlockAs<CPWM>(&b); p && pwmSetting) p->m_nSetting = *pwmSetting;
             continue;
         }
         if (!b.m_strLabel.empty() && b.m_strLabel[0] == 'B') {
@@ -552,51 +553,63 @@ bool DiagramMonitor::PollAnalogValues()
         break;
     }
     }
+    // Each block's read gives false when the link is gone or the reply is bad: the poll
+    // stops there.
     for (CItemBase& b : diagram_.m_blockList) {
-        if (auto* a = dynamic_cast<CAinput*>(&b)) {
-            const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
-            if (n < 1 || n > 8) continue;
-            // The working value too: what a comparator fed by this input reads.
-            a->m_fValue = sim_.Run().Of(*a).m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
-        } else if (auto* t = dynamic_cast<CTimer*>(&b)) {
-            const int numbers[2] = {t->m_nTimerNo1, t->m_nTimerNo2};
-            const int bases[2] = {t->m_nTimeBase1, t->m_nTimeBase2};
-            BlockRunState& run = sim_.Run().Of(*t);
-            float* current[2] = {&run.m_fCurrent1, &run.m_fCurrent2};
-            for (int k = 0; k < (t->m_nMode == 6 ? 2 : 1); ++k) {
-                if (numbers[k] < 1 || numbers[k] > 15) break;
-                const Read r = ReadValue('T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2, data);
+        const bool go = VisitBlock(b, Overloaded{
+            [&](CAinput& a) {
+                const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
+                if (n < 1 || n > 8) return true;
+                // The working value too: what a comparator fed by this input reads.
+                a.m_fValue = sim_.Run().Of(a).m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
+                return true;
+            },
+            [&](CTimer& t) {
+                const int numbers[2] = {t.m_nTimerNo1, t.m_nTimerNo2};
+                const int bases[2] = {t.m_nTimeBase1, t.m_nTimeBase2};
+                BlockRunState& run = sim_.Run().Of(t);
+                float* current[2] = {&run.m_fCurrent1, &run.m_fCurrent2};
+                for (int k = 0; k < (t.m_nMode == 6 ? 2 : 1); ++k) {
+                    if (numbers[k] < 1 || numbers[k] > 15) break;
+                    const Read r = ReadValue('T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2, data);
+                    if (r == Read::End) return false;
+                    if (r == Read::Skip) break;
+                    const int v = number(data, at(8), 4);
+                    if (v < 0) return Bad("current value of " + b.m_strLabel);
+                    *current[k] = static_cast<float>(v) * timeBaseFactor(bases[k]);
+                }
+                return true;
+            },
+            [&](CCounter& c) {
+                if (c.m_nCounterNo < 1 || c.m_nCounterNo > 15) return true;
+                const int op = c.m_nMode == 7 ? Op::CounterValueReadLong : Op::CounterValueRead;
+                const Read r = ReadValue('C', c.m_nCounterNo, op, data);
                 if (r == Read::End) return false;
-                if (r == Read::Skip) break;
-                const int v = number(data, at(8), 4);
-                if (v < 0) return Bad("current value of " + b.m_strLabel);
-                *current[k] = static_cast<float>(v) * timeBaseFactor(bases[k]);
-            }
-        } else if (auto* c = dynamic_cast<CCounter*>(&b)) {
-            if (c->m_nCounterNo < 1 || c->m_nCounterNo > 15) continue;
-            const int op = c->m_nMode == 7 ? Op::CounterValueReadLong : Op::CounterValueRead;
-            const Read r = ReadValue('C', c->m_nCounterNo, op, data);
-            if (r == Read::End) return false;
-            if (r == Read::Skip) continue;
-            // A short reply holds the count alone; a long one the gate time first.
-            const bool shortReply = data.size() == 6;
-            const int count = number(data, shortReply ? at(7) : at(11), 6);
-            const int gate = shortReply ? 0 : number(data, at(7), 4);
-            if (count < 0) return Bad("count of " + b.m_strLabel);
-            if (gate < 0) return Bad("gate time of " + b.m_strLabel);
-            BlockRunState& run = sim_.Run().Of(*c);
-            if (c->m_nMode == 7 && !shortReply) run.m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
-            run.m_nCount = count;
-        } else if (auto* g = dynamic_cast<CComparator*>(&b)) {
-            const int ax = sim_.GetValueInput(b.m_strLabel, 2, 4);
-            if (ax == -1) continue;
-            BlockRunState& run = sim_.Run().Of(*g);
-            run.m_fCurrent1 = static_cast<float>(ax) * 0.01f;
-            if (g->m_nMode > 2) continue;
-            const int ay = sim_.GetValueInput(b.m_strLabel, 3, 4);
-            if (ay == -1) continue;
-            run.m_fCurrent2 = static_cast<float>(ay) * 0.01f;
-        }
+                if (r == Read::Skip) return true;
+                // A short reply holds the count alone; a long one the gate time first.
+                const bool shortReply = data.size() == 6;
+                const int count = number(data, shortReply ? at(7) : at(11), 6);
+                const int gate = shortReply ? 0 : number(data, at(7), 4);
+                if (count < 0) return Bad("count of " + b.m_strLabel);
+                if (gate < 0) return Bad("gate time of " + b.m_strLabel);
+                BlockRunState& run = sim_.Run().Of(c);
+                if (c.m_nMode == 7 && !shortReply) run.m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
+                run.m_nCount = count;
+                return true;
+            },
+            [&](CComparator& g) {
+                const int ax = sim_.GetValueInput(b.m_strLabel, 2, 4);
+                if (ax == -1) return true;
+                BlockRunState& run = sim_.Run().Of(g);
+                run.m_fCurrent1 = static_cast<float>(ax) * 0.01f;
+                if (g.m_nMode > 2) return true;
+                const int ay = sim_.GetValueInput(b.m_strLabel, 3, 4);
+                if (ay == -1) return true;
+                run.m_fCurrent2 = static_cast<float>(ay) * 0.01f;
+                return true;
+            },
+            [](auto&) { return true; }});
+        if (!go) return false;
     }
     return true;
 }
@@ -739,11 +752,12 @@ bool DiagramMonitor::PollBlockValues()
 bool DiagramMonitor::ReadBlockValues()
 {
     for (CItemBase& b : diagram_.m_blockList) {
-        bool ok = true;
-        if (auto* t = dynamic_cast<CTimer*>(&b)) ok = PollTimerPresets(*t, 0);
-        else if (auto* c = dynamic_cast<CCounter*>(&b)) ok = PollCounterPresets(*c, 0);
-        else if (auto* r = dynamic_cast<CRTC*>(&b)) ok = PollClockSwitch(*r, 0);
-        else if (auto* g = dynamic_cast<CComparator*>(&b)) ok = PollComparatorRef(*g, 0);
+        const bool ok = VisitBlock(b, Overloaded{
+            [&](CTimer& t) { return PollTimerPresets(t, 0); },
+            [&](CCounter& c) { return PollCounterPresets(c, 0); },
+            [&](CRTC& r) { return PollClockSwitch(r, 0); },
+            [&](CComparator& g) { return PollComparatorRef(g, 0); },
+            [](auto&) { return true; }});
         if (!ok) return false;
         if (!m_bMonitoring) return false;   // the link went during the poll
     }

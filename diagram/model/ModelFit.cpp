@@ -4,6 +4,7 @@
 #include "diagram/model/ItemType.h"
 #include "diagram/model/ModelFiles.h"
 #include "diagram/model/NamePool.h"
+#include "diagram/model/Overloaded.h"
 
 namespace dorvik {
 
@@ -28,21 +29,15 @@ bool NameFits(const std::string& label, const CModelInfo& model, NameKind kind)
 bool BlockFitsModel(const CItemBase& block, const CModelInfo& model)
 {
     if (const auto kind = NameKindOfItemType(block.m_nType)) return NameFits(block.m_strLabel, model, *kind);
-    if (block.m_nType == ItemType::Timer) {
-        const auto* t = dynamic_cast<const CTimer*>(&block);
-        return !t || (NumberFits(t->m_nTimerNo1, model, NumberKind::T) &&
-                      (t->m_nMode != 6 || NumberFits(t->m_nTimerNo2, model, NumberKind::T)));
-    } else if (block.m_nType == ItemType::Counter) {
-        const auto* c = dynamic_cast<const CCounter*>(&block);
-        return !c || NumberFits(c->m_nCounterNo, model, NumberKind::C);
-    } else if (block.m_nType == ItemType::Rtc) {
-        const auto* r = dynamic_cast<const CRTC*>(&block);
-        return !r || NumberFits(r->m_nRtcNo, model, NumberKind::R);
-    } else if (block.m_nType == ItemType::Comparator) {
-        const auto* g = dynamic_cast<const CComparator*>(&block);
-        return !g || NumberFits(g->m_nComparatorNo, model, NumberKind::G);
-    }
-    return true;
+    return VisitBlock(block, Overloaded{
+        [&](const CTimer& t) {
+            return NumberFits(t.m_nTimerNo1, model, NumberKind::T) &&
+                   (t.m_nMode != 6 || NumberFits(t.m_nTimerNo2, model, NumberKind::T));
+        },
+        [&](const CCounter& c) { return NumberFits(c.m_nCounterNo, model, NumberKind::C); },
+        [&](const CRTC& r) { return NumberFits(r.m_nRtcNo, model, NumberKind::R); },
+        [&](const CComparator& g) { return NumberFits(g.m_nComparatorNo, model, NumberKind::G); },
+        [](const auto&) { return true; }});
 }
 
 std::vector<std::string> BlocksOutsideModel(const Diagram& d, const CModelInfo& model)

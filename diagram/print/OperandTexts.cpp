@@ -26,12 +26,6 @@ std::size_t sequenceLength(unsigned char lead)
 
 std::string fmtInt(int v) { return std::to_string(v); }
 
-template <class T>
-const T* as(const CItemBase& b)
-{
-    return dynamic_cast<const T*>(&b);
-}
-
 int timerModeString(int mode)
 {
     static constexpr std::array<int, 7> ids = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
@@ -130,18 +124,18 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
     // of its descriptor (none for the edge detectors: label and comment only).
     const int type = b.m_nType;
     if (type == ItemType::Hmi) {
-        const auto* h = as<CHMI>(b);
+        const auto* h = BlockAs<CHMI>(&b);
         const int mode = h ? h->m_bHidden : 0;
         out.push_back({0, KindX, s.text(61516) + "(" + s.text(61495) + " " + s.text(mode == 0 ? 61533 : 61534) + ")"});
     } else if (type == ItemType::Timer) {
-        if (const auto* t = as<CTimer>(b)) {
+        if (const auto* t = BlockAs<CTimer>(&b)) {
             out.push_back({0, 23.0f, s.text(61557) + "(" + modeText(s, timerModeString(t->m_nMode)) + "):"});
             settings(TimerPresetText(t->m_fPreset1, t->m_nTimeBase1) + timeUnit(s, t->m_nTimeBase1));
             if (t->m_nMode == 6)
                 settings(TimerPresetText(t->m_fPreset2, t->m_nTimeBase2) + timeUnit(s, t->m_nTimeBase2), 262.0f);
         }
     } else if (type == ItemType::Counter) {
-        if (const auto* c = as<CCounter>(b)) {
+        if (const auto* c = BlockAs<CCounter>(&b)) {
             out.push_back({0, 23.0f, s.text(61558) + "(" + modeText(s, counterModeString(c->m_nMode)) + "):"});
             if (c->m_nMode == 7)
                 settings(CutNumber(c->m_fFixedTime, c->m_fFixedTime < 10.0f ? 4 : 5) + "S" + "  " + fmtInt(c->m_nUpper) +
@@ -151,7 +145,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
                 settings(fmtInt(c->m_nPreset), 231.0f);
         }
     } else if (type == ItemType::Rtc) {
-        if (const auto* r = as<CRTC>(b)) {
+        if (const auto* r = BlockAs<CRTC>(&b)) {
             out.push_back({0, KindX, s.text(61560) + "(" + modeText(s, rtcModeString(r->m_nMode)) + ")"});
             if (r->m_nMode == 2)
                 settings(r->m_strOnYear + "-" + r->m_strOffYear + "  " + fmtInt(r->m_nOnMonth) + "." +
@@ -161,7 +155,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
                          fmtInt(r->m_nOnMinute) + "  " + fmtInt(r->m_nOffHour) + ":" + fmtInt(r->m_nOffMinute));
         }
     } else if (type == ItemType::Comparator) {
-        if (const auto* c = as<CComparator>(b)) {
+        if (const auto* c = BlockAs<CComparator>(&b)) {
             out.push_back({0, KindX, s.text(61559) + "(" + modeText(s, comparatorModeString(c->m_nMode)) + "):"});
             settings(CutNumber(c->m_fReference, 4) + "V");
         }
@@ -169,12 +163,12 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         out.push_back({0, KindX, s.text(61524)});
     } else if (const auto info = FindItemType(type); info && info->kindText != 0) {
         kind(info->kindText);
-        if (const auto* p = as<CPWM>(b))
+        if (const auto* p = BlockAs<CPWM>(&b))
             for (std::size_t k = 0; k < 8; ++k)
                 settings("pwm" + fmtInt(static_cast<int>(k) + 1) + ": " + fmtInt(p->m_nPeriod[k]) + " " +
                              fmtInt(p->m_nWidth[k]),
                          SettingsX, static_cast<int>(k));
-        if (const auto* sh = as<CShift>(b))
+        if (const auto* sh = BlockAs<CShift>(&b))
             settings(std::string(sh->m_nOutputKind == 0 ? "Q" : "Y") + "  " + fmtInt(sh->m_nOutputs));
     }
     out.push_back({0, 2.0f, b.m_strLabel});

@@ -63,7 +63,7 @@ void BlockPainter::DrawBlock(PrintPageDrawing& page, const CItemBase& block, con
     if (const auto picture = BlockPicture(block, run.m_nValue, modes.m_bSimulating != 0))
         page.ops.emplace_back(PrintBlockPicture{rect.left, rect.top, dev(width), dev(split ? 24 : BlockSize), picture->id});
     std::string under;
-    if (const auto* ai = dynamic_cast<const CAinput*>(&block)) under = ai->ValueLine();
+    if (const auto* ai = BlockAs<CAinput>(&block)) under = ai->ValueLine();
     else if (fn || block.m_nType == ItemType::HsInput || (block.m_nType == ItemType::Pwm && run.m_nValue != 0)) under = block.ParamText(run, modes);
     while (!under.empty() && under.back() == '\n') under.pop_back();
     if (!under.empty()) text(0, BlockSize, under, block.m_nType == ItemType::Pwm ? 0x000000u : 0x0000FAu);
@@ -74,7 +74,7 @@ TextDisplayCells TextDisplaySource::Cells(const Diagram& diagram, int n) const
     TextDisplayCells cells;
     cells.fill(' ');
     const int index = FindBlockByLabel(diagram.m_blockList, OperandLabel(10, n));
-    if (const auto* h = dynamic_cast<const CHMI*>(diagram.m_blockList.At(index))) {
+    if (const auto* h = BlockAs<CHMI>(diagram.m_blockList.At(index))) {
         std::copy(h->m_chCells.begin(), h->m_chCells.end(), cells.begin());
     }
     return cells;

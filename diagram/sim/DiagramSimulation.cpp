@@ -3,6 +3,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
 #include "diagram/model/NamePool.h"
+#include "diagram/model/Overloaded.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,7 +219,7 @@ void DiagramSimulation::BuildIndex()
     // shows nothing).
     const auto feedOf = [&x, &d](int w) -> std::optional<int> {
         const int from = x.wireFrom[static_cast<std::size_t>(w)];
-        const auto* split = from < 0 ? nullptr : dynamic_cast<const CSplitBlock*>(x.blockPtr[static_cast<std::size_t>(from)]);
+        const auto* split = from < 0 ? nullptr : BlockAs<CSplitBlock>(x.blockPtr[static_cast<std::size_t>(from)]);
         if (!split) return std::nullopt;
         const std::optional<std::string> head = split->m_bSecond ? FirstOfPair(split->m_strLabel) : split->m_strLabel;
         for (std::size_t v = 0; head && v < x.wires; ++v)
@@ -317,10 +318,10 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
     case ItemType::Input:
     case ItemType::X: return static_cast<float>(run.m_nValue);
     case ItemType::AnalogInput:
-        if (dynamic_cast<CAinput*>(&block)) return run.m_fWorkValue;
+        if (BlockAs<CAinput>(&block)) return run.m_fWorkValue;
         return 0.0f;
     case ItemType::HsInput:
-        if (auto* h = dynamic_cast<CHSInput*>(&block)) return static_cast<float>(h->m_nFrequency);
+        if (auto* h = BlockAs<CHSInput>(&block)) return static_cast<float>(h->m_nFrequency);
         return 0.0f;
     case ItemType::Output: case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker:
     case ItemType::Hmi: case ItemType::Link: {
@@ -330,7 +331,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
     case ItemType::Pwm: {
         const int a = Input(b, 1, 0).value, bb = Input(b, 2, 0).value;
         const int c = Input(b, 3, 0).value, d = Input(b, 4, 0).value;
-        if (auto* pwm = dynamic_cast<CPWM*>(&block)) pwm->m_nSetting = (bb != 0) + 2 * (c != 0) + 4 * (d != 0);
+        if (auto* pwm = BlockAs<CPWM>(&block)) pwm->m_nSetting = (bb != 0) + 2 * (c != 0) + 4 * (d != 0);
         return a != 0 ? 1.0f : 0.0f;
     }
     case ItemType::Shift: {
@@ -343,7 +344,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
             return 0.0f;
         }
         if (prev == 0 && s.value != 0) {
-            const auto* shift = dynamic_cast<CShift*>(&block);
+            const auto* shift = BlockAs<CShift>(&block);
             const int outputs = shift ? shift->m_nOutputs : 8;
             // A step at or past the last output starts again at the first.
             m_nShiftStep = m_nShiftStep >= outputs ? 1 : m_nShiftStep + 1;
@@ -367,16 +368,16 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         return static_cast<float>(run.m_nPrevValue);
     }
     case ItemType::Timer:
-        if (auto* t = dynamic_cast<CTimer*>(&block)) return static_cast<float>(EvaluateTimer(b, *t));
+        if (auto* t = BlockAs<CTimer>(&block)) return static_cast<float>(EvaluateTimer(b, *t));
         return 0.0f;
     case ItemType::Counter:
-        if (auto* c = dynamic_cast<CCounter*>(&block)) return static_cast<float>(EvaluateCounter(b, *c));
+        if (auto* c = BlockAs<CCounter>(&block)) return static_cast<float>(EvaluateCounter(b, *c));
         return 0.0f;
     case ItemType::Rtc:
-        if (auto* r = dynamic_cast<CRTC*>(&block)) return static_cast<float>(EvaluateClockSwitch(b, *r));
+        if (auto* r = BlockAs<CRTC>(&block)) return static_cast<float>(EvaluateClockSwitch(b, *r));
         return 0.0f;
     case ItemType::Comparator:
-        if (auto* c = dynamic_cast<CComparator*>(&block)) return static_cast<float>(EvaluateComparator(b, *c));
+        if (auto* c = BlockAs<CComparator>(&block)) return static_cast<float>(EvaluateComparator(b, *c));
         return 0.0f;
     case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: {
         std::array<InputRead, 3> in{Input(b, 1, 1), Input(b, 2, 1), Input(b, 3, 1)};
@@ -401,7 +402,7 @@ float DiagramSimulation::Compute(int b, CItemBase& block)
         return v.connected && v.value == 0 ? 1.0f : 0.0f;
     }
     case ItemType::Split: {
-        const auto* split = dynamic_cast<CSplitBlock*>(&block);
+        const auto* split = BlockAs<CSplitBlock>(&block);
         if (split && split->m_bSecond) {
             const std::optional<std::string> label = FirstOfPair(block.m_strLabel);
             const int first = label ? FindBlock(*label) : -1;
@@ -433,28 +434,25 @@ int DiagramSimulation::ValueInputAt(int b, int pin, int digits)
     const int driver = index_.pinDriver[static_cast<std::size_t>(p)];
     if (index_.pinDriverLabel[static_cast<std::size_t>(p)].empty() || driver < 0) return -1;
     CItemBase& block = *diagram_.m_blockList.At(driver);
-    if (block.m_nType == ItemType::AnalogInput) {
+    return VisitBlock(block, Overloaded{
         // The analog input's own working value, the volts every other reader sees.
-        if (dynamic_cast<CAinput*>(&block)) return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f);
-        return -1;
-    } else if (block.m_nType == ItemType::Timer) {
-        auto* t = dynamic_cast<CTimer*>(&block);
-        const int out = index_.pinDriverOut[static_cast<std::size_t>(p)];
-        if (!t || out < 0) return -1;
-        const int number = PinDigit(diagram_.m_linkList.At(out)->PinNumber);
-        const auto factor = [](int base) { return base == 0 ? 100.0f : base == 1 ? 10.0f : 1.0f; };
-        const BlockRunState& run = RunAt(driver);
-        if (number == 1) return Trunc(run.m_fCurrent1 * factor(t->m_nTimeBase1) + 0.1f);
-        if (number == 2) return Trunc(run.m_fCurrent2 * factor(t->m_nTimeBase2) + 0.1f);
-        return -1;
-    } else if (block.m_nType == ItemType::Counter) {
-        auto* c = dynamic_cast<CCounter*>(&block);
-        if (!c) return -1;
-        const int count = RunAt(driver).m_nCount;
-        if (digits == 4 && std::to_string(count).size() > 4) return 9999;
-        return count;
-    }
-    return -1;
+        [&](CAinput&) { return Trunc(RunAt(driver).m_fWorkValue * 100.0f + 0.001f); },
+        [&](CTimer& t) {
+            const int out = index_.pinDriverOut[static_cast<std::size_t>(p)];
+            if (out < 0) return -1;
+            const int number = PinDigit(diagram_.m_linkList.At(out)->PinNumber);
+            const auto factor = [](int base) { return base == 0 ? 100.0f : base == 1 ? 10.0f : 1.0f; };
+            const BlockRunState& run = RunAt(driver);
+            if (number == 1) return Trunc(run.m_fCurrent1 * factor(t.m_nTimeBase1) + 0.1f);
+            if (number == 2) return Trunc(run.m_fCurrent2 * factor(t.m_nTimeBase2) + 0.1f);
+            return -1;
+        },
+        [&](CCounter&) {
+            const int count = RunAt(driver).m_nCount;
+            if (digits == 4 && std::to_string(count).size() > 4) return 9999;
+            return count;
+        },
+        [](auto&) { return -1; }});
 }
 
 // ---------------------------------------------------------------------------------
@@ -472,73 +470,66 @@ void DiagramSimulation::RefreshWorkingParameters()
 
 void DiagramSimulation::WorkingParameters(int b, CItemBase& block)
 {
-    if (block.m_nType == ItemType::AnalogInput) {
-        if (auto* a = dynamic_cast<CAinput*>(&block)) RunAt(b).m_fWorkValue = a->m_fValue;
-    } else if (block.m_nType == ItemType::HsInput) {
-        if (auto* h = dynamic_cast<CHSInput*>(&block)) RunAt(b).m_nFrequencyCopy = h->m_nFrequency;
-    } else if (block.m_nType == ItemType::Pwm) {
-        if (auto* p = dynamic_cast<CPWM*>(&block)) RunAt(b).m_nWorkSetting = p->m_nSetting;
-    } else if (block.m_nType == ItemType::Shift) {
-        if (auto* s = dynamic_cast<CShift*>(&block)) {
-            RunAt(b).m_nWorkOutputKind = s->m_nOutputKind;
-            RunAt(b).m_nWorkOutputs = s->m_nOutputs;
-        }
-    } else if (block.m_nType == ItemType::Timer) {
-        if (auto* t = dynamic_cast<CTimer*>(&block)) {
+    VisitBlock(block, Overloaded{
+        [&](CAinput& a) { RunAt(b).m_fWorkValue = a.m_fValue; },
+        [&](CHSInput& h) { RunAt(b).m_nFrequencyCopy = h.m_nFrequency; },
+        [&](CPWM& p) { RunAt(b).m_nWorkSetting = p.m_nSetting; },
+        [&](CShift& s) {
+            RunAt(b).m_nWorkOutputKind = s.m_nOutputKind;
+            RunAt(b).m_nWorkOutputs = s.m_nOutputs;
+        },
+        [&](CTimer& t) {
             const auto scaled = [](int v, int base) {
                 return base == 0 ? v * 0.01f : base == 1 ? v * 0.1f : static_cast<float>(v);
             };
             int firstPin = 0;
-            if (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode == 6) firstPin = 2;
-            else if (t->m_nMode >= 1 && t->m_nMode <= 5) firstPin = 3;
+            if (t.m_nMode == 0 || t.m_nMode == 4 || t.m_nMode == 6) firstPin = 2;
+            else if (t.m_nMode >= 1 && t.m_nMode <= 5) firstPin = 3;
             if (firstPin != 0) {
-                if (const int v = ValueInputAt(b, firstPin, 4); v != -1) t->m_fPreset1 = scaled(v, t->m_nTimeBase1);
+                if (const int v = ValueInputAt(b, firstPin, 4); v != -1) t.m_fPreset1 = scaled(v, t.m_nTimeBase1);
             }
-            if (t->m_nMode == 6) {
-                if (const int v = ValueInputAt(b, 3, 4); v != -1) t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
+            if (t.m_nMode == 6) {
+                if (const int v = ValueInputAt(b, 3, 4); v != -1) t.m_fPreset2 = scaled(v, t.m_nTimeBase2);
             }
-            RunAt(b).m_fRunPreset1 = t->m_fPreset1;
-            if (t->m_nMode == 6) RunAt(b).m_fRunPreset2 = t->m_fPreset2;
-        }
-    } else if (block.m_nType == ItemType::Counter) {
-        if (auto* c = dynamic_cast<CCounter*>(&block)) {
-            if (c->m_nMode == 7) {
-                if (const int v = ValueInputAt(b, 3, 4); v != -1) c->m_fFixedTime = v * 0.01f;
-                if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nUpper = v;
-                if (const int v = ValueInputAt(b, 5, 6); v != -1) c->m_nLower = v;
-                RunAt(b).m_fRunFixedTime = c->m_fFixedTime;
-                RunAt(b).m_nRunUpper = c->m_nUpper;
-                RunAt(b).m_nRunLower = c->m_nLower;
+            RunAt(b).m_fRunPreset1 = t.m_fPreset1;
+            if (t.m_nMode == 6) RunAt(b).m_fRunPreset2 = t.m_fPreset2;
+        },
+        [&](CCounter& c) {
+            if (c.m_nMode == 7) {
+                if (const int v = ValueInputAt(b, 3, 4); v != -1) c.m_fFixedTime = v * 0.01f;
+                if (const int v = ValueInputAt(b, 4, 6); v != -1) c.m_nUpper = v;
+                if (const int v = ValueInputAt(b, 5, 6); v != -1) c.m_nLower = v;
+                RunAt(b).m_fRunFixedTime = c.m_fFixedTime;
+                RunAt(b).m_nRunUpper = c.m_nUpper;
+                RunAt(b).m_nRunLower = c.m_nLower;
             } else {
-                if (const int v = ValueInputAt(b, 4, 6); v != -1) c->m_nPreset = v;
-                RunAt(b).m_nRunPreset = c->m_nPreset;
+                if (const int v = ValueInputAt(b, 4, 6); v != -1) c.m_nPreset = v;
+                RunAt(b).m_nRunPreset = c.m_nPreset;
             }
-        }
-    } else if (block.m_nType == ItemType::Rtc) {
-        if (auto* r = dynamic_cast<CRTC*>(&block)) {
-            if (r->m_nMode == 2) {
-                RunAt(b).m_strWorkOnYear = r->m_strOnYear;
-                RunAt(b).m_nWorkOnMonth = r->m_nOnMonth;
-                RunAt(b).m_nWorkOnDay = r->m_nOnDay;
-                RunAt(b).m_strWorkOffYear = r->m_strOffYear;
-                RunAt(b).m_nWorkOffMonth = r->m_nOffMonth;
-                RunAt(b).m_nWorkOffDay = r->m_nOffDay;
+        },
+        [&](CRTC& r) {
+            if (r.m_nMode == 2) {
+                RunAt(b).m_strWorkOnYear = r.m_strOnYear;
+                RunAt(b).m_nWorkOnMonth = r.m_nOnMonth;
+                RunAt(b).m_nWorkOnDay = r.m_nOnDay;
+                RunAt(b).m_strWorkOffYear = r.m_strOffYear;
+                RunAt(b).m_nWorkOffMonth = r.m_nOffMonth;
+                RunAt(b).m_nWorkOffDay = r.m_nOffDay;
             } else {
-                RunAt(b).m_nWorkDayFrom = r->m_nDayFrom;
-                RunAt(b).m_nWorkDayTo = r->m_nDayTo;
-                RunAt(b).m_nWorkOnHour = r->m_nOnHour;
-                RunAt(b).m_nWorkOnMinute = r->m_nOnMinute;
-                RunAt(b).m_nWorkOffHour = r->m_nOffHour;
-                RunAt(b).m_nWorkOffMinute = r->m_nOffMinute;
+                RunAt(b).m_nWorkDayFrom = r.m_nDayFrom;
+                RunAt(b).m_nWorkDayTo = r.m_nDayTo;
+                RunAt(b).m_nWorkOnHour = r.m_nOnHour;
+                RunAt(b).m_nWorkOnMinute = r.m_nOnMinute;
+                RunAt(b).m_nWorkOffHour = r.m_nOffHour;
+                RunAt(b).m_nWorkOffMinute = r.m_nOffMinute;
             }
-        }
-    } else if (block.m_nType == ItemType::Comparator) {
-        if (auto* c = dynamic_cast<CComparator*>(&block)) {
-            const int pin = c->m_nMode <= 2 ? 4 : 3;
-            if (const int v = ValueInputAt(b, pin, 4); v != -1) c->m_fReference = v * 0.01f;
-            RunAt(b).m_fRunReference = c->m_fReference;
-        }
-    }
+        },
+        [&](CComparator& c) {
+            const int pin = c.m_nMode <= 2 ? 4 : 3;
+            if (const int v = ValueInputAt(b, pin, 4); v != -1) c.m_fReference = v * 0.01f;
+            RunAt(b).m_fRunReference = c.m_fReference;
+        },
+        [](auto&) {}});
 }
 
 // ---------------------------------------------------------------------------------
@@ -549,7 +540,7 @@ void DiagramSimulation::StepShiftRegisters()
     EnsureIndex();
     CShift* shift = nullptr;
     for (CItemBase& block : diagram_.m_blockList) {
-        if (block.m_nType == ItemType::Shift) shift = dynamic_cast<CShift*>(&block);
+        shift = BlockAs<CShift>(&block);
         if (shift) break;
     }
     if (!shift || run_.Of(*shift).m_nValue == 0) return;
@@ -570,9 +561,8 @@ void DiagramSimulation::UpdateLinkBlocks()
 {
     EnsureIndex();
     for (CItemBase& block : diagram_.m_blockList) {
-        if (block.m_nType != ItemType::Link || run_.Of(block).m_nValue == 0) continue;
-        const auto* link = dynamic_cast<CLink*>(&block);
-        if (!link) continue;
+        const auto* link = BlockAs<CLink>(&block);
+        if (!link || run_.Of(block).m_nValue == 0) continue;
         if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
         else if (!m_bMonitoring)
             CopyLinkBitsToBlocks(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
@@ -720,7 +710,7 @@ void DiagramSimulation::Start()
     // reading the file; the stop cleared them, and the panels write them back into the
     // blocks when they open.
     for (const CItemBase& block : diagram_.m_blockList) {
-        const auto* a = dynamic_cast<const CAinput*>(&block);
+        const auto* a = BlockAs<CAinput>(&block);
         if (!a) continue;
         const int channel = LastNumber(a->m_strLabel);
         if (channel >= 1 && channel <= static_cast<int>(diagram_.m_fAnalog.size()))
@@ -747,16 +737,19 @@ void DiagramSimulation::Stop()
     const bool retain = diagram_.m_settings.m_bRetainCounters == 1;
     for (CItemBase& block : diagram_.m_blockList) {
         BlockRunState& run = run_.Of(block);
-        if (dynamic_cast<CTimer*>(&block)) {
-            run.m_fCurrent1 = run.m_fCurrent2 = 0.0f;
-            run.m_nTicks1 = run.m_nTicks2 = 0;
-            run.m_bCounting1 = run.m_bCounting2 = 0;
-        } else if (auto* c = dynamic_cast<CCounter*>(&block)) {
-            const bool keep = retain && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
-            if (!keep) run.m_nCount = 0;
-            run.m_bFirstScan = 1;
-            run.m_fCurFixedTime = 0.0f;
-        }
+        VisitBlock(block, Overloaded{
+            [&](CTimer&) {
+                run.m_fCurrent1 = run.m_fCurrent2 = 0.0f;
+                run.m_nTicks1 = run.m_nTicks2 = 0;
+                run.m_bCounting1 = run.m_bCounting2 = 0;
+            },
+            [&](CCounter& c) {
+                const bool keep = retain && (c.m_nMode == 2 || c.m_nMode == 3 || c.m_nMode == 5);
+                if (!keep) run.m_nCount = 0;
+                run.m_bFirstScan = 1;
+                run.m_fCurFixedTime = 0.0f;
+            },
+            [](auto&) {}});
     }
     run_.ClearValues();
     diagram_.m_fAnalog.fill(0.0f);
@@ -822,8 +815,7 @@ bool DiagramSimulation::OnScanTimer()
 bool DiagramSimulation::OnTimerBlocksTick()
 {
     for (CItemBase& block : diagram_.m_blockList) {
-        if (block.m_nType != ItemType::Timer) continue;
-        auto* t = dynamic_cast<CTimer*>(&block);
+        auto* t = BlockAs<CTimer>(&block);
         if (!t) continue;
         BlockRunState& run = run_.Of(*t);
         if (run.m_bCounting1) run.m_nTicks1 += 4;
@@ -835,8 +827,7 @@ bool DiagramSimulation::OnTimerBlocksTick()
 bool DiagramSimulation::OnGateTick()
 {
     for (CItemBase& block : diagram_.m_blockList) {
-        if (block.m_nType != ItemType::Counter) continue;
-        if (auto* c = dynamic_cast<CCounter*>(&block); c && c->m_nMode == 7) run_.Of(*c).m_fCurFixedTime += 0.5f;
+        if (auto* c = BlockAs<CCounter>(&block); c && c->m_nMode == 7) run_.Of(*c).m_fCurFixedTime += 0.5f;
     }
     return true;
 }
@@ -847,7 +838,7 @@ void DiagramSimulation::ClampCounterCount(std::string_view label)
     for (CItemBase& block : diagram_.m_blockList) {
         if (block.m_strLabel != label) continue;
         BlockRunState& run = run_.Of(block);
-        if (auto* c = dynamic_cast<CCounter*>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && run.m_nCount >= c->m_nPreset)
+        if (auto* c = BlockAs<CCounter>(&block); c && (c->m_nMode == 0 || c->m_nMode == 2) && run.m_nCount >= c->m_nPreset)
             run.m_nCount = c->m_nPreset;
         return;
     }

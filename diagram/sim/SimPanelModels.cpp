@@ -2,6 +2,7 @@
 
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/NamePool.h"
+#include "diagram/model/Overloaded.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,9 +35,8 @@ std::string Hex2(int n)
 
 void RaiseUserSet(const CItemBase& block, BlockRunState& run)
 {
-    if (dynamic_cast<const CInput*>(&block) || dynamic_cast<const CX*>(&block) || dynamic_cast<const CMarker*>(&block) ||
-        dynamic_cast<const CNMarker*>(&block))
-        run.m_bUserSet = 1;
+    // Inputs, expansion inputs, markers and N markers.
+    VisitBlock(block, Overloaded{[&]<ItemType T>(const CUserSetBlock<T>&) { run.m_bUserSet = 1; }, [](const auto&) {}});
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void AnalogSliderModel::Commit(int k)
     d.m_fAnalog[i] = value_[i];
     sim_.m_io.I[9 + i] = state_[i];
     SetBlockFromPanel(sim_, Label("I", Hex2(static_cast<int>(i) + 9)), state_[i], true);
-    if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, Label("Ai", Hex2(static_cast<int>(i) + 1))))) a->m_fValue = value_[i];
+    if (auto* a = BlockAs<CAinput>(FindBlock(d, Label("Ai", Hex2(static_cast<int>(i) + 1))))) a->m_fValue = value_[i];
     if (onCommitted) onCommitted();
 }
 
@@ -168,7 +168,7 @@ void SimIoPanelModel::ClickInput(int n)
         }
         CItemBase* ai = FindBlock(d, Label("Ai0", std::to_string(channel + 1)));
         if (ai && !sim_.Run().Of(*ai).m_bHeld) {
-            if (auto* a = dynamic_cast<CAinput*>(ai)) a->m_fValue = d.m_fAnalog[static_cast<std::size_t>(channel)];
+            if (auto* a = BlockAs<CAinput>(ai)) a->m_fValue = d.m_fAnalog[static_cast<std::size_t>(channel)];
             BlockRunState& run = sim_.Run().Of(*ai);
             run.m_nPrevValue = run.m_nValue;
             run.m_nValue = state;
@@ -215,7 +215,7 @@ void AnalogPanelModel::EditChange(int k, float value)
     if (k < 0 || k > 3) return;
     Diagram& d = sim_.diagram();
     d.m_fAnalog[static_cast<std::size_t>(4 + k)] = value;
-    if (auto* a = dynamic_cast<CAinput*>(FindBlock(d, Label("Ai", Hex2(k + 5))))) a->m_fValue = value;
+    if (auto* a = BlockAs<CAinput>(FindBlock(d, Label("Ai", Hex2(k + 5))))) a->m_fValue = value;
 }
 
 float AnalogPanelModel::Value(int k) const
@@ -243,7 +243,7 @@ bool HsFreqPanelModel::Apply(int input1, int input2)
     Diagram& d = sim_.diagram();
     d.m_nHsFreq = {input1, input2};
     for (CItemBase& block : d.m_blockList) {
-        auto* hs = dynamic_cast<CHSInput*>(&block);
+        auto* hs = BlockAs<CHSInput>(&block);
         if (!hs) continue;
         hs->m_nFrequency = !hs->m_strLabel.empty() && hs->m_strLabel.back() == '1' ? input1 : input2;
     }
@@ -311,7 +311,7 @@ std::string InputValueModel::EditChange(const std::string& text)
 void InputValueModel::UpdateBlock()
 {
     Diagram& d = sim_.diagram();
-    auto* hs = dynamic_cast<CHSInput*>(d.m_blockList.At(block_));
+    auto* hs = BlockAs<CHSInput>(d.m_blockList.At(block_));
     if (!hs) return;
     hs->m_nFrequency = static_cast<int>(value_);
     const char last = hs->m_strLabel.empty() ? '1' : hs->m_strLabel.back();

@@ -2,6 +2,7 @@
 
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/Overloaded.h"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +23,11 @@ int PinNumberOf(const CPin& pin)
 
 int ModeOf(const CItemBase& block)
 {
-    if (const auto* t = dynamic_cast<const CTimer*>(&block)) return t->m_nMode;
-    if (const auto* c = dynamic_cast<const CCounter*>(&block)) return c->m_nMode;
-    if (const auto* g = dynamic_cast<const CComparator*>(&block)) return g->m_nMode;
-    if (const auto* s = dynamic_cast<const CSplitBlock*>(&block)) return s->m_bSecond;
-    return 0;
+    return VisitBlock(block, Overloaded{[](const CTimer& t) { return t.m_nMode; },
+                                        [](const CCounter& c) { return c.m_nMode; },
+                                        [](const CComparator& g) { return g.m_nMode; },
+                                        [](const CSplitBlock& s) { return s.m_bSecond; },
+                                        [](const auto&) { return 0; }});
 }
 
 // normal, simulation, monitor

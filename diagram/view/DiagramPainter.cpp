@@ -99,7 +99,7 @@ bool IsSettingsBlock(const CItemBase& b) { return InFamily(b.m_nType, family::Se
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.
 std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
 {
-    if (const auto* ai = dynamic_cast<const CAinput*>(&b)) return ai->ValueLine();
+    if (const auto* ai = BlockAs<CAinput>(&b)) return ai->ValueLine();
     if (IsSettingsBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
     return {};
 }

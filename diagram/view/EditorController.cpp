@@ -564,8 +564,7 @@ void EditorController::simulationRelease(const MappedPoint& p)
     if (b->m_nType == ItemType::Input && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
     run.m_nPrevValue = run.m_nValue;
     run.m_nValue = run.m_nValue == 0 ? 1 : 0;
-    if (dynamic_cast<CInput*>(b) || dynamic_cast<CX*>(b) || dynamic_cast<CMarker*>(b) || dynamic_cast<CNMarker*>(b))
-        run.m_bUserSet = 1;
+    run.m_bUserSet = 1;
     static constexpr char kinds[] = {'I', 0, 0, 0, 'X', 0, 'M', 'N'};
     if (sim_ != nullptr) sim_->OperandSwitched(kinds[b->m_nType - 2], n, run.m_nValue);
     host_.Repaint();

@@ -912,7 +912,7 @@ void ScreenEditor::SelectFieldAtCursor()
 void ScreenEditor::WriteBack(Diagram& diagram) const
 {
     for (std::size_t i = 0; i < m_hmiBlocks.size(); ++i) {
-        auto* block = dynamic_cast<CHMI*>(diagram.m_blockList.At(m_hmiBlocks[i]));
+        auto* block = BlockAs<CHMI>(diagram.m_blockList.At(m_hmiBlocks[i]));
         if (!block) continue;
         block->m_chCells = m_screens[i].m_chCells;
         block->m_nCellGlyph = m_screens[i].m_nCellGlyph;

@@ -27,6 +27,10 @@ struct ScriptedRunner : BlockDialogRunner {
     std::function<void(RtcDlgData&)> rtc;
     std::function<void(ComparatorDlgData&)> comparator;
     std::function<void(PlainDlgData&)> plain;
+    std::function<void(HmiDlgData&)> hmi;
+    std::function<void(PwmDlgData&)> pwm;
+    std::function<void(ShiftDlgData&)> shift;
+    std::function<void(LinkDlgData&)> link;
 
     template <class D, class F>
     bool run(const char* name, D& d, const F& f)
@@ -36,10 +40,10 @@ struct ScriptedRunner : BlockDialogRunner {
         return ok;
     }
     bool RunOperand(OperandDlgData& d) override { return run("operand", d, operand); }
-    bool RunHmi(HmiDlgData&) override { ran = "hmi"; return ok; }
-    bool RunPwm(PwmDlgData&) override { ran = "pwm"; return ok; }
-    bool RunShift(ShiftDlgData&) override { ran = "shift"; return ok; }
-    bool RunLink(LinkDlgData&) override { ran = "link"; return ok; }
+    bool RunHmi(HmiDlgData& d) override { return run("hmi", d, hmi); }
+    bool RunPwm(PwmDlgData& d) override { return run("pwm", d, pwm); }
+    bool RunShift(ShiftDlgData& d) override { return run("shift", d, shift); }
+    bool RunLink(LinkDlgData& d) override { return run("link", d, link); }
     bool RunPlain(PlainDlgData& d) override { return run("plain", d, plain); }
     bool RunTimer(TimerDlgData& d) override { return run("timer", d, timer); }
     bool RunCounter(CounterDlgData& d) override { return run("counter", d, counter); }
@@ -368,6 +372,105 @@ TEST(BlockEditTest, PlacementDialogWritesModeAndParametersOnly)
     EXPECT_FALSE(RunPlacementDialog(ctx, cmp, runner));
     CAnd gate;
     EXPECT_TRUE(RunPlacementDialog(ctx, gate, runner)); // no dialog
+}
+
+// A comparator's and a clock switch's placement dialog: the words it shows are the
+// block's, those it sets are stored, the current values go to the run-time words.
+TEST(BlockEditTest, PlacementDialogStoresTheComparatorAndClockWords)
+{
+    DiagramFixture f;
+    ScriptedRunner runner;
+    runner.comparator = [](ComparatorDlgData& d) {
+        d.mode = 3;
+        d.reference = 2.5;
+        d.param = 123;
+        d.current1 = 1.0;
+        d.current2 = 4.0;
+        d.comment = "level";
+    };
+    runner.rtc = [](RtcDlgData& d) {
+        d.mode = 1;
+        d.comment = "clock";
+    };
+    auto ctx = f.Context();
+    CComparator cmp;
+    EXPECT_TRUE(RunPlacementDialog(ctx, cmp, runner));
+    EXPECT_EQ(cmp.m_nMode, 3);
+    EXPECT_FLOAT_EQ(cmp.m_fReference, 2.5f);
+    EXPECT_EQ(cmp.m_nParam, 123);
+    EXPECT_EQ(cmp.m_strComment, "level");
+    EXPECT_FLOAT_EQ(f.run.Of(cmp).m_fCurrent1, 1.0f);
+    EXPECT_FLOAT_EQ(f.run.Of(cmp).m_fCurrent2, 4.0f);
+    CRTC rtc;
+    EXPECT_TRUE(RunPlacementDialog(ctx, rtc, runner));
+    EXPECT_EQ(rtc.m_nMode, 1);
+    EXPECT_EQ(rtc.m_strComment, "clock");
+    runner.ok = false;
+    CRTC cancelled;
+    EXPECT_FALSE(RunPlacementDialog(ctx, cancelled, runner));
+    EXPECT_EQ(cancelled.m_nMode, 0);
+}
+
+// The dialogs of a text display, a PWM, a shift register and a data link show the
+// block's words and store what they return.
+TEST(BlockEditTest, DisplayPwmShiftAndLinkDialogsShowAndStoreTheirWords)
+{
+    DiagramFixture f;
+    auto& hmi = f.Place<CHMI>(10, "H01");
+    auto& pwm = f.Place<CPWM>(11, "P01");
+    auto& shift = f.Place<CShift>(12, "S01");
+    auto& link = f.Place<CLink>(13, "L01");
+    hmi.m_strComment = "screen";
+    pwm.m_nWidth[2] = 30;
+    pwm.m_nPeriod[2] = 60;
+    shift.m_nOutputs = 5;
+    link.m_nItemKind = 4;
+    link.m_nFirstItem = 3;
+    link.m_nLength = 4;
+    link.m_nFirstWord = 9;
+    f.diagram.m_nIdNumber = 10;
+    ScriptedRunner runner;
+    runner.hmi = [](HmiDlgData& d) {
+        EXPECT_EQ(d.label, "H01");
+        EXPECT_EQ(d.comment, "screen");
+        EXPECT_EQ(d.option, 0);
+        d.option = 1;
+        d.comment = "hidden";
+    };
+    runner.pwm = [](PwmDlgData& d) {
+        EXPECT_EQ(d.widths[2], 30);
+        EXPECT_EQ(d.periods[2], 60);
+        d.widths[7] = 5;
+        d.periods[7] = 9;
+    };
+    runner.shift = [](ShiftDlgData& d) {
+        EXPECT_EQ(d.steps, 5);
+        EXPECT_EQ(d.outputKind, 0);
+        d.steps = 3;
+        d.outputKind = 1;
+    };
+    runner.link = [](LinkDlgData& d) {
+        EXPECT_EQ((std::array{d.link.m_nKindIndex, d.link.m_nFirstOperand, d.link.m_nCount, d.link.m_nFirstBit}),
+                  (std::array{4, 3, 4, 9}));
+        EXPECT_EQ(d.link.m_nDefaultGroup, 2);
+        EXPECT_EQ(d.link.m_nLargest, 15); // the model's markers
+        d.link.m_nGroupMode = 1;
+        d.link.m_nKindIndex = 2;
+        d.link.m_nFirstOperand = 1;
+        d.link.m_nCount = 2;
+        d.link.m_nFirstBit = 17;
+    };
+    auto ctx = f.Context();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(EditBlockParameters(ctx, i, runner), BlockEditResult::Finished);
+    EXPECT_EQ(hmi.m_bHidden, 1);
+    EXPECT_EQ(hmi.m_strComment, "hidden");
+    EXPECT_EQ(pwm.m_nWidth[7], 5);
+    EXPECT_EQ(pwm.m_nPeriod[7], 9);
+    EXPECT_EQ(pwm.m_nWidth[2], 30);
+    EXPECT_EQ(shift.m_nOutputs, 3);
+    EXPECT_EQ(shift.m_nOutputKind, 1);
+    EXPECT_EQ((std::array{link.m_nMode, link.m_nItemKind, link.m_nFirstItem, link.m_nLength, link.m_nFirstWord}),
+              (std::array{1, 2, 1, 2, 17}));
 }
 
 namespace {

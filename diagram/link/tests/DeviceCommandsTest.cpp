@@ -2,9 +2,15 @@
 #include "LinkFixture.h"
 
 #include "diagram/link/DeviceCommands.h"
+#include "diagram/link/DocumentLinkSettings.h"
 #include "diagram/link/LinkTexts.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/sim/RunState.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -224,4 +230,37 @@ TEST_F(DeviceCommandsTest, AnalogChannelsStopAtTheFirstFailure)
     EXPECT_EQ(doc.analog[1], AnalogChannel{}) << "refused: not kept";
     EXPECT_EQ(doc.analog[2], AnalogChannel{}) << "not sent after the failure";
     EXPECT_EQ(relay.state.analogScaling[0], "100+00");
+}
+
+// The document's side of a station change: the data links that send into their own
+// station's group follow it, a link into a chosen group keeps it; the counters' counts
+// (and nothing of another block) are cleared.
+TEST(DocumentLinkSettings, OwnGroupLinksFollowTheStationAndCountsClear)
+{
+    CMirelPCDoc doc;
+    DiagramRunState run;
+    const auto add = [&](int type, const std::string& label) -> CItemBase& {
+        auto block = MakeBlock(type);
+        block->SetLabel(label);
+        CItemBase& ref = *block;
+        doc.m_diagram.m_blockList.Append(std::move(block));
+        return ref;
+    };
+    auto& own = static_cast<CLink&>(add(13, "L01"));
+    auto& chosen = static_cast<CLink&>(add(13, "L02"));
+    chosen.m_nMode = 1;
+    chosen.m_nStationSlot = 2;
+    chosen.m_nFirstWord = 17;
+    CItemBase& counter = add(21, "B01");
+    CItemBase& timer = add(20, "B02");
+    run.Of(counter).m_nCount = 5;
+    run.Of(timer).m_nCount = 5;
+    doc.m_diagram.m_nIdNumber = 13;
+    DocumentLinkSettings settings(doc, run);
+    settings.SetLinkBlockAddresses();
+    EXPECT_EQ((std::array{own.m_nStationSlot, own.m_nFirstWord}), (std::array{5, 41}));
+    EXPECT_EQ((std::array{chosen.m_nStationSlot, chosen.m_nFirstWord}), (std::array{2, 17}));
+    settings.ClearCounterCounts();
+    EXPECT_EQ(run.Of(counter).m_nCount, 0);
+    EXPECT_EQ(run.Of(timer).m_nCount, 5);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 using namespace dorvik;
@@ -544,6 +545,28 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Monitored, LeavingMonitorModeClearsCurrentValuesAndCounts)
+{
+    auto& t = f.Add<CTimer>(20, "B01", 0);
+    auto& c = f.Add<CCounter>(21, "B02", 0);
+    auto& g = f.Add<CComparator>(23, "B03", 0);
+    auto& r = f.Add<CRTC>(22, "B04", 0);
+    monitorRunning();
+    for (CItemBase* b : std::initializer_list<CItemBase*>{&t, &c, &g, &r}) {
+        BlockRunState& run = f.RunOf(*b);
+        run.m_fCurrent1 = 1.5f;
+        run.m_fCurrent2 = 2.5f;
+        run.m_nCount = 7;
+    }
+    monitor.OnDeviceMonitorLeave();
+    EXPECT_EQ((std::array{f.RunOf(t).m_fCurrent1, f.RunOf(t).m_fCurrent2, f.RunOf(g).m_fCurrent1, f.RunOf(g).m_fCurrent2}),
+              (std::array{0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(f.RunOf(c).m_nCount, 0);
+    // A block of another class keeps them.
+    EXPECT_EQ(f.RunOf(t).m_nCount, 7);
+    EXPECT_EQ(f.RunOf(r).m_fCurrent1, 1.5f);
 }
 
 TEST_F(Monitored, TheParameterPollReadsPresetsFromTheRelayOrTheirLinks)

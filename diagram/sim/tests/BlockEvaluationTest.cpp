@@ -293,6 +293,44 @@ TEST(Evaluation, ValueInputsGiveNumbersInTheirSourcesUnits)
     EXPECT_FLOAT_EQ(t.m_fPreset1, 2.5f); // kept after the stop
 }
 
+// Every scan starts from the working copies of the blocks' words: the frequency, the
+// PWM setting and the shift register's outputs as they are, a gate counter's time and
+// limits from their value links. A two-time timer gives its second current value on
+// its second output; the stop clears a gate counter's elapsed time.
+TEST(Evaluation, EachScanTakesTheWorkingWordsOfTheParameterisedBlocks)
+{
+    SimFixture f;
+    auto& hs = f.Add<CHSInput>(4, "HS-I01");
+    hs.m_nFrequency = 300;
+    auto& pwm = f.Add<CPWM>(11, "P01");
+    pwm.m_nSetting = 5;
+    auto& shift = f.Add<CShift>(12, "S01");
+    shift.m_nOutputKind = 1;
+    shift.m_nOutputs = 4;
+    auto& source = f.Add<CCounter>(21, "B01", 1);
+    auto& gate = f.Add<CCounter>(21, "B02", 7);
+    auto& pair = f.Add<CTimer>(20, "B03", 6);
+    f.Add<CCounter>(21, "B04", 0);
+    for (int pin : {3, 4, 5}) f.Link("B01", "B02", pin, "1");
+    f.Link("B03", "B04", 4, "2");
+    pair.m_nTimeBase2 = 1;
+    f.Start();
+    f.RunOf(source).m_nCount = 25;
+    f.Scan();
+    EXPECT_EQ(f.RunOf(hs).m_nFrequencyCopy, 300);
+    EXPECT_EQ(f.RunOf(pwm).m_nWorkSetting, 5);
+    EXPECT_EQ(f.RunOf(shift).m_nWorkOutputKind, 1);
+    EXPECT_EQ(f.RunOf(shift).m_nWorkOutputs, 4);
+    EXPECT_FLOAT_EQ(f.RunOf(gate).m_fRunFixedTime, 0.25f);
+    EXPECT_EQ(f.RunOf(gate).m_nRunUpper, 25);
+    EXPECT_EQ(f.RunOf(gate).m_nRunLower, 25);
+    f.RunOf(pair).m_fCurrent2 = 1.5f;
+    EXPECT_EQ(f.sim.GetValueInput("B04", 4, 6), 15); // tenths of a second
+    f.RunOf(gate).m_fCurFixedTime = 1.0f;
+    f.sim.OnSimulation();
+    EXPECT_EQ(f.RunOf(gate).m_fCurFixedTime, 0.0f);
+}
+
 TEST(Evaluation, WorkingParametersFollowAPresetLinkedOutsideTheScan)
 {
     SimFixture f;

@@ -98,6 +98,24 @@ TEST(EditorPlacement, TwoTimeTimerNeedsTwoFreeTimers)
     EXPECT_EQ(f.d().m_nHsCounters, 1);
 }
 
+TEST(EditorPlacement, APlacedFunctionBlockHasThePinsOfTheChosenMode)
+{
+    const struct {
+        int type;
+        int mode;
+        int pins;
+    } cases[] = {{20, 0, 4}, {20, 4, 4}, {20, 1, 5}, {20, 5, 5}, {20, 6, 6}, {21, 0, 6},
+                 {21, 6, 6}, {21, 7, 7}, {22, 2, 2}, {23, 0, 5}, {23, 2, 5}, {23, 3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " mode " << c.mode);
+        EditorFixture f;
+        f.host.placementMode = c.mode;
+        f.Place(c.type, 100, 100);
+        ASSERT_EQ(f.d().m_blockList.Count(), 1u);
+        EXPECT_EQ(f.d().m_blockList.At(0)->m_nPins, c.pins);
+    }
+}
+
 TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
 {
     EditorFixture f;
