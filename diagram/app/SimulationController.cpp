@@ -25,7 +25,8 @@ SimulationController::SimulationController(DiagramWindow& child, const platform:
     : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, child.View().RunState(), clock_, *this)
 {
     setObjectName(QStringLiteral("simulation"));
-    child.View().Editor().SetSimulationInput(this);
+    sim_.ReadModes(child.Modes());
+    child.View().Editor().SimClicks().SetInput(this);
 }
 
 SimulationController::~SimulationController()
@@ -54,10 +55,10 @@ SimPanelContext SimulationController::Context() const
     SimPanelContext c;
     c.modelCode = child_.Document().m_nModelCode;
     c.simulating = sim_.IsSimulating();
-    c.monitoring = view.m_bMonitoring;
-    c.panelMode = view.m_bPanelMode;
-    c.uploading = view.m_bUploading;
-    c.downloading = view.m_bDownloading;
+    c.monitoring = view.Modes().monitoring;
+    c.panelMode = view.Modes().panelView;
+    c.uploading = view.Modes().uploading;
+    c.downloading = view.Modes().downloading;
     return c;
 }
 
@@ -115,13 +116,11 @@ void SimulationController::Wire(SimPanelBase* panel)
 void SimulationController::OnSimulation()
 {
     DiagramView& view = child_.View();
-    sim_.m_bConnected = view.m_bConnected;
-    sim_.m_bMonitoring = view.m_bMonitoring;
     sim_.OnSimulation();
-    view.m_bSimulating = sim_.IsSimulating();
+    child_.SetSimulating(sim_.IsSimulating());
     if (sim_.IsSimulating()) {
         OnPanelCommand(cmd::SimIoPanel);
-        if (view.m_bPanelMode) {
+        if (view.Modes().panelView) {
             // The emulated panel has its own terminals: only the frequencies come beside it.
             if (io_) io_->hide();
             OnPanelCommand(cmd::SimHsFreqPanel);

@@ -202,7 +202,7 @@ void SimIoPanelModel::ToggleMarker(int kind, const char* prefix, int n)
     *state = !*state;
     const std::string label = Label(prefix, FormatLabelNumber(n));
     SetBlockFromPanel(sim_, label, *state);
-    if (sim_.m_bMonitoring && forceBit) forceBit(label, *state);
+    if (sim_.Modes().monitoring && forceBit) forceBit(label, *state);
 }
 
 void SimIoPanelModel::ClickMarker(int n) { ToggleMarker(4, "M", n); }
@@ -252,7 +252,7 @@ bool HsFreqPanelModel::Apply(int input1, int input2)
 
 bool LinkBitPanelModel::Toggle(int bit)
 {
-    if (sim_.m_bMonitoring || bit < 1 || bit > CLinkBitTable::Count) return false;
+    if (sim_.Modes().monitoring || bit < 1 || bit > CLinkBitTable::Count) return false;
     sim_.m_linkBits.Set(bit, !sim_.m_linkBits.Get(bit));
     return true;
 }

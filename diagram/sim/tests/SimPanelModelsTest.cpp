@@ -118,7 +118,7 @@ TEST_F(Panels, FrequencyLinkBitAndValueDialogs)
     LinkBitPanelModel bits(sim);
     EXPECT_TRUE(bits.Toggle(64));
     EXPECT_EQ(sim.m_linkBits.Get(64), 1);
-    sim.m_bMonitoring = true;
+    modes.monitoring = true;
     EXPECT_FALSE(bits.Toggle(64));
     EXPECT_EQ(sim.m_linkBits.Get(64), 1);
 

@@ -3,6 +3,7 @@
 #include "diagram/view/BlockSearch.h"
 #include "EditorFixture.h"
 #include "diagram/editor/SplitBlocks.h"
+#include "diagram/link/MonitorClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -305,12 +306,12 @@ TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
 {
     EditorFixture f;
     RecordingSim sim;
-    f.editor.SetSimulationInput(&sim);
+    f.editor.SimClicks().SetInput(&sim);
     for (int i = 0; i < 7; ++i) f.Place(2, 100 + 70 * (i % 7), 100); // I01..I07; I07 at (520, 100)
     f.Place(8, 100, 300);                                              // M01
     f.Place(4, 300, 300);                                              // HS-I01
     f.editor.OnToolSelect();
-    f.editor.m_modes.simulating = true;
+    f.modes.simulating = true;
     const std::size_t steps = f.doc.History().Current();
     // Without the expansion bit in the model code, I07 cannot be switched.
     f.doc.m_nModelCode = 0;
@@ -342,10 +343,11 @@ TEST(EditorMonitoring, ClicksOnInputsAndMarkersForceTheirBits)
     f.Place(8, 100, 300);   // M01
     f.Place(5, 300, 300);   // Q01
     f.editor.OnToolSelect();
-    f.editor.m_modes.monitoring = true;
+    f.modes.monitoring = true;
     f.run.Of(*f.d().m_blockList.At(1)).m_nValue = 1;
     std::vector<std::pair<std::string, int>> forced;
-    f.editor.forceBit = [&](const std::string& label, int state) { forced.emplace_back(label, state); };
+    MonitorClicks clicks(f.run, [&](const std::string& label, int state) { forced.emplace_back(label, state); });
+    f.editor.SetMonitorClicks(&clicks);
     const std::size_t steps = f.doc.History().Current();
     f.Click(130, 110);
     f.Click(130, 310);
