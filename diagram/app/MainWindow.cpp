@@ -376,9 +376,7 @@ void MainWindow::UpdateCommands()
     state.canRedo = app_.CanRedo();
     if (view) {
         const Diagram& d = view->GetDocument().m_diagram;
-        state.simulating = view->Modes().simulating;
-        state.monitoring = view->Modes().monitoring;
-        state.panelView = view->Modes().panelView;
+        state.modes = view->Modes();
         state.canZoomIn = view->CanZoomIn();
         state.canZoomOut = view->CanZoomOut();
         state.modelChangeAllowed = PanelController::AllowsModelChange(ActiveChild());
@@ -459,15 +457,7 @@ void MainWindow::UpdateSimulationCommands()
     const SimulationController* sim = nullptr;
     if (child) {
         sim = SimulationController::Find(*child);
-        if (sim) {
-            c = sim->Context();
-        } else {
-            c.modelCode = child->Document().m_nModelCode;
-            c.monitoring = child->Modes().monitoring;
-            c.panelMode = child->Modes().panelView;
-            c.uploading = child->Modes().uploading;
-            c.downloading = child->Modes().downloading;
-        }
+        c = {child->Document().m_nModelCode, child->Modes()};
     }
     const auto set = [this, child, sim](int command, bool enabled) {
         QAction* a = action(command);

@@ -40,13 +40,7 @@ bool RelayCommands::Handles(int command)
 bool RelayCommands::Enabled(int command, const DiagramView* view) const
 {
     if (!view) return false;
-    LinkViewState state;
-    state.connected = view->Modes().connected;
-    state.monitoring = view->Modes().monitoring;
-    state.uploading = view->Modes().uploading;
-    state.downloading = view->Modes().downloading;
-    state.simulating = view->Modes().simulating;
-    return LinkCommandEnabled(command, state);
+    return LinkCommandEnabled(command, view->Modes());
 }
 
 DocumentLinkSettings& RelayCommands::settingsOf(DiagramWindow& child)

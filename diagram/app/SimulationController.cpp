@@ -51,15 +51,7 @@ SimulationController* SimulationController::Find(DiagramWindow& child)
 
 SimPanelContext SimulationController::Context() const
 {
-    const DiagramView& view = child_.View();
-    SimPanelContext c;
-    c.modelCode = child_.Document().m_nModelCode;
-    c.simulating = sim_.IsSimulating();
-    c.monitoring = view.Modes().monitoring;
-    c.panelMode = view.Modes().panelView;
-    c.uploading = view.Modes().uploading;
-    c.downloading = view.Modes().downloading;
-    return c;
+    return {child_.Document().m_nModelCode, child_.Modes()};
 }
 
 QTimer* SimulationController::Timer(int id) const
@@ -159,7 +151,7 @@ void SimulationController::OnPanelCommand(int command)
             Place(pointer);
             // The panel view has the inputs on the relay's picture. A window shown has
             // its frame: placed again, its place counts the frame.
-            if (command != cmd::SimIoPanel || !c.panelMode) {
+            if (command != cmd::SimIoPanel || !c.modes.panelView) {
                 pointer->show();
                 Place(pointer);
             }

@@ -41,12 +41,15 @@ void RaiseUserSet(const CItemBase& block, BlockRunState& run)
 
 } // namespace
 
-bool CanToggleSimulation(const SimPanelContext& c) { return !c.monitoring && !c.uploading && !c.downloading; }
-bool CanOpenIoPanel(const SimPanelContext& c) { return (c.simulating || c.monitoring) && !c.panelMode; }
-bool CanOpenAnalogPanel(const SimPanelContext& c) { return c.simulating; }
+bool CanToggleSimulation(const SimPanelContext& c)
+{
+    return !c.modes.monitoring && !c.modes.uploading && !c.modes.downloading;
+}
+bool CanOpenIoPanel(const SimPanelContext& c) { return c.modes.Running() && !c.modes.panelView; }
+bool CanOpenAnalogPanel(const SimPanelContext& c) { return c.modes.simulating; }
 bool CanOpenAnalogSliders(const SimPanelContext& c)
 {
-    return c.simulating && !c.panelMode && (c.modelCode & ModelNoBaseAnalog) == 0;
+    return c.modes.simulating && !c.modes.panelView && (c.modelCode & ModelNoBaseAnalog) == 0;
 }
 bool CanOpenHsFreqPanel(const SimPanelContext& c) { return (c.modelCode & ModelNoBaseAnalog) == 0; }
 bool CanOpenLinkPanel(const SimPanelContext& c)
