@@ -63,9 +63,6 @@ public:
     bool MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas);
     // Whether a mouse move went through the drag (MoveWithin moved it).
     bool Stepped() const { return stepped_; }
-    // The selection's left and top offsets from the press (diagram units) and its right
-    // and bottom extents from it (canvas pixels), as measured at the press.
-    const LogicalRect& Extent() const { return extent_; }
     // Whether a dragged block or comment stands elsewhere than at the press.
     bool Moved() const;
     bool Empty() const { return blocks_.empty() && comments_.empty(); }
@@ -92,8 +89,10 @@ private:
     LogicalPoint press_;
     std::vector<Item> blocks_;
     std::vector<Item> comments_;
+    // The selection's left and top offsets from the press (diagram units) and its right
+    // and bottom extents from it (canvas pixels), as measured at the press.
     LogicalRect extent_{};
-    bool stepped_ = false;
+    bool stepped_ = false; // a mouse move went through the drag
     std::vector<BlockPins> blockPins_; // by position in blocks_
     std::vector<int> wholeWires_;      // selected wires between two selected blocks
     std::vector<int> movedWires_;      // every wire at a dragged block's pin, once

@@ -7,7 +7,6 @@
 #include "diagram/view/EditorHitTests.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 namespace dorvik {
@@ -46,8 +45,7 @@ bool BlockToolEnabled(const CNamePool* pool, int type)
 
 EditorController::EditorController(CMirelPCDoc& doc, const DiagramModes& modes, platform::MessageSink& messages,
                                    editor::CommentMeasure measure, EditorHost& host, DiagramRunState& run)
-    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), run_(run),
-      simClicks_(doc, run)
+    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), simClicks_(doc, run)
 {
 }
 

@@ -222,7 +222,6 @@ private:
     platform::MessageSink& messages_;
     editor::CommentMeasure measure_;
     EditorHost& host_;
-    DiagramRunState& run_;
     SimulationClicks simClicks_;
     MonitorClickHandler* monitorClicks_ = nullptr;
     editor::EditorTool tool_;
