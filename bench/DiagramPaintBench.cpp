@@ -101,7 +101,8 @@ void BM_ViewRepaintFullDiagram(benchmark::State& state)
 {
     const auto doc = painttest::AnnotatedFullDocument();
     platform::StringTable strings;
-    CountingView view(*doc, strings);
+    const DiagramModes modes;
+    CountingView view(*doc, modes, strings);
     view.resize(1200, 800);
     view.SetZoom(static_cast<float>(state.range(0)) / 100.0f);
     view.show();

@@ -254,7 +254,7 @@ static void BM_ResidentWhileSimulatingFullDiagram(benchmark::State& state)
     DiagramWindow& child = *frame.Children().front();
     frame.UpdateCommands();
     frame.action(cmd::Simulation)->trigger();
-    if (!child.View().m_bSimulating) {
+    if (!child.Modes().simulating) {
         state.SkipWithError("the simulation did not start");
         return;
     }

@@ -24,7 +24,7 @@ bool BlockDialogBinder::RunPlacementDialog(CItemBase& block)
     DiagramPinOps pins(doc.m_diagram);
     QtBlockDialogRunner windows(*doc.Model(), strings_, messages_, &view_);
     BlockEditContext ctx{doc.m_diagram, *doc.Model(), doc.m_nModelCode, pins, messages_, strings_,
-                         view_.m_bSimulating, view_.m_bMonitoring, &view_.RunState()};
+                         view_.Modes().simulating, view_.Modes().monitoring, &view_.RunState()};
     return dorvik::RunPlacementDialog(ctx, block, windows);
 }
 
@@ -34,7 +34,7 @@ void BlockDialogBinder::EditBlockParameters(int index)
     if (auto* child = qobject_cast<DiagramWindow*>(parent())) sim = SimulationController::Find(*child);
     SimulatingPinOps pins(view_.GetDocument().m_diagram, sim ? &sim->Simulation() : nullptr);
     if (OpenBlockDialog(view_.GetDocument(), index, &view_, strings_, messages_,
-                        {view_.m_bSimulating, view_.m_bMonitoring, &view_.RunState()}, &pins))
+                        {view_.Modes().simulating, view_.Modes().monitoring, &view_.RunState()}, &pins))
         view_.viewport()->update();
 }
 

@@ -2,6 +2,8 @@
 // When the main window's own commands (files, view, diagram, windows) are enabled: one
 // rule per command over the state of the active diagram window. The relay, simulation,
 // panel, edit and block-tool commands have their rules beside their handlers.
+#include "diagram/model/DiagramModes.h"
+
 #include <optional>
 
 namespace dorvik {
@@ -9,9 +11,7 @@ namespace dorvik {
 struct CommandState {
     bool view = false;         // a diagram window is active
     bool anyWindow = false;    // a diagram window is open
-    bool simulating = false;
-    bool monitoring = false;
-    bool panelView = false;
+    DiagramModes modes;        // the active window's
     bool canReadDiagrams = true;
     bool canUndo = false;
     bool canRedo = false;

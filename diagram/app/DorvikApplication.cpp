@@ -332,7 +332,7 @@ bool DorvikApplication::writeDocument(DiagramWindow& child, const std::filesyste
 {
     CMirelPCDoc& doc = child.Document();
     // Links made on the panel get their wires before the diagram is written.
-    if (child.View().m_bPanelMode) editor::SyncWiresWithLinks(doc.m_diagram);
+    if (child.Modes().panelView) editor::SyncWiresWithLinks(doc.m_diagram);
     const platform::FileStatus st = fileFormat_ ? fileFormat_->Write(file, doc)
                                                 : platform::FileStatus::failure("no diagram file form");
     if (!st) {
@@ -372,14 +372,14 @@ bool DorvikApplication::OnFileSaveAs(DiagramWindow& child)
 bool DorvikApplication::CanUndo() const
 {
     DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
-    return view && !view->m_bPanelMode && !view->m_bSimulating && !view->m_bMonitoring &&
+    return view && !view->Modes().panelView && !view->Modes().simulating && !view->Modes().monitoring &&
            view->GetDocument().CanUndo();
 }
 
 bool DorvikApplication::CanRedo() const
 {
     DiagramView* view = frame_ ? frame_->ActiveView() : nullptr;
-    return view && !view->m_bPanelMode && !view->m_bSimulating && !view->m_bMonitoring &&
+    return view && !view->Modes().panelView && !view->Modes().simulating && !view->Modes().monitoring &&
            view->GetDocument().CanRedo();
 }
 
@@ -417,11 +417,11 @@ bool DorvikApplication::CloseWithPrompt(DiagramWindow& child)
 bool DorvikApplication::CanCloseChild(DiagramWindow& child)
 {
     DiagramView& view = child.View();
-    if (view.m_bSimulating || view.m_bMonitoring) {
+    if (view.Modes().simulating || view.Modes().monitoring) {
         CConfirmDlg ask;
-        ask.m_nText = view.m_bSimulating ? StrStopSimulation : StrStopMonitor;
+        ask.m_nText = view.Modes().simulating ? StrStopSimulation : StrStopMonitor;
         SimulationController* sim = SimulationController::Find(child);
-        MonitorCommands* monitor = view.m_bMonitoring && frame_ ? &frame_->relay().monitorOf(child) : nullptr;
+        MonitorCommands* monitor = view.Modes().monitoring && frame_ ? &frame_->relay().monitorOf(child) : nullptr;
         if (sim) sim->PauseTimers();
         if (monitor) monitor->PauseTimers();
         if (ask.DoModal(messages()) != IdOk) {
@@ -431,8 +431,8 @@ bool DorvikApplication::CanCloseChild(DiagramWindow& child)
         }
         if (sim) sim->OnStop();
         if (monitor) monitor->OnClose();
-        view.m_bSimulating = false;
-        view.m_bMonitoring = false;
+        child.SetSimulating(false);
+        child.SetMonitoring(false);
     }
     return CloseWithPrompt(child);
 }
@@ -560,7 +560,7 @@ void DorvikApplication::OnBlockList(bool selectionOnly)
     BlockListDialog dlg(doc.m_diagram, *doc.Model(), std::move(selection), strings_,
                         [this, view, &doc, &pins](int index) {
                             if (OpenBlockDialog(doc, index, frame_.get(), strings_, messages(),
-                                                {view->m_bSimulating, view->m_bMonitoring, &view->RunState()},
+                                                {view->Modes().simulating, view->Modes().monitoring, &view->RunState()},
                                                 &pins))
                                 view->viewport()->update();
                         },

@@ -349,7 +349,7 @@ void MainWindow::UpdateBars()
     topBar1_->setVisible(bars);
     topBar2_->setVisible(bars);
     statusBar()->setVisible(!action(cmd::ShowStatusBar) || action(cmd::ShowStatusBar)->isChecked());
-    editBar_->setVisible(bars && m_bShowEditBar && !child->View().m_bPanelMode);
+    editBar_->setVisible(bars && m_bShowEditBar && !child->Modes().panelView);
     for (std::size_t i = 0; i < palettes_.size(); ++i) palettes_[i]->setVisible(bars && m_bShowPalette[i]);
 }
 
@@ -376,9 +376,7 @@ void MainWindow::UpdateCommands()
     state.canRedo = app_.CanRedo();
     if (view) {
         const Diagram& d = view->GetDocument().m_diagram;
-        state.simulating = view->m_bSimulating;
-        state.monitoring = view->m_bMonitoring;
-        state.panelView = view->m_bPanelMode;
+        state.modes = view->Modes();
         state.canZoomIn = view->CanZoomIn();
         state.canZoomOut = view->CanZoomOut();
         state.modelChangeAllowed = PanelController::AllowsModelChange(ActiveChild());
@@ -418,7 +416,7 @@ void MainWindow::UpdateCommands()
     action(cmd::ToolText)->setChecked(tool == 1);
     action(cmd::ToolConnect)->setChecked(tool == 35);
     action(cmd::ToolSplit)->setChecked(tool == 36);
-    action(cmd::DeviceMonitor)->setChecked(view && view->m_bMonitoring);
+    action(cmd::DeviceMonitor)->setChecked(view && view->Modes().monitoring);
 }
 
 void MainWindow::EnableMonitorMenus(bool enabled)
@@ -459,15 +457,7 @@ void MainWindow::UpdateSimulationCommands()
     const SimulationController* sim = nullptr;
     if (child) {
         sim = SimulationController::Find(*child);
-        if (sim) {
-            c = sim->Context();
-        } else {
-            c.modelCode = child->Document().m_nModelCode;
-            c.monitoring = child->View().m_bMonitoring;
-            c.panelMode = child->View().m_bPanelMode;
-            c.uploading = child->View().m_bUploading;
-            c.downloading = child->View().m_bDownloading;
-        }
+        c = {child->Document().m_nModelCode, child->Modes()};
     }
     const auto set = [this, child, sim](int command, bool enabled) {
         QAction* a = action(command);
@@ -510,10 +500,10 @@ void MainWindow::OnActivateView(DiagramWindow* child)
     const CMirelPCDoc& doc = child->Document();
     const platform::StringTable& s = app_.strings();
     SetPaneZero(QString::fromStdString(doc.m_strTitle));
-    SetStatusText(1, view.m_bConnected ? view.m_strDeviceText : "*.*");
-    SetStatusText(2, s.text(view.m_bMonitoring || view.m_bSimulating ? StrStateRunning : StrStateEdit));
+    SetStatusText(1, view.Modes().connected ? view.m_strDeviceText : "*.*");
+    SetStatusText(2, s.text(view.Modes().monitoring || view.Modes().simulating ? StrStateRunning : StrStateEdit));
     SetStatusText(4, doc.Model() ? doc.Model()->m_strName : std::string());
-    SetStatusText(3, s.text(view.m_bConnected ? StrOnline : StrOffline));
+    SetStatusText(3, s.text(view.Modes().connected ? StrOnline : StrOffline));
     SetStatusText(5, "1");
 }
 
@@ -526,10 +516,10 @@ void MainWindow::onSubWindowActivated(QMdiSubWindow* window)
                                 QLatin1Char(']')
                           : title);
     if (auto* child = qobject_cast<DiagramWindow*>(window)) {
-        if (child->View().m_bPanelMode) {
+        if (child->Modes().panelView) {
             m_bShowEditBar = false;
             m_bShowPalette = {};
-        } else if (!child->View().m_bMonitoring) {
+        } else if (!child->Modes().monitoring) {
             m_bShowEditBar = true;
         }
         OnActivateView(child);
@@ -610,21 +600,21 @@ void MainWindow::run(int command)
     case cmd::PaletteB:
     case cmd::PaletteC:
         // A palette and the pointer, text and connect tools end a running simulation first.
-        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        if (child && child->Modes().simulating) Simulation(*child)->OnStop();
         OnTogglePalette(command - cmd::PaletteA);
         break;
     case cmd::ToolSelect:
-        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        if (child && child->Modes().simulating) Simulation(*child)->OnStop();
         HidePalettes();
         if (view) view->Editor().OnToolSelect();
         break;
     case cmd::ToolText:
-        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        if (child && child->Modes().simulating) Simulation(*child)->OnStop();
         HidePalettes();
         if (view) view->Editor().OnToolText();
         break;
     case cmd::ToolConnect:
-        if (child && child->View().m_bSimulating) Simulation(*child)->OnStop();
+        if (child && child->Modes().simulating) Simulation(*child)->OnStop();
         HidePalettes();
         if (view) view->Editor().OnToolConnect();
         break;
@@ -709,7 +699,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (!app_.CanCloseChild(*child)) {
             cancelled = true;
             // A cancelled simulation or monitor question ends the close at once.
-            if (child->View().m_bSimulating || child->View().m_bMonitoring) break;
+            if (child->Modes().simulating || child->Modes().monitoring) break;
             continue;
         }
         child->CloseWithoutAsking();

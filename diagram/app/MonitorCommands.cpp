@@ -19,12 +19,13 @@ MonitorCommands::MonitorCommands(DiagramWindow& child, MainWindow& frame, Dorvik
                                  DocumentLinkSettings& settings)
     : QObject(&child), child_(child), frame_(frame), app_(app), link_(link), settings_(settings),
       monitor_(link.session(), settings, child.Document().m_diagram, frame.Simulation(child)->Simulation(), *this,
-               *this)
+               *this),
+      clicks_(child.View().RunState(), [this](const std::string& label, int state) {
+          monitor_.ForceBit(label, state);
+          SyncView();
+      })
 {
-    child.View().Editor().forceBit = [this](const std::string& label, int state) {
-        monitor_.ForceBit(label, state);
-        SyncView();
-    };
+    child.View().Editor().SetMonitorClicks(&clicks_);
 }
 
 MonitorCommands::~MonitorCommands() = default;
@@ -69,24 +70,21 @@ void MonitorCommands::SyncView()
     DiagramView& view = child_.View();
     LinkSession& s = link_.session();
     const bool served = s.BoundTo(settings_);
-    view.m_bMonitoring = monitor_.Monitoring();
-    const bool monitoringChanged = view.m_bMonitoring != monitoring_;
-    monitoring_ = view.m_bMonitoring;
-    view.m_bUploading = served && s.flags.m_bUploading;
-    view.m_bDownloading = served && s.flags.m_bDownloading;
-    view.m_bConnected = served && s.flags.m_bConnected;
+    child_.SetMonitoring(monitor_.Monitoring());
+    const bool monitoringChanged = view.Modes().monitoring != monitoring_;
+    monitoring_ = view.Modes().monitoring;
+    child_.SetTransfers(served && s.flags.m_bUploading, served && s.flags.m_bDownloading);
+    child_.SetConnected(served && s.flags.m_bConnected);
     // The clock switches follow the relay's clock while the link is up.
     if (SimulationController* controller = SimulationController::Find(child_)) {
         DiagramSimulation& simulation = controller->Simulation();
-        simulation.m_bConnected = view.m_bConnected;
-        simulation.m_bMonitoring = view.m_bMonitoring;
         simulation.m_pRelayClock = monitor_.HasRelayClock() ? &monitor_.RelayClock() : nullptr;
         if (!simulation.IsSimulating()) simulation.m_bDeviceRun = monitor_.DeviceRun() ? 1 : 0;
-        if (view.m_bMonitoring) wireIoPanel(*controller);
+        if (view.Modes().monitoring) wireIoPanel(*controller);
     }
     // While monitoring, the state pane also tells when the relay refuses the polls' reads
     // (a message box says it only once a monitoring session).
-    if (view.m_bMonitoring && frame_.ActiveChild() == &child_)
+    if (view.Modes().monitoring && frame_.ActiveChild() == &child_)
         frame_.SetStatusText(2, app_.strings().text(monitor_.ReadsRefused() ? StrStateReadsRefused : StrStateRunning));
     if (onChanged) onChanged();
     if (monitoringChanged && onMonitoringChanged) onMonitoringChanged(monitoring_);
@@ -95,8 +93,8 @@ void MonitorCommands::SyncView()
 void MonitorCommands::OnDeviceRun()
 {
     DiagramView& view = child_.View();
-    if (!view.m_bConnected && !view.m_bSimulating) sim().OnSimulation();
-    else if (view.m_bConnected && !view.m_bMonitoring) monitor_.OnDeviceMonitor();
+    if (!view.Modes().connected && !view.Modes().simulating) sim().OnSimulation();
+    else if (view.Modes().connected && !view.Modes().monitoring) monitor_.OnDeviceMonitor();
     SyncView();
     Repaint();
 }
@@ -110,7 +108,7 @@ void MonitorCommands::OnDeviceMonitor()
 
 bool MonitorCommands::OnStop()
 {
-    if (child_.View().m_bConnected && !monitor_.StopRelay()) {
+    if (child_.Modes().connected && !monitor_.StopRelay()) {
         SyncView();
         return false;
     }
@@ -160,7 +158,7 @@ void MonitorCommands::OpenIoPanel()
 {
     SimulationController& controller = sim();
     // The view's flags first: the panel reads them as it opens.
-    child_.View().m_bMonitoring = true;
+    child_.SetMonitoring(true);
     if (!controller.IoPanel() || !controller.IoPanel()->isVisible()) controller.OnPanelCommand(cmd::SimIoPanel);
     wireIoPanel(controller);
 }
@@ -184,13 +182,13 @@ void MonitorCommands::Repaint() { child_.View().viewport()->update(); }
 
 bool MonitorCommands::CheckAllLinked() { return editor::CheckAllLinked(child_.Document().m_diagram); }
 
-bool MonitorCommands::PanelShown() const { return child_.View().m_bPanelMode; }
+bool MonitorCommands::PanelShown() const { return child_.Modes().panelView; }
 
-bool MonitorCommands::Simulating() const { return child_.View().m_bSimulating; }
+bool MonitorCommands::Simulating() const { return child_.Modes().simulating; }
 
 void MonitorCommands::StopSimulation()
 {
-    if (child_.View().m_bSimulating) sim().OnSimulation();
+    if (child_.Modes().simulating) sim().OnSimulation();
 }
 
 void MonitorCommands::MonitorOn()

@@ -5,6 +5,7 @@
 // the transfers'. Each tick goes to the diagram's monitor; the view's flags, the
 // simulation's view of the link and the main window's commands follow every change. It
 // lives as a child of the diagram window, so it ends with it.
+#include "diagram/link/MonitorClicks.h"
 #include "diagram/link/Monitoring.h"
 
 #include <QObject>
@@ -94,6 +95,8 @@ private:
     RelayLink& link_;
     DocumentLinkSettings& settings_;
     DiagramMonitor monitor_;
+    // Presses on the window's input and marker blocks force their bits on the relay.
+    MonitorClicks clicks_;
     std::map<int, QTimer*> timers_;
     bool monitoring_ = false;
 };

@@ -87,10 +87,10 @@ PanelController::PanelController(DiagramWindow& child, MainWindow& frame, Dorvik
     sim.onScan = [this] {
         machine_.lcd().OnScan();
         // The LEDs follow the scan that is running now.
-        if (widget_ && child_.View().m_bPanelMode) widget_->update();
+        if (widget_ && child_.Modes().panelView) widget_->update();
     };
     sim.onRunStateChanged = [this](bool started) {
-        machine_.OnSimulationToggled(started, child_.View().m_bPanelMode);
+        machine_.OnSimulationToggled(started, child_.Modes().panelView);
         Repaint();
     };
     child.installEventFilter(this);
@@ -144,8 +144,8 @@ bool PanelController::Checked(int command, const DiagramView* view)
 {
     if (!view) return false;
     switch (command) {
-    case cmd::PanelView: return view->m_bPanelMode;
-    case cmd::DiagramView: return !view->m_bPanelMode;
+    case cmd::PanelView: return view->Modes().panelView;
+    case cmd::DiagramView: return !view->Modes().panelView;
     case cmd::ToggleFlag32804: return view->m_bFlag32804 != 0;
     default: return false;
     }
@@ -165,7 +165,7 @@ void PanelController::Run(int command, DiagramWindow& child, MainWindow& frame, 
 
 bool PanelController::AllowsModelChange(DiagramWindow* child)
 {
-    if (!child || !child->View().m_bPanelMode) return true;
+    if (!child || !child->Modes().panelView) return true;
     const PanelController* p = Find(*child);
     return !p || p->machine_.state().Level() == LevelHome;
 }
@@ -173,11 +173,11 @@ bool PanelController::AllowsModelChange(DiagramWindow* child)
 void PanelController::OnPanelView()
 {
     DiagramView& view = child_.View();
-    if (view.m_bPanelMode) return;
+    if (view.Modes().panelView) return;
     machine_.state().m_bPanelEdited = 0;
     machine_.state().m_bPanelLinked = 0;
     // While monitoring the polls start again a second later.
-    if (view.m_bMonitoring && monitor_) {
+    if (view.Modes().monitoring && monitor_) {
         KillTimer(PanelTimer::OnlinePoll);
         monitor_->SetTimer(MonitorTimer::Start, MonitorTimer::StartMs);
     }
@@ -185,7 +185,7 @@ void PanelController::OnPanelView()
         ShowMessage(StrNotAllLinked);
         return;
     }
-    view.m_bPanelMode = true;
+    child_.SetPanelView(true);
     SimulationController& sim = Sim();
     if (sim.IoPanel()) sim.IoPanel()->hide();
     sim.CloseValueDialog();
@@ -225,7 +225,7 @@ void PanelController::OnPanelView()
 
 QRect PanelController::LcdAndKeysOnScreen() const
 {
-    if (!widget_ || !child_.View().m_bPanelMode || !widget_->isVisible()) return {};
+    if (!widget_ || !child_.Modes().panelView || !widget_->isVisible()) return {};
     // A face just shown may not have its place in the window yet.
     if (QLayout* layout = child_.widget() ? child_.widget()->layout() : nullptr) layout->activate();
     const QRect r = widget_->lcdAndKeysRect();
@@ -235,7 +235,7 @@ QRect PanelController::LcdAndKeysOnScreen() const
 void PanelController::OnDiagramView()
 {
     DiagramView& view = child_.View();
-    if (!view.m_bPanelMode) return;
+    if (!view.Modes().panelView) return;
     CMirelPCDoc& doc = child_.Document();
     Diagram& d = doc.m_diagram;
     // Leaving backs out of an open edit and resets the home level.
@@ -259,7 +259,7 @@ void PanelController::OnDiagramView()
     }
     SetTimer(PanelTimer::OnlinePoll, 400);
     frame_.m_bShowEditBar = true;
-    view.m_bPanelMode = false;
+    child_.SetPanelView(false);
     child_.ShowFace(nullptr);
     if (SimulationController* sim = SimulationController::Find(child_)) {
         if (sim->IsSimulating() && sim->SliderPanel()) {
@@ -287,7 +287,7 @@ void PanelController::OnDiagramView()
 
 void PanelController::Refresh()
 {
-    if (!widget_ || !child_.View().m_bPanelMode) return;
+    if (!widget_ || !child_.Modes().panelView) return;
     const PanelState& s = machine_.state();
     if (s.Level() == LevelHome && !s.m_bPanelPwEntry) {
         if (s.m_nActiveDisplays > 0 || s.m_bTextDisplayMode) machine_.textDisplays().BuildTextDisplayScreen(s.m_nTextDisplay);
@@ -304,7 +304,7 @@ void PanelController::OnProgramRead()
 
 void PanelController::OnMonitoringChanged(bool started)
 {
-    const bool shown = child_.View().m_bPanelMode;
+    const bool shown = child_.Modes().panelView;
     machine_.OnMonitoringToggled(started, shown);
     // Monitoring opens the I/O panel; the panel view shows the relay's I/O itself.
     if (started && shown && Sim().IoPanel()) Sim().IoPanel()->hide();
@@ -325,7 +325,7 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event)
     if (watched == widget_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)) {
         QMetaObject::invokeMethod(this, [this] { frame_.UpdateCommands(); }, Qt::QueuedConnection);
     }
-    if (watched == &child_ && event->type() == QEvent::WindowStateChange && child_.View().m_bPanelMode) {
+    if (watched == &child_ && event->type() == QEvent::WindowStateChange && child_.Modes().panelView) {
         if (SimulationController* sim = SimulationController::Find(child_)) {
             if (sim->ValueDialog()) sim->ValueDialog()->hide();
             if (sim->LinkPanel()) sim->LinkPanel()->hide();
@@ -388,18 +388,18 @@ void PanelController::OnTimer(PanelTimer timer)
 void PanelController::OnlineStep()
 {
     // The relay link has read the relay's clock on this tick already.
-    if (!child_.View().m_bPanelMode) return;
+    if (!child_.Modes().panelView) return;
     const PanelState& s = machine_.state();
     // While a running relay is monitored, its text displays come up at the home level
     // as the states read on this tick switch them.
-    if (IsMonitoring() && !child_.View().m_bUploading) machine_.lcd().OnScan();
+    if (IsMonitoring() && !child_.Modes().uploading) machine_.lcd().OnScan();
     if (s.Level() == LevelMenu && s.Screen() == 8) machine_.menu().ShowClockScreen();
     Repaint();
 }
 
 void PanelController::Repaint()
 {
-    if (widget_ && child_.View().m_bPanelMode) widget_->refresh();
+    if (widget_ && child_.Modes().panelView) widget_->refresh();
     else child_.View().viewport()->update();
 }
 
@@ -413,7 +413,7 @@ bool PanelController::IsSimulating() const
 
 DiagramRunState& PanelController::RunState() { return child_.View().RunState(); }
 
-bool PanelController::IsMonitoring() const { return child_.View().m_bMonitoring; }
+bool PanelController::IsMonitoring() const { return child_.Modes().monitoring; }
 
 bool PanelController::IsDeviceRun() const
 {
@@ -422,7 +422,7 @@ bool PanelController::IsDeviceRun() const
     return IsMonitoring() && monitor_ && monitor_->Monitor().DeviceRun();
 }
 
-bool PanelController::IsConnected() const { return child_.View().m_bConnected; }
+bool PanelController::IsConnected() const { return child_.Modes().connected; }
 
 int PanelController::ModelCode() const { return child_.Document().m_nModelCode; }
 
@@ -470,7 +470,7 @@ PanelClock PanelController::DeviceClock() const
 std::string PanelController::DeviceText() const
 {
     const DiagramView& view = child_.View();
-    return view.m_bConnected ? view.m_strDeviceText : std::string();
+    return view.Modes().connected ? view.m_strDeviceText : std::string();
 }
 
 // The Relay menu's own commands carry out run, stop, write and read, with their checks

@@ -27,8 +27,8 @@ public:
         state_.plan = std::move(r.plan);
         return true;
     }
-    bool PanelShown() const override { return child_.View().m_bPanelMode; }
-    bool Simulating() const override { return child_.View().m_bSimulating; }
+    bool PanelShown() const override { return child_.Modes().panelView; }
+    bool Simulating() const override { return child_.Modes().simulating; }
     void StopSimulation() override
     {
         if (SimulationController* sim = t_.frame_.Simulation(child_)) sim->OnStop();
@@ -149,7 +149,7 @@ void ProgramTransfers::onUploadTimer(DiagramWindow& child)
             // start of monitoring, they show the relay's states.
             DiagramRunState& run = child.View().RunState();
             run.Reset();
-            if (child.View().m_bMonitoring) run.SetModes(0, 1);
+            if (child.Modes().monitoring) run.SetModes(0, 1);
             s.progress->Hide();
             child.View().OnDiagramReplaced();
             if (programRead) programRead(child);

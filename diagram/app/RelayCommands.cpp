@@ -40,13 +40,7 @@ bool RelayCommands::Handles(int command)
 bool RelayCommands::Enabled(int command, const DiagramView* view) const
 {
     if (!view) return false;
-    LinkViewState state;
-    state.connected = view->m_bConnected;
-    state.monitoring = view->m_bMonitoring;
-    state.uploading = view->m_bUploading;
-    state.downloading = view->m_bDownloading;
-    state.simulating = view->m_bSimulating;
-    return LinkCommandEnabled(command, state);
+    return LinkCommandEnabled(command, view->Modes());
 }
 
 DocumentLinkSettings& RelayCommands::settingsOf(DiagramWindow& child)
@@ -107,7 +101,7 @@ MonitorCommands& RelayCommands::monitorOf(DiagramWindow& child)
 
 bool RelayCommands::OnStop(DiagramWindow& child)
 {
-    if (!child.View().m_bConnected) return true;
+    if (!child.Modes().connected) return true;
     return monitorOf(child).OnStop();
 }
 
@@ -115,10 +109,9 @@ void RelayCommands::syncView(DiagramWindow& child)
 {
     DiagramView& view = child.View();
     const bool connected = link_.Connected(settingsOf(child));
-    view.m_bConnected = connected;
+    child.SetConnected(connected);
     const bool linked = link_.session().BoundTo(settingsOf(child));
-    view.m_bUploading = linked && link_.session().flags.m_bUploading;
-    view.m_bDownloading = linked && link_.session().flags.m_bDownloading;
+    child.SetTransfers(linked && link_.session().flags.m_bUploading, linked && link_.session().flags.m_bDownloading);
     if (connected) view.m_strDeviceText = link_.session().m_strDeviceText;
     if (frame_.ActiveChild() == &child) {
         frame_.SetStatusText(1, connected ? view.m_strDeviceText : "*.*");

@@ -21,8 +21,8 @@ ScreenRunState ScreenStateOf(DiagramWindow& child)
     ScreenRunState state;
     DiagramView& view = child.View();
     state.run = &view.RunState();
-    state.simulating = view.m_bSimulating;
-    state.monitoring = view.m_bMonitoring;
+    state.simulating = view.Modes().simulating;
+    state.monitoring = view.Modes().monitoring;
     state.localTime = ToPanelClock(SystemPcClock().Now());
     if (SimulationController* sim = SimulationController::Find(child)) {
         const DiagramSimulation& s = sim->Simulation();

@@ -25,7 +25,8 @@ SimulationController::SimulationController(DiagramWindow& child, const platform:
     : QObject(&child), child_(child), strings_(strings), sim_(child.Document().m_diagram, child.View().RunState(), clock_, *this)
 {
     setObjectName(QStringLiteral("simulation"));
-    child.View().Editor().SetSimulationInput(this);
+    sim_.ReadModes(child.Modes());
+    child.View().Editor().SimClicks().SetInput(this);
 }
 
 SimulationController::~SimulationController()
@@ -50,15 +51,7 @@ SimulationController* SimulationController::Find(DiagramWindow& child)
 
 SimPanelContext SimulationController::Context() const
 {
-    const DiagramView& view = child_.View();
-    SimPanelContext c;
-    c.modelCode = child_.Document().m_nModelCode;
-    c.simulating = sim_.IsSimulating();
-    c.monitoring = view.m_bMonitoring;
-    c.panelMode = view.m_bPanelMode;
-    c.uploading = view.m_bUploading;
-    c.downloading = view.m_bDownloading;
-    return c;
+    return {child_.Document().m_nModelCode, child_.Modes()};
 }
 
 QTimer* SimulationController::Timer(int id) const
@@ -115,13 +108,11 @@ void SimulationController::Wire(SimPanelBase* panel)
 void SimulationController::OnSimulation()
 {
     DiagramView& view = child_.View();
-    sim_.m_bConnected = view.m_bConnected;
-    sim_.m_bMonitoring = view.m_bMonitoring;
     sim_.OnSimulation();
-    view.m_bSimulating = sim_.IsSimulating();
+    child_.SetSimulating(sim_.IsSimulating());
     if (sim_.IsSimulating()) {
         OnPanelCommand(cmd::SimIoPanel);
-        if (view.m_bPanelMode) {
+        if (view.Modes().panelView) {
             // The emulated panel has its own terminals: only the frequencies come beside it.
             if (io_) io_->hide();
             OnPanelCommand(cmd::SimHsFreqPanel);
@@ -160,7 +151,7 @@ void SimulationController::OnPanelCommand(int command)
             Place(pointer);
             // The panel view has the inputs on the relay's picture. A window shown has
             // its frame: placed again, its place counts the frame.
-            if (command != cmd::SimIoPanel || !c.panelMode) {
+            if (command != cmd::SimIoPanel || !c.modes.panelView) {
                 pointer->show();
                 Place(pointer);
             }

@@ -2,9 +2,12 @@
 
 #include "diagram/editor/EditorSupport.h"
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/DiagramGeometry.h"
 #include "diagram/model/ItemType.h"
+#include "diagram/model/ViewGeometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -197,6 +200,82 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
                     movedWires_.push_back(wire);
                 }
     for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) lastPinById_[d.m_linkList.At(static_cast<std::ptrdiff_t>(k))->m_nId] = static_cast<int>(k);
+}
+
+namespace {
+
+// A block's right and bottom extent from the press (canvas pixels): its canvas corner.
+LogicalPoint BlockExtent(const CItemBase& b, const DragCanvas& c, LogicalPoint pressCanvas)
+{
+    return {ToOutput(b.m_x, c.zoom, 0, c.offX) - pressCanvas.x, ToOutput(b.m_y, c.zoom, 0, c.offY) - pressCanvas.y};
+}
+
+// A comment's right and bottom extent from the press (canvas pixels): its canvas corner
+// plus its measured size.
+LogicalPoint CommentExtent(const CTextLabel& t, const DragCanvas& c, LogicalPoint pressCanvas)
+{
+    return {t.m_rcText.right - t.m_rcText.left + ToOutput(t.m_x, c.zoom, 0, c.offX) - pressCanvas.x,
+            t.m_rcText.bottom - t.m_rcText.top + ToOutput(t.m_y, c.zoom, 0, c.offY) - pressCanvas.y};
+}
+
+// The rectangle holding `r` and the offset and extent of one more object.
+LogicalRect Joined(const LogicalRect& r, LogicalPoint offset, LogicalPoint extent)
+{
+    return {std::min(r.left, offset.x), std::min(r.top, offset.y), std::max(r.right, extent.x), std::max(r.bottom, extent.y)};
+}
+
+} // namespace
+
+SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press, const DragCanvas& canvas,
+                             LogicalPoint pressCanvas, DragStart start)
+    : SelectionDrag(d, sel, press)
+{
+    constexpr LogicalRect none{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    LogicalRect blocks = none;
+    LogicalRect comments = none;
+    for (const Item& item : blocks_) blocks = Joined(blocks, item.offset, BlockExtent(*d.m_blockList.At(item.index), canvas, pressCanvas));
+    for (const Item& item : comments_)
+        comments = Joined(comments, item.offset, CommentExtent(*d.m_commentList.At(item.index), canvas, pressCanvas));
+    const bool haveBlocks = !blocks_.empty();
+    const bool haveComments = !comments_.empty();
+    const int blockReach = start == DragStart::NewSelection ? 60 : 48;
+    if (haveBlocks && !haveComments) {
+        extent_ = {blocks.left, blocks.top, blocks.right + blockReach, blocks.bottom + blockReach};
+    } else if (!haveBlocks && haveComments) {
+        extent_ = comments;
+    } else if (haveBlocks && haveComments) {
+        extent_ = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
+                   std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
+    }
+}
+
+bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas)
+{
+    const int lx = at.x, ly = at.y;
+    const double z = canvas.zoom;
+    const double CR = canvas.right;
+    const double CB = canvas.bottom;
+    const int L = extent_.left + lx;
+    const int T = extent_.top + ly;
+    const double R = extent_.right + atCanvas.x;
+    const double B = extent_.bottom + atCanvas.y;
+    LogicalPoint n;
+    if (L > 0 && B > CB && R < CR) {
+        n = {lx, static_cast<int>((static_cast<double>(canvas.pages) * PageHeight * z - extent_.bottom) / z)};
+    } else if (B <= CB && T > 0 && R > CR) {
+        n = {static_cast<int>((PageWidth * z - extent_.right) / z), ly};
+    } else if (L > 0 && T < 0 && R <= CR) {
+        n = {lx, -extent_.top};
+    } else if (L < 0 && T >= 0 && B <= CB) {
+        n = {-extent_.left, ly};
+    } else if (L >= 0 && T >= 0 && B <= CB && R <= CR) {
+        n = {lx, ly};
+    } else {
+        return false;
+    }
+    stepped_ = true;
+    MoveTo(n);
+    return true;
 }
 
 void SelectionDrag::MoveTo(LogicalPoint at)

@@ -18,6 +18,22 @@ namespace dorvik::editor {
 // routed (fewer than two route points) get their route at their next draw.
 void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected);
 
+// Where the canvas lies in the view, in canvas pixels: the zoom, the centring offsets of
+// its left and top edges, its right and bottom edges, and the page count.
+struct DragCanvas {
+    float zoom = 1.0f;
+    int offX = 0;
+    int offY = 0;
+    double right = 0.0;
+    double bottom = 0.0;
+    int pages = 1;
+};
+
+// What a drag's press took: the block or comment it selected alone, or the selection it
+// fell on. A block reaches 60 canvas pixels right of and below its corner; a selection
+// of blocks alone is held 48 pixels past its last block's corner.
+enum class DragStart { NewSelection, OnSelection };
+
 // A drag of the selection, made on the press, moved on each mouse move and ended by
 // the editor (DiagramEditor::FinishDrag) as one step. What a step touches is found once
 // at the press: the pins of each dragged block, the wires at each of those pins, and the
@@ -30,6 +46,10 @@ public:
     // `press`: the diagram point of the press; every selected block and comment keeps
     // its offset from it. `sel` is read again on every move and must outlive the drag.
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press);
+    // The same, with the selection's extent measured on `canvas` as the press at canvas
+    // point `pressCanvas` finds it, which MoveWithin keeps on the canvas.
+    SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press, const DragCanvas& canvas,
+                  LogicalPoint pressCanvas, DragStart start);
 
     // The mouse at diagram point `at`: every dragged block (with its pins and the wires
     // at them) and comment stands at its offset from `at`; the wires that move whole
@@ -37,6 +57,12 @@ public:
     // step leaves it. Once the selection holds another number of blocks than the drag
     // began with, nothing moves.
     void MoveTo(LogicalPoint at);
+    // The mouse at diagram point `at`, canvas point `atCanvas`, on `canvas` as it lies
+    // now: the selection moves there (MoveTo) while its extent stays on the canvas;
+    // against one edge it slides along it, against two it stays. True when it moved.
+    bool MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas);
+    // Whether a mouse move went through the drag (MoveWithin moved it).
+    bool Stepped() const { return stepped_; }
     // Whether a dragged block or comment stands elsewhere than at the press.
     bool Moved() const;
     bool Empty() const { return blocks_.empty() && comments_.empty(); }
@@ -63,6 +89,10 @@ private:
     LogicalPoint press_;
     std::vector<Item> blocks_;
     std::vector<Item> comments_;
+    // The selection's left and top offsets from the press (diagram units) and its right
+    // and bottom extents from it (canvas pixels), as measured at the press.
+    LogicalRect extent_{};
+    bool stepped_ = false; // a mouse move went through the drag
     std::vector<BlockPins> blockPins_; // by position in blocks_
     std::vector<int> wholeWires_;      // selected wires between two selected blocks
     std::vector<int> movedWires_;      // every wire at a dragged block's pin, once

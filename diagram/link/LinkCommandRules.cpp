@@ -4,7 +4,7 @@
 
 namespace dorvik {
 
-bool LinkCommandEnabled(int command, const LinkViewState& s)
+bool LinkCommandEnabled(int command, const DiagramModes& s)
 {
     const bool transferring = s.uploading || s.downloading;
     const bool busy = s.monitoring || transferring;

@@ -564,7 +564,7 @@ void DiagramSimulation::UpdateLinkBlocks()
         const auto* link = BlockAs<CLink>(&block);
         if (!link || run_.Of(block).m_nValue == 0) continue;
         if (link->m_nMode == 0) CopyIoToLinkBits(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
-        else if (!m_bMonitoring)
+        else if (!modes_->monitoring)
             CopyLinkBitsToBlocks(link->m_nFirstWord, link->m_nItemKind, link->m_nFirstItem, link->m_nLength);
     }
 }

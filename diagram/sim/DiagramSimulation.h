@@ -7,6 +7,7 @@
 // clock and the window timers are injected, and every timer tick is a plain call, so
 // tests drive time themselves.
 #include "diagram/model/Diagram.h"
+#include "diagram/model/DiagramModes.h"
 #include "diagram/sim/RunState.h"
 #include "diagram/sim/SimClock.h"
 
@@ -121,10 +122,14 @@ public:
     void BuildScanOrder();
     void PrimeEdges();
 
+    // The window's modes the simulation reads (all off until given): while the relay link
+    // is up clock switches read its clock, and while a relay is monitored the link blocks
+    // and the link-bit panel leave the relay's bits alone.
+    void ReadModes(const DiagramModes& modes) { modes_ = &modes; }
+    const DiagramModes& Modes() const { return *modes_; }
+
     // State the rest of the program reads and sets.
-    bool m_bConnected = false;   // the relay link is up: clock switches read its clock
-    bool m_bMonitoring = false;  // a relay is monitored
-    // The relay's clock as the link last read it; read while m_bConnected.
+    // The relay's clock as the link last read it; read while the link is up.
     const ClockReading* m_pRelayClock = nullptr;
     int m_bDeviceRun = 0;
     SimIoArrays m_io;
@@ -206,6 +211,8 @@ private:
     DiagramRunState& run_;
     const PcClock& clock_;
     ViewTimers& timers_;
+    static constexpr DiagramModes NoModes{};
+    const DiagramModes* modes_ = &NoModes;
     bool m_bSimulating = false;
     Index index_;
     CPin* pins_ = nullptr; // the link table's records while the index is in use

@@ -36,7 +36,7 @@ ClockReading DiagramSimulation::ClockFor(int mode) const
 {
     // The daily window (mode 0) always reads the PC's clock; the weekly and date windows
     // read the relay's while the link is up, else the PC's.
-    if (mode != 0 && m_bConnected && m_pRelayClock) return *m_pRelayClock;
+    if (mode != 0 && modes_->connected && m_pRelayClock) return *m_pRelayClock;
     return clock_.Now();
 }
 

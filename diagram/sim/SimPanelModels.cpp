@@ -41,12 +41,15 @@ void RaiseUserSet(const CItemBase& block, BlockRunState& run)
 
 } // namespace
 
-bool CanToggleSimulation(const SimPanelContext& c) { return !c.monitoring && !c.uploading && !c.downloading; }
-bool CanOpenIoPanel(const SimPanelContext& c) { return (c.simulating || c.monitoring) && !c.panelMode; }
-bool CanOpenAnalogPanel(const SimPanelContext& c) { return c.simulating; }
+bool CanToggleSimulation(const SimPanelContext& c)
+{
+    return !c.modes.monitoring && !c.modes.uploading && !c.modes.downloading;
+}
+bool CanOpenIoPanel(const SimPanelContext& c) { return c.modes.Running() && !c.modes.panelView; }
+bool CanOpenAnalogPanel(const SimPanelContext& c) { return c.modes.simulating; }
 bool CanOpenAnalogSliders(const SimPanelContext& c)
 {
-    return c.simulating && !c.panelMode && (c.modelCode & ModelNoBaseAnalog) == 0;
+    return c.modes.simulating && !c.modes.panelView && (c.modelCode & ModelNoBaseAnalog) == 0;
 }
 bool CanOpenHsFreqPanel(const SimPanelContext& c) { return (c.modelCode & ModelNoBaseAnalog) == 0; }
 bool CanOpenLinkPanel(const SimPanelContext& c)
@@ -202,7 +205,7 @@ void SimIoPanelModel::ToggleMarker(int kind, const char* prefix, int n)
     *state = !*state;
     const std::string label = Label(prefix, FormatLabelNumber(n));
     SetBlockFromPanel(sim_, label, *state);
-    if (sim_.m_bMonitoring && forceBit) forceBit(label, *state);
+    if (sim_.Modes().monitoring && forceBit) forceBit(label, *state);
 }
 
 void SimIoPanelModel::ClickMarker(int n) { ToggleMarker(4, "M", n); }
@@ -252,7 +255,7 @@ bool HsFreqPanelModel::Apply(int input1, int input2)
 
 bool LinkBitPanelModel::Toggle(int bit)
 {
-    if (sim_.m_bMonitoring || bit < 1 || bit > CLinkBitTable::Count) return false;
+    if (sim_.Modes().monitoring || bit < 1 || bit > CLinkBitTable::Count) return false;
     sim_.m_linkBits.Set(bit, !sim_.m_linkBits.Get(bit));
     return true;
 }

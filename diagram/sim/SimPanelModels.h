@@ -15,14 +15,11 @@ namespace dorvik {
 inline constexpr int ModelNoBaseAnalog = 0x08;
 inline constexpr int ModelWidePanel = 0x10;
 
-// The state a panel command's enable rule reads.
+// The state a panel command's enable rule reads: the diagram's model code and the
+// window's modes.
 struct SimPanelContext {
     int modelCode = 0;
-    bool simulating = false;
-    bool monitoring = false;
-    bool panelMode = false;
-    bool uploading = false;
-    bool downloading = false;
+    DiagramModes modes;
 };
 
 bool CanToggleSimulation(const SimPanelContext& c);

@@ -34,10 +34,11 @@ LogicalPoint PointOf(const QMouseEvent* event)
 
 } // namespace
 
-DiagramView::DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent)
-    : QAbstractScrollArea(parent), doc_(doc), strings_(strings), ownMessages_(strings),
+DiagramView::DiagramView(CMirelPCDoc& doc, const DiagramModes& modes, const platform::StringTable& strings,
+                         QWidget* parent)
+    : QAbstractScrollArea(parent), doc_(doc), modes_(modes), strings_(strings), ownMessages_(strings),
       measureComment_([this](CTextLabel& c) { MeasureComment(c); }),
-      editor_(doc, messages_, measureComment_, *this, run_)
+      editor_(doc, modes, messages_, measureComment_, *this, run_)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -105,13 +106,13 @@ void DiagramView::SetZoom(float zoom)
 
 void DiagramView::OnZoomIn()
 {
-    if (m_bPanelMode) return;
+    if (modes_.panelView) return;
     SetZoom(ZoomedIn(m_fZoom));
 }
 
 void DiagramView::OnZoomOut()
 {
-    if (m_bPanelMode) return;
+    if (modes_.panelView) return;
     SetZoom(ZoomedOut(m_fZoom));
 }
 
@@ -131,11 +132,6 @@ void DiagramView::updateScrollBars()
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setRange(0, std::max(0, size.width - view.width()));
     verticalScrollBar()->setRange(0, std::max(0, size.height - view.height()));
-}
-
-void DiagramView::syncModes()
-{
-    editor_.m_modes = {m_bSimulating, m_bMonitoring, m_bPanelMode};
 }
 
 QImage DiagramView::RenderDiagram() { return RenderDiagram(QRect(0, 0, std::max(1, viewport()->width()), std::max(1, viewport()->height()))); }
@@ -211,8 +207,7 @@ void DiagramView::scrollContentsBy(int, int) { viewport()->update(); }
 void DiagramView::mousePressEvent(QMouseEvent* event)
 {
     // The emulated panel takes the mouse in panel view.
-    syncModes();
-    if (m_bPanelMode) return;
+    if (modes_.panelView) return;
     measureOnNewScreen();
     if (event->button() == Qt::LeftButton) {
         editor_.LButtonDown(Port(), PointOf(event));
@@ -225,24 +220,21 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
 
 void DiagramView::mouseMoveEvent(QMouseEvent* event)
 {
-    syncModes();
-    if (m_bPanelMode) return;
+    if (modes_.panelView) return;
     const bool leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     editor_.MouseMove(Port(), PointOf(event), leftOnly);
 }
 
 void DiagramView::mouseReleaseEvent(QMouseEvent* event)
 {
-    syncModes();
-    if (m_bPanelMode || event->button() != Qt::LeftButton) return;
+    if (modes_.panelView || event->button() != Qt::LeftButton) return;
     editor_.LButtonUp(Port(), PointOf(event));
     emit diagramEdited();
 }
 
 void DiagramView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    syncModes();
-    if (m_bPanelMode || event->button() != Qt::LeftButton) return;
+    if (modes_.panelView || event->button() != Qt::LeftButton) return;
     measureOnNewScreen();
     editor_.LButtonDblClk(Port(), PointOf(event));
     emit diagramEdited();
@@ -274,8 +266,8 @@ void DiagramView::OnEditSelectAll()
 
 bool DiagramView::CanRunEditCommand(int command) const
 {
-    const bool busy = m_bSimulating || m_bMonitoring;
-    const bool editing = !busy && !m_bPanelMode;
+    const bool busy = modes_.Running();
+    const bool editing = !busy && !modes_.panelView;
     const bool clip = clipboard_ != nullptr && clipboard_->HasData();
     switch (command) {
     case cmd::Cut:
@@ -286,8 +278,8 @@ bool DiagramView::CanRunEditCommand(int command) const
     case cmd::AlignTop:
     case cmd::AlignBottom:
     case cmd::AlignLeft:
-    case cmd::AlignRight: return !m_bPanelMode && !m_bSimulating && editor::CanAlign(editor_.m_sel);
-    case cmd::SelectAll: return !m_bPanelMode;
+    case cmd::AlignRight: return !modes_.panelView && !modes_.simulating && editor::CanAlign(editor_.m_sel);
+    case cmd::SelectAll: return !modes_.panelView;
     default: return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "diagram/editor/DiagramClipboard.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/DiagramInfo.h"
+#include "diagram/model/DiagramModes.h"
 #include "diagram/model/QtMessageDialogs.h"
 #include "diagram/model/ViewGeometry.h"
 #include "diagram/view/BlockPictures.h"
@@ -50,9 +51,12 @@ std::optional<QCursor> DiagramCursor(int cursor);
 class DiagramView : public QAbstractScrollArea, private EditorHost {
     Q_OBJECT
 public:
-    DiagramView(CMirelPCDoc& doc, const platform::StringTable& strings, QWidget* parent = nullptr);
+    // `modes`: the window's modes, which the view reads and never changes.
+    DiagramView(CMirelPCDoc& doc, const DiagramModes& modes, const platform::StringTable& strings,
+                QWidget* parent = nullptr);
     ~DiagramView() override;
 
+    const DiagramModes& Modes() const { return modes_; }
     CMirelPCDoc& GetDocument() { return doc_; }
     const CMirelPCDoc& GetDocument() const { return doc_; }
 
@@ -69,8 +73,8 @@ public:
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomReset();
-    bool CanZoomIn() const { return !m_bPanelMode && dorvik::CanZoomIn(m_fZoom); }
-    bool CanZoomOut() const { return !m_bPanelMode && dorvik::CanZoomOut(m_fZoom); }
+    bool CanZoomIn() const { return !modes_.panelView && dorvik::CanZoomIn(m_fZoom); }
+    bool CanZoomOut() const { return !modes_.panelView && dorvik::CanZoomOut(m_fZoom); }
 
     // The editor: tool, selection and mouse state.
     EditorController& Editor() { return editor_; }
@@ -126,13 +130,6 @@ public:
     const DiagramRunState& RunState() const { return run_; }
 
     float m_fZoom = DefaultZoom;
-    // The modes other parts switch; the view dispatches by them.
-    bool m_bSimulating = false;
-    bool m_bMonitoring = false;
-    bool m_bPanelMode = false;
-    bool m_bConnected = false;
-    bool m_bUploading = false;
-    bool m_bDownloading = false;
     int m_bFlag32804 = 1; // toggled by command 32804; nothing else reads it
     std::string m_strDeviceText;
     // The page-count dialog of this view while it is open.
@@ -179,12 +176,12 @@ private:
     // Paints `area` (client pixels) of the diagram into `image`, made the client's size.
     void render(QImage& image, const QRect& area);
     void updateScrollBars();
-    void syncModes();
     // Measures every comment when the screen's resolution differs from their last measure.
     void measureOnNewScreen();
     platform::MessageSink& messages() { return Messages(); }
 
     CMirelPCDoc& doc_;
+    const DiagramModes& modes_;
     const platform::StringTable& strings_;
     DorvikMessageSink ownMessages_;
     platform::MessageSinkSwitch messages_{ownMessages_};

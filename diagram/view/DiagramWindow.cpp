@@ -11,7 +11,7 @@ DiagramWindow::DiagramWindow(std::unique_ptr<CMirelPCDoc> doc, const platform::S
 {
     setAttribute(Qt::WA_DeleteOnClose);
     faces_ = new QStackedWidget(this);
-    view_ = new DiagramView(*doc_, strings, faces_);
+    view_ = new DiagramView(*doc_, modes_, strings, faces_);
     faces_->addWidget(view_);
     setWidget(faces_);
     UpdateTitle();

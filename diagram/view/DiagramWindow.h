@@ -3,6 +3,7 @@
 // maximized, and asks before it closes.
 #include "diagram/view/DiagramView.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/DiagramModes.h"
 
 #include <QMdiSubWindow>
 
@@ -23,6 +24,18 @@ public:
     ~DiagramWindow() override;
 
     CMirelPCDoc& Document() { return *doc_; }
+    // The window's modes, which the view, the simulation and the relay commands read.
+    const DiagramModes& Modes() const { return modes_; }
+    // The commands that change them.
+    void SetSimulating(bool on) { modes_.simulating = on; }
+    void SetMonitoring(bool on) { modes_.monitoring = on; }
+    void SetPanelView(bool on) { modes_.panelView = on; }
+    void SetConnected(bool on) { modes_.connected = on; }
+    void SetTransfers(bool uploading, bool downloading)
+    {
+        modes_.uploading = uploading;
+        modes_.downloading = downloading;
+    }
     // The title: the document's name as it is now.
     void UpdateTitle();
     DiagramView& View() { return *view_; }
@@ -40,6 +53,7 @@ protected:
 
 private:
     std::unique_ptr<CMirelPCDoc> doc_;
+    DiagramModes modes_;
     QStackedWidget* faces_;
     DiagramView* view_;
     std::function<bool(DiagramWindow&)> closeCheck_;

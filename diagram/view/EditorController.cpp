@@ -7,7 +7,6 @@
 #include "diagram/view/EditorHitTests.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 namespace dorvik {
@@ -44,9 +43,9 @@ bool BlockToolEnabled(const CNamePool* pool, int type)
     return true;
 }
 
-EditorController::EditorController(CMirelPCDoc& doc, platform::MessageSink& messages, editor::CommentMeasure measure,
-                                   EditorHost& host, DiagramRunState& run)
-    : doc_(doc), messages_(messages), measure_(std::move(measure)), host_(host), run_(run)
+EditorController::EditorController(CMirelPCDoc& doc, const DiagramModes& modes, platform::MessageSink& messages,
+                                   editor::CommentMeasure measure, EditorHost& host, DiagramRunState& run)
+    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), simClicks_(doc, run)
 {
 }
 
@@ -132,17 +131,18 @@ void EditorController::endStaleGesture()
 
 void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_modes.panel) return;
+    if (modes_.panelView) return;
     dropStaleSelection();
     endStaleGesture();
-    if (m_modes.monitoring) {
-        monitorPress(MapClientPoint(vp, client));
+    if (modes_.monitoring) {
+        if (monitorClicks_ != nullptr)
+            monitorClicks_->Press(diagram().m_blockList.At(blockAt(MapClientPoint(vp, client).diagram)));
         return;
     }
     const MappedPoint p = MapClientPoint(vp, client);
     if (const int page = PageUnderPoint(vp, p.canvas); page > 0) host_.SetPageText(page);
-    if (m_modes.simulating) {
-        simulationPress(p);
+    if (modes_.simulating) {
+        simClicks_.Press(blockAt(p.diagram), p.client, host_);
         return;
     }
     if (tool_.m_bToolArmed) {
@@ -226,19 +226,11 @@ bool EditorController::pressOnSelection(int x, int y)
 
 namespace {
 
-// A block's right and bottom extent from the press (canvas pixels): the block's canvas
-// corner plus `side`.
-LogicalPoint BlockExtent(const CItemBase& b, const CentringOffsets& o, float zoom, LogicalPoint pressCanvas, int side)
+// Where the canvas lies in the view port, as a drag of the selection reads it.
+editor::DragCanvas DragCanvasOf(const ViewPort& vp)
 {
-    return {ToOutput(b.m_x, zoom, 0, o.offX) - pressCanvas.x + side, ToOutput(b.m_y, zoom, 0, o.offY) - pressCanvas.y + side};
-}
-
-// A comment's right and bottom extent from the press (canvas pixels): its canvas corner
-// plus its measured size.
-LogicalPoint CommentExtent(const CTextLabel& c, const CentringOffsets& o, float zoom, LogicalPoint pressCanvas)
-{
-    return {c.m_rcText.right - c.m_rcText.left + ToOutput(c.m_x, zoom, 0, o.offX) - pressCanvas.x,
-            c.m_rcText.bottom - c.m_rcText.top + ToOutput(c.m_y, zoom, 0, o.offY) - pressCanvas.y};
+    const CentringOffsets o = OffsetsOf(vp);
+    return {vp.zoom, o.offX, o.offY, CanvasRight(vp), CanvasBottom(vp), vp.pages};
 }
 
 } // namespace
@@ -256,19 +248,16 @@ void EditorController::pointerPress(const ViewPort& vp, const MappedPoint& p)
         ClearSelection();
     }
     Diagram& d = diagram();
-    const CentringOffsets o = OffsetsOf(vp);
+    const auto dragFromHere = [&] {
+        gesture_ = gesture::SelectionDrag{
+            editor::SelectionDrag(d, m_sel, p.diagram, DragCanvasOf(vp), p.canvas, editor::DragStart::NewSelection)};
+    };
     if (const int b = d.m_blockList.HitTest(lx, ly); b >= 0) {
         SelectBlock(b);
-        const CItemBase& block = *d.m_blockList.At(b);
-        const LogicalPoint ext = BlockExtent(block, o, vp.zoom, p.canvas, 60);
-        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram),
-                                          {block.m_x - lx, block.m_y - ly, ext.x, ext.y}};
+        dragFromHere();
     } else if (const int c = d.m_commentList.HitTest(lx, ly); c >= 0) {
         SelectComment(c);
-        const CTextLabel& comment = *d.m_commentList.At(c);
-        const LogicalPoint ext = CommentExtent(comment, o, vp.zoom, p.canvas);
-        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram),
-                                          {comment.m_x - lx, comment.m_y - ly, ext.x, ext.y}};
+        dragFromHere();
     } else if (const int w = d.m_wireList.HitTest(lx, ly, d.m_linkList); w >= 0) {
         SelectWire(w);
         const CWire& wire = *d.m_wireList.At(w);
@@ -286,35 +275,8 @@ void EditorController::startSelectionDrag(const ViewPort& vp, const MappedPoint&
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y;
     if (m_sel.m_selWires.empty() || !m_sel.m_selBlocks.empty() || !m_sel.m_selComments.empty()) {
-        const CentringOffsets o = OffsetsOf(vp);
-        LogicalRect blocks{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        LogicalRect comments{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        for (int i : m_sel.m_selBlocks) {
-            const CItemBase& b = *d.m_blockList.At(i);
-            const LogicalPoint off{b.m_x - lx, b.m_y - ly};
-            const LogicalPoint ext = BlockExtent(b, o, vp.zoom, p.canvas, 0);
-            blocks = {std::min(blocks.left, off.x), std::min(blocks.top, off.y), std::max(blocks.right, ext.x),
-                      std::max(blocks.bottom, ext.y)};
-        }
-        for (int i : m_sel.m_selComments) {
-            const CTextLabel& c = *d.m_commentList.At(i);
-            const LogicalPoint off{c.m_x - lx, c.m_y - ly};
-            const LogicalPoint ext = CommentExtent(c, o, vp.zoom, p.canvas);
-            comments = {std::min(comments.left, off.x), std::min(comments.top, off.y),
-                        std::max(comments.right, ext.x), std::max(comments.bottom, ext.y)};
-        }
-        const bool haveBlocks = !m_sel.m_selBlocks.empty();
-        const bool haveComments = !m_sel.m_selComments.empty();
-        LogicalRect bounds{};
-        if (haveBlocks && !haveComments) {
-            bounds = {blocks.left, blocks.top, blocks.right + 48, blocks.bottom + 48};
-        } else if (!haveBlocks && haveComments) {
-            bounds = comments;
-        } else if (haveBlocks && haveComments) {
-            bounds = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
-                      std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
-        }
-        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram), bounds};
+        gesture_ = gesture::SelectionDrag{
+            editor::SelectionDrag(d, m_sel, p.diagram, DragCanvasOf(vp), p.canvas, editor::DragStart::OnSelection)};
         return;
     }
     for (int i : m_sel.m_selWires) {
@@ -343,10 +305,13 @@ void EditorController::startSegmentDrag(int wire, const MappedPoint& p)
 
 void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool leftOnly)
 {
-    if (m_modes.panel || m_modes.monitoring) return;
+    if (modes_.panelView || modes_.monitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
-    if (m_modes.simulating) {
-        if (!leftOnly) simulationHover(p);
+    if (modes_.simulating) {
+        if (!leftOnly) {
+            hover_.block = blockAt(p.diagram);
+            simClicks_.Hover(hover_.block, host_);
+        }
         return;
     }
     dropStaleSelection();
@@ -374,7 +339,7 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
     if (leftOnly) {
         hover_.block = -1;
         if (auto* drag = std::get_if<gesture::SelectionDrag>(&gesture_)) {
-            moveSelection(vp, p, *drag);
+            if (drag->drag.MoveWithin(DragCanvasOf(vp), p.diagram, p.canvas)) host_.Repaint();
         } else if (auto* segment = std::get_if<gesture::SegmentDrag>(&gesture_)) {
             dragSegment(vp, p, *segment);
             host_.Repaint();
@@ -411,38 +376,6 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
     host_.Repaint();
 }
 
-void EditorController::moveSelection(const ViewPort& vp, const MappedPoint& p, gesture::SelectionDrag& g)
-{
-    // The selection stays on the canvas: against one edge it slides along it; against
-    // two it stays.
-    const int lx = p.diagram.x, ly = p.diagram.y;
-    const double z = vp.zoom;
-    const double CR = CanvasRight(vp);
-    const double CB = CanvasBottom(vp);
-    const LogicalRect& bounds = g.bounds;
-    const int L = bounds.left + lx;
-    const int T = bounds.top + ly;
-    const double R = bounds.right + p.canvas.x;
-    const double B = bounds.bottom + p.canvas.y;
-    LogicalPoint n;
-    if (L > 0 && B > CB && R < CR) {
-        n = {lx, static_cast<int>((static_cast<double>(vp.pages) * PageHeight * z - bounds.bottom) / z)};
-    } else if (B <= CB && T > 0 && R > CR) {
-        n = {static_cast<int>((PageWidth * z - bounds.right) / z), ly};
-    } else if (L > 0 && T < 0 && R <= CR) {
-        n = {lx, -bounds.top};
-    } else if (L < 0 && T >= 0 && B <= CB) {
-        n = {-bounds.left, ly};
-    } else if (L >= 0 && T >= 0 && B <= CB && R <= CR) {
-        n = {lx, ly};
-    } else {
-        return;
-    }
-    g.moved = true;
-    g.drag.MoveTo(n);
-    host_.Repaint();
-}
-
 void EditorController::dragSegment(const ViewPort& vp, const MappedPoint& p, gesture::SegmentDrag& g)
 {
     switch (g.drag.MoveTo(p.diagram, vp.pages)) {
@@ -454,10 +387,10 @@ void EditorController::dragSegment(const ViewPort& vp, const MappedPoint& p, ges
 
 void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_modes.panel || m_modes.monitoring) return;
+    if (modes_.panelView || modes_.monitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
-    if (m_modes.simulating) {
-        simulationRelease(p);
+    if (modes_.simulating) {
+        simClicks_.Release(blockAt(p.diagram), host_);
         return;
     }
     dropStaleSelection();
@@ -470,7 +403,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
     const Gesture ended = std::exchange(gesture_, gesture::Idle{});
     if (!tool_.m_bToolArmed && tool_.m_nTool != ToolSplitWire) {
         if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
-            if (drag->moved) Edit().FinishMove(drag->drag.Moved());
+            if (drag->drag.Stepped()) Edit().FinishMove(drag->drag.Moved());
         } else if (std::holds_alternative<gesture::SegmentDrag>(ended)) {
             Edit().FinishSegmentDrag();
         } else if (const auto* end = std::get_if<gesture::WireEndDrag>(&ended)) {
@@ -503,78 +436,11 @@ void EditorController::endRubberBand(const gesture::RubberBand& band, const Mapp
     }
 }
 
-// ---- clicks while simulating ----------------------------------------------------------
-
-namespace {
-
-bool IsSwitchable(int type)
-{
-    return type == ItemType::Input || type == ItemType::X || type == ItemType::Marker || type == ItemType::NMarker;
-}
-
-} // namespace
-
-void EditorController::simulationHover(const MappedPoint& p)
-{
-    hover_.block = diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y);
-    const CItemBase* b = diagram().m_blockList.At(hover_.block);
-    if (b == nullptr) return;
-    if (IsSwitchable(b->m_nType)) host_.SetCursorShape(CursorToggle);
-    else if (b->m_nType == ItemType::HsInput) host_.SetCursorShape(CursorHsInput);
-}
-
-void EditorController::monitorPress(const MappedPoint& p)
-{
-    const CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
-    if (b == nullptr || (b->m_nType != ItemType::Input && b->m_nType != ItemType::Marker) || !forceBit) return;
-    forceBit(b->m_strLabel, run_.Of(*b).m_nValue == 0 ? 1 : 0);
-}
-
-void EditorController::simulationPress(const MappedPoint& p)
-{
-    const int index = diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y);
-    const CItemBase* b = diagram().m_blockList.At(index);
-    if (b == nullptr) {
-        if (sim_ != nullptr) sim_->CloseValueDialog();
-        return;
-    }
-    if (b->m_nType == ItemType::HsInput) {
-        doc_.m_bModified = true;
-        host_.SetCursorShape(CursorHsInput);
-        if (sim_ != nullptr) sim_->OpenHsValueDialog(index, p.client);
-    } else if (IsSwitchable(b->m_nType)) {
-        host_.SetCursorShape(CursorToggle);
-    }
-}
-
-void EditorController::simulationRelease(const MappedPoint& p)
-{
-    CItemBase* b = diagram().m_blockList.At(diagram().m_blockList.HitTest(p.diagram.x, p.diagram.y));
-    if (b == nullptr) return;
-    if (b->m_nType == ItemType::HsInput) {
-        host_.SetCursorShape(CursorHsInput);
-        return;
-    }
-    if (!IsSwitchable(b->m_nType)) return;
-    host_.SetCursorShape(CursorToggle);
-    BlockRunState& run = run_.Of(*b);
-    if (run.m_bHeld != 0 || b->m_strLabel.empty()) return;
-    const int n = ParseLabelNumber(std::string_view(b->m_strLabel).substr(b->m_strLabel.size() - 1));
-    // Models without the expansion bit have no inputs I7, I8, IB and IC to switch.
-    if (b->m_nType == ItemType::Input && (doc_.m_nModelCode & 0x10) == 0 && (n == 7 || n == 8 || n == 11 || n == 12)) return;
-    run.m_nPrevValue = run.m_nValue;
-    run.m_nValue = run.m_nValue == 0 ? 1 : 0;
-    run.m_bUserSet = 1;
-    static constexpr char kinds[] = {'I', 0, 0, 0, 'X', 0, 'M', 'N'};
-    if (sim_ != nullptr) sim_->OperandSwitched(kinds[b->m_nType - 2], n, run.m_nValue);
-    host_.Repaint();
-}
-
 // ---- right button and double click -------------------------------------------------
 
 void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool rightOnly)
 {
-    if (m_modes.panel || !rightOnly || m_modes.monitoring || m_modes.simulating) return;
+    if (modes_.panelView || !rightOnly || modes_.monitoring || modes_.simulating) return;
     dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);
     if (!InCanvasArea(vp, CanvasArea::ContextMenu, p.canvas)) return;
@@ -607,7 +473,7 @@ void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool
 
 void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
 {
-    if (m_modes.panel || m_modes.monitoring || tool_.m_nTool == ToolSplitWire) return;
+    if (modes_.panelView || modes_.monitoring || tool_.m_nTool == ToolSplitWire) return;
     dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);
     ClearSelection();
@@ -622,7 +488,7 @@ void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
         editSelectedTextLabel();
     } else if (b >= 0) {
         const int type = d.m_blockList.At(b)->m_nType;
-        if (m_modes.simulating && (type == ItemType::Input || type == ItemType::AnalogInput || type == ItemType::HsInput ||
+        if (modes_.simulating && (type == ItemType::Input || type == ItemType::AnalogInput || type == ItemType::HsInput ||
                                    type == ItemType::X))
             return;
         host_.EditBlockParameters(b);

@@ -8,7 +8,9 @@
 // goes through EditorHost; the editing operations through editor::DiagramEditor.
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/DiagramModes.h"
 #include "diagram/sim/RunState.h"
+#include "diagram/sim/SimulationClicks.h"
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/editor/Selection.h"
 #include "diagram/editor/SplitBlocks.h"
@@ -43,9 +45,6 @@ inline constexpr int CursorVertical = 255;
 inline constexpr int CursorHorizontal = 256;
 inline constexpr int CursorSplit = 576;
 
-inline constexpr int CursorHsInput = 565;
-inline constexpr int CursorToggle = 567;
-
 // Context menus: on a selection, and on empty canvas.
 inline constexpr int MenuOnSelection = 185;
 inline constexpr int MenuOnCanvas = 183;
@@ -59,9 +58,10 @@ struct ContextMenuState {
     bool blockList = false;
 };
 
-class EditorHost {
+// What the window does for the mouse handling; a cursor shape (SetCursorShape) and a
+// repaint (Repaint) as the simulation's clicks ask for them too.
+class EditorHost : public ClickFeedback {
 public:
-    virtual ~EditorHost() = default;
     // Status pane 5: the page under a press.
     virtual void SetPageText(int page) = 0;
     // A notice by string number.
@@ -76,28 +76,18 @@ public:
     // The parameter dialog of an existing block (double click).
     virtual void EditBlockParameters(int index) = 0;
     virtual void ShowContextMenu(int menu, const ContextMenuState& state) = 0;
-    virtual void SetCursorShape(int cursor) = 0;
     // The pointer tool command of the window (also hides the palettes).
     virtual void SelectPointerTool() = 0;
-    virtual void Repaint() = 0;
     // Whether the clipboard holds blocks to paste.
     virtual bool ClipboardHasData() { return false; }
 };
 
-// What clicks on input blocks do to a running simulation beyond the block itself; the
-// simulation provides it.
-class SimulationInput {
+// What a press on a block does while a relay is monitored; the relay link provides it
+// (MonitorClicks). `block`: the block under the press, null for none.
+class MonitorClickHandler {
 public:
-    virtual ~SimulationInput() = default;
-    // Operand n (1..15) of kind 'I', 'X', 'M' or 'N' was switched by hand to `value`:
-    // the simulated I/O states, the I/O panel and, for I9..IC, the analog slider panel
-    // follow.
-    virtual void OperandSwitched(char kind, int n, int value) = 0;
-    // The value dialog of the high-speed input block `index`, opened anew with its
-    // top-left corner at the client point.
-    virtual void OpenHsValueDialog(int index, LogicalPoint client) = 0;
-    // Closes the value dialog when it is open.
-    virtual void CloseValueDialog() = 0;
+    virtual ~MonitorClickHandler() = default;
+    virtual void Press(const CItemBase* block) = 0;
 };
 
 // Records a comment's text measured at the view port's zoom, with its output corner
@@ -121,13 +111,9 @@ struct RubberBand {
     LogicalPoint start;
     std::array<LogicalPoint, 2> corners{};
 };
-// The selection dragged; `bounds` holds the selection's left and top offsets from the
-// press (diagram units) and its right and bottom extents from it (canvas pixels), which
-// keep it on the canvas.
+// The selection dragged, kept on the canvas by its extent at the press.
 struct SelectionDrag {
     editor::SelectionDrag drag;
-    LogicalRect bounds;
-    bool moved = false; // a mouse move went through the drag
 };
 struct SegmentDrag {
     editor::SegmentDrag drag;
@@ -157,28 +143,21 @@ struct Hover {
     bool textPlaceOk = false;
 };
 
-// The modes the view switches; the mouse does other things in each.
-struct EditorModes {
-    bool simulating = false;
-    bool monitoring = false;
-    bool panel = false;
-};
-
 class EditorController {
 public:
+    // `modes`: the window's modes; the mouse does other things in each.
     // `run` is the run-time table of the window's diagram: clicks while simulating switch
     // the blocks' values there.
     // `measure`: how the window measures a comment the edits make, re-text or move.
-    EditorController(CMirelPCDoc& doc, platform::MessageSink& messages, editor::CommentMeasure measure,
-                     EditorHost& host, DiagramRunState& run);
+    EditorController(CMirelPCDoc& doc, const DiagramModes& modes, platform::MessageSink& messages,
+                     editor::CommentMeasure measure, EditorHost& host, DiagramRunState& run);
     // The editing operations on the document and this selection; each completes one
     // user's action and records its undo step.
     editor::DiagramEditor Edit() { return editor::DiagramEditor(doc_, m_sel, messages_, measure_); }
-    // Where clicks while simulating go besides the blocks (none: only the blocks change).
-    void SetSimulationInput(SimulationInput* sim) { sim_ = sim; }
-    // While a relay is monitored, a click on an input or marker block forces its bit on
-    // the relay to the other state (label, new state).
-    std::function<void(const std::string& label, int state)> forceBit;
+    // What clicks do while simulating; the view hands it the block under the mouse.
+    SimulationClicks& SimClicks() { return simClicks_; }
+    // What presses do while a relay is monitored (none: nothing).
+    void SetMonitorClicks(MonitorClickHandler* clicks) { monitorClicks_ = clicks; }
 
     // Tool commands.
     void OnToolSelect();
@@ -212,7 +191,6 @@ public:
     // The diagram point of the last right press (Paste here).
     LogicalPoint ContextPoint() const { return context_; }
 
-    EditorModes m_modes;
     // The selection.
     Selection m_sel;
 
@@ -233,22 +211,19 @@ private:
     void startSelectionDrag(const ViewPort& vp, const MappedPoint& p);
     void startSegmentDrag(int wire, const MappedPoint& p);
     bool pressOnSelection(int x, int y);
-    void moveSelection(const ViewPort& vp, const MappedPoint& p, gesture::SelectionDrag& g);
     void dragSegment(const ViewPort& vp, const MappedPoint& p, gesture::SegmentDrag& g);
     void endRubberBand(const gesture::RubberBand& band, const MappedPoint& p);
     void editSelectedTextLabel();
-    // Clicks while simulating and while monitoring.
-    void simulationPress(const MappedPoint& p);
-    void monitorPress(const MappedPoint& p);
-    void simulationRelease(const MappedPoint& p);
-    void simulationHover(const MappedPoint& p);
+    // The index of the block under a diagram point; -1 for none.
+    int blockAt(LogicalPoint at) { return diagram().m_blockList.HitTest(at.x, at.y); }
 
     CMirelPCDoc& doc_;
+    const DiagramModes& modes_;
     platform::MessageSink& messages_;
     editor::CommentMeasure measure_;
     EditorHost& host_;
-    DiagramRunState& run_;
-    SimulationInput* sim_ = nullptr;
+    SimulationClicks simClicks_;
+    MonitorClickHandler* monitorClicks_ = nullptr;
     editor::EditorTool tool_;
     Hover hover_;
     Gesture gesture_;

@@ -17,11 +17,11 @@ CommandState StateOf(State s)
     CommandState c;
     c.view = s != NoDiagram;
     c.anyWindow = c.view;
-    c.simulating = s == Simulating;
-    c.monitoring = s == Monitoring;
-    c.panelView = s == PanelView;
+    c.modes.simulating = s == Simulating;
+    c.modes.monitoring = s == Monitoring;
+    c.modes.panelView = s == PanelView;
     // A diagram with blocks, wires and comments, with room to zoom both ways.
-    c.canZoomIn = c.view && !c.panelView;
+    c.canZoomIn = c.view && !c.modes.panelView;
     c.canZoomOut = c.canZoomIn;
     c.blocks = c.view ? 3 : 0;
     c.wires = c.view ? 2 : 0;

@@ -188,12 +188,14 @@ TEST_F(ShellFixture, SaveAndUndoWaitWhileTheDiagramRuns)
     frame.UpdateCommands();
     EXPECT_TRUE(frame.action(cmd::FileSave)->isEnabled());
     EXPECT_TRUE(frame.action(cmd::Undo)->isEnabled());
-    for (bool* mode : {&view.m_bSimulating, &view.m_bMonitoring, &view.m_bPanelMode}) {
-        *mode = true;
+    DiagramWindow& child = *frame.ActiveChild();
+    using Switch = void (DiagramWindow::*)(bool);
+    for (Switch mode : {&DiagramWindow::SetSimulating, &DiagramWindow::SetMonitoring, &DiagramWindow::SetPanelView}) {
+        (child.*mode)(true);
         frame.UpdateCommands();
         EXPECT_FALSE(frame.action(cmd::Undo)->isEnabled());
-        EXPECT_EQ(frame.action(cmd::FileSave)->isEnabled(), mode == &view.m_bPanelMode);
-        *mode = false;
+        EXPECT_EQ(frame.action(cmd::FileSave)->isEnabled(), mode == &DiagramWindow::SetPanelView);
+        (child.*mode)(false);
     }
 }
 

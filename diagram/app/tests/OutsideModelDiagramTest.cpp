@@ -169,7 +169,7 @@ TEST_F(ShellFixture, DiagramOutsideItsModelOpensOnceToldAndEveryPartWorksWithIt)
 
     // The panel view with the simulation running, its keys, and back.
     frame.action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(view.m_bPanelMode);
+    ASSERT_TRUE(view.Modes().panelView);
     PanelController* panel = PanelController::Find(child);
     ASSERT_TRUE(panel && panel->Widget());
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape,
@@ -180,7 +180,7 @@ TEST_F(ShellFixture, DiagramOutsideItsModelOpensOnceToldAndEveryPartWorksWithIt)
     messages.answers = {platform::MessageAnswer::Cancel};
     frame.action(cmd::DiagramView)->trigger();
     frame.action(cmd::Simulation)->trigger();
-    EXPECT_FALSE(view.m_bSimulating);
+    EXPECT_FALSE(view.Modes().simulating);
 
     // The write to the relay is refused before anything is sent, naming the first block.
     const DownloadPlanResult write = BuildDownloadPlan(doc.m_diagram, doc.Model());

@@ -127,7 +127,7 @@ protected:
             dlg->OnOK();
         });
         frame->action(cmd::DeviceConnect)->trigger();
-        ASSERT_TRUE(child->View().m_bConnected);
+        ASSERT_TRUE(child->Modes().connected);
         // Monitoring watches the diagram as it is, without reading the relay's program first.
         frame->relay().monitorOf(*child).Monitor().uploadAvailable = false;
         panel = &PanelController::Of(*child, *frame, *app);
@@ -155,7 +155,7 @@ TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     EXPECT_TRUE(shown(cmd::DiagramView));
 
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(view.m_bPanelMode);
+    ASSERT_TRUE(view.Modes().panelView);
     PanelController* panel = PanelController::Find(*child);
     ASSERT_NE(panel, nullptr);
     PanelWidget* widget = panel->Widget();
@@ -211,7 +211,7 @@ TEST_F(PanelViewWindow, EntersRunsItsKeysAndScanAndLeavesWithTheDiagramRestored)
     // Back to the diagram: the view, its bars and the panels; no link was made on the
     // panel, so nothing asks to arrange the diagram.
     frame->action(cmd::DiagramView)->trigger();
-    EXPECT_FALSE(view.m_bPanelMode);
+    EXPECT_FALSE(view.Modes().panelView);
     EXPECT_EQ(child->ShownFace(), &view);
     EXPECT_TRUE(shown(cmd::DiagramView));
     EXPECT_TRUE(frame->editBar()->isVisible());
@@ -258,12 +258,12 @@ TEST_F(PanelViewWindow, LeavingThePanelViewChangesAndAsksOnlyForWhatThePanelChan
 
     const auto lookAtThePanel = [&] {
         frame->action(cmd::PanelView)->trigger();
-        ASSERT_TRUE(child->View().m_bPanelMode);
+        ASSERT_TRUE(child->Modes().panelView);
         PanelWidget* widget = PanelController::Find(*child)->Widget();
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape})
             QTest::keyClick(widget, key);
         frame->action(cmd::DiagramView)->trigger();
-        ASSERT_FALSE(child->View().m_bPanelMode);
+        ASSERT_FALSE(child->Modes().panelView);
     };
     lookAtThePanel();
     EXPECT_TRUE(messages.shown.empty());
@@ -309,7 +309,7 @@ TEST_F(PanelViewWindow, ALinkMadeOnThePanelAsksToArrangeTheDiagram)
     doc.m_bModified = false;
 
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(child->View().m_bPanelMode);
+    ASSERT_TRUE(child->Modes().panelView);
     PanelController* panel = PanelController::Find(*child);
     PanelWidget* widget = panel->Widget();
     const PanelState& s = panel->Machine().state();
@@ -339,7 +339,7 @@ TEST_F(PanelViewWindow, SavingInThePanelViewDrawsTheLinksMadeThere)
     Diagram& d = child->Document().m_diagram;
     ASSERT_EQ(d.m_wireList.Count(), 0u);
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(child->View().m_bPanelMode);
+    ASSERT_TRUE(child->Modes().panelView);
     saveAnswer = userDir.filePath(QStringLiteral("panel.vfx"));
     ASSERT_TRUE(app->OnFileSaveAs(*child));
     EXPECT_EQ(d.m_wireList.Count(), 1u);
@@ -351,7 +351,7 @@ TEST_F(PanelViewWindow, TheShownDisplayTakesTheScreenEditorsChangesAtOnce)
     BuildDisplayDiagram();
     frame->action(cmd::PanelView)->trigger();
     PanelController* panel = PanelController::Find(*child);
-    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    ASSERT_TRUE(panel && child->Modes().panelView);
     PanelState& s = panel->Machine().state();
     s.m_bTextDisplayMode = 1;
     s.m_nTextDisplay = 1;
@@ -373,7 +373,7 @@ TEST_F(PanelViewWindow, AHeldSelOpensTheTextDisplaysThroughTheWindowsTimer)
     BuildDisplayDiagram();
     frame->action(cmd::PanelView)->trigger();
     PanelController* panel = PanelController::Find(*child);
-    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    ASSERT_TRUE(panel && child->Modes().panelView);
     const PanelGeometry g = LayoutPanel(child->Document().m_nModelCode, false, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
     QPoint sel;
     for (const PanelPoint& p : g.keys[static_cast<std::size_t>(PanelKey::Sel)]) sel += QPoint(p.x, p.y);
@@ -406,7 +406,7 @@ TEST_F(PanelViewWindow, KnobsTurnedOnThePanelReachTheSlidersOnTheWayBack)
     ASSERT_TRUE(sim && sim->SliderPanel());
     frame->action(cmd::PanelView)->trigger();
     PanelController* panel = PanelController::Find(*child);
-    ASSERT_TRUE(panel && child->View().m_bPanelMode);
+    ASSERT_TRUE(panel && child->Modes().panelView);
     EXPECT_FALSE(sim->SliderPanel()->isVisible());
     const PanelGeometry live = LayoutPanel(child->Document().m_nModelCode, true, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
     for (int i = 0; i < 3; ++i) QTest::mouseClick(panel->Widget(), Qt::LeftButton, {}, Centre(live.anaButtons[2]));
@@ -435,7 +435,7 @@ TEST_F(PanelViewWindow, ADiagramNotFullyLinkedStaysInTheDiagramView)
     Start();
     AddBlock(child->Document().m_diagram, 5, "Q01"); // its input drives nothing
     frame->action(cmd::PanelView)->trigger();
-    EXPECT_FALSE(child->View().m_bPanelMode);
+    EXPECT_FALSE(child->Modes().panelView);
     EXPECT_EQ(child->ShownFace(), &child->View());
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().textId, 62133);
@@ -501,7 +501,7 @@ TEST_F(PanelViewWindow, HostAnswersFromTheDiagramWindow)
     EXPECT_FLOAT_EQ(child->View().RunState().Of(timer).m_fRunPreset1, 7.5f);
     host.RunOrStop();
     EXPECT_FALSE(host.IsSimulating());
-    EXPECT_FALSE(child->View().m_bSimulating);
+    EXPECT_FALSE(child->Modes().simulating);
 
     // Clear program: every block goes in one step, and one undo brings them all back.
     host.ClearProgram();
@@ -557,7 +557,7 @@ TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
 
     // The panel's settings screen reads the relay's settings through the link.
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(child->View().m_bPanelMode);
+    ASSERT_TRUE(child->Modes().panelView);
     PanelWidget* widget = host.Widget();
     QTest::keyClick(widget, Qt::Key_Escape);
     for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
@@ -615,7 +615,7 @@ TEST_F(PanelMonitorWindow, MonitoringStartedOnTheShownPanelLiveAndEndedPlain)
 {
     Connect();
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(child->View().m_bPanelMode);
+    ASSERT_TRUE(child->Modes().panelView);
     PanelState& s = panel->Machine().state();
     PanelWidget* widget = panel->Widget();
     SimulationController* sim = SimulationController::Find(*child);
@@ -630,7 +630,7 @@ TEST_F(PanelMonitorWindow, MonitoringStartedOnTheShownPanelLiveAndEndedPlain)
     EXPECT_FALSE(widget->paintModel().geometry.live);
 
     frame->action(cmd::DeviceMonitor)->trigger();
-    ASSERT_TRUE(child->View().m_bMonitoring);
+    ASSERT_TRUE(child->Modes().monitoring);
     // The main menu of a running relay from its first line, the blink slower, the
     // live panel in place of the I/O panel.
     EXPECT_EQ(s.Level(), LevelMenu);
@@ -660,7 +660,7 @@ TEST_F(PanelMonitorWindow, MonitoringStartedOnTheShownPanelLiveAndEndedPlain)
 
     // Monitoring ends: the plain panel with its home screen; the online poll goes on.
     frame->action(cmd::DeviceMonitor)->trigger();
-    ASSERT_FALSE(child->View().m_bMonitoring);
+    ASSERT_FALSE(child->Modes().monitoring);
     EXPECT_EQ(s.m_nActiveDisplays, 0);
     EXPECT_EQ(s.Level(), LevelHome);
     EXPECT_NE(Shown(s, 0, 5), Glyphs("HELLO"));
@@ -675,11 +675,11 @@ TEST_F(PanelMonitorWindow, EnteringThePanelViewWhileMonitoringRestartsThePollsAS
 {
     Connect();
     frame->action(cmd::DeviceMonitor)->trigger();
-    ASSERT_TRUE(child->View().m_bMonitoring);
+    ASSERT_TRUE(child->Modes().monitoring);
     ASSERT_TRUE(QTest::qWaitFor([&] { return running(LinkTimer::Poll) && running(MonitorTimer::Values); }, 5000));
 
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(child->View().m_bPanelMode);
+    ASSERT_TRUE(child->Modes().panelView);
     EXPECT_FALSE(running(LinkTimer::Poll));
     EXPECT_TRUE(running(MonitorTimer::Start));
     EXPECT_EQ(frame->relay().monitorOf(*child).Timer(MonitorTimer::Start)->interval(), MonitorTimer::StartMs);
@@ -690,14 +690,14 @@ TEST_F(PanelMonitorWindow, EnteringThePanelViewWhileMonitoringRestartsThePollsAS
     EXPECT_TRUE(running(MonitorTimer::Values));
     EXPECT_TRUE(running(MonitorTimer::Parameters));
     EXPECT_TRUE(QTest::qWaitFor([&] { return received("CR"); }, 5000));
-    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(child->Modes().monitoring);
 
     // Back in the diagram, the diagram keeps the monitoring pictures.
     const DiagramRunState& run = child->View().RunState();
     child->Document().PushUndo();
     messages.answers = {platform::MessageAnswer::Cancel};
     frame->action(cmd::DiagramView)->trigger();
-    ASSERT_FALSE(child->View().m_bPanelMode);
+    ASSERT_FALSE(child->Modes().panelView);
     EXPECT_EQ(run.m_bMonitoring, 1);
     EXPECT_EQ(run.m_bSimulating, 0);
     EXPECT_TRUE(running(LinkTimer::Poll));
@@ -710,7 +710,7 @@ TEST_F(PanelViewWindow, TheAnalogChannelDialogRebuildsAShownGainOffsetScreen)
     Start();
     BuildDisplayDiagram();
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(child->View().m_bPanelMode);
+    ASSERT_TRUE(child->Modes().panelView);
     PanelController& panel = *PanelController::Find(*child);
     PanelState& s = panel.Machine().state();
     PanelWidget* widget = panel.Widget();
@@ -770,25 +770,25 @@ TEST_F(PanelViewWindow, ProgramInfoPageCountAndArrangeFollowTheirStates)
     EXPECT_TRUE(enabled(cmd::AutoArrange));
 
     frame->action(cmd::Simulation)->trigger();
-    ASSERT_TRUE(view.m_bSimulating);
+    ASSERT_TRUE(view.Modes().simulating);
     EXPECT_FALSE(enabled(cmd::ProgramInfo));
     EXPECT_TRUE(enabled(cmd::PageCount));
     EXPECT_FALSE(enabled(cmd::AutoArrange));
     frame->action(cmd::Simulation)->trigger();
-    ASSERT_FALSE(view.m_bSimulating);
+    ASSERT_FALSE(view.Modes().simulating);
 
     frame->action(cmd::PanelView)->trigger();
-    ASSERT_TRUE(view.m_bPanelMode);
+    ASSERT_TRUE(view.Modes().panelView);
     EXPECT_TRUE(enabled(cmd::ProgramInfo));
     EXPECT_FALSE(enabled(cmd::PageCount));
     EXPECT_FALSE(enabled(cmd::AutoArrange));
     frame->action(cmd::DiagramView)->trigger();
-    ASSERT_FALSE(view.m_bPanelMode);
+    ASSERT_FALSE(view.Modes().panelView);
 
-    view.m_bMonitoring = true;
+    child->SetMonitoring(true);
     EXPECT_FALSE(enabled(cmd::ProgramInfo));
     EXPECT_FALSE(enabled(cmd::AutoArrange));
-    view.m_bMonitoring = false;
+    child->SetMonitoring(false);
 
     // I01 feeds H01: the display goes to the rightmost column, its driver beside it.
     Diagram& d = child->Document().m_diagram;

@@ -57,7 +57,7 @@ TEST_F(RelayMenu, ConnectPutsTheDiagramOnline)
     EXPECT_FALSE(enabled(cmd::DeviceClock));
 
     connect();
-    EXPECT_TRUE(child.View().m_bConnected);
+    EXPECT_TRUE(child.Modes().connected);
     EXPECT_EQ(relay.receivedCommands(), (std::vector<std::string>{"MR", "SR", "MR"}));
     EXPECT_TRUE(app->frame()->paneText(3).contains(QString::fromStdString(app->strings().text(62238))));
     EXPECT_TRUE(app->frame()->paneText(1).contains(QStringLiteral("2.1")));
@@ -79,7 +79,7 @@ TEST_F(RelayMenu, ARelayOfAnotherModelTakesANewDiagram)
     ASSERT_EQ(app->frame()->Children().size(), 2u);
     DiagramWindow& fresh = *app->frame()->Children().back();
     EXPECT_EQ(fresh.Document().m_nModelIndex, 1);
-    EXPECT_TRUE(fresh.View().m_bConnected);
-    EXPECT_FALSE(first.View().m_bConnected);
+    EXPECT_TRUE(fresh.Modes().connected);
+    EXPECT_FALSE(first.Modes().connected);
     EXPECT_EQ(modelQuestions, 1) << "the new diagram takes the relay's model without asking";
 }

@@ -53,7 +53,7 @@ protected:
             dlg->OnOK();
         });
         trigger(cmd::DeviceConnect);
-        ASSERT_TRUE(child->View().m_bConnected);
+        ASSERT_TRUE(child->Modes().connected);
         relay.clearRecording();
         messages.shown.clear();
         // These tests monitor the diagram as it is: no "read the program first?" (the
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(RelayRunningAtConnect, ConnectMonitorsARelayThatRuns)
 {
-    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(child->Modes().monitoring);
     EXPECT_TRUE(app->frame()->action(cmd::DeviceMonitor)->isChecked());
     EXPECT_FALSE(fileMenuEnabled());
 }
@@ -96,7 +96,7 @@ TEST_F(RelayRunStop, RunMonitorsTheRelayAndStopEndsIt)
     EXPECT_TRUE(enabled(cmd::DeviceMonitor));
     trigger(cmd::DeviceRun);
     DiagramView& view = child->View();
-    EXPECT_TRUE(view.m_bMonitoring);
+    EXPECT_TRUE(view.Modes().monitoring);
     EXPECT_TRUE(relay.state().running);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "MR", "RU"}));
     EXPECT_FALSE(enabled(cmd::DeviceRun));
@@ -110,7 +110,7 @@ TEST_F(RelayRunStop, RunMonitorsTheRelayAndStopEndsIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return received("CR"); }, 5000));
 
     trigger(cmd::DeviceStop);
-    EXPECT_FALSE(view.m_bMonitoring);
+    EXPECT_FALSE(view.Modes().monitoring);
     EXPECT_FALSE(relay.state().running);
     EXPECT_TRUE(received("ST"));
     EXPECT_TRUE(fileMenuEnabled());
@@ -121,9 +121,9 @@ TEST_F(RelayRunStop, RunMonitorsTheRelayAndStopEndsIt)
 
     // Monitor toggles the same way.
     trigger(cmd::DeviceMonitor);
-    EXPECT_TRUE(view.m_bMonitoring);
+    EXPECT_TRUE(view.Modes().monitoring);
     trigger(cmd::DeviceMonitor);
-    EXPECT_FALSE(view.m_bMonitoring);
+    EXPECT_FALSE(view.Modes().monitoring);
     EXPECT_FALSE(relay.state().running);
 }
 
@@ -131,7 +131,7 @@ TEST_F(RelayRunStop, ARefusedRunOrStopIsShownAndTheStateStays)
 {
     relay.injectFault("RU", relaytest::RelayFault::refuse('2', 3));
     trigger(cmd::DeviceRun);
-    EXPECT_FALSE(child->View().m_bMonitoring);
+    EXPECT_FALSE(child->Modes().monitoring);
     EXPECT_TRUE(fileMenuEnabled());
     EXPECT_TRUE(enabled(cmd::DeviceRun));
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -139,11 +139,11 @@ TEST_F(RelayRunStop, ARefusedRunOrStopIsShownAndTheStateStays)
 
     // Stop of a connected relay not monitored sends "ST"; refused, the status stays.
     trigger(cmd::DeviceRun);
-    ASSERT_TRUE(child->View().m_bMonitoring);
+    ASSERT_TRUE(child->Modes().monitoring);
     messages.shown.clear();
     relay.injectFault("ST", relaytest::RelayFault::refuse('2', 3));
     trigger(cmd::DeviceStop);
-    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(child->Modes().monitoring);
     EXPECT_TRUE(relay.state().running);
     EXPECT_TRUE(runState().contains(text(StrStateRunning)));
     EXPECT_FALSE(fileMenuEnabled());
@@ -160,7 +160,7 @@ TEST_F(RelayRunStop, TheOnlinePollHandsTheRelayClockToTheSimulation)
     SimulationController* sim = SimulationController::Find(*child);
     ASSERT_NE(sim, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim->Simulation().m_pRelayClock != nullptr; }, 5000));
-    EXPECT_TRUE(sim->Simulation().m_bConnected);
+    EXPECT_TRUE(sim->Simulation().Modes().connected);
     const ClockReading& c = *sim->Simulation().m_pRelayClock;
     EXPECT_EQ(c.weekday, 3);
     EXPECT_EQ(c.hour, 7);
@@ -172,15 +172,15 @@ TEST_F(RelayRunStop, TheOnlinePollHandsTheRelayClockToTheSimulation)
 TEST_F(RelayRunStop, ClosingTheMonitoredDiagramStopsTheRelay)
 {
     trigger(cmd::DeviceRun);
-    ASSERT_TRUE(child->View().m_bMonitoring);
+    ASSERT_TRUE(child->Modes().monitoring);
     relay.clearRecording();
     messages.answers = {platform::MessageAnswer::Cancel};
     EXPECT_FALSE(app->CanCloseChild(*child));
-    EXPECT_TRUE(child->View().m_bMonitoring);
+    EXPECT_TRUE(child->Modes().monitoring);
     EXPECT_TRUE(relay.state().running);
     messages.answers = {platform::MessageAnswer::Ok};
     EXPECT_TRUE(app->CanCloseChild(*child));
-    EXPECT_FALSE(child->View().m_bMonitoring);
+    EXPECT_FALSE(child->Modes().monitoring);
     EXPECT_FALSE(relay.state().running);
     EXPECT_TRUE(received("ST"));
     EXPECT_FALSE(app->frame()->relay().link().session().flags.m_bMonitoring);

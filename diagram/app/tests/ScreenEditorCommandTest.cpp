@@ -78,7 +78,7 @@ TEST_F(ShellFixture, ScreenEditorPreviewIsTheRenderersWithTheDeviceStopped)
     ASSERT_TRUE(app->InitInstance({}));
     DiagramWindow& child = *app->frame()->Children().front();
     AddLiveScreen(child.Document(), child.View().RunState());
-    child.View().m_bSimulating = true;
+    child.SetSimulating(true);
     DiagramSimulation& sim = app->frame()->Simulation(child)->Simulation();
     sim.m_bDeviceRun = 1;
 

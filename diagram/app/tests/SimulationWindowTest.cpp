@@ -87,7 +87,7 @@ TEST_F(ShellFixture, SimulationRunsFromTheMenuWithItsTimersAndPanels)
     frame.action(cmd::Simulation)->trigger();
     SimulationController* sim = SimulationController::Find(child);
     ASSERT_NE(sim, nullptr);
-    EXPECT_TRUE(child.View().m_bSimulating);
+    EXPECT_TRUE(child.Modes().simulating);
     EXPECT_TRUE(frame.action(cmd::Simulation)->isChecked());
     EXPECT_FALSE(frame.action(cmd::ChangeModel)->isEnabled());
     EXPECT_TRUE(frame.paneText(2).endsWith(QStringLiteral("Running"))) << frame.paneText(2).toStdString();
@@ -122,7 +122,7 @@ TEST_F(ShellFixture, SimulationRunsFromTheMenuWithItsTimersAndPanels)
 
     // Stop: timers and panels go, outputs clear.
     frame.action(cmd::DeviceStop)->trigger();
-    EXPECT_FALSE(child.View().m_bSimulating);
+    EXPECT_FALSE(child.Modes().simulating);
     EXPECT_FALSE(sim->Timer(TimerScan)->isActive());
     EXPECT_EQ(sim->IoPanel(), nullptr);
     EXPECT_EQ(sim->SliderPanel(), nullptr);
@@ -274,7 +274,7 @@ TEST_F(ShellFixture, ClosingAsksToStopAndACancelKeepsTheSimulationRunning)
     messages.answers = {platform::MessageAnswer::Ok};
     app->CanCloseChild(child);
     EXPECT_FALSE(sim->IsSimulating());
-    EXPECT_FALSE(child.View().m_bSimulating);
+    EXPECT_FALSE(child.Modes().simulating);
     EXPECT_FALSE(sim->Timer(TimerScan)->isActive());
 }
 
@@ -417,7 +417,7 @@ TEST_F(ShellFixture, InThePanelViewTheFrequencyPanelLeavesTheLcdAndKeysInSight)
         }
         SimulationController* sim = SimulationController::Find(child);
         PanelController* panel = PanelController::Find(child);
-        ASSERT_TRUE(sim && panel && child.View().m_bPanelMode) << c.how;
+        ASSERT_TRUE(sim && panel && child.Modes().panelView) << c.how;
         ASSERT_TRUE(sim->FrequencyPanel() && sim->FrequencyPanel()->isVisible()) << c.how;
         const QRect lcd = lcdAndKeys(*panel);
         const QRect freq = sim->FrequencyPanel()->frameGeometry();
@@ -431,7 +431,7 @@ TEST_F(ShellFixture, InThePanelViewTheFrequencyPanelLeavesTheLcdAndKeysInSight)
         frame.action(cmd::Simulation)->trigger();
         messages.answers = {platform::MessageAnswer::Cancel};
         frame.action(cmd::DiagramView)->trigger();
-        ASSERT_FALSE(child.View().m_bPanelMode);
+        ASSERT_FALSE(child.Modes().panelView);
     }
 }
 

@@ -55,7 +55,7 @@ protected:
             dlg->OnOK();
         });
         trigger(cmd::DeviceConnect);
-        ASSERT_TRUE(c.View().m_bConnected);
+        ASSERT_TRUE(c.Modes().connected);
     }
     DiagramWindow& child() { return *app->frame()->Children().front(); }
     void trigger(int command) { app->frame()->action(command)->trigger(); }
@@ -67,7 +67,7 @@ protected:
         relay.clearRecording();
         trigger(command);
         DiagramView& v = child().View();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.m_bUploading && !v.m_bDownloading; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().uploading && !v.Modes().downloading; }, 20000));
     }
     std::vector<int> texts() const
     {
@@ -148,7 +148,7 @@ TEST_F(TransferMenu, AWriteThatCannotCompleteSaysWhyAndGivesTheMenusBack)
     runTransfer(cmd::DeviceWrite);
     EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, StrRefusalFirst + 1, StrPartialProgram}));
     EXPECT_FALSE(progressShown());
-    EXPECT_FALSE(child().View().m_bDownloading);
+    EXPECT_FALSE(child().Modes().downloading);
     EXPECT_TRUE(enabled(cmd::DeviceWrite));
     EXPECT_TRUE(enabled(cmd::DeviceRead));
 }
@@ -165,8 +165,8 @@ TEST_F(TransferMenu, RunReadsTheRelaysProgramFirstWhenAskedAndMonitorsIt)
     messages.shown.clear();
     trigger(cmd::DeviceRun);
     DiagramView& v = child().View();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.state().running && !v.m_bUploading; }, 20000));
-    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.state().running && !v.Modes().uploading; }, 20000));
+    EXPECT_TRUE(v.Modes().monitoring);
     EXPECT_EQ(ProgramText(child().Document()), written);
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
 }
@@ -178,8 +178,8 @@ TEST_F(TransferMenu, ReadFromARunningRelayMonitorsIt)
     messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
     trigger(cmd::DeviceRead);
     DiagramView& v = child().View();
-    EXPECT_TRUE(v.m_bMonitoring);
-    EXPECT_FALSE(v.m_bUploading);
+    EXPECT_TRUE(v.Modes().monitoring);
+    EXPECT_FALSE(v.Modes().uploading);
     EXPECT_EQ(ProgramText(child().Document()), written);   // the diagram as it was
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
 }
@@ -193,7 +193,7 @@ TEST_F(TransferMenu, AClearWhoseReplyIsLostSaysTheRelaysProgramMayBeErased)
     runTransfer(cmd::DeviceWrite);
     EXPECT_TRUE(relay.state().blocks.empty());
     EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, StrMaybeCleared}));
-    EXPECT_TRUE(child().View().m_bConnected);
+    EXPECT_TRUE(child().Modes().connected);
     EXPECT_TRUE(enabled(cmd::DeviceWrite));
 }
 
@@ -215,7 +215,7 @@ TEST_F(TransferMenu, AWriteWhosePasswordOrAnalogReplyIsLostSaysOnceThatItMayOrMa
         runTransfer(cmd::DeviceWrite);
         EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, c.text})) << c.command;
         EXPECT_EQ(relay.state().blocks.size(), 20u) << c.command;
-        EXPECT_TRUE(child().View().m_bConnected) << c.command;
+        EXPECT_TRUE(child().Modes().connected) << c.command;
         EXPECT_TRUE(enabled(cmd::DeviceWrite)) << c.command;
     }
     EXPECT_EQ(relay.state().password, 1234) << "the password was taken";
@@ -230,20 +230,20 @@ TEST_F(TransferMenu, MonitoringARelayThatRefusesItsStatesSaysSoOnceAndMonitorEnd
     messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
     trigger(cmd::DeviceMonitor);
     DiagramView& v = child().View();
-    ASSERT_TRUE(v.m_bMonitoring);
+    ASSERT_TRUE(v.Modes().monitoring);
     // The polls begin a second after monitoring; each refused poll tries "CR" three times.
     const auto refusedPolls = [&] {
         const std::vector<std::string> sent = relay.receivedCommands();
         return std::count(sent.begin(), sent.end(), "CR") / 3;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return refusedPolls() >= 4; }, 20000));
-    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_TRUE(v.Modes().monitoring);
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, StrRefusalFirst + 1}));
     EXPECT_TRUE(app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(StrStateReadsRefused))));
 
     ASSERT_TRUE(enabled(cmd::DeviceMonitor));
     trigger(cmd::DeviceMonitor);
-    EXPECT_FALSE(v.m_bMonitoring);
+    EXPECT_FALSE(v.Modes().monitoring);
     EXPECT_FALSE(relay.state().running);
     EXPECT_TRUE(app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(StrStateEdit))));
     EXPECT_EQ(texts().size(), 2u);
@@ -293,8 +293,8 @@ TEST_F(UnsetRelayClock, ConnectWriteReadAndMonitorRaiseNoBoxFromThePolls)
     messages.shown.clear();
     messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
     trigger(cmd::DeviceMonitor);
-    ASSERT_TRUE(v.m_bMonitoring);
+    ASSERT_TRUE(v.Modes().monitoring);
     poll(2500);   // the polls begin a second after monitoring
-    EXPECT_TRUE(v.m_bMonitoring);
+    EXPECT_TRUE(v.Modes().monitoring);
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
 }

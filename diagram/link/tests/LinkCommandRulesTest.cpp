@@ -8,11 +8,11 @@ using namespace dorvik;
 
 TEST(LinkCommandRules, EachCommandByTheViewsState)
 {
-    const LinkViewState idle{};
-    const LinkViewState connected{true};
-    const LinkViewState monitoring{true, true};
-    const LinkViewState uploading{true, false, true};
-    const LinkViewState simulating{false, false, false, false, true};
+    const DiagramModes idle{};
+    const DiagramModes connected{.connected = true};
+    const DiagramModes monitoring{.monitoring = true, .connected = true};
+    const DiagramModes uploading{.connected = true, .uploading = true};
+    const DiagramModes simulating{.simulating = true};
     struct Case {
         int command;
         bool idle, connected, monitoring, uploading, simulating;

@@ -655,12 +655,12 @@ TEST_F(Monitored, TheRelayClockReachesAClockSwitchWhileConnected)
     EXPECT_EQ(monitor.RelayClock().weekday, 2);
     EXPECT_EQ(monitor.RelayClock().hour, 8);
 
-    f.sim.m_bConnected = true;
+    f.modes.connected = true;
     f.sim.m_pRelayClock = &monitor.RelayClock();
     f.Start();
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 1);
-    f.sim.m_bConnected = false;   // offline: the PC's Sunday
+    f.modes.connected = false;   // offline: the PC's Sunday
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 0);
 }

@@ -321,7 +321,7 @@ TEST(ClockSwitch, WeeklyAndDateWindowsAndTheRelayClockWhileConnected)
     // Connected, the relay's clock counts: Wednesday noon, a date outside the window.
     const ClockReading relay{27, 3, 3, 3, 12, 0};
     f.sim.m_pRelayClock = &relay;
-    f.sim.m_bConnected = true;
+    f.modes.connected = true;
     f.Scan();
     EXPECT_EQ(f.Value("B01"), 0);
     EXPECT_EQ(f.Value("B02"), 0);

@@ -31,7 +31,7 @@ class SimFixture {
 public:
     SimFixture() : SimFixture(own_) {}
     // Builds on and simulates a diagram of the caller's (a document's).
-    explicit SimFixture(Diagram& d) : diagram(d), sim(diagram, clock, timers) {}
+    explicit SimFixture(Diagram& d) : diagram(d), sim(diagram, clock, timers) { sim.ReadModes(modes); }
 
     // A block of a type with its pins; `mode` for timers, counters, comparators,
     // clock switches and split halves.
@@ -118,6 +118,8 @@ public:
     FixedClock clock;
     RecordingTimers timers;
     DiagramSimulation sim;
+    // The window's modes the simulation reads.
+    DiagramModes modes;
 };
 
 } // namespace dorvik::test

@@ -118,7 +118,7 @@ TEST_F(Panels, FrequencyLinkBitAndValueDialogs)
     LinkBitPanelModel bits(sim);
     EXPECT_TRUE(bits.Toggle(64));
     EXPECT_EQ(sim.m_linkBits.Get(64), 1);
-    sim.m_bMonitoring = true;
+    modes.monitoring = true;
     EXPECT_FALSE(bits.Toggle(64));
     EXPECT_EQ(sim.m_linkBits.Get(64), 1);
 
@@ -135,17 +135,18 @@ TEST(PanelCommands, EnableRulesFollowStateAndModel)
 {
     for (int code : {0, 4, 8, 16, 20, 24, 49, 116 + 1}) EXPECT_FALSE(CanOpenLinkPanel({code})) << code;
     for (int code : {48, 52, 112, 116}) EXPECT_TRUE(CanOpenLinkPanel({code})) << code;
-    EXPECT_FALSE(CanOpenIoPanel({0, false}));
-    EXPECT_TRUE(CanOpenIoPanel({0, true}));
-    EXPECT_TRUE(CanOpenIoPanel({0, false, true}));
-    EXPECT_FALSE(CanOpenIoPanel({0, true, false, true}));
-    EXPECT_TRUE(CanOpenAnalogSliders({0, true}));
-    EXPECT_FALSE(CanOpenAnalogSliders({8, true}));
+    EXPECT_FALSE(CanOpenIoPanel({0, {}}));
+    EXPECT_TRUE(CanOpenIoPanel({0, {.simulating = true}}));
+    EXPECT_TRUE(CanOpenIoPanel({0, {.monitoring = true}}));
+    EXPECT_FALSE(CanOpenIoPanel({0, {.simulating = true, .panelView = true}}));
+    EXPECT_TRUE(CanOpenAnalogSliders({0, {.simulating = true}}));
+    EXPECT_FALSE(CanOpenAnalogSliders({8, {.simulating = true}}));
     EXPECT_FALSE(CanOpenHsFreqPanel({24}));
     EXPECT_TRUE(CanOpenHsFreqPanel({16}));
-    EXPECT_FALSE(CanToggleSimulation({0, false, true}));
-    EXPECT_FALSE(CanToggleSimulation({0, false, false, false, false, true}));
-    EXPECT_TRUE(CanToggleSimulation({0, true}));
+    EXPECT_FALSE(CanToggleSimulation({0, {.monitoring = true}}));
+    EXPECT_FALSE(CanToggleSimulation({0, {.uploading = true}}));
+    EXPECT_FALSE(CanToggleSimulation({0, {.downloading = true}}));
+    EXPECT_TRUE(CanToggleSimulation({0, {.simulating = true}}));
 }
 
 } // namespace

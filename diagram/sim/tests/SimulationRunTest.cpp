@@ -132,7 +132,7 @@ TEST(SimulationRun, DataLinksCopyStatesAndReceiveOnlyWhenNotMonitoring)
     EXPECT_EQ(f.sim.m_io.M[2], 1);
     EXPECT_EQ(f.Value("M02"), 1);
     f.sim.m_linkBits.Set(10, 0);
-    f.sim.m_bMonitoring = true;
+    f.modes.monitoring = true;
     f.Scan();
     EXPECT_EQ(f.sim.m_io.M[2], 1);
 }

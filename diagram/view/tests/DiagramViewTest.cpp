@@ -137,7 +137,7 @@ TEST(BlockPictures, DrawnBlocksKeepWhatLiesUnderTheirWhiteParts)
 
 struct ViewFixture : test::EditorFixture {
     platform::StringTable strings;
-    DiagramView view{doc, strings};
+    DiagramView view{doc, modes, strings};
     std::vector<int> commands;
 
     ViewFixture()
@@ -285,7 +285,7 @@ TEST(DiagramView, ZoomStepsAndPanelModeGate)
     EXPECT_NEAR(f.view.m_fZoom, 4.768, 0.001);
     EXPECT_FALSE(f.view.CanZoomIn());
     f.view.OnZoomReset();
-    f.view.m_bPanelMode = true;
+    f.modes.panelView = true;
     f.view.OnZoomIn();
     EXPECT_FLOAT_EQ(f.view.m_fZoom, 0.8f);
     EXPECT_FALSE(f.view.CanZoomOut());

@@ -3,9 +3,12 @@
 #include "diagram/view/BlockSearch.h"
 #include "EditorFixture.h"
 #include "diagram/editor/SplitBlocks.h"
+#include "diagram/link/MonitorClicks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <tuple>
 
 namespace dorvik {
@@ -152,6 +155,78 @@ TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
     f.editor.LButtonDown(f.vp, f.At(10, 110));
     f.editor.MouseMove(f.vp, f.At(200, 200), false);
     EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
+}
+
+// The selection keeps its extent at the press on the canvas while dragged to the right,
+// the bottom and the top edge: a block reaches 60 units past its corner when pressed
+// alone or beside comments, 48 in a selection of blocks alone; a comment its measured
+// text.
+TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
+{
+    enum Object { A, B, C };
+    struct Case {
+        const char* what;
+        std::vector<Object> selected; // empty: the press selects the object alone
+        Object pressed;
+        int blockReach;
+    };
+    const Case cases[] = {
+        {"a block pressed alone", {}, A, 60},
+        {"two blocks pressed again", {A, B}, A, 48},
+        {"a comment pressed alone", {}, C, 0},
+        {"a block and a comment pressed again", {B, C}, B, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorFixture f;
+        f.Place(24, 100, 100);
+        f.Place(24, 200, 200);
+        f.editor.OnToolText();
+        f.host.textToEnter = "pump valve";
+        f.editor.MouseMove(f.vp, f.At(300, 300), false);
+        f.editor.LButtonDown(f.vp, f.At(300, 300));
+        ASSERT_EQ(f.d().m_commentList.Count(), 1u);
+        f.editor.OnToolSelect();
+        for (Object o : c.selected) {
+            if (o == C) f.editor.SelectComment(0);
+            else f.editor.SelectBlock(o);
+        }
+        const std::vector<Object> moving = c.selected.empty() ? std::vector<Object>{c.pressed} : c.selected;
+        const auto corner = [&f](Object o) {
+            if (o == C) return LogicalPoint{f.d().m_commentList.At(0)->m_x, f.d().m_commentList.At(0)->m_y};
+            return LogicalPoint{f.d().m_blockList.At(o)->m_x, f.d().m_blockList.At(o)->m_y};
+        };
+        // The far corner of what moves (diagram units at zoom 1), and its top.
+        const auto farCorner = [&] {
+            LogicalPoint far{INT_MIN, INT_MIN};
+            for (Object o : moving) {
+                const LogicalPoint at = corner(o);
+                LogicalPoint size{c.blockReach, c.blockReach};
+                if (o == C) {
+                    const LogicalRect& text = f.d().m_commentList.At(0)->m_rcText;
+                    size = {text.right - text.left, text.bottom - text.top};
+                }
+                far = {std::max(far.x, at.x + size.x), std::max(far.y, at.y + size.y)};
+            }
+            return far;
+        };
+        const auto top = [&] {
+            int y = INT_MAX;
+            for (Object o : moving) y = std::min(y, corner(o).y);
+            return y;
+        };
+        const int into = c.pressed == C ? 3 : 10; // inside the text, inside the block's body
+        const LogicalPoint press{corner(c.pressed).x + into, corner(c.pressed).y + into};
+        f.editor.LButtonDown(f.vp, f.At(press.x, press.y));
+        f.editor.MouseMove(f.vp, f.At(1085, press.y), true);
+        EXPECT_EQ(farCorner().x, PageWidth);
+        f.editor.MouseMove(f.vp, f.At(press.x, 675), true);
+        EXPECT_EQ(farCorner().y, PageHeight);
+        EXPECT_EQ(corner(c.pressed).x, press.x - into) << "along the bottom edge it follows the pointer";
+        f.editor.MouseMove(f.vp, f.At(press.x, 2), true);
+        EXPECT_EQ(top(), 0);
+        f.editor.LButtonUp(f.vp, f.At(press.x, 2));
+    }
 }
 
 TEST(EditorDrag, ASelectionRemovedBehindTheEditorsBackIsDropped)
@@ -323,12 +398,12 @@ TEST(EditorSimulation, ReleasesOnInputBlocksSwitchThem)
 {
     EditorFixture f;
     RecordingSim sim;
-    f.editor.SetSimulationInput(&sim);
+    f.editor.SimClicks().SetInput(&sim);
     for (int i = 0; i < 7; ++i) f.Place(2, 100 + 70 * (i % 7), 100); // I01..I07; I07 at (520, 100)
     f.Place(8, 100, 300);                                              // M01
     f.Place(4, 300, 300);                                              // HS-I01
     f.editor.OnToolSelect();
-    f.editor.m_modes.simulating = true;
+    f.modes.simulating = true;
     const std::size_t steps = f.doc.History().Current();
     // Without the expansion bit in the model code, I07 cannot be switched.
     f.doc.m_nModelCode = 0;
@@ -360,10 +435,11 @@ TEST(EditorMonitoring, ClicksOnInputsAndMarkersForceTheirBits)
     f.Place(8, 100, 300);   // M01
     f.Place(5, 300, 300);   // Q01
     f.editor.OnToolSelect();
-    f.editor.m_modes.monitoring = true;
+    f.modes.monitoring = true;
     f.run.Of(*f.d().m_blockList.At(1)).m_nValue = 1;
     std::vector<std::pair<std::string, int>> forced;
-    f.editor.forceBit = [&](const std::string& label, int state) { forced.emplace_back(label, state); };
+    MonitorClicks clicks(f.run, [&](const std::string& label, int state) { forced.emplace_back(label, state); });
+    f.editor.SetMonitorClicks(&clicks);
     const std::size_t steps = f.doc.History().Current();
     f.Click(130, 110);
     f.Click(130, 310);

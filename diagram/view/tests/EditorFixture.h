@@ -78,8 +78,10 @@ struct EditorFixture {
     platform::RecordingMessageSink messages;
     RecordingHost host;
     DiagramRunState run;
+    // The window's modes the editor reads.
+    DiagramModes modes;
     // The edits measure their comments as a window at `vp` would.
-    EditorController editor{doc, messages,
+    EditorController editor{doc, modes, messages,
                             [this](CTextLabel& c) {
                                 MeasureComment(c, vp, [this](const std::string& text) {
                                     return host.MeasureText(text, vp.zoom);

@@ -90,7 +90,8 @@ TEST(PaintReadsOnly, ViewPaintsLeaveTheDiagramAndItsFileAsTheyWere)
     const auto doc = UnsettledDocument();
     Diagram& d = doc->m_diagram;
     platform::StringTable strings;
-    DiagramView view(*doc, strings);
+    const DiagramModes modes;
+    DiagramView view(*doc, modes, strings);
     view.resize(1000, 700);
     view.show();
     // A function block with values not yet shown under it.
@@ -147,7 +148,8 @@ TEST(PaintReadsOnly, AWireIsDrawnAlongTheRouteTheNextEditStores)
     auto doc = UnsettledDocument();
     Diagram& d = doc->m_diagram;
     platform::StringTable strings;
-    DiagramView view(*doc, strings);
+    const DiagramModes modes;
+    DiagramView view(*doc, modes, strings);
     view.resize(1000, 700);
     view.show();
     view.SetZoom(0.8f);

@@ -85,7 +85,8 @@ TEST(VisiblePaint, ViewShowsThePixelsOfAFullPaintAtEveryZoomAndScroll)
         const auto doc = make();
         SelectSome(*doc);
         platform::StringTable strings;
-        DiagramView view(*doc, strings);
+        const DiagramModes modes;
+        DiagramView view(*doc, modes, strings);
         view.resize(1000, 700);
         view.show();
         view.Editor().HoverState().block = 5;
@@ -258,7 +259,8 @@ TEST(VisiblePaint, CommentsAreMeasuredAgainWhenTheirTextOrTheZoomChanges)
     c.m_y = 100;
     doc.m_diagram.m_commentList.Append(c);
     platform::StringTable strings;
-    DiagramView view(doc, strings);
+    const DiagramModes modes;
+    DiagramView view(doc, modes, strings);
     view.resize(1200, 800);
     view.show();
     view.SetZoom(1.0f);
