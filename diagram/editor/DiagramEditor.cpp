@@ -70,8 +70,8 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
     } else {
         if (CountFunctionBlocks(d) >= 99) return PlaceResult::Refused;
         if (InFamily(t, family::SettingsBlock)) {
-            const auto kind = NumberKindOfItemType(t);
-            if (!kind || pool == nullptr || pool->FreeCount(*kind) < 1) return PlaceResult::Refused;
+            const auto number = NumberKindOfItemType(t);
+            if (!number || pool == nullptr || pool->FreeCount(*number) < 1) return PlaceResult::Refused;
             if (!placementDialog || !placementDialog(*block)) return PlaceResult::Refused;
             // The pin count follows the mode the dialog chose; a timer timing twice needs two
             // free timer numbers.
