@@ -396,54 +396,62 @@ public:
     int m_nComparatorNo = 0;
 };
 
-// Calls f with the block as its own class, and gives back what f gives. This is the one
-// switch from a type code to its block class: class-specific work goes through here (or
-// BlockAs for one class), never through run-time type queries. The switch has no
-// default, so a new type code is not built until it has its case. f takes every class
-// (a generic overload takes the classes it has no work for) and the base class, which a
-// block whose code names no class (nothing makes one) is passed as. `Block` is CItemBase
-// or const CItemBase.
+// Calls f with std::type_identity<T> of the block class T of a type code, and gives back
+// what f gives; without a class for the code (codes 32 to 35, unknown codes), calls
+// f(std::type_identity<CItemBase>). This is the one switch from a type code to its block
+// class: the factory and VisitBlock go through it. It has no default, so a new type code
+// is not built until it has its case.
+template <class F>
+decltype(auto) VisitItemType(int type, F&& f)
+{
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::Input: return f(std::type_identity<CInput>{});
+    case ItemType::AnalogInput: return f(std::type_identity<CAinput>{});
+    case ItemType::HsInput: return f(std::type_identity<CHSInput>{});
+    case ItemType::Output: return f(std::type_identity<COutput>{});
+    case ItemType::X: return f(std::type_identity<CX>{});
+    case ItemType::YOut: return f(std::type_identity<CYOut>{});
+    case ItemType::Marker: return f(std::type_identity<CMarker>{});
+    case ItemType::NMarker: return f(std::type_identity<CNMarker>{});
+    case ItemType::Hmi: return f(std::type_identity<CHMI>{});
+    case ItemType::Pwm: return f(std::type_identity<CPWM>{});
+    case ItemType::Shift: return f(std::type_identity<CShift>{});
+    case ItemType::Link: return f(std::type_identity<CLink>{});
+    case ItemType::HighInput: return f(std::type_identity<CHighInput>{});
+    case ItemType::LowInput: return f(std::type_identity<CLowInput>{});
+    case ItemType::Pulse: return f(std::type_identity<CPulse>{});
+    case ItemType::RsTrigger: return f(std::type_identity<CRSTrigger>{});
+    case ItemType::Dif: return f(std::type_identity<CDif>{});
+    case ItemType::Ddif: return f(std::type_identity<CDdif>{});
+    case ItemType::Timer: return f(std::type_identity<CTimer>{});
+    case ItemType::Counter: return f(std::type_identity<CCounter>{});
+    case ItemType::Rtc: return f(std::type_identity<CRTC>{});
+    case ItemType::Comparator: return f(std::type_identity<CComparator>{});
+    case ItemType::And: return f(std::type_identity<CAnd>{});
+    case ItemType::AndEdge: return f(std::type_identity<CAndEdge>{});
+    case ItemType::NAnd: return f(std::type_identity<CNAnd>{});
+    case ItemType::NAndEdge: return f(std::type_identity<CNAndEdge>{});
+    case ItemType::Or: return f(std::type_identity<COR>{});
+    case ItemType::NOr: return f(std::type_identity<CNOR>{});
+    case ItemType::XOr: return f(std::type_identity<CXOR>{});
+    case ItemType::Not: return f(std::type_identity<CNOT>{});
+    case ItemType::Split: return f(std::type_identity<CSplitBlock>{});
+    }
+    return f(std::type_identity<CItemBase>{});
+}
+
+// Calls f with the block as its own class, and gives back what f gives. Class-specific
+// work goes through here (or BlockAs for one class), never through run-time type
+// queries. f takes every class (a generic overload takes the classes it has no work for)
+// and the base class, which a block whose code names no class (nothing makes one) is
+// passed as. `Block` is CItemBase or const CItemBase.
 template <class Block, class F>
 decltype(auto) VisitBlock(Block& b, F&& f)
 {
     static_assert(std::is_same_v<std::remove_const_t<Block>, CItemBase>);
-    const auto as = [&]<class T>(std::type_identity<T>) -> decltype(auto) {
+    return VisitItemType(b.m_nType, [&]<class T>(std::type_identity<T>) -> decltype(auto) {
         return f(static_cast<std::conditional_t<std::is_const_v<Block>, const T, T>&>(b));
-    };
-    switch (static_cast<ItemType>(b.m_nType)) {
-    case ItemType::Input: return as(std::type_identity<CInput>{});
-    case ItemType::AnalogInput: return as(std::type_identity<CAinput>{});
-    case ItemType::HsInput: return as(std::type_identity<CHSInput>{});
-    case ItemType::Output: return as(std::type_identity<COutput>{});
-    case ItemType::X: return as(std::type_identity<CX>{});
-    case ItemType::YOut: return as(std::type_identity<CYOut>{});
-    case ItemType::Marker: return as(std::type_identity<CMarker>{});
-    case ItemType::NMarker: return as(std::type_identity<CNMarker>{});
-    case ItemType::Hmi: return as(std::type_identity<CHMI>{});
-    case ItemType::Pwm: return as(std::type_identity<CPWM>{});
-    case ItemType::Shift: return as(std::type_identity<CShift>{});
-    case ItemType::Link: return as(std::type_identity<CLink>{});
-    case ItemType::HighInput: return as(std::type_identity<CHighInput>{});
-    case ItemType::LowInput: return as(std::type_identity<CLowInput>{});
-    case ItemType::Pulse: return as(std::type_identity<CPulse>{});
-    case ItemType::RsTrigger: return as(std::type_identity<CRSTrigger>{});
-    case ItemType::Dif: return as(std::type_identity<CDif>{});
-    case ItemType::Ddif: return as(std::type_identity<CDdif>{});
-    case ItemType::Timer: return as(std::type_identity<CTimer>{});
-    case ItemType::Counter: return as(std::type_identity<CCounter>{});
-    case ItemType::Rtc: return as(std::type_identity<CRTC>{});
-    case ItemType::Comparator: return as(std::type_identity<CComparator>{});
-    case ItemType::And: return as(std::type_identity<CAnd>{});
-    case ItemType::AndEdge: return as(std::type_identity<CAndEdge>{});
-    case ItemType::NAnd: return as(std::type_identity<CNAnd>{});
-    case ItemType::NAndEdge: return as(std::type_identity<CNAndEdge>{});
-    case ItemType::Or: return as(std::type_identity<COR>{});
-    case ItemType::NOr: return as(std::type_identity<CNOR>{});
-    case ItemType::XOr: return as(std::type_identity<CXOR>{});
-    case ItemType::Not: return as(std::type_identity<CNOT>{});
-    case ItemType::Split: return as(std::type_identity<CSplitBlock>{});
-    }
-    return f(b);
+    });
 }
 
 // The block as class T when its type code is T's, else null. `block` may be null.
