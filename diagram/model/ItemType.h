@@ -100,6 +100,14 @@ struct PinShape {
     int inputs = 0;
 };
 
+// A mark on the panel's block page of a logic block: a text from a cell on, or else one
+// glyph at a cell. A cell of -1 marks nothing.
+struct PanelMark {
+    int cell = -1;
+    std::string_view text;
+    int glyph = 0;
+};
+
 // The fixed facts of one block type. Texts shown in the chosen language are string
 // numbers; the captions, symbols and pin names are the same in every language.
 struct ItemTypeInfo {
@@ -132,6 +140,10 @@ struct ItemTypeInfo {
     // decides).
     std::array<int, 4> browserPins{};
     std::string_view browserLines;
+    // The block page of a logic block without settings: the glyphs of its frame (cells 3,
+    // 15, 27, 39), then its inputs from line 1 and the marks that name it.
+    std::array<int, 4> panelFrame{};
+    std::array<PanelMark, 9> panelFace{};
 };
 
 // Every block type, in code order.

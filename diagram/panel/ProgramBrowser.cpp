@@ -151,48 +151,19 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         PutText(36, "Par");
         Put(39, 372);
     };
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::Pulse:
-        box(477, 407, 371, 472);
-        source(1);
-        Put(4, LcdGlyphFromChar('P'));
-        for (int i = 0; i < 4; ++i) Put(16 + i, i % 2 ? 342 : 265);
-        Put(28, 266); Put(29, 486); Put(30, 267); Put(31, 342);
-        break;
-    case ItemType::Dif:
-    case ItemType::Ddif:
-        box(477, 407, 371, 472);
-        source(1);
-        Put(17, LcdGlyphFromChar(type == ItemType::Dif ? 'D' : 'd'));
-        break;
-    case ItemType::Not:
-        box(477, 407, 371, 472);
-        source(1);
-        PutText(17, "NOT");
-        break;
-    case ItemType::RsTrigger:
-    case ItemType::XOr:
-        box(477, 407, 407, 472);
-        source(1);
-        source(2);
-        if (type == ItemType::RsTrigger) {
-            Put(17, LcdGlyphFromChar('S'));
-            Put(29, LcdGlyphFromChar('R'));
-        } else {
-            PutText(17, "XOR");
+    if (InFamily(type, family::FunctionBlock) && !InFamily(type, family::SettingsBlock)) {
+        const auto info = FindItemType(type);
+        const auto& f = info->panelFrame;
+        box(f[0], f[1], f[2], f[3]);
+        for (int line = 1; line <= info->shape.inputs; ++line) source(line);
+        for (const PanelMark& mark : info->panelFace) {
+            if (mark.cell < 0) continue;
+            if (!mark.text.empty()) PutText(mark.cell, mark.text);
+            else Put(mark.cell, mark.glyph);
         }
-        break;
-    case ItemType::And: case ItemType::AndEdge: case ItemType::NAnd: case ItemType::NAndEdge: case ItemType::Or: case ItemType::NOr:
-        box(477, 407, 407, 372);
-        for (int line = 1; line <= 3; ++line) source(line);
-        if (type == ItemType::NAnd || type == ItemType::NAndEdge || type == ItemType::NOr) Put(16, LcdGlyphFromChar('N'));
-        PutText(17, type == ItemType::Or || type == ItemType::NOr ? "OR" : "AND");
-        if (type == ItemType::AndEdge || type == ItemType::NAndEdge) {
-            Put(30, type == ItemType::AndEdge ? Glyph::CounterUpper : Glyph::CounterLower);
-            Put(31, 265);
-        }
-        break;
-    case ItemType::Timer: {
+        return;
+    }
+    if (type == ItemType::Timer) {
         box(477, 407, 371, 372);
         par();
         source(1);
@@ -217,9 +188,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         for (int i = 0; i < 4; ++i) Put(28 + i, pic[static_cast<std::size_t>(4 + i)]);
         for (int i = 0; i < 3; ++i)
             if (pic[static_cast<std::size_t>(8 + i)]) Put(40 + i, pic[static_cast<std::size_t>(8 + i)]);
-        break;
-    }
-    case ItemType::Counter: {
+    } else if (type == ItemType::Counter) {
         box(373, 407, 407, 372);
         par();
         const auto* c = BlockAs<CCounter>(&block);
@@ -242,9 +211,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
             if (mode == 2 || mode == 3 || mode == 5) PutText(42, "PD");
             if (mode == 4 || mode == 5) Put(41, LcdGlyphFromChar('C'));
         }
-        break;
-    }
-    case ItemType::Rtc: {
+    } else if (type == ItemType::Rtc) {
         box(477, 407, 371, 372);
         par();
         source(1);
@@ -259,9 +226,7 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
             Put(29, 486); Put(30, 486); Put(31, 408);
             PutText(41, mode == 1 ? "WW" : "MD");
         }
-        break;
-    }
-    case ItemType::Comparator: {
+    } else if (type == ItemType::Comparator) {
         box(373, 371, 371, 372);
         par();
         source(0);
@@ -277,12 +242,6 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         case 3: PutText(16, "Ref"); Put(29, 495); PutText(30, "Ax"); break;
         default: PutText(16, "Ref"); Put(29, 494); PutText(30, "Ax"); break;
         }
-        break;
-    }
-    case ItemType::Input: case ItemType::AnalogInput: case ItemType::HsInput: case ItemType::Output: case ItemType::X:
-    case ItemType::YOut: case ItemType::Marker: case ItemType::NMarker: case ItemType::Hmi: case ItemType::Pwm:
-    case ItemType::Shift: case ItemType::Link: case ItemType::HighInput: case ItemType::LowInput: case ItemType::Split:
-        break;
     }
 }
 
