@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<ItemTypeInfo, 31> kTypes = {{
     // Input
-    {.type = 2, .pins = 1, .prefix = "I", .families = family::Operand | family::IoPage | family::Placeable,
+    {.type = 2, .pins = 1, .prefix = "I", .families = family::Operand | family::Switchable | family::IoPage | family::Placeable,
       .shape = {1, 0}, .caption = "Input", .symbol = "I", .iconText = "I", .iconSides = 2, .palette = 0,
       .paletteOrder = 0, .toolCommand = 32878, .kindText = 61561, .listImage = 9, .pictures = {205, 534, 601},
       .nameKind = NameKind::I, .browserLines = "2"},
@@ -30,7 +30,7 @@ constexpr std::array<ItemTypeInfo, 31> kTypes = {{
       .toolCommand = 32880, .kindText = 61563, .listImage = 12, .pictures = {207, 210, 618},
       .nameKind = NameKind::Q, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
     // X
-    {.type = 6, .pins = 1, .prefix = "X", .families = family::Operand | family::IoPage | family::Placeable,
+    {.type = 6, .pins = 1, .prefix = "X", .families = family::Operand | family::Switchable | family::IoPage | family::Placeable,
       .shape = {1, 0}, .caption = "X Input", .symbol = "X", .iconText = "X", .iconSides = 2, .palette = 0,
       .paletteOrder = 6, .toolCommand = 32883, .kindText = 61514, .listImage = 17, .pictures = {219, 552, 628},
       .nameKind = NameKind::X, .browserLines = "2"},
@@ -42,13 +42,13 @@ constexpr std::array<ItemTypeInfo, 31> kTypes = {{
       .nameKind = NameKind::Y, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
     // Marker
     {.type = 8, .pins = 2, .prefix = "M",
-      .families = family::Operand | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .families = family::Operand | family::Switchable | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
       .caption = "Marker", .symbol = "M", .iconText = "M", .iconSides = 3, .palette = 0, .paletteOrder = 8,
       .toolCommand = 32881, .kindText = 61525, .listImage = 13, .pictures = {212, 214, 612},
       .nameKind = NameKind::M, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},
     // NMarker
     {.type = 9, .pins = 2, .prefix = "N",
-      .families = family::Operand | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
+      .families = family::Operand | family::Switchable | family::IoPage | family::NumberedPins | family::Placeable, .shape = {1, 1},
       .caption = "N marker", .symbol = "N", .iconText = "N", .iconSides = 3, .palette = 0, .paletteOrder = 9,
       .toolCommand = 33016, .kindText = 61571, .listImage = 14, .pictures = {743, 745, 744},
       .nameKind = NameKind::N, .browserPins = {1, 1, 1, 1}, .browserLines = "2"},

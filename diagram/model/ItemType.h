@@ -90,6 +90,9 @@ inline constexpr unsigned NumberedPins = 1u << 6;
 inline constexpr unsigned Placeable = 1u << 7;
 // A half of a split pair.
 inline constexpr unsigned Split = 1u << 8;
+// Inputs, expansion inputs, markers and N markers: the blocks whose state the user
+// switches by clicking them while simulating.
+inline constexpr unsigned Switchable = 1u << 9;
 } // namespace family
 
 // The pins of a type whose pins do not depend on a mode: outputs "0", "1", ... first,

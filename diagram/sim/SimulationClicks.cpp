@@ -8,20 +8,11 @@
 
 namespace dorvik {
 
-namespace {
-
-bool IsSwitchable(int type)
-{
-    return type == ItemType::Input || type == ItemType::X || type == ItemType::Marker || type == ItemType::NMarker;
-}
-
-} // namespace
-
 void SimulationClicks::Hover(int block, ClickFeedback& window)
 {
     const CItemBase* b = doc_.m_diagram.m_blockList.At(block);
     if (b == nullptr) return;
-    if (IsSwitchable(b->m_nType)) window.SetCursorShape(CursorToggle);
+    if (InFamily(b->m_nType, family::Switchable)) window.SetCursorShape(CursorToggle);
     else if (b->m_nType == ItemType::HsInput) window.SetCursorShape(CursorHsInput);
 }
 
@@ -36,7 +27,7 @@ void SimulationClicks::Press(int block, LogicalPoint client, ClickFeedback& wind
         doc_.m_bModified = true;
         window.SetCursorShape(CursorHsInput);
         if (input_ != nullptr) input_->OpenHsValueDialog(block, client);
-    } else if (IsSwitchable(b->m_nType)) {
+    } else if (InFamily(b->m_nType, family::Switchable)) {
         window.SetCursorShape(CursorToggle);
     }
 }
@@ -49,7 +40,7 @@ void SimulationClicks::Release(int block, ClickFeedback& window)
         window.SetCursorShape(CursorHsInput);
         return;
     }
-    if (!IsSwitchable(b->m_nType)) return;
+    if (!InFamily(b->m_nType, family::Switchable)) return;
     window.SetCursorShape(CursorToggle);
     BlockRunState& run = run_.Of(*b);
     if (run.m_bHeld != 0 || b->m_strLabel.empty()) return;

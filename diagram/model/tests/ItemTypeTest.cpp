@@ -110,6 +110,7 @@ TEST(ItemTypeFamilies, EachFamilyHoldsItsTypes)
         {family::NumberedPins, join({5, 7, 8, 9, 16, 18, 19}, codes(24, 31))},
         {family::Placeable, codes(2, 31)},
         {family::Split, {36}},
+        {family::Switchable, {2, 6, 8, 9}},
     };
     for (const Case& c : cases) {
         std::vector<int> in;
