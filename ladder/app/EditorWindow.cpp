@@ -2,11 +2,13 @@
 
 #include "ladder/editor/CommentDialog.h"
 #include "ladder/editor/EditorGeometry.h"
+#include "ladder/editor/LadderGeometry.h"
 #include "ladder/panel/SimDialogWork.h"
 #include "ladder/view/LadderPaintModel.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 #include <QCursor>
@@ -106,7 +108,15 @@ void EditorWindow::Repaint(bool)
     update();
 }
 
-void EditorWindow::InvalidateBalloonColumn() { update(); }
+void EditorWindow::InvalidateBalloonColumn()
+{
+    // Only the balloon's column: the rest of an idle ladder view does not change with a tick.
+    namespace g = ladder_geometry;
+    const ProgramTables& t = context_.tables;
+    const int x0 = LadderOriginXFor(StoredScreenMetrics(t));
+    const int left = g::BalloonColumnLeft(x0);
+    update(left, g::GridTop, g::BalloonColumnRight(x0) - left, g::PageBottom(std::max(t.RowsPerPage(), 1)) - g::GridTop);
+}
 
 void EditorWindow::SetScrollRange(int first, int last)
 {

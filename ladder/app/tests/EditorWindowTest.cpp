@@ -2,6 +2,7 @@
 // and pointer moves on the editor window, the scroll bar, the row popup, the find and
 // replace dialogs and the symbol table, on the offscreen platform.
 #include "ladder/app/ClientArea.h"
+#include "ladder/app/ClientTimers.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/tests/ShellFixture.h"
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -565,4 +568,59 @@ TEST_F(EditorWindowTest, OneEnterAcceptsTheOfferedNumberOfAnElementDialog)
     EXPECT_EQ(cells(0), "I1----=Q1");
     EXPECT_EQ(cells(1), "         ") << "no Enter reached the ladder";
     EXPECT_EQ(t.CommentRowCount(), 0);
+}
+
+namespace {
+
+// Records the region of every paint event that reaches a widget.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget& w) : w_(w) { w_.installEventFilter(this); }
+    ~PaintRegions() override { w_.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+
+private:
+    QWidget& w_;
+};
+
+} // namespace
+
+// The editor's tick repaints what changes with it, never more: an idle ladder view only
+// the column of the information balloon (whose values follow the relay and the clock),
+// nothing at all without the balloon; a running simulation the whole view.
+TEST_F(EditorWindowTest, TheTickRepaintsOnlyWhatItChanges)
+{
+    ProgramTables& t = app->tables();
+    ASSERT_TRUE(t.Mode.LadderView);
+    const int x0 = LadderOriginXFor(StoredScreenMetrics(t));
+    const QRect column(QPoint(x0 + 467, 35), QPoint(x0 + 597, 60 * t.RowsPerPage() + 35) - QPoint(1, 1));
+    struct Case {
+        const char* what;
+        bool balloon;
+        bool simulating;
+        QRegion expected;
+    };
+    const Case cases[] = {
+        {"idle, balloon shown", true, false, QRegion(column)},
+        {"idle, no balloon", false, false, QRegion()},
+        {"simulating", true, true, QRegion(editor().rect())},
+    };
+    for (const Case& c : cases) {
+        t.Mode.ViewOption402 = c.balloon;
+        t.Mode.SimulationMode = t.Mode.RunState = c.simulating;
+        QApplication::processEvents();   // what earlier steps left to paint
+        PaintRegions regions(editor());
+        client().EvTimer(TickTimerId);
+        QApplication::processEvents();
+        EXPECT_EQ(regions.painted, c.expected) << c.what << ": painted " << regions.painted.boundingRect().x() << ","
+                                               << regions.painted.boundingRect().y() << " "
+                                               << regions.painted.boundingRect().width() << " x "
+                                               << regions.painted.boundingRect().height();
+    }
+    t.Mode.SimulationMode = t.Mode.RunState = false;
 }
