@@ -24,6 +24,9 @@ struct WindowBox {
     friend bool operator==(const WindowBox&, const WindowBox&) = default;
 };
 
+// The area of `box` that lies on `others`, summed over them.
+long long CoveredArea(const WindowBox& box, std::span<const WindowBox> others);
+
 // The box moved (not resized unless larger than the screen) so that it lies on the
 // screen's usable area.
 WindowBox KeepOnScreen(WindowBox box, const WindowBox& screen);
@@ -36,5 +39,12 @@ std::optional<WindowBox> ClearPlace(const WindowBox& box, std::span<const Window
 
 // The clear place, or the box kept on the screen where there is none.
 WindowBox KeepClearOf(const WindowBox& box, std::span<const WindowBox> avoid, const WindowBox& screen);
+
+// The place on the screen that covers none of `avoid` and, of those, the least of
+// `spare` (the area it covers, summed over them), the nearest one where several cover
+// equally little; tried where ClearPlace tries, with the sides of `spare` added. The box
+// kept on the screen when every place covers some of `avoid`.
+WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const WindowBox> avoid, std::span<const WindowBox> spare,
+                             const WindowBox& screen);
 
 } // namespace lcd

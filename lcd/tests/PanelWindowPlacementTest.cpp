@@ -46,5 +46,31 @@ TEST(PanelWindowPlacement, ThereIsNoClearPlaceWhenEveryPlaceOnTheScreenIsCovered
     EXPECT_EQ(ClearPlace({100, 100, 200, 100}, nothing, Screen), (WindowBox{100, 100, 200, 100}));
 }
 
+TEST(PanelWindowPlacement, WhereNoPlaceIsClearAWindowCoversTheLeastOfWhatItShouldSpare)
+{
+    struct Case {
+        const char* what;
+        WindowBox window;
+        std::vector<WindowBox> avoid;
+        std::vector<WindowBox> spare;
+        WindowBox expected;
+    };
+    const Case cases[] = {
+        {"clear already", {2, 800, 200, 100}, {}, {{0, 0, 1280, 700}}, {2, 800, 200, 100}},
+        {"a clear place: the nearest, as for what it must not cover", {250, 200, 200, 100}, {},
+         {{400, 150, 300, 200}}, {196, 200, 200, 100}},
+        {"too tall for the room below a band: against the screen's bottom", {100, 100, 200, 400}, {},
+         {{0, 0, 1280, 700}}, {100, 624, 200, 400}},
+        {"the place that covers least, not the nearest", {100, 100, 200, 400}, {},
+         {{0, 0, 1280, 700}, {0, 700, 640, 324}}, {644, 624, 200, 400}},
+        {"what it must not cover comes first", {100, 100, 200, 300}, {{0, 824, 1280, 200}},
+         {{0, 0, 1280, 700}}, {100, 520, 200, 300}},
+        {"nowhere clear of what it must not cover: kept on the screen", {1200, 100, 200, 100},
+         {{0, 0, 1280, 1024}}, {}, {1080, 100, 200, 100}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeastCoveringPlace(c.window, c.avoid, c.spare, Screen), c.expected) << c.what;
+}
+
 } // namespace
 } // namespace lcd
