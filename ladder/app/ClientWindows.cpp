@@ -75,6 +75,10 @@ void ClientArea::resizeEvent(QResizeEvent* event)
     QMdiArea::resizeEvent(event);
     placeEditor();
     sendEditor(EditorCode::ecRefresh);
+    // The view is laid out anew for the client area (the element palette shown or hidden
+    // with a change of view lands here after the change): the dialogs shown keep clear
+    // of its work where it is now.
+    if (EditorWindow* e = editor()) e->simulationDialogs().KeepClearOfView();
 }
 
 void ClientArea::focusInEvent(QFocusEvent* event)

@@ -123,6 +123,9 @@ void QtSimulationDialogs::Create(SimDialog dialog)
     created->show();
     // A window shown has its frame: placed again, its place counts the frame.
     Place(dialog, *created);
+    // Where it found no place clear of the others and of the work, the dialogs shown
+    // make room for each other.
+    KeepClearOfView();
 }
 
 void QtSimulationDialogs::MakeVisible(SimDialog dialog)

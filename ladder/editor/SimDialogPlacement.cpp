@@ -25,13 +25,52 @@ WindowBox AtItsPlace(SimDialog dialog, int width, int height, const SimDialogScr
     return {screenX + x0 + 335, screenY + y0 + 95, width, height};
 }
 
+// The view's work on the real screen.
+std::vector<WindowBox> WorkOnScreen(const SimDialogScreen& s, std::span<const lcd::PanelRect> work)
+{
+    std::vector<WindowBox> boxes;
+    for (const lcd::PanelRect& r : work) boxes.push_back({s.editorX + r.left, s.editorY + r.top, r.width(), r.height()});
+    return boxes;
+}
+
 std::vector<WindowBox> Avoided(const SimDialogScreen& s, std::span<const WindowBox> shown,
                                std::span<const lcd::PanelRect> work)
 {
     std::vector<WindowBox> avoid(shown.begin(), shown.end());
-    for (const lcd::PanelRect& r : work)
-        avoid.push_back({s.editorX + r.left, s.editorY + r.top, r.width(), r.height()});
+    const std::vector<WindowBox> onScreen = WorkOnScreen(s, work);
+    avoid.insert(avoid.end(), onScreen.begin(), onScreen.end());
     return avoid;
+}
+
+// What an arrangement of the dialogs costs: the work they cover and, far above that, the
+// dialogs that lie over each other.
+long long Cost(std::span<const ShownSimDialog> shown, std::span<const WindowBox> work)
+{
+    constexpr long long OverEachOther = 1000;
+    long long cost = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        cost += lcd::CoveredArea(shown[i].box, work);
+        for (std::size_t j = 0; j < i; ++j) cost += OverEachOther * lcd::CoveredArea(shown[i].box, {&shown[j].box, 1});
+    }
+    return cost;
+}
+
+// The dialogs placed afresh one after another from a corner of the screen, each at the
+// place nearest that corner that covers none of those before it and the least of the
+// work: they pack against the screen's edges and each other where their own places
+// leave no room for all of them.
+std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const ShownSimDialog> shown,
+                                       const SimDialogScreen& s, std::span<const WindowBox> work)
+{
+    std::vector<ShownSimDialog> packed;
+    std::vector<WindowBox> placed;
+    for (const ShownSimDialog& d : shown) {
+        const WindowBox corner{left ? s.area.x : s.area.right() - d.box.width,
+                               top ? s.area.y : s.area.bottom() - d.box.height, d.box.width, d.box.height};
+        placed.push_back(lcd::LeastCoveringPlace(corner, placed, work, s.area));
+        packed.push_back({d.dialog, placed.back()});
+    }
+    return packed;
 }
 
 } // namespace
@@ -39,9 +78,7 @@ std::vector<WindowBox> Avoided(const SimDialogScreen& s, std::span<const WindowB
 WindowBox PlaceSimDialog(SimDialog dialog, int width, int height, const SimDialogScreen& s,
                          std::span<const WindowBox> shown, std::span<const lcd::PanelRect> work)
 {
-    const WindowBox box = AtItsPlace(dialog, width, height, s);
-    if (const auto clear = lcd::ClearPlace(box, Avoided(s, shown, work), s.area)) return *clear;
-    return lcd::KeepClearOf(box, shown, s.area);
+    return lcd::LeastCoveringPlace(AtItsPlace(dialog, width, height, s), shown, WorkOnScreen(s, work), s.area);
 }
 
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
@@ -62,6 +99,22 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
         kept.push_back(d.box);
     }
+    // Where that leaves work covered, the dialogs are packed from a corner of the screen
+    // instead, when one of the corners gives an arrangement that covers less.
+    const std::vector<WindowBox> workBoxes = WorkOnScreen(s, work);
+    long long best = Cost(shown, workBoxes);
+    if (best == 0 || s.area.empty()) return;
+    std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
+    for (const bool top : {true, false}) {
+        for (const bool left : {true, false}) {
+            std::vector<ShownSimDialog> packed = PackedFrom(left, top, shown, s, workBoxes);
+            if (const long long cost = Cost(packed, workBoxes); cost < best) {
+                best = cost;
+                arrangement = std::move(packed);
+            }
+        }
+    }
+    std::copy(arrangement.begin(), arrangement.end(), shown.begin());
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)

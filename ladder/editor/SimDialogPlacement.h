@@ -5,8 +5,9 @@
 // of the editor, SimAnaIn at (X0 + 476, Y0 + 95), SimHighIn at (X0 + 200, Y0 + 240) and
 // SimExtAnaIn at (X0 + 335, Y0 + 95). Our dialogs are larger than those places leave room
 // for, so a dialog that would cover a dialog already shown or the view's work (the
-// ladder's coil column, the panel's LCD, keys and lamps) goes to the nearest place clear
-// of both, or, where there is none, clear of the dialogs alone; always on the screen.
+// ladder's coil column, the panel's LCD, keys, lamps, knobs and analog values) goes to
+// the nearest place clear of both, or, where there is none, to the place clear of the
+// dialogs that covers the least of the work; always on the screen.
 #include "ladder/editor/EditorGeometry.h"
 #include "ladder/sim/SimInterfaces.h"
 #include "lcd/PanelRect.h"
@@ -37,9 +38,11 @@ struct ShownSimDialog {
     WindowBox box;
 };
 
-// After the view changed, the shown dialogs in their order: each stays where it is when
-// it covers neither the work nor a dialog before it that stays; the others are placed
-// anew, clear of those that stay.
+// After the view changed or a dialog opened, the shown dialogs in their order: each stays
+// where it is when it covers neither the work nor a dialog before it that stays; the
+// others are placed anew, clear of those that stay. Where that leaves some of the work
+// covered, all are packed from the corner of the screen that covers the least of it, if
+// one covers less.
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 

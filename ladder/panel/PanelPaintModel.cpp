@@ -148,8 +148,8 @@ PanelPaintModel PreparePanelPaint(const ProgramTables& t, const EditorState& e, 
             default: y = f.OY + 326; break;
             }
             const int digit = e.AnalogDigitCursor[static_cast<std::size_t>(channel - 1)];
-            m.analog.push_back({std::string("A") + HexDigit(channel), {f.AX + 513, y}, text,
-                                f.AX + (digit == 0 ? 513 : digit == 1 ? 529 : 537)});
+            m.analog.push_back({PanelRect::Sized(f.AX + 483, y - 4, 87, 23), std::string("A") + HexDigit(channel),
+                                {f.AX + 513, y}, text, f.AX + (digit == 0 ? 513 : digit == 1 ? 529 : 537)});
         }
     }
     for (int key = 1; key <= 8; ++key)

@@ -44,6 +44,7 @@ struct PanelKnobPaint {
 };
 
 struct PanelAnalogPaint {
+    PanelRect box;             // the framed box of the label and the value, its frame included
     std::string label;         // "A1".."A4"
     PanelPoint text;           // top-left of the value "d.dd" (8 pixels a character)
     std::string value;

@@ -204,7 +204,8 @@ void PanelViewPainter::keys(QPainter& p, const PanelPaintModel& m) const
 void PanelViewPainter::analog(QPainter& p, const PanelPaintModel& m) const
 {
     for (const PanelAnalogPaint& a : m.analog) {
-        const QRect box(a.text.x - 30, a.text.y - 4, 86, 22);
+        // The frame's pen runs along the box's last column and row.
+        const QRect box = ToQt(a.box).adjusted(0, 0, -1, -1);
         p.setPen(QPen(BodyEdge, 1));
         p.setBrush(Qt::white);
         p.drawRect(box);

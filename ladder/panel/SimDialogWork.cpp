@@ -26,12 +26,13 @@ std::vector<lcd::PanelRect> SimDialogWork(const ProgramTables& t, const EditorSt
     const ScreenMetrics screen = StoredScreenMetrics(t);
     if (t.Mode.LadderView) return {LadderCoilColumn(screen, t.RowsPerPage())};
     const PanelPaintModel m = PreparePanelPaint(t, e, run, panel, PanelOriginXFor(screen), PanelOriginYFor(screen));
-    PanelRect keys, lamps, knobs;
+    PanelRect keys, lamps, analog;
     for (const PanelKeyPaint& k : m.keys) keys = Joined(keys, k.picture);
     for (const PanelLampPaint& l : m.leds) lamps = Joined(lamps, l.rect);
-    for (const PanelKnobPaint& k : m.knobs) knobs = Joined(knobs, k.rect);
+    for (const PanelKnobPaint& k : m.knobs) analog = Joined(analog, k.rect);
+    for (const PanelAnalogPaint& a : m.analog) analog = Joined(analog, a.box);
     std::vector<PanelRect> work;
-    for (const PanelRect& r : {m.lcd, keys, lamps, knobs})
+    for (const PanelRect& r : {m.lcd, keys, lamps, analog})
         if (!r.empty()) work.push_back(r);
     return work;
 }

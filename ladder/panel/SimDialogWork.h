@@ -1,8 +1,8 @@
 #pragma once
 // What the simulation input dialogs leave uncovered in the editor window where there is
 // room, in the editor's client pixels: in the ladder view the coil column; in the panel
-// view the LCD, the keys, the output lamps and the analog knobs (each group one
-// rectangle).
+// view the LCD, the keys, the output lamps and the analog inputs' knobs and value boxes
+// (each group one rectangle).
 #include "ladder/editor/EditorState.h"
 #include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
