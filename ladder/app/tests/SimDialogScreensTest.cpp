@@ -10,6 +10,7 @@
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/tests/ShellFixture.h"
 #include "ladder/editor/EditorGeometry.h"
+#include "ladder/editor/LadderGeometry.h"
 #include "ladder/editor/QtSimulationDialogs.h"
 #include "ladder/panel/PanelPaintModel.h"
 #include "ladder/sim/SimAnaInDialog.h"
@@ -104,6 +105,19 @@ protected:
         return work;
     }
 
+    // What the ladder view shows now that the dialogs leave uncovered where there is room:
+    // the coil column, from the coil cells to the right rail, on the real screen.
+    std::vector<Work> coilColumn()
+    {
+        namespace g = ladder_geometry;
+        const ProgramTables& t = tables();
+        const int x0 = LadderOriginXFor(StoredScreenMetrics(t));
+        const QPoint topLeft = client().editor()->mapToGlobal(QPoint(g::CellLeft(x0, g::CoilGridColumn), g::GridTop));
+        const QPoint bottomRight =
+            client().editor()->mapToGlobal(QPoint(g::RightRailX(x0), g::PageBottom(t.RowsPerPage()) - 1));
+        return {{"the coil column", QRect(topLeft, bottomRight)}};
+    }
+
     // The dialogs shown now, by name.
     std::vector<std::pair<std::string, QWidget*>> shownDialogs()
     {
@@ -165,6 +179,33 @@ TEST_F(SimDialogScreensTest, InThePanelViewTheDialogsLeaveThePanelsWorkUncovered
                 client().runCommand(cmd::Stop);
                 app.reset();
             }
+        }
+    }
+}
+
+// In the ladder view, from 1600 pixels across, the four dialogs lie beside each other and
+// beside the coil column, after a change from the panel view as when the simulation
+// starts there.
+TEST_F(SimDialogScreensTest, InTheLadderViewTheDialogsLeaveTheCoilColumnUncovered)
+{
+    for (const ScreenSize& size : Screens) {
+        if (size.width < 1600) continue;
+        for (const bool fromPanel : {true, false}) {
+            const std::string how = ScreenName(size).toStdString() +
+                                    (fromPanel ? ", after a change from the panel view" : ", started there");
+            startOn(size, 0);
+            if (fromPanel) client().runCommand(cmd::PanelView);
+            client().runCommand(cmd::SimulationStart);
+            settle();
+            if (fromPanel) {
+                client().runCommand(cmd::LadderView);
+                settle();
+            }
+            ASSERT_TRUE(tables().Mode.LadderView) << how;
+            EXPECT_EQ(shownDialogs().size(), 4u) << how;
+            expectClear(how, coilColumn());
+            client().runCommand(cmd::Stop);
+            app.reset();
         }
     }
 }
