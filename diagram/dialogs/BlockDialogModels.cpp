@@ -113,12 +113,6 @@ std::string FormatPreset(double value, int base)
     return digits == 0 ? whole : whole + "." + fraction;
 }
 
-int TimerModeText(int mode)
-{
-    static constexpr std::array<int, 7> Texts = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
-    return mode >= 0 && mode < 7 ? Texts[static_cast<std::size_t>(mode)] : 0;
-}
-
 // ----- counters -----
 
 std::vector<std::string> CounterModeItems(int modelCode, int hsCounters, int currentMode)
@@ -132,12 +126,6 @@ std::vector<std::string> CounterModeItems(int modelCode, int hsCounters, int cur
     return items;
 }
 
-int CounterModeText(int mode)
-{
-    static constexpr std::array<int, 8> Texts = {61453, 61454, 61455, 61456, 62100, 62101, 61553, 61552};
-    return mode >= 0 && mode < 8 ? Texts[static_cast<std::size_t>(mode)] : 0;
-}
-
 std::string FormatCounterPreset(int preset, int mode)
 {
     std::string s = std::to_string(preset);
@@ -149,8 +137,6 @@ std::string FormatGateTime(double seconds) { return padPoint(printf1("%4.2f", se
 
 // ----- comparators -----
 
-int ComparatorModeText(int mode) { return mode >= 0 && mode < 5 ? 61459 + mode : 0; }
-
 std::string FormatReference(double reference)
 {
     // The number with six decimals, a little added so that 1.5 does not read 1.49.
@@ -158,16 +144,6 @@ std::string FormatReference(double reference)
 }
 
 // ----- clock -----
-
-int RtcModeText(int mode)
-{
-    switch (mode) {
-    case 0: return 61999;
-    case 1: return 61458;
-    case 2: return 62001;
-    default: return 0;
-    }
-}
 
 namespace {
 

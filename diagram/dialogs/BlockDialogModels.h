@@ -51,27 +51,22 @@ double ConvertPreset(double value, int from, int to);
 // The text the preset field shows: integer part padded to the mask's width, fraction cut
 // to the base's digits ("05.00", "050.0", "0500").
 std::string FormatPreset(double value, int base);
-// The mode description string of a timer mode 0..6.
-int TimerModeText(int mode);
 
 // ----- counters -----
 // The modes the mode list offers: "1" to "6", and "7", "8" unless the model code has
 // no high-speed counting, and then only while fewer than two counters count high-speed
 // inputs or this counter is one of them.
 std::vector<std::string> CounterModeItems(int modelCode, int hsCounters, int currentMode);
-int CounterModeText(int mode);
 // "%d" cut to six characters (except in mode 6) and padded with "0" to six.
 std::string FormatCounterPreset(int preset, int mode);
 // "%4.2f" with "0" put in front while the point stands at index 0 or 1 (5 -> "05.00").
 std::string FormatGateTime(double seconds);
 
 // ----- comparators -----
-int ComparatorModeText(int mode);
 // The reference as the "##.##" field shows it (1.5 -> "01.50").
 std::string FormatReference(double reference);
 
 // ----- clock -----
-int RtcModeText(int mode);
 // 0 when the dates are acceptable, else the message number.
 int CheckRtcDates(int onYear, int onMonth, int onDay, int offYear, int offMonth, int offDay);
 int CheckRtcTimes(int onHour, int onMinute, int offHour, int offMinute);

@@ -542,7 +542,7 @@ void TimerBlockDialog::OnModeChanged(int mode)
 {
     if (mode < 0) return;
     d_.mode = mode;
-    description_->setText(Text(TimerModeText(mode)));
+    description_->setText(Text(ModeNameText(ItemType::Timer, mode)));
     const bool two = mode == 6;
     for (QWidget* w : std::initializer_list<QWidget*>{base_[1], current_[1], preset_[1], secondCaptions_[0],
                                                       secondCaptions_[1], units_[2], units_[3]}) {
@@ -649,7 +649,7 @@ void CounterBlockDialog::OnModeChanged(int index)
     // At opening the fields are still empty: the data are the block's.
     if (opened_) ReadControls();
     if (index >= 0) d_.mode = index;
-    description_->setText(Text(CounterModeText(d_.mode)));
+    description_->setText(Text(ModeNameText(ItemType::Counter, d_.mode)));
     const bool gated = d_.mode == 7;
     for (QWidget* w : std::initializer_list<QWidget*>{gate_, upper_, lower_}) {
         w->setVisible(gated);
@@ -785,7 +785,7 @@ void ClockBlockDialog::OnModeChanged(int mode)
     changing_ = true;
     d_.mode = mode;
     const bool dates = mode == 2;
-    description_->setText(Text(RtcModeText(mode)));
+    description_->setText(Text(ModeNameText(ItemType::Rtc, mode)));
     captions_[0]->setText(Text(dates ? 62205 : 61570));
     captions_[1]->setText(Text(dates ? 62236 : 62208));
     for (QLabel* sep : separators_) sep->setText(dates ? QStringLiteral(".") : QStringLiteral(":"));
@@ -857,7 +857,7 @@ void ComparatorBlockDialog::OnModeChanged(int mode)
 {
     if (mode < 0) return;
     d_.mode = mode;
-    description_->setText(Text(ComparatorModeText(mode)));
+    description_->setText(Text(ModeNameText(ItemType::Comparator, mode)));
     current2_->setVisible(mode <= 2);
     current2Caption_->setVisible(mode <= 2);
     // The lock was worked out for the block's mode at opening and stays.

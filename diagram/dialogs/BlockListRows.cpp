@@ -208,7 +208,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
     } else if (type == ItemType::Timer) {
         const auto& t = static_cast<const CTimer&>(block);
         if (t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 5) r.m_nImage = 1;
-        modeItem(TimerModeText(t.m_nMode));
+        modeItem(ModeNameText(block.m_nType, t.m_nMode));
         r.m_nModeNo = t.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
         r.m_strTimeBase1 = timeBaseText(t.m_nTimeBase1, s);
@@ -218,7 +218,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
     } else if (type == ItemType::Counter) {
         const auto& c = static_cast<const CCounter&>(block);
         if (c.m_nMode == 7) r.m_nImage = 3;
-        modeItem(CounterModeText(c.m_nMode));
+        modeItem(ModeNameText(block.m_nType, c.m_nMode));
         r.m_nModeNo = c.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
         r.m_strValue1 = std::to_string(c.m_nPreset);
@@ -227,7 +227,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strLower = std::to_string(c.m_nLower);
     } else if (type == ItemType::Rtc) {
         const auto& t = static_cast<const CRTC&>(block);
-        modeItem(RtcModeText(t.m_nMode));
+        modeItem(ModeNameText(block.m_nType, t.m_nMode));
         r.m_nModeNo = t.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
         const auto day = [&](int d) { return d >= 0 && d <= 6 ? s.text(61483 + d) : std::string(); };
@@ -240,7 +240,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
     } else if (type == ItemType::Comparator) {
         const auto& c = static_cast<const CComparator&>(block);
         if (c.m_nMode >= 3) r.m_nImage = 5;
-        modeItem(ComparatorModeText(c.m_nMode));
+        modeItem(ModeNameText(block.m_nType, c.m_nMode));
         r.m_strModeNo = std::to_string(c.m_nMode + 1);
         r.m_strValue1 = lead(printfF(c.m_fReference), 4);
     }

@@ -7,6 +7,12 @@ namespace dorvik {
 
 namespace {
 
+// Mode names by mode: each string names what the mode's rule does in a simulation.
+constexpr std::array<int, 7> TimerModeNames{61566, 61447, 61448, 61449, 61450, 61451, 61452};
+constexpr std::array<int, 8> CounterModeNames{61453, 61454, 61455, 61456, 62100, 62101, 61553, 61552};
+constexpr std::array<int, 3> RtcModeNames{61999, 61458, 62001};
+constexpr std::array<int, 5> ComparatorModeNames{61459, 61460, 61461, 61462, 61463};
+
 constexpr std::array<ItemTypeInfo, 31> kTypes = {{
     // Input
     {.type = 2, .pins = 1, .prefix = "I", .families = family::Operand | family::Switchable | family::IoPage | family::Placeable,
@@ -118,25 +124,27 @@ constexpr std::array<ItemTypeInfo, 31> kTypes = {{
     {.type = 20, .pins = 2, .prefix = "B", .deviceCode = 'T',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Timer",
       .symbol = "T", .iconText = "T", .iconSides = 3, .palette = 2, .paletteOrder = 0, .toolCommand = 32901,
-      .kindText = 61557, .listImage = 0, .numberKind = NumberKind::T, .browserPins = {0, 1, 2, 3}},
+      .kindText = 61557, .listImage = 0, .numberKind = NumberKind::T, .browserPins = {0, 1, 2, 3},
+      .modeNames = TimerModeNames},
     // Counter
     {.type = 21, .pins = 4, .prefix = "B", .deviceCode = 'C',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Counter",
       .symbol = "C", .iconText = "C", .iconSides = 3, .palette = 2, .paletteOrder = 1, .toolCommand = 32907,
-      .kindText = 61558, .listImage = 2, .numberKind = NumberKind::C, .browserPins = {1, 2, 3, 0}},
+      .kindText = 61558, .listImage = 2, .numberKind = NumberKind::C, .browserPins = {1, 2, 3, 0},
+      .modeNames = CounterModeNames},
     // Rtc
     {.type = 22, .pins = 2, .prefix = "B", .deviceCode = 'R',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .shape = {1, 1},
       .caption = "RTC", .symbol = "RTC", .iconText = "R", .iconSides = 3, .palette = 2, .paletteOrder = 2,
       .toolCommand = 32906, .kindText = 61560, .listImage = 4,
       .loopInputs = 1, .numberKind = NumberKind::R, .otherInput = "En",
-      .browserPins = {1, 1, 1, 1}, .browserLines = "13"},
+      .browserPins = {1, 1, 1, 1}, .browserLines = "13", .modeNames = RtcModeNames},
     // Comparator
     {.type = 23, .pins = 4, .prefix = "B", .deviceCode = 'G',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Analog",
       .symbol = "A", .iconText = "G", .iconSides = 3, .palette = 2, .paletteOrder = 3, .toolCommand = 32908,
       .kindText = 61559, .listImage = 6, .loopInputs = 1, .numberKind = NumberKind::G, .browserPins = {1, 2, 3, 0},
-      .browserLines = "03"},
+      .browserLines = "03", .modeNames = ComparatorModeNames},
     // And
     {.type = 24, .pins = 4, .prefix = "B", .deviceCode = '1',
       .families = family::FunctionBlock | family::NumberedPins | family::Placeable, .shape = {1, 3},
@@ -221,6 +229,13 @@ static_assert(ShapesMatchPins());
 } // namespace
 
 std::span<const ItemTypeInfo> AllItemTypes() { return kTypes; }
+
+int ModeNameText(int type, int mode)
+{
+    const auto info = FindItemType(type);
+    if (!info || mode < 0 || static_cast<std::size_t>(mode) >= info->modeNames.size()) return 0;
+    return info->modeNames[static_cast<std::size_t>(mode)];
+}
 
 std::optional<ItemTypeInfo> FindItemType(int type)
 {

@@ -147,6 +147,10 @@ struct ItemTypeInfo {
     // 15, 27, 39), then its inputs from line 1 and the marks that name it.
     std::array<int, 4> panelFrame{};
     std::array<PanelMark, 9> panelFace{};
+    // The string of each mode's name, by mode, for the blocks with settings (timer,
+    // counter, clock switch, comparator). The dialogs, the block list, the screen editor
+    // and the printout all show these, so a mode reads the same wherever it is named.
+    std::span<const int> modeNames;
 };
 
 // Every block type, in code order.
@@ -158,6 +162,11 @@ bool InFamily(int type, unsigned families);
 std::optional<ItemTypeInfo> FindItemType(int type);
 // True for 2..31 and 36.
 bool IsBlockType(int type);
+
+// The string of the name of a block's mode (what the mode's rule does); 0 for a type
+// without modes or a mode the type does not have.
+int ModeNameText(int type, int mode);
+inline int ModeNameText(ItemType type, int mode) { return ModeNameText(static_cast<int>(type), mode); }
 
 // The label prefix of a type: "I", "Ai", "HS-I", "Q", "X", "Y", "M", "N", "H", "P",
 // "S", "L", "High", "Low" for 2..15 and "B" for every other code.

@@ -197,8 +197,13 @@ void PanelProgramBrowser::ShowBlockEditPage(const CItemBase& block)
         for (int cell : {5, 6, 7, 19, 31}) Put(cell, 408);
         Put(30, 805);
         if (mode == 6 || mode == 7) {
+            // Without a count input the page names the fast input a new link would take:
+            // the second once the first is in use.
             const std::string in1 = GetInputSourceLabel(block, 0);
-            PutText(0, in1.empty() ? "I01" : in1.substr(in1.size() > 3 ? in1.size() - 3 : 0));
+            const CNamePool* pool = d_.m_pNamePool.get();
+            const auto first = pool ? pool->FindEntry(NameKind::HsI, "HS-I01") : std::nullopt;
+            const bool firstInUse = first && pool->IsInUse(NameKind::HsI, *first);
+            PutText(0, !in1.empty() ? in1.substr(in1.size() > 3 ? in1.size() - 3 : 0) : firstInUse ? "I02" : "I01");
             source(1);
             if (mode == 6) source(2);
             else Put(27, 371);
@@ -339,7 +344,14 @@ void PanelProgramBrowser::ProgramKey(PanelKey key)
             switchOutput(up);
             break;
         }
-        if (!output && type == ItemType::Comparator && cell == 9) break;
+        if (!output && type == ItemType::Comparator && cell == 9) {
+            // From the label a comparator's page goes to its "Par" line (UP) or to its
+            // input line (DOWN); on every other page the label ignores these keys.
+            RestoreCursorCell();
+            s_.m_nLcdCursor = up ? 36 : 0;
+            RefreshGlyph();
+            break;
+        }
         if (onLine && lines.size() > 1) {
             RestoreCursorCell();
             auto it = std::find(lines.begin(), lines.end(), cell / 12);

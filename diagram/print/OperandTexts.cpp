@@ -5,7 +5,6 @@
 #include "diagram/model/ItemType.h"
 #include "diagram/print/PrintStrings.h"
 
-#include <array>
 #include <cstdio>
 
 namespace dorvik {
@@ -25,22 +24,6 @@ std::size_t sequenceLength(unsigned char lead)
 }
 
 std::string fmtInt(int v) { return std::to_string(v); }
-
-int timerModeString(int mode)
-{
-    static constexpr std::array<int, 7> ids = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
-    return mode >= 0 && mode < 7 ? ids[static_cast<std::size_t>(mode)] : 0;
-}
-
-int counterModeString(int mode)
-{
-    static constexpr std::array<int, 8> ids = {61453, 61454, 61455, 61456, 61456, 61456, 61553, 61552};
-    return mode >= 0 && mode < 8 ? ids[static_cast<std::size_t>(mode)] : 0;
-}
-
-int rtcModeString(int mode) { return mode == 0 ? 61999 : (mode == 1 || mode == 2) ? 61458 : 0; }
-
-int comparatorModeString(int mode) { return mode >= 0 && mode <= 4 ? 61459 + mode : 0; }
 
 std::string weekday(const platform::StringTable& s, int day)
 {
@@ -129,14 +112,14 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         out.push_back({0, KindX, s.text(61516) + "(" + s.text(61495) + " " + s.text(mode == 0 ? 61533 : 61534) + ")"});
     } else if (type == ItemType::Timer) {
         if (const auto* t = BlockAs<CTimer>(&b)) {
-            out.push_back({0, 23.0f, s.text(61557) + "(" + modeText(s, timerModeString(t->m_nMode)) + "):"});
+            out.push_back({0, 23.0f, s.text(61557) + "(" + modeText(s, ModeNameText(ItemType::Timer, t->m_nMode)) + "):"});
             settings(TimerPresetText(t->m_fPreset1, t->m_nTimeBase1) + timeUnit(s, t->m_nTimeBase1));
             if (t->m_nMode == 6)
                 settings(TimerPresetText(t->m_fPreset2, t->m_nTimeBase2) + timeUnit(s, t->m_nTimeBase2), 262.0f);
         }
     } else if (type == ItemType::Counter) {
         if (const auto* c = BlockAs<CCounter>(&b)) {
-            out.push_back({0, 23.0f, s.text(61558) + "(" + modeText(s, counterModeString(c->m_nMode)) + "):"});
+            out.push_back({0, 23.0f, s.text(61558) + "(" + modeText(s, ModeNameText(ItemType::Counter, c->m_nMode)) + "):"});
             if (c->m_nMode == 7)
                 settings(CutNumber(c->m_fFixedTime, c->m_fFixedTime < 10.0f ? 4 : 5) + "S" + "  " + fmtInt(c->m_nUpper) +
                              "  " + fmtInt(c->m_nLower),
@@ -146,7 +129,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         }
     } else if (type == ItemType::Rtc) {
         if (const auto* r = BlockAs<CRTC>(&b)) {
-            out.push_back({0, KindX, s.text(61560) + "(" + modeText(s, rtcModeString(r->m_nMode)) + ")"});
+            out.push_back({0, KindX, s.text(61560) + "(" + modeText(s, ModeNameText(ItemType::Rtc, r->m_nMode)) + ")"});
             if (r->m_nMode == 2)
                 settings(r->m_strOnYear + "-" + r->m_strOffYear + "  " + fmtInt(r->m_nOnMonth) + "." +
                          fmtInt(r->m_nOnDay) + "  " + fmtInt(r->m_nOffMonth) + "." + fmtInt(r->m_nOffDay));
@@ -156,7 +139,7 @@ std::vector<OperandEntryText> OperandEntryTexts(const CItemBase& b, const platfo
         }
     } else if (type == ItemType::Comparator) {
         if (const auto* c = BlockAs<CComparator>(&b)) {
-            out.push_back({0, KindX, s.text(61559) + "(" + modeText(s, comparatorModeString(c->m_nMode)) + "):"});
+            out.push_back({0, KindX, s.text(61559) + "(" + modeText(s, ModeNameText(ItemType::Comparator, c->m_nMode)) + "):"});
             settings(CutNumber(c->m_fReference, 4) + "V");
         }
     } else if (type == ItemType::Not) {

@@ -4,14 +4,24 @@
 #include "diagram/view/DiagramWindow.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/model/Commands.h"
+#include "diagram/dialogs/BlockListDialog.h"
 #include "diagram/dialogs/DiagramDialogs.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/PinLayout.h"
 #include "diagram/model/StringIds.h"
+#include "diagram/sim/tests/ModeNameCases.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace dorvik;
 
@@ -83,4 +93,46 @@ TEST(ProgramInfoDialog, OverlongChangesAreUndoneAsAWhole)
     EXPECT_EQ(out.texts[4], std::string(25, 'x'));
     EXPECT_TRUE(out.printDiagram);
     EXPECT_FALSE(out.printOperands);
+}
+
+// Diagram > Block List names every timer, counter, clock switch and comparator by what
+// its mode does, in the words the block's dialog and the printout use.
+TEST_F(ShellFixture, TheBlockListNamesEachModeForWhatItDoes)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    Diagram& d = app->frame()->Children().front()->Document().m_diagram;
+    std::vector<std::string> expected;
+    int n = 0;
+    for (const test::ModeName& name : test::ModeNames) {
+        auto block = MakeBlock(name.type);
+        ++n;
+        const std::string label = (n < 10 ? "B0" : "B") + std::to_string(n);
+        block->SetLabel(label);
+        if (auto* t = dynamic_cast<CTimer*>(block.get())) t->m_nMode = name.mode;
+        if (auto* c = dynamic_cast<CCounter*>(block.get())) c->m_nMode = name.mode;
+        if (auto* r = dynamic_cast<CRTC*>(block.get())) r->m_nMode = name.mode;
+        if (auto* g = dynamic_cast<CComparator*>(block.get())) g->m_nMode = name.mode;
+        ASSERT_TRUE(MakeBlockPins(*block, name.mode, d.m_linkList));
+        d.m_blockList.Append(std::move(block));
+        expected.push_back(label + " " + std::string(name.en));
+    }
+    std::vector<std::string> listed;
+    bool opened = false;
+    // A timer of the test's own, gone with the test should the list never open.
+    QTimer inspect;
+    inspect.setSingleShot(true);
+    QObject::connect(&inspect, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<BlockListDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        opened = true;
+        for (int row = 0; row < dlg->list()->count(); ++row) listed.push_back(dlg->list()->item(row)->text().toStdString());
+        dlg->reject();
+    });
+    inspect.start(0);
+    app->frame()->UpdateCommands();
+    app->frame()->action(cmd::BlockList)->trigger();
+    ASSERT_TRUE(opened);
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }

@@ -807,3 +807,60 @@ TEST_F(PanelViewWindow, ProgramInfoPageCountAndArrangeFollowTheirStates)
     EXPECT_FALSE(enabled(cmd::PageCount));
     EXPECT_FALSE(enabled(cmd::AutoArrange));
 }
+
+// On a comparator's page in the program browser, UP on the label goes to the "Par" line and
+// DOWN to the input line; on a timer's page the label ignores both keys.
+TEST_F(PanelViewWindow, TheBrowserLeavesAComparatorsLabelUpToParAndDownToItsInput)
+{
+    Start();
+    Diagram& d = child->Document().m_diagram;
+    AddBlock(d, 3, "Ai01");
+    AddBlock(d, 3, "Ai02");
+    AddBlock(d, 23, "B01");
+    AddBlock(d, 5, "Q01");
+    AddBlock(d, 2, "I01");
+    AddBlock(d, 20, "B02");
+    AddBlock(d, 5, "Q02");
+    for (const auto& [from, pin] : {std::pair{"Ai01", "2"}, std::pair{"Ai02", "3"}}) {
+        CPin* in = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, "B01", pin, PinInput));
+        ASSERT_NE(in, nullptr);
+        in->m_bConnected = 1;
+        in->DriverLabel = from;
+        in->m_nDriverPin = d.m_linkList.At(editor::FindBlockPin(d.m_linkList, from, "0", PinOutput))->m_nId;
+    }
+    Connect(d, "B01", "Q01");
+    Connect(d, "I01", "B02");
+    Connect(d, "B02", "Q02");
+    editor::SyncWiresWithLinks(d);
+
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->Modes().panelView);
+    PanelController* panel = PanelController::Find(*child);
+    PanelWidget* widget = panel->Widget();
+    const PanelState& s = panel->Machine().state();
+    const auto keys = [&](std::initializer_list<Qt::Key> list) {
+        for (Qt::Key key : list) QTest::keyClick(widget, key);
+    };
+    // The program browser on Q01, then left to its input and on to B01's label.
+    keys({Qt::Key_Escape, Qt::Key_Return});
+    ASSERT_EQ(s.Screen(), 1);
+    keys({Qt::Key_Left, Qt::Key_Left});
+    ASSERT_EQ(s.m_strPanelLabel, "B01");
+    ASSERT_EQ(s.m_nLcdCursor, 9);
+    keys({Qt::Key_Up});
+    EXPECT_EQ(s.m_nLcdCursor, 36);
+    EXPECT_EQ(s.m_nGlyphUnderCursor, LcdGlyphFromChar('P')) << "the cursor blinks over the cell it stands on";
+    keys({Qt::Key_Right});
+    ASSERT_EQ(s.m_nLcdCursor, 9);
+    keys({Qt::Key_Down});
+    EXPECT_EQ(s.m_nLcdCursor, 0);
+    // The label keeps the cell under it: the page still shows B01 there.
+    EXPECT_EQ(Shown(s, 9, 3), Glyphs("B01"));
+
+    // Q02's page, left into the timer B02: its label ignores UP and DOWN.
+    keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+    ASSERT_EQ(s.m_strPanelLabel, "B02");
+    ASSERT_EQ(s.m_nLcdCursor, 9);
+    keys({Qt::Key_Up, Qt::Key_Down});
+    EXPECT_EQ(s.m_nLcdCursor, 9);
+}

@@ -40,17 +40,6 @@ int ModeOf(const CItemBase& block)
 
 std::string HexLabel(char letter, int n) { return std::string{letter, '0', LabelDigit(n)}; }
 
-constexpr std::array<int, 7> TimerModeNames{61566, 61447, 61448, 61449, 61450, 61451, 61452};
-constexpr std::array<int, 8> CounterModeNames{61453, 61454, 61455, 61456, 62100, 62101, 61553, 61552};
-constexpr std::array<int, 3> RtcModeNames{61999, 61458, 62001};
-constexpr std::array<int, 5> ComparatorModeNames{61459, 61460, 61461, 61462, 61463};
-
-template <std::size_t N>
-int NameOf(const std::array<int, N>& names, int mode)
-{
-    return (mode >= 0 && mode < static_cast<int>(N)) ? names[static_cast<std::size_t>(mode)] : 0;
-}
-
 constexpr std::array<const char*, 7> DayNames{"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 } // namespace
@@ -385,7 +374,7 @@ std::vector<ScreenEditor::BlockRow> ScreenEditor::BlockRows() const
     for (std::size_t r = 0; r < m_displayBlocks.size(); ++r) {
         const CItemBase& b = *BlockOfRow(static_cast<int>(r));
         const int mode = ModeOf(b);
-        int name = 0;
+        const int name = ModeNameText(b.m_nType, mode);
         int image = 0;
         if (b.m_nType == ItemType::Input) {
             image = 9;
@@ -396,16 +385,12 @@ std::vector<ScreenEditor::BlockRow> ScreenEditor::BlockRows() const
         } else if (b.m_nType == ItemType::NMarker) {
             image = 14;
         } else if (b.m_nType == ItemType::Timer) {
-            name = NameOf(TimerModeNames, mode);
             image = (mode == 1 || mode == 2 || mode == 5) ? 1 : 0;
         } else if (b.m_nType == ItemType::Counter) {
-            name = NameOf(CounterModeNames, mode);
             image = mode == 7 ? 3 : 2;
         } else if (b.m_nType == ItemType::Rtc) {
-            name = NameOf(RtcModeNames, mode);
             image = 4;
         } else if (b.m_nType == ItemType::Comparator) {
-            name = NameOf(ComparatorModeNames, mode);
             image = mode <= 2 ? 6 : 5;
         }
         rows.push_back({b.m_strLabel, name, image});

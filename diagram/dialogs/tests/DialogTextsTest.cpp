@@ -1,4 +1,5 @@
 #include "diagram/dialogs/BlockDialogModels.h"
+#include "diagram/model/ItemType.h"
 
 #include "platform/StringTable.h"
 
@@ -18,10 +19,10 @@ TEST(DialogTexts, EveryNumberIsInTheEnglishTable)
     std::vector<int> numbers = {MsgHsFrequencyRange, MsgLinkRange, MsgRtcDate, MsgRtcTime, MsgNoFreeTimer,
                                 MsgPwmRange,         MsgIntegerRange, MsgNotANumber, 62241, 62234, 62235};
     for (int m = 0; m < 8; ++m) {
-        if (m < 7) numbers.push_back(TimerModeText(m));
-        numbers.push_back(CounterModeText(m));
-        if (m < 5) numbers.push_back(ComparatorModeText(m));
-        if (m < 3) numbers.push_back(RtcModeText(m));
+        if (m < 7) numbers.push_back(ModeNameText(ItemType::Timer, m));
+        numbers.push_back(ModeNameText(ItemType::Counter, m));
+        if (m < 5) numbers.push_back(ModeNameText(ItemType::Comparator, m));
+        if (m < 3) numbers.push_back(ModeNameText(ItemType::Rtc, m));
     }
     // Type names, captions and the lines of the block list's descriptions.
     for (int n : {61514, 61515, 61516, 61517, 61518, 61519, 61520, 61521, 61522, 61523, 61524, 61525, 61526, 61527,

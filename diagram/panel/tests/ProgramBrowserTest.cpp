@@ -119,6 +119,33 @@ TEST_F(ProgramBrowser, SplitSourcesShowTheCommentAndCountersTheirPictures)
     EXPECT_EQ(Cells(panel.state(), 40, 4), (std::vector<int>{DigitGlyph(1), 294, LcdGlyphFromChar('H'), LcdGlyphFromChar('Z')}));
 }
 
+// A fast counter whose count input is not linked names on line 0 the fast input it would
+// take: HS-I01's "I01" while that is free, "I02" once a block holds HS-I01.
+TEST_F(ProgramBrowser, AFastCounterWithoutACountInputNamesTheFastInputStillFree)
+{
+    CModelInfo model;
+    model.m_nHsInputs = 2;
+    for (const int mode : {6, 7}) {
+        diagram.m_blockList.Clear();
+        diagram.m_pNamePool.reset();
+        auto& c = test::AddBlock<CCounter>(diagram, "B01");
+        c.m_nMode = mode;
+        panel.browser().ShowBlockEditPage(c);
+        EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I01")) << "no pool, mode " << mode;
+        diagram.m_pNamePool = std::make_unique<CNamePool>(model);
+        panel.browser().ShowBlockEditPage(c);
+        EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I01")) << "HS-I01 free, mode " << mode;
+        diagram.m_pNamePool->MarkUsed(NameKind::HsI, "HS-I01");
+        panel.browser().ShowBlockEditPage(c);
+        EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I02")) << "HS-I01 in use, mode " << mode;
+        // A linked count input is shown whatever the pool says.
+        Link("B01", "1", "HS-I01");
+        panel.browser().ShowBlockEditPage(c);
+        EXPECT_EQ(Cells(panel.state(), 0, 3), GlyphsOf("I01")) << "linked, mode " << mode;
+        diagram.m_linkList.Clear();
+    }
+}
+
 // The block page of each parameterised class draws its mode.
 TEST_F(ProgramBrowser, BlockPagesShowTheModeOfTheirClass)
 {

@@ -3,6 +3,9 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/print/OperandTexts.h"
+#include "diagram/sim/tests/ModeNameCases.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,26 @@ TEST(OperandTexts, KindTextsPwmRowsAndNotWithoutColon)
     auto h = make<CHMI>(10);
     h->m_bHidden = 1;
     EXPECT_EQ(textsOn(OperandEntryTexts(*h, s), 0)[0], "Display(mode off)");
+}
+
+// The printout names each mode as the block's dialog does: a counter in mode 4 or 5 and a
+// clock switch in mode 2 have names of their own, not those of mode 3 and mode 1.
+TEST(OperandTexts, EveryModePrintsTheNameOfItsRule)
+{
+    platform::StringTable s;
+    ASSERT_TRUE(s.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik/strings-en.txt"));
+    for (const test::ModeName& name : test::ModeNames) {
+        auto block = MakeBlock(name.type);
+        block->m_strLabel = "B01";
+        if (auto* t = dynamic_cast<CTimer*>(block.get())) t->m_nMode = name.mode;
+        if (auto* c = dynamic_cast<CCounter*>(block.get())) c->m_nMode = name.mode;
+        if (auto* r = dynamic_cast<CRTC*>(block.get())) r->m_nMode = name.mode;
+        if (auto* g = dynamic_cast<CComparator*>(block.get())) g->m_nMode = name.mode;
+        const std::string kind = s.text(FindItemType(name.type)->kindText);
+        const std::string colon = name.type == 22 ? "" : ":";
+        EXPECT_EQ(textsOn(OperandEntryTexts(*block, s), 0).at(0), kind + "(" + std::string(name.en) + ")" + colon)
+            << name.type << " mode " << name.mode;
+    }
 }
 
 TEST(CommentWrapping, RowsOfSixtyCharacters)
