@@ -122,7 +122,7 @@ TEST(EditorPlacement, APlacedFunctionBlockHasThePinsOfTheChosenMode)
 
 // Whether a tool places a block is its type's descriptor's word: every placeable type
 // is placed by its tool with its prefix, and an armed code that names no placeable type
-// (the split block, a code between the types) places nothing.
+// (the other tools, the split block, a code no type has) places nothing.
 TEST(EditorPlacement, TheToolOfEveryPlaceableTypePlacesItAndNoOtherCodePlacesAnything)
 {
     for (const ItemTypeInfo& t : AllItemTypes()) {
@@ -136,7 +136,8 @@ TEST(EditorPlacement, TheToolOfEveryPlaceableTypePlacesItAndNoOtherCodePlacesAny
         EXPECT_TRUE(placed.m_strLabel.starts_with(GetOperandPrefix(t.type))) << placed.m_strLabel;
         EXPECT_EQ(f.doc.History().Current(), 1u);
     }
-    for (int code : {SplitBlockType, 32, 33, 34, 37, 64}) {
+    for (int code = 0; code < 64; ++code) {
+        if (InFamily(code, family::Placeable)) continue;
         SCOPED_TRACE(::testing::Message() << "code " << code);
         EditorFixture f;
         f.Place(code, 300, 300);
