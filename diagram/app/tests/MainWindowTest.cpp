@@ -282,6 +282,42 @@ TEST_F(ShellFixture, PaletteToolPlacesADeletedBlockThatUndoBringsBack)
     EXPECT_TRUE(child.Document().m_bModified);
 }
 
+// Every block tool of the menus and palettes places its type with a click on the
+// diagram, on a model that offers every kind of block; the blocks with settings ask for
+// their mode first.
+TEST_F(ShellFixture, EveryBlockToolPlacesItsTypeWithAClick)
+{
+    answer = 7;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    DiagramView& view = frame.ActiveChild()->View();
+    const Diagram& d = frame.ActiveChild()->Document().m_diagram;
+    ASSERT_FALSE(BlockTools.empty());
+    for (std::size_t i = 0; i < BlockTools.size(); ++i) {
+        const BlockTool& tool = BlockTools[i];
+        SCOPED_TRACE(::testing::Message() << "type " << tool.itemType);
+        QAction* a = frame.action(tool.command);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        EXPECT_TRUE(a->isChecked());
+        const LogicalPoint at = ToClient(view.Port(), {120 + 90 * static_cast<int>(i % 8), 100 + 110 * static_cast<int>(i / 8)});
+        QTest::mouseMove(view.viewport(), QPoint(at.x, at.y));
+        // The mode question of a block with settings is answered when it comes up.
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->accept();
+        });
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+        ASSERT_EQ(d.m_blockList.Count(), i + 1);
+        EXPECT_EQ(d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType, tool.itemType);
+    }
+    QApplication::processEvents();
+    for (DiagramWindow* child : frame.Children()) child->CloseWithoutAsking();
+}
+
 TEST_F(ShellFixture, NameTableShowsOneGridPerDiagramAndMarksIt)
 {
     ASSERT_TRUE(app->InitInstance({}));
