@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <set>
 
 namespace dorvik {
@@ -190,7 +191,74 @@ void MainWindow::buildMenus()
             }
         }
     };
-    for (const MenuDefinition& menu : MenuBar()) fill(menuBar()->addMenu(QString::fromStdString(app_.strings().text(menu.title))), menu.entries);
+    for (const MenuDefinition& menu : MenuBar()) {
+        QMenu* m = menuBar()->addMenu(QString::fromStdString(app_.strings().text(menu.title)));
+        fill(m, menu.entries);
+        if (menu.title == StrMenuWindow) windowMenu_ = m;
+    }
+    // The Window menu ends with the open diagrams, and Ctrl+Tab (Ctrl+F6) goes on to the
+    // next of them, Ctrl+Shift+Tab back, round the whole list.
+    windowListSeparator_ = windowMenu_->addSeparator();
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::UpdateWindowList);
+    const auto cycle = [this](std::initializer_list<QKeySequence> keys, int step) {
+        auto* a = new QAction(this);
+        a->setShortcuts(QList<QKeySequence>(keys));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, step] { ActivateNeighbour(step); });
+        addAction(a);
+    };
+    cycle({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)}, 1);
+    cycle({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)},
+          -1);
+    UpdateWindowList();
+}
+
+void MainWindow::UpdateWindowList()
+{
+    // The entries are made once and relabelled, as the recent files are: an entry may be
+    // the one being triggered.
+    const std::vector<DiagramWindow*> children = Children();
+    while (windowEntries_.size() < children.size()) {
+        QAction* a = windowMenu_->addAction(QString());
+        a->setCheckable(true);
+        const std::size_t index = windowEntries_.size();
+        connect(a, &QAction::triggered, this, [this, index] {
+            const std::vector<DiagramWindow*> now = Children();
+            if (index < now.size()) ActivateChild(now[index]);
+            UpdateWindowList();
+        });
+        windowEntries_.push_back(a);
+    }
+    const DiagramWindow* active = ActiveChild();
+    for (std::size_t i = 0; i < windowEntries_.size(); ++i) {
+        QAction* a = windowEntries_[i];
+        const bool used = i < children.size();
+        a->setVisible(used);
+        if (!used) continue;
+        QString name = children[i]->windowTitle();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        a->setText(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(name) : QStringLiteral("%1 %2").arg(i + 1).arg(name));
+        a->setChecked(children[i] == active);
+    }
+    windowListSeparator_->setVisible(!children.empty());
+}
+
+void MainWindow::ActivateChild(DiagramWindow* child)
+{
+    if (!child) return;
+    if (child->isMinimized()) child->showNormal();
+    mdi_->setActiveSubWindow(child);
+}
+
+void MainWindow::ActivateNeighbour(int step)
+{
+    const std::vector<DiagramWindow*> children = Children();
+    if (children.size() < 2) return;
+    const auto n = static_cast<std::ptrdiff_t>(children.size());
+    const auto at = std::find(children.begin(), children.end(), ActiveChild()) - children.begin();
+    const std::ptrdiff_t next = at == n ? 0 : ((at + step) % n + n) % n;
+    ActivateChild(children[static_cast<std::size_t>(next)]);
 }
 
 QToolBar* MainWindow::makeBar(int titleString, Qt::ToolBarArea area, std::span<const int> commands, const QString& name)
@@ -287,6 +355,7 @@ void MainWindow::AddChild(DiagramWindow* child)
         m_bShowPalette = {};
         UpdateBars();
         UpdateCommands();
+        UpdateWindowList();
     });
     connect(&child->View(), &DiagramView::pageClicked, this,
             [this](int page) { SetStatusText(5, std::to_string(page)); });
@@ -526,6 +595,7 @@ void MainWindow::onSubWindowActivated(QMdiSubWindow* window)
     }
     UpdateBars();
     UpdateCommands();
+    UpdateWindowList();
 }
 
 void MainWindow::run(int command)

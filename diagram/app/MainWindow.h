@@ -102,6 +102,12 @@ private:
     void run(int command);
     void onSubWindowActivated(QMdiSubWindow* window);
     void UpdateSimulationCommands();
+    // The Window menu's entries of the open diagrams: "&1 name" ..., the active one checked.
+    void UpdateWindowList();
+    // Brings a diagram window to the top (restored when it was minimized).
+    void ActivateChild(DiagramWindow* child);
+    // The diagram window `step` places after the active one in the list, round the list.
+    void ActivateNeighbour(int step);
     // The active diagram window's shown face (the diagram or the panel) takes the focus
     // and the frame becomes the active window, unless a modal dialog or a menu is open.
     void ReturnFocusToView();
@@ -116,6 +122,9 @@ private:
     std::array<QToolBar*, 3> palettes_{};
     std::array<QLabel*, StatusPaneCount> panes_{};
     QMenu* recentMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* windowListSeparator_ = nullptr;
+    std::vector<QAction*> windowEntries_; // one per open diagram, hidden past the last
     std::unique_ptr<RelayCommands> relay_;   // the Relay menu and the program's relay link
     std::unique_ptr<DiagramPrinter> printer_; // the application's printer settings and print commands (see printer())
     bool destroying_ = false;

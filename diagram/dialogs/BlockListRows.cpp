@@ -185,19 +185,19 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
     plain(info->listImage, info->kindText);
     const int type = block.m_nType;
     if (type == ItemType::HsInput) {
-        r.m_strValue1 = std::to_string(static_cast<const CHSInput&>(block).m_nFrequency);
+        r.m_strValue1 = std::to_string(BlockAs<CHSInput>(&block)->m_nFrequency);
     } else if (type == ItemType::Pwm) {
-        const auto& p = static_cast<const CPWM&>(block);
+        const auto& p = *BlockAs<CPWM>(&block);
         for (std::size_t k = 0; k < 8; ++k) {
             r.m_strPeriod[k] = FormatPwmColumn(p.m_nPeriod[k]);
             r.m_strWidth[k] = FormatPwmColumn(p.m_nWidth[k]);
         }
     } else if (type == ItemType::Shift) {
-        const auto& sh = static_cast<const CShift&>(block);
+        const auto& sh = *BlockAs<CShift>(&block);
         r.m_strShiftKind = sh.m_nOutputKind == 0 ? "Q" : "Y";
         r.m_strShiftSteps = std::to_string(sh.m_nOutputs);
     } else if (type == ItemType::Link) {
-        const auto& l = static_cast<const CLink&>(block);
+        const auto& l = *BlockAs<CLink>(&block);
         r.m_strModeNo = s.text(l.m_nMode == 0 ? 61550 : 61551);
         // The kinds without a name of their own (N markers) show the number alone.
         r.m_strLinkOperand =
@@ -206,7 +206,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strLinkCount = std::to_string(l.m_nLength);
         r.m_strLinkFirstBit = std::to_string(l.m_nFirstWord);
     } else if (type == ItemType::Timer) {
-        const auto& t = static_cast<const CTimer&>(block);
+        const auto& t = *BlockAs<CTimer>(&block);
         if (t.m_nMode == 1 || t.m_nMode == 2 || t.m_nMode == 5) r.m_nImage = 1;
         modeItem(ModeNameText(block.m_nType, t.m_nMode));
         r.m_nModeNo = t.m_nMode + 1;
@@ -216,7 +216,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strValue1 = FormatTimerPreset(t.m_fPreset1, t.m_nTimeBase1);
         r.m_strValue2 = FormatTimerPreset(t.m_fPreset2, t.m_nTimeBase2);
     } else if (type == ItemType::Counter) {
-        const auto& c = static_cast<const CCounter&>(block);
+        const auto& c = *BlockAs<CCounter>(&block);
         if (c.m_nMode == 7) r.m_nImage = 3;
         modeItem(ModeNameText(block.m_nType, c.m_nMode));
         r.m_nModeNo = c.m_nMode + 1;
@@ -226,7 +226,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strUpper = std::to_string(c.m_nUpper);
         r.m_strLower = std::to_string(c.m_nLower);
     } else if (type == ItemType::Rtc) {
-        const auto& t = static_cast<const CRTC&>(block);
+        const auto& t = *BlockAs<CRTC>(&block);
         modeItem(ModeNameText(block.m_nType, t.m_nMode));
         r.m_nModeNo = t.m_nMode + 1;
         r.m_strModeNo = std::to_string(r.m_nModeNo);
@@ -238,7 +238,7 @@ std::optional<BlockListRow> BuildRow(const CItemBase& block, int blockIndex, con
         r.m_strOnDate = std::to_string(t.m_nOnMonth) + "." + std::to_string(t.m_nOnDay);
         r.m_strOffDate = std::to_string(t.m_nOffMonth) + "." + std::to_string(t.m_nOffDay);
     } else if (type == ItemType::Comparator) {
-        const auto& c = static_cast<const CComparator&>(block);
+        const auto& c = *BlockAs<CComparator>(&block);
         if (c.m_nMode >= 3) r.m_nImage = 5;
         modeItem(ModeNameText(block.m_nType, c.m_nMode));
         r.m_strModeNo = std::to_string(c.m_nMode + 1);

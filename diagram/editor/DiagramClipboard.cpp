@@ -50,7 +50,7 @@ public:
             if (const auto kind = NameKindOfItemType(b.m_nType)) ++names[static_cast<std::size_t>(*kind)];
             if (const auto kind = NumberKindOfItemType(b.m_nType))
                 numbers[static_cast<std::size_t>(*kind)] += (b.m_nType == ItemType::Timer && BlockMode(b) == 6) ? 2 : 1;
-            if (b.m_nType == ItemType::Counter && static_cast<const CCounter&>(b).IsHighSpeed()) ++hs;
+            if (b.m_nType == ItemType::Counter && BlockAs<CCounter>(&b)->IsHighSpeed()) ++hs;
             if (InFamily(b.m_nType, family::FunctionBlock)) ++functionBlocks;
         }
         for (std::size_t k = 0; k < NameKindCount; ++k)
@@ -141,7 +141,7 @@ private:
             CItemBase* split = pasteBlocks_.At(index);
             if (!split) continue;
             const std::string& comment = split->m_strComment;
-            const bool first = static_cast<const CSplitBlock*>(split)->m_bSecond == 0;
+            const bool first = BlockAs<CSplitBlock>(split)->m_bSecond == 0;
             const std::string old = first ? TargetOf(comment) : comment;
             const auto found = newLabels_.find(old);
             if (found == newLabels_.end()) continue;
@@ -183,7 +183,7 @@ private:
     {
         for (int index : clip_.m_copyableSplits) {
             const CItemBase* first = pasteBlocks_.At(index);
-            if (!first || static_cast<const CSplitBlock*>(first)->m_bSecond != 0) continue;
+            if (!first || BlockAs<CSplitBlock>(first)->m_bSecond != 0) continue;
             const auto oldPartner = PartnerLabel(first->m_strLabel);
             const CItemBase* second = oldPartner ? pasteBlocks_.At(pasteBlocks_.FindLabel(*oldPartner)) : nullptr;
             const std::string label = NextFreeSplitLabel(d_);
@@ -273,7 +273,7 @@ bool DiagramClipboard::IsSplitBlockCopyable(int index) const
     const CItemBase* b = m_blocks.At(index);
     if (!b || b->m_nType != SplitBlockType) return false;
     const int n = PinNumberValue(b->m_strLabel).value_or(0);
-    const bool isFirst = static_cast<const CSplitBlock*>(b)->m_bSecond == 0;
+    const bool isFirst = BlockAs<CSplitBlock>(b)->m_bSecond == 0;
     const CItemBase* partner = m_blocks.At(m_blocks.FindLabel(std::to_string(isFirst ? n + 1 : n - 1)));
     if (!partner) return false;
     const CItemBase* first = isFirst ? b : partner;

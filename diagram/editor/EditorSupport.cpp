@@ -16,31 +16,31 @@ void TakeBlockNumbers(Diagram& d, CItemBase& b)
         return got;
     };
     if (b.m_nType == ItemType::Timer) {
-        auto& t = static_cast<CTimer&>(b);
+        auto& t = *BlockAs<CTimer>(&b);
         const auto got = take(NumberKind::T, t.m_nMode == 6 ? 2 : 1);
         t.m_nTimerNo1 = got[0];
         if (t.m_nMode == 6) t.m_nTimerNo2 = got[1];
     } else if (b.m_nType == ItemType::Counter) {
-        auto& c = static_cast<CCounter&>(b);
+        auto& c = *BlockAs<CCounter>(&b);
         if (c.IsHighSpeed()) ++d.m_nHsCounters;
         c.m_nCounterNo = take(NumberKind::C, 1)[0];
     } else if (b.m_nType == ItemType::Rtc) {
-        static_cast<CRTC&>(b).m_nRtcNo = take(NumberKind::R, 1)[0];
+        BlockAs<CRTC>(&b)->m_nRtcNo = take(NumberKind::R, 1)[0];
     } else if (b.m_nType == ItemType::Comparator) {
-        static_cast<CComparator&>(b).m_nComparatorNo = take(NumberKind::G, 1)[0];
+        BlockAs<CComparator>(&b)->m_nComparatorNo = take(NumberKind::G, 1)[0];
     }
 }
 
 int BlockMode(const CItemBase& block)
 {
     if (block.m_nType == ItemType::Timer) {
-        return static_cast<const CTimer&>(block).m_nMode;
+        return BlockAs<CTimer>(&block)->m_nMode;
     } else if (block.m_nType == ItemType::Counter) {
-        return static_cast<const CCounter&>(block).m_nMode;
+        return BlockAs<CCounter>(&block)->m_nMode;
     } else if (block.m_nType == ItemType::Comparator) {
-        return static_cast<const CComparator&>(block).m_nMode;
+        return BlockAs<CComparator>(&block)->m_nMode;
     } else if (block.m_nType == ItemType::Split) {
-        return static_cast<const CSplitBlock&>(block).m_bSecond;
+        return BlockAs<CSplitBlock>(&block)->m_bSecond;
     }
     return 0;
 }

@@ -88,7 +88,7 @@ void SetLinkBlockAddresses(Diagram& d, int station)
     const int group = ((station % 8) + 8) % 8;
     for (CItemBase& b : d.m_blockList) {
         if (b.m_nType != static_cast<int>(ItemType::Link)) continue;
-        auto& link = static_cast<CLink&>(b);
+        auto& link = *BlockAs<CLink>(&b);
         if (link.m_nMode != 0) continue;
         link.m_nStationSlot = group;
         link.m_nFirstWord = group * 8 + 1;

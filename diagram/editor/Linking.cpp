@@ -152,12 +152,12 @@ std::string GetValueSourceCode(const Diagram& d, const CItemBase& block, int n)
     if (driver->m_nType == ItemType::AnalogInput) {
         return std::string("A") + (driver->m_strLabel.empty() ? ' ' : driver->m_strLabel.back());
     } else if (driver->m_nType == ItemType::Timer) {
-        const auto& t = static_cast<const CTimer&>(*driver);
+        const auto& t = *BlockAs<CTimer>(driver);
         if (pin == "1") return Numbered('T', t.m_nTimerNo1);
         if (pin == "2") return Numbered('T', t.m_nTimerNo2);
         return "T ";
     } else if (driver->m_nType == ItemType::Counter) {
-        return Numbered('C', static_cast<const CCounter&>(*driver).m_nCounterNo);
+        return Numbered('C', BlockAs<CCounter>(driver)->m_nCounterNo);
     }
     return " ";
 }
@@ -261,9 +261,9 @@ bool ChangeBlockMode(Diagram& d, CItemBase& block, int mode)
     if (!count || (type != ItemType::Timer && type != ItemType::Counter && type != ItemType::Comparator)) return false;
     const int old = BlockMode(block);
     // The new mode and pin count first, so that every pin step lays out for the new mode.
-    if (type == ItemType::Timer) static_cast<CTimer&>(block).m_nMode = mode;
-    if (type == ItemType::Counter) static_cast<CCounter&>(block).m_nMode = mode;
-    if (type == ItemType::Comparator) static_cast<CComparator&>(block).m_nMode = mode;
+    if (type == ItemType::Timer) BlockAs<CTimer>(&block)->m_nMode = mode;
+    if (type == ItemType::Counter) BlockAs<CCounter>(&block)->m_nMode = mode;
+    if (type == ItemType::Comparator) BlockAs<CComparator>(&block)->m_nMode = mode;
     block.m_nPins = *count;
     const auto group = [type](int m) {
         if (type == ItemType::Timer) return (m == 0 || m == 4) ? 0 : (m == 6 ? 2 : 1);

@@ -441,7 +441,7 @@ void RenameBlockReferences(Diagram& d, const std::string& oldLabel, const std::s
     for (CItemBase& b : d.m_blockList) {
         if (b.m_nType != SplitBlockType) continue;
         const std::string& c = b.m_strComment;
-        if (static_cast<const CSplitBlock&>(b).m_bSecond == 0) {
+        if (BlockAs<CSplitBlock>(&b)->m_bSecond == 0) {
             const std::size_t slash = c.find('/');
             if (c.substr(0, slash) == oldLabel) b.SetComment(newLabel + (slash == std::string::npos ? "" : c.substr(slash)));
         } else if (c == oldLabel) {

@@ -57,7 +57,7 @@ void ReleaseNames(Diagram& d, const CItemBase& b)
         return;
     }
     if (b.m_nType == ItemType::Timer) {
-        const auto& t = static_cast<const CTimer&>(b);
+        const auto& t = *BlockAs<CTimer>(&b);
         if (t.m_nMode == 6) {
             const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
             pool->ReleaseNumber(NumberKind::T, numbers);
@@ -66,15 +66,15 @@ void ReleaseNames(Diagram& d, const CItemBase& b)
             pool->ReleaseNumber(NumberKind::T, numbers);
         }
     } else if (b.m_nType == ItemType::Counter) {
-        const auto& c = static_cast<const CCounter&>(b);
+        const auto& c = *BlockAs<CCounter>(&b);
         if (c.IsHighSpeed()) --d.m_nHsCounters;
         const std::array<int, 1> numbers = {c.m_nCounterNo};
         pool->ReleaseNumber(NumberKind::C, numbers);
     } else if (b.m_nType == ItemType::Rtc) {
-        const std::array<int, 1> numbers = {static_cast<const CRTC&>(b).m_nRtcNo};
+        const std::array<int, 1> numbers = {BlockAs<CRTC>(&b)->m_nRtcNo};
         pool->ReleaseNumber(NumberKind::R, numbers);
     } else if (b.m_nType == ItemType::Comparator) {
-        const std::array<int, 1> numbers = {static_cast<const CComparator&>(b).m_nComparatorNo};
+        const std::array<int, 1> numbers = {BlockAs<CComparator>(&b)->m_nComparatorNo};
         pool->ReleaseNumber(NumberKind::G, numbers);
     }
 }

@@ -199,7 +199,7 @@ bool RemoveUnusedSplitBlocks(Diagram& d)
 {
     std::vector<std::string> unused;
     for (const CItemBase& b : d.m_blockList) {
-        if (b.m_nType != SplitBlockType || static_cast<const CSplitBlock&>(b).m_bSecond != 1) continue;
+        if (b.m_nType != SplitBlockType || BlockAs<CSplitBlock>(&b)->m_bSecond != 1) continue;
         bool drives = false;
         for (const CPin& p : d.m_linkList.Pins())
             if (p.DriverLabel == b.m_strLabel) drives = true;

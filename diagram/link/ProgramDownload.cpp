@@ -95,7 +95,7 @@ std::optional<Slot> SlotOf(const CItemBase& b, int op, int k)
         if (k >= 1 && k <= 3) return bit(9 + 3 * k);
         return std::nullopt;
     case Op::BlockWriteFirst + 1: {   // every timer
-        const int mode = static_cast<const CTimer&>(b).m_nMode;
+        const int mode = BlockAs<CTimer>(&b)->m_nMode;
         if (mode == 6) {
             if (k == 1) return bit(17);
             if (k == 2) return val(21, 25);
@@ -111,7 +111,7 @@ std::optional<Slot> SlotOf(const CItemBase& b, int op, int k)
         return std::nullopt;
     }
     case Op::BlockWriteFirst + 3: {   // every counter
-        const int mode = static_cast<const CCounter&>(b).m_nMode;
+        const int mode = BlockAs<CCounter>(&b)->m_nMode;
         if (mode == 7) {
             switch (k) {
             case 1: return bit(18);
@@ -133,7 +133,7 @@ std::optional<Slot> SlotOf(const CItemBase& b, int op, int k)
     case Op::BlockWriteFirst + 6:     // clock switch
         return bit(15);
     case Op::BlockWriteLast: {        // comparator
-        const int mode = static_cast<const CComparator&>(b).m_nMode;
+        const int mode = BlockAs<CComparator>(&b)->m_nMode;
         switch (k) {
         case 1: return bit(15);
         case 2: return val(18, 20);
@@ -193,12 +193,12 @@ std::string ValueCodeOf(const Diagram& d, const CItemBase& block, const CPin& in
         if (source->m_strLabel.empty()) throw Unsendable{what};
         return std::string("A0") + source->m_strLabel.back();
     } else if (source->m_nType == ItemType::Timer) {
-        const auto& t = static_cast<const CTimer&>(*source);
+        const auto& t = *BlockAs<CTimer>(source);
         const int n = s.pin == "2" ? t.m_nTimerNo2 : t.m_nTimerNo1;
         if (s.pin != "1" && s.pin != "2") throw Unsendable{what};
         return std::string("T0") + Hex(n, what);
     } else if (source->m_nType == ItemType::Counter) {
-        return std::string("C0") + Hex(static_cast<const CCounter&>(*source).m_nCounterNo, what);
+        return std::string("C0") + Hex(BlockAs<CCounter>(source)->m_nCounterNo, what);
     }
     throw Unsendable{what};
 }
@@ -370,7 +370,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
     else p.blanks(10, 12);
     EncodeInputOperands(d, b, p, p.op());
     if (b.m_nType == ItemType::Hmi) {
-        const auto& h = static_cast<const CHMI&>(b);
+        const auto& h = *BlockAs<CHMI>(&b);
         p.set(13, Hex(h.m_bHidden ? 2 : 1, Named(b, "the paging mode")));
         for (std::size_t i = 0; i < ScreenCells; ++i) {
             const std::uint8_t c = h.m_chCells[i];
@@ -380,7 +380,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
             p.set(14 + static_cast<int>(i), static_cast<char>(c));
         }
     } else if (b.m_nType == ItemType::Link) {
-        const auto& l = static_cast<const CLink&>(b);
+        const auto& l = *BlockAs<CLink>(&b);
         static constexpr char Kinds[] = {'I', 'X', 'Q', 'Y', 'M', 'N'};
         if (l.m_nItemKind < 0 || l.m_nItemKind > 5) throw Unsendable{Named(b, "the item kind")};
         p.set(13, Hex(l.m_nMode + 1, Named(b, "the mode")));
@@ -389,7 +389,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
         p.set(17, Hex(l.m_nFirstItem, Named(b, "the first item")));
         TwoDigits(p, 18, l.m_nFirstWord, Named(b, "the first link bit"));
     } else if (b.m_nType == ItemType::Pwm) {
-        const auto& w = static_cast<const CPWM&>(b);
+        const auto& w = *BlockAs<CPWM>(&b);
         p.set(22, Hex(w.m_nSetting < 0 ? 1 : w.m_nSetting + 1, Named(b, "the setting")));
         for (std::size_t k = 0; k < 8; ++k) {
             const int at = 23 + 10 * static_cast<int>(k);
@@ -397,7 +397,7 @@ Params ItemFrame(const Diagram& d, const CItemBase& b, int op)
             Number(p, at + 5, at + 9, w.m_nPeriod[k], Named(b, "the period " + std::to_string(k + 1)));
         }
     } else if (b.m_nType == ItemType::Shift) {
-        const auto& s = static_cast<const CShift&>(b);
+        const auto& s = *BlockAs<CShift>(&b);
         p.set(16, s.m_nOutputKind == 0 ? 'Q' : 'Y');
         p.set(17, Hex(s.m_nOutputs, Named(b, "the number of outputs")));
     }
@@ -429,10 +429,10 @@ struct Planner {
             // The function blocks with settings have frames of their own; every other
             // block sends its descriptor's code.
             const int type = b.m_nType;
-            if (type == ItemType::Timer) p = TimerFrame(d, static_cast<const CTimer&>(b));
-            else if (type == ItemType::Counter) p = CounterFrame(d, static_cast<const CCounter&>(b));
-            else if (type == ItemType::Rtc) p = ClockFrame(d, static_cast<const CRTC&>(b));
-            else if (type == ItemType::Comparator) p = ComparatorFrame(d, static_cast<const CComparator&>(b));
+            if (type == ItemType::Timer) p = TimerFrame(d, *BlockAs<CTimer>(&b));
+            else if (type == ItemType::Counter) p = CounterFrame(d, *BlockAs<CCounter>(&b));
+            else if (type == ItemType::Rtc) p = ClockFrame(d, *BlockAs<CRTC>(&b));
+            else if (type == ItemType::Comparator) p = ComparatorFrame(d, *BlockAs<CComparator>(&b));
             else {
                 const auto code = DeviceBlockCode(b.m_nType);
                 if (!code) continue;   // edge detectors have no place in the relay's program
@@ -449,9 +449,9 @@ struct Planner {
         // The function blocks with settings have steps of their own; every other block
         // takes the first.
         const int type = b.m_nType;
-        if (type == ItemType::Timer) return static_cast<const CTimer&>(b).m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
+        if (type == ItemType::Timer) return BlockAs<CTimer>(&b)->m_nMode == 6 ? Op::BlockWriteFirst + 2 : Op::BlockWriteFirst + 1;
         if (type == ItemType::Counter) {
-            const int mode = static_cast<const CCounter&>(b).m_nMode;
+            const int mode = BlockAs<CCounter>(&b)->m_nMode;
             return mode == 7 ? Op::BlockWriteFirst + 5 : mode == 6 ? Op::BlockWriteFirst + 4 : Op::BlockWriteFirst + 3;
         }
         if (type == ItemType::Rtc) return Op::BlockWriteFirst + 6;

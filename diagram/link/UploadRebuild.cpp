@@ -257,11 +257,12 @@ std::unique_ptr<CItemBase> ComparatorRecord(const Reader& rd, ReadRecord& r)
     return g;
 }
 
-// The type of a simple block's code at reply position 11.
+// The type of a simple block's code at reply position 11: a type whose descriptor sends
+// that code in a frame of kind '0', as the download writes it.
 std::optional<int> SimpleType(char code)
 {
-    for (int type : {16, 17, 24, 25, 26, 27, 28, 29, 30, 31})
-        if (DeviceBlockCode(type) == code) return type;
+    for (const ItemTypeInfo& t : AllItemTypes())
+        if (DeviceFrameKind(t.type) == '0' && DeviceBlockCode(t.type) == code) return t.type;
     return std::nullopt;
 }
 
@@ -432,15 +433,15 @@ std::string UploadRebuild::Add(ReadRecord record, LogicalPoint at)
     if (const auto kind = NumberKindOf(b.m_nType)) {
         std::vector<int> numbers;
         if (b.m_nType == ItemType::Timer) {
-            const auto& t = static_cast<const CTimer&>(b);
+            const auto& t = *BlockAs<CTimer>(&b);
             numbers.push_back(t.m_nTimerNo1);
             if (t.m_nMode == 6) numbers.push_back(t.m_nTimerNo2);
         } else if (b.m_nType == ItemType::Counter) {
-            numbers.push_back(static_cast<const CCounter&>(b).m_nCounterNo);
+            numbers.push_back(BlockAs<CCounter>(&b)->m_nCounterNo);
         } else if (b.m_nType == ItemType::Rtc) {
-            numbers.push_back(static_cast<const CRTC&>(b).m_nRtcNo);
+            numbers.push_back(BlockAs<CRTC>(&b)->m_nRtcNo);
         } else if (b.m_nType == ItemType::Comparator) {
-            numbers.push_back(static_cast<const CComparator&>(b).m_nComparatorNo);
+            numbers.push_back(BlockAs<CComparator>(&b)->m_nComparatorNo);
         }
         for (int n : numbers)
             if (pool.IsNumberInUse(*kind, n)) return "number " + std::to_string(n) + " of " + b.m_strLabel + " (another block holds it)";
@@ -518,11 +519,11 @@ void UploadRebuild::LinkSources()
         const int v = source.size() == 3 ? HexValue(source[2]) : -1;
         for (const CItemBase& b : d_.m_blockList) {
             if (source.size() == 3 && source[1] == '0' && source[0] == 'T' && b.m_nType == ItemType::Timer) {
-                const auto& t = static_cast<const CTimer&>(b);
+                const auto& t = *BlockAs<CTimer>(&b);
                 if (t.m_nTimerNo1 == v) driver = &b, output = "1";
                 else if (t.m_nMode == 6 && t.m_nTimerNo2 == v) driver = &b, output = "2";
             } else if (source.size() == 3 && source[1] == '0' && source[0] == 'C' && b.m_nType == ItemType::Counter) {
-                if (static_cast<const CCounter&>(b).m_nCounterNo == v) driver = &b, output = "1";
+                if (BlockAs<CCounter>(&b)->m_nCounterNo == v) driver = &b, output = "1";
             } else if (source.size() == 3 && source[1] == '0' && source[0] == 'A' && b.m_nType == ItemType::AnalogInput) {
                 if (!b.m_strLabel.empty() && HexValue(b.m_strLabel.back()) == v) driver = &b;
             } else if (b.m_strLabel == source) {

@@ -65,7 +65,7 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
             continue;
         }
         if (block.m_nType == ItemType::Timer) {
-            const auto& t = static_cast<const CTimer&>(block);
+            const auto& t = *BlockAs<CTimer>(&block);
             if (t.m_nMode == 6) {
                 const std::array<int, 2> numbers = {t.m_nTimerNo1, t.m_nTimerNo2};
                 pool.MarkNumberUsed(NumberKind::T, numbers);
@@ -74,15 +74,15 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
                 pool.MarkNumberUsed(NumberKind::T, numbers);
             }
         } else if (block.m_nType == ItemType::Counter) {
-            const auto& c = static_cast<const CCounter&>(block);
+            const auto& c = *BlockAs<CCounter>(&block);
             if (c.IsHighSpeed()) ++m_nHsCounters;
             const std::array<int, 1> numbers = {c.m_nCounterNo};
             pool.MarkNumberUsed(NumberKind::C, numbers);
         } else if (block.m_nType == ItemType::Rtc) {
-            const std::array<int, 1> numbers = {static_cast<const CRTC&>(block).m_nRtcNo};
+            const std::array<int, 1> numbers = {BlockAs<CRTC>(&block)->m_nRtcNo};
             pool.MarkNumberUsed(NumberKind::R, numbers);
         } else if (block.m_nType == ItemType::Comparator) {
-            const std::array<int, 1> numbers = {static_cast<const CComparator&>(block).m_nComparatorNo};
+            const std::array<int, 1> numbers = {BlockAs<CComparator>(&block)->m_nComparatorNo};
             pool.MarkNumberUsed(NumberKind::G, numbers);
         }
     }
@@ -103,8 +103,8 @@ std::vector<BlockDemand> Diagram::BlockDemands() const
         BlockDemand demand;
         demand.itemType = b.m_nType;
         demand.labelNumber = b.m_strLabel.empty() ? 0 : ParseLabelNumber(std::string_view(b.m_strLabel).substr(b.m_strLabel.size() - 1));
-        if (b.m_nType == static_cast<int>(ItemType::Counter)) demand.counterMode = static_cast<const CCounter&>(b).m_nMode;
-        if (b.m_nType == static_cast<int>(ItemType::Timer)) demand.timerMode = static_cast<const CTimer&>(b).m_nMode;
+        if (b.m_nType == static_cast<int>(ItemType::Counter)) demand.counterMode = BlockAs<CCounter>(&b)->m_nMode;
+        if (b.m_nType == static_cast<int>(ItemType::Timer)) demand.timerMode = BlockAs<CTimer>(&b)->m_nMode;
         out.push_back(demand);
     }
     return out;

@@ -388,17 +388,17 @@ private:
         if (b.m_nType == ItemType::AnalogInput) {
             // The simulated analog input of the label's number takes the value; a number
             // beyond the simulated inputs sets none.
-            const float value = static_cast<CAinput&>(b).m_fValue;
+            const float value = BlockAs<CAinput>(&b)->m_fValue;
             const int n = label.empty() ? 0 : ParseLabelNumber(label.substr(label.size() - 1));
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_fAnalog.size()))
                 out_.diagram.m_fAnalog[static_cast<std::size_t>(n - 1)] = value;
         } else if (b.m_nType == ItemType::HsInput) {
-            const int frequency = static_cast<CHSInput&>(b).m_nFrequency;
+            const int frequency = BlockAs<CHSInput>(&b)->m_nFrequency;
             const int n = label.empty() ? 0 : label.back() - '0';
             if (n >= 1 && n <= static_cast<int>(out_.diagram.m_nHsFreq.size()))
                 out_.diagram.m_nHsFreq[static_cast<std::size_t>(n - 1)] = frequency;
         } else if (b.m_nType == ItemType::Hmi) {
-            CheckScreen(static_cast<const CHMI&>(b), named);
+            CheckScreen(*BlockAs<CHMI>(&b), named);
         }
     }
 

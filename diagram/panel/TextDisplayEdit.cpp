@@ -256,7 +256,7 @@ void TextDisplayEditor::CycleFieldSource()
         std::string pattern;
         if (kind == 'T') {
             if (const auto found = FindNumberedBlock(std::as_const(d_), 'T', n)) {
-                const auto* t = static_cast<const CTimer*>(found.block);
+                const auto* t = BlockAs<CTimer>(found.block);
                 const int timeBase = found.second ? t->m_nTimeBase2 : t->m_nTimeBase1;
                 pattern = timeBase == 0 ? "00.00" : timeBase == 1 ? "000.0" : "0000";
             }
@@ -483,7 +483,7 @@ void TextDisplayEditor::StepTextValueField(bool up)
     } else if (kind == 'R') {
         const int n = HexDigitValue(static_cast<char>(cells[static_cast<std::size_t>(base + 2)]));
         const int s = cells[static_cast<std::size_t>(base + 4)] - '0';
-        const auto* r = static_cast<const CRTC*>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
+        const auto* r = BlockAs<CRTC>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
         if (r) {
             const auto twoDigits = [&](int v) { PutTwoDigits(cursor - 1, v); };
             if (r->m_nMode != 2) {

@@ -255,7 +255,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
     case 'T': {
         *consumed = 5;
         const auto found = FindNumberedBlock(std::as_const(d_), 'T', n);
-        const auto* timer = static_cast<const CTimer*>(found.block);
+        const auto* timer = BlockAs<CTimer>(found.block);
         const bool second = found.second;
         if (!timer || !fits(5)) return;
         if (!running) {
@@ -278,7 +278,7 @@ void PanelTextDisplays::RenderInlineField(char kind, char numberChar, int cell, 
         return;
     }
     case 'C': {
-        const auto* counter = static_cast<const CCounter*>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
+        const auto* counter = BlockAs<CCounter>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
         if (!counter) {
             *consumed = 3;
             return;
@@ -399,7 +399,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     case 'T': {
         if (editedRow) return;
         const auto found = FindNumberedBlock(std::as_const(d_), 'T', n);
-        const auto* timer = static_cast<const CTimer*>(found.block);
+        const auto* timer = BlockAs<CTimer>(found.block);
         const bool second = found.second;
         if (!timer) return;
         head();
@@ -440,7 +440,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'C': {
         if (editedRow) return;
-        const auto* counter = static_cast<const CCounter*>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
+        const auto* counter = BlockAs<CCounter>(FindNumberedBlock(std::as_const(d_), 'C', n).block);
         if (!counter) return;
         head();
         std::array<int, 6> d{};
@@ -473,7 +473,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'G': {
         if (editedRow) return;
-        const auto* comparator = static_cast<const CComparator*>(FindNumberedBlock(std::as_const(d_), 'G', n).block);
+        const auto* comparator = BlockAs<CComparator>(FindNumberedBlock(std::as_const(d_), 'G', n).block);
         if (!comparator) return;
         head();
         Put(base + 9, LcdGlyphFromChar('V'));
@@ -493,7 +493,7 @@ void PanelTextDisplays::RenderWholeRow(const std::array<std::uint8_t, 48>& cells
     }
     case 'R': {
         if (editedRow) return;
-        const auto* rtc = static_cast<const CRTC*>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
+        const auto* rtc = BlockAs<CRTC>(FindNumberedBlock(std::as_const(d_), 'R', n).block);
         if (!rtc) return;
         if (selector == 1) head();
         if (current) {

@@ -146,7 +146,7 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
         return;
     }
     if (tool_.m_bToolArmed) {
-        if (tool_.m_nTool >= 2 && tool_.m_nTool <= 31 && hover_.blockPlaceOk) placeBlock(p);
+        if (InFamily(tool_.m_nTool, family::Placeable) && hover_.blockPlaceOk) placeBlock(p);
         else if (tool_.m_nTool == ToolTextComment && hover_.textPlaceOk) placeText(p);
         else if (tool_.m_nTool == ToolConnectPins) connectPress(p);
     } else if (tool_.m_nTool == ToolSplitWire) {
@@ -326,7 +326,7 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
             if (id >= 1) hover_.pinId = id;
             else if (InCanvasArea(vp, CanvasArea::Connect, p.canvas)) host_.SetCursorShape(CursorConnect);
             hover_.mouse = p.canvas;
-        } else if (tool_.m_nTool >= 2 && tool_.m_nTool <= 31) {
+        } else if (InFamily(tool_.m_nTool, family::Placeable)) {
             hover_.blockPlaceOk = InCanvasArea(vp, CanvasArea::BlockPlace, p.canvas);
             if (hover_.blockPlaceOk) host_.SetCursorShape(CursorPlace);
         } else if (tool_.m_nTool == ToolTextComment) {

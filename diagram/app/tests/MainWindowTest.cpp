@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -280,6 +282,42 @@ TEST_F(ShellFixture, PaletteToolPlacesADeletedBlockThatUndoBringsBack)
     EXPECT_TRUE(child.Document().m_bModified);
 }
 
+// Every block tool of the menus and palettes places its type with a click on the
+// diagram, on a model that offers every kind of block; the blocks with settings ask for
+// their mode first.
+TEST_F(ShellFixture, EveryBlockToolPlacesItsTypeWithAClick)
+{
+    answer = 7;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    DiagramView& view = frame.ActiveChild()->View();
+    const Diagram& d = frame.ActiveChild()->Document().m_diagram;
+    ASSERT_FALSE(BlockTools.empty());
+    for (std::size_t i = 0; i < BlockTools.size(); ++i) {
+        const BlockTool& tool = BlockTools[i];
+        SCOPED_TRACE(::testing::Message() << "type " << tool.itemType);
+        QAction* a = frame.action(tool.command);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        EXPECT_TRUE(a->isChecked());
+        const LogicalPoint at = ToClient(view.Port(), {120 + 90 * static_cast<int>(i % 8), 100 + 110 * static_cast<int>(i / 8)});
+        QTest::mouseMove(view.viewport(), QPoint(at.x, at.y));
+        // The mode question of a block with settings is answered when it comes up.
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->accept();
+        });
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+        ASSERT_EQ(d.m_blockList.Count(), i + 1);
+        EXPECT_EQ(d.m_blockList.At(static_cast<std::ptrdiff_t>(i))->m_nType, tool.itemType);
+    }
+    QApplication::processEvents();
+    for (DiagramWindow* child : frame.Children()) child->CloseWithoutAsking();
+}
+
 TEST_F(ShellFixture, NameTableShowsOneGridPerDiagramAndMarksIt)
 {
     ASSERT_TRUE(app->InitInstance({}));
@@ -357,4 +395,150 @@ TEST_F(ShellFixture, FocusComesBackToTheDiagramAndTheKeysWorkFromEveryWindow)
     QApplication::processEvents();
     focus = QApplication::focusWidget();
     EXPECT_TRUE(focus == &view || (focus && view.isAncestorOf(focus)));
+}
+
+namespace {
+
+// The drop-down menu of the menu bar whose title is the string.
+QMenu* MenuTitled(MainWindow& frame, int title, const platform::StringTable& strings)
+{
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->menu() && a->text() == QString::fromStdString(strings.text(title))) return a->menu();
+    return nullptr;
+}
+
+// The Window menu's entries for the open diagrams (the entries after the arrangements):
+// their texts, and which one is checked.
+struct WindowList {
+    QStringList texts;
+    int checked = -1;
+    std::vector<QAction*> actions;
+};
+
+WindowList WindowEntries(QMenu& menu)
+{
+    WindowList list;
+    bool pastSeparator = false;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator()) {
+            pastSeparator = true;
+            continue;
+        }
+        if (!pastSeparator || !a->isVisible()) continue;
+        if (a->isChecked()) list.checked = static_cast<int>(list.texts.size());
+        list.texts.push_back(a->text());
+        list.actions.push_back(a);
+    }
+    return list;
+}
+
+} // namespace
+
+// Dorvik with three new diagrams, Diagram1 to Diagram3, the last one active.
+class ThreeDiagrams : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(app->InitInstance({}));
+        frame = app->frame();
+        frame->resize(1280, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        app->OnNewDiagram();
+        app->OnNewDiagram();
+        ASSERT_EQ(frame->Children().size(), 3u);
+    }
+    std::string Active() const
+    {
+        DiagramWindow* w = frame->ActiveChild();
+        return w ? w->Document().m_strTitle : std::string();
+    }
+    QMenu& WindowMenu() const
+    {
+        QMenu* menu = MenuTitled(*frame, StrMenuWindow, app->strings());
+        EXPECT_NE(menu, nullptr);
+        return *menu;
+    }
+    // The Window menu's diagram entries, "|" between them.
+    std::string Listed() const { return WindowEntries(WindowMenu()).texts.join(QLatin1Char('|')).toStdString(); }
+    void CloseActive()
+    {
+        frame->ActiveChild()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    MainWindow* frame = nullptr;
+};
+
+// The Window menu lists every open diagram, numbered in the order they were opened, with
+// the active one checked; an entry brings its diagram to the top; a closed diagram leaves
+// the list.
+TEST_F(ThreeDiagrams, TheWindowMenuListsTheOpenDiagramsWithTheActiveOneChecked)
+{
+    EXPECT_EQ(Listed(), "&1 Diagram1|&2 Diagram2|&3 Diagram3");
+    EXPECT_EQ(WindowEntries(WindowMenu()).checked, 2);
+    const WindowList list = WindowEntries(WindowMenu());
+    ASSERT_EQ(list.actions.size(), 3u);
+    list.actions[0]->trigger();
+    EXPECT_EQ(Active(), "Diagram1");
+    EXPECT_TRUE(frame->ActiveChild()->isMaximized());
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - [Diagram1]")));
+    EXPECT_EQ(WindowEntries(WindowMenu()).checked, 0);
+
+    // After the arrangements an entry keeps them; a minimized diagram comes back.
+    frame->action(cmd::WindowTile)->trigger();
+    frame->Children()[1]->showMinimized();
+    list.actions[1]->trigger();
+    EXPECT_EQ(Active(), "Diagram2");
+    EXPECT_FALSE(frame->ActiveChild()->isMinimized());
+    EXPECT_FALSE(frame->Children()[2]->isMaximized());
+    EXPECT_EQ(WindowEntries(WindowMenu()).checked, 1);
+
+    // The others are numbered again when one closes; the list follows the active one.
+    CloseActive();
+    ASSERT_EQ(frame->Children().size(), 2u);
+    EXPECT_EQ(Listed(), "&1 Diagram1|&2 Diagram3");
+    const WindowList after = WindowEntries(WindowMenu());
+    EXPECT_EQ(after.texts.value(after.checked).mid(3).toStdString(), Active());
+
+    // A name with an ampersand shows it, not a mnemonic.
+    frame->Children().front()->Document().m_strTitle = "R&D";
+    frame->OnTitleChanged();
+    EXPECT_EQ(Listed(), "&1 R&&D|&2 Diagram3");
+    for (DiagramWindow* child : frame->Children()) child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Listed(), "");
+}
+
+// Ctrl+Tab (and Ctrl+F6) goes on to the next diagram in the list, round to the first
+// again, so that pressing it again and again visits every one; Ctrl+Shift+Tab goes back.
+TEST_F(ThreeDiagrams, CtrlTabGoesThroughAllTheDiagramsNotTheLastTwoOnly)
+{
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame, key, modifiers);
+        QApplication::processEvents();
+        return Active();
+    };
+    ASSERT_EQ(Active(), "Diagram3");
+    EXPECT_EQ(press(Qt::Key_Tab, Qt::ControlModifier), "Diagram1");
+    EXPECT_EQ(press(Qt::Key_Tab, Qt::ControlModifier), "Diagram2");
+    EXPECT_EQ(press(Qt::Key_Tab, Qt::ControlModifier), "Diagram3");
+    EXPECT_EQ(press(Qt::Key_F6, Qt::ControlModifier), "Diagram1");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "Diagram3");
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "Diagram2");
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - [Diagram2]")));
+    EXPECT_EQ(frame->paneText(0), "Diagram2");
+    // The diagram that comes up takes the keys.
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && frame->ActiveChild()->isAncestorOf(focus));
+    // With one diagram left the keys change nothing.
+    CloseActive();
+    CloseActive();
+    ASSERT_EQ(frame->Children().size(), 1u);
+    const std::string last = Active();
+    EXPECT_EQ(press(Qt::Key_Tab, Qt::ControlModifier), last);
 }

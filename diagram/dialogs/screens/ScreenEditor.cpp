@@ -27,13 +27,13 @@ long long Scaled(float value, double scale)
 int ModeOf(const CItemBase& block)
 {
     if (block.m_nType == ItemType::Timer) {
-        return static_cast<const CTimer&>(block).m_nMode;
+        return BlockAs<CTimer>(&block)->m_nMode;
     } else if (block.m_nType == ItemType::Counter) {
-        return static_cast<const CCounter&>(block).m_nMode;
+        return BlockAs<CCounter>(&block)->m_nMode;
     } else if (block.m_nType == ItemType::Rtc) {
-        return static_cast<const CRTC&>(block).m_nMode;
+        return BlockAs<CRTC>(&block)->m_nMode;
     } else if (block.m_nType == ItemType::Comparator) {
-        return static_cast<const CComparator&>(block).m_nMode;
+        return BlockAs<CComparator>(&block)->m_nMode;
     }
     return -1;
 }
@@ -75,7 +75,7 @@ ScreenEditor::ScreenEditor(const Diagram& diagram, const CModelInfo* model, cons
     for (int n = 1; n <= 15; ++n) {
         const int i = blocks.FindLabel(HexLabel('H', n));
         if (i < 0 || blocks.At(i)->m_nType != ItemType::Hmi) continue;
-        const auto& hmi = static_cast<const CHMI&>(*blocks.At(i));
+        const auto& hmi = *BlockAs<CHMI>(blocks.At(i));
         CScreenItem& screen = m_screens[m_hmiBlocks.size()];
         m_hmiBlocks.push_back(i);
         screen.m_nCellGlyph = renderer ? renderer(hmi, n) : hmi.m_nCellGlyph;
@@ -176,7 +176,7 @@ int ScreenEditor::CounterFieldWidth(int fieldCell) const
         for (const int i : m_displayBlocks) {
             const CItemBase* b = diagram_.m_blockList.At(i);
             if (b->m_nType != ItemType::Counter) continue;
-            const auto& counter = static_cast<const CCounter&>(*b);
+            const auto& counter = *BlockAs<CCounter>(b);
             if (LabelDigit(counter.m_nCounterNo) == digit) return counter.m_nMode == 7 ? 4 : 6;
         }
     }
@@ -187,7 +187,7 @@ int ScreenEditor::CounterFieldWidth(int fieldCell) const
         const CItemBase* b = diagram_.m_blockList.At(i);
         if (b->m_nType != ItemType::Counter) continue;
         any = true;
-        allMode7 = allMode7 && static_cast<const CCounter&>(*b).m_nMode == 7;
+        allMode7 = allMode7 && BlockAs<CCounter>(b)->m_nMode == 7;
     }
     return any && allMode7 ? 4 : 6;
 }
@@ -560,7 +560,7 @@ bool ScreenEditor::InsertBitField(int s, int /*v*/)
 
 bool ScreenEditor::InsertTimerField(int s, int v)
 {
-    const auto& timer = static_cast<const CTimer&>(*BlockOfRow(m_nSelBlock));
+    const auto& timer = *BlockAs<CTimer>(BlockOfRow(m_nSelBlock));
     const int mode = timer.m_nMode;
     if (!m_bRowField) {
         const int number = (mode == 6 && v == 1) ? timer.m_nTimerNo2 : timer.m_nTimerNo1;
@@ -615,7 +615,7 @@ bool ScreenEditor::InsertTimerField(int s, int v)
 
 bool ScreenEditor::InsertCounterField(int s, int v)
 {
-    const auto& counter = static_cast<const CCounter&>(*BlockOfRow(m_nSelBlock));
+    const auto& counter = *BlockAs<CCounter>(BlockOfRow(m_nSelBlock));
     const bool mode7 = counter.m_nMode == 7;
     const char digit = LabelDigit(counter.m_nCounterNo);
     if (!m_bRowField) {
@@ -656,7 +656,7 @@ bool ScreenEditor::InsertCounterField(int s, int v)
 
 bool ScreenEditor::InsertRtcField(int s, int v)
 {
-    const auto& rtc = static_cast<const CRTC&>(*BlockOfRow(m_nSelBlock));
+    const auto& rtc = *BlockAs<CRTC>(BlockOfRow(m_nSelBlock));
     const char digit = LabelDigit(rtc.m_nRtcNo);
     auto head = [&](int row, std::uint8_t marker, char index) {
         Put(row, marker, GlyphBlank);
@@ -734,7 +734,7 @@ void ScreenEditor::WriteAnalogRow(int s, int channel)
 
 bool ScreenEditor::InsertComparatorField(int s, int v)
 {
-    const auto& comparator = static_cast<const CComparator&>(*BlockOfRow(m_nSelBlock));
+    const auto& comparator = *BlockAs<CComparator>(BlockOfRow(m_nSelBlock));
     if (!m_bRowField) {
         const char digit = static_cast<char>('1' + v);
         return WriteInline(4, 8, {InlineFieldMarker, B('A'), B(digit), B('#')});
@@ -801,7 +801,7 @@ void ScreenEditor::SelectFieldAtCursor()
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
                 if (b.m_nType != ItemType::Timer) return false;
-                const auto& t = static_cast<const CTimer&>(b);
+                const auto& t = *BlockAs<CTimer>(&b);
                 if (digitIs(t.m_nTimerNo1, d)) {
                     v = setting ? 0 : (t.m_nMode == 6 ? 2 : 1);
                     return true;
@@ -819,8 +819,8 @@ void ScreenEditor::SelectFieldAtCursor()
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
                 if (b.m_nType != ItemType::Counter ||
-                    !digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d)) return false;
-                if (static_cast<const CCounter&>(b).m_nMode == 7) v = setting ? indexDigit - 1 : 3;
+                    !digitIs(BlockAs<CCounter>(&b)->m_nCounterNo, d)) return false;
+                if (BlockAs<CCounter>(&b)->m_nMode == 7) v = setting ? indexDigit - 1 : 3;
                 else v = setting ? 0 : 1;
                 return true;
             });
@@ -829,7 +829,7 @@ void ScreenEditor::SelectFieldAtCursor()
         }
         case 'R':
             select(rowOf([&](const CItemBase& b) {
-                       return b.m_nType == ItemType::Rtc && digitIs(static_cast<const CRTC&>(b).m_nRtcNo, d);
+                       return b.m_nType == ItemType::Rtc && digitIs(BlockAs<CRTC>(&b)->m_nRtcNo, d);
                    }),
                    setting ? 0 : 1);
             break;
@@ -837,7 +837,7 @@ void ScreenEditor::SelectFieldAtCursor()
             int v = -1;
             const int row = rowOf([&](const CItemBase& b) {
                 if (b.m_nType != ItemType::Comparator) return false;
-                const auto& g = static_cast<const CComparator&>(b);
+                const auto& g = *BlockAs<CComparator>(&b);
                 if (!digitIs(g.m_nComparatorNo, d)) return false;
                 v = g.m_nMode <= 2 ? indexDigit - 1 : (indexDigit == 3 ? 1 : 0);
                 return true;
@@ -865,7 +865,7 @@ void ScreenEditor::SelectFieldAtCursor()
             int v = 0;
             const int row = rowOf([&](const CItemBase& b) {
                 if (b.m_nType != ItemType::Timer) return false;
-                const auto& t = static_cast<const CTimer&>(b);
+                const auto& t = *BlockAs<CTimer>(&b);
                 if (digitIs(t.m_nTimerNo1, d)) return (v = 0, true);
                 if (t.m_nMode == 6 && digitIs(t.m_nTimerNo2, d)) return (v = 1, true);
                 return false;
@@ -876,7 +876,7 @@ void ScreenEditor::SelectFieldAtCursor()
         case 'C':
             if (i >= FieldWidth(f)) return;
             select(rowOf([&](const CItemBase& b) {
-                       return b.m_nType == ItemType::Counter && digitIs(static_cast<const CCounter&>(b).m_nCounterNo, d);
+                       return b.m_nType == ItemType::Counter && digitIs(BlockAs<CCounter>(&b)->m_nCounterNo, d);
                    }),
                    0);
             break;

@@ -10,6 +10,9 @@
 #include "diagram/link/UploadRebuild.h"
 #include "diagram/model/VfxFile.h"
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
+#include "diagram/model/ItemType.h"
+#include "diagram/model/PinLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +342,36 @@ TEST_F(Transfer, ARepliedFieldOutOfRangeIsAProtocolErrorAndTheDiagramStays)
         EXPECT_EQ(messages.shown[0].args[0], c.named);
         EXPECT_FALSE(progress.shown);
     }
+}
+
+// A block that the write sends by its descriptor's code in a frame of kind '0' is read
+// back as a block of its type, whichever type the descriptor gives that code.
+TEST_F(Transfer, EveryBlockSentByItsCodeIsReadBackAsItsType)
+{
+    int sent = 0;
+    for (const ItemTypeInfo& t : AllItemTypes()) {
+        if (DeviceFrameKind(t.type) != '0') continue;
+        SCOPED_TRACE(::testing::Message() << "type " << t.type);
+        ++sent;
+        auto doc = EmptyDocument();
+        std::unique_ptr<CItemBase> block = MakeBlock(t.type);
+        block->SetLabel("B01");
+        block->m_x = 300;
+        block->m_y = 200;
+        block->m_nPins = PinCountOf(t.type, 0).value_or(0);
+        ASSERT_TRUE(MakeBlockPins(*block, 0, doc->m_diagram.m_linkList));
+        doc->m_diagram.m_blockList.Append(std::move(block));
+        ASSERT_TRUE(RunDownload(session, Plan(*doc), progress));
+        ASSERT_TRUE(session.Exchange(BuildPasswordFrame(1, doc->m_diagram.m_settings.m_nPassword)).answered());
+        messages.shown.clear();
+        auto read = UploadProgram(session, Model(), progress);
+        ASSERT_TRUE(read) << (messages.shown.empty() || messages.shown[0].args.empty() ? std::string()
+                                                                                         : messages.shown[0].args[0]);
+        const int at = read->diagram.m_blockList.FindLabel("B01");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(read->diagram.m_blockList.At(at)->m_nType, t.type);
+    }
+    EXPECT_GT(sent, 0);
 }
 
 TEST_F(Transfer, ADiagramWithoutFunctionBlocksSendsNoBlockFrame)

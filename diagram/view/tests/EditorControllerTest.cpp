@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/link/MonitorClicks.h"
+#include "diagram/model/ItemType.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,32 @@ TEST(EditorPlacement, APlacedFunctionBlockHasThePinsOfTheChosenMode)
         f.Place(c.type, 100, 100);
         ASSERT_EQ(f.d().m_blockList.Count(), 1u);
         EXPECT_EQ(f.d().m_blockList.At(0)->m_nPins, c.pins);
+    }
+}
+
+// Whether a tool places a block is its type's descriptor's word: every placeable type
+// is placed by its tool with its prefix, and an armed code that names no placeable type
+// (the other tools, the split block, a code no type has) places nothing.
+TEST(EditorPlacement, TheToolOfEveryPlaceableTypePlacesItAndNoOtherCodePlacesAnything)
+{
+    for (const ItemTypeInfo& t : AllItemTypes()) {
+        if (!InFamily(t.type, family::Placeable)) continue;
+        SCOPED_TRACE(::testing::Message() << "type " << t.type);
+        EditorFixture f;
+        f.Place(t.type, 300, 300);
+        ASSERT_EQ(f.d().m_blockList.Count(), 1u);
+        const CItemBase& placed = *f.d().m_blockList.At(0);
+        EXPECT_EQ(placed.m_nType, t.type);
+        EXPECT_TRUE(placed.m_strLabel.starts_with(GetOperandPrefix(t.type))) << placed.m_strLabel;
+        EXPECT_EQ(f.doc.History().Current(), 1u);
+    }
+    for (int code = 0; code < 64; ++code) {
+        if (InFamily(code, family::Placeable)) continue;
+        SCOPED_TRACE(::testing::Message() << "code " << code);
+        EditorFixture f;
+        f.Place(code, 300, 300);
+        EXPECT_EQ(f.d().m_blockList.Count(), 0u);
+        EXPECT_EQ(f.doc.History().Current(), 0u);
     }
 }
 
