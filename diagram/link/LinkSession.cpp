@@ -117,6 +117,8 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int
         if (user || notice == ExchangeNotice::LossByCaller) ShowRefusal(raw.reply.errorCode());
         return out;
     }
+    // A caller that asked for fewer tries tries again on its own: no search for the relay.
+    if (tries < relaylink::DorvikMaxTries) return out;
     return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
 }
 

@@ -92,8 +92,9 @@ public:
     platform::MessageSink& Messages() { return messages_; }
     relaylink::DorvikExchange& Raw() { return exchange_; }
 
-    // One request with Dorvik's rule and the recovery after three failed tries (`tries`:
-    // fewer, for a caller that tries again on its own).
+    // One request with Dorvik's rule and the recovery after three failed tries. `tries`:
+    // fewer, for a caller that tries again on its own and has already found the relay
+    // answering (no recovery then).
     LinkOutcome Exchange(const LinkFrame& frame, ExchangeNotice notice = ExchangeNotice::User,
                          int tries = relaylink::DorvikMaxTries);
     // "IR" up to three times; the relay's station number when it answered.

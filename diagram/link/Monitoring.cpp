@@ -361,8 +361,9 @@ bool DiagramMonitor::Bad(const std::string& field)
 LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
 {
     // No box from the exchange: the poll says its failures itself. While polls of its
-    // kind fail, a read is tried once: the next poll, a whole interval later, is its
-    // next try, and the window is not held for three tries of a relay that fails.
+    // kind fail, a read is tried once and the relay is not searched for again (the first
+    // failed poll did that): the next poll, a whole interval later, is its next try, and
+    // the window is not held by three tries or a search each poll.
     const int tries = failures_.inRow[polling_] > 0 ? 1 : relaylink::DorvikMaxTries;
     LinkOutcome o = s_.Exchange(frame, ExchangeNotice::Background, tries);
     if (!o.answered() && !failures_.current) {

@@ -4,9 +4,9 @@
 // after a second starts three polls from the link view's timers: the states of blocks
 // and I/O items (timer 6, 400 ms), the analog inputs and the current values of timers
 // and counters (timer 100, 800 ms) and the presets the relay uses (timer 101, 4000 ms).
-// Every reply field is checked before anything is stored: a field out of range is a
-// reported protocol error that ends the poll until its next tick, and the blocks keep
-// what they had. Timer 6 also reads the relay's clock while the link is up, which the
+// Every reply field is checked before anything is stored: a field out of range ends the
+// poll until its next tick, and the blocks keep what they had. A failed poll of any kind
+// is said once a monitoring session (see RunPoll). Timer 6 also reads the relay's clock while the link is up, which the
 // clock switches of the simulation then follow.
 #include "diagram/link/TransferPreambles.h"
 #include "diagram/sim/DiagramSimulation.h"

@@ -1007,6 +1007,24 @@ TEST_F(PollFailures, ARunOfFailedPollsOfAnyKindEndsMonitoringWithOneMessage)
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer, StrMonitorEndedFailing}));
 }
 
+// With automatic search, the first failed poll searches for the relay; the polls that
+// fail after it do not, so no search dialog comes up every poll.
+TEST_F(PollFailures, OnlyTheFirstFailedPollOfARunSearchesForTheRelay)
+{
+    g.session.g_bAutoSearch = true;
+    g.session.m_nSearchLowId = 0;
+    g.session.m_nSearchHighId = 3;
+    g.device.injectFault("CR", RelayFault::silence(-1));
+    // The search asks station 0 (silent, three tries), then finds station 1.
+    EXPECT_FALSE(g.monitor.PollBitStates());
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1);
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 3);
+    EXPECT_TRUE(g.monitor.Monitoring());
+    EXPECT_TRUE(g.session.flags.m_bConnected);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+}
+
 // A link lost for good ends monitoring as the exchange ends it: its own message, no
 // "ST", and nothing more from the poll.
 TEST_F(PollFailures, ALinkLostDuringAPollEndsMonitoringWithTheLinksMessageOnly)
