@@ -338,7 +338,8 @@ TEST_F(TransferMenu, MonitoringARelayWhoseStateReadsFailSaysSoOnceAndMonitorOffS
         EXPECT_TRUE(QTest::qWaitFor([&] { return chosen && !v.Modes().monitoring; }, 10000));
         const auto ended = std::chrono::steady_clock::now();
         user.join();
-        EXPECT_LT(ended - chosenAt, std::chrono::seconds(2));
+        EXPECT_LT(ended - chosenAt, std::chrono::seconds(2))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(ended - chosenAt).count() << " ms";
         EXPECT_FALSE(v.Modes().monitoring);
         EXPECT_FALSE(relay.state().running);
         EXPECT_TRUE(paneShows(StrStateEdit));
