@@ -132,10 +132,11 @@ DorvikOutcome DorvikExchange::exchangeOnce(const DeviceFrame& frame, int op)
     return tryOnce(frame, op, false, final);
 }
 
-DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring)
+DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring, int maxTries)
 {
     DorvikOutcome out;
-    for (int tries = 1; tries <= DorvikMaxTries; ++tries) {
+    maxTries = std::clamp(maxTries, 1, DorvikMaxTries);
+    for (int tries = 1; tries <= maxTries; ++tries) {
         bool final = false;
         out = tryOnce(frame, op, monitoring, final);
         out.tries = tries;

@@ -39,8 +39,9 @@ public:
     explicit DorvikExchange(SerialLine& line) : line_(line) {}
 
     // `frame` must have the op's frame length (std::invalid_argument otherwise: a program
-    // error). `monitoring` is set while the link view monitors a running relay.
-    DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false);
+    // error). `monitoring` is set while the link view monitors a running relay. `tries`:
+    // at most this many (1 to DorvikMaxTries), for a caller that tries again on its own.
+    DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false, int tries = DorvikMaxTries);
 
     // One try of the rule: purge, write, read. The result is Answered for a good reply and
     // Failed for anything else (the reply tells a refusal from silence); tries is 1.

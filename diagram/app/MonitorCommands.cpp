@@ -82,10 +82,15 @@ void MonitorCommands::SyncView()
         if (!simulation.IsSimulating()) simulation.m_bDeviceRun = monitor_.DeviceRun() ? 1 : 0;
         if (view.Modes().monitoring) wireIoPanel(*controller);
     }
-    // While monitoring, the state pane also tells when the relay refuses the polls' reads
-    // (a message box says it only once a monitoring session).
-    if (view.Modes().monitoring && frame_.ActiveChild() == &child_)
-        frame_.SetStatusText(2, app_.strings().text(monitor_.ReadsRefused() ? StrStateReadsRefused : StrStateRunning));
+    // While monitoring, the state pane also tells when the polls' reads fail, refused or
+    // without a usable reply (a message box says it only once a monitoring session).
+    if (view.Modes().monitoring && frame_.ActiveChild() == &child_) {
+        const std::optional<PollFailure> failing = monitor_.ReadsFailing();
+        const int text = !failing ? StrStateRunning
+            : *failing == PollFailure::Refused ? StrStateReadsRefused
+                                               : StrStateReadsFailing;
+        frame_.SetStatusText(2, app_.strings().text(text));
+    }
     if (onChanged) onChanged();
     if (monitoringChanged && onMonitoringChanged) onMonitoringChanged(monitoring_);
 }

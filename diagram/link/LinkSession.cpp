@@ -102,10 +102,10 @@ bool MayHaveChanged(int unansweredText) { return unansweredText != 0 && unanswer
 
 } // namespace
 
-LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice)
+LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int tries)
 {
     if (!Bound()) throw std::logic_error("relay exchange without a link view");
-    const relaylink::DorvikOutcome raw = exchange_.exchange(f.frame, f.op, flags.m_bMonitoring);
+    const relaylink::DorvikOutcome raw = exchange_.exchange(f.frame, f.op, flags.m_bMonitoring, tries);
     LinkOutcome out{raw.result, raw.reply, false};
     if (out.answered()) return out;   // answered, an empty block slot, or a skipped value read
     // A preset write from the panel fails once and quietly.
@@ -117,8 +117,9 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice)
         if (user || notice == ExchangeNotice::LossByCaller) ShowRefusal(raw.reply.errorCode());
         return out;
     }
-    const bool sayLoss = user || notice == ExchangeNotice::RefusalByCaller;
-    return recoverSilence(std::move(out), sayLoss ? UnansweredText(f.frame.command()) : 0);
+    // A caller that asked for fewer tries tries again on its own: no search for the relay.
+    if (tries < relaylink::DorvikMaxTries) return out;
+    return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
 }
 
 LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)

@@ -50,13 +50,12 @@ struct LinkFlags {
 };
 
 // Whom a failed exchange is reported to. A request the user made shows what went wrong;
-// a background poll (the clock read of the online poll) raises no message box over a
+// a background poll (the clock read of the online poll, the polls of monitoring, which
+// say their failures themselves once a monitoring session) raises no message box over a
 // refusal or over a request that went unanswered while the link stands: the relay going
-// silent for good is still reported, as it drops the link. A caller may say one of the
-// two itself: the polls of monitoring say a refusal once per monitoring session
-// (RefusalByCaller), the last steps of a program write say what a lost reply means for
-// the program written (LossByCaller).
-enum class ExchangeNotice { User, Background, RefusalByCaller, LossByCaller };
+// silent for good is still reported, as it drops the link. The last steps of a program
+// write say what a lost reply means for the program written (LossByCaller).
+enum class ExchangeNotice { User, Background, LossByCaller };
 
 // What the last read of the relay's clock found.
 enum class RelayClockState {
@@ -93,8 +92,11 @@ public:
     platform::MessageSink& Messages() { return messages_; }
     relaylink::DorvikExchange& Raw() { return exchange_; }
 
-    // One request with Dorvik's rule and the recovery after three failed tries.
-    LinkOutcome Exchange(const LinkFrame& frame, ExchangeNotice notice = ExchangeNotice::User);
+    // One request with Dorvik's rule and the recovery after three failed tries. `tries`:
+    // fewer, for a caller that tries again on its own and has already found the relay
+    // answering (no recovery then).
+    LinkOutcome Exchange(const LinkFrame& frame, ExchangeNotice notice = ExchangeNotice::User,
+                         int tries = relaylink::DorvikMaxTries);
     // "IR" up to three times; the relay's station number when it answered.
     std::optional<int> ReadIdNumber();
 

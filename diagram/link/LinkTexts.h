@@ -33,6 +33,10 @@ inline constexpr int StrClockUnknown = 62729;        // the clock dialog
 // The relay refuses the reads of monitoring.
 inline constexpr int StrStateReadsRefused = 62795;   // status pane 2 while it refuses
 inline constexpr int StrMonitorEndedRefused = 62796; // %s: the polls in a row, %s: the refusal code
+// Monitoring's reads get no usable reply.
+inline constexpr int StrMonitorNoAnswer = 62797;     // said once a monitoring session
+inline constexpr int StrStateReadsFailing = 62798;   // status pane 2 while they fail
+inline constexpr int StrMonitorEndedFailing = 62799; // %s: the polls in a row
 
 // Dialog titles and labels.
 inline constexpr int StrPortTitle = 62730;

@@ -212,7 +212,7 @@ void DiagramMonitor::MonitorOn()
     m_bDeviceRun = true;
     host_.OpenIoPanel();
     SetMonitoring(true);
-    refusals_ = {};
+    failures_ = {};
     timers.SetTimer(MonitorTimer::Start, MonitorTimer::StartMs);
     host_.ShowRunState(true);
     host_.MonitorStateChanged();
@@ -290,7 +290,14 @@ bool DiagramMonitor::OnTimer(int id)
     LinkHost& timers = s_.Host();
     bool repaint = false;
     switch (id) {
-    case LinkTimer::Poll: OnlineStep(repaint); break;
+    case LinkTimer::Poll:
+        // The poll's timer pauses while it runs, so the next poll comes a whole interval
+        // after this one however long the relay kept it: the window takes the user's
+        // input in between. It runs on while the link stands.
+        timers.KillTimer(LinkTimer::Poll);
+        OnlineStep(repaint);
+        if (Served() && s_.flags.m_bConnected) timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+        break;
     case MonitorTimer::RunFrame:
         timers.KillTimer(MonitorTimer::RunFrame);
         s_.Exchange(BuildRunFrame(s_.g_nIdNumber));
@@ -344,29 +351,77 @@ void DiagramMonitor::OnlineStep(bool& repaint)
 
 bool DiagramMonitor::Bad(const std::string& field)
 {
-    s_.ReportProtocolError(field);
+    if (!failures_.current) {
+        failures_.current = PollFailure::BadField;
+        failures_.field = field;
+    }
     return false;
 }
 
 LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
 {
-    LinkOutcome o = s_.Exchange(frame, ExchangeNotice::RefusalByCaller);
-    if (!o.refused()) return o;
-    refusals_.code = o.reply.errorCode();
-    if (!refusals_.said) {
-        refusals_.said = true;
-        s_.ShowRefusal(*refusals_.code);
+    // No box from the exchange: the poll says its failures itself. While polls of its
+    // kind fail, a read is tried once and the relay is not searched for again (the first
+    // failed poll did that): the next poll, a whole interval later, is its next try, and
+    // the window is not held by three tries or a search each poll.
+    const int tries = failures_.inRow[polling_] > 0 ? 1 : relaylink::DorvikMaxTries;
+    LinkOutcome o = s_.Exchange(frame, ExchangeNotice::Background, tries);
+    if (!o.answered() && !failures_.current) {
+        failures_.current = o.refused() ? PollFailure::Refused : PollFailure::NoAnswer;
+        failures_.code = o.reply.errorCode();
     }
     return o;
 }
 
-void DiagramMonitor::LeaveRefused(char code)
+bool DiagramMonitor::RunPoll(PollKind kind, bool (DiagramMonitor::*read)())
 {
-    // Not stopped: the relay was not asked to stop, and one that refuses the reads may
-    // well refuse "ST" too.
+    failures_.current.reset();
+    polling_ = kind;
+    const bool ok = (this->*read)();
+    // A poll that ended monitoring (the relay stopped, the link was lost) leaves what it
+    // said to what ended it.
+    if (ok || !m_bMonitoring || !failures_.current) {
+        failures_.last[kind].reset();
+        failures_.inRow[kind] = 0;
+        return ok;
+    }
+    failures_.last[kind] = failures_.current;
+    if (!failures_.said) {
+        failures_.said = true;
+        SayFailure();
+    }
+    if (++failures_.inRow[kind] >= MonitorFailedPolls && m_bMonitoring) LeaveFailing();
+    return false;
+}
+
+std::optional<PollFailure> DiagramMonitor::ReadsFailing() const
+{
+    if (!m_bMonitoring) return std::nullopt;
+    for (const auto& f : failures_.last)
+        if (f) return f;
+    return std::nullopt;
+}
+
+void DiagramMonitor::SayFailure()
+{
+    switch (*failures_.current) {
+    case PollFailure::Refused: s_.ShowRefusal(failures_.code); break;
+    case PollFailure::NoAnswer: s_.ShowMessage(StrMonitorNoAnswer); break;
+    case PollFailure::BadField: s_.ReportProtocolError(failures_.field); break;
+    }
+}
+
+void DiagramMonitor::LeaveFailing()
+{
+    const PollFailure failure = *failures_.current;
+    const char code = failures_.code;
+    // Not stopped: the relay was not asked to stop, as one that does not report what it
+    // does may well not take "ST" either.
     OnDeviceMonitorLeave();
     host_.ShowRunState(false);
-    s_.ShowMessage(StrMonitorEndedRefused, {std::to_string(MonitorRefusedPolls), relaylink::refusalCodeText(code)});
+    const std::string polls = std::to_string(MonitorFailedPolls);
+    if (failure == PollFailure::Refused) s_.ShowMessage(StrMonitorEndedRefused, {polls, relaylink::refusalCodeText(code)});
+    else s_.ShowMessage(StrMonitorEndedFailing, {polls});
 }
 
 std::optional<std::string> DiagramMonitor::ReadRowData(char kind, int op, std::size_t items)
@@ -397,22 +452,15 @@ bool DiagramMonitor::ReadRow(char kind, int op, int row, std::size_t items)
 
 bool DiagramMonitor::PollBitStates()
 {
-    refusals_.code.reset();
-    const bool read = ReadBitStates();
-    refusals_.states = refusals_.code.has_value();
-    if (!refusals_.states) {
-        refusals_.statePollsInRow = 0;
-        return read;
-    }
-    if (++refusals_.statePollsInRow >= MonitorRefusedPolls && m_bMonitoring) LeaveRefused(*refusals_.code);
-    return false;
+    return RunPoll(StatePoll, &DiagramMonitor::ReadBitStates);
 }
 
 bool DiagramMonitor::ReadBitStates()
 {
-    const std::optional<ModelReply> model =
-        DecodeAnswer<ModelReply>(s_, PollExchange(BuildModelReadFrame(s_.g_nIdNumber)), DecodeModelReply);
-    if (!model) return false;
+    const LinkOutcome o = PollExchange(BuildModelReadFrame(s_.g_nIdNumber));
+    if (!o.answered()) return false;
+    const Decoded<ModelReply> model = DecodeModelReply(o.reply);
+    if (!model) return Bad(model.problem);
     if (!model->running) {
         // The relay was stopped: monitoring ends as the command ends it.
         MonitorOff();
@@ -537,6 +585,11 @@ DiagramMonitor::Read DiagramMonitor::ReadValue(char kind, int number, int op, st
 }
 
 bool DiagramMonitor::PollAnalogValues()
+{
+    return RunPoll(ValuePoll, &DiagramMonitor::ReadAnalogValues);
+}
+
+bool DiagramMonitor::ReadAnalogValues()
 {
     std::string data;
     switch (ReadValue('G', 1, Op::AnalogValuesRead, data)) {
@@ -743,10 +796,7 @@ bool DiagramMonitor::PollComparatorRef(CComparator& g, int)
 
 bool DiagramMonitor::PollBlockValues()
 {
-    refusals_.code.reset();
-    const bool read = ReadBlockValues();
-    refusals_.parameters = refusals_.code.has_value();
-    return read;
+    return RunPoll(ParameterPoll, &DiagramMonitor::ReadBlockValues);
 }
 
 bool DiagramMonitor::ReadBlockValues()

@@ -4,9 +4,9 @@
 // after a second starts three polls from the link view's timers: the states of blocks
 // and I/O items (timer 6, 400 ms), the analog inputs and the current values of timers
 // and counters (timer 100, 800 ms) and the presets the relay uses (timer 101, 4000 ms).
-// Every reply field is checked before anything is stored: a field out of range is a
-// reported protocol error that ends the poll until its next tick, and the blocks keep
-// what they had. Timer 6 also reads the relay's clock while the link is up, which the
+// Every reply field is checked before anything is stored: a field out of range ends the
+// poll until its next tick, and the blocks keep what they had. A failed poll of any kind
+// is said once a monitoring session (see RunPoll). Timer 6 also reads the relay's clock while the link is up, which the
 // clock switches of the simulation then follow.
 #include "diagram/link/TransferPreambles.h"
 #include "diagram/sim/DiagramSimulation.h"
@@ -35,10 +35,17 @@ inline constexpr int ParametersMs = 4000;
 
 inline constexpr int StrReadFirst = 62147;   // read the relay's program before monitoring it?
 
-// Monitoring ends when this many state polls in a row were ended by the relay's
-// refusal (about eight seconds at the poll's 400 ms): a relay that refuses to report
-// its states cannot be monitored.
-inline constexpr int MonitorRefusedPolls = 20;
+// Monitoring ends when this many polls of one kind in a row failed (about eight seconds
+// of state polls at 400 ms when the relay refuses them at once): a relay that does not
+// report what it does cannot be monitored.
+inline constexpr int MonitorFailedPolls = 20;
+
+// How a poll of monitoring failed.
+enum class PollFailure {
+    Refused,     // the relay refused a read
+    NoAnswer,    // no reply, or none usable: late, short or with a bad checksum
+    BadField,    // a reply whose field is out of range
+};
 
 // What monitoring needs of the diagram's window beyond the link and the transfer steps.
 class MonitorHost {
@@ -117,9 +124,10 @@ public:
 
     bool Monitoring() const { return m_bMonitoring; }
     bool DeviceRun() const { return m_bDeviceRun; }
-    // Whether the relay refuses the reads of the polls while monitoring (the last state
-    // or parameter poll was ended by a refusal); the status shows it.
-    bool ReadsRefused() const { return m_bMonitoring && (refusals_.states || refusals_.parameters); }
+    // How the polls fail while monitoring (the last poll of a kind failed): the status
+    // shows it; nullopt while every kind of poll reads well.
+    std::optional<PollFailure> ReadsFailing() const;
+    bool ReadsRefused() const { return ReadsFailing() == PollFailure::Refused; }
     // The relay's clock as the last good reading gave it; what the clock switches of
     // the simulation read while the link is up.
     const ClockReading& RelayClock() const { return relayClock_; }
@@ -140,14 +148,23 @@ private:
     void OnlineStep(bool& repaint);
     void ReadClock();
 
-    // The polls themselves (PollBitStates and PollBlockValues add the refusals).
+    // The three kinds of poll, each with its own run of failures.
+    enum PollKind : std::size_t { StatePoll, ValuePoll, ParameterPoll, PollKinds };
+    // Runs one poll. A poll runs by itself, so the exchange raises no box over its
+    // failures (a link found lost still ends monitoring as the exchange ends it): the
+    // first failure of a monitoring session is said here, the others only show in the
+    // status, and a run of failed polls of one kind ends monitoring.
+    bool RunPoll(PollKind kind, bool (DiagramMonitor::*read)());
+    // The polls themselves.
     bool ReadBitStates();
+    bool ReadAnalogValues();
     bool ReadBlockValues();
-    // An exchange of a poll. A poll runs by itself: the first refusal of a monitoring
-    // session is said, the others only show in the status.
+    // An exchange of a poll; a failure is noted for the poll under way.
     LinkOutcome PollExchange(const LinkFrame& frame);
-    // Monitoring ends without "ST" after a run of refused state polls, with one message.
-    void LeaveRefused(char code);
+    // Says the failure of the poll under way (the first of the session).
+    void SayFailure();
+    // Monitoring ends without "ST" after a run of failed polls, with one message.
+    void LeaveFailing();
 
     // One state read into its row: true when read and good.
     bool ReadRow(char kind, int op, int row, std::size_t items);
@@ -180,15 +197,17 @@ private:
     ClockReading relayClock_;
     bool hasRelayClock_ = false;
     bool busy_ = false;
-    // The relay's refusals of the polls in this monitoring session.
-    struct Refusals {
-        bool said = false;              // the first was said
-        std::optional<char> code;       // the last of the poll under way
-        bool states = false;            // the last state poll was ended by one
-        bool parameters = false;        // the last parameter poll was ended by one
-        int statePollsInRow = 0;        // state polls in a row ended by one
+    // The failures of the polls in this monitoring session.
+    struct Failures {
+        bool said = false;                        // the first was said
+        std::optional<PollFailure> current;       // the first of the poll under way
+        char code = '\0';                         // its refusal code
+        std::string field;                        // its field out of range
+        std::array<std::optional<PollFailure>, PollKinds> last;   // the last poll of each kind failed so
+        std::array<int, PollKinds> inRow{};       // polls of each kind failed in a row
     };
-    Refusals refusals_;
+    Failures failures_;
+    PollKind polling_ = StatePoll;   // the poll under way
 };
 
 } // namespace dorvik

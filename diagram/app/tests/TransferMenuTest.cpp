@@ -23,6 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 using namespace dorvik;
 using namespace dorvik::transfertest;
 
@@ -231,7 +236,8 @@ TEST_F(TransferMenu, MonitoringARelayThatRefusesItsStatesSaysSoOnceAndMonitorEnd
     trigger(cmd::DeviceMonitor);
     DiagramView& v = child().View();
     ASSERT_TRUE(v.Modes().monitoring);
-    // The polls begin a second after monitoring; each refused poll tries "CR" three times.
+    // The polls begin a second after monitoring; the first refused poll tries "CR" three
+    // times, the next ones once.
     const auto refusedPolls = [&] {
         const std::vector<std::string> sent = relay.receivedCommands();
         return std::count(sent.begin(), sent.end(), "CR") / 3;
@@ -247,6 +253,100 @@ TEST_F(TransferMenu, MonitoringARelayThatRefusesItsStatesSaysSoOnceAndMonitorEnd
     EXPECT_FALSE(relay.state().running);
     EXPECT_TRUE(app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(StrStateEdit))));
     EXPECT_EQ(texts().size(), 2u);
+}
+
+namespace {
+
+// A way the relay fails the state reads of monitoring, the message the first failed poll
+// says and the status pane text while the reads fail.
+struct StateReadFailure {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    int text;
+    int status;
+};
+
+} // namespace
+
+// Monitoring a relay whose state reads fail, each way a reply can fail: the first failed
+// poll says so with a message that asks nothing of the user, later ones do not, the
+// status pane shows it, the polls go on, and Relay > Monitor chosen while a poll waits on
+// the relay ends monitoring within two seconds.
+TEST_F(TransferMenu, MonitoringARelayWhoseStateReadsFailSaysSoOnceAndMonitorOffStaysWithinReach)
+{
+    using relaytest::RelayFault;
+    using relaytest::RelayDevice;
+    const StateReadFailure failures[] = {
+        {"no reply", [](RelayDevice& d) { d.injectFault("CR", RelayFault::silence(-1)); }, StrMonitorNoAnswer,
+         StrStateReadsFailing},
+        {"short", [](RelayDevice& d) { d.injectFault("CR", RelayFault::shortReply(-1)); }, StrMonitorNoAnswer,
+         StrStateReadsFailing},
+        {"bad checksum", [](RelayDevice& d) { d.injectFault("CR", RelayFault::badChecksum(-1)); }, StrMonitorNoAnswer,
+         StrStateReadsFailing},
+        {"state out of range", [](RelayDevice& d) { d.state.states['Q'][1] = '2'; }, StrProtocolError,
+         StrStateReadsFailing},
+        {"refused", [](RelayDevice& d) { d.injectFault("CR", RelayFault::refuse('2', -1)); }, StrRefusalFirst + 1,
+         StrStateReadsRefused},
+        // Last: its replies come long after the polls gave up on them.
+        {"late", [](RelayDevice& d) { d.injectFault("CR", RelayFault::late(relaylink::Millis{20000}, -1)); },
+         StrMonitorNoAnswer, StrStateReadsFailing},
+    };
+    DiagramView& v = child().View();
+    QAction* monitor = app->frame()->action(cmd::DeviceMonitor);
+    const auto paneShows = [&](int text) {
+        return app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(text)));
+    };
+    for (const StateReadFailure& k : failures) {
+        SCOPED_TRACE(k.name);
+        relay.with([&](RelayDevice& d) {
+            d.clearFaults();
+            d.state.states['Q'] = std::string(8, '0');
+            k.fault(d);
+            d.clearRecording();
+        });
+        messages.shown.clear();
+        messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
+        trigger(cmd::DeviceMonitor);
+        ASSERT_TRUE(v.Modes().monitoring);
+        // Every state poll begins with "MR" (one more came from monitor on).
+        const auto polls = [&] {
+            const std::vector<std::string> sent = relay.receivedCommands();
+            return std::count(sent.begin(), sent.end(), "MR") - 1;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return polls() >= 3; }, 20000));
+        EXPECT_TRUE(v.Modes().monitoring);
+        EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, k.text}));
+        EXPECT_TRUE(paneShows(k.status));
+        ASSERT_TRUE(monitor->isEnabled());
+
+        // The user chooses Relay > Monitor while a poll waits on the relay's state read.
+        const std::size_t before = relay.receivedCommands().size();
+        std::atomic<bool> chosen{false};
+        std::chrono::steady_clock::time_point chosenAt;
+        std::thread user([&] {
+            for (int wait = 0; wait < 5000; ++wait) {
+                const std::vector<std::string> sent = relay.receivedCommands();
+                if (std::find(sent.begin() + static_cast<std::ptrdiff_t>(std::min(before, sent.size())), sent.end(), "CR")
+                    != sent.end())
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            chosenAt = std::chrono::steady_clock::now();
+            QMetaObject::invokeMethod(monitor, [monitor] { monitor->trigger(); }, Qt::QueuedConnection);
+            chosen = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chosen && !v.Modes().monitoring; }, 10000));
+        const auto ended = std::chrono::steady_clock::now();
+        user.join();
+        EXPECT_LT(ended - chosenAt, std::chrono::seconds(2))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(ended - chosenAt).count() << " ms";
+        EXPECT_FALSE(v.Modes().monitoring);
+        EXPECT_FALSE(relay.state().running);
+        EXPECT_TRUE(paneShows(StrStateEdit));
+        EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, k.text}));
+        for (const auto& m : messages.shown)
+            EXPECT_EQ(app->strings().text(m.textId).find("try again"), std::string::npos) << m.textId;
+    }
 }
 
 namespace {

@@ -352,7 +352,7 @@ TEST_F(Monitored, TheRelayStoppingEndsMonitoring)
     EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "ST"}));
 }
 
-TEST_F(Monitored, SilenceDuringAPollSaysTheRequestWasNotCarriedOut)
+TEST_F(Monitored, SilenceDuringAPollSaysMonitoringGetsNoUsableReply)
 {
     f.Add(5, "Q01");
     setRelay([](relaytest::RelayState& s) { s.states['Q'][0] = '1'; });
@@ -360,7 +360,7 @@ TEST_F(Monitored, SilenceDuringAPollSaysTheRequestWasNotCarriedOut)
     // "MR" goes unanswered three times; the relay still answers "IR" under its number.
     relay.injectFault("MR", RelayFault::silence(3));
     EXPECT_FALSE(monitor.PollBitStates());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
     EXPECT_TRUE(monitor.Monitoring());
     EXPECT_EQ(f.Value("Q01"), 0);
     // The next tick polls as before.
@@ -380,7 +380,7 @@ TEST_F(Monitored, WithAutomaticSearchAPollFindsTheRelayUnderItsNewNumber)
     EXPECT_TRUE(session.flags.m_bConnected);
     EXPECT_TRUE(monitor.Monitoring());
     EXPECT_EQ(host.calls.back(), "set 6 400");
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
     EXPECT_TRUE(monitor.PollBitStates());
 }
 
@@ -441,12 +441,12 @@ TEST_F(Monitored, ARunOfRefusedStatePollsEndsMonitoringWithOneMessage)
 {
     monitorRunning();
     relay.injectFault("CR", RelayFault::refuse('2', -1));
-    for (int n = 1; n < MonitorRefusedPolls; ++n) EXPECT_FALSE(monitor.PollBitStates());
+    for (int n = 1; n < MonitorFailedPolls; ++n) EXPECT_FALSE(monitor.PollBitStates());
     // A poll that reads the states breaks the run.
     clearFaults();
     EXPECT_TRUE(monitor.PollBitStates());
     relay.injectFault("CR", RelayFault::refuse('2', -1));
-    for (int n = 1; n < MonitorRefusedPolls; ++n) EXPECT_FALSE(monitor.PollBitStates());
+    for (int n = 1; n < MonitorFailedPolls; ++n) EXPECT_FALSE(monitor.PollBitStates());
     EXPECT_TRUE(monitor.Monitoring());
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRefusalFirst + 1}));
 
@@ -455,7 +455,7 @@ TEST_F(Monitored, ARunOfRefusedStatePollsEndsMonitoringWithOneMessage)
     EXPECT_FALSE(monitor.PollBitStates());
     EXPECT_FALSE(monitor.Monitoring());
     ASSERT_EQ(shownTexts(), (std::vector<int>{StrMonitorEndedRefused}));
-    EXPECT_EQ(messages.shown.front().args, (std::vector<std::string>{std::to_string(MonitorRefusedPolls), "2"}));
+    EXPECT_EQ(messages.shown.front().args, (std::vector<std::string>{std::to_string(MonitorFailedPolls), "2"}));
     // The relay is left running (a relay that refuses the reads may refuse "ST" too);
     // the menus are back, the link stands and its online poll goes on.
     const Commands sent = relay.receivedCommands();
@@ -616,8 +616,10 @@ TEST_F(Monitored, ABadBlockRecordIsReportedAndNotStored)
     EXPECT_FALSE(monitor.PollBlockValues());
     EXPECT_FLOAT_EQ(t.m_fPreset1, 7.0f);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
-    messages.shown.clear();
+    // A poll says one failure a monitoring session: the next one says its own.
+    monitor.OnDeviceMonitor();
     f.diagram.m_blockList.Remove(0);
+    monitorRunning();
     EXPECT_FALSE(monitor.PollBlockValues());
     EXPECT_EQ(c.m_nPreset, 9);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
@@ -682,10 +684,14 @@ struct GarbledRelay : MonitorHost, TransferPreambleHost {
     CModelInfo model;
     DiagramMonitor monitor{session, doc, f.diagram, f.sim, *this, *this};
     bool garble = false;
+    // Changes the relay's reply to a frame before it is delivered.
+    std::function<void(const relaylink::Bytes& frame, relaylink::Bytes& reply)> alter;
 
     std::vector<relaytest::ScriptedSerialLine::Delivery> answer(const relaylink::Bytes& frame)
     {
         auto out = relay(frame);
+        if (alter)
+            for (auto& d : out) alter(frame, d.bytes);
         if (!garble) return out;
         const unsigned pick = random() % 10;
         if (pick == 9) return {};
@@ -768,8 +774,19 @@ TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
     g.garble = true;
     const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
     int rounds = 0;
+    // What the polls say of their failures: one message a monitoring session.
+    const auto pollTexts = [&](std::size_t from) {
+        return std::count_if(g.messages.shown.begin() + static_cast<std::ptrdiff_t>(from), g.messages.shown.end(),
+                             [](const platform::Message& m) {
+                                 return m.textId == StrProtocolError || m.textId == StrMonitorNoAnswer
+                                     || m.textId == StrRequestUnanswered || m.textId == StrRefusedOther
+                                     || (m.textId >= StrRefusalFirst && m.textId <= StrRefusalIdNumber);
+                             });
+    };
+    std::size_t sessionStart = 0;
     for (int i = 0; i < 400; ++i) {
         if (!g.monitor.Monitoring()) {
+            sessionStart = g.messages.shown.size();
             g.session.flags.m_bConnected = true;
             g.session.g_nIdNumber = g.doc.station;
             g.device.state.station = g.doc.station;
@@ -781,6 +798,9 @@ TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
         g.monitor.OnTimer(LinkTimer::Poll);
         g.monitor.OnTimer(MonitorTimer::Values);
         g.monitor.OnTimer(MonitorTimer::Parameters);
+        if (g.monitor.Monitoring()) {
+            ASSERT_LE(pollTexts(sessionStart), 1);
+        }
         for (const CItemBase& block : f.diagram.m_blockList) {
             if (block.m_nType != 3 && block.m_nType < 20) {
                 ASSERT_TRUE(in(f.sim.Run().Of(block).m_nValue, 0, 1)) << block.m_strLabel;
@@ -802,5 +822,218 @@ TEST(MonitorGarbled, RepliesOutOfRangeNeverReachTheBlocks)
     // Garbled fields were caught as such.
     const auto errors = std::count_if(g.messages.shown.begin(), g.messages.shown.end(),
                                       [](const platform::Message& m) { return m.textId == StrProtocolError; });
-    EXPECT_GT(errors, 10);
+    EXPECT_GT(errors, 0);
+}
+
+namespace {
+
+// Monitoring on a line with a virtual clock, so that polls the relay leaves unanswered
+// cost no real time: the relay of GarbledRelay without its garbling.
+struct ScriptedMonitoring {
+    GarbledRelay g;
+    ScriptedMonitoring()
+    {
+        relaytest::makeDiagramRelay(g.device.state, 1);
+        g.session.Bind(g.doc, g.host);
+        g.host.monitor = &g.monitor;
+        g.session.flags.m_bConnected = true;
+        g.session.g_nIdNumber = 1;
+        g.f.Add(5, "Q01");
+        g.f.Add<CTimer>(20, "B01", 0);   // its preset is read from the relay
+        startMonitoring();
+    }
+    void startMonitoring()
+    {
+        g.monitor.OnDeviceMonitor();
+        EXPECT_TRUE(g.monitor.Monitoring());
+        g.monitor.OnTimer(MonitorTimer::Start);
+        g.messages.shown.clear();
+        g.device.clearRecording();
+        g.host.calls.clear();
+    }
+    std::vector<int> shownTexts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : g.messages.shown) out.push_back(m.textId);
+        return out;
+    }
+    std::ptrdiff_t sent(const std::string& command) const
+    {
+        const Commands c = g.device.receivedCommands();
+        return std::count(c.begin(), c.end(), command);
+    }
+    // The relay reports well again.
+    void heal()
+    {
+        g.device.clearFaults();
+        g.device.state.states['Q'] = "00000000";
+    }
+};
+
+struct PollFailures : ::testing::Test, ScriptedMonitoring {};
+
+struct FailureKind {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    PollFailure failure;
+    int text;
+};
+
+// The ways a relay can fail the state reads of a poll: each with the message said the
+// first time. A late reply comes after every try of its request has given up.
+const FailureKind StateReadFailures[] = {
+    {"no reply", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::silence(-1)); },
+     PollFailure::NoAnswer, StrMonitorNoAnswer},
+    {"late", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::late(relaylink::Millis{60000}, -1)); },
+     PollFailure::NoAnswer, StrMonitorNoAnswer},
+    {"short", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::shortReply(-1)); },
+     PollFailure::NoAnswer, StrMonitorNoAnswer},
+    {"bad checksum", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::badChecksum(-1)); },
+     PollFailure::NoAnswer, StrMonitorNoAnswer},
+    {"state out of range", [](relaytest::RelayDevice& d) { d.state.states['Q'] = "12000000"; },
+     PollFailure::BadField, StrProtocolError},
+    {"refused", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::refuse('2', -1)); },
+     PollFailure::Refused, StrRefusalFirst + 1},
+};
+
+} // namespace
+
+// A poll runs by itself: however its reads fail, the first failure of a monitoring
+// session is said, the status shows it while it lasts, and the polls go on, each one a
+// whole interval after the last, and each read of a failing poll tried once.
+TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
+{
+    for (const FailureKind& k : StateReadFailures) {
+        SCOPED_TRACE(k.name);
+        ScriptedMonitoring t;
+        k.fault(t.g.device);
+        for (int tick = 1; tick <= 3; ++tick) {
+            t.g.host.calls.clear();
+            EXPECT_TRUE(t.g.monitor.OnTimer(LinkTimer::Poll));
+            EXPECT_TRUE(t.g.monitor.Monitoring());
+            EXPECT_EQ(t.g.monitor.ReadsFailing(), k.failure);
+            EXPECT_EQ(t.g.host.calls.front(), "kill 6");
+            EXPECT_EQ(t.g.host.calls.back(), "set 6 400");
+            EXPECT_EQ(t.sent("MR"), tick) << "every tick polls";
+        }
+        EXPECT_EQ(t.shownTexts(), (std::vector<int>{k.text}));
+        EXPECT_TRUE(t.g.session.flags.m_bConnected);
+        // While the polls fail, a read that gets no good reply is tried once a poll.
+        if (k.failure != PollFailure::BadField) {
+            EXPECT_EQ(t.sent("CR"), 3 + 1 + 1);
+        }
+        // The relay reports again: the status says so and nothing more is shown.
+        t.heal();
+        EXPECT_TRUE(t.g.monitor.OnTimer(LinkTimer::Poll));
+        EXPECT_EQ(t.g.monitor.ReadsFailing(), std::nullopt);
+        EXPECT_EQ(t.shownTexts().size(), 1u);
+        // A new monitoring session says its first failure again.
+        t.g.monitor.OnDeviceMonitor();
+        ASSERT_FALSE(t.g.monitor.Monitoring());
+        t.startMonitoring();
+        k.fault(t.g.device);
+        EXPECT_FALSE(t.g.monitor.PollBitStates());
+        EXPECT_EQ(t.shownTexts(), (std::vector<int>{k.text}));
+    }
+}
+
+// One failure said in a session, whichever poll it was: the value and parameter polls
+// fail quietly after it, and say it themselves when they fail first.
+TEST_F(PollFailures, TheValueAndParameterPollsSayTheFirstFailureOfTheSessionOnly)
+{
+    g.device.injectFault("DR", RelayFault::silence(-1));
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBlockValues());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::NoAnswer);
+    // The third analog input's field holds a letter.
+    g.alter = [](const relaylink::Bytes& frame, relaylink::Bytes& reply) {
+        if (frame[5] != 'B' || frame[7] != 'G' || reply.size() < 42) return;
+        reply[7 + 8] = 'x';
+        relaylink::finishFrame(reply);
+    };
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollAnalogValues());
+    g.device.state.states['Q'] = "12000000";
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+    EXPECT_TRUE(g.monitor.Monitoring());
+
+    g.device.clearFaults();
+    g.monitor.OnDeviceMonitor();
+    startMonitoring();
+    EXPECT_FALSE(g.monitor.PollAnalogValues());
+    EXPECT_FALSE(g.monitor.PollAnalogValues());
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
+    EXPECT_EQ(g.messages.shown.front().args, (std::vector<std::string>{"analog input 3"}));
+    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::BadField);
+}
+
+// Failed polls of every kind make one run; a poll that reads well breaks it. At its end
+// monitoring is left without "ST", with one message, and the link stays up.
+TEST_F(PollFailures, ARunOfFailedPollsOfAnyKindEndsMonitoringWithOneMessage)
+{
+    const auto failOnce = [&](int n) {
+        heal();
+        const FailureKind& k = StateReadFailures[static_cast<std::size_t>(n) % std::size(StateReadFailures)];
+        k.fault(g.device);
+        EXPECT_FALSE(g.monitor.PollBitStates()) << k.name;
+    };
+    for (int n = 1; n < MonitorFailedPolls; ++n) failOnce(n);
+    heal();
+    EXPECT_TRUE(g.monitor.PollBitStates());
+    for (int n = 1; n < MonitorFailedPolls; ++n) failOnce(n);
+    EXPECT_TRUE(g.monitor.Monitoring());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+
+    g.messages.shown.clear();
+    g.device.clearRecording();
+    heal();
+    g.device.injectFault("CR", RelayFault::silence(-1));
+    EXPECT_FALSE(g.monitor.PollBitStates());
+    EXPECT_FALSE(g.monitor.Monitoring());
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrMonitorEndedFailing}));
+    EXPECT_EQ(g.messages.shown.front().args, (std::vector<std::string>{std::to_string(MonitorFailedPolls)}));
+    EXPECT_EQ(sent("ST"), 0);
+    EXPECT_TRUE(g.session.flags.m_bConnected);
+    EXPECT_EQ(g.monitor.ReadsFailing(), std::nullopt);
+
+    // The parameter poll's run ends it the same way.
+    heal();
+    startMonitoring();
+    g.device.injectFault("DR", RelayFault::silence(-1));
+    for (int n = 1; n < MonitorFailedPolls; ++n) EXPECT_FALSE(g.monitor.PollBlockValues());
+    EXPECT_TRUE(g.monitor.Monitoring());
+    EXPECT_FALSE(g.monitor.PollBlockValues());
+    EXPECT_FALSE(g.monitor.Monitoring());
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer, StrMonitorEndedFailing}));
+}
+
+// With automatic search, the first failed poll searches for the relay; the polls that
+// fail after it do not, so no search dialog comes up every poll.
+TEST_F(PollFailures, OnlyTheFirstFailedPollOfARunSearchesForTheRelay)
+{
+    g.session.g_bAutoSearch = true;
+    g.session.m_nSearchLowId = 0;
+    g.session.m_nSearchHighId = 3;
+    g.device.injectFault("CR", RelayFault::silence(-1));
+    // The search asks station 0 (silent, three tries), then finds station 1.
+    EXPECT_FALSE(g.monitor.PollBitStates());
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1);
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 3);
+    EXPECT_TRUE(g.monitor.Monitoring());
+    EXPECT_TRUE(g.session.flags.m_bConnected);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+}
+
+// A link lost for good ends monitoring as the exchange ends it: its own message, no
+// "ST", and nothing more from the poll.
+TEST_F(PollFailures, ALinkLostDuringAPollEndsMonitoringWithTheLinksMessageOnly)
+{
+    g.device.injectFault("", RelayFault::silence(-1));
+    EXPECT_FALSE(g.monitor.OnTimer(LinkTimer::Poll) && g.monitor.Monitoring());
+    EXPECT_FALSE(g.monitor.Monitoring());
+    EXPECT_FALSE(g.session.flags.m_bConnected);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
+    EXPECT_EQ(sent("ST"), 0);
+    EXPECT_NE(g.host.calls.back(), "set 6 400") << "no online poll without a link";
 }
