@@ -357,10 +357,10 @@ bool DiagramView::AskText(std::string& text)
     return ok;
 }
 
-bool DiagramView::RunPlacementDialog(CItemBase& block)
+bool DiagramView::RunPlacementDialog(CItemBase& block, BlockRunWords& run)
 {
     // Without the block dialogs a function block is placed with its default settings.
-    return hooks_ != nullptr ? hooks_->RunPlacementDialog(block) : true;
+    return hooks_ != nullptr ? hooks_->RunPlacementDialog(block, run) : true;
 }
 
 void DiagramView::EditBlockParameters(int index)

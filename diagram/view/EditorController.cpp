@@ -45,7 +45,8 @@ bool BlockToolEnabled(const CNamePool* pool, int type)
 
 EditorController::EditorController(CMirelPCDoc& doc, const DiagramModes& modes, platform::MessageSink& messages,
                                    editor::CommentMeasure measure, EditorHost& host, DiagramRunState& run)
-    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), simClicks_(doc, run)
+    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), run_(run),
+      simClicks_(doc, run)
 {
 }
 
@@ -161,10 +162,20 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 void EditorController::placeBlock(const MappedPoint& p)
 {
     host_.SetCursorShape(CursorPlace);
-    const editor::PlaceResult result =
-        Edit().PlaceBlock(tool_.m_nTool, p.diagram, [this](CItemBase& block) { return host_.RunPlacementDialog(block); });
+    // The block gets its label only once its dialog was answered: the run-time words the
+    // dialog sets wait beside it and go to the run-time table under the placed block.
+    NewBlockRunWords typed;
+    bool asked = false;
+    const editor::PlaceResult result = Edit().PlaceBlock(tool_.m_nTool, p.diagram, [&](CItemBase& block) {
+        asked = true;
+        return host_.RunPlacementDialog(block, typed);
+    });
     if (result == editor::PlaceResult::TwoTimersNeeded) host_.ShowMessage(MsgTwoTimersNeeded);
-    if (result == editor::PlaceResult::Placed) host_.Repaint();
+    if (result != editor::PlaceResult::Placed) return;
+    const CItemList& blocks = diagram().m_blockList;
+    if (const CItemBase* placed = blocks.At(static_cast<std::ptrdiff_t>(blocks.Count()) - 1); asked && placed)
+        run_.Of(*placed) = typed.words;
+    host_.Repaint();
 }
 
 void EditorController::placeText(const MappedPoint& p)

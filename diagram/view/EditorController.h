@@ -71,8 +71,10 @@ public:
     // The in-place text entry at the cursor; false for cancel.
     virtual bool AskText(std::string& text) = 0;
     // The parameter dialog a timer, counter, clock or comparator opens when placed;
-    // false for cancel. The block carries the dialog's values on return.
-    virtual bool RunPlacementDialog(CItemBase& block) = 0;
+    // false for cancel. The block carries the dialog's settings on return, `run` the
+    // run-time words it set (current values, a counter's count), which the placed block
+    // takes once it has its label.
+    virtual bool RunPlacementDialog(CItemBase& block, BlockRunWords& run) = 0;
     // The parameter dialog of an existing block (double click).
     virtual void EditBlockParameters(int index) = 0;
     virtual void ShowContextMenu(int menu, const ContextMenuState& state) = 0;
@@ -222,6 +224,7 @@ private:
     platform::MessageSink& messages_;
     editor::CommentMeasure measure_;
     EditorHost& host_;
+    DiagramRunState& run_;
     SimulationClicks simClicks_;
     MonitorClickHandler* monitorClicks_ = nullptr;
     editor::EditorTool tool_;
