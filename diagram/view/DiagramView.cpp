@@ -92,6 +92,8 @@ void DiagramView::measureOnNewScreen()
 
 void DiagramView::SetPageCount(int pages)
 {
+    // The page count is no step of its own: a drag it ends is recorded first.
+    editor_.EndGesture();
     editor::DiagramEditor(doc_, editor_.m_sel, Messages(), measureComment_).SetPageCount(pages);
 }
 

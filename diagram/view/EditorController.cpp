@@ -125,7 +125,27 @@ void EditorController::endStaleGesture()
 {
     // Delete, Cut, Paste, Undo, Redo, a dialog or an upload count as changes of the
     // document; Select All and Find change the selection.
-    if (doc_.ChangeCount() != gestureChanges_ || m_sel != gestureSel_) gesture_ = gesture::Idle{};
+    if (doc_.ChangeCount() != gestureChanges_) {
+        gesture_ = gesture::Idle{};
+    } else if (m_sel != gestureSel_) {
+        EndGesture();
+        gesture_ = gesture::Idle{};
+    }
+}
+
+void EditorController::EndGesture()
+{
+    if (std::holds_alternative<gesture::Connecting>(gesture_)) return;
+    recordDrag(std::exchange(gesture_, gesture::Idle{}));
+}
+
+void EditorController::recordDrag(const Gesture& ended)
+{
+    if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
+        if (drag->drag.Stepped()) Edit().FinishDrag(drag->drag);
+    } else if (const auto* segment = std::get_if<gesture::SegmentDrag>(&ended)) {
+        if (segment->drag.Moved()) Edit().FinishSegmentDrag();
+    }
 }
 
 // ---- left press ---------------------------------------------------------------------
@@ -414,7 +434,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
     const Gesture ended = std::exchange(gesture_, gesture::Idle{});
     if (!tool_.m_bToolArmed && tool_.m_nTool != ToolSplitWire) {
         if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
-            if (drag->drag.Stepped()) Edit().FinishMove(drag->drag.Moved());
+            if (drag->drag.Stepped()) Edit().FinishDrag(drag->drag);
         } else if (std::holds_alternative<gesture::SegmentDrag>(ended)) {
             Edit().FinishSegmentDrag();
         } else if (const auto* end = std::get_if<gesture::WireEndDrag>(&ended)) {

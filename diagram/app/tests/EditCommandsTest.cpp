@@ -565,6 +565,126 @@ TEST_F(EditCommands, ADragEndsWhenTheListsOrTheSelectionChangeBeforeItsRelease)
     }
 }
 
+// A drag that a change ends before its release keeps what it moved as one step of its
+// own and marks the diagram modified: the moves after it move nothing, Undo puts the
+// blocks back where the press found them, and closing asks whether to save. A change
+// that goes back through the history (Undo) takes the drag back with it.
+TEST_F(EditCommands, ADragEndedByAChangeIsOneStepAndMarksTheDiagramModified)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before; // before the press
+        std::function<void()> during; // between the press and the release
+        std::size_t changeSteps = 0;  // the steps the change records itself
+        bool undone = false;          // the change took the drag back
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"Select All", nothing, [&] { Command(cmd::SelectAll); }},
+        {"Find Block", nothing, [&] { view().ShowFoundBlock(d().m_blockList.FindLabel("Q01")); }},
+        {"Delete All Texts", nothing, [&] { Command(cmd::DeleteAllTexts); }, 1},
+        {"the page count", [&] { Command(cmd::PageCount); },
+         [&] {
+             ASSERT_TRUE(view().m_dlgPageCount);
+             view().m_dlgPageCount->pageList()->setCurrentIndex(2);
+             view().m_dlgPageCount->accept();
+             ASSERT_EQ(d().m_nPages, 3);
+         }},
+        {"Undo", nothing, [&] { Command(cmd::Undo); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnNewDiagram();
+        InputWiredToOutput(); // I01 wired to Q01
+        Place(24, 300, 500);  // B01
+        ASSERT_TRUE(view().Editor().Edit().PlaceComment({700, 600}, "note"));
+        c.before();
+        doc().m_bModified = false; // as if just saved
+        const std::vector<std::string> pressed = Places(d());
+        const std::size_t steps = Steps();
+        Move(Inside("I01"));
+        Press(Inside("I01"));
+        Move({Inside("I01").x + 40, Inside("I01").y + 30});
+        const std::vector<std::string> moved = Places(d());
+        ASSERT_NE(moved, pressed);
+        c.during();
+        Move({500, 450});
+        Release({500, 450});
+        if (c.undone) {
+            EXPECT_EQ(Places(d()), pressed);
+            EXPECT_EQ(Steps(), steps);
+            Command(cmd::Redo);
+            EXPECT_EQ(Places(d()), moved);
+        } else {
+            EXPECT_EQ(Places(d()), moved);
+            EXPECT_EQ(Steps(), steps + 1 + c.changeSteps);
+        }
+        EXPECT_TRUE(doc().m_bModified);
+        messages.answers = {platform::MessageAnswer::Cancel};
+        const std::size_t shown = messages.shown.size();
+        ASSERT_FALSE(frame().ActiveChild()->close());
+        ASSERT_EQ(messages.shown.size(), shown + 1);
+        EXPECT_EQ(messages.shown.back().textId, StrSaveChanges);
+        if (!c.undone) {
+            for (std::size_t k = 0; k < c.changeSteps; ++k) Command(cmd::Undo);
+            EXPECT_EQ(Places(d()), moved) << "the change's own steps undone";
+            Command(cmd::Undo);
+            EXPECT_EQ(Places(d()), pressed);
+        }
+        frame().ActiveChild()->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A dragged wire segment that a change of the selection ends is one step, and a window
+// closed while a drag holds the mouse asks whether to save what the drag moved.
+TEST_F(EditCommands, ASegmentDragEndedBySelectAllAndADragEndedByClosingAreKept)
+{
+    InputWiredToOutput();
+    Place(24, 300, 500); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    view().RenderDiagram(); // the wires get their routes
+    doc().m_bModified = false;
+    const CWire& w = *d().m_wireList.At(0);
+    ASSERT_EQ(w.m_route.at(0).x, w.m_route.at(1).x) << "a vertical middle segment";
+    const LogicalPoint middle{w.m_route[0].x, (w.m_route[0].y + w.m_route[1].y) / 2};
+    const std::vector<std::string> pressed = Places(d());
+    std::size_t steps = Steps();
+    Move(middle);
+    Press(middle);
+    Move({middle.x + 30, middle.y});
+    const std::vector<std::string> moved = Places(d());
+    ASSERT_NE(moved, pressed);
+    Command(cmd::SelectAll);
+    Move({middle.x + 60, middle.y});
+    Release({middle.x + 60, middle.y});
+    EXPECT_EQ(Places(d()), moved);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(doc().m_bModified);
+    Command(cmd::Undo);
+    EXPECT_EQ(Places(d()), pressed);
+
+    // Closed with the block still held: the question comes, and cancelling it keeps the
+    // window with the move recorded; the release after it records nothing more.
+    doc().m_bModified = false;
+    Click({900, 600});
+    steps = Steps();
+    Move(Inside("B01"));
+    Press(Inside("B01"));
+    Move({Inside("B01").x + 50, Inside("B01").y});
+    const std::vector<std::string> dragged = Places(d());
+    messages.answers = {platform::MessageAnswer::Cancel};
+    const std::size_t shown = messages.shown.size();
+    ASSERT_FALSE(frame().ActiveChild()->close());
+    ASSERT_EQ(messages.shown.size(), shown + 1);
+    EXPECT_EQ(messages.shown.back().textId, StrSaveChanges);
+    EXPECT_EQ(Steps(), steps + 1);
+    Move({600, 700});
+    Release({600, 700});
+    EXPECT_EQ(Places(d()), dragged);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
 // A wire deleted while its middle segment is dragged: the other wire stays as it is.
 TEST_F(EditCommands, ASegmentDragEndsWhenItsWireIsDeleted)
 {
