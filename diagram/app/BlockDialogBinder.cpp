@@ -17,14 +17,14 @@ BlockDialogBinder::BlockDialogBinder(DiagramView& view, const platform::StringTa
     view_.SetDialogHooks(this);
 }
 
-bool BlockDialogBinder::RunPlacementDialog(CItemBase& block)
+bool BlockDialogBinder::RunPlacementDialog(CItemBase& block, BlockRunWords& run)
 {
     CMirelPCDoc& doc = view_.GetDocument();
     if (!doc.Model()) return true;
     DiagramPinOps pins(doc.m_diagram);
     QtBlockDialogRunner windows(*doc.Model(), strings_, messages_, &view_);
     BlockEditContext ctx{doc.m_diagram, *doc.Model(), doc.m_nModelCode, pins, messages_, strings_,
-                         view_.Modes().simulating, view_.Modes().monitoring, &view_.RunState()};
+                         view_.Modes().simulating, view_.Modes().monitoring, &run};
     return dorvik::RunPlacementDialog(ctx, block, windows);
 }
 

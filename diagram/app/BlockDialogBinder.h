@@ -16,7 +16,7 @@ public:
     BlockDialogBinder(DiagramView& view, const platform::StringTable& strings, platform::MessageSink& messages,
                       QObject* parent);
 
-    bool RunPlacementDialog(CItemBase& block) override;
+    bool RunPlacementDialog(CItemBase& block, BlockRunWords& run) override;
     void EditBlockParameters(int index) override;
     bool AskText(std::string& text) override;
 

@@ -401,6 +401,8 @@ void DorvikApplication::OnEditRedo()
 
 bool DorvikApplication::CloseWithPrompt(DiagramWindow& child)
 {
+    // A drag still held is kept as a step, so that the question knows of it.
+    child.View().Editor().EndGesture();
     CMirelPCDoc& doc = child.Document();
     if (!doc.m_bModified) return true;
     CYesNoCancelDlg ask;

@@ -602,6 +602,9 @@ void MainWindow::run(int command)
 {
     DiagramWindow* child = ActiveChild();
     DiagramView* view = ActiveView();
+    // A command given while the left button still holds a drag (from the keyboard) ends
+    // the drag first, keeping what it moved as a step of its own.
+    if (view) view->Editor().EndGesture();
     switch (command) {
     case cmd::NewDiagram: app_.OnNewDiagram(); break;
     case cmd::FileOpen: app_.OnFileOpen(); break;

@@ -51,6 +51,13 @@ void DiagramEditor::FinishMove(bool moved)
     Record();
 }
 
+void DiagramEditor::FinishDrag(const SelectionDrag& drag)
+{
+    if (!drag.Moved()) return;
+    for (const SelectionDrag::Item& c : drag.Comments()) Measure(c.index);
+    Record();
+}
+
 PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::function<bool(CItemBase&)>& placementDialog)
 {
     std::unique_ptr<CItemBase> block = CreateBlock(t);

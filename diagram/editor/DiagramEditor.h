@@ -53,7 +53,10 @@ public:
     void DropWireEnd(int wire, int end, int pin);
     // The end of a drag of the selection: recorded when something moved.
     void FinishMove(bool moved);
-    void FinishDrag(const SelectionDrag& drag) { FinishMove(drag.Moved()); }
+    // The same for a drag that knows what it moved: its comments are measured where they
+    // now stand, whether or not they are still selected (a change of the selection may
+    // have ended the drag).
+    void FinishDrag(const SelectionDrag& drag);
     // The end of a drag of a wire's middle segment: always a step.
     void FinishSegmentDrag() { Record(); }
 

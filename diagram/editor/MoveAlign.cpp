@@ -342,6 +342,13 @@ SegmentDrag::SegmentDrag(Diagram& d, int wire, LogicalPoint press) : d_(&d), wir
     pins_ = {S ? S->m_x : 0, S ? S->m_y : 0, E ? E->m_x : 0, E ? E->m_y : 0};
     offsets_ = {LogicalPoint{w->m_route[0].x - press.x, w->m_route[0].y - press.y},
                 LogicalPoint{w->m_route[1].x - press.x, w->m_route[1].y - press.y}};
+    pressed_ = {w->m_route[0], w->m_route[1]};
+}
+
+bool SegmentDrag::Moved() const
+{
+    const CWire* w = d_->m_wireList.At(wire_);
+    return w != nullptr && w->m_route.size() >= 2 && (w->m_route[0] != pressed_[0] || w->m_route[1] != pressed_[1]);
 }
 
 SegmentDrag::Axis SegmentDrag::MoveTo(LogicalPoint at, int pages)

@@ -113,12 +113,15 @@ public:
     // follows within its bounds. Which way the segment runs (None: no such wire).
     Axis MoveTo(LogicalPoint at, int pages);
     int Wire() const { return wire_; }
+    // Whether the segment stands elsewhere than at the press.
+    bool Moved() const;
 
 private:
     Diagram* d_;
     int wire_;
     std::array<int, 4> pins_{};             // start pin x, y and end pin x, y at the press
     std::array<LogicalPoint, 2> offsets_{}; // the two route points from the press point
+    std::array<LogicalPoint, 2> pressed_{}; // the two route points at the press
 };
 
 // Moves every selected block (with its pins and wires) and comment by (dx, dy), and the

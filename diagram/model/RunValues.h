@@ -90,6 +90,15 @@ protected:
     ~BlockRunWords() = default;
 };
 
+// The run-time words of one block that is not in the diagram yet: what its placement
+// dialog sets (a timer's current values, a counter's count) waits here until the block
+// is placed with its label, by which the run-time table keys it.
+class NewBlockRunWords final : public BlockRunWords {
+public:
+    BlockRunState& Of(const CItemBase& /*block*/) override { return words; }
+    BlockRunState words;
+};
+
 // Whose values the table holds: the simulation's, or a monitored relay's (both 0: the
 // values are at rest and the blocks show their normal pictures).
 struct RunModes {

@@ -92,6 +92,8 @@ void DiagramView::measureOnNewScreen()
 
 void DiagramView::SetPageCount(int pages)
 {
+    // The page count is no step of its own: a drag it ends is recorded first.
+    editor_.EndGesture();
     editor::DiagramEditor(doc_, editor_.m_sel, Messages(), measureComment_).SetPageCount(pages);
 }
 
@@ -357,10 +359,10 @@ bool DiagramView::AskText(std::string& text)
     return ok;
 }
 
-bool DiagramView::RunPlacementDialog(CItemBase& block)
+bool DiagramView::RunPlacementDialog(CItemBase& block, BlockRunWords& run)
 {
     // Without the block dialogs a function block is placed with its default settings.
-    return hooks_ != nullptr ? hooks_->RunPlacementDialog(block) : true;
+    return hooks_ != nullptr ? hooks_->RunPlacementDialog(block, run) : true;
 }
 
 void DiagramView::EditBlockParameters(int index)

@@ -36,8 +36,9 @@ class CPageCountDlg;
 class DiagramDialogHooks {
 public:
     virtual ~DiagramDialogHooks() = default;
-    // The parameter dialog of a timer, counter, clock or comparator being placed.
-    virtual bool RunPlacementDialog(CItemBase& block) = 0;
+    // The parameter dialog of a timer, counter, clock or comparator being placed; the
+    // run-time words it sets go to `run` (EditorHost::RunPlacementDialog).
+    virtual bool RunPlacementDialog(CItemBase& block, BlockRunWords& run) = 0;
     // The parameter dialog of block `index` of the diagram (double click).
     virtual void EditBlockParameters(int index) = 0;
     // The in-place text entry of a comment; false for cancel.
@@ -163,7 +164,7 @@ private:
     void ShowMessage(int text) override;
     void ShowErrorText(std::string_view text) override;
     bool AskText(std::string& text) override;
-    bool RunPlacementDialog(CItemBase& block) override;
+    bool RunPlacementDialog(CItemBase& block, BlockRunWords& run) override;
     void EditBlockParameters(int index) override;
     void ShowContextMenu(int menu, const ContextMenuState& state) override;
     void SetCursorShape(int cursor) override;

@@ -45,7 +45,8 @@ bool BlockToolEnabled(const CNamePool* pool, int type)
 
 EditorController::EditorController(CMirelPCDoc& doc, const DiagramModes& modes, platform::MessageSink& messages,
                                    editor::CommentMeasure measure, EditorHost& host, DiagramRunState& run)
-    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), simClicks_(doc, run)
+    : doc_(doc), modes_(modes), messages_(messages), measure_(std::move(measure)), host_(host), run_(run),
+      simClicks_(doc, run)
 {
 }
 
@@ -124,7 +125,27 @@ void EditorController::endStaleGesture()
 {
     // Delete, Cut, Paste, Undo, Redo, a dialog or an upload count as changes of the
     // document; Select All and Find change the selection.
-    if (doc_.ChangeCount() != gestureChanges_ || m_sel != gestureSel_) gesture_ = gesture::Idle{};
+    if (doc_.ChangeCount() != gestureChanges_) {
+        gesture_ = gesture::Idle{};
+    } else if (m_sel != gestureSel_) {
+        EndGesture();
+        gesture_ = gesture::Idle{};
+    }
+}
+
+void EditorController::EndGesture()
+{
+    if (std::holds_alternative<gesture::Connecting>(gesture_)) return;
+    recordDrag(std::exchange(gesture_, gesture::Idle{}));
+}
+
+void EditorController::recordDrag(const Gesture& ended)
+{
+    if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
+        if (drag->drag.Stepped()) Edit().FinishDrag(drag->drag);
+    } else if (const auto* segment = std::get_if<gesture::SegmentDrag>(&ended)) {
+        if (segment->drag.Moved()) Edit().FinishSegmentDrag();
+    }
 }
 
 // ---- left press ---------------------------------------------------------------------
@@ -161,10 +182,20 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
 void EditorController::placeBlock(const MappedPoint& p)
 {
     host_.SetCursorShape(CursorPlace);
-    const editor::PlaceResult result =
-        Edit().PlaceBlock(tool_.m_nTool, p.diagram, [this](CItemBase& block) { return host_.RunPlacementDialog(block); });
+    // The block gets its label only once its dialog was answered: the run-time words the
+    // dialog sets wait beside it and go to the run-time table under the placed block.
+    NewBlockRunWords typed;
+    bool asked = false;
+    const editor::PlaceResult result = Edit().PlaceBlock(tool_.m_nTool, p.diagram, [&](CItemBase& block) {
+        asked = true;
+        return host_.RunPlacementDialog(block, typed);
+    });
     if (result == editor::PlaceResult::TwoTimersNeeded) host_.ShowMessage(MsgTwoTimersNeeded);
-    if (result == editor::PlaceResult::Placed) host_.Repaint();
+    if (result != editor::PlaceResult::Placed) return;
+    const CItemList& blocks = diagram().m_blockList;
+    if (const CItemBase* placed = blocks.At(static_cast<std::ptrdiff_t>(blocks.Count()) - 1); asked && placed)
+        run_.Of(*placed) = typed.words;
+    host_.Repaint();
 }
 
 void EditorController::placeText(const MappedPoint& p)
@@ -403,7 +434,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
     const Gesture ended = std::exchange(gesture_, gesture::Idle{});
     if (!tool_.m_bToolArmed && tool_.m_nTool != ToolSplitWire) {
         if (const auto* drag = std::get_if<gesture::SelectionDrag>(&ended)) {
-            if (drag->drag.Stepped()) Edit().FinishMove(drag->drag.Moved());
+            if (drag->drag.Stepped()) Edit().FinishDrag(drag->drag);
         } else if (std::holds_alternative<gesture::SegmentDrag>(ended)) {
             Edit().FinishSegmentDrag();
         } else if (const auto* end = std::get_if<gesture::WireEndDrag>(&ended)) {

@@ -71,8 +71,10 @@ public:
     // The in-place text entry at the cursor; false for cancel.
     virtual bool AskText(std::string& text) = 0;
     // The parameter dialog a timer, counter, clock or comparator opens when placed;
-    // false for cancel. The block carries the dialog's values on return.
-    virtual bool RunPlacementDialog(CItemBase& block) = 0;
+    // false for cancel. The block carries the dialog's settings on return, `run` the
+    // run-time words it set (current values, a counter's count), which the placed block
+    // takes once it has its label.
+    virtual bool RunPlacementDialog(CItemBase& block, BlockRunWords& run) = 0;
     // The parameter dialog of an existing block (double click).
     virtual void EditBlockParameters(int index) = 0;
     virtual void ShowContextMenu(int menu, const ContextMenuState& state) = 0;
@@ -176,6 +178,13 @@ public:
     void DeleteSelection();
     // After undo or redo: the lists were replaced, so the selection goes.
     void OnDiagramReplaced();
+    // A change from outside the mouse (a command, the page count, closing the window)
+    // ends the gesture of the left button before it runs: what a drag of the selection
+    // or of a wire segment moved is recorded as one step, as its release would record
+    // it, so that neither the history nor the question on closing misses it. A rubber
+    // band or a dragged wire end ends with nothing changed; the connect tool's first
+    // pin stays.
+    void EndGesture();
 
     // Mouse input: point in client pixels; `leftOnly`, `rightOnly`: that button and no
     // other button or modifier key.
@@ -200,9 +209,14 @@ private:
     // someone else), so that no handler reads past a list.
     void dropStaleSelection();
     // Ends the gesture when the diagram (by the document's count) or the selection
-    // changed since its press: its list indices may name other objects now, so its
-    // moves move nothing and its release records nothing.
+    // changed since its press, so that its moves move nothing and its release records
+    // nothing. A change of the diagram recorded it as the drag left it or replaced it,
+    // and its list indices may name other objects now: the gesture just ends. A change
+    // of the selection alone leaves the lists as the press found them: what the drag
+    // moved is recorded (EndGesture).
     void endStaleGesture();
+    // Records what an ended drag moved: one step when anything stands elsewhere.
+    void recordDrag(const Gesture& ended);
     void placeBlock(const MappedPoint& p);
     void placeText(const MappedPoint& p);
     void connectPress(const MappedPoint& p);
@@ -222,6 +236,7 @@ private:
     platform::MessageSink& messages_;
     editor::CommentMeasure measure_;
     EditorHost& host_;
+    DiagramRunState& run_;
     SimulationClicks simClicks_;
     MonitorClickHandler* monitorClicks_ = nullptr;
     editor::EditorTool tool_;

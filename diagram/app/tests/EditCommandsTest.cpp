@@ -9,11 +9,14 @@
 #include "diagram/editor/Selection.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
+#include "diagram/model/StringIds.h"
 #include "diagram/link/ProgramUpload.h"
 #include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QApplication>
 #include <QMenu>
@@ -351,6 +354,145 @@ TEST_F(EditCommands, AlignCommandsLineUpTheSelectionInOneStep)
 }
 
 
+// A control of the modal dialog open now, by its number.
+template <class Control>
+Control* DialogControl(const char* id)
+{
+    QWidget* dlg = QApplication::activeModalWidget();
+    return dlg ? dlg->findChild<Control*>(QString::fromLatin1(id)) : nullptr;
+}
+
+// Types into a field of the open dialog as a user does: all of it selected, erased, typed.
+void TypeInto(const char* id, const QString& text)
+{
+    auto* e = DialogControl<QLineEdit>(id);
+    ASSERT_NE(e, nullptr) << id;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+// Acts on the modal dialog once it is open: the mouse events that open it may run the
+// event loop before it is there. The poll goes with `owner`.
+void WhenADialogOpens(QObject& owner, std::function<void(QDialog&)> act)
+{
+    auto* poll = new QTimer(&owner);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dlg == nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dlg);
+    });
+    poll->start();
+}
+
+// Whatever the placement dialog of a timer, counter, clock switch or comparator was
+// given reaches the placed block: its settings and comment, and the current values and
+// count the text under the block shows and its dialog shows again.
+TEST_F(EditCommands, EveryValueOfAPlacementDialogReachesThePlacedBlock)
+{
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void()> fill;            // typed into the placement dialog before OK
+        std::vector<std::string> shown;        // lines of the text under the placed block
+        std::string comment;
+        std::pair<const char*, QString> again; // a field of the dialog opened on the block, as shown
+    };
+    const Case cases[] = {
+        {"timer",
+         20,
+         [] {
+             TypeInto("1008", "0500");
+             TypeInto("1007", "2");
+             TypeInto("1093", "pump");
+         },
+         {"mode: 1", "Cur Value1: 2.00", "Pre Value1: 5.00"},
+         "pump",
+         {"1007", "02.00"}},
+        {"timer timing twice",
+         20,
+         [] {
+             DialogControl<QComboBox>("1002")->setCurrentIndex(6);
+             DialogControl<QComboBox>("1009")->setCurrentIndex(1);
+             TypeInto("1008", "0300");
+             TypeInto("1007", "1.5");
+             TypeInto("1011", "0250");
+             TypeInto("1004", "12.5");
+         },
+         {"mode: 7", "Cur Value1: 1.50", "Pre Value1: 3.00", "Cur Value2: 12.5", "Pre Value2: 25.0"},
+         "",
+         {"1004", "012.5"}},
+        {"counter",
+         21,
+         [] {
+             TypeInto("1007", "000012");
+             TypeInto("1100", "4");
+             TypeInto("1093", "parts");
+         },
+         {"mode: 1", "Cur Value: 4", "Pre Value: 12"},
+         "parts",
+         {"1100", "4"}},
+        {"comparator",
+         23,
+         [] {
+             TypeInto("1008", "0250");
+             TypeInto("1102", "1.5");
+             TypeInto("1007", "4");
+             TypeInto("1093", "level");
+         },
+         {"mode: 1", "Cur Value1: 1.50", "Cur Value2: 4.00", "Ref Value: 2.50"},
+         "level",
+         {"1102", "1.500000"}},
+        {"clock switch",
+         22,
+         [] {
+             DialogControl<QComboBox>("1006")->setCurrentIndex(1);
+             DialogControl<QComboBox>("1009")->setCurrentIndex(5);
+             TypeInto("1007", "7");
+             TypeInto("1010", "30");
+             TypeInto("1135", "18");
+             TypeInto("1012", "5");
+             TypeInto("1093", "shop");
+         },
+         {"mode: 1", "On : 7:30", "Off: 18:5"},
+         "shop",
+         {"1135", "18"}},
+    };
+    int x = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool filled = false;
+        WhenADialogOpens(view(), [&](QDialog& dlg) {
+            c.fill();
+            QTest::mouseClick(dlg.findChild<QAbstractButton*>(QStringLiteral("1")), Qt::LeftButton);
+            filled = dlg.result() == QDialog::Accepted;
+            if (!filled) dlg.reject();
+        });
+        const std::size_t count = d().m_blockList.Count();
+        Place(c.type, x, 300);
+        x += 200;
+        ASSERT_TRUE(filled);
+        ASSERT_EQ(d().m_blockList.Count(), count + 1);
+        const CItemBase& placed = *d().m_blockList.At(static_cast<std::ptrdiff_t>(count));
+        EXPECT_EQ(placed.m_strComment, c.comment);
+        const std::string text = placed.ParamText(std::as_const(view().RunState()).Of(placed), view().RunState().Modes());
+        for (const std::string& line : c.shown) EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << " in\n" << text;
+
+        QString again;
+        WhenADialogOpens(view(), [&](QDialog& dlg) {
+            if (auto* field = dlg.findChild<QLineEdit*>(QString::fromLatin1(c.again.first))) again = field->text();
+            dlg.reject();
+        });
+        const LogicalPoint inside = Inside(placed.m_strLabel);
+        QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, At(inside));
+        EXPECT_EQ(again, c.again.second);
+    }
+}
+
 // Where every block, pin and wire route stands, in list order.
 std::vector<std::string> Places(const Diagram& d)
 {
@@ -421,6 +563,126 @@ TEST_F(EditCommands, ADragEndsWhenTheListsOrTheSelectionChangeBeforeItsRelease)
         frame().ActiveChild()->CloseWithoutAsking();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A drag that a change ends before its release keeps what it moved as one step of its
+// own and marks the diagram modified: the moves after it move nothing, Undo puts the
+// blocks back where the press found them, and closing asks whether to save. A change
+// that goes back through the history (Undo) takes the drag back with it.
+TEST_F(EditCommands, ADragEndedByAChangeIsOneStepAndMarksTheDiagramModified)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before; // before the press
+        std::function<void()> during; // between the press and the release
+        std::size_t changeSteps = 0;  // the steps the change records itself
+        bool undone = false;          // the change took the drag back
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"Select All", nothing, [&] { Command(cmd::SelectAll); }},
+        {"Find Block", nothing, [&] { view().ShowFoundBlock(d().m_blockList.FindLabel("Q01")); }},
+        {"Delete All Texts", nothing, [&] { Command(cmd::DeleteAllTexts); }, 1},
+        {"the page count", [&] { Command(cmd::PageCount); },
+         [&] {
+             ASSERT_TRUE(view().m_dlgPageCount);
+             view().m_dlgPageCount->pageList()->setCurrentIndex(2);
+             view().m_dlgPageCount->accept();
+             ASSERT_EQ(d().m_nPages, 3);
+         }},
+        {"Undo", nothing, [&] { Command(cmd::Undo); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnNewDiagram();
+        InputWiredToOutput(); // I01 wired to Q01
+        Place(24, 300, 500);  // B01
+        ASSERT_TRUE(view().Editor().Edit().PlaceComment({700, 600}, "note"));
+        c.before();
+        doc().m_bModified = false; // as if just saved
+        const std::vector<std::string> pressed = Places(d());
+        const std::size_t steps = Steps();
+        Move(Inside("I01"));
+        Press(Inside("I01"));
+        Move({Inside("I01").x + 40, Inside("I01").y + 30});
+        const std::vector<std::string> moved = Places(d());
+        ASSERT_NE(moved, pressed);
+        c.during();
+        Move({500, 450});
+        Release({500, 450});
+        if (c.undone) {
+            EXPECT_EQ(Places(d()), pressed);
+            EXPECT_EQ(Steps(), steps);
+            Command(cmd::Redo);
+            EXPECT_EQ(Places(d()), moved);
+        } else {
+            EXPECT_EQ(Places(d()), moved);
+            EXPECT_EQ(Steps(), steps + 1 + c.changeSteps);
+        }
+        EXPECT_TRUE(doc().m_bModified);
+        messages.answers = {platform::MessageAnswer::Cancel};
+        const std::size_t shown = messages.shown.size();
+        ASSERT_FALSE(frame().ActiveChild()->close());
+        ASSERT_EQ(messages.shown.size(), shown + 1);
+        EXPECT_EQ(messages.shown.back().textId, StrSaveChanges);
+        if (!c.undone) {
+            for (std::size_t k = 0; k < c.changeSteps; ++k) Command(cmd::Undo);
+            EXPECT_EQ(Places(d()), moved) << "the change's own steps undone";
+            Command(cmd::Undo);
+            EXPECT_EQ(Places(d()), pressed);
+        }
+        frame().ActiveChild()->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A dragged wire segment that a change of the selection ends is one step, and a window
+// closed while a drag holds the mouse asks whether to save what the drag moved.
+TEST_F(EditCommands, ASegmentDragEndedBySelectAllAndADragEndedByClosingAreKept)
+{
+    InputWiredToOutput();
+    Place(24, 300, 500); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    view().RenderDiagram(); // the wires get their routes
+    doc().m_bModified = false;
+    const CWire& w = *d().m_wireList.At(0);
+    ASSERT_EQ(w.m_route.at(0).x, w.m_route.at(1).x) << "a vertical middle segment";
+    const LogicalPoint middle{w.m_route[0].x, (w.m_route[0].y + w.m_route[1].y) / 2};
+    const std::vector<std::string> pressed = Places(d());
+    std::size_t steps = Steps();
+    Move(middle);
+    Press(middle);
+    Move({middle.x + 30, middle.y});
+    const std::vector<std::string> moved = Places(d());
+    ASSERT_NE(moved, pressed);
+    Command(cmd::SelectAll);
+    Move({middle.x + 60, middle.y});
+    Release({middle.x + 60, middle.y});
+    EXPECT_EQ(Places(d()), moved);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(doc().m_bModified);
+    Command(cmd::Undo);
+    EXPECT_EQ(Places(d()), pressed);
+
+    // Closed with the block still held: the question comes, and cancelling it keeps the
+    // window with the move recorded; the release after it records nothing more.
+    doc().m_bModified = false;
+    Click({900, 600});
+    steps = Steps();
+    Move(Inside("B01"));
+    Press(Inside("B01"));
+    Move({Inside("B01").x + 50, Inside("B01").y});
+    const std::vector<std::string> dragged = Places(d());
+    messages.answers = {platform::MessageAnswer::Cancel};
+    const std::size_t shown = messages.shown.size();
+    ASSERT_FALSE(frame().ActiveChild()->close());
+    ASSERT_EQ(messages.shown.size(), shown + 1);
+    EXPECT_EQ(messages.shown.back().textId, StrSaveChanges);
+    EXPECT_EQ(Steps(), steps + 1);
+    Move({600, 700});
+    Release({600, 700});
+    EXPECT_EQ(Places(d()), dragged);
+    EXPECT_EQ(Steps(), steps + 1);
 }
 
 // A wire deleted while its middle segment is dragged: the other wire stays as it is.

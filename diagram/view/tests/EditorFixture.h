@@ -31,7 +31,7 @@ struct RecordingHost : EditorHost {
         text = textToEnter;
         return textOk;
     }
-    bool RunPlacementDialog(CItemBase& block) override
+    bool RunPlacementDialog(CItemBase& block, BlockRunWords& /*run*/) override
     {
         if (auto* t = dynamic_cast<CTimer*>(&block)) t->m_nMode = placementMode;
         if (auto* c = dynamic_cast<CCounter*>(&block)) c->m_nMode = placementMode;
