@@ -121,6 +121,16 @@ void dragOneBlock(CMirelPCDoc& doc, int step)
     editor::ClearSelection(d, sel);
 }
 
+// The largest diagram as the program holds it once its file is opened: settled, and the
+// first entry of its undo history (so that every step measured is one edit of it).
+std::unique_ptr<CMirelPCDoc> openedFullDocument()
+{
+    auto doc = transfertest::FullDocument();
+    doc->m_diagram.Settle();
+    doc->ResetUndoHistory();
+    return doc;
+}
+
 void countDiagram(benchmark::State& state, const Diagram& d)
 {
     state.counters["blocks"] = static_cast<double>(d.m_blockList.Count());
@@ -138,7 +148,7 @@ static void BM_UndoResidentAfterDrags(benchmark::State& state)
     const double goal = drags <= 500 ? 4.0 : 48.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = transfertest::FullDocument();
+        auto doc = openedFullDocument();
         countDiagram(state, doc->m_diagram);
         const double before = settledResidentMegabytes();
         state.ResumeTiming();
@@ -161,7 +171,7 @@ static void BM_UndoStepTimes(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = transfertest::FullDocument();
+        auto doc = openedFullDocument();
         countDiagram(state, doc->m_diagram);
         Diagram& d = doc->m_diagram;
         double push = 0, undo = 0, redo = 0, pushTotal = 0, undoTotal = 0, redoTotal = 0;
@@ -204,7 +214,7 @@ static void BM_UndoResidentAfterSelectAllDrags(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = transfertest::FullDocument();
+        auto doc = openedFullDocument();
         countDiagram(state, doc->m_diagram);
         Selection sel;
         editor::SelectAll(doc->m_diagram, sel);
