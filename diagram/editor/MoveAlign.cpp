@@ -284,6 +284,9 @@ bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, Logica
     } else {
         return false;
     }
+    // Held against the bottom or right edge, a selection larger than the canvas would
+    // be pushed past the top or left edge: it is against two edges and stays.
+    if (extent_.left + n.x < 0 || extent_.top + n.y < 0) return false;
     stepped_ = true;
     MoveTo(n);
     return true;

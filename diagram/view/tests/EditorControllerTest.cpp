@@ -270,6 +270,27 @@ TEST(EditorDrag, TheRouteOfAWireMovedWholeStaysOnTheCanvas)
     }
 }
 
+// A selection that reaches below the last page (the page count was lowered under its
+// blocks) is not pushed past the top edge by a drag: against both edges, it stays.
+TEST(EditorDrag, ASelectionHigherThanTheCanvasStaysOnIt)
+{
+    EditorFixture f;
+    f.vp.pages = 2;
+    f.doc.m_diagram.m_nPages = 2;
+    f.Place(24, 100, 100);
+    f.Place(24, 300, 1200);
+    f.doc.m_diagram.m_nPages = 1;
+    f.vp.pages = 1;
+    f.editor.OnToolSelect();
+    f.editor.SelectBlock(0);
+    f.editor.SelectBlock(1);
+    const std::size_t steps = f.doc.History().Current();
+    f.Drag({110, 110}, {130, 150});
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_y, 100);
+    EXPECT_EQ(f.d().m_blockList.At(1)->m_y, 1200);
+    EXPECT_EQ(f.doc.History().Current(), steps);
+}
+
 TEST(EditorDrag, ASelectionRemovedBehindTheEditorsBackIsDropped)
 {
     EditorFixture f;
