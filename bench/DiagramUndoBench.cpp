@@ -1,12 +1,17 @@
 // What Dorvik's undo history costs with the largest diagram a model holds (187 blocks,
 // 280 wires, 541 pins), against its goals: the resident size that 500 and 10,000
 // one-block drags add, every step still reachable by undo (under 4 MB and 48 MB); the
-// time of one push, one undo and one redo (under 2 ms each) and of 100 undos in a row
-// (under 0.2 s); the resident size that 100 drags of every block add (under 32 MB); a
-// long run of random edits, undos and redos held to a plain history of whole snapshots.
-// Beside them, the resident size of the whole program (main window, diagram window,
-// panels) while it simulates that diagram. The figures and their goals are printed
-// together at the end.
+// time of one push (under 2 ms), of one undo and one redo (under 0.3 ms each) and of 100
+// undos in a row (under 0.2 s); the resident size that 100 drags of every block add
+// (under 32 MB); a long run of random edits, undos and redos held to a plain history of
+// whole snapshots. Beside them, the resident size of the whole program (main window,
+// diagram window, panels) while it simulates that diagram.
+//
+// Each case runs in a process of its own, on a fresh heap: what an earlier case leaves
+// in the allocator (the long drags leave a large heap) neither speeds up nor slows down
+// a later one, so every figure is the case's own, as when it is run alone. The figures
+// of all cases and their goals are printed together at the end; the exit status is
+// non-zero when one is missed or a case did not finish.
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/SimulationController.h"
@@ -28,8 +33,13 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <malloc.h>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,7 +66,7 @@ struct Figure {
     std::string what;
     double value;
     double goal;
-    const char* unit;
+    std::string unit;
 };
 std::vector<Figure>& figures()
 {
@@ -69,6 +79,9 @@ void report(benchmark::State& state, const std::string& counter, const std::stri
     state.counters[counter] = value;
     figures().push_back({what, value, goal, unit});
 }
+
+// The longest one undo or one redo may take (ms of processor time).
+constexpr double UndoStepGoalMs = 0.3;
 
 using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
@@ -108,6 +121,16 @@ void dragOneBlock(CMirelPCDoc& doc, int step)
     editor::ClearSelection(d, sel);
 }
 
+// The largest diagram as the program holds it once its file is opened: settled, and the
+// first entry of its undo history (so that every step measured is one edit of it).
+std::unique_ptr<CMirelPCDoc> openedFullDocument()
+{
+    auto doc = transfertest::FullDocument();
+    doc->m_diagram.Settle();
+    doc->ResetUndoHistory();
+    return doc;
+}
+
 void countDiagram(benchmark::State& state, const Diagram& d)
 {
     state.counters["blocks"] = static_cast<double>(d.m_blockList.Count());
@@ -125,7 +148,7 @@ static void BM_UndoResidentAfterDrags(benchmark::State& state)
     const double goal = drags <= 500 ? 4.0 : 48.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = transfertest::FullDocument();
+        auto doc = openedFullDocument();
         countDiagram(state, doc->m_diagram);
         const double before = settledResidentMegabytes();
         state.ResumeTiming();
@@ -141,7 +164,6 @@ static void BM_UndoResidentAfterDrags(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UndoResidentAfterDrags)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The slowest push of 500 one-block drags and the slowest undo and redo over the whole
 // history, each in this thread's processor time; 100 undos in a row, by the clock.
@@ -149,7 +171,7 @@ static void BM_UndoStepTimes(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = transfertest::FullDocument();
+        auto doc = openedFullDocument();
         countDiagram(state, doc->m_diagram);
         Diagram& d = doc->m_diagram;
         double push = 0, undo = 0, redo = 0, pushTotal = 0, undoTotal = 0, redoTotal = 0;
@@ -177,23 +199,22 @@ static void BM_UndoStepTimes(benchmark::State& state)
             redoTotal += ms;
         }
         report(state, "push_mean_ms", "mean push (ms of processor time)", pushTotal / steps, 2.0, "ms");
-        report(state, "undo_mean_ms", "mean undo (ms of processor time)", undoTotal / steps, 2.0, "ms");
-        report(state, "redo_mean_ms", "mean redo (ms of processor time)", redoTotal / steps, 2.0, "ms");
+        report(state, "undo_mean_ms", "mean undo (ms of processor time)", undoTotal / steps, UndoStepGoalMs, "ms");
+        report(state, "redo_mean_ms", "mean redo (ms of processor time)", redoTotal / steps, UndoStepGoalMs, "ms");
         report(state, "push_max_ms", "slowest push (ms of processor time)", push, 2.0, "ms");
-        report(state, "undo_max_ms", "slowest undo (ms of processor time)", undo, 2.0, "ms");
-        report(state, "redo_max_ms", "slowest redo (ms of processor time)", redo, 2.0, "ms");
+        report(state, "undo_max_ms", "slowest undo (ms of processor time)", undo, UndoStepGoalMs, "ms");
+        report(state, "redo_max_ms", "slowest redo (ms of processor time)", redo, UndoStepGoalMs, "ms");
         report(state, "hundred_undos_s", "100 undos in a row (s)", hundred / 1000.0, 0.2, "s");
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UndoStepTimes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every block selected and dragged, 100 times, each drag one step.
 static void BM_UndoResidentAfterSelectAllDrags(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = transfertest::FullDocument();
+        auto doc = openedFullDocument();
         countDiagram(state, doc->m_diagram);
         Selection sel;
         editor::SelectAll(doc->m_diagram, sel);
@@ -207,7 +228,6 @@ static void BM_UndoResidentAfterSelectAllDrags(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UndoResidentAfterSelectAllDrags)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Random edits, undos and redos on the history and on a plain one of whole snapshots
 // side by side, the diagrams' file bytes compared after every step.
@@ -228,7 +248,6 @@ static void BM_UndoRandomEditsMatchPlainSnapshots(benchmark::State& state)
         state.counters["pushes"] = pushes;
     }
 }
-BENCHMARK(BM_UndoRandomEditsMatchPlainSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The real program opened on the diagram's file, maximized, simulating for two seconds
 // (five block ticks); "rss_mb" is the resident size of the process then (goal: under
@@ -267,7 +286,86 @@ static void BM_ResidentWhileSimulatingFullDiagram(benchmark::State& state)
     state.counters["blocks"] = static_cast<double>(child.Document().m_diagram.m_blockList.Count());
     frame.action(cmd::Simulation)->trigger();
 }
-BENCHMARK(BM_ResidentWhileSimulatingFullDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+namespace {
+
+// One case: a benchmark function with its argument, each run in a process of its own.
+struct Case {
+    const char* name;
+    void (*run)(benchmark::State&);
+    std::optional<int> arg;
+    bool realTime = false;
+
+    std::string FullName() const { return arg ? std::string(name) + "/" + std::to_string(*arg) : std::string(name); }
+};
+
+const Case Cases[] = {
+    {"BM_UndoResidentAfterDrags", BM_UndoResidentAfterDrags, 500},
+    {"BM_UndoResidentAfterDrags", BM_UndoResidentAfterDrags, 10000},
+    {"BM_UndoStepTimes", BM_UndoStepTimes, std::nullopt},
+    {"BM_UndoResidentAfterSelectAllDrags", BM_UndoResidentAfterSelectAllDrags, std::nullopt},
+    {"BM_UndoRandomEditsMatchPlainSnapshots", BM_UndoRandomEditsMatchPlainSnapshots, std::nullopt},
+    {"BM_ResidentWhileSimulatingFullDiagram", BM_ResidentWhileSimulatingFullDiagram, std::nullopt, true},
+};
+
+// Whether --benchmark_filter selects the case ("all" or nothing: every case; a leading
+// "-": the cases it does not match).
+bool Selected(const std::string& filter, const std::string& name)
+{
+    if (filter.empty() || filter == "all") return true;
+    if (filter.front() == '-') return !std::regex_search(name, std::regex(filter.substr(1)));
+    return std::regex_search(name, std::regex(filter));
+}
+
+// Runs one case in this (child) process and writes its figures to `out`, one a line:
+// value, goal, unit and what, separated by tabs.
+void RunCase(const Case& c, int argc, char** argv, int out)
+{
+    {
+        QApplication qapp(argc, argv);
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(c.name, c.run);
+        b->Unit(benchmark::kMillisecond)->Iterations(1);
+        if (c.arg) b->Arg(*c.arg);
+        if (c.realTime) b->UseRealTime();
+        benchmark::RunSpecifiedBenchmarks(std::string("all"));
+        benchmark::Shutdown();
+    }
+    std::string lines;
+    for (const Figure& f : figures())
+        lines += std::to_string(f.value) + "\t" + std::to_string(f.goal) + "\t" + f.unit + "\t" + f.what + "\n";
+    for (std::size_t done = 0; done < lines.size();) {
+        const ssize_t n = ::write(out, lines.data() + done, lines.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+}
+
+// The figures a child wrote, read to the end of its pipe.
+std::vector<Figure> ReadFigures(int in)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    std::vector<Figure> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string value, goal;
+        Figure f;
+        std::getline(fields, value, '\t');
+        std::getline(fields, goal, '\t');
+        std::getline(fields, f.unit, '\t');
+        std::getline(fields, f.what);
+        f.value = std::stod(value);
+        f.goal = std::stod(goal);
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -276,13 +374,35 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\n%-40s %12s %10s\n", "undo history", "figure", "goal");
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    std::vector<Figure> all;
     bool within = true;
-    for (const Figure& f : figures()) {
+    for (const Case& c : Cases) {
+        if (!Selected(filter, c.FullName())) continue;
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return 2;
+        std::cout.flush();
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child < 0) return 2;
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            RunCase(c, argc, argv, pipeFds[1]);
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        for (Figure& f : ReadFigures(pipeFds[0])) all.push_back(std::move(f));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("%s did not finish\n", c.FullName().c_str());
+            within = false;
+        }
+    }
+    std::printf("\n%-40s %12s %10s\n", "undo history", "figure", "goal");
+    for (const Figure& f : all) {
         const bool ok = f.value < f.goal;
         within = within && ok;
         std::printf("%-40s %12.3f %7s %.1f %s\n", f.what.c_str(), f.value, "under", f.goal, ok ? "ok" : "OVER");

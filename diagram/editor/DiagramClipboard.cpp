@@ -308,6 +308,10 @@ void DiagramClipboard::Offset(int dx, int dy)
         extentX = std::max(extentX, c.m_x + (c.m_rcText.right - c.m_rcText.left));
         extentY = std::max(extentY, c.m_y + (c.m_rcText.bottom - c.m_rcText.top));
     }
+    ForPastedRoutePoints([&](const LogicalPoint& pt) {
+        extentX = std::max(extentX, pt.x);
+        extentY = std::max(extentY, pt.y);
+    });
     if (dx + extentX >= PageWidthUnits) dx = PageWidthUnits - extentX;
     if (dy + extentY > AllPagesHeight) dy = AllPagesHeight - extentY;
     for (CItemBase& b : m_blocks) {
@@ -339,7 +343,15 @@ std::optional<LogicalPoint> DiagramClipboard::TopLeft() const
     };
     for (const CItemBase& b : m_blocks) take(b.m_x, b.m_y);
     for (const CTextLabel& c : m_comments) take(c.m_x, c.m_y);
+    if (corner) ForPastedRoutePoints([&](const LogicalPoint& pt) { take(pt.x, pt.y); });
     return corner;
+}
+
+void DiagramClipboard::ForPastedRoutePoints(const std::function<void(const LogicalPoint&)>& f) const
+{
+    for (int index : m_copyableWires)
+        if (const CWire* w = m_wires.At(index))
+            for (const LogicalPoint& pt : w->m_route) f(pt);
 }
 
 PasteResult PasteClipboard(Diagram& d, Selection& sel, DiagramClipboard& clip, bool mergeGlyphs,

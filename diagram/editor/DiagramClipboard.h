@@ -10,6 +10,8 @@
 #include "platform/Messages.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace dorvik::editor {
@@ -24,9 +26,13 @@ public:
     void Copy(const Diagram& d, const Selection& sel, bool copyGlyphs = true);
 
     // Moves the contents by (dx, dy), clamped so that they stay inside the page width
-    // and the eight pages.
+    // and the eight pages: the blocks, the comments and the route points of the wires
+    // a paste recreates.
     void Offset(int dx, int dy);
-    // The top-left corner of the blocks and comments; nothing when it holds neither.
+    // The top-left corner of the blocks and comments and of the route points of the
+    // wires a paste recreates (which may run above or left of the blocks), so that
+    // contents placed by it lie on the canvas; nothing when it holds neither blocks
+    // nor comments.
     std::optional<LogicalPoint> TopLeft() const;
 
     bool HasData() const { return m_bHasData; }
@@ -42,6 +48,10 @@ public:
 
     bool IsSplitBlockCopyable(int index) const;
     bool IsWireCopyable(int index) const;
+
+private:
+    // Calls `f` with every route point of the wires a paste recreates.
+    void ForPastedRoutePoints(const std::function<void(const LogicalPoint&)>& f) const;
 };
 
 // The number of function blocks (types 16 to 31) of a diagram.

@@ -247,6 +247,17 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
         extent_ = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
                    std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
     }
+    // The route points of the wires that move whole go with the selection and are held
+    // on the canvas with it: a route may run above, below or beside the blocks.
+    for (int index : wholeWires_) {
+        const CWire& w = *d.m_wireList.At(index);
+        for (std::size_t k = 0; k < w.m_route.size() && k < 2; ++k) {
+            const LogicalPoint& pt = w.m_route[k];
+            extent_ = Joined(extent_, {pt.x - press.x, pt.y - press.y},
+                             {ToOutput(pt.x, canvas.zoom, 0, canvas.offX) - pressCanvas.x,
+                              ToOutput(pt.y, canvas.zoom, 0, canvas.offY) - pressCanvas.y});
+        }
+    }
 }
 
 bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas)
@@ -273,6 +284,9 @@ bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, Logica
     } else {
         return false;
     }
+    // Held against the bottom or right edge, a selection larger than the canvas would
+    // be pushed past the top or left edge: it is against two edges and stays.
+    if (extent_.left + n.x < 0 || extent_.top + n.y < 0) return false;
     stepped_ = true;
     MoveTo(n);
     return true;

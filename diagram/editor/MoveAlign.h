@@ -46,7 +46,8 @@ public:
     // `press`: the diagram point of the press; every selected block and comment keeps
     // its offset from it. `sel` is read again on every move and must outlive the drag.
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press);
-    // The same, with the selection's extent measured on `canvas` as the press at canvas
+    // The same, with the selection's extent (its blocks, its comments and the route
+    // points of the wires that move whole) measured on `canvas` as the press at canvas
     // point `pressCanvas` finds it, which MoveWithin keeps on the canvas.
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press, const DragCanvas& canvas,
                   LogicalPoint pressCanvas, DragStart start);

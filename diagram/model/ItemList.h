@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace dorvik {
@@ -106,6 +107,18 @@ public:
         } else {
             items_.erase(it);
             return true;
+        }
+    }
+
+    // The elements' slots, handed out with the list left empty, and slots handed in to
+    // become the list (a null block among them is dropped): for a caller that rebuilds
+    // the list and keeps the elements it already holds.
+    std::vector<Slot> TakeSlots() { return std::exchange(items_, {}); }
+    void SetSlots(std::vector<Slot> held)
+    {
+        items_ = std::move(held);
+        if constexpr (Owning) {
+            std::erase_if(items_, [](const Slot& slot) { return !slot; });
         }
     }
 

@@ -44,6 +44,9 @@ bool SameBlock(const CItemBase& a, const CItemBase& b)
         return false;
     bool same = true;
     WithFieldList(a, [&]<class T>(const T& own) { T::Fields(SameFields{same}, own, static_cast<const T&>(b)); });
+    // The word a clone starts afresh: a block that holds another one is not what a
+    // restore of the piece would make.
+    if (const auto* pwm = BlockAs<CPWM>(&a); pwm && pwm->m_nSetting != static_cast<const CPWM&>(b).m_nSetting) return false;
     return same;
 }
 
@@ -77,11 +80,73 @@ PieceList<T> ShareList(const PieceList<T>& before, const List& list)
     });
 }
 
-template <class T, class List>
-void CopyInto(const PieceList<T>& pieces, List& list)
+// A fresh copy of a piece, as the list holds it.
+std::unique_ptr<CItemBase> Fresh(const CItemBase& block)
 {
-    list = List{};
-    for (std::size_t i = 0; i < pieces.Count(); ++i) list.Append(pieces[i]);
+    return CloneWithPage(block);
+}
+template <class T>
+T Fresh(const T& piece)
+{
+    return piece;
+}
+
+// The slot made to hold a copy of the piece (a pin, wire or comment copied into the one
+// it replaces, reusing its storage).
+void Assign(std::unique_ptr<CItemBase>& slot, const CItemBase& piece)
+{
+    slot = CloneWithPage(piece);
+}
+template <class T>
+void Assign(T& slot, const T& piece)
+{
+    slot = piece;
+}
+
+// The element a slot of a list holds (a block through its pointer).
+template <class Slot>
+const auto& Held(const Slot& slot)
+{
+    if constexpr (requires { *slot; }) {
+        return *slot;
+    } else {
+        return slot;
+    }
+}
+
+// Makes the list equal to the pieces and keeps every element that already equals the
+// piece at its place, counted from the front or from the back (an insertion or removal
+// keeps the elements on both sides of it), as a push pairs them: a restore copies what
+// differs from the diagram as it stands, not the whole diagram.
+template <class T, class List>
+void RestoreList(const PieceList<T>& pieces, List& list)
+{
+    auto elements = list.TakeSlots();
+    const std::size_t had = elements.size();
+    const std::size_t count = pieces.Count();
+    if (had == count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!SamePiece<T>(Held(elements[i]), pieces[i])) Assign(elements[i], pieces[i]);
+        list.SetSlots(std::move(elements));
+        return;
+    }
+    std::vector<bool> taken(had, false);
+    const auto keeps = [&](std::size_t from, std::size_t i) {
+        return from < had && !taken[from] && SamePiece<T>(Held(elements[from]), pieces[i]);
+    };
+    decltype(elements) out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t fromBack = i + had - count; // the same place counted from the end
+        const std::size_t from = keeps(i, i) ? i : keeps(fromBack, i) ? fromBack : had;
+        if (from < had) {
+            taken[from] = true;
+            out.push_back(std::move(elements[from]));
+        } else {
+            out.push_back(Fresh(pieces[i]));
+        }
+    }
+    list.SetSlots(std::move(out));
 }
 
 } // namespace
@@ -179,12 +244,10 @@ UndoEntry UndoHistory::Record(const Diagram& diagram, const UndoEntry& before)
 
 void UndoHistory::Restore(const UndoEntry& entry, Diagram& diagram)
 {
-    CItemList blocks;
-    for (std::size_t i = 0; i < entry.blocks.Count(); ++i) blocks.Append(CloneWithPage(entry.blocks[i]));
-    diagram.m_blockList = std::move(blocks);
-    CopyInto(entry.comments, diagram.m_commentList);
-    CopyInto(entry.wires, diagram.m_wireList);
-    CopyInto(entry.links, diagram.m_linkList);
+    RestoreList(entry.blocks, diagram.m_blockList);
+    RestoreList(entry.comments, diagram.m_commentList);
+    RestoreList(entry.wires, diagram.m_wireList);
+    RestoreList(entry.links, diagram.m_linkList);
     diagram.m_nPages = entry.pages;
     diagram.m_glyphs = *entry.glyphs;
 }

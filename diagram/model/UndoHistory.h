@@ -12,8 +12,12 @@
 // pieces that differ, so a step costs what its edit changed (a one-block drag: the
 // block, its pins and the wires at them). The lists of pieces are cut into chunks that
 // are shared the same way, so that an entry holds new chunks only where its edit
-// changed a piece. A restored diagram is made of fresh copies of the pieces: later edits
-// never reach into the history, and an entry can be restored any number of times.
+// changed a piece. A restore works the other way round: it compares the diagram as it
+// stands with the entry piece by piece and copies in only the pieces that differ,
+// keeping every block, pin, wire and comment of the diagram that equals its piece, so
+// that an undo or redo costs what its step changed. The diagram holds copies, never the
+// pieces themselves: later edits never reach into the history, and an entry can be
+// restored any number of times.
 #include "diagram/model/Diagram.h"
 
 #include <array>

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QDialog>
+#include <QFile>
 
 #include <algorithm>
 #include <climits>
@@ -314,6 +315,60 @@ TEST_F(EditCommands, CopyAndPasteASplitPairFromTheMenusAndTheContextMenu)
     Command(cmd::Paste);
     ASSERT_EQ(d().m_blockList.Count(), 1u);
     EXPECT_EQ(d().m_blockList.At(0)->m_strLabel, "I01");
+}
+
+// A wire whose middle runs far above its blocks, aligned with them to the bottom of a
+// two-page diagram, cut and pasted at the top-left of page 1: the paste keeps the wire on
+// the canvas, and Save and Save As write the diagram.
+TEST_F(EditCommands, WhatPasteHereMakesIsSaved)
+{
+    frame().resize(1280, 1700); // both pages in sight at zoom 1
+    Command(cmd::PageCount);
+    ASSERT_NE(view().m_dlgPageCount, nullptr);
+    view().m_dlgPageCount->pageList()->setCurrentIndex(1);
+    view().m_dlgPageCount->accept();
+    ASSERT_EQ(d().m_nPages, 2);
+    Place(2, 600, 60);    // I01
+    Place(24, 100, 1200); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    // The wire runs back to the left: its middle segment, horizontal, dragged to the top.
+    view().RenderDiagram();
+    const std::vector<LogicalPoint>& route = d().m_wireList.At(0)->m_route;
+    ASSERT_EQ(route.size(), 2u);
+    ASSERT_EQ(route[0].y, route[1].y);
+    Drag({(route[0].x + route[1].x) / 2, route[0].y}, {300, 10});
+    ASSERT_LT(d().m_wireList.At(0)->m_route.at(0).y, 20);
+
+    Command(cmd::SelectAll);
+    Command(cmd::AlignBottom);
+    ASSERT_EQ(d().m_blockList.At(0)->m_y, 1200);
+    Command(cmd::Copy);
+    Command(cmd::Delete);
+    ASSERT_EQ(d().m_blockList.Count(), 0u);
+    RightClick({2, 2}, cmd::PasteHere);
+    ASSERT_EQ(d().m_blockList.Count(), 2u);
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    for (const LogicalPoint& pt : d().m_wireList.At(0)->m_route) {
+        EXPECT_GE(pt.x, 0);
+        EXPECT_GE(pt.y, 0);
+    }
+    EXPECT_LT(d().m_wireList.At(0)->m_route.at(0).y, 10) << "the wire's top lands on the point";
+
+    for (const int command : {cmd::FileSave, cmd::FileSaveAs}) {
+        SCOPED_TRACE(command);
+        saveAnswer = userDir.filePath(command == cmd::FileSave ? QStringLiteral("pasted.vfx") : QStringLiteral("again.vfx"));
+        doc().m_bModified = true;
+        Command(command);
+        for (const platform::Message& m : messages.shown) {
+            std::string said;
+            for (const std::string& arg : m.args) said += arg + " ";
+            ADD_FAILURE() << "message " << m.textId << ": " << said << m.appendedText;
+        }
+        messages.shown.clear();
+        EXPECT_TRUE(QFile::exists(saveAnswer));
+        EXPECT_FALSE(doc().m_bModified);
+    }
 }
 
 TEST_F(EditCommands, AlignCommandsLineUpTheSelectionInOneStep)

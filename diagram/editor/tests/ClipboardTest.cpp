@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+#include <string>
 #include <utility>
 
 using namespace dorvik;
@@ -210,6 +214,65 @@ TEST(Clipboard, OffsetsClampAndPagesFollow)
     EXPECT_EQ(FindBlock(third.d.m_blockList, "B01")->m_y, 700);
     EXPECT_EQ(third.d.m_glyphs[0][0], 0);
     EXPECT_EQ(third.d.m_nPages, 2);
+}
+
+// The route points of the wires a paste recreates stay on the canvas wherever they run
+// beside the blocks, and the diagram saves: Paste Here puts the top-left corner of all of
+// it (blocks and route points) on the point, and each Paste's clamp holds the route
+// points inside the page width and the eight pages.
+TEST(Clipboard, PastedRoutesStayOnTheCanvas)
+{
+    struct Case {
+        const char* what;
+        std::array<LogicalPoint, 2> route; // of the wire I01 -> Q01, whose blocks stand at y 1500 and 1600
+        std::optional<LogicalPoint> here;  // Paste Here at this point; nothing: Paste, three times
+    };
+    const Case cases[] = {
+        {"a route above the blocks, pasted at the top-left", {{{560, 100}, {100, 100}}}, LogicalPoint{0, 0}},
+        {"a route left of the blocks, pasted at the top-left", {{{20, 1530}, {20, 1610}}}, LogicalPoint{0, 0}},
+        {"a route above the blocks, pasted on page 3", {{{560, 100}, {100, 100}}}, LogicalPoint{300, 1400}},
+        {"a route below the blocks, pasted", {{{560, 5420}, {100, 5420}}}, std::nullopt},
+        {"a route right of the blocks, pasted", {{{1080, 1530}, {1080, 1610}}}, std::nullopt},
+    };
+    const auto onCanvas = [](const Diagram& d) {
+        for (const CWire& w : d.m_wireList)
+            for (const LogicalPoint& pt : w.m_route)
+                if (pt.x < 0 || pt.x > PageWidth || pt.y < 0 || pt.y > MaxPages * PageHeight)
+                    return "(" + std::to_string(pt.x) + ", " + std::to_string(pt.y) + ") of " + w.m_strFrom + ">" + w.m_strTo;
+        return std::string();
+    };
+    const auto savable = [](const Diagram& d) {
+        VfxContent read;
+        const VfxStatus st = ReadVfx(WriteVfx(d, 0), {SmallModel()}, read);
+        return st.error;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        Place(desk.d, 2, "I01", 500, 1500);
+        Place(desk.d, 5, "Q01", 100, 1600);
+        Wire(desk.d, "I01", "0", "Q01", "1");
+        desk.d.m_wireList.At(0)->m_route = {c.route[0], c.route[1]};
+        desk.d.m_nPages = 3;
+        desk.Ready();
+        DiagramClipboard clip;
+        desk.Select({"I01", "Q01"}, {0});
+        desk.editor.Copy(clip);
+        for (int paste = 0; paste < (c.here ? 1 : 3); ++paste) {
+            SCOPED_TRACE(paste);
+            ASSERT_EQ(c.here ? desk.editor.PasteAtPoint(clip, *c.here) : desk.editor.Paste(clip), PasteResult::Pasted);
+            ASSERT_EQ(desk.d.m_wireList.Count(), static_cast<std::size_t>(paste + 2));
+            EXPECT_EQ(onCanvas(desk.d), "");
+            EXPECT_EQ(savable(desk.d), "");
+        }
+        if (!c.here) continue;
+        // The pasted blocks and route points: their top-left corner is the point.
+        LogicalPoint corner{INT_MAX, INT_MAX};
+        const auto take = [&](int x, int y) { corner = {std::min(corner.x, x), std::min(corner.y, y)}; };
+        for (int b : desk.sel.m_selBlocks) take(desk.d.m_blockList.At(b)->m_x, desk.d.m_blockList.At(b)->m_y);
+        for (const LogicalPoint& pt : desk.d.m_wireList.At(1)->m_route) take(pt.x, pt.y);
+        EXPECT_EQ(corner, *c.here);
+    }
 }
 
 // A pasted pair takes a free odd number and the next one, also when a lone block holds

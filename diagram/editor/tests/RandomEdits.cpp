@@ -1,8 +1,10 @@
 #include "RandomEdits.h"
 
 #include "diagram/editor/DiagramEditor.h"
+#include "diagram/editor/MoveAlign.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/VfxFile.h"
+#include "diagram/model/ViewGeometry.h"
 
 #include <array>
 #include <random>
@@ -38,17 +40,23 @@ private:
     std::size_t current_ = 0;
 };
 
-// An empty diagram with the name pool of a model that offers eight of every kind, so
-// that long runs keep placing blocks of each kind.
-Diagram EmptyDiagram()
+// A model that offers eight of every kind, so that long runs keep placing blocks of
+// each kind.
+CModelInfo RandomEditModel()
 {
     CModelInfo m;
     m.m_strName = "random edits";
     m.m_nInputs = m.m_nAnalogInputs = m.m_nOutputs = m.m_nXInputs = m.m_nYOutputs = 8;
     m.m_nLinks = m.m_nTextDisplays = m.m_nMarkers = m.m_nNMarkers = m.m_nPwm = m.m_nShift = 8;
     m.m_nRtc = m.m_nTimers = m.m_nCounters = m.m_nComparators = m.m_nHsInputs = 8;
+    return m;
+}
+
+// An empty diagram with the name pool of that model.
+Diagram EmptyDiagram()
+{
     Diagram d;
-    d.m_pNamePool = std::make_unique<CNamePool>(m);
+    d.m_pNamePool = std::make_unique<CNamePool>(RandomEditModel());
     return d;
 }
 
@@ -59,6 +67,7 @@ public:
     explicit Runner(std::uint32_t seed) : rng_(seed)
     {
         doc_.m_diagram = EmptyDiagram();
+        models_.push_back(RandomEditModel());
         doc_.ResetUndoHistory();
     }
 
@@ -88,8 +97,12 @@ public:
             }
             if (h.Current() != plain_.Current() || h.Last() != plain_.Last())
                 return Fail(run, step, "the histories' positions differ");
-            if (WriteVfx(doc_.m_diagram, 0) != WriteVfx(reference_, 0))
-                return Fail(run, step, "the diagrams differ");
+            const std::vector<std::uint8_t> bytes = WriteVfx(doc_.m_diagram, 0);
+            if (bytes != WriteVfx(reference_, 0)) return Fail(run, step, "the diagrams differ");
+            // Whatever an edit makes, a save accepts: the file reads back.
+            VfxContent read;
+            if (const VfxStatus st = ReadVfx(bytes, models_, read); !st)
+                return Fail(run, step, "the diagram does not read back: " + st.error);
         }
         return run;
     }
@@ -154,8 +167,18 @@ private:
             if (editor_.CanDelete()) editor_.Delete();
             return "delete";
         case 6: {
+            // As the view drags the selection at zoom 1: pressed on a selected block (or
+            // anywhere), moved up to a page's height and held on the canvas.
             SelectSome(Pick(4) == 0 ? 100 : 1);
-            editor_.FinishMove(MoveSelection(d(), sel_, Pick(121) - 60, Pick(121) - 60));
+            const CItemBase* pressed = sel_.m_selBlocks.empty() ? nullptr : d().m_blockList.At(sel_.m_selBlocks.front());
+            const LogicalPoint press = pressed ? LogicalPoint{pressed->m_x + 10, pressed->m_y + 10} : AnyPoint();
+            const int pages = d().m_nPages;
+            const DragCanvas canvas{1.0f, 0, 0, static_cast<double>(PageWidth), static_cast<double>(pages * PageHeight), pages};
+            SelectionDrag drag(d(), sel_, press, canvas, press, DragStart::OnSelection);
+            const int reach = Pick(3) == 0 ? 700 : 60;
+            const LogicalPoint to{press.x + Pick(2 * reach + 1) - reach, press.y + Pick(2 * reach + 1) - reach};
+            drag.MoveWithin(canvas, to, to);
+            editor_.FinishMove(drag.Moved());
             return "drag";
         }
         case 7:
@@ -217,6 +240,7 @@ private:
     int burst_ = 0; // undos or redos still to come in a row
     bool burstUndo_ = true;
     bool arranged_ = false; // the step pushed the plain history itself
+    std::vector<CModelInfo> models_; // the table a read of the diagram's file takes
 };
 
 } // namespace

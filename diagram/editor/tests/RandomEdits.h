@@ -3,8 +3,8 @@
 // paste, delete, drag, align, arrange, parameter edit, comment edit, page count), mixed
 // with random undos and redos, checked against a plain history of whole snapshots kept
 // beside the document's own: after every step both must give the same diagram, to the
-// byte of its file. Used by the test suite (a short run) and the undo benchmark (a long
-// one).
+// byte of its file, and that file must read back (whatever an edit makes, a save
+// accepts). Used by the test suite (a short run) and the undo benchmark (a long one).
 #include <cstdint>
 #include <string>
 

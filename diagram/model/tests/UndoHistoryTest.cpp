@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -241,6 +242,93 @@ TEST_F(UndoTest, EntriesStayAsRecordedWhateverTheDiagramDoesLater)
         ASSERT_EQ(d.m_blockList.Count(), 3u);
         EXPECT_EQ(static_cast<CTimer&>(*d.m_blockList.At(0)).m_fPreset1, 9.5f);
     }
+}
+
+// An undo or redo copies in only what its step changed: every block the step left as it
+// was stays the very object the diagram held (also across a step that removed a block
+// from the middle of the list), every wire it left keeps its route's storage, and only
+// the blocks the step changed are brought back as copies, with their recorded words.
+TEST_F(UndoTest, UndoAndRedoKeepTheObjectsTheirStepLeftAsTheyWere)
+{
+    Diagram& d = doc.m_diagram;
+    // Twenty gates in a chain: gate k has the output pin 3k + 1 and the inputs 3k + 2, 3k + 3.
+    const int gates = 20;
+    for (int k = 0; k < gates; ++k) samples::AddBlock(d, 24, "B" + std::to_string(10 + k), 60 * k, 100 + 10 * k, 2);
+    for (int k = 0; k + 1 < gates; ++k) samples::Connect(d, 3 * k + 1, 3 * (k + 1) + 2);
+    const auto pwmAt = [&](int index) -> CPWM& { return static_cast<CPWM&>(*d.m_blockList.At(index)); };
+    samples::AddBlock(d, static_cast<int>(ItemType::Pwm), "P01", 600, 400, 1);
+    doc.PushUndo();
+    const auto blocks = [&] {
+        std::vector<const CItemBase*> out;
+        for (const CItemBase& b : d.m_blockList) out.push_back(&b);
+        return out;
+    };
+    const auto routes = [&] {
+        std::vector<const LogicalPoint*> out;
+        for (const CWire& w : d.m_wireList) out.push_back(w.m_route.data());
+        return out;
+    };
+    const std::vector<const CItemBase*> before = blocks();
+    const std::vector<const LogicalPoint*> routesBefore = routes();
+
+    // Step 1: gate 5 moved down with its pins and the ends of its two wires.
+    const int moved = 5;
+    d.m_blockList.At(moved)->m_y += 40;
+    for (CPin& p : d.m_linkList)
+        if (p.m_strLabel == "B15") p.m_y += 40;
+    for (CWire& w : d.m_wireList) w.Route(d.m_linkList);
+    doc.PushUndo();
+    // Step 2: gate 12 deleted with its pins and wires.
+    const std::string deleted = "B22";
+    d.m_blockList.Remove(d.m_blockList.FindLabel(deleted));
+    for (int i = static_cast<int>(d.m_linkList.Count()) - 1; i >= 0; --i)
+        if (d.m_linkList.At(i)->m_strLabel == deleted) d.m_linkList.Remove(i);
+    for (int i = static_cast<int>(d.m_wireList.Count()) - 1; i >= 0; --i)
+        if (d.m_wireList.At(i)->m_strFrom == deleted || d.m_wireList.At(i)->m_strTo == deleted) d.m_wireList.Remove(i);
+    doc.PushUndo();
+    const std::vector<std::uint8_t> afterDelete = WriteVfx(d, samples::FullModel);
+    const std::vector<const CItemBase*> lessOne = blocks();
+
+    // Undo of the deletion: the nineteen blocks left are kept, the deleted one comes back new.
+    ASSERT_TRUE(doc.OnEditUndo());
+    std::vector<const CItemBase*> now = blocks();
+    ASSERT_EQ(now.size(), before.size());
+    const std::size_t back = static_cast<std::size_t>(d.m_blockList.FindLabel(deleted));
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == back) {
+            EXPECT_EQ(std::find(lessOne.begin(), lessOne.end(), now[i]), lessOne.end());
+        } else {
+            EXPECT_EQ(now[i], lessOne[i < back ? i : i - 1]);
+        }
+    }
+    // Undo of the move: only the moved gate is another object, back in its place; the
+    // wires away from it kept their routes' storage.
+    ASSERT_TRUE(doc.OnEditUndo());
+    now = blocks();
+    const std::vector<const LogicalPoint*> routesNow = routes();
+    ASSERT_EQ(routesNow.size(), routesBefore.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(now[i] == before[i], static_cast<int>(i) != moved && static_cast<int>(i) != static_cast<int>(back));
+    }
+    EXPECT_EQ(d.m_blockList.At(moved)->m_y, 150);
+    for (std::size_t i = 0; i < routesNow.size(); ++i) {
+        const CWire& w = *d.m_wireList.At(static_cast<std::ptrdiff_t>(i));
+        if (w.m_strFrom != "B15" && w.m_strTo != "B15" && w.m_strFrom != deleted && w.m_strTo != deleted) {
+            EXPECT_EQ(routesNow[i], routesBefore[i]) << i;
+        }
+    }
+    // A block holding a word the history does not keep (the PWM block's setting) is no
+    // longer what its piece restores: it comes back as a copy, with the setting a copy has.
+    const int pwm = d.m_blockList.FindLabel("P01");
+    pwmAt(pwm).m_nSetting = 3;
+    const CItemBase* pwmBefore = &pwmAt(pwm);
+    ASSERT_TRUE(doc.OnEditRedo());
+    ASSERT_TRUE(doc.OnEditRedo());
+    EXPECT_EQ(WriteVfx(d, samples::FullModel), afterDelete);
+    EXPECT_NE(&pwmAt(pwm - 1), pwmBefore);
+    EXPECT_EQ(pwmAt(pwm - 1).m_nSetting, 0);
 }
 
 // The high-speed counter count follows the restored blocks, as the pool does.

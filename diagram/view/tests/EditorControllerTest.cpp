@@ -256,6 +256,68 @@ TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
     }
 }
 
+// A wire that moves whole with the selection is part of its extent: its route stays on
+// the canvas however far above, below or beside the blocks it runs.
+TEST(EditorDrag, TheRouteOfAWireMovedWholeStaysOnTheCanvas)
+{
+    struct Case {
+        const char* what;
+        LogicalPoint segmentTo; // where the wire's middle segment is dragged first
+        LogicalPoint dragTo;    // where the selection, pressed at (410, 410), is dragged
+        LogicalPoint i01;       // where the input block stops
+        LogicalPoint route0;    // and the first route point
+    };
+    const Case cases[] = {
+        {"a route above the blocks, dragged to the top", {300, 50}, {410, 100}, {400, 350}, {460, 0}},
+        {"a route below the blocks, dragged to the bottom", {300, 670}, {410, 600}, {400, 410}, {460, 680}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorFixture f;
+        f.Place(2, 400, 400); // I01, output pin (460, 430)
+        f.Place(5, 100, 500); // Q01, input pin (100, 530)
+        f.editor.OnToolConnect();
+        for (LogicalPoint pin : {LogicalPoint{460, 430}, LogicalPoint{100, 530}}) {
+            f.editor.MouseMove(f.vp, f.At(pin.x, pin.y), false);
+            f.editor.LButtonDown(f.vp, f.At(pin.x, pin.y));
+        }
+        ASSERT_EQ(f.d().m_wireList.Count(), 1u);
+        f.editor.OnToolSelect();
+        f.Click(800, 600); // the wire's route: (460, 480), (100, 480)
+        f.Drag({300, 480}, c.segmentTo);
+        const CWire& w = *f.d().m_wireList.At(0);
+        ASSERT_EQ(w.m_route[0].y, c.segmentTo.y);
+        f.Drag({20, 20}, {700, 675}); // both blocks and the wire
+        ASSERT_EQ(f.editor.m_sel.m_selBlocks.size(), 2u);
+        ASSERT_EQ(f.editor.m_sel.m_selWires.size(), 1u);
+        f.Drag({410, 410}, c.dragTo);
+        const CItemBase& i01 = *f.d().m_blockList.At(0);
+        EXPECT_EQ((LogicalPoint{i01.m_x, i01.m_y}), c.i01);
+        EXPECT_EQ(w.m_route[0], c.route0);
+    }
+}
+
+// A selection that reaches below the last page (the page count was lowered under its
+// blocks) is not pushed past the top edge by a drag: against both edges, it stays.
+TEST(EditorDrag, ASelectionHigherThanTheCanvasStaysOnIt)
+{
+    EditorFixture f;
+    f.vp.pages = 2;
+    f.doc.m_diagram.m_nPages = 2;
+    f.Place(24, 100, 100);
+    f.Place(24, 300, 1200);
+    f.doc.m_diagram.m_nPages = 1;
+    f.vp.pages = 1;
+    f.editor.OnToolSelect();
+    f.editor.SelectBlock(0);
+    f.editor.SelectBlock(1);
+    const std::size_t steps = f.doc.History().Current();
+    f.Drag({110, 110}, {130, 150});
+    EXPECT_EQ(f.d().m_blockList.At(0)->m_y, 100);
+    EXPECT_EQ(f.d().m_blockList.At(1)->m_y, 1200);
+    EXPECT_EQ(f.doc.History().Current(), steps);
+}
+
 TEST(EditorDrag, ASelectionRemovedBehindTheEditorsBackIsDropped)
 {
     EditorFixture f;
