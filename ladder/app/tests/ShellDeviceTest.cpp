@@ -5,10 +5,13 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/StatusPanes.h"
 #include "ladder/link/DeviceOperations.h"
+#include "ladder/link/DeviceTexts.h"
 #include "ShellFixture.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
+
+#include <chrono>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -110,3 +113,53 @@ TEST_F(ShellDevice, ARelayThatRefusesToStopIsAskedOnceAndTheSimulationRunsOn)
     EXPECT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
     EXPECT_TRUE(relay.state().running);
 }
+
+namespace {
+
+// Waits (a real pty: briefly) until the event loop has seen the line close itself.
+void awaitLineClosed(const relaylink::QtSerialLine& line)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (line.isOpen() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+// The serial device goes away under a link. Whatever meets the closed line first (the
+// clock read of an idle tick, the monitor poll, a command) ends the link with one message,
+// the status bar says Offline, and the later ticks ask nothing.
+enum class MeetsClosedLine { IdleTicks, MonitorTicks, ReadCommand };
+
+struct ClosedLine : ShellDevice, ::testing::WithParamInterface<MeetsClosedLine> {};
+
+TEST_P(ClosedLine, EndsTheLinkWithOneMessage)
+{
+    startLinked();
+    if (GetParam() == MeetsClosedLine::MonitorTicks) {
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+    }
+    messages.shown.clear();
+    messages.answers.clear();   // every question answered OK: keep the link
+    relay.hangUp();
+    awaitLineClosed(client().serialLine());
+    ASSERT_FALSE(client().serialLine().isOpen());
+    if (GetParam() == MeetsClosedLine::ReadCommand) client().runCommand(cmd::ReadProgram);
+    for (int tick = 0; tick < 4; ++tick) {
+        client().EvTimer(TickTimerId);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(tables().Mode.Linked);
+    EXPECT_FALSE(tables().Mode.MonitorMode);
+    EXPECT_FALSE(tables().Mode.Busy);
+    EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, DeviceText::LineClosed);
+    EXPECT_EQ(messages.shown[0].buttons, platform::MessageButtons::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellDevice, ClosedLine,
+                         ::testing::Values(MeetsClosedLine::IdleTicks, MeetsClosedLine::MonitorTicks,
+                                           MeetsClosedLine::ReadCommand));
