@@ -6,10 +6,14 @@
 #include "ladder/app/StatusPanes.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
+#include "platform/ResourcePaths.h"
 #include "ShellFixture.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 
@@ -163,3 +167,45 @@ TEST_P(ClosedLine, EndsTheLinkWithOneMessage)
 INSTANTIATE_TEST_SUITE_P(ShellDevice, ClosedLine,
                          ::testing::Values(MeetsClosedLine::IdleTicks, MeetsClosedLine::MonitorTicks,
                                            MeetsClosedLine::ReadCommand));
+
+namespace {
+
+// Writes the settings file as an editor or another program does, beside this one.
+void editSettingsFile(const QString& lines)
+{
+    QFile file(platform::settingsFile());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly)) text = file.readAll();
+    file.close();
+    // The group of the ports is written anew at the end.
+    if (const qsizetype at = text.indexOf("[SerialPorts]"); at >= 0) text.truncate(at);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text + "\n[SerialPorts]\n" + lines.toUtf8() + "\n");
+}
+
+} // namespace
+
+// The message of a port that does not open tells the user to set its device in the
+// settings file; the next connect uses the device set there, while Selvan runs.
+TEST_F(ShellDevice, ADeviceSetInTheSettingsFileIsUsedAtTheNextConnect)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    relay.with([](relaytest::RelayDevice& d) { d.state.station = 0; });
+    tables().setting(Setting::PortNumber) = 1;
+
+    const QString missing = home.filePath(QStringLiteral("no-such-adapter"));
+    editSettingsFile(QStringLiteral("COM1=") + missing);
+    client().device().Connect();
+    EXPECT_FALSE(tables().Mode.Linked);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string said = platform::composeMessageText(app->strings().text(messages.shown[0].textId), messages.shown[0]);
+    EXPECT_NE(said.find(missing.toStdString()), std::string::npos) << said;
+    EXPECT_NE(said.find("[SerialPorts]"), std::string::npos) << said;
+
+    editSettingsFile(QStringLiteral("COM1=") + QString::fromStdString(relay.devicePath()));
+    client().device().Connect();
+    EXPECT_TRUE(tables().Mode.Linked);
+    EXPECT_EQ(relay.receivedCommands().front(), "MR");
+}
