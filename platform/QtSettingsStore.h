@@ -16,7 +16,9 @@ public:
     void setValue(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
     const SettingsStore& shared() const override { return shared_ ? *shared_ : *this; }
+    // Writes what this program set and reads the file again where it changed.
     void sync();
+    void reload() override { sync(); }
 
 private:
     QString qualified(const std::string& key) const;

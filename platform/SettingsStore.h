@@ -14,6 +14,9 @@ public:
     virtual std::optional<std::string> value(const std::string& key) const = 0;
     virtual void setValue(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
+    // Takes in what was written to the stored settings since they were read: by hand, or
+    // by the other program. Settings held in memory have nothing to take in.
+    virtual void reload() {}
 
     // The settings that every program shares, outside any program's own group (in the
     // INI file: the groups at the top, such as "[SerialPorts]"). A store without a group

@@ -35,6 +35,9 @@ public:
     }
     // Throws away every byte received and not yet read.
     virtual void purgeInput() = 0;
+    // True once the device behind the line went away and the line closed itself, until
+    // the line is opened or closed again. A line that cannot lose its device says false.
+    virtual bool closedItself() const { return false; }
     // Monotonic time of the line, the base of every time limit of the exchange rules.
     virtual Millis now() const = 0;
 };

@@ -62,6 +62,9 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
 {
     setObjectName(QStringLiteral("CComPortDlg"));
     setWindowTitle(textOf(strings, StrPortTitle));
+    // The ports' devices as the settings file holds them now: it may have been edited
+    // since Dorvik started (the message of a port that does not open says to set it there).
+    settings_.reload();
 
     // The devices present, offered to every port.
     const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();

@@ -11,12 +11,12 @@ namespace selvan {
 
 DeviceOperations::DeviceOperations(const DeviceContext& c)
     : t_(c.tables), run_(c.run), panel_(c.panel), editor_(c.editor), link_(c.link), strings_(c.strings), messages_(c.messages),
-      ui_(c.ui), comm_(c.tables, c.line)
+      ui_(c.ui), line_(c.line), comm_(c.tables, c.line)
 {
 }
 
 platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
-                                              std::vector<std::string> args)
+                                              std::vector<std::string> args, std::string appended)
 {
     platform::Message m;
     m.textId = textId;
@@ -26,6 +26,7 @@ platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platfo
     m.buttons = buttons;
     m.beep = beep;
     m.args = std::move(args);
+    m.appendedText = std::move(appended);
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
     t_.Mode.Busy = true;
@@ -44,15 +45,32 @@ bool DeviceOperations::ask(int textId, int captionId, bool beep)
     return show(textId, captionId, platform::MessageButtons::YesNo, beep) == platform::MessageAnswer::Yes;
 }
 
+bool DeviceOperations::lineClosedUnderLink() const { return t_.Mode.Linked && line_.closedItself(); }
+
+void DeviceOperations::endClosedLink(std::string appended)
+{
+    DropLink();
+    show(DeviceText::LineClosed, DeviceText::DeviceCaption, platform::MessageButtons::Ok, true,
+         {std::to_string(t_.setting(Setting::PortNumber))}, std::move(appended));
+}
+
 bool DeviceOperations::askKeepLink(int textId)
 {
+    if (lineClosedUnderLink()) {
+        endClosedLink();
+        return false;
+    }
     const bool keep = show(textId, DeviceText::DeviceCaption, platform::MessageButtons::OkCancel, true)
         == platform::MessageAnswer::Ok;
     if (!keep) DropLink();
     return keep;
 }
 
-void DeviceOperations::noReply(bool beep) { report(DeviceText::NoReply, beep); }
+void DeviceOperations::noReply(bool beep)
+{
+    if (lineClosedUnderLink()) endClosedLink();
+    else report(DeviceText::NoReply, beep);
+}
 
 void DeviceOperations::notLinked() { report(DeviceText::NotLinked, true); }
 

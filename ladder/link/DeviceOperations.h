@@ -95,12 +95,19 @@ private:
     // The reports and questions, shown with Busy set. Each closes the transfer progress
     // box first: no message stands over a gauge (a read may fail between two phases).
     platform::MessageAnswer show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
-                                 std::vector<std::string> args = {});
+                                 std::vector<std::string> args = {}, std::string appended = {});
     void report(int textId, bool beep = true, std::vector<std::string> args = {});
     bool ask(int textId, int captionId, bool beep);
-    // A silent relay: OK keeps the link, Cancel drops it; true when kept.
+    // A silent relay: OK keeps the link, Cancel drops it; true when kept. On a line that
+    // closed itself the link ends instead (endClosedLink) and nothing is asked.
     bool askKeepLink(int textId);
-    void noReply(bool beep = false);                  // the silent-relay box
+    void noReply(bool beep = false);                  // the silent-relay box, or endClosedLink
+    // The serial device went away under the link and the line closed itself: no relay
+    // can answer on it, whatever the user chooses.
+    bool lineClosedUnderLink() const;
+    // Ends such a link: dropped first, so that the status bar says so while the one
+    // message says why (with `appended` on a new line when given).
+    void endClosedLink(std::string appended = {});
     void notLinked();                                 // beep and the connect-first box
     void refused(char code);                          // beep and the refusal text
     void damaged(const DetailText& problem);          // a reply that cannot be used
@@ -174,6 +181,7 @@ private:
     const platform::StringTable& strings_;
     platform::MessageSink& messages_;
     DeviceUi& ui_;
+    relaylink::SerialLine& line_;
     CommPg comm_;
 };
 

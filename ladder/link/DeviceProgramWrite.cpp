@@ -37,6 +37,10 @@ DeviceResult DeviceOperations::refuseWrite(const DetailText& problem)
 DeviceResult DeviceOperations::failAfterErase(const CommPg::Outcome& out)
 {
     ui_.ProgressClose();
+    if (!out.refused() && lineClosedUnderLink()) {
+        endClosedLink(text(DeviceText::ErasedByWrite));
+        return DeviceResult::NoReply;
+    }
     platform::Message m;
     if (out.refused()) {
         m = RefusalMessage(out.errorCode());

@@ -45,6 +45,7 @@ constexpr int MarkerTransfer = 3110;       // progress caption of a forced marke
 constexpr int BadYear = 3111;              // the clock dialog's year
 constexpr int WriteRefused = 3112;         // "%s": what cannot be written; the relay was not changed
 constexpr int ErasedByWrite = 3113;        // appended: the relay holds an erased or partial program
+constexpr int LineClosed = 3114;           // the serial device went away: the link has ended
 
 } // namespace selvan::DeviceText
 

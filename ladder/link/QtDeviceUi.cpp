@@ -23,6 +23,9 @@ QtDeviceUi::~QtDeviceUi() = default;
 
 PortOpenResult QtDeviceUi::OpenPort(int portNumber, std::string& detail)
 {
+    // The device of a port may have been set in the settings file since Selvan started
+    // (the message of a port that does not open says to set it there).
+    c_.settings.reload();
     const relaylink::SerialOpenResult r = c_.line.openPort(c_.settings, portNumber);
     if (r) return PortOpenResult::Opened;
     detail = relaylink::SerialOpenMessage(r, c_.strings, DeviceText::SerialPortFirst);

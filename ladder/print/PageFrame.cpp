@@ -107,7 +107,7 @@ void FrameHeader(PageDc& dc, const PageContext& ctx)
             if (tt.what > 0) {
                 text = std::string(ctx.labels(tt.what));
             } else if (tt.what < 0) {
-                text = Latin1ToUtf8(ctx.tables.PrintTitleFields[static_cast<std::size_t>(-tt.what - 1)].view());
+                text = StoredTextToUtf8(ctx.tables.PrintTitleFields[static_cast<std::size_t>(-tt.what - 1)].view());
             } else {
                 text = pageNumberText(ctx);
             }

@@ -82,6 +82,37 @@ TEST(SettingsStore, IniFileIsRewrittenOnlyForAChangedValue)
     EXPECT_EQ(again.valueOr("Recent File List/File2", ""), "/work/plant.vfx");
 }
 
+// The file is edited by hand (or by the other program) while a program runs: reload takes
+// the edit in, and keeps what the program itself has set meanwhile.
+TEST(SettingsStore, ReloadTakesInTheFileAsEditedBesideTheProgram)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("test.ini");
+    QtSettingsStore s(file, "Selvan");
+    s.setValue("LanguageName", "Hurvel.dll");
+    s.sync();
+    s.setValue("Port", "2");
+    {
+        QFile edit(file);
+        ASSERT_TRUE(edit.open(QIODevice::Append));
+        edit.write("\n[SerialPorts]\nCOM1=/dev/ttyACM0\n");
+    }
+    EXPECT_FALSE(s.shared().value("SerialPorts/COM1").has_value());   // read at start only
+    s.reload();
+    EXPECT_EQ(s.shared().value("SerialPorts/COM1"), "/dev/ttyACM0");
+    EXPECT_EQ(s.value("Port"), "2");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    for (const char* line : {"LanguageName=Hurvel.dll", "Port=2", "COM1=/dev/ttyACM0"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+
+    MemorySettingsStore memory;   // nothing stored elsewhere to take in
+    memory.setValue("Port", "3");
+    memory.reload();
+    EXPECT_EQ(memory.value("Port"), "3");
+}
+
 TEST(SettingsStore, BadIntegerFallsBack)
 {
     MemorySettingsStore s;

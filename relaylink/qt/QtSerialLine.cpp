@@ -149,6 +149,7 @@ void QtSerialLine::close()
         watchFd_ = -1;
     }
     haveTermios_ = false;
+    closedItself_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
 }
@@ -167,6 +168,7 @@ bool QtSerialLine::closeIfHungUp()
 {
     if (!hungUp()) return false;
     close();
+    closedItself_ = true;
     return true;
 }
 

@@ -90,6 +90,7 @@ public:
     void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override;
     Millis now() const override;
+    bool closedItself() const override { return closedItself_; }
 
     // Waits until received bytes are waiting to be read; false after the time limit.
     bool waitForInput(Millis timeout);
@@ -120,6 +121,7 @@ private:
     bool haveTermios_ = false;
     ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
     std::size_t taken_ = 0;      // bytes of it read out of the port so far
+    bool closedItself_ = false;  // closed on a hang-up, not by the caller
 };
 
 } // namespace relaylink

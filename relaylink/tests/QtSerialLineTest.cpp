@@ -170,9 +170,13 @@ TEST(QtSerialLine, ADeviceThatGoesAwayIsClosed)
         relaytest::VirtualRelay relay;
         QtSerialLine line;
         ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        EXPECT_FALSE(line.closedItself());
         c.lose(relay, line);
         EXPECT_FALSE(line.isOpen());
+        EXPECT_TRUE(line.closedItself());
         EXPECT_FALSE(line.write(mr.bytes(), 10ms));
+        line.close();   // closed by the caller, it no longer says so
+        EXPECT_FALSE(line.closedItself());
     }
 }
 

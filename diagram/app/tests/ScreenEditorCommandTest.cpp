@@ -5,12 +5,15 @@
 #include "diagram/link/DeviceDialogs.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/dialogs/screens/ScreenStrings.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
 #include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -45,6 +48,43 @@ TEST_F(ShellFixture, ScreenEditorCommandEditsTheActiveDiagram)
     EXPECT_EQ(block.m_chCells[0], '1');
     EXPECT_TRUE(doc.m_bModified);
     EXPECT_TRUE(doc.CanUndo());
+}
+
+// The fixed first row holds one byte a character. A character that is none (a Chinese
+// one, typed or pasted) is refused with a message and the text stays as it was; it never
+// reaches the row as a question mark.
+TEST_F(ShellFixture, ScreenEditorFixedTextRefusesWhatNoCellCanHold)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMirelPCDoc& doc = app->frame()->Children().front()->Document();
+    auto hmi = std::make_unique<CHMI>();
+    hmi->m_strLabel = "H01";
+    doc.m_diagram.m_blockList.Append(std::move(hmi));
+    app->frame()->UpdateCommands();
+
+    QString kept;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<ScreenEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->fixedRowBox()->click();
+        QLineEdit* edit = dlg->fixedTextEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("P1"));
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("泵"));   // as an input method gives it
+        QApplication::sendEvent(edit, &typed);
+        edit->insert(QStringLiteral("站2"));   // as pasted
+        kept = edit->text();
+        dlg->applyTextButton()->click();
+        dlg->accept();
+    });
+    app->frame()->action(cmd::ScreenEditor)->trigger();
+    EXPECT_EQ(kept, QStringLiteral("P1"));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    for (const platform::Message& m : messages.shown) EXPECT_EQ(m.textId, StrFixedTextNoCell);
+    const auto& block = static_cast<const CHMI&>(*doc.m_diagram.m_blockList.At(0));
+    EXPECT_EQ(block.m_chCells[1], 'P');
+    EXPECT_EQ(block.m_chCells[2], '1');
+    EXPECT_EQ(block.m_chCells[3], ' ');
 }
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace dorvik {
 
 namespace {
@@ -163,9 +165,17 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         canvas_->update();
     });
     connect(fixedText_, &QLineEdit::textEdited, this, [this](const QString& now) {
-        // A text of more than 11 characters is refused: the previous one comes back.
-        if (!editor_.SetFixedText(now.toLatin1().toStdString()))
-            fixedText_->setText(QString::fromLatin1(editor_.FixedText().c_str()));
+        // A text of more than 11 characters is refused: the previous one comes back. So
+        // does it for a character that no cell holds (one beyond a byte), which is said.
+        const auto restore = [this] { fixedText_->setText(QString::fromLatin1(editor_.FixedText().c_str())); };
+        if (std::any_of(now.begin(), now.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+            restore();
+            CMessageDlg refused;
+            refused.m_nText = StrFixedTextNoCell;
+            refused.DoModal(*support_.messages);
+            return;
+        }
+        if (!editor_.SetFixedText(now.toLatin1().toStdString())) restore();
     });
     connect(applyText_, &QPushButton::clicked, this, [this] {
         editor_.ApplyFixedText();

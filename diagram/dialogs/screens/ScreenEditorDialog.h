@@ -67,6 +67,7 @@ public:
     QCheckBox* fixedRowBox() const { return fixedRow_; }
     QCheckBox* shownBox() const { return shown_; }
     QLineEdit* fixedTextEdit() const { return fixedText_; }
+    QPushButton* applyTextButton() const { return applyText_; }
     QPushButton* userGlyphButton() const { return glyphButton_; }
     QPushButton* analogButton() const { return analogButton_; }
     QRadioButton* pageButton(int page) const { return pages_.at(static_cast<std::size_t>(page)); }

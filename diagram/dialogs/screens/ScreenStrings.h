@@ -22,5 +22,7 @@ inline constexpr int StrGlyphFetch = 40247;
 inline constexpr int StrGlyphText = 40248;
 // The close question of the screen editor.
 inline constexpr int StrScreensChanged = 62240;
+// A character typed into the fixed text that no display cell holds.
+inline constexpr int StrFixedTextNoCell = 62247;
 
 } // namespace dorvik

@@ -6,6 +6,7 @@
 #include "diagram/link/LinkTexts.h"
 #include "diagram/link/ProgramTransfer.h"
 #include "diagram/link/TransferProgressDlg.h"
+#include "platform/QtSettingsStore.h"
 #include "platform/ResourcePaths.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/VirtualRelay.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +75,28 @@ TEST_F(PortDialogTest, EveryPortShowsItsDeviceAndTheChoiceIsKept)
     EXPECT_FALSE(again->m_bOpened);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, StrPortInUse);
+}
+
+// A port's device set in the settings file after Dorvik started (by hand, as the message
+// of a port that does not open says) is what the dialog shows and opens.
+TEST_F(PortDialogTest, ADeviceSetInTheSettingsFileMeanwhileIsShownAndOpened)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("logicrelay.ini"));
+    platform::QtSettingsStore stored(file, QStringLiteral("Dorvik"));
+    stored.setValue("LanguageName", "Hurvel.dll");
+    stored.sync();
+    {
+        QFile edit(file);
+        ASSERT_TRUE(edit.open(QIODevice::Append));
+        edit.write(QByteArray("\n[SerialPorts]\nCOM2=") + QByteArray::fromStdString(relay.devicePath()) + "\n");
+    }
+    CComPortDlg dlg(line, flags, stored, strings, messages);
+    EXPECT_EQ(dlg.device(1)->currentText().toStdString(), relay.devicePath());
+    QTest::mouseClick(dlg.port(1), Qt::LeftButton);
+    dlg.OnOK();
+    EXPECT_TRUE(dlg.m_bOpened);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PortDialogTest, ADeviceThatOpensIsPresentWhetherOrNotThePortListNamesIt)

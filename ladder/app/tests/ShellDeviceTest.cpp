@@ -5,10 +5,17 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/StatusPanes.h"
 #include "ladder/link/DeviceOperations.h"
+#include "ladder/link/DeviceTexts.h"
+#include "platform/ResourcePaths.h"
 #include "ShellFixture.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -109,4 +116,96 @@ TEST_F(ShellDevice, ARelayThatRefusesToStopIsAskedOnceAndTheSimulationRunsOn)
     EXPECT_EQ(messages.shown.size(), shownBefore + 1);
     EXPECT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
     EXPECT_TRUE(relay.state().running);
+}
+
+namespace {
+
+// Waits (a real pty: briefly) until the event loop has seen the line close itself.
+void awaitLineClosed(const relaylink::QtSerialLine& line)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (line.isOpen() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+// The serial device goes away under a link. Whatever meets the closed line first (the
+// clock read of an idle tick, the monitor poll, a command) ends the link with one message,
+// the status bar says Offline, and the later ticks ask nothing.
+enum class MeetsClosedLine { IdleTicks, MonitorTicks, ReadCommand };
+
+struct ClosedLine : ShellDevice, ::testing::WithParamInterface<MeetsClosedLine> {};
+
+TEST_P(ClosedLine, EndsTheLinkWithOneMessage)
+{
+    startLinked();
+    if (GetParam() == MeetsClosedLine::MonitorTicks) {
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+    }
+    messages.shown.clear();
+    messages.answers.clear();   // every question answered OK: keep the link
+    relay.hangUp();
+    awaitLineClosed(client().serialLine());
+    ASSERT_FALSE(client().serialLine().isOpen());
+    if (GetParam() == MeetsClosedLine::ReadCommand) client().runCommand(cmd::ReadProgram);
+    for (int tick = 0; tick < 4; ++tick) {
+        client().EvTimer(TickTimerId);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(tables().Mode.Linked);
+    EXPECT_FALSE(tables().Mode.MonitorMode);
+    EXPECT_FALSE(tables().Mode.Busy);
+    EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, DeviceText::LineClosed);
+    EXPECT_EQ(messages.shown[0].buttons, platform::MessageButtons::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellDevice, ClosedLine,
+                         ::testing::Values(MeetsClosedLine::IdleTicks, MeetsClosedLine::MonitorTicks,
+                                           MeetsClosedLine::ReadCommand));
+
+namespace {
+
+// Writes the settings file as an editor or another program does, beside this one.
+void editSettingsFile(const QString& lines)
+{
+    QFile file(platform::settingsFile());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly)) text = file.readAll();
+    file.close();
+    // The group of the ports is written anew at the end.
+    if (const qsizetype at = text.indexOf("[SerialPorts]"); at >= 0) text.truncate(at);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text + "\n[SerialPorts]\n" + lines.toUtf8() + "\n");
+}
+
+} // namespace
+
+// The message of a port that does not open tells the user to set its device in the
+// settings file; the next connect uses the device set there, while Selvan runs.
+TEST_F(ShellDevice, ADeviceSetInTheSettingsFileIsUsedAtTheNextConnect)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    relay.with([](relaytest::RelayDevice& d) { d.state.station = 0; });
+    tables().setting(Setting::PortNumber) = 1;
+
+    const QString missing = home.filePath(QStringLiteral("no-such-adapter"));
+    editSettingsFile(QStringLiteral("COM1=") + missing);
+    client().device().Connect();
+    EXPECT_FALSE(tables().Mode.Linked);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string said = platform::composeMessageText(app->strings().text(messages.shown[0].textId), messages.shown[0]);
+    EXPECT_NE(said.find(missing.toStdString()), std::string::npos) << said;
+    EXPECT_NE(said.find("[SerialPorts]"), std::string::npos) << said;
+
+    editSettingsFile(QStringLiteral("COM1=") + QString::fromStdString(relay.devicePath()));
+    client().device().Connect();
+    EXPECT_TRUE(tables().Mode.Linked);
+    EXPECT_EQ(relay.receivedCommands().front(), "MR");
 }

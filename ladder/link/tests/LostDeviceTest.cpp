@@ -1,6 +1,6 @@
-// The serial device goes away under a link: mid-transfer, or while the link is idle. Each
-// question and report about it comes with the port already closed, so that nothing is
-// left for the event loop to retry on the lost device while the box waits for the user.
+// The serial device goes away under a link: mid-transfer, or while the link is idle. The
+// link ends with one message, shown with the port already closed, so that nothing is left
+// for the event loop to retry on the lost device while the box waits for the user.
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedDeviceFixture.h"
 
@@ -39,32 +39,37 @@ struct LostDevice : LinkedDeviceFixture<PortWatchingSink> {
 
 } // namespace
 
-TEST_F(LostDevice, MidTransferTheWriteReportsWithThePortClosed)
+TEST_F(LostDevice, MidTransferTheWriteEndsTheLinkSayingTheRelayIsErased)
 {
     relay.injectFault("LW", RelayFault::hangUp());
     EXPECT_EQ(ops.CmWriteProgram(), DeviceResult::NoReply);
-    ASSERT_GE(messages.shown.size(), 2u);   // the write question, then the report
+    ASSERT_EQ(messages.shown.size(), 2u);   // the write question, then the report
     EXPECT_EQ(messages.shown[0].textId, DeviceText::ConfirmWrite);
-    EXPECT_TRUE(messages.portOpen.front());
-    for (std::size_t i = 1; i < messages.portOpen.size(); ++i) EXPECT_FALSE(messages.portOpen[i]) << i;
+    EXPECT_EQ(messages.shown[1].textId, DeviceText::LineClosed);
+    EXPECT_FALSE(messages.shown[1].appendedText.empty());   // the relay's program is erased
+    EXPECT_EQ(messages.portOpen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(t.Mode.Linked);
 }
 
-TEST_F(LostDevice, WhileMonitoringTheQuestionWaitsWithThePortClosedAndComesBackClosed)
+// No answer the user gives can keep a link on a line that closed itself: the poll ends
+// it with one message, and the next poll asks nothing.
+TEST_F(LostDevice, WhileMonitoringTheClosedLineEndsTheLinkWithOneMessage)
 {
     t.Mode.MonitorMode = t.Mode.RunState = true;
     t.Mode.LadderView = true;
     relay.hangUp();
-    messages.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
-    ops.PollMonitor();   // OK keeps the link
-    EXPECT_TRUE(t.Mode.Linked);
-    ops.PollMonitor();   // Cancel drops it
+    messages.answers = {MessageAnswer::Ok, MessageAnswer::Ok};
+    ops.PollMonitor();
     EXPECT_FALSE(t.Mode.Linked);
-    ASSERT_EQ(messages.shown.size(), 2u);
-    for (const auto& m : messages.shown) EXPECT_EQ(m.textId, DeviceText::NoReplyMonitoring);
-    EXPECT_EQ(messages.portOpen, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(t.Mode.MonitorMode);
+    ops.PollMonitor();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, DeviceText::LineClosed);
+    EXPECT_EQ(messages.shown[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(messages.portOpen, (std::vector<bool>{false}));
 }
 
-TEST_F(LostDevice, LinkedAndIdleTheEventLoopClosesThePort)
+TEST_F(LostDevice, LinkedAndIdleTheEventLoopClosesThePortAndTheNextCommandEndsTheLink)
 {
     relay.hangUp();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -73,5 +78,9 @@ TEST_F(LostDevice, LinkedAndIdleTheEventLoopClosesThePort)
     EXPECT_FALSE(line.isOpen());
     ops.DeviceRun();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, DeviceText::NoReply);
+    EXPECT_EQ(messages.shown[0].textId, DeviceText::LineClosed);
+    EXPECT_FALSE(t.Mode.Linked);
+    ops.DeviceRun();   // not linked any more: connect first
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].textId, DeviceText::NotLinked);
 }

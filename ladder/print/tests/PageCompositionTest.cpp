@@ -170,6 +170,20 @@ TEST(PageFrame, TitleBlockOrPageNumberLine)
     EXPECT_EQ(t2->x, static_cast<int>((16.5 * 24 + 207) * 0.45));
 }
 
+// Titles are kept as the program file keeps its other texts: UTF-8, and a title of an
+// older file that is no UTF-8 is one character per byte.
+TEST(PageFrame, TitlesAreDrawnInTheProgramFilesTextEncoding)
+{
+    Composer c(DemoProgram(52));
+    c.t->PrintOptions.TwelveRungsPerPage = 1;
+    c.t->setPrintTitle(0, "\xe6\xb3\xb5\xe7\xab\x99\xe6\x94\xb9\xe9\x80\xa0\xe5\xb7\xa5\xe7\xa8\x8b");   // 泵站改造工程
+    c.t->setPrintTitle(1, "Fr\xe4se 2");                                                                  // Latin-1
+    for (const PageDrawing& d : {c.page(1, PrinterCanvas(600, 600, true)), c.page(1, PreviewCanvas(true, false))}) {
+        EXPECT_NE(d.findText("\xe6\xb3\xb5\xe7\xab\x99\xe6\x94\xb9\xe9\x80\xa0\xe5\xb7\xa5\xe7\xa8\x8b"), nullptr);
+        EXPECT_NE(d.findText("Fr\xc3\xa4se 2"), nullptr);
+    }
+}
+
 TEST(PageFrame, ClockLineByModelLanguageAndWeekday)
 {
     EXPECT_EQ(ClockLineText(SimClock{0, 1, 8, 0, 5, 9, 3, 7}, 0), "MO 08:05  07.03.09");

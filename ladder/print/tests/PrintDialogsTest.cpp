@@ -23,6 +23,7 @@ struct DialogFixture : ::testing::Test {
     }
     SimClock clock;
     platform::StringTable strings;
+    platform::RecordingMessageSink messages;
     lcd::LcdGlyphPictures pictures;
 };
 
@@ -35,7 +36,7 @@ TEST_F(DialogFixture, ProposesOneToTheLastUsedRow)
     if (const QByteArray look = qgetenv("LRT_PRINT_LOOK"); !look.isEmpty()) {
         strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/selvan/strings-en.txt");
         dialog(*t)->grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/print-dialog.png"));
-        FilePrintTitleDialog(*t, strings).grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/title-dialog.png"));
+        FilePrintTitleDialog(*t, strings, messages).grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/title-dialog.png"));
     }
     EXPECT_EQ(empty->firstEdit()->text(), "1");
     EXPECT_EQ(empty->lastEdit()->text(), "200");
@@ -82,7 +83,7 @@ TEST_F(DialogFixture, TitleEditsAreLimitedToTheirFields)
 {
     auto t = EmptyProgram(0);
     t->setPrintTitle(2, "old");
-    FilePrintTitleDialog d(*t, strings);
+    FilePrintTitleDialog d(*t, strings, messages);
     EXPECT_EQ(d.edit(2)->text(), "old");
     for (int i = 0; i < PrintTitleCount; ++i) {
         EXPECT_EQ(d.edit(i)->maxLength(), PrintTitleCapacity[i] - 1) << i;
@@ -93,5 +94,9 @@ TEST_F(DialogFixture, TitleEditsAreLimitedToTheirFields)
     EXPECT_EQ(t->PrintTitleFields[2], "old");
     d.CmOk();
     EXPECT_EQ(d.result(), 1);
-    EXPECT_EQ(t->PrintTitleFields[2], "Fr\xe4se 2");   // stored as Latin-1
+    EXPECT_EQ(t->PrintTitleFields[2], "Fr\xc3\xa4se 2");   // stored as the comments are: UTF-8
+
+    // A title of an older file, one character per byte, is shown as it was meant.
+    t->setPrintTitle(1, "Stra\xdf" "e");
+    EXPECT_EQ(FilePrintTitleDialog(*t, strings, messages).edit(1)->text(), QStringLiteral("Straße"));
 }

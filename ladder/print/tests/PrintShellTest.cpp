@@ -90,6 +90,65 @@ TEST_F(PrintShellTest, PrintTitleStoresTheFieldsOnOk)
     EXPECT_TRUE(tables().Mode.Modified);
 }
 
+// Titles typed in any script are kept as typed: stored as the program file stores its
+// comments and symbols, shown again after the program is saved and opened, and a title
+// the field cannot hold is refused with a message, the dialog staying open, never stored
+// cut or replaced.
+TEST_F(PrintShellTest, PrintTitlesKeepEveryScriptAndRefuseWhatTheFieldCannotHold)
+{
+    startWithProgram();
+    const QString project = QStringLiteral("泵站改造工程");               // 18 bytes of UTF-8
+    const QString tooLong = QStringLiteral("泵站改造工程二期扩建");       // 10 characters, 30 bytes
+    struct Refused {
+        QString edit, text;
+    };
+    const std::vector<Refused> refused = {
+        {QStringLiteral("Edit113"), tooLong},                              // Company: 26 bytes
+        {QStringLiteral("Edit115"), QStringLiteral("二〇二六年十二月")},   // Date: 10 bytes
+        {QStringLiteral("Edit112"), QStringLiteral("first\nsecond")},      // Remarks 1: one line
+    };
+    for (const Refused& r : refused) {
+        messages.shown.clear();
+        tables().Mode.Modified = false;
+        bool stayedOpen = false;
+        client().setPrintDialogHook([&](QDialog& d) {
+            auto* e = d.findChild<QLineEdit*>(r.edit);
+            ASSERT_NE(e, nullptr);
+            e->setText(r.text);
+            d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            stayedOpen = d.result() != 1;
+            d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+        });
+        client().runCommand(cmd::PrintTitle);
+        EXPECT_TRUE(stayedOpen) << r.edit.toStdString();
+        ASSERT_EQ(messages.shown.size(), 1u) << r.edit.toStdString();
+        EXPECT_FALSE(tables().Mode.Modified);
+        for (const auto& field : tables().PrintTitleFields) EXPECT_TRUE(field.empty()) << r.edit.toStdString();
+    }
+
+    client().setPrintDialogHook(answer({{"Edit113", project}, {"Edit111", QStringLiteral("Fräse 2")}}, "Button1"));
+    client().runCommand(cmd::PrintTitle);
+    EXPECT_EQ(tables().PrintTitleFields[0].view(), project.toStdString());
+    EXPECT_TRUE(tables().Mode.Modified);
+
+    const std::string file = home.filePath(QStringLiteral("titles.lqd")).toStdString();
+    dialogs.saveChoices.push_back(FileChoice::ok(file));
+    client().runCommand(cmd::FileSaveAs);
+    client().runCommand(cmd::FileNew);
+    ASSERT_TRUE(tables().PrintTitleFields[0].empty());
+    dialogs.openChoices.push_back(FileChoice::ok(file));
+    client().runCommand(cmd::FileOpen);
+    QString shown, shown2;
+    client().setPrintDialogHook([&](QDialog& d) {
+        shown = d.findChild<QLineEdit*>(QStringLiteral("Edit113"))->text();
+        shown2 = d.findChild<QLineEdit*>(QStringLiteral("Edit111"))->text();
+        d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    });
+    client().runCommand(cmd::PrintTitle);
+    EXPECT_EQ(shown, project);
+    EXPECT_EQ(shown2, QStringLiteral("Fräse 2"));
+}
+
 TEST_F(PrintShellTest, PrintSendsEveryPageToTheChosenPrinter)
 {
     startWithProgram();
