@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -181,6 +182,16 @@ FileReplacement::~FileReplacement()
     if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
+bool FileReplacement::write(std::span<const std::uint8_t> bytes)
+{
+    if (!status_) return false;
+    if (int error = 0; !writeAll(fd_, bytes.data(), bytes.size(), error)) {
+        status_ = failed("Cannot write", target_, error);
+        return false;
+    }
+    return true;
+}
+
 FileStatus FileReplacement::commit(const WrittenFileCheck& check)
 {
     if (!status_) return status_;
@@ -214,9 +225,7 @@ FileStatus ReplaceFile(const std::filesystem::path& requested, std::span<const s
                        const WrittenFileCheck& check)
 {
     FileReplacement replacement(requested);
-    if (!replacement.status()) return replacement.status();
-    if (int error = 0; !writeAll(replacement.descriptor(), bytes.data(), bytes.size(), error))
-        return failed("Cannot write", replacement.target(), error);
+    if (!replacement.write(bytes)) return replacement.status();
     return replacement.commit(check);
 }
 
@@ -232,6 +241,23 @@ std::string NotRegularFileText(FileKind kind, const std::string& file, const Str
     case FileKind::Device: text = texts.device; break;
     }
     return formatMessageText(strings.text(text), {file});
+}
+
+void TreatFileSizeLimitAsWriteError()
+{
+    // The signal's default action ends the process (and dumps its core) before the write
+    // that went too far returns: the unsaved work is lost and the temporary file of the
+    // save stays behind. With a handler that does nothing the write returns EFBIG, which
+    // the writer reports and cleans up after as any failed write. A handler rather than
+    // SIG_IGN: a program started from here gets the default action back.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = [](int) {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 FileStatus ReplaceFile(const std::filesystem::path& target, std::string_view text)

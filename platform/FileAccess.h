@@ -59,6 +59,12 @@ FileStatus ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes
 FileStatus ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 FileStatus ReplaceFile(const std::filesystem::path& target, std::string_view text);
 
+// Makes a write past the process's file size limit (`ulimit -f`) fail as a write onto a
+// full disk fails, with an error the writer reports (EFBIG), instead of ending the
+// program with SIGXFSZ in the middle of a save or a print. Called once at start; a
+// handler of the signal already in place is kept.
+void TreatFileSizeLimitAsWriteError();
+
 // As above, and `check` is called with the temporary file once it is written, flushed
 // and closed, before it replaces the target: an empty result lets it replace the
 // target, any text refuses the save with that reason (the target is left as it was).
@@ -80,6 +86,10 @@ public:
     const FileStatus& status() const { return status_; }
     // The temporary file, open for writing (-1 when status() failed).
     int descriptor() const { return fd_; }
+    // Writes all of `bytes` to the temporary file. False when they do not all go (a full
+    // disk, a file grown past the user's size limit): status() then says why, and the
+    // file never takes the target's place.
+    bool write(std::span<const std::uint8_t> bytes);
     // The file replaced: the target with its symbolic links followed.
     const std::filesystem::path& target() const { return target_; }
     // Flushes the temporary file to disk, closes it, hands it to `check` as ReplaceFile

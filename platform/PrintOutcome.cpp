@@ -8,8 +8,44 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace platform {
+
+// What a print job's PDF writer writes to: the temporary file of its replacement. The
+// writer's many small writes are gathered and written in large pieces, each of them
+// whole; a piece that does not all go (a full disk, a file grown past the user's size
+// limit) fails every write after it, and the replacement says why.
+class ReplacementDevice : public QIODevice {
+public:
+    explicit ReplacementDevice(FileReplacement& file) : file_(file) { open(QIODevice::WriteOnly); }
+
+    // Writes what is gathered; false when any of the file's writes failed.
+    bool writePending()
+    {
+        const bool written = pending_.empty() || file_.write(pending_);
+        pending_.clear();
+        return written && file_.status();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!file_.status()) return -1;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+        pending_.insert(pending_.end(), bytes, bytes + size);
+        if (pending_.size() >= PieceBytes && !writePending()) return -1;
+        return size;
+    }
+
+private:
+    static constexpr std::size_t PieceBytes = 64 * 1024;
+    FileReplacement& file_;
+    std::vector<std::uint8_t> pending_;
+};
 
 namespace {
 
@@ -80,15 +116,13 @@ bool PrintOutput::begin(QPainter& painter, PrintResult& result)
     // file's place only once the whole document is written, as a save does: a job that
     // fails leaves an earlier file of that name as it was.
     replacement_ = std::make_unique<FileReplacement>(QFile::encodeName(printer_.outputFileName()).toStdString());
-    file_ = std::make_unique<QFile>();
-    if (!replacement_->status() ||
-        !file_->open(replacement_->descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    if (!replacement_->status()) {
         result.fault = PrintFault::OutputNotWritable;
-        result.detail = replacement_->status() ? file_->errorString().toStdString() : replacement_->status().reason;
-        file_.reset();
+        result.detail = replacement_->status().reason;
         replacement_.reset();
         return false;
     }
+    file_ = std::make_unique<ReplacementDevice>(*replacement_);
     writer_ = std::make_unique<QPdfWriter>(file_.get());
     writer_->setPdfVersion(printer_.pdfVersion());
     writer_->setResolution(printer_.resolution());
@@ -115,14 +149,15 @@ void PrintOutput::finish(QPainter& painter, PrintResult& result)
         return;
     }
     const bool ended = painter.end();
-    // The file keeps the first write error; what is still buffered is written now, and
-    // the whole file is forced out to the disk, where a full disk may show only then.
+    // The replacement keeps the first write error; what is still gathered is written now,
+    // and the whole file is forced out to the disk, where a full disk may show only then.
     std::string problem;
-    if (!file_->flush() || file_->error() != QFileDevice::NoError) problem = file_->errorString().toStdString();
-    file_->close();
+    if (!file_->writePending()) problem = replacement_->status().reason;
     if (problem.empty() && ended && result.fault == PrintFault::None) {
         if (const FileStatus st = replacement_->commit(); !st) problem = st.reason;
     }
+    writer_.reset();
+    file_.reset();
     replacement_.reset(); // a file that did not take the output file's place is removed
     if (!problem.empty()) {
         result.fault = PrintFault::OutputNotWritable;

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-class QFile;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
@@ -17,6 +16,7 @@ class QPrinter;
 namespace platform {
 
 class FileReplacement;
+class ReplacementDevice;
 
 // Why a job did not print.
 enum class PrintFault {
@@ -79,7 +79,7 @@ public:
 private:
     QPrinter& printer_;
     std::unique_ptr<FileReplacement> replacement_; // the file written in the output file's place
-    std::unique_ptr<QFile> file_;                  // on the replacement's descriptor
+    std::unique_ptr<ReplacementDevice> file_;      // what the PDF writer writes to: the replacement
     std::unique_ptr<QPdfWriter> writer_;
 };
 

@@ -26,6 +26,7 @@
 #include "diagram/app/Startup.h"
 #include "diagram/model/ModelFit.h"
 #include "diagram/model/StringIds.h"
+#include "platform/FileAccess.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/ResourcePaths.h"
 
@@ -94,6 +95,8 @@ std::filesystem::path StringsFileFor(const std::filesystem::path& dir, std::stri
 
 DorvikApplication::DorvikApplication(platform::SettingsStore* settings) : settings_(settings), profile_(settings)
 {
+    // A save or a print that outgrows the user's file-size limit fails as on a full disk.
+    platform::TreatFileSizeLimitAsWriteError();
     if (!settings_) {
         ownSettings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), InstallationGroup);
         settings_ = ownSettings_.get();

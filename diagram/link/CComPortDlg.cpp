@@ -20,10 +20,6 @@
 #include <QSerialPortInfo>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace dorvik {
 
 namespace {
@@ -32,17 +28,19 @@ QString textOf(const platform::StringTable& s, int id) { return QString::fromStd
 void name(QWidget* w, const QString& n) { w->setObjectName(n); }
 void name(QWidget* w, int id) { w->setObjectName(QStringLiteral("Control%1").arg(id)); }
 
-// What the port list names a device that the system's port list leaves out but that
-// exists and opens (a pseudo-terminal, an adapter the list does not know): its path
-// without "/dev/". Empty when it does not open; a device held open (by this program's
-// own link, say) is there all the same.
-QString UnlistedDeviceName(const QString& path)
+// What the port list says of a device path that the system's port list leaves out: a
+// serial port that is there (a pseudo-terminal, an adapter the list does not know, one
+// held open by this program's own link) by its path without "/dev/"; anything else by
+// why it is none, as the refusal to open it says.
+QString UnlistedDeviceState(const QString& path, const platform::StringTable& strings)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
-    else if (errno != EBUSY) return {};
-    return path.startsWith(QStringLiteral("/dev/")) ? path.mid(5) : path;
+    switch (relaylink::ProbeSerialDevice(QFile::encodeName(path).toStdString())) {
+    case relaylink::SerialOpenError::None:
+        return path.startsWith(QStringLiteral("/dev/")) ? path.mid(5) : path;
+    case relaylink::SerialOpenError::NotSerial: return textOf(strings, StrPortNotSerial);
+    case relaylink::SerialOpenError::PermissionDenied: return textOf(strings, StrPortNoAccess);
+    default: return textOf(strings, StrPortNoDevice);
+    }
 }
 
 QLineEdit* numberField(int id, int value, QWidget* parent)
@@ -101,8 +99,7 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
                     state->setText(info.description().isEmpty() ? info.portName() : info.description());
                     return;
                 }
-            const QString unlisted = path.isEmpty() ? QString() : UnlistedDeviceName(path);
-            state->setText(unlisted.isEmpty() ? textOf(strings, StrPortNoDevice) : unlisted);
+            state->setText(UnlistedDeviceState(path, strings));
         };
         showState();
         connect(device, &QComboBox::currentTextChanged, state, showState);

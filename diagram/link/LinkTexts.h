@@ -78,7 +78,9 @@ inline constexpr int StrAnalogTitle = 62782;
 inline constexpr int StrAnalogGain = 62783;
 inline constexpr int StrAnalogOffset = 62784;
 inline constexpr int StrAnalogChannel = 62785;     // %d
-inline constexpr int StrPortNoDevice = 62786;
+inline constexpr int StrPortNoDevice = 62786;     // the port dialog's device: not there
+inline constexpr int StrPortNotSerial = 62787;    // ... there, but no serial port
+inline constexpr int StrPortNoAccess = 62788;     // ... a serial port the user may not use
 // 62810..62822: why a serial port does not open, in the order of relaylink::SerialText.
 inline constexpr int StrSerialPortFirst = 62810;
 

@@ -170,7 +170,7 @@ platform::FileStatus SaveDiagramFile(const std::filesystem::path& file, const CM
     const auto readBack = [&](const std::filesystem::path& written) -> std::string {
         std::vector<std::uint8_t> stored;
         if (platform::FileStatus st = platform::ReadFileBytes(written, bytes.size() + 1, stored); !st)
-            return "the written file cannot be read back (" + st.error + ")";
+            return "the written file cannot be read back (" + st.reason + ")"; // st.error names the hidden file
         if (stored != bytes) return "the written file does not hold what was written";
         VfxContent scratch;
         if (const VfxStatus st = ReadVfx(stored, models, scratch); !st)

@@ -3,6 +3,7 @@
 #include "diagram/print/PrintStrings.h"
 
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -91,6 +92,14 @@ bool DiagramPrinter::Preview(QWidget* parent, const PrintRequest& request, const
     dialog.setObjectName(QStringLiteral("DiagramPrintPreview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
         SetDiagramPageLayout(*printer);
+        // The preview window asks for its pages on a picture engine; its print button asks
+        // for them on the printer itself. Those go out as a job of the Print command does:
+        // a PDF takes the output file's place only once whole, and a failure is told.
+        if (const QPaintEngine* engine = printer->paintEngine(); engine && engine->type() != QPaintEngine::Picture) {
+            if (const PrintResult result = PrintDiagram(*printer, source, plan, pictures_); result.failed())
+                messages_.show(PrintFailureMessage(result));
+            return;
+        }
         QPainter painter(printer);
         if (!painter.isActive()) {
             messages_.show(warning(PrintStr::PreviewFailed));

@@ -3,6 +3,7 @@
 #include "ladder/app/MainWindow.h"
 #include "ladder/app/ShellPictures.h"
 #include "ladder/editor/EditorGeometry.h"
+#include "platform/FileAccess.h"
 #include "platform/ResourcePaths.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ void LoadSelvanStrings(platform::StringTable& strings, const QString& language)
 
 SelvanApplication::SelvanApplication() : urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
+    // A save or a print that outgrows the user's file-size limit fails as on a full disk.
+    platform::TreatFileSizeLimitAsWriteError();
     settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
     LoadSelvanStrings(strings_, SelvanLanguageOf(*settings_));
     messages_ = std::make_unique<platform::QtMessageSink>(strings_);

@@ -83,6 +83,24 @@ SerialOpenResult precheck(const std::string& path, const std::string& label)
 
 } // namespace
 
+SerialOpenError ProbeSerialDevice(const std::string& path)
+{
+    if (path.empty()) return SerialOpenError::NoSuchPort;
+    if (const SerialOpenResult pre = precheck(path, {}); !pre) return pre.error;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        switch (errno) {
+        case EBUSY: return SerialOpenError::None; // there, held open (by a link, say)
+        case EACCES:
+        case EPERM: return SerialOpenError::PermissionDenied;
+        default: return SerialOpenError::NotFound;
+        }
+    }
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal ? SerialOpenError::None : SerialOpenError::NotSerial;
+}
+
 QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime)
 {
     // Without an event loop nothing waits on an idle port, and nothing need watch it.
@@ -110,6 +128,9 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
             return failure(SerialOpenError::NotFound, SerialText::GoneAway, devicePath, portLabel);
         if (e == QSerialPort::PermissionError)
             return failure(SerialOpenError::InUse, SerialText::InUse, devicePath, portLabel);
+        // A character device that takes no terminal settings (/dev/null, say).
+        if (e == QSerialPort::UnsupportedOperationError && ProbeSerialDevice(devicePath) == SerialOpenError::NotSerial)
+            return failure(SerialOpenError::NotSerial, SerialText::NotSerial, devicePath, portLabel);
         return failure(SerialOpenError::Other, SerialText::CannotOpen, devicePath, portLabel, why);
     }
     const bool configured = port_->setBaudRate(QSerialPort::Baud19200)

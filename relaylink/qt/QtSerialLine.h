@@ -59,6 +59,14 @@ struct SerialOpenResult {
     explicit operator bool() const { return error == SerialOpenError::None; }
 };
 
+// What the device at `path` is for a serial line, found as opening it finds it: None for
+// a serial port that is there (one held open elsewhere included); NoSuchPort for no path;
+// NotFound when nothing is there (or no hardware answers behind the name); NotSerial for
+// anything but a terminal device (a folder, a file, a named pipe, a device of another
+// kind); PermissionDenied for a device the user may not read and write. Only a character
+// device the user may use is opened to tell, without waiting, and closed again.
+SerialOpenError ProbeSerialDevice(const std::string& path);
+
 // What a port that did not open means and what the user can do about it, in the language
 // of `strings`, whose serial-port texts start at `firstText`.
 std::string SerialOpenMessage(const SerialOpenResult& result, const platform::StringTable& strings, int firstText);

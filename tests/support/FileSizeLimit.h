@@ -30,4 +30,16 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// For a child process of a test (a death test's), which ends after what it checks: no
+// file of the process grows beyond `bytes` from here on, and the signal the system sends
+// for a write past that is left as the program set it (by default it ends the process),
+// so the child shows what a user who set `ulimit -f` would see.
+inline void LimitFileSizeFromHereOn(rlim_t bytes)
+{
+    rlimit limited{};
+    ::getrlimit(RLIMIT_FSIZE, &limited);
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
 } // namespace lrt::test

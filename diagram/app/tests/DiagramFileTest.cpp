@@ -5,6 +5,8 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
+#include "tests/support/DeathTestChild.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/NamedPipe.h"
 
 #include <QAction>
@@ -15,7 +17,12 @@
 #include <QMenu>
 #include <QTest>
 
+#include <cerrno>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <fstream>
+#include <system_error>
 
 using namespace dorvik;
 
@@ -24,6 +31,37 @@ std::vector<char> contents(const QString& file)
 {
     std::ifstream in(file.toStdString(), std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// While it lives, files' permission bits hold for the test process as they do for a user:
+// root's power to read and write any file is set aside, and taken up again at the end.
+// A process without that power (not root) is left as it is.
+class PermissionBitsHold {
+public:
+    PermissionBitsHold()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        changed_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~PermissionBitsHold()
+    {
+        if (changed_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsHold(const PermissionBitsHold&) = delete;
+    PermissionBitsHold& operator=(const PermissionBitsHold&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool changed_ = false;
+};
+
+// The names in a folder, hidden ones included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 } // namespace
 
@@ -317,4 +355,94 @@ TEST_F(ShellFixture, ADiagramWithTheLongestFileNameIsSavedInPlace)
     CMirelPCDoc reread;
     ASSERT_TRUE(reread.ReadFile(file.toStdString(), {app->modelDir(), "Hurvel.dll"}));
     EXPECT_EQ(reread.m_diagram.m_nPages, 4);
+}
+
+// A save of a diagram that outgrows the file-size limit (ulimit -f) is a failed write, as
+// on a full disk: the program says why and runs on with the diagram still modified, the
+// earlier file stays whole, nothing is left beside it, and the next save once there is
+// room writes the diagram. The save runs in a child process, as the limit's signal ends
+// a program that does not take the refused write as an error.
+TEST_F(ShellFixture, ASaveBeyondTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    CMirelPCDoc& doc = frame.Children().front()->Document();
+    const QString folder = userDir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/press.vfx");
+    saveAnswer = file;
+    frame.action(cmd::FileSave)->trigger();
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].appendedText;
+    const std::vector<char> earlier = contents(file);
+    ASSERT_FALSE(earlier.empty());
+    for (int i = 1; i <= 12; ++i) {
+        auto block = MakeBlock(24);
+        block->m_strLabel = "B" + std::to_string(100 + i).substr(1);
+        block->m_x = 60 * i;
+        doc.m_diagram.m_blockList.Append(std::move(block));
+    }
+    doc.m_bModified = true;
+
+    const auto saveUnderTheLimit = [&] {
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        lrt::test::LimitFileSizeFromHereOn(static_cast<rlim_t>(earlier.size()));
+        frame.action(cmd::FileSave)->trigger();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        if (messages.shown.size() == 1u) {
+            EXPECT_EQ(messages.shown[0].textId, StrDiagramUnwritable);
+            EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{file.toStdString()});
+            const std::string& why = messages.shown[0].appendedText;
+            EXPECT_NE(why.find(file.toStdString()), std::string::npos) << why;
+            EXPECT_NE(why.find(std::generic_category().message(EFBIG)), std::string::npos) << why;
+        }
+        EXPECT_TRUE(doc.m_bModified);
+        EXPECT_EQ(contents(file), earlier);
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("press.vfx")});
+
+        messages.shown.clear();
+        frame.action(cmd::FileSave)->trigger();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_FALSE(doc.m_bModified);
+        EXPECT_GT(contents(file).size(), earlier.size());
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("press.vfx")});
+        lrt::test::EndChildWithItsChecks();
+    };
+    EXPECT_EXIT(saveUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// A save whose written file cannot be read back (here a diagram file the user may write
+// but not read, whose bits the new file takes) is refused, and what the message says
+// names the file the user saves, never the hidden file the save wrote beside it.
+TEST_F(ShellFixture, ASaveThatDoesNotReadBackNamesTheSavedFile)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    CMirelPCDoc& doc = frame.Children().front()->Document();
+    const QString folder = userDir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/press.vfx");
+    saveAnswer = file;
+    frame.action(cmd::FileSave)->trigger();
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].appendedText;
+    const std::vector<char> earlier = contents(file);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    doc.m_diagram.m_nPages = 4;
+    doc.m_bModified = true;
+    {
+        const PermissionBitsHold hold;
+        frame.action(cmd::FileSave)->trigger();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrDiagramUnwritable);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{file.toStdString()});
+    const std::string& why = messages.shown[0].appendedText;
+    EXPECT_NE(why.find(file.toStdString()), std::string::npos) << why;
+    EXPECT_NE(why.find(std::generic_category().message(EACCES)), std::string::npos) << why;
+    EXPECT_EQ(why.find(".lrt-"), std::string::npos) << why;
+    EXPECT_TRUE(doc.m_bModified);
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("press.vfx")});
 }

@@ -8,6 +8,8 @@
 #include "diagram/print/DiagramPrinter.h"
 #include "diagram/print/PrintStrings.h"
 #include "diagram/view/DiagramWindow.h"
+#include "tests/support/DeathTestChild.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "ShellFixture.h"
 
@@ -15,7 +17,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -25,7 +31,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
 #include <functional>
+#include <system_error>
 #include <vector>
 
 namespace dorvik {
@@ -254,6 +262,74 @@ TEST_F(ShellFixture, PrintCommandsLeaveTheDiagramAndItsFileAsTheyWere)
     EXPECT_TRUE(previewed.front() == withValues.front());
     EXPECT_FALSE(previewed.front() == atRest.front());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A print to a PDF file that outgrows the file-size limit (ulimit -f) fails as on a full
+// disk, from the Print command and from the preview window's own print button alike: the
+// program says why and runs on, an earlier printout of that name stays whole and nothing
+// is left beside it. Each print runs in a child process, as the limit's signal ends a
+// program that does not take the refused write as an error.
+TEST_F(ShellFixture, APrintBeyondTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.show();
+    frame.printer().hasPrinter = [] { return true; };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("diagram.pdf"));
+    const QByteArray earlier("%PDF-1.4 an earlier printout");
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    QPrinter& printer = frame.printer().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    // The print dialog is accepted as it stands, and so is its question whether the
+    // earlier file may be replaced; the preview window prints its pages and is closed.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            dialog->accept();
+        } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+            if (auto* pages = preview->findChild<QPrintPreviewWidget*>()) pages->print();
+            preview->reject();
+        }
+    });
+    const struct {
+        const char* route;
+        int command;
+    } routes[] = {{"the Print command", cmd::Print}, {"the preview's print button", cmd::PrintPreview}};
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        const auto printUnderTheLimit = [&] {
+            answer.start();
+            lrt::test::LimitFileSizeFromHereOn(1024);
+            frame.action(route.command)->trigger();
+            answer.stop();
+            EXPECT_EQ(messages.shown.size(), 1u);
+            if (messages.shown.size() == 1u) {
+                EXPECT_EQ(messages.shown[0].textId, PrintStr::OutputNotWritable);
+                EXPECT_EQ(messages.shown[0].args,
+                          (std::vector<std::string>{file.toStdString(), std::generic_category().message(EFBIG)}));
+            }
+            EXPECT_EQ(contents(), earlier);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("diagram.pdf")});
+            lrt::test::EndChildWithItsChecks();
+        };
+        EXPECT_EXIT(printUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

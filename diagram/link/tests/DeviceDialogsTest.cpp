@@ -9,6 +9,8 @@
 #include "platform/QtSettingsStore.h"
 #include "platform/ResourcePaths.h"
 #include "relaylink/SerialPortPaths.h"
+#include "tests/support/DeathTestChild.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QCheckBox>
@@ -26,6 +28,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -43,7 +51,26 @@ struct PortDialogTest : ::testing::Test {
     {
         return std::make_unique<CComPortDlg>(line, flags, settings, strings, messages);
     }
+    // What the dialog says of the device of port 1..8.
+    static std::string stateOf(CComPortDlg& d, int port)
+    {
+        return d.findChild<QLabel*>(QStringLiteral("PortState%1").arg(port))->text().toStdString();
+    }
 };
+
+// Root's power to read and write any file, given up for good: permission bits hold for
+// the process as they do for a user. A process without that power is left as it is.
+void GiveUpPowerOverPermissionBits()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (::syscall(SYS_capget, &header, caps) != 0) return;
+    const unsigned dac = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    caps[0].effective &= ~dac;
+    caps[0].permitted &= ~dac;
+    caps[0].inheritable &= ~dac;
+    ::syscall(SYS_capset, &header, caps);
+}
 
 struct DialogTest : ::testing::Test, ScriptedLink {
     platform::StringTable strings;
@@ -106,9 +133,6 @@ TEST_F(PortDialogTest, ADeviceThatOpensIsPresentWhetherOrNotThePortListNamesIt)
     settings.setValue(relaylink::portSettingKey(2), relay.devicePath());
     settings.setValue(relaylink::portSettingKey(3), "/dev/no-such-port");
     const std::string absent = strings.text(StrPortNoDevice);
-    const auto stateOf = [](CComPortDlg& d, int port) {
-        return d.findChild<QLabel*>(QStringLiteral("PortState%1").arg(port))->text().toStdString();
-    };
     auto dlg = dialog();
     EXPECT_NE(stateOf(*dlg, 2), absent);
     EXPECT_EQ(stateOf(*dlg, 2), relay.devicePath().substr(5));
@@ -117,6 +141,61 @@ TEST_F(PortDialogTest, ADeviceThatOpensIsPresentWhetherOrNotThePortListNamesIt)
     ASSERT_TRUE(line.open(relay.devicePath(), "COM2", true));
     auto again = dialog();
     EXPECT_NE(stateOf(*again, 2), absent);
+}
+
+// A path that is there but is no serial port is named for what it is, as the refusal to
+// open it names it, and is not opened to find that out; only a path that is not there
+// is "(not present)".
+TEST_F(PortDialogTest, APathThatIsNoSerialPortIsNamedForWhatItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string file = folder + "/notes.txt";
+    std::ofstream(file) << "not a port";
+    const lrt::test::NamedPipe pipe(folder + "/pipe");
+    ASSERT_TRUE(pipe.made());
+    const struct {
+        const char* what;
+        std::string path;
+        int text;
+        relaylink::SerialOpenError refusal;
+    } cases[] = {
+        {"a folder", folder, StrPortNotSerial, relaylink::SerialOpenError::NotSerial},
+        {"a regular file", file, StrPortNotSerial, relaylink::SerialOpenError::NotSerial},
+        {"a named pipe", pipe.path().string(), StrPortNotSerial, relaylink::SerialOpenError::NotSerial},
+        {"a device that is no terminal", "/dev/null", StrPortNotSerial, relaylink::SerialOpenError::NotSerial},
+        {"nothing", folder + "/no-such-port", StrPortNoDevice, relaylink::SerialOpenError::NotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.setValue(relaylink::portSettingKey(3), c.path);
+        auto dlg = dialog();
+        EXPECT_EQ(stateOf(*dlg, 3), strings.text(c.text));
+        // Chosen on the port list, it is refused for the same reason.
+        dlg->device(2)->setEditText(QString::fromStdString(c.path));
+        EXPECT_EQ(stateOf(*dlg, 3), strings.text(c.text));
+        EXPECT_EQ(line.open(c.path, "COM3", true).error, c.refusal);
+    }
+    EXPECT_FALSE(line.isOpen());
+}
+
+// A serial device the user may not read and write is named so, as the refusal to open
+// it tells the user to ask for access. Run in a child process without root's power over
+// permission bits (a process cannot take that power up again).
+TEST_F(PortDialogTest, ASerialDeviceTheUserMayNotUseIsNamedSo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    settings.setValue(relaylink::portSettingKey(2), relay.devicePath());
+    const auto showWithoutAccess = [&] {
+        ::chmod(relay.devicePath().c_str(), 0);
+        GiveUpPowerOverPermissionBits();
+        auto dlg = dialog();
+        EXPECT_EQ(stateOf(*dlg, 2), strings.text(StrPortNoAccess));
+        EXPECT_EQ(line.open(relay.devicePath(), "COM2", true).error, relaylink::SerialOpenError::PermissionDenied);
+        lrt::test::EndChildWithItsChecks();
+    };
+    EXPECT_EXIT(showWithoutAccess(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PortDialogTest, APortThatCannotBeOpenedSaysWhy)

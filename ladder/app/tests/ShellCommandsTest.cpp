@@ -2,11 +2,14 @@
 
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
+#include "ladder/app/FileCommands.h"
 #include "ladder/app/RecentFiles.h"
 #include "ladder/app/TypeDialog.h"
 #include "ladder/params/DisplayText.h"
 #include "ladder/program/ProgramFile.h"
 #include "ladder/program/VirtualKeys.h"
+#include "tests/support/DeathTestChild.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/NamedPipe.h"
 
 #include <QAction>
@@ -23,7 +26,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <set>
 
 using namespace selvan;
@@ -209,6 +214,59 @@ TEST_F(ShellTest, AProgramWhoseNameIsNotUtf8OpensIsSavedAndReopens)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(tables().CurrentFileName, name);
     EXPECT_EQ(tables().symbol(SymbolKind::Q, 1), "SAVED");
+}
+
+// A save of a program that outgrows the file-size limit (ulimit -f) is a failed write, as
+// on a full disk: the program says why and runs on with the program still modified, the
+// earlier file stays whole, nothing is left beside it, and the next save once there is
+// room writes the program. The save runs in a child process, as the limit's signal ends
+// a program that does not take the refused write as an error.
+TEST_F(ShellTest, ASaveBeyondTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString folder = home.path() + "/work";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/plant.lqd";
+    writeProgram(file, 16);
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto entries = [&] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QByteArray earlier = contents();
+    ASSERT_GT(earlier.size(), 2);
+    startProgram = file.toStdString();
+    start();
+    ASSERT_TRUE(messages.shown.empty());
+    tables().symbol(SymbolKind::Q, 1) = "SAVED";
+    tables().Mode.Modified = true;
+
+    const auto saveUnderTheLimit = [&] {
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        lrt::test::LimitFileSizeFromHereOn(static_cast<rlim_t>(earlier.size() / 2));
+        client().runCommand(cmd::FileSave);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        if (messages.shown.size() == 1u) {
+            EXPECT_EQ(messages.shown[0].textId, FileString::SaveFailed);
+            const std::string why = messages.shown[0].args.empty() ? std::string() : messages.shown[0].args[0];
+            EXPECT_NE(why.find(file.toStdString()), std::string::npos) << why;
+            EXPECT_NE(why.find(std::generic_category().message(EFBIG)), std::string::npos) << why;
+        }
+        EXPECT_TRUE(tables().Mode.Modified);
+        EXPECT_EQ(contents(), earlier);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("plant.lqd")});
+
+        messages.shown.clear();
+        client().runCommand(cmd::FileSave);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_FALSE(tables().Mode.Modified);
+        EXPECT_NE(contents(), earlier);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("plant.lqd")});
+        lrt::test::EndChildWithItsChecks();
+    };
+    EXPECT_EXIT(saveUnderTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ShellTest, ARecentProgramWhoseFileHasGoneLeavesTheFileMenu)

@@ -6,6 +6,7 @@
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/ClientTimers.h"
 #include "ladder/program/VirtualKeys.h"
+#include "tests/support/DeathTestChild.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QAction>
@@ -22,6 +23,9 @@
 #include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QTest>
+
+#include <cerrno>
+#include <system_error>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -431,6 +435,44 @@ TEST_F(PrintShellTest, AFailedPrintIsReported)
     EXPECT_TRUE(readFile(target).startsWith("%PDF"));
     EXPECT_NE(readFile(target), earlier);
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+}
+
+// A print to a PDF file that outgrows the file-size limit (ulimit -f) fails as on a full
+// disk: the program says why and runs on, an earlier printout of that name stays whole
+// and nothing is left beside it. The print runs in a child process, as the limit's
+// signal ends a program that does not take the refused write as an error.
+TEST_F(PrintShellTest, APrintBeyondTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    startWithProgram();
+    QDir folder(home.filePath(QStringLiteral("printouts")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString target = folder.filePath(QStringLiteral("out.pdf"));
+    const QByteArray earlier("%PDF-1.4 an earlier printout");
+    writeFile(target, earlier);
+    client().setPrinterChooser([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return true;
+    });
+    client().setPrintDialogHook(answer({}, "Button1"));
+
+    const auto printUnderTheLimit = [&] {
+        lrt::test::LimitFileSizeFromHereOn(1024);
+        client().runCommand(cmd::Print);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        if (messages.shown.size() == 1u) {
+            EXPECT_EQ(messages.shown[0].textId, 24021);
+            EXPECT_EQ(messages.shown[0].args,
+                      (std::vector<std::string>{target.toStdString(), std::generic_category().message(EFBIG)}));
+        }
+        EXPECT_FALSE(tables().Mode.Busy);
+        EXPECT_EQ(readFile(target), earlier);
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("out.pdf")});
+        lrt::test::EndChildWithItsChecks();
+    };
+    EXPECT_EXIT(printUnderTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 // The system print dialog offers the document's pages as its page range.
