@@ -1,6 +1,6 @@
 #include "ladder/editor/CommentDialog.h"
 
-#include "ladder/editor/TextFields.h"
+#include "ladder/editor/ByteLimitedEdit.h"
 #include "ladder/program/ShellText.h"
 
 #include <QDialogButtonBox>
@@ -13,18 +13,6 @@ namespace selvan {
 
 namespace {
 constexpr int TitleText = 21000;                 // the dialog's texts: 21000 + control id
-
-// Keeps an edit within the bytes a comment line holds, whatever characters are typed.
-void keepWithinLine(QLineEdit* edit)
-{
-    const QByteArray utf8 = edit->text().toUtf8();
-    if (utf8.size() <= CommentLineMaxLength) return;
-    const int cursor = edit->cursorPosition();
-    const std::string cut = CutTextField(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                                         static_cast<std::size_t>(CommentLineMaxLength));
-    edit->setText(QString::fromStdString(cut));
-    edit->setCursorPosition(std::min(cursor, static_cast<int>(edit->text().size())));
-}
 } // namespace
 
 CommentDialog::CommentDialog(CommentDialogModel& model, const platform::StringTable& strings, QWidget* parent)
@@ -38,7 +26,7 @@ CommentDialog::CommentDialog(CommentDialogModel& model, const platform::StringTa
         edit->setObjectName(QStringLiteral("Line%1").arg(LineIds[i]));
         edit->setMaxLength(CommentLineMaxLength);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40);
-        connect(edit, &QLineEdit::textEdited, this, [edit] { keepWithinLine(edit); });
+        KeepWithinBytes(edit, static_cast<std::size_t>(CommentLineMaxLength));
         form->addRow(shellText(strings, TitleText + LineIds[i]), edit);
         edits_[i] = edit;
     }

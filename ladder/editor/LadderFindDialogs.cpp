@@ -1,5 +1,6 @@
 #include "ladder/editor/LadderFindDialogs.h"
 
+#include "ladder/editor/ByteLimitedEdit.h"
 #include "ladder/editor/OperandField.h"
 #include "ladder/editor/TextFields.h"
 #include "ladder/program/ShellText.h"
@@ -89,6 +90,7 @@ LadderFindDialog::LadderFindDialog(FindBuffer& buffer, ModeFlags& mode, EditorCo
     setWindowTitle(shellText(strings, FindTexts));
     setModal(false);
     findNext_->setDefault(true);
+    KeepWithinBytes(symbol_, SymbolName::maxLength);   // a symbol longer than any stored one finds nothing
 
     auto* fields = new QFormLayout;
     fields->addRow(shellText(strings, FindTexts + OperandId), operand_);

@@ -1,5 +1,6 @@
 #include "ladder/editor/SymbolList.h"
 
+#include "ladder/editor/ByteLimitedEdit.h"
 #include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
 
@@ -43,6 +44,7 @@ SymbolList::SymbolList(ProgramTables& tables, platform::MessageSink& messages, c
         auto* edit = new QLineEdit(this);
         edit->setObjectName(idName("Edit", EditIds[static_cast<std::size_t>(r)]));
         edit->setMaxLength(static_cast<int>(SymbolName::maxLength));
+        KeepWithinBytes(edit, SymbolName::maxLength);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
         label->setBuddy(edit);
         rows->addWidget(label, r, 0);

@@ -420,6 +420,23 @@ TEST_F(EditorWindowTest, SymbolTableCancelNeverAsksAndTheModeAloneCountsAsAChang
     EXPECT_TRUE(t.Mode.Modified);
 }
 
+TEST_F(EditorWindowTest, ASymbolShowsWhileTypedOnlyWhatItsFieldHolds)
+{
+    // A symbol holds 12 bytes: six Chinese characters take 18, so the row keeps the four that
+    // fit and what the row shows is what OK stores.
+    ProgramTables& t = app->tables();
+    SymbolList list(t, messages, app->strings());
+    list.show();
+    list.rowEdit(0)->setFocus();
+    for (const QChar c : QStringLiteral("泵站改造工程")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(list.rowEdit(0), &key);
+    }
+    EXPECT_EQ(list.rowEdit(0)->text(), QStringLiteral("泵站改造"));
+    list.CmOk();
+    EXPECT_EQ(QString::fromStdString(t.symbol(SymbolKind::I, 1).str()), list.rowEdit(0)->text());
+}
+
 TEST_F(EditorWindowTest, AProgramMadeByKeysAndMouseIsSavedAndOpenedAgain)
 {
     ProgramTables& t = app->tables();
