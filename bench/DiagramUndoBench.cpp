@@ -11,7 +11,7 @@
 // in the allocator (the long drags leave a large heap) neither speeds up nor slows down
 // a later one, so every figure is the case's own, as when it is run alone. The figures
 // of all cases and their goals are printed together at the end; the exit status is
-// non-zero when one is missed or a case did not finish.
+// non-zero when one is missed or a case stopped with an error or did not finish.
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/SimulationController.h"
@@ -319,15 +319,29 @@ bool Selected(const std::string& filter, const std::string& name)
 
 // Runs one case in this (child) process and writes its figures to `out`, one a line:
 // value, goal, unit and what, separated by tabs.
-void RunCase(const Case& c, int argc, char** argv, int out)
+// The console's report, remembering whether a case stopped with an error.
+class ErrorNotingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.error_occurred) failed = true;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool failed = false;
+};
+
+// Runs one case and writes its figures to `out`; false when the case stopped with an error.
+bool RunCase(const Case& c, int argc, char** argv, int out)
 {
+    ErrorNotingReporter reporter;
     {
         QApplication qapp(argc, argv);
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(c.name, c.run);
         b->Unit(benchmark::kMillisecond)->Iterations(1);
         if (c.arg) b->Arg(*c.arg);
         if (c.realTime) b->UseRealTime();
-        benchmark::RunSpecifiedBenchmarks(std::string("all"));
+        benchmark::RunSpecifiedBenchmarks(&reporter, std::string("all"));
         benchmark::Shutdown();
     }
     std::string lines;
@@ -340,6 +354,7 @@ void RunCase(const Case& c, int argc, char** argv, int out)
     }
     std::cout.flush();
     std::fflush(stdout);
+    return !reporter.failed;
 }
 
 // The figures a child wrote, read to the end of its pipe.
@@ -388,8 +403,7 @@ int main(int argc, char** argv)
         if (child < 0) return 2;
         if (child == 0) {
             ::close(pipeFds[0]);
-            RunCase(c, argc, argv, pipeFds[1]);
-            ::_exit(0);
+            ::_exit(RunCase(c, argc, argv, pipeFds[1]) ? 0 : 3);
         }
         ::close(pipeFds[1]);
         for (Figure& f : ReadFigures(pipeFds[0])) all.push_back(std::move(f));
@@ -397,7 +411,7 @@ int main(int argc, char** argv)
         int status = 0;
         ::waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::printf("%s did not finish\n", c.FullName().c_str());
+            std::printf("%s stopped with an error or did not finish\n", c.FullName().c_str());
             within = false;
         }
     }

@@ -86,6 +86,22 @@ protected:
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
 
+    // Simulation running in the panel view, entered from the ladder view after the start or
+    // started there; returns how the case reads in a failure.
+    std::string simulateInThePanelView(const ScreenSize& size, int model, bool fromLadder)
+    {
+        startOn(size, model);
+        if (!fromLadder) client().runCommand(cmd::PanelView);
+        client().runCommand(cmd::SimulationStart);
+        settle();
+        if (fromLadder) {
+            client().runCommand(cmd::PanelView);
+            settle();
+        }
+        return ScreenName(size).toStdString() + ", model " + std::to_string(model) +
+               (fromLadder ? ", after a change from the ladder view" : ", started there");
+    }
+
     // What the panel view shows now, on the real screen.
     std::vector<Work> panelWork()
     {
@@ -164,16 +180,7 @@ TEST_F(SimDialogScreensTest, InThePanelViewTheDialogsLeaveThePanelsWorkUncovered
         if (size.width < 1280) continue;
         for (const int model : {0, 16}) {
             for (const bool fromLadder : {true, false}) {
-                const std::string how = ScreenName(size).toStdString() + ", model " + std::to_string(model) +
-                                        (fromLadder ? ", after a change from the ladder view" : ", started there");
-                startOn(size, model);
-                if (!fromLadder) client().runCommand(cmd::PanelView);
-                client().runCommand(cmd::SimulationStart);
-                settle();
-                if (fromLadder) {
-                    client().runCommand(cmd::PanelView);
-                    settle();
-                }
+                const std::string how = simulateInThePanelView(size, model, fromLadder);
                 ASSERT_FALSE(tables().Mode.LadderView) << how;
                 expectClear(how, panelWork());
                 client().runCommand(cmd::Stop);
@@ -217,16 +224,7 @@ TEST_F(SimDialogScreensTest, OnASmallScreenTheDialogsKeepOffTheLcdKeysAndKnobs)
     const ScreenSize size = Screens[0];
     for (const int model : {0, 8, 16}) {
         for (const bool fromLadder : {true, false}) {
-            const std::string how = ScreenName(size).toStdString() + ", model " + std::to_string(model) +
-                                    (fromLadder ? ", after a change from the ladder view" : ", started there");
-            startOn(size, model);
-            if (!fromLadder) client().runCommand(cmd::PanelView);
-            client().runCommand(cmd::SimulationStart);
-            settle();
-            if (fromLadder) {
-                client().runCommand(cmd::PanelView);
-                settle();
-            }
+            const std::string how = simulateInThePanelView(size, model, fromLadder);
             std::vector<Work> work = panelWork();
             std::erase_if(work, [](const Work& w) { return w.what.starts_with("lamp") || w.what.ends_with("value box"); });
             expectClear(how, work);
