@@ -69,7 +69,8 @@ void BM_RepaintDiagramPage(benchmark::State& state)
     QImage image(page.vp.clientWidth, page.vp.clientHeight, QImage::Format_RGB32);
     const auto measure = [](const std::string& text) { return LogicalPoint{8 * static_cast<int>(text.size()), 16}; };
     for (auto _ : state) {
-        const auto dots = JunctionDots(page.doc.m_diagram.m_linkList, page.doc.m_diagram.m_wireList);
+        const Diagram& d = page.doc.m_diagram;
+        const auto dots = JunctionDots(d.m_linkList, d.m_wireList, d.Canvas());
         QPainter p(&image);
         PaintDiagram(p, page.doc.m_diagram, page.vp, DiagramOverlay{}, dots, pictures,
                      QRect(0, 0, page.vp.clientWidth, page.vp.clientHeight), measure);

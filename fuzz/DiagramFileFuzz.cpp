@@ -71,7 +71,7 @@ void draw(Diagram& d, float zoom)
     };
     d.Settle();
     MeasureComments(d, vp, measure);
-    const std::vector<LogicalPoint> dots = JunctionDots(d.m_linkList, d.m_wireList);
+    const std::vector<LogicalPoint> dots = JunctionDots(d.m_linkList, d.m_wireList, d.Canvas());
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);
     PaintDiagram(p, d, vp, DiagramOverlay{}, dots, shared().pictures, QRect(0, 0, vp.clientWidth, vp.clientHeight), measure);
@@ -82,7 +82,7 @@ void print(Diagram& d, const CModelInfo* model)
     const PrintPlan plan = MakePrintPlan(d, model);
     const RenderedTextDisplays screens(d, ScreenRunState{});
     PrintSource source{d, shared().strings, nullptr, nullptr, &screens, {}};
-    source.junctions = JunctionsByPage(JunctionDots(d.m_linkList, d.m_wireList));
+    source.junctions = JunctionsByPage(JunctionDots(d.m_linkList, d.m_wireList, d.Canvas()));
     // A printer's page at 300 dots per inch is composed; a small one is painted too.
     const PrintGeometry large = MakePrintGeometry(3300, 2300);
     const PrintGeometry small = MakePrintGeometry(280, 198);

@@ -659,7 +659,8 @@ void MainWindow::run(int command)
         if (child) {
             CMirelPCDoc& doc = child->Document();
             PrintRequest request{doc.m_diagram, doc.Model(), &app_.builtinGlyphs()};
-            request.junctions = JunctionsByPage(JunctionDots(doc.m_diagram.m_linkList, doc.m_diagram.m_wireList));
+            const Diagram& d = doc.m_diagram;
+            request.junctions = JunctionsByPage(JunctionDots(d.m_linkList, d.m_wireList, d.Canvas()));
             // The values under the blocks print as the view shows them now.
             request.run = &child->View().RunState();
             // The text displays print as the panel's renderer builds them now.

@@ -20,7 +20,8 @@ class CPageCountDlg : public QDialog {
     Q_OBJECT
 public:
     // `pages`: the diagram's page count now; `setPageCount` applies the chosen one on OK.
-    // `highestPage`: the highest page on which a block of the diagram lies.
+    // `highestPage`: the highest page on which anything of the diagram lies (a block, a
+    // comment or a point of a wire's route).
     CPageCountDlg(int pages, std::function<void(int)> setPageCount, int highestPage, const platform::StringTable& strings,
                   platform::MessageSink& messages, QWidget* parent = nullptr);
 

@@ -164,7 +164,10 @@ bool AutoArrange(Diagram& d, platform::MessageSink& messages)
         messages.show(m);
         return false;
     }
-    d.m_nPages = pages;
+    // The comments stay where they are: the pages cover them too.
+    int commentPages = 1;
+    for (const CTextLabel& c : d.m_commentList) commentPages = std::max(commentPages, PageOfY(c.m_y));
+    d.m_nPages = std::max(pages, std::min(commentPages, MaxPages));
     d.m_wireList.Clear();
     for (CPin& p : d.m_linkList) p.FanOut = 0;
     for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) {
@@ -181,6 +184,7 @@ bool AutoArrange(Diagram& d, platform::MessageSink& messages)
 
 void AdjustMultiInputWires(Diagram& d)
 {
+    const LogicalRect canvas = d.Canvas();
     for (const CItemBase& block : d.m_blockList) {
         if (block.m_nPins <= 2 && block.m_nType != static_cast<int>(ItemType::Shift)) continue;
         const int div = block.m_nPins + ((block.m_nType == ItemType::Pwm || block.m_nType == ItemType::Shift) ? 1 : 0);
@@ -206,6 +210,8 @@ void AdjustMultiInputWires(Diagram& d)
                     const int n = ys + (ye - ys) / 2;
                     wire.m_route = {{xs, n}, {xe, n}};
                 }
+                // A loop below an input on the last page is brought onto the canvas.
+                wire.Route({xs, ys}, {xe, ye}, canvas);
             }
         }
     }

@@ -12,8 +12,7 @@ namespace dorvik::editor {
 
 namespace {
 
-constexpr int PageWidthUnits = 1090;
-constexpr int AllPagesHeight = 8 * 680;
+constexpr int AllPagesHeight = MaxPages * PageHeight;
 
 bool HasBlock(const CItemList& blocks, std::string_view label)
 {
@@ -304,16 +303,19 @@ void DiagramClipboard::Offset(int dx, int dy)
     }
     extentX += 64;
     extentY += 64;
+    // A comment reaches at least one unit past its corner, which stays on the canvas
+    // also before the comment was ever measured.
     for (const CTextLabel& c : m_comments) {
-        extentX = std::max(extentX, c.m_x + (c.m_rcText.right - c.m_rcText.left));
-        extentY = std::max(extentY, c.m_y + (c.m_rcText.bottom - c.m_rcText.top));
+        extentX = std::max(extentX, c.m_x + std::max(c.m_rcText.right - c.m_rcText.left, 1));
+        extentY = std::max(extentY, c.m_y + std::max(c.m_rcText.bottom - c.m_rcText.top, 1));
     }
-    ForPastedRoutePoints([&](const LogicalPoint& pt) {
-        extentX = std::max(extentX, pt.x);
-        extentY = std::max(extentY, pt.y);
-    });
-    if (dx + extentX >= PageWidthUnits) dx = PageWidthUnits - extentX;
+    if (dx + extentX >= PageWidth) dx = PageWidth - extentX;
     if (dy + extentY > AllPagesHeight) dy = AllPagesHeight - extentY;
+    // Contents wider or taller than the canvas keep their left or top edge on it.
+    if (const auto corner = TopLeft()) {
+        dx = std::max(dx, -corner->x);
+        dy = std::max(dy, -corner->y);
+    }
     for (CItemBase& b : m_blocks) {
         b.m_x += dx;
         b.m_y += dy;
@@ -343,15 +345,7 @@ std::optional<LogicalPoint> DiagramClipboard::TopLeft() const
     };
     for (const CItemBase& b : m_blocks) take(b.m_x, b.m_y);
     for (const CTextLabel& c : m_comments) take(c.m_x, c.m_y);
-    if (corner) ForPastedRoutePoints([&](const LogicalPoint& pt) { take(pt.x, pt.y); });
     return corner;
-}
-
-void DiagramClipboard::ForPastedRoutePoints(const std::function<void(const LogicalPoint&)>& f) const
-{
-    for (int index : m_copyableWires)
-        if (const CWire* w = m_wires.At(index))
-            for (const LogicalPoint& pt : w->m_route) f(pt);
 }
 
 PasteResult PasteClipboard(Diagram& d, Selection& sel, DiagramClipboard& clip, bool mergeGlyphs,
@@ -380,10 +374,17 @@ PasteResult PasteClipboard(Diagram& d, Selection& sel, DiagramClipboard& clip, b
     }
     paster.PasteWires();
     if (!blocks && clip.m_comments.Count() == 0) return PasteResult::Nothing;
+    // The pages the diagram needs now: down to its lowest block or comment (with 60 units
+    // below it) and its lowest route point. Route points lower than eight pages, and
+    // those above or left of the canvas, are brought onto it when the paste is recorded
+    // (Diagram::Settle).
     int largestY = 0;
     for (const CItemBase& b : d.m_blockList) largestY = std::max(largestY, b.m_y);
     for (const CTextLabel& c : d.m_commentList) largestY = std::max(largestY, c.m_y);
-    d.m_nPages = std::min((largestY + 60) / 680 + 1, 8);
+    int pages = (largestY + 60) / PageHeight + 1;
+    for (const CWire& w : d.m_wireList)
+        for (const LogicalPoint& pt : w.m_route) pages = std::max(pages, PageOfY(pt.y));
+    d.m_nPages = std::min(pages, MaxPages);
     return PasteResult::Pasted;
 }
 

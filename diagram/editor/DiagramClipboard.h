@@ -10,7 +10,6 @@
 #include "platform/Messages.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,14 +24,13 @@ public:
     // are selected. Cut takes the glyphs of the last Copy (so call with copyGlyphs off).
     void Copy(const Diagram& d, const Selection& sel, bool copyGlyphs = true);
 
-    // Moves the contents by (dx, dy), clamped so that they stay inside the page width
-    // and the eight pages: the blocks, the comments and the route points of the wires
-    // a paste recreates.
+    // Moves the contents (blocks, pins, comments and wire routes) by (dx, dy), clamped
+    // so that the blocks and comments stay inside the page width and the eight pages,
+    // and contents larger than that keep their top-left corner on the canvas. The routes
+    // go as far; a paste brings those that leave the canvas back onto it.
     void Offset(int dx, int dy);
-    // The top-left corner of the blocks and comments and of the route points of the
-    // wires a paste recreates (which may run above or left of the blocks), so that
-    // contents placed by it lie on the canvas; nothing when it holds neither blocks
-    // nor comments.
+    // The top-left corner of the blocks and comments, which Paste Here puts on its point;
+    // nothing when it holds neither blocks nor comments.
     std::optional<LogicalPoint> TopLeft() const;
 
     bool HasData() const { return m_bHasData; }
@@ -48,10 +46,6 @@ public:
 
     bool IsSplitBlockCopyable(int index) const;
     bool IsWireCopyable(int index) const;
-
-private:
-    // Calls `f` with every route point of the wires a paste recreates.
-    void ForPastedRoutePoints(const std::function<void(const LogicalPoint&)>& f) const;
 };
 
 // The number of function blocks (types 16 to 31) of a diagram.
@@ -63,7 +57,8 @@ enum class PasteResult { Nothing, Pasted, Refused };
 // Pastes the clipboard's contents (after moving them) into the diagram: every block a
 // new name from the diagram's name pool or a new "B", "High" or "Low" label, new pin
 // ids, the copyable split pairs and wires re-linked between the pasted blocks, and all
-// of it selected; the page count follows the contents. A paste that needs more names,
+// of it selected; the page count follows the contents, route points included (up to
+// eight pages). A paste that needs more names,
 // resources, function blocks or high-speed counters than the diagram has free shows
 // message 61564 and pastes nothing. `mergeGlyphs`: the diagram's zero glyph bytes take
 // the clipboard's. `highSpeedAllowed`: the model takes high-speed counters. No undo step.

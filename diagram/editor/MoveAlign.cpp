@@ -54,9 +54,17 @@ std::unordered_set<std::string_view> SelectedLabels(const CItemList& blocks)
     return selected;
 }
 
-// The pin `p` moved by (dx, dy) from x `x0`: the first two route points of wire `w`
+// The x of a route point that runs down or up from a pin that moved from x `x0` to `x`:
+// it stood at the pin, or where the canvas's right edge held it, and goes with the pin
+// (the canvas holds it again when the wire is routed); any other x moves as far.
+int FollowedX(int routeX, int x0, int x)
+{
+    return routeX == std::clamp(x0, 0, PageWidth - 1) ? x : routeX + (x - x0);
+}
+
+// The pin `p` moved (from x `x0`, and `dy` down): the first two route points of wire `w`
 // (which starts or ends at it) are reshaped so that the wire stays orthogonal.
-void ReshapeWire(CWire& w, const CPin& p, int x0, int dx, int dy, const CPinList& pins,
+void ReshapeWire(CWire& w, const CPin& p, int x0, int dy, const CPinList& pins,
                  const std::unordered_map<int, int>& firstPinById)
 {
     if (w.m_route.size() < 2) return;
@@ -85,7 +93,7 @@ void ReshapeWire(CWire& w, const CPin& p, int x0, int dx, int dy, const CPinList
             r0 = {p.m_x + h, p.m_y};
             r1 = {p.m_x + h, e->m_y};
         } else {
-            r0.x += dx;
+            r0.x = FollowedX(r0.x, x0, p.m_x);
         }
     } else if (w.m_nEndPin == p.m_nId) {
         const CPin* s = pinById(w.m_nStartPin);
@@ -106,7 +114,7 @@ void ReshapeWire(CWire& w, const CPin& p, int x0, int dx, int dy, const CPinList
             r0 = {s->m_x + h, s->m_y};
             r1 = {s->m_x + h, p.m_y};
         } else {
-            r1.x += dx;
+            r1.x = FollowedX(r1.x, x0, p.m_x);
         }
     }
 }
@@ -124,7 +132,7 @@ void MovePin(Diagram& d, int pin, const std::vector<int>& wires, int dx, int dy,
     p.m_y += dy;
     for (int i : wires) {
         if (!whole.empty() && whole[static_cast<std::size_t>(i)]) continue;
-        if (CWire* w = d.m_wireList.At(i)) ReshapeWire(*w, p, x0, dx, dy, d.m_linkList, firstPinById);
+        if (CWire* w = d.m_wireList.At(i)) ReshapeWire(*w, p, x0, dy, d.m_linkList, firstPinById);
     }
 }
 
@@ -155,12 +163,19 @@ void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected)
 }
 
 SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press)
-    : d_(&d), sel_(&sel), press_(press), firstPinById_(FirstPinIndexByIdMap(d.m_linkList))
+    : d_(&d), sel_(&sel), press_(press), canvas_(d.Canvas()), firstPinById_(FirstPinIndexByIdMap(d.m_linkList))
 {
     for (int index : sel.m_selBlocks)
         if (const CItemBase* b = d.m_blockList.At(index)) blocks_.push_back({index, {b->m_x - press.x, b->m_y - press.y}});
     for (int index : sel.m_selComments)
         if (const CTextLabel* c = d.m_commentList.At(index)) comments_.push_back({index, {c->m_x - press.x, c->m_y - press.y}});
+    bool first = true;
+    for (const std::vector<Item>* items : {&blocks_, &comments_})
+        for (const Item& item : *items) {
+            const LogicalPoint& o = item.offset;
+            farthestCorner_ = first ? o : LogicalPoint{std::max(farthestCorner_.x, o.x), std::max(farthestCorner_.y, o.y)};
+            first = false;
+        }
     if (blocks_.empty()) return;
 
     // Selected wires between two selected blocks move whole; the others at a dragged
@@ -247,17 +262,6 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
         extent_ = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
                    std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
     }
-    // The route points of the wires that move whole go with the selection and are held
-    // on the canvas with it: a route may run above, below or beside the blocks.
-    for (int index : wholeWires_) {
-        const CWire& w = *d.m_wireList.At(index);
-        for (std::size_t k = 0; k < w.m_route.size() && k < 2; ++k) {
-            const LogicalPoint& pt = w.m_route[k];
-            extent_ = Joined(extent_, {pt.x - press.x, pt.y - press.y},
-                             {ToOutput(pt.x, canvas.zoom, 0, canvas.offX) - pressCanvas.x,
-                              ToOutput(pt.y, canvas.zoom, 0, canvas.offY) - pressCanvas.y});
-        }
-    }
 }
 
 bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas)
@@ -284,6 +288,10 @@ bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, Logica
     } else {
         return false;
     }
+    // The edges in pixels may let a corner reach the edge itself (a comment of no size,
+    // or the pixels rounded): the corners stay short of it.
+    n.x = std::min(n.x, PageWidth - 1 - farthestCorner_.x);
+    n.y = std::min(n.y, canvas.pages * PageHeight - 1 - farthestCorner_.y);
     // Held against the bottom or right edge, a selection larger than the canvas would
     // be pushed past the top or left edge: it is against two edges and stays.
     if (extent_.left + n.x < 0 || extent_.top + n.y < 0) return false;
@@ -319,11 +327,14 @@ void SelectionDrag::MoveTo(LogicalPoint at)
         const auto it = lastPinById_.find(id);
         return it == lastPinById_.end() ? nullptr : d_->m_linkList.At(it->second);
     };
-    for (int index : movedWires_) {
-        CWire* w = d_->m_wireList.At(index);
+    // The wires that move whole keep their shape while the drag goes on, also where it
+    // takes them off the canvas for a while: the editor holds them on it at the end.
+    constexpr LogicalRect anywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    for (std::size_t k = 0; k < movedWires_.size(); ++k) {
+        CWire* w = d_->m_wireList.At(movedWires_[k]);
         const CPin* s = w ? pinAt(w->m_nStartPin) : nullptr;
         const CPin* e = w ? pinAt(w->m_nEndPin) : nullptr;
-        if (s && e) w->Route({s->m_x, s->m_y}, {e->m_x, e->m_y});
+        if (s && e) w->Route({s->m_x, s->m_y}, {e->m_x, e->m_y}, k < wholeWires_.size() ? anywhere : canvas_);
     }
     for (const Item& item : comments_) {
         if (CTextLabel* c = d_->m_commentList.At(item.index)) {

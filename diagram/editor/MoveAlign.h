@@ -46,21 +46,25 @@ public:
     // `press`: the diagram point of the press; every selected block and comment keeps
     // its offset from it. `sel` is read again on every move and must outlive the drag.
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press);
-    // The same, with the selection's extent (its blocks, its comments and the route
-    // points of the wires that move whole) measured on `canvas` as the press at canvas
-    // point `pressCanvas` finds it, which MoveWithin keeps on the canvas.
+    // The same, with the selection's extent (its blocks and its comments) measured on
+    // `canvas` as the press at canvas point `pressCanvas` finds it, which MoveWithin keeps
+    // on the canvas. The routes of the wires that move whole go with the blocks; where
+    // they would leave the canvas, the editor brings them onto it at the end
+    // (Diagram::Settle).
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press, const DragCanvas& canvas,
                   LogicalPoint pressCanvas, DragStart start);
 
     // The mouse at diagram point `at`: every dragged block (with its pins and the wires
     // at them) and comment stands at its offset from `at`; the wires that move whole
-    // follow the blocks, and every wire moved is routed again (CWire::Route) as each
-    // step leaves it. Once the selection holds another number of blocks than the drag
-    // began with, nothing moves.
+    // follow the blocks, and every wire reshaped is routed again on the diagram's canvas
+    // (CWire::Route) as each step leaves it. Once the selection holds another number of
+    // blocks than the drag began with, nothing moves.
     void MoveTo(LogicalPoint at);
     // The mouse at diagram point `at`, canvas point `atCanvas`, on `canvas` as it lies
-    // now: the selection moves there (MoveTo) while its extent stays on the canvas;
-    // against one edge it slides along it, against two it stays. True when it moved.
+    // now: the selection moves there (MoveTo) while its extent stays on the canvas, and
+    // with it the corner of each block and comment (a comment not yet measured reaches
+    // no further than its corner); against one edge it slides along it, against two it
+    // stays. True when it moved.
     bool MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas);
     // Whether a mouse move went through the drag (MoveWithin moved it).
     bool Stepped() const { return stepped_; }
@@ -88,15 +92,19 @@ private:
     Diagram* d_;
     const Selection* sel_;
     LogicalPoint press_;
+    LogicalRect canvas_; // the diagram's, which a drag does not change
     std::vector<Item> blocks_;
     std::vector<Item> comments_;
     // The selection's left and top offsets from the press (diagram units) and its right
     // and bottom extents from it (canvas pixels), as measured at the press.
     LogicalRect extent_{};
+    // The largest offset of a dragged block's or comment's corner from the press
+    // (diagram units).
+    LogicalPoint farthestCorner_{};
     bool stepped_ = false; // a mouse move went through the drag
     std::vector<BlockPins> blockPins_; // by position in blocks_
     std::vector<int> wholeWires_;      // selected wires between two selected blocks
-    std::vector<int> movedWires_;      // every wire at a dragged block's pin, once
+    std::vector<int> movedWires_;      // the wires that move whole, then every other wire at a dragged block's pin, once
     std::unordered_map<int, int> lastPinById_;  // link-table index of the last pin of each id
     std::unordered_map<int, int> firstPinById_; // link-table index of the first pin of each id
 };

@@ -108,9 +108,14 @@ bool SplitWire(Diagram& d, int wire)
         if (other.m_strFrom == s.m_strLabel && IsSplitLabel(other.m_strTo)) ++k;
     }
 
+    // Each block beside its pin, held with its whole body on the canvas (a pin near an
+    // edge would put it past the edge, where it is neither drawn nor reached).
+    const LogicalRect canvas = d.Canvas();
+    const LogicalRect corners{canvas.left, canvas.top, canvas.right - SplitBlockWidth + 1, canvas.bottom - SplitBlockHeight + 1};
     auto first = std::make_unique<CSplitBlock>();
-    first->m_x = s.m_x + 12;
-    first->m_y = s.m_y - 48 + 48 * k;
+    const LogicalPoint firstAt = HeldIn({s.m_x + 12, s.m_y - 48 + 48 * k}, corners);
+    first->m_x = firstAt.x;
+    first->m_y = firstAt.y;
     first->SetComment(t.m_strLabel + "/" + t.PinNumber);
     first->SetLabel(NextFreeSplitLabel(d));
     CPin in;
@@ -128,8 +133,9 @@ bool SplitWire(Diagram& d, int wire)
 
     auto second = std::make_unique<CSplitBlock>();
     second->m_bSecond = 1;
-    second->m_x = t.m_x - 48;
-    second->m_y = t.m_y - 12;
+    const LogicalPoint secondAt = HeldIn({t.m_x - 48, t.m_y - 12}, corners);
+    second->m_x = secondAt.x;
+    second->m_y = secondAt.y;
     second->SetComment(s.m_strLabel);
     second->SetLabel(std::to_string(PinNumberValue(firstLabel).value_or(0) + 1));
     CPin out;

@@ -20,7 +20,7 @@ bool CItemBase::IsSplit() const
 LogicalRect CItemBase::HitRect() const
 {
     if (IsSplit()) {
-        return {m_x, m_y, m_x + 48, m_y + 24};
+        return {m_x, m_y, m_x + SplitBlockWidth, m_y + SplitBlockHeight};
     }
     return {m_x + 6, m_y, m_x + 54, m_y + BlockSize};
 }
@@ -28,7 +28,7 @@ LogicalRect CItemBase::HitRect() const
 LogicalRect CItemBase::BoundsRect() const
 {
     if (IsSplit()) {
-        return {m_x, m_y, m_x + 48, m_y + 24};
+        return {m_x, m_y, m_x + SplitBlockWidth, m_y + SplitBlockHeight};
     }
     return {m_x, m_y, m_x + BlockSize, m_y + BlockSize};
 }

@@ -72,5 +72,7 @@ protected:
 };
 
 inline constexpr int BlockSize = 60;
+inline constexpr int SplitBlockWidth = 48;
+inline constexpr int SplitBlockHeight = 24;
 
 } // namespace dorvik

@@ -22,7 +22,7 @@ std::optional<WirePath> CWire::Path(const CPinList& pins) const
     return path;
 }
 
-std::vector<LogicalPoint> CWire::RoutedRoute(LogicalPoint s, LogicalPoint e) const
+std::vector<LogicalPoint> CWire::RoutedRoute(LogicalPoint s, LogicalPoint e, const LogicalRect& canvas) const
 {
     std::vector<LogicalPoint> route = m_route;
     if (route.empty()) {
@@ -36,26 +36,30 @@ std::vector<LogicalPoint> CWire::RoutedRoute(LogicalPoint s, LogicalPoint e) con
             route = {{s.x, n}, {e.x, n}};
         }
     }
+    // Across first, so that the two points of a route of the first kind stay one over
+    // the other; then level, each end with its pin as far down as the canvas reaches.
+    for (LogicalPoint& p : route) p.x = HeldIn(p, canvas).x;
     if (route.size() >= 2 && route[0].x == route[1].x) {
         route[0].y = s.y;
         route[1].y = e.y;
     }
+    for (LogicalPoint& p : route) p.y = HeldIn(p, canvas).y;
     return route;
 }
 
-std::optional<WirePath> CWire::RoutedPath(const CPinList& pins) const
+std::optional<WirePath> CWire::RoutedPath(const CPinList& pins, const LogicalRect& canvas) const
 {
     const CPin* start = pins.FindLastById(m_nStartPin);
     const CPin* end = pins.FindLastById(m_nEndPin);
     if (start == nullptr || end == nullptr) {
         return std::nullopt;
     }
-    return RoutedPath(LogicalPoint{start->m_x, start->m_y}, LogicalPoint{end->m_x, end->m_y});
+    return RoutedPath(LogicalPoint{start->m_x, start->m_y}, LogicalPoint{end->m_x, end->m_y}, canvas);
 }
 
-WirePath CWire::RoutedPath(LogicalPoint s, LogicalPoint e) const
+WirePath CWire::RoutedPath(LogicalPoint s, LogicalPoint e, const LogicalRect& canvas) const
 {
-    std::vector<LogicalPoint> route = RoutedRoute(s, e);
+    std::vector<LogicalPoint> route = RoutedRoute(s, e, canvas);
     WirePath path;
     path.points.reserve(route.size() + 2);
     path.points.push_back(s);
@@ -64,25 +68,25 @@ WirePath CWire::RoutedPath(LogicalPoint s, LogicalPoint e) const
     return path;
 }
 
-bool CWire::Route(LogicalPoint start, LogicalPoint end)
+bool CWire::Route(LogicalPoint start, LogicalPoint end, const LogicalRect& canvas)
 {
-    std::vector<LogicalPoint> route = RoutedRoute(start, end);
+    std::vector<LogicalPoint> route = RoutedRoute(start, end, canvas);
     if (route == m_route) return false;
     m_route = std::move(route);
     return true;
 }
 
-bool CWire::Route(const CPinList& pins)
+bool CWire::Route(const CPinList& pins, const LogicalRect& canvas)
 {
     const CPin* start = pins.FindLastById(m_nStartPin);
     const CPin* end = pins.FindLastById(m_nEndPin);
     if (start == nullptr || end == nullptr) {
         return false;
     }
-    return Route(LogicalPoint{start->m_x, start->m_y}, LogicalPoint{end->m_x, end->m_y});
+    return Route(LogicalPoint{start->m_x, start->m_y}, LogicalPoint{end->m_x, end->m_y}, canvas);
 }
 
-void RouteWires(CWireList& wires, const CPinList& pins)
+void RouteWires(CWireList& wires, const CPinList& pins, const LogicalRect& canvas)
 {
     // The last pin of each id, as CPinList::FindLastById finds it, in one pass.
     std::unordered_map<int, const CPin*> last;
@@ -92,7 +96,7 @@ void RouteWires(CWireList& wires, const CPinList& pins)
         const auto s = last.find(w.m_nStartPin);
         const auto e = last.find(w.m_nEndPin);
         if (s == last.end() || e == last.end()) continue;
-        w.Route(LogicalPoint{s->second->m_x, s->second->m_y}, LogicalPoint{e->second->m_x, e->second->m_y});
+        w.Route(LogicalPoint{s->second->m_x, s->second->m_y}, LogicalPoint{e->second->m_x, e->second->m_y}, canvas);
     }
 }
 

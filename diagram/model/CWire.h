@@ -29,21 +29,23 @@ public:
     virtual ~CWire() = default;
 
     // The polyline a wire is drawn and printed along, found without changing the wire:
-    // both pins (the last of each id) and the route the wire has once routed (Route).
-    // Nothing when a pin is missing from the list: such a wire is neither routed nor
-    // drawn.
-    std::optional<WirePath> RoutedPath(const CPinList& pins) const;
+    // both pins (the last of each id) and the route the wire has once routed (Route) on
+    // `canvas` (the diagram's, Diagram::Canvas). Nothing when a pin is missing from the
+    // list: such a wire is neither routed nor drawn.
+    std::optional<WirePath> RoutedPath(const CPinList& pins, const LogicalRect& canvas) const;
     // The same with the pins' positions given.
-    WirePath RoutedPath(LogicalPoint start, LogicalPoint end) const;
+    WirePath RoutedPath(LogicalPoint start, LogicalPoint end, const LogicalRect& canvas) const;
     // Stores that route: makes the first route when there is none (a block feeding
     // itself: a loop 60 units below the input; an output left of its input: down the
-    // middle; else across the middle) and keeps a route of the first kind (its two
-    // points one over the other) level with both pins. The edits that connect, move or
-    // reconnect call it, so the stored route is the one drawn. False (nothing changed)
-    // when a pin is missing.
-    bool Route(const CPinList& pins);
+    // middle; else across the middle), keeps a route of the first kind (its two points
+    // one over the other) level with both pins, and holds every route point on the
+    // canvas: a pin may reach past its right or bottom edge (a block stands where its
+    // corner was put), the points of its route are brought onto the edge. The edits
+    // that connect, move or reconnect call it, so the stored route is the one drawn.
+    // False (nothing changed) when a pin is missing.
+    bool Route(const CPinList& pins, const LogicalRect& canvas);
     // The same with both pins given (the pins' positions).
-    bool Route(LogicalPoint start, LogicalPoint end);
+    bool Route(LogicalPoint start, LogicalPoint end, const LogicalRect& canvas);
 
     // True when the point hits a segment: start pin to the first route point, point
     // to point, last route point to end pin (pin to pin when there is no route).
@@ -68,8 +70,8 @@ public:
 private:
     // The polyline through both pins and the route; nothing when a pin is missing.
     std::optional<WirePath> Path(const CPinList& pins) const;
-    // The route stored, or made and levelled as Route would store it.
-    std::vector<LogicalPoint> RoutedRoute(LogicalPoint start, LogicalPoint end) const;
+    // The route stored, or made, levelled and held as Route would store it.
+    std::vector<LogicalPoint> RoutedRoute(LogicalPoint start, LogicalPoint end, const LogicalRect& canvas) const;
 };
 
 
@@ -79,7 +81,8 @@ public:
     int HitTest(int x, int y, const CPinList& pins) const;
 };
 
-// Routes every wire of the list whose pins are in the link table (CWire::Route).
-void RouteWires(CWireList& wires, const CPinList& pins);
+// Routes every wire of the list whose pins are in the link table on the canvas
+// (CWire::Route).
+void RouteWires(CWireList& wires, const CPinList& pins, const LogicalRect& canvas);
 
 } // namespace dorvik

@@ -47,7 +47,7 @@ void Diagram::Restore(const DiagramSnapshot& snapshot)
 
 void Diagram::Settle()
 {
-    RouteWires(m_wireList, m_linkList);
+    RouteWires(m_wireList, m_linkList, Canvas());
     for (CItemBase& b : m_blockList) {
         b.m_nPage = PageOfY(b.m_y);
     }
@@ -88,10 +88,21 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
     }
 }
 
+LogicalRect Diagram::Canvas() const
+{
+    int pages = m_nPages;
+    for (const CItemBase& b : m_blockList) pages = std::max(pages, PageOfY(b.m_y));
+    for (const CTextLabel& c : m_commentList) pages = std::max(pages, PageOfY(c.m_y));
+    return CanvasOf(pages);
+}
+
 int Diagram::HighestUsedPage() const
 {
     int highest = 1;
     for (const CItemBase& b : m_blockList) highest = std::max(highest, PageOfY(b.m_y));
+    for (const CTextLabel& c : m_commentList) highest = std::max(highest, PageOfY(c.m_y));
+    for (const CWire& w : m_wireList)
+        for (const LogicalPoint& pt : w.m_route) highest = std::max(highest, PageOfY(pt.y));
     return highest;
 }
 

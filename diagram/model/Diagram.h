@@ -72,17 +72,23 @@ public:
     void Restore(const DiagramSnapshot& snapshot);
 
     // What every completed edit leaves behind, so that painting only reads the diagram:
-    // each wire routed (RouteWires: a first route made, a route of the first kind level
-    // with its pins) and each block and comment on the page of its position, as the file
-    // stores them. The document settles the diagram before it records an undo step and
-    // after it reads a file.
+    // each wire routed on the canvas (RouteWires: a first route made, a route of the
+    // first kind level with its pins, every route point on the canvas) and each block
+    // and comment on the page of its position, as the file stores them. The document
+    // settles the diagram before it records an undo step and after it reads a file.
     void Settle();
+    // The canvas on which the edits keep what they make and the wires are routed: the
+    // page width by the height of the pages, reaching down to the lowest page a block or
+    // comment lies on (a page count lowered under them, once the user agreed, leaves them
+    // where they are, and their wires with them).
+    LogicalRect Canvas() const;
 
     // Marks in `pool` every operand name and resource number the blocks use and
     // recounts the high-speed counters; the pool's earlier marks are kept.
     void MarkNamesInUse(CNamePool& pool);
 
-    // The highest page on which a block lies; 1 without blocks.
+    // The highest page on which a block, a comment or a route point lies; 1 when none
+    // does.
     int HighestUsedPage() const;
     // What the blocks ask of a model (for the models a diagram may change to).
     std::vector<BlockDemand> BlockDemands() const;

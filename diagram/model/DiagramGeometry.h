@@ -42,6 +42,19 @@ struct LogicalRect {
     friend bool operator==(const LogicalRect&, const LogicalRect&) = default;
 };
 
+// The canvas of a diagram of `pages` pages: the page width by the pages' height.
+inline LogicalRect CanvasOf(int pages)
+{
+    return {0, 0, PageWidth, pages * PageHeight};
+}
+
+// A point held inside a rectangle (right and bottom edges outside): each coordinate that
+// lies outside is moved to the nearest one inside.
+inline LogicalPoint HeldIn(LogicalPoint p, const LogicalRect& r)
+{
+    return {std::clamp(p.x, r.left, std::max(r.left, r.right - 1)), std::clamp(p.y, r.top, std::max(r.top, r.bottom - 1))};
+}
+
 // The 1-based page that holds a logical y (not clamped to the view's pages).
 inline int PageOfY(int y)
 {

@@ -72,12 +72,12 @@ void writeBlockFields(ByteWriter& w, const CItemBase& b)
     WithFieldList(b, [&](const auto& block) { std::remove_cvref_t<decltype(block)>::Fields(FieldWriter{w}, block); });
 }
 
-void writeWire(ByteWriter& w, const CWire& wire, const CPinList& pins)
+void writeWire(ByteWriter& w, const CWire& wire, const CPinList& pins, const LogicalRect& canvas)
 {
     // A wire never routed has no route yet: it gets the route it is drawn along.
     std::vector<LogicalPoint> route = wire.m_route;
     if (route.size() < 2) {
-        if (const auto path = wire.RoutedPath(pins); path && path->points.size() >= 4)
+        if (const auto path = wire.RoutedPath(pins, canvas); path && path->points.size() >= 4)
             route = {path->points[1], path->points[2]};
     }
     route.resize(std::max<std::size_t>(route.size(), 2));
@@ -540,7 +540,8 @@ std::vector<std::uint8_t> WriteVfx(const Diagram& d, int modelIndex)
     }
 
     w.i32(static_cast<int>(d.m_wireList.Count()));
-    for (const CWire& wire : d.m_wireList) writeWire(w, wire, d.m_linkList);
+    const LogicalRect canvas = d.Canvas();
+    for (const CWire& wire : d.m_wireList) writeWire(w, wire, d.m_linkList, canvas);
 
     w.i32(static_cast<int>(d.m_linkList.Count()));
     for (const CPin& p : d.m_linkList.Pins()) writePin(w, p);

@@ -100,8 +100,9 @@ void ComposeDiagramPage(PrintPageDrawing& out, const PrintSource& src, const Pri
     }
 
     // Each wire along the path it is drawn on: printing leaves the diagram as it is.
+    const LogicalRect canvas = dg.Canvas();
     for (const CWire& wire : dg.m_wireList) {
-        const std::optional<WirePath> path = wire.RoutedPath(dg.m_linkList);
+        const std::optional<WirePath> path = wire.RoutedPath(dg.m_linkList, canvas);
         if (!path || path->points.size() < 2) continue;
         const int startPage = pageOfY(path->points.front().y);
         const int endPage = pageOfY(path->points.back().y);

@@ -402,12 +402,13 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
         }
     };
     const PinsById pins(d.m_linkList);
+    const LogicalRect wireCanvas = d.Canvas();
     const auto wires = [&] {
         for (const CWire& w : d.m_wireList) {
             const CPin* s = pins.Last(w.m_nStartPin);
             const CPin* e = pins.Last(w.m_nEndPin);
             if (s == nullptr || e == nullptr) continue;
-            const WirePath path = w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
+            const WirePath path = w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y}, wireCanvas);
             const std::vector<QPoint> pts = WirePoints(m, path);
             if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, run.Wire(w), modes, path, pts);
         }

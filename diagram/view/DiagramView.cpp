@@ -159,7 +159,8 @@ void DiagramView::render(QImage& image, const QRect& area)
     const LogicalRect reach{units(area.left(), vp.scrollX, o.offX, -margin), units(area.top(), vp.scrollY, o.offY, -margin),
                             units(area.right() + 1, vp.scrollX, o.offX, margin),
                             units(area.bottom() + 1, vp.scrollY, o.offY, margin)};
-    const std::vector<LogicalPoint> dots = JunctionDots(doc_.m_diagram.m_linkList, doc_.m_diagram.m_wireList, reach);
+    const Diagram& d = doc_.m_diagram;
+    const std::vector<LogicalPoint> dots = JunctionDots(d.m_linkList, d.m_wireList, d.Canvas(), reach);
     DiagramOverlay overlay;
     overlay.run = &run_;
     overlay.tool = editor_.Tool();

@@ -136,7 +136,8 @@ public:
     // The page-count dialog of this view while it is open.
     QPointer<CPageCountDlg> m_dlgPageCount;
 
-    // The highest page on which a block lies; 1 while the diagram has no blocks.
+    // The highest page on which a block, a comment or a route point lies; 1 when none
+    // does.
     int HighestUsedPage() const { return doc_.m_diagram.HighestUsedPage(); }
 
 signals:

@@ -45,7 +45,7 @@ LogicalPoint DotOf(const WireShape& j, const WireShape& m)
 
 namespace {
 
-std::vector<LogicalPoint> Dots(const CPinList& pins, const CWireList& wires, const LogicalRect* area)
+std::vector<LogicalPoint> Dots(const CPinList& pins, const CWireList& wires, const LogicalRect& canvas, const LogicalRect* area)
 {
     // The wires by the pin they leave, in list order, and the last pin of each id (as
     // CPinList::FindLastById finds it): one pass over each list.
@@ -81,7 +81,7 @@ std::vector<LogicalPoint> Dots(const CPinList& pins, const CWireList& wires, con
             const CPin* s = pinOf(w->m_nStartPin);
             const CPin* e = pinOf(w->m_nEndPin);
             if (s == nullptr || e == nullptr) continue;
-            const WirePath path = w->RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y});
+            const WirePath path = w->RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y}, canvas);
             if (path.points.size() < 4) continue;
             const auto& pt = path.points;
             shapes.push_back({pt[0], pt[1], pt[2], pt.back()});
@@ -97,11 +97,15 @@ std::vector<LogicalPoint> Dots(const CPinList& pins, const CWireList& wires, con
 
 } // namespace
 
-std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires) { return Dots(pins, wires, nullptr); }
-
-std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires, const LogicalRect& area)
+std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires, const LogicalRect& canvas)
 {
-    return Dots(pins, wires, &area);
+    return Dots(pins, wires, canvas, nullptr);
+}
+
+std::vector<LogicalPoint> JunctionDots(const CPinList& pins, const CWireList& wires, const LogicalRect& canvas,
+                                       const LogicalRect& area)
+{
+    return Dots(pins, wires, canvas, &area);
 }
 
 JunctionLists JunctionsByPage(const std::vector<LogicalPoint>& dots)

@@ -166,6 +166,22 @@ protected:
         ASSERT_EQ(d().m_blockList.Count(), 4u);
     }
 
+    // The first block, comment or route point of the diagram that lies off the canvas of
+    // its page count, named; empty when everything lies on it.
+    std::string OffCanvas()
+    {
+        const auto off = [&](int x, int y) { return x < 0 || x >= PageWidth || y < 0 || y >= d().m_nPages * PageHeight; };
+        const auto at = [](int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+        for (const CItemBase& b : d().m_blockList)
+            if (off(b.m_x, b.m_y)) return "block " + b.m_strLabel + at(b.m_x, b.m_y);
+        for (const CTextLabel& c : d().m_commentList)
+            if (off(c.m_x, c.m_y)) return "comment " + c.m_strText + at(c.m_x, c.m_y);
+        for (const CWire& w : d().m_wireList)
+            for (const LogicalPoint& pt : w.m_route)
+                if (off(pt.x, pt.y)) return "the route of " + w.m_strFrom + " to " + w.m_strTo + at(pt.x, pt.y);
+        return {};
+    }
+
     int menuChoice = 0;
 };
 
@@ -317,12 +333,13 @@ TEST_F(EditCommands, CopyAndPasteASplitPairFromTheMenusAndTheContextMenu)
     EXPECT_EQ(d().m_blockList.At(0)->m_strLabel, "I01");
 }
 
-// A wire whose middle runs far above its blocks, aligned with them to the bottom of a
-// two-page diagram, cut and pasted at the top-left of page 1: the paste keeps the wire on
-// the canvas, and Save and Save As write the diagram.
+// The steps of a wire whose middle runs far above its blocks, aligned with them to the
+// bottom of a two-page diagram, copied, deleted and pasted here at the top-left of page
+// 1: the top-left corner of the blocks lands on the point, the wire's route is brought
+// onto the canvas, and Save and Save As write the diagram.
 TEST_F(EditCommands, WhatPasteHereMakesIsSaved)
 {
-    frame().resize(1280, 1700); // both pages in sight at zoom 1
+    frame().resize(1280, 1700); // both pages in sight
     Command(cmd::PageCount);
     ASSERT_NE(view().m_dlgPageCount, nullptr);
     view().m_dlgPageCount->pageList()->setCurrentIndex(1);
@@ -346,14 +363,14 @@ TEST_F(EditCommands, WhatPasteHereMakesIsSaved)
     Command(cmd::Copy);
     Command(cmd::Delete);
     ASSERT_EQ(d().m_blockList.Count(), 0u);
+    const LogicalPoint point = MapClientPoint(view().Port(), ToClient(view().Port(), {2, 2})).diagram;
     RightClick({2, 2}, cmd::PasteHere);
     ASSERT_EQ(d().m_blockList.Count(), 2u);
     ASSERT_EQ(d().m_wireList.Count(), 1u);
-    for (const LogicalPoint& pt : d().m_wireList.At(0)->m_route) {
-        EXPECT_GE(pt.x, 0);
-        EXPECT_GE(pt.y, 0);
-    }
-    EXPECT_LT(d().m_wireList.At(0)->m_route.at(0).y, 10) << "the wire's top lands on the point";
+    LogicalPoint corner{INT_MAX, INT_MAX};
+    for (const CItemBase& b : d().m_blockList) corner = {std::min(corner.x, b.m_x), std::min(corner.y, b.m_y)};
+    EXPECT_EQ(corner, point) << "the blocks' top-left corner lands on the point";
+    EXPECT_EQ(OffCanvas(), "");
 
     for (const int command : {cmd::FileSave, cmd::FileSaveAs}) {
         SCOPED_TRACE(command);
@@ -368,6 +385,125 @@ TEST_F(EditCommands, WhatPasteHereMakesIsSaved)
         messages.shown.clear();
         EXPECT_TRUE(QFile::exists(saveAnswer));
         EXPECT_FALSE(doc().m_bModified);
+    }
+}
+
+// Paste counts the pages the wires it leaves run on: a wire between two blocks on page 1
+// whose middle runs on page 8 (as a file may hold it), copied with its blocks and
+// pasted, leaves the diagram its 8 pages, every route point on them.
+TEST_F(EditCommands, PasteKeepsThePagesItsWiresRunOn)
+{
+    Command(cmd::PageCount);
+    ASSERT_NE(view().m_dlgPageCount, nullptr);
+    view().m_dlgPageCount->pageList()->setCurrentIndex(7);
+    view().m_dlgPageCount->accept();
+    ASSERT_EQ(d().m_nPages, 8);
+    Place(2, 600, 60);   // I01
+    Place(24, 100, 300); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    d().m_wireList.At(0)->m_route = {{660, 5400}, {100, 5400}};
+    Command(cmd::SelectAll);
+    Command(cmd::Copy);
+    for (int paste = 0; paste < 2; ++paste) {
+        SCOPED_TRACE(paste);
+        Command(cmd::Paste);
+        ASSERT_EQ(d().m_wireList.Count(), static_cast<std::size_t>(paste + 2));
+        EXPECT_EQ(d().m_nPages, 8);
+        EXPECT_EQ(OffCanvas(), "");
+    }
+}
+
+// The page count dialog asks before it leaves anything of the diagram beyond the last
+// page: a comment, or a wire's middle, on page 3 asks at 2 pages.
+TEST_F(EditCommands, FewerPagesThanTheCommentsOrWiresUseAreAskedAbout)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> beyond; // puts something on page 3
+    };
+    const Case cases[] = {
+        {"a comment", [&] { ASSERT_TRUE(view().Editor().Edit().PlaceComment({100, 1500}, "pump")); }},
+        {"a wire's middle", [&] {
+             Place(2, 600, 60);   // I01
+             Place(24, 100, 300); // B01
+             Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+             ASSERT_EQ(d().m_wireList.Count(), 1u);
+             d().m_wireList.At(0)->m_route = {{660, 1500}, {100, 1500}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnNewDiagram();
+        Command(cmd::PageCount);
+        ASSERT_NE(view().m_dlgPageCount, nullptr);
+        view().m_dlgPageCount->pageList()->setCurrentIndex(3);
+        view().m_dlgPageCount->accept();
+        ASSERT_EQ(d().m_nPages, 4);
+        c.beyond();
+        messages.shown.clear();
+        messages.answers = {platform::MessageAnswer::Cancel};
+        Command(cmd::PageCount);
+        view().m_dlgPageCount->pageList()->setCurrentIndex(2); // 3 pages: nothing asked
+        EXPECT_TRUE(messages.shown.empty());
+        view().m_dlgPageCount->pageList()->setCurrentIndex(1); // 2 pages: asked, declined
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].textId, StrFewerPages);
+        view().m_dlgPageCount->accept();
+        EXPECT_EQ(d().m_nPages, 4);
+        EXPECT_EQ(OffCanvas(), "");
+    }
+}
+
+// The edits put the blocks where they always have, also where a block's pins reach past
+// the right or the bottom edge of the canvas; the wires at those pins keep their route
+// points on the canvas.
+TEST_F(EditCommands, TheRoutePointsOfWhatAnEditMakesStayOnTheCanvas)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<std::pair<std::string, LogicalPoint>> blocks; // where the edit puts them
+    };
+    const Case cases[] = {
+        {"Align Right puts an output wired back to the left past the right edge",
+         [&] {
+             Place(24, 200, 200);  // B01
+             Place(24, 900, 400);  // B02
+             Place(24, 1050, 550); // B03, the rightmost: the others go to 1090 - 52
+             Connect(PinOf("B02", true), PinOf("B01", false, "1"));
+             Drag({100, 100}, {1080, 640});
+             Command(cmd::AlignRight);
+         },
+         {{"B01", {1038, 200}}, {"B02", {1038, 400}}, {"B03", {1038, 550}}}},
+        {"connecting into an input below the bottom edge",
+         [&] {
+             Place(2, 100, 300);  // I01
+             Place(24, 600, 640); // B01, its third input at y 685
+             Connect(PinOf("I01", true), PinOf("B01", false, "3"));
+         },
+         {{"I01", {100, 300}}, {"B01", {600, 640}}}},
+        {"a drag at zoom 1 to the right edge of an output wired back to the left",
+         [&] {
+             Command(cmd::ZoomIn);
+             Place(24, 200, 200); // B01
+             Place(24, 600, 400); // B02
+             Connect(PinOf("B02", true), PinOf("B01", false, "1"));
+             Drag({550, 350}, {700, 500}); // B02 alone in a rubber band
+             Drag({620, 410}, {1085, 410});
+         },
+         {{"B01", {200, 200}}, {"B02", {1042, 400}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnNewDiagram();
+        c.edit();
+        ASSERT_EQ(d().m_wireList.Count(), 1u);
+        for (const auto& [label, at] : c.blocks) {
+            const CItemBase& b = *d().m_blockList.At(d().m_blockList.FindLabel(label));
+            EXPECT_EQ((LogicalPoint{b.m_x, b.m_y}), at) << label;
+        }
+        EXPECT_EQ(OffCanvas(), "");
     }
 }
 

@@ -216,28 +216,34 @@ TEST(Clipboard, OffsetsClampAndPagesFollow)
     EXPECT_EQ(third.d.m_nPages, 2);
 }
 
-// The route points of the wires a paste recreates stay on the canvas wherever they run
-// beside the blocks, and the diagram saves: Paste Here puts the top-left corner of all of
-// it (blocks and route points) on the point, and each Paste's clamp holds the route
-// points inside the page width and the eight pages.
-TEST(Clipboard, PastedRoutesStayOnTheCanvas)
+// Where a paste puts things: Paste Here puts the top-left corner of the pasted blocks
+// and comments on the point (a point near the right edge corrected by the clamp),
+// wherever the routes of the pasted wires run; each Paste goes 50 units on. The page
+// count covers every block, comment and route point (a route on page 8 keeps 8 pages),
+// a route point that would lie off the canvas is brought onto it, and the diagram saves.
+TEST(Clipboard, PasteLandsTheBlocksWhereItShouldAndKeepsTheRoutesOnTheCanvas)
 {
     struct Case {
         const char* what;
-        std::array<LogicalPoint, 2> route; // of the wire I01 -> Q01, whose blocks stand at y 1500 and 1600
+        std::array<LogicalPoint, 2> route; // of the wire I01 -> Q01, blocks at (500, 300) and (100, 400)
+        int pages;                         // before the paste
         std::optional<LogicalPoint> here;  // Paste Here at this point; nothing: Paste, three times
+        LogicalPoint corner;               // Paste Here: the top-left corner of the pasted blocks
+        int pagesAfter;
     };
     const Case cases[] = {
-        {"a route above the blocks, pasted at the top-left", {{{560, 100}, {100, 100}}}, LogicalPoint{0, 0}},
-        {"a route left of the blocks, pasted at the top-left", {{{20, 1530}, {20, 1610}}}, LogicalPoint{0, 0}},
-        {"a route above the blocks, pasted on page 3", {{{560, 100}, {100, 100}}}, LogicalPoint{300, 1400}},
-        {"a route below the blocks, pasted", {{{560, 5420}, {100, 5420}}}, std::nullopt},
-        {"a route right of the blocks, pasted", {{{1080, 1530}, {1080, 1610}}}, std::nullopt},
+        {"a route above the blocks, pasted here at the top-left", {{{560, 100}, {100, 100}}}, 2, LogicalPoint{0, 0}, {0, 0}, 1},
+        {"a route left of the blocks, pasted here at the top-left", {{{20, 330}, {20, 430}}}, 1, LogicalPoint{0, 0}, {0, 0}, 1},
+        {"a route above the blocks, pasted here on page 3", {{{560, 100}, {100, 100}}}, 1, LogicalPoint{300, 1400}, {300, 1400}, 3},
+        {"pasted here near the right edge", {{{560, 100}, {100, 100}}}, 1, LogicalPoint{1000, 640}, {626, 640}, 2},
+        {"a route on page 8, pasted", {{{560, 5420}, {100, 5420}}}, 8, std::nullopt, {}, 8},
+        {"a route right of the blocks, pasted", {{{1080, 330}, {1080, 430}}}, 1, std::nullopt, {}, 1},
     };
-    const auto onCanvas = [](const Diagram& d) {
+    const auto offCanvas = [](const Diagram& d) {
+        const int bottom = d.m_nPages * PageHeight;
         for (const CWire& w : d.m_wireList)
             for (const LogicalPoint& pt : w.m_route)
-                if (pt.x < 0 || pt.x > PageWidth || pt.y < 0 || pt.y > MaxPages * PageHeight)
+                if (pt.x < 0 || pt.x >= PageWidth || pt.y < 0 || pt.y >= bottom)
                     return "(" + std::to_string(pt.x) + ", " + std::to_string(pt.y) + ") of " + w.m_strFrom + ">" + w.m_strTo;
         return std::string();
     };
@@ -249,11 +255,11 @@ TEST(Clipboard, PastedRoutesStayOnTheCanvas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Desk desk;
-        Place(desk.d, 2, "I01", 500, 1500);
-        Place(desk.d, 5, "Q01", 100, 1600);
+        Place(desk.d, 2, "I01", 500, 300);
+        Place(desk.d, 5, "Q01", 100, 400);
         Wire(desk.d, "I01", "0", "Q01", "1");
         desk.d.m_wireList.At(0)->m_route = {c.route[0], c.route[1]};
-        desk.d.m_nPages = 3;
+        desk.d.m_nPages = c.pages;
         desk.Ready();
         DiagramClipboard clip;
         desk.Select({"I01", "Q01"}, {0});
@@ -262,16 +268,15 @@ TEST(Clipboard, PastedRoutesStayOnTheCanvas)
             SCOPED_TRACE(paste);
             ASSERT_EQ(c.here ? desk.editor.PasteAtPoint(clip, *c.here) : desk.editor.Paste(clip), PasteResult::Pasted);
             ASSERT_EQ(desk.d.m_wireList.Count(), static_cast<std::size_t>(paste + 2));
-            EXPECT_EQ(onCanvas(desk.d), "");
+            EXPECT_EQ(desk.d.m_nPages, c.pagesAfter);
+            EXPECT_EQ(offCanvas(desk.d), "");
             EXPECT_EQ(savable(desk.d), "");
         }
         if (!c.here) continue;
-        // The pasted blocks and route points: their top-left corner is the point.
         LogicalPoint corner{INT_MAX, INT_MAX};
-        const auto take = [&](int x, int y) { corner = {std::min(corner.x, x), std::min(corner.y, y)}; };
-        for (int b : desk.sel.m_selBlocks) take(desk.d.m_blockList.At(b)->m_x, desk.d.m_blockList.At(b)->m_y);
-        for (const LogicalPoint& pt : desk.d.m_wireList.At(1)->m_route) take(pt.x, pt.y);
-        EXPECT_EQ(corner, *c.here);
+        for (int b : desk.sel.m_selBlocks)
+            corner = {std::min(corner.x, desk.d.m_blockList.At(b)->m_x), std::min(corner.y, desk.d.m_blockList.At(b)->m_y)};
+        EXPECT_EQ(corner, c.corner);
     }
 }
 

@@ -81,6 +81,48 @@ TEST(MoveAlign, AlignClampsToThePages)
     EXPECT_EQ(d.m_commentList.At(0)->m_x, 40);
 }
 
+// A route point that the canvas's right edge held short of its pin (the block aligned
+// right, its output past the edge) goes with the pin when the block moves back: the
+// wire runs straight down from the output again.
+TEST(MoveAlign, ARoutePointHeldAtTheEdgeGoesBackWithItsPin)
+{
+    CMirelPCDoc doc;
+    doc.m_diagram = MakeDiagram();
+    Diagram& d = doc.m_diagram;
+    Place(d, 8, "M01", 1060, 100); // output at (1120, 130), past the right edge
+    Place(d, 5, "Q01", 100, 300);  // input at (100, 330)
+    Wire(d, "M01", "0", "Q01", "1");
+    Selection sel;
+    platform::RecordingMessageSink sink;
+    DiagramEditor editor(doc, sel, sink);
+    SelectBlock(d, sel, 0);
+    SelectBlock(d, sel, 1);
+    ASSERT_TRUE(editor.Align(AlignEdge::Top));
+    const CWire& w = *d.m_wireList.At(0);
+    EXPECT_EQ(w.m_route, (std::vector<LogicalPoint>{{1089, 130}, {100, 130}})) << "held at the edge";
+    Shift(d, "M01", -400, 0);
+    d.Settle();
+    EXPECT_EQ(Out(d, "M01").m_x, 720);
+    EXPECT_EQ(w.m_route, (std::vector<LogicalPoint>{{720, 130}, {100, 130}}));
+}
+
+// A page count lowered under some blocks (the user agreed) leaves them where they are,
+// and the routes of their wires too, whatever is edited meanwhile.
+TEST(MoveAlign, WiresOnPagesBeyondALoweredPageCountKeepTheirRoutes)
+{
+    Diagram d = MakeDiagram();
+    Place(d, 8, "M01", 100, 1500);
+    Place(d, 5, "Q01", 500, 1800);
+    Wire(d, "M01", "0", "Q01", "1");
+    d.m_nPages = 3;
+    d.Settle();
+    const std::vector<LogicalPoint> route = d.m_wireList.At(0)->m_route;
+    ASSERT_EQ(route, (std::vector<LogicalPoint>{{330, 1530}, {330, 1830}}));
+    d.m_nPages = 1;
+    d.Settle();
+    EXPECT_EQ(d.m_wireList.At(0)->m_route, route);
+}
+
 TEST(MoveAlign, DragIsRecordedOnlyWhenSomethingMoved)
 {
     CMirelPCDoc doc;
@@ -115,7 +157,7 @@ Diagram DragSample()
     Wire(d, "B05", "0", "B05", "1"); // a dragged block feeding itself
     Wire(d, "B03", "0", "B04", "1"); // between two fixed blocks
     Wire(d, "B02", "0", "B05", "2"); // between dragged blocks, the wire not selected
-    RouteWires(d.m_wireList, d.m_linkList);
+    RouteWires(d.m_wireList, d.m_linkList, d.Canvas());
     return d;
 }
 

@@ -7,6 +7,7 @@
 #include "diagram/model/ViewGeometry.h"
 
 #include <array>
+#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
@@ -61,6 +62,24 @@ Diagram EmptyDiagram()
 }
 
 constexpr std::array PlacedTypes = {2, 3, 5, 8, 9, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 28, 29, 30, 31};
+// The zooms the view offers around its first one (x 0.8 and x 1.25 steps).
+constexpr std::array Zooms = {0.64f, 0.8f, 1.0f, 1.25f, 2.44140625f};
+
+// The first block, comment or route point that lies off the canvas of the diagram's
+// page count, named; empty when everything lies on it.
+std::string OffCanvas(const Diagram& d)
+{
+    const auto off = [&](int x, int y) { return x < 0 || x >= PageWidth || y < 0 || y >= d.m_nPages * PageHeight; };
+    const auto at = [](int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    for (const CItemBase& b : d.m_blockList)
+        if (off(b.m_x, b.m_y)) return "block " + b.m_strLabel + at(b.m_x, b.m_y);
+    for (const CTextLabel& c : d.m_commentList)
+        if (off(c.m_x, c.m_y)) return "comment " + c.m_strText + at(c.m_x, c.m_y);
+    for (const CWire& w : d.m_wireList)
+        for (const LogicalPoint& pt : w.m_route)
+            if (off(pt.x, pt.y)) return "a route point of the wire " + w.m_strFrom + " to " + w.m_strTo + at(pt.x, pt.y);
+    return {};
+}
 
 class Runner {
 public:
@@ -103,6 +122,9 @@ public:
             VfxContent read;
             if (const VfxStatus st = ReadVfx(bytes, models_, read); !st)
                 return Fail(run, step, "the diagram does not read back: " + st.error);
+            // And it lies on the pages the diagram shows.
+            if (const std::string off = OffCanvas(doc_.m_diagram); !off.empty())
+                return Fail(run, step, off + " lies off the canvas of " + std::to_string(doc_.m_diagram.m_nPages) + " pages");
         }
         return run;
     }
@@ -120,6 +142,22 @@ private:
     Diagram& d() { return doc_.m_diagram; }
     int Blocks() { return static_cast<int>(d().m_blockList.Count()); }
     LogicalPoint AnyPoint() { return {20 + Pick(900), 20 + Pick(560)}; }
+    float AnyZoom() { return Zooms[static_cast<std::size_t>(Pick(static_cast<int>(Zooms.size())))]; }
+    // A point where the view takes a press at some zoom: mostly on the first page, now
+    // and then near the right or the bottom edge of the canvas, up to `right` and
+    // `bottom` canvas pixels short of them (the block placing area ends 25 and 30
+    // pixels short, the text area 15 and 10, the context menu's at the edges).
+    LogicalPoint PressPoint(int right, int bottom)
+    {
+        if (Pick(3) != 0) return AnyPoint();
+        const float z = AnyZoom();
+        const auto units = [z](double pixels) { return static_cast<int>(pixels / z); };
+        const int width = units(std::floor(PageWidth * z) - right);
+        const int height = units(std::floor(d().m_nPages * PageHeight * z) - bottom);
+        const int x = Pick(2) == 0 ? width - 1 - Pick(80) : Pick(width);
+        const int y = Pick(2) == 0 ? height - 1 - Pick(80) : Pick(height);
+        return {std::max(x, 0), std::max(y, 0)};
+    }
     void SelectSome(int most)
     {
         ClearSelection(d(), sel_);
@@ -136,11 +174,11 @@ private:
             --burst_;
             return UndoOrRedo(Pick(4) == 0 ? !burstUndo_ : burstUndo_);
         }
-        switch (Pick(14)) {
+        switch (Pick(17)) {
         case 0:
         case 1: {
             const int type = PlacedTypes[static_cast<std::size_t>(Pick(static_cast<int>(PlacedTypes.size())))];
-            editor_.PlaceBlock(type, AnyPoint(), [](CItemBase&) { return true; });
+            editor_.PlaceBlock(type, PressPoint(25, 30), [](CItemBase&) { return true; });
             return "place";
         }
         case 2: {
@@ -159,7 +197,7 @@ private:
             editor_.Copy(clip_);
             if (editor_.CanPaste(clip_)) {
                 if (Pick(2) == 0) editor_.Paste(clip_);
-                else editor_.PasteAtPoint(clip_, AnyPoint());
+                else editor_.PasteAtPoint(clip_, PressPoint(0, 0));
             }
             return "paste";
         case 5:
@@ -167,17 +205,21 @@ private:
             if (editor_.CanDelete()) editor_.Delete();
             return "delete";
         case 6: {
-            // As the view drags the selection at zoom 1: pressed on a selected block (or
-            // anywhere), moved up to a page's height and held on the canvas.
+            // As the view drags the selection at some zoom: pressed on a selected block
+            // (or anywhere), moved up to a page's height and held on the canvas.
             SelectSome(Pick(4) == 0 ? 100 : 1);
             const CItemBase* pressed = sel_.m_selBlocks.empty() ? nullptr : d().m_blockList.At(sel_.m_selBlocks.front());
             const LogicalPoint press = pressed ? LogicalPoint{pressed->m_x + 10, pressed->m_y + 10} : AnyPoint();
             const int pages = d().m_nPages;
-            const DragCanvas canvas{1.0f, 0, 0, static_cast<double>(PageWidth), static_cast<double>(pages * PageHeight), pages};
-            SelectionDrag drag(d(), sel_, press, canvas, press, DragStart::OnSelection);
+            const float z = AnyZoom();
+            const auto onCanvas = [z](LogicalPoint p) { return LogicalPoint{ToOutput(p.x, z, 0, 0), ToOutput(p.y, z, 0, 0)}; };
+            const DragCanvas canvas{z, 0, 0, std::floor(PageWidth * z), std::floor(pages * PageHeight * z), pages};
+            SelectionDrag drag(d(), sel_, press, canvas, onCanvas(press), Pick(2) == 0 ? DragStart::OnSelection : DragStart::NewSelection);
             const int reach = Pick(3) == 0 ? 700 : 60;
-            const LogicalPoint to{press.x + Pick(2 * reach + 1) - reach, press.y + Pick(2 * reach + 1) - reach};
-            drag.MoveWithin(canvas, to, to);
+            for (int move = 0, moves = 1 + Pick(3); move < moves; ++move) {
+                const LogicalPoint to{press.x + Pick(2 * reach + 1) - reach, press.y + Pick(2 * reach + 1) - reach};
+                drag.MoveWithin(canvas, to, onCanvas(to));
+            }
             editor_.FinishMove(drag.Moved());
             return "drag";
         }
@@ -207,12 +249,35 @@ private:
             return "parameters";
         }
         case 10:
-            if (Pick(2) == 0 || d().m_commentList.Count() == 0) editor_.PlaceComment(AnyPoint(), "n" + std::to_string(Pick(50)));
+            if (Pick(2) == 0 || d().m_commentList.Count() == 0) editor_.PlaceComment(PressPoint(15, 10), "n" + std::to_string(Pick(50)));
             else editor_.EditComment(Pick(static_cast<int>(d().m_commentList.Count())), "e" + std::to_string(Pick(50)));
             return "comment";
-        case 11:
-            editor_.SetPageCount(1 + Pick(8));
+        case 11: {
+            // As the page count dialog takes it: a count below the highest page the
+            // diagram uses is asked about first, and declined here.
+            const int pages = 1 + Pick(8);
+            if (pages >= d().HighestUsedPage()) editor_.SetPageCount(pages);
             return "pages";
+        }
+        case 12: {
+            // The middle segment of a wire dragged, as the view drags it.
+            const int wire = Pick(static_cast<int>(d().m_wireList.Count()));
+            const CWire* w = d().m_wireList.At(wire);
+            if (!w || w->m_route.size() < 2) return "segment";
+            const LogicalPoint press{(w->m_route[0].x + w->m_route[1].x) / 2, (w->m_route[0].y + w->m_route[1].y) / 2};
+            SegmentDrag drag(d(), wire, press);
+            const LogicalPoint to = Pick(2) == 0 ? PressPoint(0, 0) : LogicalPoint{press.x + Pick(201) - 100, press.y + Pick(201) - 100};
+            if (drag.MoveTo(to, d().m_nPages) != SegmentDrag::Axis::None) editor_.FinishSegmentDrag();
+            return "segment";
+        }
+        case 13: {
+            // One end of a wire dropped on a pin, as the view drops it.
+            const int wires = static_cast<int>(d().m_wireList.Count());
+            const int pins = static_cast<int>(d().m_linkList.Count());
+            if (wires == 0 || pins == 0) return "wire end";
+            editor_.DropWireEnd(Pick(wires), Pick(2), Pick(pins));
+            return "wire end";
+        }
         default:
             // A few undos or redos in a row, as a user steps back and forth.
             burst_ = Pick(5);

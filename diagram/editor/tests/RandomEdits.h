@@ -1,10 +1,13 @@
 #pragma once
-// Random editing of a diagram through the editor's complete edits (place, connect, split,
-// paste, delete, drag, align, arrange, parameter edit, comment edit, page count), mixed
-// with random undos and redos, checked against a plain history of whole snapshots kept
-// beside the document's own: after every step both must give the same diagram, to the
-// byte of its file, and that file must read back (whatever an edit makes, a save
-// accepts). Used by the test suite (a short run) and the undo benchmark (a long one).
+// Random editing of a diagram through the editor's complete edits (place, connect, split
+// and join, paste and paste here, delete, drag at the view's zooms, segment drag,
+// wire-end drop, align, arrange, parameter edit, comment edit, page count), with presses
+// near the canvas edges now and then, mixed with random undos and redos, checked against
+// a plain history of whole snapshots kept beside the document's own: after every step
+// both must give the same diagram, to the byte of its file, that file must read back
+// (whatever an edit makes, a save accepts), and every block, comment and route point must
+// lie on the canvas of the diagram's page count. Used by the test suite (a short run) and
+// the undo benchmark (a long one).
 #include <cstdint>
 #include <string>
 

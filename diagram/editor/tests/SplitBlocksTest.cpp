@@ -75,6 +75,39 @@ TEST(SplitBlocks, SplitGeometryAndLabels)
     EXPECT_EQ(CheckLinkInvariants(d), "");
 }
 
+// Split blocks stand beside their pins but on the canvas: beside an output near the top
+// edge or past the right one, or an input near the left or the bottom edge, each is held
+// with its whole body on the canvas, its pin with it.
+TEST(SplitBlocks, ThePairStaysOnTheCanvas)
+{
+    struct Case {
+        const char* what;
+        LogicalPoint source, target; // corners of NOT B01 and AND B03 (input "2" at +30)
+        LogicalPoint first, second;
+    };
+    const Case cases[] = {
+        {"an output near the top edge", {100, 0}, {700, 300}, {172, 0}, {652, 318}},
+        {"an output past the right edge", {1050, 200}, {700, 300}, {1042, 182}, {652, 318}},
+        {"an input near the left edge", {600, 100}, {20, 300}, {672, 82}, {0, 318}},
+        {"an input near the bottom edge", {100, 100}, {700, 640}, {172, 82}, {652, 656}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diagram d = MakeDiagram();
+        Place(d, 31, "B01", c.source.x, c.source.y);
+        Place(d, 24, "B03", c.target.x, c.target.y);
+        Wire(d, "B01", "0", "B03", "2");
+        ASSERT_TRUE(SplitWire(d, 0));
+        const CItemBase& first = *FindBlock(d.m_blockList, "101");
+        const CItemBase& second = *FindBlock(d.m_blockList, "102");
+        EXPECT_EQ((LogicalPoint{first.m_x, first.m_y}), c.first) << first.m_x << "," << first.m_y;
+        EXPECT_EQ((LogicalPoint{second.m_x, second.m_y}), c.second) << second.m_x << "," << second.m_y;
+        EXPECT_EQ(In(d, "101").m_y, first.m_y + 12);
+        EXPECT_EQ(PinOf(d, "102", "", PinOutput).m_x, second.m_x + 48);
+        EXPECT_EQ(CheckLinkInvariants(d), "");
+    }
+}
+
 TEST(SplitBlocks, NextFreeLabel)
 {
     Diagram d = MakeDiagram();

@@ -1,5 +1,6 @@
 // The undo history against a plain one of whole snapshots: random edits, undos and
-// redos on a small diagram, the diagram compared to the byte after every step.
+// redos on a small diagram, the diagram compared to the byte after every step, and
+// everything in it on the canvas of its page count.
 #include "RandomEdits.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@ namespace {
 
 TEST(UndoProperty, RandomEditsUndoAndRedoAsWholeSnapshotsDo)
 {
-    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    for (std::uint32_t seed = 100; seed < 124; ++seed) {
         SCOPED_TRACE(seed);
-        const RandomEditRun run = RunRandomEdits(seed, 400);
+        const RandomEditRun run = RunRandomEdits(seed, 3000);
         EXPECT_EQ(run.failure, "");
         // The run went through every kind of step that matters.
         EXPECT_GT(run.pushes, 100);

@@ -66,7 +66,7 @@ void Connect(Diagram& d, int fromPinId, int toPinId)
     w.m_nStartPin = fromPinId;
     w.m_strTo = to->m_strLabel;
     w.m_nEndPin = toPinId;
-    w.Route(d.m_linkList);
+    w.Route(d.m_linkList, d.Canvas());
     d.m_wireList.Append(std::move(w));
 }
 

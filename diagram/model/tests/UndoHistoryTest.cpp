@@ -276,7 +276,7 @@ TEST_F(UndoTest, UndoAndRedoKeepTheObjectsTheirStepLeftAsTheyWere)
     d.m_blockList.At(moved)->m_y += 40;
     for (CPin& p : d.m_linkList)
         if (p.m_strLabel == "B15") p.m_y += 40;
-    for (CWire& w : d.m_wireList) w.Route(d.m_linkList);
+    for (CWire& w : d.m_wireList) w.Route(d.m_linkList, d.Canvas());
     doc.PushUndo();
     // Step 2: gate 12 deleted with its pins and wires.
     const std::string deleted = "B22";

@@ -8,6 +8,7 @@ namespace {
 
 struct WireFixture : ::testing::Test {
     CPinList pins;
+    LogicalRect canvas = CanvasOf(2);
 
     void addPin(int id, int x, int y, int direction)
     {
@@ -48,10 +49,10 @@ TEST_F(WireFixture, FirstRouteByPinPositions)
         addPin(1, c.out.x, c.out.y, PinOutput);
         addPin(2, c.in.x, c.in.y, PinInput);
         CWire w = wire(1, 2, "B01", c.selfLoop ? "B01" : "B02");
-        const auto path = w.RoutedPath(pins);
+        const auto path = w.RoutedPath(pins, canvas);
         ASSERT_TRUE(path);
         EXPECT_TRUE(w.m_route.empty()); // the path is found without routing the wire
-        EXPECT_TRUE(w.Route(pins));
+        EXPECT_TRUE(w.Route(pins, canvas));
         ASSERT_EQ(w.m_route.size(), 2u);
         EXPECT_EQ(path->points, (std::vector<LogicalPoint>{c.out, w.m_route[0], w.m_route[1], c.in}));
         const LogicalPoint r0 = c.r0;
@@ -73,26 +74,65 @@ TEST_F(WireFixture, VerticalMiddleFollowsMovedPins)
     addPin(1, 100, 100, PinOutput);
     addPin(2, 300, 160, PinInput);
     CWire w = wire(1, 2);
-    w.Route(pins);
+    w.Route(pins, canvas);
     pins.At(0)->m_y = 500; // the driving block moved down onto page 1's lower half
     pins.At(1)->m_y = 700; // the driven block on page 2
-    const auto path = w.RoutedPath(pins);
+    const auto path = w.RoutedPath(pins, canvas);
     ASSERT_TRUE(path);
     EXPECT_EQ(path->points[1], (LogicalPoint{200, 500}));
     EXPECT_EQ(path->points[2], (LogicalPoint{200, 700}));
     EXPECT_EQ(w.m_route[0], (LogicalPoint{200, 100})); // not stored until routed
-    EXPECT_TRUE(w.Route(pins));
+    EXPECT_TRUE(w.Route(pins, canvas));
     EXPECT_EQ(w.m_route[0], (LogicalPoint{200, 500}));
     EXPECT_EQ(w.m_route[1], (LogicalPoint{200, 700}));
-    EXPECT_FALSE(w.Route(pins));
+    EXPECT_FALSE(w.Route(pins, canvas));
+}
+
+// A pin may reach past the canvas's right or bottom edge (a block near the edge), a
+// route run past it: the route points are held on the canvas, a route of the first kind
+// stays one, and the route drawn is the one stored, which routing again leaves alone.
+TEST_F(WireFixture, RoutePointsAreHeldOnTheCanvas)
+{
+    struct Case {
+        const char* what;
+        LogicalPoint out, in;
+        bool selfLoop;
+        std::vector<LogicalPoint> route; // stored before; empty: the first route
+        LogicalPoint r0, r1;
+    };
+    // The canvas of two pages: x 0 to 1089, y 0 to 1359.
+    const Case cases[] = {
+        {"into an input below the bottom edge", {100, 1000}, {600, 1385}, false, {}, {350, 1000}, {350, 1359}},
+        {"from an output past the right edge, back to the left", {1098, 400}, {600, 500}, false, {}, {1089, 450}, {600, 450}},
+        {"a loop below an input near the bottom", {760, 1330}, {700, 1330}, true, {}, {760, 1359}, {700, 1359}},
+        {"a middle dragged past the right edge", {100, 100}, {300, 200}, false, {{1200, 100}, {1200, 200}}, {1089, 100}, {1089, 200}},
+        {"a middle above the top edge", {300, 100}, {100, 200}, false, {{300, -40}, {100, -40}}, {300, 0}, {100, 0}},
+        {"on the canvas: as it was", {300, 100}, {100, 200}, false, {{300, 1359}, {100, 1359}}, {300, 1359}, {100, 1359}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pins.Clear();
+        addPin(1, c.out.x, c.out.y, PinOutput);
+        addPin(2, c.in.x, c.in.y, PinInput);
+        CWire w = wire(1, 2, "B01", c.selfLoop ? "B01" : "B02");
+        w.m_route = c.route;
+        const auto path = w.RoutedPath(pins, canvas);
+        ASSERT_TRUE(path);
+        w.Route(pins, canvas);
+        ASSERT_EQ(w.m_route.size(), 2u);
+        EXPECT_EQ(w.m_route[0], c.r0) << w.m_route[0].x << "," << w.m_route[0].y;
+        EXPECT_EQ(w.m_route[1], c.r1) << w.m_route[1].x << "," << w.m_route[1].y;
+        EXPECT_EQ(path->points, (std::vector<LogicalPoint>{c.out, c.r0, c.r1, c.in}));
+        EXPECT_FALSE(w.Route(pins, canvas));
+    }
 }
 
 TEST_F(WireFixture, MissingPinMeansNoRouteNoHitNotInRect)
 {
     addPin(1, 100, 100, PinOutput);
     CWire w = wire(1, 42);
-    EXPECT_FALSE(w.RoutedPath(pins));
-    EXPECT_FALSE(w.Route(pins));
+    EXPECT_FALSE(w.RoutedPath(pins, canvas));
+    EXPECT_FALSE(w.Route(pins, canvas));
     EXPECT_TRUE(w.m_route.empty());
     EXPECT_FALSE(w.HitTest(100, 100, pins));
     EXPECT_FALSE(w.InRect({0, 0, 1000, 1000}, pins));
@@ -152,7 +192,7 @@ TEST_F(WireFixture, Clear)
     CWireList list;
     list.Append(wire(1, 2));
     list.Append(wire(2, 1));
-    list.At(0)->Route(pins);
+    list.At(0)->Route(pins, canvas);
     CWire& w = *list.At(0);
     w.m_bSelected = 1;
     w.Clear();

@@ -256,8 +256,9 @@ TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
     }
 }
 
-// A wire that moves whole with the selection is part of its extent: its route stays on
-// the canvas however far above, below or beside the blocks it runs.
+// A wire that moves whole with the selection goes with it, which its blocks alone hold
+// on the canvas: however far above or below the blocks the wire's route runs, the blocks
+// go as far as they would without it, and the route is brought onto the canvas's edge.
 TEST(EditorDrag, TheRouteOfAWireMovedWholeStaysOnTheCanvas)
 {
     struct Case {
@@ -268,8 +269,8 @@ TEST(EditorDrag, TheRouteOfAWireMovedWholeStaysOnTheCanvas)
         LogicalPoint route0;    // and the first route point
     };
     const Case cases[] = {
-        {"a route above the blocks, dragged to the top", {300, 50}, {410, 100}, {400, 350}, {460, 0}},
-        {"a route below the blocks, dragged to the bottom", {300, 670}, {410, 600}, {400, 410}, {460, 680}},
+        {"a route above the blocks, dragged to the top", {300, 50}, {410, 100}, {400, 90}, {460, 0}},
+        {"a route below the blocks, dragged to the bottom", {300, 670}, {410, 600}, {400, 532}, {460, 679}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

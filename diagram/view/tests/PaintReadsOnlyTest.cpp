@@ -115,7 +115,7 @@ TEST(PaintReadsOnly, ViewPaintsLeaveTheDiagramAndItsFileAsTheyWere)
         }
         QImage image(1000, 700, QImage::Format_RGB32);
         QPainter p(&image);
-        PaintDiagram(p, d, view.Port(), DiagramOverlay{}, JunctionDots(d.m_linkList, d.m_wireList), view.Pictures());
+        PaintDiagram(p, d, view.Port(), DiagramOverlay{}, JunctionDots(d.m_linkList, d.m_wireList, d.Canvas()), view.Pictures());
         p.end();
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         EXPECT_EQ(FirstChange(Fields(d), fields), "");
@@ -131,7 +131,7 @@ TEST(PaintReadsOnly, PrintedPagesLeaveTheDiagramAndItsFileAsTheyWere)
     const std::vector<std::uint8_t> bytes = WriteVfx(d, doc->m_nModelIndex);
     platform::StringTable strings;
     PrintSource source{d, strings};
-    source.junctions = JunctionsByPage(JunctionDots(d.m_linkList, d.m_wireList));
+    source.junctions = JunctionsByPage(JunctionDots(d.m_linkList, d.m_wireList, d.Canvas()));
     const PrintPlan plan = MakePrintPlan(d, doc->Model());
     const PrintGeometry g = MakePrintGeometry(3300, 2300);
     std::size_t ops = 0;

@@ -141,20 +141,20 @@ TEST(Junctions, ForwardWiresFromOneOutputMeetAtTheNearerJog)
 {
     // Jogs at x = 200 and x = 150: the dot is at the nearer jog, in either list order.
     Fan a({100, 100}, {{300, 200}, {200, 160}});
-    const auto dotsA = JunctionDots(a.pins, a.wires);
+    const auto dotsA = JunctionDots(a.pins, a.wires, CanvasOf(1));
     ASSERT_EQ(dotsA.size(), 1u);
     EXPECT_EQ(dotsA[0], (LogicalPoint{150, 100}));
     Fan b({100, 100}, {{200, 160}, {300, 200}});
-    const auto dotsB = JunctionDots(b.pins, b.wires);
+    const auto dotsB = JunctionDots(b.pins, b.wires, CanvasOf(1));
     ASSERT_EQ(dotsB.size(), 1u);
     EXPECT_EQ(dotsB[0], (LogicalPoint{150, 100}));
     // Three wires: a dot for each pair.
     Fan c({100, 100}, {{300, 200}, {200, 160}, {400, 260}});
-    EXPECT_EQ(JunctionDots(c.pins, c.wires).size(), 3u);
+    EXPECT_EQ(JunctionDots(c.pins, c.wires, CanvasOf(1)).size(), 3u);
     // A single wire has no junction.
     Fan one({100, 100}, {{300, 200}});
     one.pins.At(0)->FanOut = 1;
-    EXPECT_TRUE(JunctionDots(one.pins, one.wires).empty());
+    EXPECT_TRUE(JunctionDots(one.pins, one.wires, CanvasOf(1)).empty());
 }
 
 TEST(Junctions, AnAreaKeepsEveryDotInItAndDropsPairsWhollyOutside)
@@ -162,7 +162,7 @@ TEST(Junctions, AnAreaKeepsEveryDotInItAndDropsPairsWhollyOutside)
     // Three wires leave one output (a dot for each pair); only the wire to (600, 500)
     // reaches below y 200 and right of x 300.
     Fan fan({100, 100}, {{300, 200}, {200, 160}, {600, 500}});
-    const auto all = JunctionDots(fan.pins, fan.wires);
+    const auto all = JunctionDots(fan.pins, fan.wires, CanvasOf(1));
     ASSERT_EQ(all.size(), 3u);
     struct Case {
         LogicalRect area;
@@ -176,7 +176,7 @@ TEST(Junctions, AnAreaKeepsEveryDotInItAndDropsPairsWhollyOutside)
         {{160, 110, 140, 90}, 3},  // drawn the other way round
     };
     for (const Case& c : cases) {
-        const auto kept = JunctionDots(fan.pins, fan.wires, c.area);
+        const auto kept = JunctionDots(fan.pins, fan.wires, CanvasOf(1), c.area);
         EXPECT_EQ(kept.size(), c.kept) << c.area.left << "," << c.area.top;
         const LogicalRect a = c.area.Normalized();
         for (const LogicalPoint& dot : all) {
@@ -212,7 +212,7 @@ TEST(EditorHitTests, FarPositionsNeitherOverflowNorHit)
 
     Fan far({Max - 10, Min + 10}, {{Min, Max}, {Max, Min}, {0, 0}});
     far.wires.At(0)->m_route = {{Min, Max}, {Max, Min}};
-    (void)JunctionDots(far.pins, far.wires);
+    (void)JunctionDots(far.pins, far.wires, LogicalRect{Min, Min, Max, Max});
 
     EXPECT_EQ(ToOutput(Max, 4.0f, 0, 0), Max);
     EXPECT_EQ(ToOutput(Min, 4.0f, 0, 0), Min);

@@ -48,7 +48,7 @@ QImage PaintAll(DiagramView& view)
     overlay.run = &view.RunState();
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, d, vp, overlay, JunctionDots(d.m_linkList, d.m_wireList), view.Pictures(), Everything,
+    PaintDiagram(p, d, vp, overlay, JunctionDots(d.m_linkList, d.m_wireList, d.Canvas()), view.Pictures(), Everything,
                  [&view](const std::string& text) { return view.CommentTextSize(text); });
     p.end();
     return image;
@@ -206,7 +206,7 @@ TEST(VisiblePaint, ObjectOutsideWithAPartReachingInIsDrawn)
                                                                   QString::fromStdString(text));
                     return LogicalPoint{r.width(), r.height()};
                 };
-                for (const LogicalPoint& dot : JunctionDots(f.d().m_linkList, f.d().m_wireList)) dots.push_back(dot);
+                for (const LogicalPoint& dot : JunctionDots(f.d().m_linkList, f.d().m_wireList, f.d().Canvas())) dots.push_back(dot);
                 BlockPictures pictures;
                 QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
                 QPainter p(&image);
