@@ -96,6 +96,14 @@ LogicalRect Diagram::Canvas() const
     return CanvasOf(pages);
 }
 
+void Diagram::CoverRoutes()
+{
+    const int bottom = Canvas().bottom;
+    for (const CWire& w : m_wireList)
+        for (const LogicalPoint& pt : w.m_route)
+            if (pt.y >= bottom) m_nPages = std::max(m_nPages, std::min(PageOfY(pt.y), MaxPages));
+}
+
 int Diagram::HighestUsedPage() const
 {
     int highest = 1;

@@ -82,6 +82,12 @@ public:
     // comment lies on (a page count lowered under them, once the user agreed, leaves them
     // where they are, and their wires with them).
     LogicalRect Canvas() const;
+    // A diagram read from a file whose wire routes run below that canvas (as a paste
+    // that counted the pages by the blocks alone left them): the page count is raised to
+    // the lowest page such a route point lies on, at most eight, so that the routes keep
+    // their shape and are drawn. Call it before Settle, which brings what still lies
+    // off the canvas onto it.
+    void CoverRoutes();
 
     // Marks in `pool` every operand name and resource number the blocks use and
     // recounts the high-speed counters; the pool's earlier marks are kept.

@@ -101,6 +101,7 @@ platform::FileStatus CMirelPCDoc::ReadFile(const std::filesystem::path& file, co
     m_strTitle = file.filename().string();
     m_bUntitled = 0;
     m_bModified = false;
+    m_diagram.CoverRoutes();
     m_diagram.Settle();
     ResetUndoHistory();
     return {};

@@ -333,10 +333,11 @@ TEST_F(EditCommands, CopyAndPasteASplitPairFromTheMenusAndTheContextMenu)
     EXPECT_EQ(d().m_blockList.At(0)->m_strLabel, "I01");
 }
 
-// The steps of a wire whose middle runs far above its blocks, aligned with them to the
-// bottom of a two-page diagram, copied, deleted and pasted here at the top-left of page
-// 1: the top-left corner of the blocks lands on the point, the wire's route is brought
-// onto the canvas, and Save and Save As write the diagram.
+// The steps of a wire whose middle runs far above its blocks, aligned with them and a
+// comment to the bottom of a two-page diagram, copied, deleted and pasted here at the
+// top-left of page 1: the top-left corner of the blocks and the comment lands on the
+// point (not that of the route, which would put them on page 2), the wire's route is
+// brought onto the canvas, and Save and Save As write the diagram.
 TEST_F(EditCommands, WhatPasteHereMakesIsSaved)
 {
     frame().resize(1280, 1700); // both pages in sight
@@ -356,20 +357,27 @@ TEST_F(EditCommands, WhatPasteHereMakesIsSaved)
     ASSERT_EQ(route[0].y, route[1].y);
     Drag({(route[0].x + route[1].x) / 2, route[0].y}, {300, 10});
     ASSERT_LT(d().m_wireList.At(0)->m_route.at(0).y, 20);
+    ASSERT_TRUE(view().Editor().Edit().PlaceComment({40, 500}, "pump"));
 
     Command(cmd::SelectAll);
     Command(cmd::AlignBottom);
     ASSERT_EQ(d().m_blockList.At(0)->m_y, 1200);
+    ASSERT_GT(d().m_commentList.At(0)->m_y, 1100);
     Command(cmd::Copy);
     Command(cmd::Delete);
     ASSERT_EQ(d().m_blockList.Count(), 0u);
+    ASSERT_EQ(d().m_commentList.Count(), 0u);
     const LogicalPoint point = MapClientPoint(view().Port(), ToClient(view().Port(), {2, 2})).diagram;
     RightClick({2, 2}, cmd::PasteHere);
     ASSERT_EQ(d().m_blockList.Count(), 2u);
+    ASSERT_EQ(d().m_commentList.Count(), 1u);
     ASSERT_EQ(d().m_wireList.Count(), 1u);
     LogicalPoint corner{INT_MAX, INT_MAX};
-    for (const CItemBase& b : d().m_blockList) corner = {std::min(corner.x, b.m_x), std::min(corner.y, b.m_y)};
-    EXPECT_EQ(corner, point) << "the blocks' top-left corner lands on the point";
+    const auto take = [&](int x, int y) { corner = {std::min(corner.x, x), std::min(corner.y, y)}; };
+    for (const CItemBase& b : d().m_blockList) take(b.m_x, b.m_y);
+    for (const CTextLabel& c : d().m_commentList) take(c.m_x, c.m_y);
+    EXPECT_EQ(corner, point) << "the top-left corner of the blocks and the comment lands on the point";
+    EXPECT_EQ(d().m_commentList.At(0)->m_x, point.x);
     EXPECT_EQ(OffCanvas(), "");
 
     for (const int command : {cmd::FileSave, cmd::FileSaveAs}) {
@@ -412,6 +420,36 @@ TEST_F(EditCommands, PasteKeepsThePagesItsWiresRunOn)
         EXPECT_EQ(d().m_nPages, 8);
         EXPECT_EQ(OffCanvas(), "");
     }
+}
+
+// A file whose wire routes run below its last page (as a paste that counted the pages
+// by the blocks alone saved it) opens with pages enough for them: the routes keep their
+// shape, a point past the right edge comes onto it, and nothing else changes.
+TEST_F(EditCommands, ADiagramWhoseRoutesRunBelowItsPagesOpensWithThePagesTheyNeed)
+{
+    Place(2, 600, 60);   // I01
+    Place(24, 100, 300); // B01
+    Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    d().m_wireList.At(0)->m_route = {{1095, 3000}, {100, 3000}}; // on page 5
+    ASSERT_EQ(d().m_nPages, 1);
+    saveAnswer = userDir.filePath(QStringLiteral("below.vfx"));
+    Command(cmd::FileSaveAs);
+    ASSERT_TRUE(QFile::exists(saveAnswer));
+    frame().ActiveChild()->CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    app->setFileChooser([this] { return saveAnswer; });
+    Command(cmd::FileOpen);
+    ASSERT_NE(frame().ActiveChild(), nullptr);
+    EXPECT_EQ(d().m_nPages, 5);
+    ASSERT_EQ(d().m_blockList.Count(), 2u);
+    ASSERT_EQ(d().m_wireList.Count(), 1u);
+    EXPECT_EQ(d().m_wireList.At(0)->m_route, (std::vector<LogicalPoint>{{PageWidth - 1, 3000}, {100, 3000}}));
+    EXPECT_EQ(OffCanvas(), "");
+    EXPECT_FALSE(doc().m_bModified);
+    EXPECT_EQ(view().GetScrollSize(), DiagramScrollSize(5, view().m_fZoom));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // The page count dialog asks before it leaves anything of the diagram beyond the last
