@@ -62,6 +62,7 @@ void fail(const char* what, const std::string& detail = {})
 
 void draw(Diagram& d, float zoom)
 {
+    d.CoverRoutes(); // as the document opens a file
     const ViewPort vp{320, 240, 0, 0, zoom, d.m_nPages};
     const QFont font = DiagramFont(zoom);
     const QFontMetrics metrics(font);
