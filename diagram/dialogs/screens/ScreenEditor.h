@@ -82,6 +82,9 @@ public:
     int SelectedBlock() const { return m_nSelBlock; }
     int SelectedValue() const { return m_nSelValue; }
     std::vector<ValueEntry> ValueEntries() const;
+    // The value list of a block of `type` in `mode` (-1: a type without modes), as
+    // whole value rows or as inline fields.
+    static std::vector<ValueEntry> ValueEntriesOf(int type, int mode, bool rows);
     void SetRowField(bool rowField);
     bool RowField() const { return m_bRowField != 0; }
     // Writes value `v` of the selected block at the cursor; false when nothing was written.
