@@ -2,10 +2,13 @@
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
 #include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/ItemType.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -289,6 +293,83 @@ TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
     });
     dlg.OnEditUserGlyphs();
     EXPECT_TRUE(seen);
+}
+
+
+// The entries of a list that do not show whole: cut at its right edge or beyond it.
+std::vector<std::string> CutEntries(QListWidget& list)
+{
+    std::vector<std::string> cut;
+    for (int row = 0; row < list.count(); ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        const QRect shown = list.visualRect(index);
+        if (shown.left() < 0 || shown.left() + list.sizeHintForIndex(index).width() > list.viewport()->width())
+            cut.push_back(list.item(row)->text().toStdString());
+    }
+    return cut;
+}
+
+// Every entry of the block list and every value name shows whole: each mode of each block
+// with settings, in the three languages, in the normal layout and in the large one with
+// the larger font of a screen of more than 96 dots per inch; the window still fits the
+// smallest screen of its layout.
+TEST_F(ScreenDialogFixture, ListsShowEveryEntryWhole)
+{
+    CModelInfo model;
+    model.m_nInputs = model.m_nXInputs = model.m_nMarkers = model.m_nNMarkers = 1;
+    for (const int type : {2, 6, 8, 9}) {
+        auto block = MakeBlock(type);
+        block->m_strLabel = std::string(GetOperandPrefix(type)) + "01";
+        doc.m_diagram.m_blockList.Append(std::move(block));
+    }
+    int number = 1;
+    for (const int type : {20, 21, 22, 23})
+        for (int mode = 0; ModeNameText(type, mode) != 0; ++mode) {
+            auto block = MakeBlock(type);
+            ++number;
+            block->m_strLabel = (number < 10 ? "B0" : "B") + std::to_string(number);
+            if (auto* t = dynamic_cast<CTimer*>(block.get())) t->m_nMode = mode;
+            if (auto* c = dynamic_cast<CCounter*>(block.get())) c->m_nMode = mode;
+            if (auto* r = dynamic_cast<CRTC*>(block.get())) r->m_nMode = mode;
+            if (auto* g = dynamic_cast<CComparator*>(block.get())) g->m_nMode = mode;
+            doc.m_diagram.m_blockList.Append(std::move(block));
+        }
+    const QFont normalFont = QApplication::font();
+    const std::pair<const char*, DisplayLanguage> languages[] = {{"strings-en.txt", DisplayLanguage::English},
+                                                                  {"strings-zh-CN.txt", DisplayLanguage::Simplified},
+                                                                  {"strings-zh-TW.txt", DisplayLanguage::Traditional}};
+    for (const auto& [file, language] : languages)
+        for (const bool large : {false, true}) {
+            const std::string where = std::string(file) + (large ? ", large" : ", normal");
+            platform::StringTable table;
+            ASSERT_TRUE(table.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik" / file));
+            support.strings = &table;
+            support.language = language;
+            support.largeFonts = large;
+            QFont font = normalFont;
+            font.setPointSizeF(normalFont.pointSizeF() * (large ? 1.25 : 1.0));
+            QApplication::setFont(font);
+            {
+                ScreenEditorDialog dlg(doc.m_diagram, &model, support);
+                dlg.show();
+                QApplication::processEvents();
+                EXPECT_EQ(dlg.blockList()->count(), static_cast<int>(doc.m_diagram.m_blockList.Count()) - 2) << where;
+                EXPECT_EQ(CutEntries(*dlg.blockList()), std::vector<std::string>{}) << where;
+                for (int row = 0; row < dlg.blockList()->count(); ++row) {
+                    dlg.blockList()->setCurrentRow(row);
+                    for (const bool rows : {true, false}) {
+                        dlg.rowFieldBox()->setChecked(rows);
+                        QApplication::processEvents();
+                        EXPECT_EQ(CutEntries(*dlg.valueList()), std::vector<std::string>{})
+                            << where << ", " << dlg.blockList()->item(row)->text().toStdString();
+                    }
+                }
+                EXPECT_LE(dlg.width(), large ? 1280 : 1024) << where;
+                SaveShot(dlg, ("screen-editor-lists-" + std::to_string(static_cast<int>(language)) +
+                               (large ? "-large" : "")).c_str());
+            }
+            QApplication::setFont(normalFont);
+        }
 }
 
 } // namespace
