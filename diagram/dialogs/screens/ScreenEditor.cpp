@@ -129,10 +129,14 @@ void ScreenEditor::SetFixedRow(bool on)
     }
 }
 
-bool ScreenEditor::SetFixedText(const std::string& text)
+bool ScreenEditor::SetFixedText(const std::string& codes)
 {
-    if (text.size() > 11) return false;
-    m_strFixedText = text;
+    // A byte that is no character would start a field or a glyph in the row, or show
+    // nothing: no save, download or display takes it as text.
+    if (codes.size() > ScreenColumns - 1) return false;
+    if (!std::all_of(codes.begin(), codes.end(), [](char c) { return IsCellCharacter(static_cast<std::uint8_t>(c)); }))
+        return false;
+    m_strFixedText = codes;
     return true;
 }
 
@@ -141,7 +145,7 @@ void ScreenEditor::ApplyFixedText()
     for (int k = 1; k < ScreenColumns; ++k) Blank(k);
     for (std::size_t i = 0; i < m_strFixedText.size(); ++i) {
         const auto c = static_cast<std::uint8_t>(m_strFixedText[i]);
-        Put(static_cast<int>(i) + 1, c, c + 247);
+        Put(static_cast<int>(i) + 1, c, CharGlyph(c));
     }
     m_bModified = 1;
 }

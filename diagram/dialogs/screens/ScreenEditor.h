@@ -65,8 +65,9 @@ public:
     bool Shown() const { return m_bShown != 0; }
     void SetFixedRow(bool on);
     bool FixedRow() const { return m_bFixedRow != 0; }
-    // Up to 11 bytes; false (nothing changed) for a longer text.
-    bool SetFixedText(const std::string& text);
+    // The fixed text as character codes: up to 11, each one a display cell shows as a
+    // character (IsCellCharacter); false (nothing changed) for any other text.
+    bool SetFixedText(const std::string& codes);
     const std::string& FixedText() const { return m_strFixedText; }
     void ApplyFixedText();
 

@@ -7,6 +7,7 @@
 #include "diagram/model/ItemType.h"
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
+#include "lcd/LcdCharacters.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <optional>
 
 namespace dorvik {
 
@@ -208,19 +210,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         SyncControls();
         canvas_->update();
     });
-    connect(fixedText_, &QLineEdit::textEdited, this, [this](const QString& now) {
-        // A text of more than 11 characters is refused: the previous one comes back. So
-        // does it for a character that no cell holds (one beyond a byte), which is said.
-        const auto restore = [this] { fixedText_->setText(QString::fromLatin1(editor_.FixedText().c_str())); };
-        if (std::any_of(now.begin(), now.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
-            restore();
-            CMessageDlg refused;
-            refused.m_nText = StrFixedTextNoCell;
-            refused.DoModal(*support_.messages);
-            return;
-        }
-        if (!editor_.SetFixedText(now.toLatin1().toStdString())) restore();
-    });
+    connect(fixedText_, &QLineEdit::textEdited, this, &ScreenEditorDialog::OnFixedTextEdited);
     connect(applyText_, &QPushButton::clicked, this, [this] {
         editor_.ApplyFixedText();
         canvas_->update();
@@ -302,6 +292,40 @@ void ScreenEditorDialog::Refresh()
         values_->setCurrentRow(editor_.SelectedValue());
         values_->setFocus();
     }
+}
+
+// The fixed text takes the characters a display cell shows, each as the code that shows
+// it ("é" as 133, never as the byte 0xE9), up to 11. A longer text is refused and the
+// previous one comes back; so does it after a character that no cell shows, which a
+// message names, saying what the user can do instead.
+void ScreenEditorDialog::OnFixedTextEdited(const QString& now)
+{
+    std::string codes;
+    std::optional<char32_t> refused;
+    for (const char32_t c : now.toUcs4()) {
+        const auto code = lcd::LcdCodeOfChar(c);
+        if (!code) {
+            refused = c;
+            break;
+        }
+        codes += static_cast<char>(*code);
+    }
+    if (!refused && editor_.SetFixedText(codes)) return;
+    QString previous;
+    for (const char ch : editor_.FixedText())
+        if (const auto c = lcd::LcdCharOfCode(static_cast<std::uint8_t>(ch))) previous += QString::fromUcs4(&*c, 1);
+    const qsizetype cursor = fixedText_->cursorPosition() - (now.size() - previous.size());
+    fixedText_->setText(previous);
+    fixedText_->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(cursor, 0, previous.size())));
+    if (!refused) return;
+    CMessageDlg message;
+    // The user glyph page is offered on a Chinese system only: elsewhere the message
+    // does not send the user there.
+    message.m_nText = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
+    message.m_args = {QChar::isPrint(*refused)
+                          ? QString::fromUcs4(&*refused, 1).toStdString()
+                          : QStringLiteral("U+%1").arg(static_cast<uint>(*refused), 4, 16, QLatin1Char('0')).toUpper().toStdString()};
+    message.DoModal(*support_.messages);
 }
 
 void ScreenEditorDialog::OnPage(int page)

@@ -4,7 +4,7 @@
 // same holds for the values the screen editor puts on a text display: each setting is
 // named for what it sets in its mode's rule.
 #include "diagram/dialogs/screens/ScreenEditor.h"
-#include "diagram/model/BlockFactory.h"
+#include "diagram/dialogs/screens/tests/EveryDisplayableBlock.h"
 #include "diagram/model/ItemType.h"
 #include "diagram/sim/tests/ModeNameCases.h"
 #include "diagram/sim/tests/SimFixture.h"
@@ -398,25 +398,8 @@ TEST(ValueNames, EveryValueIsNamedInEveryLanguage)
     const platform::StringTable tables[] = {Shipped("strings-en.txt"), Shipped("strings-zh-CN.txt"),
                                             Shipped("strings-zh-TW.txt")};
     Diagram d;
-    CModelInfo model;
-    model.m_nInputs = model.m_nXInputs = model.m_nMarkers = model.m_nNMarkers = 1;
-    for (const int type : {2, 6, 8, 9}) {
-        auto block = MakeBlock(type);
-        block->m_strLabel = std::string(GetOperandPrefix(type)) + "01";
-        d.m_blockList.Append(std::move(block));
-    }
-    int number = 0;
-    for (const int type : {20, 21, 22, 23})
-        for (int mode = 0; ModeNameText(type, mode) != 0; ++mode) {
-            auto block = MakeBlock(type);
-            ++number;
-            block->m_strLabel = (number < 10 ? "B0" : "B") + std::to_string(number);
-            if (auto* t = dynamic_cast<CTimer*>(block.get())) t->m_nMode = mode;
-            if (auto* c = dynamic_cast<CCounter*>(block.get())) c->m_nMode = mode;
-            if (auto* r = dynamic_cast<CRTC*>(block.get())) r->m_nMode = mode;
-            if (auto* g = dynamic_cast<CComparator*>(block.get())) g->m_nMode = mode;
-            d.m_blockList.Append(std::move(block));
-        }
+    const CModelInfo model = OneOperandOfEachKind();
+    AddEveryDisplayableBlock(d, 1);
     ScreenEditor e(d, &model);
     ASSERT_EQ(e.BlockRows().size(), d.m_blockList.Count());
     for (int row = 0; row < static_cast<int>(e.BlockRows().size()); ++row) {

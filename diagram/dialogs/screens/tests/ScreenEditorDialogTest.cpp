@@ -1,10 +1,11 @@
 #include "diagram/dialogs/screens/GlyphEditorDialog.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/dialogs/screens/ScreenStrings.h"
+#include "diagram/dialogs/screens/tests/EveryDisplayableBlock.h"
+#include "diagram/link/ProgramDownload.h"
 #include "diagram/model/BlockClasses.h"
-#include "diagram/model/BlockFactory.h"
 #include "diagram/model/DiagramDocument.h"
-#include "diagram/model/ItemType.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace dorvik {
 namespace {
@@ -296,6 +299,113 @@ TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
 }
 
 
+// Offers one character to the fixed text as a user does: typed, or pasted when no key
+// types it (a control character).
+void Offer(QLineEdit& edit, QChar ch)
+{
+    if (!ch.isPrint()) {
+        edit.insert(QString(ch));
+        return;
+    }
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(&edit, &typed);
+}
+
+// Every character from U+0000 to U+00FF offered to the fixed text after a "P": the
+// dialog either takes it, and then the row holds a character of the display that the
+// preview draws as the palette's item for it draws it (never blank unless a blank), and
+// a save and the relay download take the screen; or it refuses it with one message that
+// names it, and the text and the row stay as they were.
+TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
+{
+    support.language = DisplayLanguage::English;
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    dlg.fixedRowBox()->click();
+    QLineEdit& edit = *dlg.fixedTextEdit();
+    QApplication::setActiveWindow(&dlg);
+    edit.setFocus();
+    const ScreenLayout& l = dlg.canvas()->layout();
+    const auto& palette = ScreenPalette().m_chPaletteCode;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("fixed-text-" + std::to_string(QCoreApplication::applicationPid()) + ".vfx");
+    std::set<int> taken;
+    for (int b = 0; b <= 0xFF; ++b) {
+        const QChar offered(static_cast<char16_t>(b));
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClicks(&edit, QStringLiteral("P"));
+        messages.shown.clear();
+        Offer(edit, offered);
+        dlg.applyTextButton()->click();
+        const CScreenItem& screen = dlg.editor().Current();
+        ASSERT_EQ(screen.m_chCells[0], 0xF3) << b;
+        ASSERT_EQ(screen.m_chCells[1], 'P') << b;
+        if (edit.text() == QStringLiteral("P")) {
+            EXPECT_EQ(screen.m_chCells[2], ' ') << b;
+            ASSERT_EQ(messages.shown.size(), 1u) << b << " refused without a word";
+            const auto& args = messages.shown[0].args;
+            EXPECT_TRUE(!args.empty() && (args[0] == QString(offered).toStdString() ||
+                                          args[0] == QStringLiteral("U+%1").arg(b, 4, 16, QLatin1Char('0')).toUpper().toStdString()))
+                << b << ": the message does not name the character";
+            continue;
+        }
+        taken.insert(b);
+        EXPECT_EQ(edit.text(), QStringLiteral("P") + offered) << b;
+        EXPECT_TRUE(messages.shown.empty()) << b;
+        const std::uint8_t code = screen.m_chCells[2];
+        const auto item = std::find(palette.begin(), palette.end(), code);
+        ASSERT_NE(item, palette.end()) << b << " became code " << int(code) << ", which no cell shows";
+        ClickCell(dlg, l.previewCells[14]);
+        ClickCell(dlg, l.charCells[static_cast<std::size_t>(item - palette.begin())]);
+        const QImage shot = dlg.canvas()->grab().toImage();
+        EXPECT_EQ(shot.copy(l.previewCells[2]), shot.copy(l.previewCells[14])) << b << " is drawn unlike its code";
+        if (b != ' ') {
+            EXPECT_NE(shot.copy(l.previewCells[2]), shot.copy(l.previewCells[26])) << b << " is drawn blank";
+        }
+        dlg.editor().WriteBack(doc.m_diagram);
+        const platform::FileStatus saved = doc.WriteFile(file);
+        EXPECT_TRUE(saved.ok) << b << ": " << saved.error;
+        const DownloadPlanResult download = BuildDownloadPlan(doc.m_diagram);
+        EXPECT_TRUE(download.plan) << b << ": " << download.problem;
+    }
+    std::filesystem::remove(file);
+    // Letters, digits and the signs of ASCII that the display has, and the accented
+    // letters it has, are taken; the characters that would start a field or a glyph, and
+    // those it has not, are not.
+    for (const int b : {0x30, 0x39, 0x41, 0x5A, 0x61, 0x7A, 0x20, 0x23, 0x2E, 0x3A, 0x7C, 0xE9, 0xF1, 0xF2, 0xF3, 0xFF, 0xB0, 0xA5})
+        EXPECT_TRUE(taken.count(b)) << b;
+    for (const int b : {0x00, 0x0A, 0x7F, 0x80, 0x9F, 0x7B, 0x7D, 0x5C, 0xF0, 0xFE, 0xA0, 0xAD})
+        EXPECT_FALSE(taken.count(b)) << b;
+}
+
+// The refusal says what the user can do where they are: the user glyph page only where
+// the dialog offers it (a Chinese system), in each language's own words.
+TEST_F(ScreenDialogFixture, FixedTextRefusalAdvisesOnlyWhatTheDialogOffers)
+{
+    const std::pair<const char*, DisplayLanguage> languages[] = {{"strings-en.txt", DisplayLanguage::English},
+                                                                  {"strings-zh-CN.txt", DisplayLanguage::Simplified},
+                                                                  {"strings-zh-TW.txt", DisplayLanguage::Traditional}};
+    for (const auto& [file, language] : languages) {
+        platform::StringTable table;
+        ASSERT_TRUE(table.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik" / file));
+        support.strings = &table;
+        support.language = language;
+        ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+        dlg.show();
+        dlg.fixedRowBox()->click();
+        messages.shown.clear();
+        Offer(*dlg.fixedTextEdit(), QChar(u'\u00FE'));
+        ASSERT_EQ(messages.shown.size(), 1u) << file;
+        const platform::Message& m = messages.shown[0];
+        const std::string shown = platform::composeMessageText(table.text(m.textId), m);
+        EXPECT_NE(shown.find("\xC3\xBE"), std::string::npos) << shown;
+        const bool glyphPage = dlg.pageButton(2)->isVisibleTo(&dlg);
+        EXPECT_EQ(glyphPage, language != DisplayLanguage::English) << file;
+        EXPECT_EQ(shown.find(table.text(StrEditUserGlyphs)) != std::string::npos, glyphPage) << file << ": " << shown;
+    }
+}
+
 // The entries of a list that do not show whole: cut at its right edge or beyond it.
 std::vector<std::string> CutEntries(QListWidget& list)
 {
@@ -315,25 +425,8 @@ std::vector<std::string> CutEntries(QListWidget& list)
 // smallest screen of its layout.
 TEST_F(ScreenDialogFixture, ListsShowEveryEntryWhole)
 {
-    CModelInfo model;
-    model.m_nInputs = model.m_nXInputs = model.m_nMarkers = model.m_nNMarkers = 1;
-    for (const int type : {2, 6, 8, 9}) {
-        auto block = MakeBlock(type);
-        block->m_strLabel = std::string(GetOperandPrefix(type)) + "01";
-        doc.m_diagram.m_blockList.Append(std::move(block));
-    }
-    int number = 1;
-    for (const int type : {20, 21, 22, 23})
-        for (int mode = 0; ModeNameText(type, mode) != 0; ++mode) {
-            auto block = MakeBlock(type);
-            ++number;
-            block->m_strLabel = (number < 10 ? "B0" : "B") + std::to_string(number);
-            if (auto* t = dynamic_cast<CTimer*>(block.get())) t->m_nMode = mode;
-            if (auto* c = dynamic_cast<CCounter*>(block.get())) c->m_nMode = mode;
-            if (auto* r = dynamic_cast<CRTC*>(block.get())) r->m_nMode = mode;
-            if (auto* g = dynamic_cast<CComparator*>(block.get())) g->m_nMode = mode;
-            doc.m_diagram.m_blockList.Append(std::move(block));
-        }
+    const CModelInfo model = test::OneOperandOfEachKind();
+    test::AddEveryDisplayableBlock(doc.m_diagram, 2);
     const QFont normalFont = QApplication::font();
     const std::pair<const char*, DisplayLanguage> languages[] = {{"strings-en.txt", DisplayLanguage::English},
                                                                   {"strings-zh-CN.txt", DisplayLanguage::Simplified},
