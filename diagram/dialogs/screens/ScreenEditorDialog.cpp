@@ -91,8 +91,8 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     // With large fonts the preview and the palettes take their larger layout and the
     // controls round them grow in step.
     const double k = support.largeFonts ? 1.2 : 1.0;
-    const auto place = [k](QWidget* w, int x, int y, int width, int height) {
-        const auto at = [k](int v) { return static_cast<int>(v * k); };
+    const auto at = [k](int v) { return static_cast<int>(v * k); };
+    const auto place = [at](QWidget* w, int x, int y, int width, int height) {
         w->setGeometry(at(x), at(y), at(width), at(height));
     };
 
@@ -149,7 +149,6 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         }
     const std::vector<ScreenEditor::BlockRow> blockRows = editor_.BlockRows();
     for (const ScreenEditor::BlockRow& row : blockRows) blockEntries << blockEntry(row.label, row.modeStringId);
-    const auto at = [k](int v) { return static_cast<int>(v * k); };
     const int blocksWidth = std::max(at(140), ListWidthFor(*blocks_, BlockListIcon(0), blockEntries));
     const int valuesWidth = std::max(at(140), ListWidthFor(*values_, QIcon(), valueEntries));
     const int blocksX = at(190);
@@ -322,9 +321,11 @@ void ScreenEditorDialog::OnFixedTextEdited(const QString& now)
     // The user glyph page is offered on a Chinese system only: elsewhere the message
     // does not send the user there.
     message.m_nText = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
-    message.m_args = {QChar::isPrint(*refused)
-                          ? QString::fromUcs4(&*refused, 1).toStdString()
-                          : QStringLiteral("U+%1").arg(static_cast<uint>(*refused), 4, 16, QLatin1Char('0')).toUpper().toStdString()};
+    // A character that shows nothing (a control character) is named by its number.
+    const QString named = QChar::isPrint(*refused)
+                              ? QString::fromUcs4(&*refused, 1)
+                              : QStringLiteral("U+%1").arg(static_cast<uint>(*refused), 4, 16, QLatin1Char('0')).toUpper();
+    message.m_args = {named.toStdString()};
     message.DoModal(*support_.messages);
 }
 

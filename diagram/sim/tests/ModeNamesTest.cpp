@@ -250,7 +250,6 @@ TEST(ModeNames, EachModeIsNamedForWhatItsRuleDoesInEveryLanguage)
     EXPECT_EQ(ModeNameText(24, 0), 0);
 }
 
-
 // What a timer's setting sets in its mode's rule, read off the output in 0.4 s steps.
 enum class Timing { OnDelay, OffDelay, Pulse, FlashOn, FlashOff };
 

@@ -298,6 +298,17 @@ TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
     EXPECT_TRUE(seen);
 }
 
+// The shipped languages: the string table of each and the system it stands for.
+const std::pair<const char*, DisplayLanguage> Languages[] = {{"strings-en.txt", DisplayLanguage::English},
+                                                              {"strings-zh-CN.txt", DisplayLanguage::Simplified},
+                                                              {"strings-zh-TW.txt", DisplayLanguage::Traditional}};
+
+platform::StringTable Shipped(const char* file)
+{
+    platform::StringTable table;
+    EXPECT_TRUE(table.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik" / file)) << file;
+    return table;
+}
 
 // Offers one character to the fixed text as a user does: typed, or pasted when no key
 // types it (a control character).
@@ -345,9 +356,9 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
             EXPECT_EQ(screen.m_chCells[2], ' ') << b;
             ASSERT_EQ(messages.shown.size(), 1u) << b << " refused without a word";
             const auto& args = messages.shown[0].args;
-            EXPECT_TRUE(!args.empty() && (args[0] == QString(offered).toStdString() ||
-                                          args[0] == QStringLiteral("U+%1").arg(b, 4, 16, QLatin1Char('0')).toUpper().toStdString()))
-                << b << ": the message does not name the character";
+            const QString named = offered.isPrint() ? QString(offered)
+                                                    : QStringLiteral("U+%1").arg(b, 4, 16, QLatin1Char('0')).toUpper();
+            EXPECT_TRUE(!args.empty() && args[0] == named.toStdString()) << b << ": the message does not name it";
             continue;
         }
         taken.insert(b);
@@ -373,7 +384,8 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
     // Letters, digits and the signs of ASCII that the display has, and the accented
     // letters it has, are taken; the characters that would start a field or a glyph, and
     // those it has not, are not.
-    for (const int b : {0x30, 0x39, 0x41, 0x5A, 0x61, 0x7A, 0x20, 0x23, 0x2E, 0x3A, 0x7C, 0xE9, 0xF1, 0xF2, 0xF3, 0xFF, 0xB0, 0xA5})
+    for (const int b : {0x30, 0x39, 0x41, 0x5A, 0x61, 0x7A, 0x20, 0x23, 0x2E, 0x3A, 0x7C, 0xE9, 0xF1, 0xF2, 0xF3, 0xFF,
+                        0xB0, 0xA5})
         EXPECT_TRUE(taken.count(b)) << b;
     for (const int b : {0x00, 0x0A, 0x7F, 0x80, 0x9F, 0x7B, 0x7D, 0x5C, 0xF0, 0xFE, 0xA0, 0xAD})
         EXPECT_FALSE(taken.count(b)) << b;
@@ -383,12 +395,8 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
 // the dialog offers it (a Chinese system), in each language's own words.
 TEST_F(ScreenDialogFixture, FixedTextRefusalAdvisesOnlyWhatTheDialogOffers)
 {
-    const std::pair<const char*, DisplayLanguage> languages[] = {{"strings-en.txt", DisplayLanguage::English},
-                                                                  {"strings-zh-CN.txt", DisplayLanguage::Simplified},
-                                                                  {"strings-zh-TW.txt", DisplayLanguage::Traditional}};
-    for (const auto& [file, language] : languages) {
-        platform::StringTable table;
-        ASSERT_TRUE(table.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik" / file));
+    for (const auto& [file, language] : Languages) {
+        const platform::StringTable table = Shipped(file);
         support.strings = &table;
         support.language = language;
         ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
@@ -428,14 +436,10 @@ TEST_F(ScreenDialogFixture, ListsShowEveryEntryWhole)
     const CModelInfo model = test::OneOperandOfEachKind();
     test::AddEveryDisplayableBlock(doc.m_diagram, 2);
     const QFont normalFont = QApplication::font();
-    const std::pair<const char*, DisplayLanguage> languages[] = {{"strings-en.txt", DisplayLanguage::English},
-                                                                  {"strings-zh-CN.txt", DisplayLanguage::Simplified},
-                                                                  {"strings-zh-TW.txt", DisplayLanguage::Traditional}};
-    for (const auto& [file, language] : languages)
+    for (const auto& [file, language] : Languages)
         for (const bool large : {false, true}) {
             const std::string where = std::string(file) + (large ? ", large" : ", normal");
-            platform::StringTable table;
-            ASSERT_TRUE(table.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik" / file));
+            const platform::StringTable table = Shipped(file);
             support.strings = &table;
             support.language = language;
             support.largeFonts = large;
