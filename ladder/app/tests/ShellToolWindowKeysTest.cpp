@@ -5,11 +5,9 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
 #include "ladder/link/DeviceOperations.h"
-#include "ladder/program/VirtualKeys.h"
 #include "ShellFixture.h"
 #include "tests/support/VirtualRelay.h"
 
-#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
