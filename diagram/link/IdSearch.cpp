@@ -3,6 +3,7 @@
 #include "diagram/link/LinkTexts.h"
 
 #include <algorithm>
+#include <string>
 
 namespace dorvik {
 
@@ -36,6 +37,7 @@ IdSearch::State IdSearch::Step()
             state_ = State::Found;
             return state_;
         }
+        if (session_.LineGone()) return lineGone();
         lastRefused_ = o.reply.refused();
         ++m_nCurrentId;
         return state_;
@@ -49,6 +51,18 @@ IdSearch::State IdSearch::Step()
         state_ = State::NotFound;
         if (!m_bQuiet) session_.ShowMessage(StrNoAnswer);
     }
+    return state_;
+}
+
+IdSearch::State IdSearch::lineGone()
+{
+    // Nothing more can be tried on the line: the message names the numbers that were.
+    state_ = State::NotFound;
+    if (m_bQuiet) return state_;
+    if (m_nCurrentId == m_nLowId)
+        session_.ShowMessage(StrSearchLineLostAtOne, {std::to_string(m_nLowId)});
+    else
+        session_.ShowMessage(StrSearchLineLost, {std::to_string(m_nLowId), std::to_string(m_nCurrentId)});
     return state_;
 }
 

@@ -12,7 +12,7 @@ using relaylink::DeviceCommand;
 using relaylink::ExchangeResult;
 
 LinkSession::LinkSession(relaylink::SerialLine& line, platform::MessageSink& messages)
-    : exchange_(line), messages_(messages)
+    : line_(line), exchange_(line), messages_(messages)
 {
 }
 

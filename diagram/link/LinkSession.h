@@ -91,6 +91,8 @@ public:
     LinkHost& Host() { return *host_; }
     platform::MessageSink& Messages() { return messages_; }
     relaylink::DorvikExchange& Raw() { return exchange_; }
+    // The serial device went away and the line closed itself: nothing can be sent on it.
+    bool LineGone() const { return line_.closedItself(); }
 
     // One request with Dorvik's rule and the recovery after three failed tries. `tries`:
     // fewer, for a caller that tries again on its own and has already found the relay
@@ -134,6 +136,7 @@ private:
     // the text that says what the lost reply means, shown when the link stands (0: none).
     LinkOutcome recoverSilence(LinkOutcome out, int unanswered);
 
+    relaylink::SerialLine& line_;
     relaylink::DorvikExchange exchange_;
     platform::MessageSink& messages_;
     DiagramLinkSettings* settings_ = nullptr;

@@ -37,6 +37,9 @@ inline constexpr int StrMonitorEndedRefused = 62796; // %s: the polls in a row, 
 inline constexpr int StrMonitorNoAnswer = 62797;     // said once a monitoring session
 inline constexpr int StrStateReadsFailing = 62798;   // status pane 2 while they fail
 inline constexpr int StrMonitorEndedFailing = 62799; // %s: the polls in a row
+// The serial device went away during the station search: the numbers tried.
+inline constexpr int StrSearchLineLost = 62840;      // %s to %s
+inline constexpr int StrSearchLineLostAtOne = 62841; // %s
 
 // Dialog titles and labels.
 inline constexpr int StrPortTitle = 62730;

@@ -74,11 +74,11 @@ void DeviceOperations::noReply(bool beep)
 
 void DeviceOperations::notLinked() { report(DeviceText::NotLinked, true); }
 
-void DeviceOperations::refused(char code)
+void DeviceOperations::refused(char code, std::string appended)
 {
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
-    ReportRefusal(t_, messages_, code);
+    ReportRefusal(t_, messages_, code, std::move(appended));
     t_.Mode.Busy = wasBusy;
 }
 

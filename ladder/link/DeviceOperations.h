@@ -109,7 +109,8 @@ private:
     // message says why (with `appended` on a new line when given).
     void endClosedLink(std::string appended = {});
     void notLinked();                                 // beep and the connect-first box
-    void refused(char code);                          // beep and the refusal text
+    // Beep and the refusal text (with `appended` on a new line when given).
+    void refused(char code, std::string appended = {});
     void damaged(const DetailText& problem);          // a reply that cannot be used
     // The outcome of an exchange as the operations treat it: no reply (box), refused
     // (its message) or accepted; `beep` before the silent-relay box.
@@ -130,7 +131,21 @@ private:
     void resetPanelHome();
 
     // Connect helpers.
-    bool StationSearch(CommPg::Outcome& last);
+    // How a station search ended, and how many numbers it tried from the one it started
+    // at upwards (past 99 on from 00).
+    struct SearchEnd {
+        enum class Kind { Answered, WholeRange, Cancelled, LineLost };
+        Kind kind = Kind::WholeRange;
+        int tried = 0;
+    };
+    SearchEnd StationSearch(CommPg::Outcome& last);
+    // The numbers a search tried from `first`, as its messages name them ("station numbers
+    // 98 to 99 and 00").
+    std::string triedStations(int first, int count) const;
+    // Why a connect found no usable reply at `reached`: what the search from `first`
+    // tried, and how it ended.
+    void reportNoRelay(const std::optional<SearchEnd>& search, int first, int reached, bool damagedReply,
+                       bool lineLost);
     // A connect that failed: the old station number back (when `restore`), the port
     // closed, not linked, the connecting box closed.
     void failConnect(const std::array<char, 2>& oldStation, bool restore);

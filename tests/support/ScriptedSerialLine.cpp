@@ -29,7 +29,7 @@ ScriptedSerialLine::Responder ScriptedSerialLine::byteByByte(Bytes reply, Millis
 
 bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
 {
-    if (failWrites) return false;
+    if (failWrites || hungUp) return false;
     written.emplace_back(bytes.begin(), bytes.end());
     writeTimes.push_back(now_);
     for (Delivery& d : responder_(written.back())) scheduled_.push_back({now_ + d.after, std::move(d.bytes)});
@@ -55,6 +55,7 @@ void ScriptedSerialLine::awaitBytes(std::size_t bytes, Millis limit)
 
 std::size_t ScriptedSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 {
+    if (hungUp) return 0;
     ++reads;
     deliverUpTo(now_);
     if (arrived_.empty()) {

@@ -39,6 +39,10 @@ public:
     std::vector<Bytes> written;          // every frame written, in order
     std::vector<Millis> writeTimes;      // when each was written
     bool failWrites = false;             // a line whose writes fail (a closed port)
+    // The device went away and the line closed itself, as a QtSerialLine does on a
+    // hang-up: writes fail and reads find nothing, at once.
+    bool hungUp = false;
+    bool closedItself() const override { return hungUp; }
     int baud = 19200;                    // what awaitBytes takes a byte to last
     int reads = 0;                       // read calls that waited for or took bytes
 

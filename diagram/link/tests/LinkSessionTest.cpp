@@ -257,6 +257,31 @@ TEST_F(LinkSessionTest, StationSearchTriesTheDiagramsNumberLast)
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
 }
 
+// The serial device goes away during the search: it ends there, and says which numbers it
+// tried; the quiet search leaves the saying to its caller.
+TEST_F(LinkSessionTest, StationSearchEndsWhereTheLineWentAway)
+{
+    session.g_bAutoSearch = true;
+    relay.state.station = 50;
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet);
+        messages.shown.clear();
+        line.hungUp = false;
+        IdSearch search(session, 2, 9, quiet);
+        search.Step();                 // 2
+        search.Step();                 // 3
+        line.hungUp = true;
+        EXPECT_EQ(search.Step(), IdSearch::State::NotFound) << "4 finds the line gone";
+        EXPECT_EQ(search.Found(), std::nullopt);
+        if (quiet) {
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            ASSERT_EQ(shownTexts(), (std::vector<int>{StrSearchLineLost}));
+            EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"2", "4"}));
+        }
+    }
+}
+
 TEST_F(LinkSessionTest, APresetWriteFailsOnceAndQuietly)
 {
     connect();

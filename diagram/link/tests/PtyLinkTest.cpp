@@ -47,6 +47,21 @@ struct OnPty : ::testing::Test {
 
 } // namespace
 
+// The serial device goes away while the search tries station 3: one message says so and
+// which numbers were tried, none says that the relay did not answer over the range.
+TEST_F(OnPty, ConnectSearchSaysWhereTheLineWentAway)
+{
+    doc.station = 1;
+    relay.injectFault("MR", RelayFault::hangUp());
+    const ConnectResult r = ConnectDevice(session, PortChoice{1, 2, 9});
+    EXPECT_NE(r.kind, ConnectResult::Kind::Connected);
+    EXPECT_FALSE(session.flags.m_bConnected);
+    EXPECT_FALSE(line.isOpen());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrSearchLineLost);
+    EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"2", "3"}));
+}
+
 TEST_F(OnPty, ConnectFindsTheRelayByItsStationNumber)
 {
     doc.station = 1;

@@ -11,9 +11,14 @@
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <chrono>
 
@@ -209,3 +214,86 @@ TEST_F(ShellDevice, ADeviceSetInTheSettingsFileIsUsedAtTheNextConnect)
     EXPECT_TRUE(tables().Mode.Linked);
     EXPECT_EQ(relay.receivedCommands().front(), "MR");
 }
+
+namespace {
+
+// A station search on the virtual relay that ends before it has tried every number: the
+// user's Cancel in the search box, the serial device going away, or a relay that refuses.
+// Selvan starts at 99; the relay is at 00 (or nowhere). The message says what was tried.
+enum class SearchEnd { CancelAt00, LineLostAt00, RefusalAt00 };
+
+struct EarlySearchEnd : ShellDevice, ::testing::WithParamInterface<SearchEnd> {};
+
+std::string searchEndName(const ::testing::TestParamInfo<SearchEnd>& p)
+{
+    static const char* const names[] = {"CancelAt00", "LineLostAt00", "RefusalAt00"};
+    return names[static_cast<int>(p.param)];
+}
+
+// The station search box while it is shown.
+QDialog* searchBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("SPEED2Dialog") && w->isVisible()) return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_P(EarlySearchEnd, TheMessageSaysWhichStationNumbersWereTried)
+{
+    start();
+    app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+    client().runCommand(cmd::FileNew);
+    tables().setting(Setting::PortNumber) = 1;
+    tables().StationId = {'9', '9'};
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.station = 0;
+        if (GetParam() == SearchEnd::CancelAt00) d.state.station = 50;
+        if (GetParam() == SearchEnd::LineLostAt00) d.injectFault("MR", relaytest::RelayFault::hangUp());
+        if (GetParam() == SearchEnd::RefusalAt00) d.injectFault("MR", relaytest::RelayFault::refuse('3', -1));
+    });
+    // The user presses Cancel once the search box shows station number 0.
+    QTimer user;
+    bool cancelled = false;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QDialog* box = searchBox();
+        if (GetParam() != SearchEnd::CancelAt00 || cancelled || !box) return;
+        auto* text = box->findChild<QLabel*>(QStringLiteral("Control101"));
+        if (!text || !text->text().endsWith(QLatin1String(" 0"))) return;
+        cancelled = true;
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Control2")), Qt::LeftButton);
+    });
+    user.start(5);
+    client().device().Connect();
+    user.stop();
+
+    EXPECT_FALSE(tables().Mode.Linked);
+    EXPECT_EQ(tables().StationId, (std::array<char, 2>{'9', '9'}));
+    EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+    EXPECT_EQ(searchBox(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const platform::Message& m = messages.shown[0];
+    const std::string said = platform::composeMessageText(app->strings().text(m.textId), m);
+    switch (GetParam()) {
+    case SearchEnd::CancelAt00:
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(said, "The search for the relay was cancelled. No relay answered at station numbers 99 and 00; "
+                        "the other station numbers were not tried.");
+        break;
+    case SearchEnd::LineLostAt00:
+        EXPECT_EQ(m.textId, DeviceText::SearchLineLost);
+        EXPECT_NE(said.find("COM1 went away during the search"), std::string::npos) << said;
+        EXPECT_NE(said.find("No relay answered at station numbers 99 and 00;"), std::string::npos) << said;
+        break;
+    case SearchEnd::RefusalAt00:
+        EXPECT_EQ(m.textId, 3004);
+        EXPECT_EQ(m.appendedText,
+                  "The search for the relay tried station numbers 99 and 00; the relay answered at station number 00.");
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellDevice, EarlySearchEnd,
+                         ::testing::Values(SearchEnd::CancelAt00, SearchEnd::LineLostAt00, SearchEnd::RefusalAt00),
+                         searchEndName);
