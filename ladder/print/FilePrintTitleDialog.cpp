@@ -2,6 +2,7 @@
 
 #include "ladder/print/PageDrawing.h"
 #include "ladder/print/PrintTitleText.h"
+#include "ladder/program/StoredText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
