@@ -9,11 +9,13 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/tests/ShellFixture.h"
 #include "ladder/editor/CommentDialog.h"
+#include "ladder/editor/ElementPresets.h"
 #include "ladder/editor/LadderFindDialogs.h"
 #include "ladder/editor/SymbolList.h"
 #include "ladder/link/DeviceDialogModels.h"
 #include "ladder/link/DeviceDialogs.h"
 #include "ladder/params/AngDispDialog.h"
+#include "ladder/params/CoilOutEdit.h"
 #include "ladder/params/DisplayText.h"
 #include "ladder/print/FilePrintDialog.h"
 #include "ladder/print/FilePrintTitleDialog.h"
@@ -31,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -119,22 +120,6 @@ protected:
         QWidget* w = QApplication::focusWidget();
         return w ? w : frame;
     }
-    // Runs `act` on the next modal dialog of type T once it shows.
-    template <typename T>
-    void onModal(const std::function<void(T&)>& act)
-    {
-        auto* poll = new QTimer(frame);
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act, tries] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialog && ++*tries < 300) return;
-            poll->stop();
-            poll->deleteLater();
-            ASSERT_NE(dialog, nullptr) << "the dialog did not open";
-            act(*dialog);
-        });
-        poll->start(10);
-    }
 };
 
 } // namespace
@@ -174,6 +159,12 @@ TEST_F(TextFieldLimitsTest, AFullFieldTakesNothingMoreAndDropsNothingWhicheverWa
     auto* screens = static_cast<DisplayText*>(open(new DisplayText(t, strings, sink)));
     auto* scaling = static_cast<AngDispDialog*>(open(new AngDispDialog(t, strings)));
     auto* highSpeed = open(new SimHighInDialog(nullptr, t, strings));
+    const auto coilDialog = [&](char kind) {
+        const CoilEditContext context{t, &app->runTables(), strings, sink};
+        return static_cast<CoilOutEdit*>(open(new CoilOutEdit(context, CoilTabIndex(t.ModelCode(), kind), 1, 1, false)));
+    };
+    CoilOutEdit* timer = coilDialog('T');
+    CoilOutEdit* counter = coilDialog('C');
     findSymbol->radio(LadderFindDialog::BySymbolId)->click();      // its symbol field is enabled by symbol
 
     std::vector<Field> fields = {
@@ -191,6 +182,8 @@ TEST_F(TextFieldLimitsTest, AFullFieldTakesNothingMoreAndDropsNothingWhicheverWa
         {"text screen: fixed row", screens->fixedRowEdit(), 0},
         {"scaling: gain", scaling->gainEdit(), 0},
         {"scaling: offset", scaling->offsetEdit(), 0},
+        {"timer value", qobject_cast<QLineEdit*>(timer->control(CoilCtl::Value1)), 0},
+        {"counter value", qobject_cast<QLineEdit*>(counter->control(CoilCtl::Value1)), 0},
     };
     for (int i = 0; i < CommentLinesPerRow; ++i) fields.push_back({"comment line " + std::to_string(i + 1), comments->lineEdit(i), 51});
     for (ClockField f : {ClockField::Year, ClockField::Month, ClockField::Day, ClockField::Hour, ClockField::Minute})
