@@ -273,8 +273,8 @@ TEST_F(TextFieldLimitsTest, AFullFieldTakesNothingMoreAndDropsNothingWhicheverWa
     client().runCommand(cmd::PrintTitle);
 }
 
-// The issue's own case: "王" typed in front of a full 泵站改造 leaves the symbol as it
-// was, and so it does in front of a full comment line.
+// "王" typed in front of a full 泵站改造 leaves the symbol as it was, and so it does in
+// front of a full comment line, through the commands that open their dialogs.
 TEST_F(TextFieldLimitsTest, TypingInFrontOfAFullSymbolOrCommentLineStoresWhatItHeld)
 {
     ProgramTables& t = tables();
