@@ -72,22 +72,20 @@ std::uint64_t DiagramRunState::WireKey(const CWire& wire)
            static_cast<std::uint32_t>(wire.m_nEndPin);
 }
 
-void DiagramRunState::Made(std::string_view label)
+template <class Key>
+void DiagramRunState::Made(std::vector<Key>& made, const Key& key)
 {
     if (madeMany_) return;
-    if (madeBlocks_.size() < MadeKept) {
-        madeBlocks_.emplace_back(label);
-        return;
-    }
-    madeMany_ = true;
-    madeBlocks_.clear();
+    if (made.size() < MadeKept) made.push_back(key);
+    else madeMany_ = true;
 }
 
 DiagramRunState::BlockEntry& DiagramRunState::EntryOf(std::string_view label)
 {
     if (auto it = blocks_.find(label); it != blocks_.end()) return it->second;
-    Made(label);
-    return blocks_.try_emplace(std::string(label)).first->second;
+    const auto made = blocks_.try_emplace(std::string(label)).first;
+    Made(madeBlocks_, made->first);
+    return made->second;
 }
 
 BlockRunState& DiagramRunState::Block(std::string_view label) { return EntryOf(label).words; }
@@ -97,7 +95,7 @@ BlockRunState& DiagramRunState::Of(const CItemBase& block)
     BlockEntry& entry = EntryOf(block.m_strLabel);
     if (entry.owner == 0) {
         entry.owner = block.m_nIdentity;
-        Made(block.m_strLabel);
+        Made(madeBlocks_, block.m_strLabel);
     }
     return entry.words;
 }
@@ -105,20 +103,14 @@ BlockRunState& DiagramRunState::Of(const CItemBase& block)
 PinRunState& DiagramRunState::Pin(int id)
 {
     const auto [it, made] = pins_.try_emplace(id);
-    if (made && !madeMany_) {
-        if (madePins_.size() < MadeKept) madePins_.push_back(id);
-        else madeMany_ = true;
-    }
+    if (made) Made(madePins_, id);
     return it->second;
 }
 
 WireRunState& DiagramRunState::Wire(const CWire& wire)
 {
     const auto [it, made] = wires_.try_emplace(WireKey(wire));
-    if (made && !madeMany_) {
-        if (madeWires_.size() < MadeKept) madeWires_.push_back(it->first);
-        else madeMany_ = true;
-    }
+    if (made) Made(madeWires_, it->first);
     return it->second;
 }
 

@@ -87,7 +87,8 @@ private:
         std::uint64_t owner = 0; // identity of the block it was made for; 0: by label alone
     };
     BlockEntry& EntryOf(std::string_view label);
-    void Made(std::string_view label);
+    template <class Key>
+    void Made(std::vector<Key>& made, const Key& key);
     void ReconcileBlocks(const Diagram& diagram);
     void ReconcilePins(const Diagram& diagram);
     void ReconcileWires(const Diagram& diagram);
