@@ -113,20 +113,15 @@ double threadMilliseconds(F&& f)
 // step in one try, not in all of them, while a step that is slow itself is slow in every
 // try.
 constexpr int Tries = 5;
-template <class Timed, class Back>
-double leastOfTries(Timed&& timed, Back&& back)
-{
-    double least = timed();
-    for (int t = 1; t < Tries; ++t) {
-        back();
-        least = std::min(least, timed());
-    }
-    return least;
-}
 template <class Step, class Back>
 double stepMilliseconds(Step&& step, Back&& back)
 {
-    return leastOfTries([&step] { return threadMilliseconds(step); }, back);
+    double least = threadMilliseconds(step);
+    for (int t = 1; t < Tries; ++t) {
+        back();
+        least = std::min(least, threadMilliseconds(step));
+    }
+    return least;
 }
 
 // One drag of the selection by (dx, dy), recorded as the editor records a finished drag.
@@ -311,7 +306,7 @@ void mouseDrag(DiagramView& view, LogicalPoint from, LogicalPoint to)
 // The real program opened on the largest diagram on all eight pages: 50 select-all drags
 // with the mouse, then each taken back by the window's Undo command and brought back by
 // its Redo, each command timed as the window runs it (the repaint it asks for follows,
-// not timed), as stepMilliseconds takes it (the other command taking it back).
+// not timed), its least time of five tries kept.
 static void BM_WindowUndoStepTimes(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -357,16 +352,18 @@ static void BM_WindowUndoStepTimes(benchmark::State& state)
         QApplication::processEvents();
         return ms;
     };
-    const auto least = [&](QAction* step, QAction* back) {
-        return leastOfTries([&] { return command(step); }, [&] { command(back); });
-    };
-    std::vector<double> undos, redos;
-    for (int k = 0; k < drags; ++k) undos.push_back(least(undo, redo));
-    if (doc.History().Current() != 0) {
-        state.SkipWithError("the undos did not reach the opened diagram");
-        return;
+    // The tries of a step are passes over the whole history, each step's least time kept:
+    // a pass takes a second or more, and what slows a pass for a while slows another step
+    // in the next one.
+    std::vector<double> undos(drags, 1e9), redos(drags, 1e9);
+    for (int pass = 0; pass < Tries; ++pass) {
+        for (double& least : undos) least = std::min(least, command(undo));
+        if (doc.History().Current() != 0) {
+            state.SkipWithError("the undos did not reach the opened diagram");
+            return;
+        }
+        for (double& least : redos) least = std::min(least, command(redo));
     }
-    for (int k = 0; k < drags; ++k) redos.push_back(least(redo, undo));
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
