@@ -71,9 +71,10 @@ public:
         doc_.ResetUndoHistory();
     }
 
-    RandomEditRun Run(int steps)
+    RandomEditRun Run(int steps, RandomEditWatch* watch)
     {
         RandomEditRun run;
+        if (watch) watch->Attach(doc_);
         for (int n = 0; n < steps; ++n) {
             const std::size_t current = doc_.History().Current(), last = doc_.History().Last();
             const std::string step = Step();
@@ -103,6 +104,8 @@ public:
             VfxContent read;
             if (const VfxStatus st = ReadVfx(bytes, models_, read); !st)
                 return Fail(run, step, "the diagram does not read back: " + st.error);
+            if (watch)
+                if (const std::string failure = watch->Check(doc_); !failure.empty()) return Fail(run, step, failure);
         }
         return run;
     }
@@ -245,10 +248,10 @@ private:
 
 } // namespace
 
-RandomEditRun RunRandomEdits(std::uint32_t seed, int steps)
+RandomEditRun RunRandomEdits(std::uint32_t seed, int steps, RandomEditWatch* watch)
 {
     Runner runner(seed);
-    return runner.Run(steps);
+    return runner.Run(steps, watch);
 }
 
 } // namespace dorvik::editor::test
