@@ -3,9 +3,10 @@
 // others, its area starting away from the desktop's origin in both directions, as below
 // a desktop panel at the top), puts the maximized main window on each in turn, starts a
 // simulation and looks at where the windows are, in each view after a change from the
-// other one and when the simulation starts there, for models of every layout. What the
-// panel view shows for the user to work with (the input switches, the LCD, the keys, the
-// output lamps, the analog knobs and value boxes) is taken from what the view paints.
+// other one and when the simulation starts there, for models of every layout, and that a
+// window the user moved clear of everything stays where it was put. What the panel view
+// shows for the user to work with (the input switches, the LCD, the keys, the output
+// lamps, the analog knobs and value boxes) is taken from what the view paints.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -270,12 +272,75 @@ TEST_P(SimDialogScreensTest, StartedInThePanelViewTheWindowsKeepOffTheMenusTheTo
     simulateAndChangeViews(false);
 }
 
+// A window the user moved to a place clear of the bars, of the other windows and of the
+// work of both views stays where the user put it when the view changes, and when it
+// changes back.
+TEST_P(SimDialogScreensTest, AWindowMovedClearOfEverythingStaysWhereTheUserPutIt)
+{
+    startOn({2560, 1440}, GetParam());
+    client().runCommand(cmd::LadderView);
+    client().runCommand(cmd::SimulationStart);
+    settle();
+    // What the window must keep off in either view: the bars, the work, the other windows.
+    // The window is one that both views show.
+    std::vector<std::pair<std::string, QRect>> shown;
+    std::vector<QRect> work;
+    const auto look = [&](const std::vector<Work>& viewsWork) {
+        for (const Work& w : viewsWork) work.push_back(w.rect);
+        for (const Work& b : bars()) work.push_back(b.rect);
+        for (const auto& [name, w] : shownDialogs()) shown.emplace_back(name, w->frameGeometry());
+    };
+    look(coilColumn());
+    client().runCommand(cmd::PanelView);
+    settle();
+    look(panelWork());
+    const auto dialog = [this](const std::string& name) -> QWidget* {
+        for (const auto& [n, w] : shownDialogs())
+            if (n == name) return w;
+        return nullptr;
+    };
+    std::string moved;
+    for (const auto& [name, box] : shown)
+        if (moved.empty() && dialog(name)) moved = name;
+    ASSERT_FALSE(moved.empty());
+    client().runCommand(cmd::LadderView);
+    settle();
+    ASSERT_NE(dialog(moved), nullptr) << moved;
+    std::vector<QRect> avoid = work;
+    for (const auto& [name, box] : shown)
+        if (name != moved) avoid.push_back(box);
+
+    // A place far from the window's own, from the bottom right, with some room around it
+    // (the window lands a frame's width from where it is moved to on some platforms).
+    const QSize size = dialog(moved)->frameGeometry().size();
+    std::optional<QPoint> clear;
+    for (int y = area.bottom() - 8 - size.height(); !clear && y >= area.top() + 8; y -= 8)
+        for (int x = area.right() - 8 - size.width(); !clear && x >= area.left() + 8; x -= 8)
+            if (AreaOn(QRect(QPoint(x, y), size).adjusted(-8, -8, 8, 8), avoid) == 0) clear = QPoint(x, y);
+    ASSERT_TRUE(clear.has_value()) << moved;
+    dialog(moved)->move(*clear);
+    settle();
+    const QRect put = dialog(moved)->frameGeometry();
+    ASSERT_EQ(AreaOn(put, avoid), 0) << moved << " " << Describe(put);
+    for (const bool ladderView : {false, true}) {
+        client().runCommand(ladderView ? cmd::LadderView : cmd::PanelView);
+        settle();
+        const QWidget* w = dialog(moved);
+        ASSERT_NE(w, nullptr) << moved;
+        EXPECT_EQ(w->frameGeometry(), put) << moved << " " << Describe(w->frameGeometry()) << " instead of "
+                                           << Describe(put)
+                                           << (ladderView ? " back in the ladder view" : " in the panel view");
+    }
+    client().runCommand(cmd::Stop);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, SimDialogScreensTest, ::testing::ValuesIn(Models),
                          [](const ::testing::TestParamInfo<int>& model) {
                              return "Model" + std::to_string(model.param);
                          });
 
-// Offscreen screens of the sizes above, side by side, before the application starts.
+// Offscreen screens of the sizes above, side by side (the last one lower), before the
+// application starts.
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
