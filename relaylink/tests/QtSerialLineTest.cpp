@@ -65,8 +65,10 @@ TEST(QtSerialLine, AWaitForMoreBytesThanComeEndsAtTheirWireTimeAndReadsTakeWhatC
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
     for (int round = 0; round < 2; ++round) {
+        // Counted before the write: the relay may take the frame before the write returns.
+        const std::size_t framesBefore = relay.receivedFrames().size();
         ASSERT_TRUE(line.write(mr.bytes(), 800ms));
-        ASSERT_TRUE(relay.waitForFrames(relay.receivedFrames().size() + 1, 5000ms));
+        ASSERT_TRUE(relay.waitForFrames(framesBefore + 1, 5000ms));
         const Millis limit = 30000ms;   // 200 bytes take 104 ms on the line
         const Millis before = line.now();
         line.awaitBytes(200, limit);
