@@ -319,10 +319,19 @@ Millis QtSerialLine::now() const
     return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
+void QtSerialLine::onInput(QObject* context, std::function<void()> wake)
+{
+    QObject::connect(port_.get(), &QSerialPort::readyRead, context, std::move(wake));
+}
+
+bool QtSerialLine::inputWaiting() const { return port_->isOpen() && port_->bytesAvailable() > 0; }
+
 bool QtSerialLine::waitForInput(Millis timeout)
 {
     if (!port_->isOpen()) return false;
-    return port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout));
+    if (port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout))) return true;
+    closeIfHungUp();
+    return false;
 }
 
 std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)
