@@ -30,7 +30,10 @@ IdSearch::State IdSearch::Step()
             state_ = State::NotFound;
             return state_;
         }
-        const LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId));
+        // One station after another: a try does not wait for the late replies of the
+        // stations before (the search would take minutes).
+        const LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User,
+                                                relaylink::DorvikMaxTries, true);
         if (o.answered()) {
             m_nFoundId = m_nCurrentId;
             state_ = State::Found;

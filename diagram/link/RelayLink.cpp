@@ -4,8 +4,9 @@ namespace dorvik {
 
 RelayLink::RelayLink(platform::SettingsStore& settings, const platform::StringTable& strings,
                      platform::MessageSink& messages)
-    : settings_(settings), strings_(strings), messages_(messages), session_(line_, messages)
+    : settings_(settings), strings_(strings), messages_(messages), runner_(line_), session_(line_, messages)
 {
+    session_.SetRunner(&runner_);
 }
 
 RelayLink::~RelayLink()

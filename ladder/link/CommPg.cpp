@@ -47,7 +47,12 @@ relaylink::DeviceFrame CommPg::Frame(DeviceCommand command, std::string_view par
 CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parameters, SendRule rule)
 {
     const relaylink::DeviceFrame frame = Frame(command, parameters);
-    return rule == SendRule::Once ? exchange_.sendFrame(frame) : exchange_.exchange(frame);
+    switch (rule) {
+    case SendRule::Once: return exchange_.sendFrame(frame);
+    case SendRule::Probe: return exchange_.sendFrame(frame, true);
+    case SendRule::ThreeSends: break;
+    }
+    return exchange_.exchange(frame);
 }
 
 CommPg::Outcome CommPg::SendModelRead(SendRule r) { return SendFrame(DeviceCommand::CmdModelRead, "", r); }

@@ -22,7 +22,9 @@ constexpr int State = 223;   // 0 or 1 ("CW")
 constexpr std::string_view ValueKindLetters = "TCRGPL";
 constexpr std::string_view StateKindLetters = "IQMRCTGHXYPL";
 
-enum class SendRule { ThreeSends, Once };
+// Once: one send. Probe: one send of a station search, which does not wait for the late
+// replies of the stations tried before (see relaylink::LateReplies).
+enum class SendRule { ThreeSends, Once, Probe };
 
 // The clock as "BW" sends it.
 struct RelayClockFields {

@@ -136,7 +136,7 @@ bool DeviceOperations::StationSearch(CommPg::Outcome& last)
         --remaining;
         for (int i = 0; i < SearchPumps && link_.ScanContinue; ++i) ui_.PumpMessages();
         if (!link_.ScanContinue) break;
-        last = comm_.SendModelRead(SendRule::Once);
+        last = comm_.SendModelRead(SendRule::Probe);
         if (!last.flags.AwaitingReply) {
             for (int i = 0; i <= remaining; ++i) ui_.SearchStep();
             answered = true;

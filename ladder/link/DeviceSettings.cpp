@@ -22,8 +22,8 @@ bool DeviceOperations::searchBy(relaylink::DeviceCommand command, int captionId,
     ui_.ProgressOpen(text(captionId), StationCount);
     for (int tries = 0; tries < StationCount; ++tries) {
         ui_.ProgressStep();
-        out = command == relaylink::DeviceCommand::CmdIdWrite ? comm_.SendIdWrite(SendRule::Once)
-                                                              : comm_.SendModelRead(SendRule::Once);
+        out = command == relaylink::DeviceCommand::CmdIdWrite ? comm_.SendIdWrite(SendRule::Probe)
+                                                              : comm_.SendModelRead(SendRule::Probe);
         if (!out.flags.AwaitingReply) {
             for (int i = tries + 1; i < StationCount; ++i) ui_.ProgressStep();
             break;

@@ -119,12 +119,15 @@ TEST_F(LinkSessionTest, AnUnansweredChangeIsNeverSaidToBeNotCarriedOut)
     }
     EXPECT_EQ(relay.state.language, '2') << "the settings write was carried out";
 
-    // When the link is lost with it, the user hears both.
+    // When the link is lost with it, the user hears both, in one box.
     messages.shown.clear();
     relay.injectFault("", RelayFault::silence(-1));
-    EXPECT_FALSE(session.Exchange(BuildClearFrame(1)).answered());
+    const LinkOutcome lost = session.Exchange(BuildClearFrame(1));
+    EXPECT_FALSE(lost.answered());
+    EXPECT_TRUE(lost.linkLost);
     EXPECT_FALSE(session.flags.m_bConnected);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer, StrMaybeCleared}));
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
+    EXPECT_EQ(messages.shown.front().appendedTextIds, (std::vector<int>{StrMaybeCleared}));
 }
 
 TEST_F(LinkSessionTest, BadChecksumsEveryTimeCountAsSilence)

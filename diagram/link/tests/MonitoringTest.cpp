@@ -399,8 +399,9 @@ TEST_F(Monitored, ALostLinkLeavesMonitoringWithoutStop)
 }
 
 // A poll runs by itself: a refusal of its reads is said once per monitoring session,
-// the status shows while the relay refuses, and the polls go on. Every refusal is said
-// by its text: 'A' with the text of '9', a code of no table with its code.
+// the status shows while the relay refuses, and the polls go on. Every refusal of the
+// states is said by its text: 'A' with the text of '9', a code of no table with its code;
+// a refusal of the presets says that they cannot be read, with the code.
 TEST_F(Monitored, ARefusedPollReadIsSaidOncePerMonitoringAndThePollsGoOn)
 {
     f.Add(5, "Q01");
@@ -414,7 +415,7 @@ TEST_F(Monitored, ARefusedPollReadIsSaidOncePerMonitoringAndThePollsGoOn)
     const Case cases[] = {
         {"CR", '2', StrRefusalFirst + 1, true},
         {"MR", 'A', StrRefusalIdNumber, true},
-        {"DR", 'Z', StrRefusedOther, false},
+        {"DR", 'Z', StrPresetReadsFailFirst, false},
     };
     for (const Case& c : cases) {
         clearFaults();
@@ -544,7 +545,12 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
     EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
-    EXPECT_TRUE(messages.shown.empty());
+    // A value read that fails is said, once.
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrValueReadsFailFirst + 1}));
+    EXPECT_TRUE(monitor.Failing().values);
+    EXPECT_TRUE(monitor.PollAnalogValues());
+    EXPECT_FALSE(monitor.Failing().values);
+    EXPECT_EQ(shownTexts().size(), 1u);
 }
 
 TEST_F(Monitored, LeavingMonitorModeClearsCurrentValuesAndCounts)
@@ -615,14 +621,15 @@ TEST_F(Monitored, ABadBlockRecordIsReportedAndNotStored)
     monitorRunning();
     EXPECT_FALSE(monitor.PollBlockValues());
     EXPECT_FLOAT_EQ(t.m_fPreset1, 7.0f);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
-    // A poll says one failure a monitoring session: the next one says its own.
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 2}));
+    EXPECT_EQ(messages.shown.back().args, (std::vector<std::string>{"preset of B01"}));
+    // The presets say one failure a monitoring session: the next one says its own.
     monitor.OnDeviceMonitor();
     f.diagram.m_blockList.Remove(0);
     monitorRunning();
     EXPECT_FALSE(monitor.PollBlockValues());
     EXPECT_EQ(c.m_nPreset, 9);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 2}));
 }
 
 TEST_F(Monitored, ForcingABitReachesTheRelay)
@@ -937,14 +944,16 @@ TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
     }
 }
 
-// One failure said in a session, whichever poll it was: the value and parameter polls
-// fail quietly after it, and say it themselves when they fail first.
-TEST_F(PollFailures, TheValueAndParameterPollsSayTheFirstFailureOfTheSessionOnly)
+// Each kind of read says its first failure of a session once, in its own words: the
+// states as before; the current values and the presets that they cannot be read, and
+// that the states go on being shown. The status says which reads fail while they do.
+TEST_F(PollFailures, EachKindOfReadSaysItsFirstFailureOnceAndTheStatesGoOn)
 {
     g.device.injectFault("DR", RelayFault::silence(-1));
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBlockValues());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
-    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::NoAnswer);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 1}));
+    EXPECT_TRUE(g.monitor.Failing().presets);
+    EXPECT_FALSE(g.monitor.Failing().values);
     // The third analog input's field holds a letter.
     g.alter = [](const relaylink::Bytes& frame, relaylink::Bytes& reply) {
         if (frame[5] != 'B' || frame[7] != 'G' || reply.size() < 42) return;
@@ -952,24 +961,36 @@ TEST_F(PollFailures, TheValueAndParameterPollsSayTheFirstFailureOfTheSessionOnly
         relaylink::finishFrame(reply);
     };
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollAnalogValues());
+    EXPECT_TRUE(g.monitor.Failing().values);
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 1, StrValueReadsFailFirst + 2}));
+    EXPECT_EQ(g.messages.shown.back().args, (std::vector<std::string>{"analog input 3"}));
+    // The states read well all along.
+    EXPECT_TRUE(g.monitor.PollBitStates());
+    EXPECT_FALSE(g.monitor.Failing().states);
     g.device.state.states['Q'] = "12000000";
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+    EXPECT_EQ(g.monitor.Failing().states, PollFailure::BadField);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 1, StrValueReadsFailFirst + 2, StrProtocolError}));
     EXPECT_TRUE(g.monitor.Monitoring());
 
+    // A new session says each again.
     g.device.clearFaults();
+    g.alter = nullptr;
     g.monitor.OnDeviceMonitor();
     startMonitoring();
-    EXPECT_FALSE(g.monitor.PollAnalogValues());
-    EXPECT_FALSE(g.monitor.PollAnalogValues());
-    ASSERT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
-    EXPECT_EQ(g.messages.shown.front().args, (std::vector<std::string>{"analog input 3"}));
-    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::BadField);
+    g.device.injectFault("BR", RelayFault::refuse('3', -1));
+    EXPECT_TRUE(g.monitor.PollAnalogValues());
+    EXPECT_TRUE(g.monitor.PollAnalogValues());
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrValueReadsFailFirst}));
+    EXPECT_EQ(g.messages.shown.front().args, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::Refused);
 }
 
-// Failed polls of every kind make one run; a poll that reads well breaks it. At its end
-// monitoring is left without "ST", with one message, and the link stays up.
-TEST_F(PollFailures, ARunOfFailedPollsOfAnyKindEndsMonitoringWithOneMessage)
+// Failed state polls make one run; a poll that reads the states breaks it. At its end
+// monitoring is left without "ST", with one message, and the link stays up. Presets
+// that the relay refuses (a program password set, say) never end it: the states go on
+// being shown however long.
+TEST_F(PollFailures, ARunOfFailedStatePollsEndsMonitoringWithOneMessageOtherReadsNever)
 {
     const auto failOnce = [&](int n) {
         heal();
@@ -996,15 +1017,25 @@ TEST_F(PollFailures, ARunOfFailedPollsOfAnyKindEndsMonitoringWithOneMessage)
     EXPECT_TRUE(g.session.flags.m_bConnected);
     EXPECT_EQ(g.monitor.ReadsFailing(), std::nullopt);
 
-    // The parameter poll's run ends it the same way.
+    // The relay refuses every block read (code 3): four times the run of polls later,
+    // and the value reads refused too, monitoring goes on showing the states.
     heal();
     startMonitoring();
-    g.device.injectFault("DR", RelayFault::silence(-1));
-    for (int n = 1; n < MonitorFailedPolls; ++n) EXPECT_FALSE(g.monitor.PollBlockValues());
+    g.device.state.states['Q'] = "10000000";
+    g.device.injectFault("DR", RelayFault::refuse('3', -1));
+    g.device.injectFault("BR", RelayFault::refuse('3', -1));
+    for (int n = 0; n < 4 * MonitorFailedPolls; ++n) {
+        EXPECT_FALSE(g.monitor.PollBlockValues());
+        EXPECT_TRUE(g.monitor.PollAnalogValues());
+        EXPECT_TRUE(g.monitor.PollBitStates());
+    }
     EXPECT_TRUE(g.monitor.Monitoring());
-    EXPECT_FALSE(g.monitor.PollBlockValues());
-    EXPECT_FALSE(g.monitor.Monitoring());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer, StrMonitorEndedFailing}));
+    EXPECT_EQ(g.f.Value("Q01"), 1);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst, StrValueReadsFailFirst}));
+    const FailingReads failing = g.monitor.Failing();
+    EXPECT_FALSE(failing.states);
+    EXPECT_TRUE(failing.values);
+    EXPECT_TRUE(failing.presets);
 }
 
 // With automatic search, the first failed poll searches for the relay; the polls that
