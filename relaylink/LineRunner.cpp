@@ -2,6 +2,11 @@
 
 namespace relaylink {
 
+LineRunner::~LineRunner()
+{
+    if (task_) task_->abandon();
+}
+
 void LineRunner::start(std::shared_ptr<LineTask> task, std::function<void()> over, std::function<void()> abandoned)
 {
     abandon();

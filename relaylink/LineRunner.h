@@ -17,7 +17,11 @@ namespace relaylink {
 
 class LineRunner {
 public:
-    virtual ~LineRunner() = default;
+    // A task still under way is left (no callback is called).
+    virtual ~LineRunner();
+    LineRunner() = default;
+    LineRunner(const LineRunner&) = delete;
+    LineRunner& operator=(const LineRunner&) = delete;
 
     // Starts `task`: `over` is called from the runner once the task has ended; if it is
     // abandoned first, `abandoned` is called instead (from abandon()).
@@ -59,11 +63,13 @@ struct ExchangeHeld {};
 // stores before it is left it stores again on the next run. When it asks for another
 // exchange than the one made in that place (something changed), what was made from there
 // on no longer counts.
+// The runner may go before the replay (the program's link closes first): the replay
+// then has nothing to leave.
 template <class Outcome>
 class ExchangeReplay {
 public:
-    ExchangeReplay(LineRunner& runner, std::function<void()> resume, std::function<void()> abandoned)
-        : runner_(runner), resume_(std::move(resume)), abandoned_(std::move(abandoned))
+    ExchangeReplay(std::weak_ptr<LineRunner> runner, std::function<void()> resume, std::function<void()> abandoned)
+        : runner_(std::move(runner)), resume_(std::move(resume)), abandoned_(std::move(abandoned))
     {
     }
     ~ExchangeReplay() { clear(); }
@@ -90,10 +96,12 @@ public:
             made_.push_back({key, std::nullopt});
             throw ExchangeHeld{};
         }
+        const std::shared_ptr<LineRunner> runner = runner_.lock();
+        if (!runner) throw ExchangeHeld{};   // no runner any more: nothing runs
         if (!running_) {
             std::shared_ptr<Task> task = make();
             running_ = true;
-            runner_.start(
+            runner->start(
                 task,
                 [this, task, key] {
                     running_ = false;
@@ -117,10 +125,12 @@ public:
         next_ = 0;
         if (running_) {
             running_ = false;
-            const auto keep = std::move(abandoned_);
-            abandoned_ = [] {};
-            runner_.abandon();
-            abandoned_ = keep;
+            if (const std::shared_ptr<LineRunner> runner = runner_.lock()) {
+                const auto keep = std::move(abandoned_);
+                abandoned_ = [] {};
+                runner->abandon();
+                abandoned_ = keep;
+            }
         }
     }
 
@@ -129,7 +139,7 @@ private:
         std::string key;
         std::optional<Outcome> outcome;   // none: it was held
     };
-    LineRunner& runner_;
+    std::weak_ptr<LineRunner> runner_;
     std::function<void()> resume_;
     std::function<void()> abandoned_;
     std::vector<Made> made_;

@@ -60,8 +60,11 @@ std::optional<LineWait> ReplyTry::step()
 
 std::optional<LineWait> ReplyTry::read()
 {
-    if (buffer_.size() < reading_.capacity) {
-        Bytes chunk(reading_.capacity - buffer_.size());
+    // While earlier frames are open, their late replies may come before this one's: room
+    // for them too, so that they do not use up what this try reads of its own.
+    const std::size_t room = reading_.capacity + (line_.lateReplies().anyOpen() ? SerialLine::LateRoom : 0);
+    if (buffer_.size() < room) {
+        Bytes chunk(room - buffer_.size());
         if (const std::size_t n = line_.read(chunk, Millis{0})) {
             buffer_.insert(buffer_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
             lastBytes_ = line_.now();
@@ -82,7 +85,7 @@ std::optional<LineWait> ReplyTry::read()
         return std::nullopt;
     }
     const Millis now = line_.now();
-    if (buffer_.size() >= reading_.capacity || now >= deadline_) {
+    if (buffer_.size() >= room || now >= deadline_) {
         finish();
         return std::nullopt;
     }
@@ -101,7 +104,7 @@ std::optional<LineWait> ReplyTry::read()
         if (stx != buffer_.end()) lengths = reading_.lengthsOfBegun(std::span<const std::uint8_t>(&*stx, static_cast<std::size_t>(buffer_.end() - stx)));
     }
     const std::size_t more = bytesStillExpected(buffer_, lengths);
-    return LineWait{until, std::min(more, reading_.capacity - buffer_.size())};
+    return LineWait{until, std::min(more, room - buffer_.size())};
 }
 
 void ReplyTry::abandon()

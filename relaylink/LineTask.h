@@ -64,7 +64,7 @@ public:
     const Bytes& received() const { return buffer_; }
     // A whole reply of this frame came (STX .. ETX among the bytes).
     bool whole() const { return whole_; }
-    // As many bytes as the try reads came, without a whole reply among them.
+    // As many bytes as the try reads came, without a whole reply of its own among them.
     bool full() const { return !whole_ && buffer_.size() >= reading_.capacity; }
     // Late replies of earlier frames dropped during this try.
     int lateDropped() const { return lateDropped_; }

@@ -48,6 +48,8 @@ public:
 
     // The frames on this line whose replies may still come late (see LateReplies).
     LateReplies& lateReplies() { return lateReplies_; }
+    // What a try reads beyond its own reply while such replies may come before it.
+    static constexpr std::size_t LateRoom = 256;
 
 private:
     LateReplies lateReplies_;

@@ -55,13 +55,8 @@ QTimer* MonitorCommands::Timer(int id) const
 
 void MonitorCommands::OnTimer(int id)
 {
-    const bool repaint = monitor_.OnTimer(id);
-    // A tick whose reads are under way on the link's runner ends later (TickEnded).
-    if (monitor_.TickUnderWay()) {
-        SyncView();
-        return;
-    }
-    TickEnded(id, repaint);
+    // A tick whose reads are under way on the link's runner ends later (TickEnded again).
+    TickEnded(id, monitor_.OnTimer(id));
 }
 
 void MonitorCommands::TickEnded(int id, bool repaint)

@@ -13,6 +13,7 @@
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/LineRunner.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -115,8 +116,8 @@ public:
 
     // The runner on which exchanges may run without holding the window (the program's
     // event loop); none: every exchange runs blocking (tests, fuzz targets).
-    void SetRunner(relaylink::LineRunner* runner) { runner_ = runner; }
-    relaylink::LineRunner* Runner() const { return runner_; }
+    void SetRunner(std::shared_ptr<relaylink::LineRunner> runner) { runner_ = std::move(runner); }
+    const std::shared_ptr<relaylink::LineRunner>& Runner() const { return runner_; }
     using Replay = relaylink::ExchangeReplay<relaylink::DorvikOutcome>;
     // While one lives, the session's exchanges are those of `replay`: the code that makes
     // them is run again when each is over (see ExchangeReplay) and never waits on the
@@ -216,7 +217,7 @@ private:
     platform::MessageSink& messages_;
     DiagramLinkSettings* settings_ = nullptr;
     LinkHost* host_ = nullptr;
-    relaylink::LineRunner* runner_ = nullptr;
+    std::shared_ptr<relaylink::LineRunner> runner_;
     Replay* replay_ = nullptr;
     int note_ = 0;
     int lostNote_ = 0;

@@ -302,7 +302,7 @@ bool DiagramMonitor::OnTimer(int id)
     }
     tickUnderWay_ = id;
     if (!replay_)
-        replay_ = std::make_unique<LinkSession::Replay>(*s_.Runner(), [this] { ResumeTick(); }, [this] { TickLeft(); });
+        replay_ = std::make_unique<LinkSession::Replay>(s_.Runner(), [this] { ResumeTick(); }, [this] { TickLeft(); });
     bool repaint = false;
     if (RunTick(repaint)) RunDueTicks();
     return repaint;

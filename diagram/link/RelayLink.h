@@ -74,7 +74,7 @@ private:
     platform::MessageSink& messages_;
     relaylink::QtSerialLine line_;
     // Monitoring's exchanges run on it from the event loop, so that they never hold the window.
-    relaylink::QtLineRunner runner_;
+    std::shared_ptr<relaylink::QtLineRunner> runner_;
     LinkSession session_;
     std::unique_ptr<QtLinkHost> host_;
     QPointer<CDeviceClockDlg> clockDlg_;

@@ -220,3 +220,25 @@ TEST(LateReplies, TheReplyOfATaskLeftWaitingIsNotTakenForTheNextExchange)
         EXPECT_EQ(line.writeTimes.back(), 1500ms);
     }
 }
+
+// A task left just after its write, and at once an exchange of another command: both
+// replies come together, the left one's first; the exchange takes its own in one try
+// (however many bytes the rule reads for its reply).
+TEST(LateReplies, AReplyRightBehindTheReplyOfATaskLeftIsTakenAtTheFirstTry)
+{
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        ScriptedSerialLine line(relay.responder());
+        VirtualLineRunner runner(line);
+        auto left = std::make_shared<DorvikExchangeTask>(line, ModelRead, ExchangeOp::ModelRead, false, DorvikMaxTries);
+        runner.start(left, [] {}, [] {});
+        ASSERT_EQ(line.written.size(), 1u);
+        runner.abandon();
+        const Result r = rule.exchange(line, SystemRead, Driver::Blocking);
+        EXPECT_TRUE(r.answered);
+        EXPECT_EQ(r.number, 2);
+        EXPECT_EQ(r.late, 1);
+        EXPECT_EQ(line.written.size(), 2u);
+    }
+}

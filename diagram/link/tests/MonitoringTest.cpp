@@ -9,12 +9,15 @@
 #include "diagram/sim/tests/SimFixture.h"
 #include "relaylink/DeviceFrame.h"
 #include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualLineRunner.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <random>
+#include <sstream>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -1067,4 +1070,118 @@ TEST_F(PollFailures, ALinkLostDuringAPollEndsMonitoringWithTheLinksMessageOnly)
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
     EXPECT_EQ(sent("ST"), 0);
     EXPECT_NE(g.host.calls.back(), "set 6 400") << "no online poll without a link";
+}
+
+namespace {
+
+// Monitoring with its polls on a runner, by a virtual clock, as the program runs them
+// from its event loop: the link view's timers fire as the clock passes them, the runner
+// wakes the poll under way, and the test acts as the user at any moment in between.
+struct PollsOnARunner : ScriptedMonitoring {
+    std::shared_ptr<relaytest::VirtualLineRunner> runnerOwned = std::make_shared<relaytest::VirtualLineRunner>(g.line);
+    relaytest::VirtualLineRunner& runner = *runnerOwned;
+    std::map<int, std::pair<relaylink::Millis, relaylink::Millis>> armed;   // id: when next, period
+    std::size_t seen = 0;
+    relaylink::Millis longestHold{0};   // the longest the window waited in a timer's tick
+
+    PollsOnARunner()
+    {
+        g.session.SetRunner(runnerOwned);
+        g.device.state.states['Q'] = "10000000";
+        for (const auto& [id, ms] : {std::pair{LinkTimer::Poll, LinkTimer::PollMs}, {MonitorTimer::Values, MonitorTimer::ValuesMs},
+                                     {MonitorTimer::Parameters, MonitorTimer::ParametersMs}})
+            armed[id] = {g.line.now() + relaylink::Millis{ms}, relaylink::Millis{ms}};
+    }
+    // The timers as the view's host was told to set and kill them.
+    void syncTimers()
+    {
+        for (; seen < g.host.calls.size(); ++seen) {
+            std::istringstream call(g.host.calls[seen]);
+            std::string what;
+            int id = 0, ms = 0;
+            call >> what >> id >> ms;
+            if (what == "set") armed[id] = {g.line.now() + relaylink::Millis{ms}, relaylink::Millis{ms}};
+            else if (what == "kill") armed.erase(id);
+        }
+    }
+    // Lets `time` pass.
+    void run(relaylink::Millis time)
+    {
+        const relaylink::Millis end = g.line.now() + time;
+        for (;;) {
+            syncTimers();
+            relaylink::Millis next = end;
+            for (const auto& [id, t] : armed) next = std::min(next, t.first);
+            runner.runUntil(next);
+            syncTimers();
+            if (g.line.now() >= end) return;
+            for (auto& [id, t] : armed) {
+                if (t.first > g.line.now()) continue;
+                t.first += t.second;
+                const relaylink::Millis before = g.line.now();
+                g.monitor.OnTimer(id);
+                longestHold = std::max(longestHold, g.line.now() - before);
+                break;
+            }
+        }
+    }
+};
+
+struct RelayBehaviour {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    bool statesShown;          // the blocks show the relay's states
+    std::vector<int> said;     // what the first minute says
+};
+
+} // namespace
+
+// Whatever the relay does, a timer's tick never waits on it: the window is free at every
+// moment, and Relay > Monitor, chosen while a poll's read waits on the relay, ends
+// monitoring at once. A state reply that comes late is never taken as a later read's:
+// the state polls fail, and their run ends monitoring; value reads left unanswered and
+// preset reads refused are said once each, and the states go on being shown.
+TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
+{
+    using relaytest::RelayDevice;
+    using namespace std::chrono_literals;
+    const RelayBehaviour behaviours[] = {
+        {"answering", [](RelayDevice&) {}, true, {}},
+        {"state replies 0.7 to 1 s late",
+         [](RelayDevice& d) {
+             // Each reply a tenth of a second later than the one before, round again.
+             for (int round = 0; round < 200; ++round)
+                 for (int tenths : {7, 8, 9, 10}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
+         },
+         false, {StrMonitorNoAnswer, StrMonitorEndedFailing}},
+        {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); }, true,
+         {StrValueReadsFailFirst + 1}},
+        {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); }, true,
+         {StrPresetReadsFailFirst}},
+    };
+    for (const RelayBehaviour& b : behaviours) {
+        SCOPED_TRACE(b.name);
+        PollsOnARunner t;
+        b.fault(t.g.device);
+        t.run(60s);
+        EXPECT_EQ(t.longestHold, 0ms) << "a tick waited on the relay";
+        EXPECT_EQ(t.shownTexts(), b.said);
+        EXPECT_EQ(t.g.f.Value("Q01"), b.statesShown ? 1 : 0) << "a state was taken from a late reply";
+        EXPECT_EQ(t.g.monitor.Monitoring(), b.statesShown);
+        if (!t.g.monitor.Monitoring()) continue;
+
+        // Monitor off, chosen while a read waits on the relay.
+        for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
+        ASSERT_TRUE(t.g.monitor.TickUnderWay());
+        const relaylink::Millis chosen = t.g.line.now();
+        t.g.monitor.OnDeviceMonitor();
+        EXPECT_FALSE(t.g.monitor.Monitoring());
+        EXPECT_LT(t.g.line.now() - chosen, 100ms) << "Monitor off waited on the relay";
+        EXPECT_EQ(t.sent("ST"), 1);
+        EXPECT_FALSE(t.g.monitor.TickUnderWay());
+        // The online poll goes on.
+        t.run(2s);
+        EXPECT_TRUE(t.g.session.flags.m_bConnected);
+        EXPECT_EQ(t.longestHold, 0ms);
+    }
 }
