@@ -51,7 +51,7 @@ bool LinkSession::Confirm(int textId, std::vector<std::string> args)
     return ok;
 }
 
-relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, int tries, bool probe)
+relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, int tries, bool probe, bool mayHold)
 {
     if (replay_) {
         relaylink::SerialLine& line = exchange_.line();
@@ -62,7 +62,7 @@ relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, i
             [&] { return std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe); },
             [&] {
                 line.lateReplies().expire(line.now());
-                return !probe && line.lateReplies().heldUntil(f.frame.command()).has_value();
+                return mayHold && !probe && line.lateReplies().heldUntil(f.frame.command()).has_value();
             });
     }
     if (runner_ && runner_->busy()) runner_->abandon();
@@ -154,7 +154,17 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int
     return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
 }
 
-LinkOutcome LinkSession::CheckRelay(LinkOutcome unanswered) { return recoverSilence(std::move(unanswered), 0); }
+LinkOutcome LinkSession::CheckRelay(LinkOutcome unanswered)
+{
+    // With automatic search, the search (its dialog) only when the relay does not answer
+    // under its number: a relay that leaves one kind of request unanswered is still there.
+    if (g_bAutoSearch && flags.m_bConnected) {
+        const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
+        for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries)
+            if (!Raw(f, false, 1, false, false).silent()) return unanswered;
+    }
+    return recoverSilence(std::move(unanswered), 0);
+}
 
 void LinkSession::SayLinkLost(int unanswered)
 {
@@ -276,7 +286,7 @@ std::optional<int> LinkSession::ReadIdNumber()
 {
     const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
     for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries) {
-        const relaylink::DorvikOutcome o = Raw(f, false, 1);
+        const relaylink::DorvikOutcome o = Raw(f, false, 1, false, false);
         if (o.result == ExchangeResult::Answered) {
             const Decoded<int> id = DecodeIdReply(o.reply);
             if (id) return *id;

@@ -110,8 +110,9 @@ public:
     // "IR" up to three times; the relay's station number when it answered.
     std::optional<int> ReadIdNumber();
     // After a request that got nothing at all: whether the relay still answers, with the
-    // recovery of a request that failed three times (search, station check, the link
-    // dropped when nothing answers). For a caller that tried once.
+    // recovery of a request that failed three times (station check, search, the link
+    // dropped when nothing answers), the search only when the relay does not answer under
+    // its number. For a caller that tried once.
     LinkOutcome CheckRelay(LinkOutcome unanswered);
 
     // The runner on which exchanges may run without holding the window (the program's
@@ -200,7 +201,11 @@ public:
 private:
     // One exchange by the rule: the replay's while one runs, else blocking (after the
     // runner's task, if any, was left: one task on the line at a time).
-    relaylink::DorvikOutcome Raw(const LinkFrame& f, bool monitoring, int tries, bool probe = false);
+    // `mayHold`: a replayed exchange that would wait for an earlier frame's late reply
+    // gives up the replay's turn (ExchangeHeld); else it waits (the station check's
+    // tries, which continue one request).
+    relaylink::DorvikOutcome Raw(const LinkFrame& f, bool monitoring, int tries, bool probe = false,
+                                 bool mayHold = true);
     void stopTransfers();
     void leaveMonitorLost();
     // The link is gone: "the relay does not answer", with what the loss means for the

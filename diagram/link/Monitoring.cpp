@@ -477,10 +477,15 @@ LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
     const bool failing = kind == StatePoll ? failures_.statesInRow > 0 : failures_.last[kind].has_value();
     const int tries = failing ? 1 : relaylink::DorvikMaxTries;
     LinkOutcome o = s_.Exchange(frame, ExchangeNotice::Background, tries);
-    // A poll whose first read got nothing at all: the relay may be gone (a pulled cable),
-    // which is checked at once, as after a first failure, not after a run of polls.
-    if (firstRead_ && tries < relaylink::DorvikMaxTries && !o.answered() && o.silent && m_bMonitoring)
-        o = s_.CheckRelay(o);
+    // A poll whose first read got nothing at all (a value read gets one try, and is
+    // skipped): the relay may be gone (a pulled cable), which is checked at once, as
+    // after a first failure, not after a run of polls; the loss is then said alone.
+    const bool unanswered = !o.answered() || o.result == ExchangeResult::Skipped;
+    if (firstRead_ && unanswered && o.silent && m_bMonitoring
+        && (tries < relaylink::DorvikMaxTries || o.result == ExchangeResult::Skipped)) {
+        const LinkOutcome checked = s_.CheckRelay(o);
+        if (checked.linkLost) o = checked;
+    }
     firstRead_ = false;
     if (!o.answered()) Note(kind, o.refused() ? PollFailure::Refused : PollFailure::NoAnswer, o.reply.errorCode());
     return o;
