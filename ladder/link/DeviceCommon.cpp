@@ -30,6 +30,8 @@ platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platfo
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
     t_.Mode.Busy = true;
+    // What runs while the box is open runs its own exchanges blocking.
+    const CommPg::Suspended suspended(comm_);
     const platform::MessageAnswer answer = messages_.show(m);
     t_.Mode.Busy = wasBusy;
     return answer;
@@ -78,6 +80,7 @@ void DeviceOperations::refused(char code)
 {
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
+    const CommPg::Suspended suspended(comm_);
     ReportRefusal(t_, messages_, code);
     t_.Mode.Busy = wasBusy;
 }

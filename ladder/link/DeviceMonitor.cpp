@@ -379,8 +379,52 @@ bool DeviceOperations::pollPanelView()
 
 void DeviceOperations::PollMonitor()
 {
-    if (Exchanging()) return;
-    const Running running(*this);
+    if (Exchanging() || pollUnderWay_) return;
+    if (!comm_.Runner()) {
+        const Running running(*this);
+        pollOnce();
+        return;
+    }
+    pollUnderWay_ = true;
+    pollStep_ = t_.setting(Setting::MonitorStep);
+    if (!pollReplay_)
+        pollReplay_ = std::make_unique<CommPg::Replay>(
+            comm_.Runner(),
+            [this] {
+                if (pollUnderWay_) runPoll();
+            },
+            [this] { pollUnderWay_ = false; });
+    runPoll();
+}
+
+void DeviceOperations::runPoll()
+{
+    pollReplay_->rewind();
+    // Each run starts from the step the poll found (the clock read resets it).
+    t_.setting(Setting::MonitorStep) = pollStep_;
+    try {
+        const Running running(*this);
+        const CommPg::Replaying replaying(comm_, *pollReplay_);
+        inPollRun_ = true;
+        pollOnce();
+        inPollRun_ = false;
+    } catch (const relaylink::ExchangePending&) {
+        inPollRun_ = false;
+        return;
+    }
+    pollUnderWay_ = false;
+    pollReplay_->clear();
+}
+
+void DeviceOperations::leavePoll()
+{
+    if (!pollUnderWay_ || inPollRun_) return;
+    pollReplay_->clear();
+    pollUnderWay_ = false;
+}
+
+void DeviceOperations::pollOnce()
+{
     if (t_.Mode.RunState && !pollForcedInputs()) return;
     if (!t_.Mode.RunState) run_.ForcedInputChanged.clear();
     if (t_.Mode.LadderView) {

@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,7 +64,12 @@ public:
     void EndMonitor();
 
     // ---- monitor poll and single reads ----
+    // One poll. With a runner on the link (CommPg::Runner) it never waits on the relay:
+    // its exchanges run on the runner and its code runs again as each one ends; it ends
+    // later (PollUnderWay meanwhile). A command that needs the line, or the end of
+    // monitoring, leaves a poll under way.
     void PollMonitor();
+    bool PollUnderWay() const { return pollUnderWay_; }
     DeviceResult ReadStates(int stateKind, int count);
     DeviceResult ReadBlockValue(int valueKind, int index);
     DeviceResult ReadDeviceError();
@@ -150,6 +156,10 @@ private:
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
 
     // Poll helpers.
+    void pollOnce();
+    void runPoll();
+    // Leaves the poll under way (from outside its own code).
+    void leavePoll();
     bool pollStates(int stateKind, int count);
     bool pollValue(int valueKind, int index);
     bool pollRef(std::uint8_t ref, bool followAnalog);
@@ -173,6 +183,11 @@ private:
     };
 
     int depth_ = 0;
+    // The poll whose exchanges are under way on the runner, and what it has made.
+    bool pollUnderWay_ = false;
+    bool inPollRun_ = false;
+    int pollStep_ = 0;   // MonitorStep as the poll found it
+    std::unique_ptr<CommPg::Replay> pollReplay_;
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;

@@ -138,6 +138,7 @@ bool DeviceOperations::TellRelay(bool run)
 
 void DeviceOperations::CmEndMonitor()
 {
+    leavePoll();
     ModeFlags& m = t_.Mode;
     if (m.RunState || t_.Mode.DeviceRunning) {
         m.Busy = false;
@@ -150,6 +151,7 @@ void DeviceOperations::CmEndMonitor()
 
 void DeviceOperations::EndMonitor()
 {
+    leavePoll();
     ModeFlags& m = t_.Mode;
     if (!m.MonitorMode) return;
     m.MonitorMode = m.Busy = m.RunState = false;

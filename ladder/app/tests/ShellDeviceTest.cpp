@@ -12,10 +12,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -90,6 +96,8 @@ TEST_F(ShellDevice, WriteReadMonitorAndStopThroughTheCommands)
         d.clearRecording();
     });
     client().EvTimer(TickTimerId);
+    // The poll ends from the event loop; the window waits on no read.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 5000));
     EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], 1);
     EXPECT_EQ(relay.receivedCommands().back(), "MR");
     EXPECT_FALSE(tables().Mode.Busy);
@@ -116,6 +124,93 @@ TEST_F(ShellDevice, ARelayThatRefusesToStopIsAskedOnceAndTheSimulationRunsOn)
     EXPECT_EQ(messages.shown.size(), shownBefore + 1);
     EXPECT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
     EXPECT_TRUE(relay.state().running);
+}
+
+namespace {
+
+// How a relay lets monitoring down, and the read that waits on the relay when the user
+// acts.
+struct MonitoredRelay {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    bool statesRead;
+};
+
+} // namespace
+
+// Whatever the relay does while it is monitored, the window does not wait on it: a tick
+// returns at once, a menu opens at once, and Relay > End Monitoring takes effect within a
+// second, chosen while a read waits on the relay. A state reply that comes after its
+// 800 ms is never taken for a later send's: the states stay as they were.
+TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    const MonitoredRelay relays[] = {
+        {"state replies 0.9 s late", [](RelayDevice& d) { d.injectFault("CR", RelayFault::late(std::chrono::milliseconds(900), -1)); },
+         false},
+        {"no reply at all", [](RelayDevice& d) { d.injectFault("", RelayFault::silence(-1)); }, false},
+    };
+    startLinked();
+    tables().Mode.LadderView = true;
+    QMenu* help = frame->menuBar()->actions().back()->menu();
+    ASSERT_NE(help, nullptr);
+    for (const MonitoredRelay& r : relays) {
+        SCOPED_TRACE(r.name);
+        relay.with([](RelayDevice& d) {
+            d.clearFaults();
+            d.state.states['I'] = "000000000000";
+        });
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        relay.with([&](RelayDevice& d) {
+            r.fault(d);
+            d.state.states['I'] = "100000000000";
+            d.clearRecording();
+        });
+        messages.answers.clear();   // a question: OK keeps the link
+        // A few ticks: none waits on the relay.
+        for (int tick = 0; tick < 5; ++tick) {
+            const auto before = std::chrono::steady_clock::now();
+            client().EvTimer(TickTimerId);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+            QTest::qWait(400);
+        }
+        const auto whileAReadWaits = [&](const std::function<void()>& act) {
+            const std::size_t before = relay.receivedCommands().size();
+            std::atomic<bool> waiting{false};
+            std::chrono::steady_clock::time_point at;
+            std::thread user([&] {
+                for (int wait = 0; wait < 20000 && relay.receivedCommands().size() <= before; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                at = std::chrono::steady_clock::now();
+                waiting = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                if (!client().device().PollUnderWay()) client().EvTimer(TickTimerId);
+                return waiting.load();
+            }, 25000));
+            user.join();
+            act();
+            return std::chrono::steady_clock::now() - at;
+        };
+        const auto menuTook = whileAReadWaits([&] {
+            help->popup(frame->mapToGlobal(QPoint(0, 0)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 10000));
+        });
+        EXPECT_LT(menuTook, std::chrono::milliseconds(500));
+        help->hide();
+        const auto endTook = whileAReadWaits([&] {
+            client().runCommand(cmd::EndMonitor);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !tables().Mode.MonitorMode; }, 15000));
+        });
+        EXPECT_LT(endTook, std::chrono::seconds(1));
+        EXPECT_FALSE(client().device().PollUnderWay());
+        EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], r.statesRead ? 1 : 0)
+            << "a state was taken from a late reply";
+        EXPECT_TRUE(tables().Mode.Linked);
+    }
 }
 
 namespace {
