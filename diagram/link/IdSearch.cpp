@@ -32,8 +32,11 @@ IdSearch::State IdSearch::Step()
         }
         // One station after another: a try does not wait for the late replies of the
         // stations before (the search would take minutes).
-        const LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User,
-                                                relaylink::DorvikMaxTries, true);
+        LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User,
+                                          relaylink::DorvikMaxTries, true);
+        // An answer that may be an earlier station's, late: this station confirms it
+        // first, under the rule that waits for the earlier ones.
+        if (o.answered() && o.uncertain) o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User, 1);
         if (o.answered()) {
             m_nFoundId = m_nCurrentId;
             state_ = State::Found;

@@ -139,6 +139,7 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int
     const relaylink::DorvikOutcome raw = Raw(f, flags.m_bMonitoring, tries, probe);
     LinkOutcome out{raw.result, raw.reply, false};
     out.silent = raw.reply.status() == relaylink::ReplyStatus::Incomplete && raw.reply.size() == 0;
+    out.uncertain = raw.uncertain;
     if (out.answered()) return out;   // answered, an empty block slot, or a skipped value read
     // A preset write from the panel fails once and quietly.
     if (f.frame.command() == DeviceCommand::CmdPresetWrite) return out;

@@ -74,6 +74,9 @@ struct LinkOutcome {
     bool relinked = false;
     // The last try got nothing at all: no reply in time and none begun.
     bool silent = false;
+    // A station search's answer that came while an earlier station's frame could still
+    // be answered: it may be that one's, late.
+    bool uncertain = false;
     // The link was found lost and dropped; its message is said (with what the caller
     // gave it to add, see LinkSession::LossNote).
     bool linkLost = false;

@@ -137,6 +137,9 @@ bool DeviceOperations::StationSearch(CommPg::Outcome& last)
         for (int i = 0; i < SearchPumps && link_.ScanContinue; ++i) ui_.PumpMessages();
         if (!link_.ScanContinue) break;
         last = comm_.SendModelRead(SendRule::Probe);
+        // A reply that came while an earlier station's frame could still be answered may
+        // be that one's, late: this station confirms it first, under the rule that waits.
+        if (!last.flags.AwaitingReply && last.uncertain) last = comm_.SendModelRead(SendRule::Once);
         if (!last.flags.AwaitingReply) {
             for (int i = 0; i <= remaining; ++i) ui_.SearchStep();
             answered = true;

@@ -1049,11 +1049,12 @@ TEST_F(PollFailures, OnlyTheFirstFailedPollOfARunSearchesForTheRelay)
     g.session.m_nSearchLowId = 0;
     g.session.m_nSearchHighId = 3;
     g.device.injectFault("CR", RelayFault::silence(-1));
-    // The search asks station 0 (silent, three tries), then finds station 1.
+    // The search asks station 0 (silent, three tries), then finds station 1, which it
+    // asks once more (its answer came while station 0's frames could still be answered).
     EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(sent("MR"), 1 + 3 + 1);
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 1);
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 3);
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 1 + 3);
     EXPECT_TRUE(g.monitor.Monitoring());
     EXPECT_TRUE(g.session.flags.m_bConnected);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
