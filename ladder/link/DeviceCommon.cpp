@@ -105,7 +105,9 @@ DeviceResult DeviceOperations::outcome(const CommPg::Outcome& o, bool beepOnSile
 
 void DeviceOperations::showMode(bool running)
 {
-    ui_.ShowPane(DevicePane::Mode, text(running ? DeviceText::ModeRun : DeviceText::ModeEdit));
+    const bool valuesFail = running && t_.Mode.MonitorMode && valuesFailing_;
+    ui_.ShowPane(DevicePane::Mode,
+                 text(valuesFail ? DeviceText::ModeValueReadsFail : running ? DeviceText::ModeRun : DeviceText::ModeEdit));
 }
 
 void DeviceOperations::showVersion()

@@ -161,7 +161,16 @@ private:
     // Leaves the poll under way (from outside its own code).
     void leavePoll();
     bool pollStates(int stateKind, int count);
+    // The value reads of the poll ("BR", "ER"): what they read is stored; one that fails
+    // is noted (see PollValues) and the poll goes on with the states.
     bool pollValue(int valueKind, int index);
+    bool pollDeviceError();
+    void notePollValue(const CommPg::Outcome& out, bool stored);
+    // The poll got the relay's closing answer: how its value reads went is said (once a
+    // monitoring) and shown in the mode pane.
+    void settleValueReads();
+    // What a value read stores of an accepted reply; false when a field is no number.
+    bool storeValue(int valueKind, int index, const relaylink::DeviceReply& reply);
     bool pollRef(std::uint8_t ref, bool followAnalog);
     bool pollForcedInputs();
     bool pollLadderView();
@@ -187,6 +196,18 @@ private:
     bool pollUnderWay_ = false;
     bool inPollRun_ = false;
     int pollStep_ = 0;   // MonitorStep as the poll found it
+    // The value reads of monitoring. They fail on their own (a relay with a program
+    // password refuses them, or leaves them unanswered) while the states read: that is
+    // said once a monitoring, the mode pane shows it while they fail, and the states go
+    // on being read. While they fail each is sent once: the next poll is its next try.
+    struct PollValues {
+        bool read = false;       // this poll made value reads
+        bool failed = false;     // one of them failed
+        char refusal = '\0';     // the first failure's refusal code ('\0': no usable reply)
+    };
+    PollValues pollValues_;
+    bool valuesFailing_ = false;   // the last poll that read values: one failed
+    bool valuesSaid_ = false;      // said in this monitoring
     std::unique_ptr<CommPg::Replay> pollReplay_;
     ProgramTables& t_;
     RunTimeTables& run_;

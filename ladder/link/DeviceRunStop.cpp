@@ -71,6 +71,7 @@ void DeviceOperations::monitorEntry(bool fromRun)
     if (m.MonitorMode && m.RunState) return;
 
     m.MonitorMode = m.RunState = true;
+    valuesFailing_ = valuesSaid_ = false;
     t_.Mode.DeviceRunning = true;
     m.SimulationMode = false;
     t_.setting(Setting::MonitorStep) = 0;

@@ -213,6 +213,81 @@ TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
     }
 }
 
+// The value reads of monitoring that the relay refuses or leaves unanswered while it
+// reports its states (in the ladder view the current value of the timer whose balloon
+// is shown, "BR"; on the panel's second home page the expansion state, "ER"): said once,
+// the status bar says so while they fail, and the states go on being shown; when they
+// read again the status bar says so too.
+TEST_F(ShellDevice, ValueReadsThatFailAreSaidOnceAndTheStatesGoOn)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    struct Case {
+        const char* name;
+        int homePage;   // the panel view's home page; -1: the ladder view
+        const char* read;
+        RelayFault fault;
+        int said;
+    };
+    const Case cases[] = {
+        {"ladder view, refused (a program password)", -1, "BR", RelayFault::refuse('3', -1), DeviceText::ValueReadsRefused},
+        {"ladder view, unanswered", -1, "BR", RelayFault::silence(-1), DeviceText::ValueReadsNoReply},
+        {"panel view, refused", 1, "ER", RelayFault::refuse('3', -1), DeviceText::ValueReadsRefused},
+        {"panel view, damaged", 1, "ER", RelayFault::badChecksum(-1), DeviceText::ValueReadsNoReply},
+    };
+    startLinked();
+    tables().Mode.ViewOption402 = true;
+    // The coil of timer T1 in the first row, under the cursor: its balloon shows its value.
+    tables().LadderGrid[9] = CoilPlain;
+    tables().LadderGrid[10] = 'T';
+    tables().LadderGrid[11] = '1';
+    app->editorState().CursorColumn = 6;
+    app->editorState().CursorRow = 0;
+    const auto poll = [&] {
+        client().EvTimer(TickTimerId);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool ladder = c.homePage < 0;
+        // The states the view shows: I in the ladder view, X on the second home page.
+        const char kind = ladder ? 'I' : 'X';
+        const StateRow row = ladder ? StateRow::I : StateRow::X;
+        relay.with([&](RelayDevice& d) {
+            d.clearFaults();
+            d.injectFault(c.read, c.fault);
+            d.state.states[kind] = "000000000000";
+        });
+        tables().Mode.LadderView = ladder;
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        if (!ladder) app->panelState().PanelHomePage = c.homePage;
+        messages.shown.clear();
+        messages.answers.clear();
+        for (int n = 0; n < 3; ++n) {
+            relay.with([&](RelayDevice& d) { d.state.states[kind][0] = n == 2 ? '1' : '0'; });
+            poll();
+        }
+        std::vector<int> said;
+        for (const auto& m : messages.shown) said.push_back(m.textId);
+        EXPECT_EQ(said, std::vector<int>{c.said}) << "said once";
+        EXPECT_EQ(pane(StatusPanes::Mode).toStdString(), app->strings().text(DeviceText::ModeValueReadsFail));
+        EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(row)][1], 1) << "the states go on";
+        EXPECT_TRUE(tables().Mode.MonitorMode);
+        EXPECT_TRUE(tables().Mode.Linked);
+        const std::vector<std::string> sent = relay.receivedCommands();
+        EXPECT_EQ(sent.back(), "MR") << "the poll reads on to its end";
+
+        relay.with([](RelayDevice& d) { d.clearFaults(); });
+        poll();
+        EXPECT_EQ(pane(StatusPanes::Mode), "Run");
+        EXPECT_EQ(messages.shown.size(), 1u);
+        client().runCommand(cmd::EndMonitor);
+        ASSERT_FALSE(tables().Mode.MonitorMode);
+    }
+}
+
 namespace {
 
 // Waits (a real pty: briefly) until the event loop has seen the line close itself.
