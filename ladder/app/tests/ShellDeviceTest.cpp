@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -34,10 +35,15 @@ struct ShellDevice : ShellTest {
     void startLinked()
     {
         start();
-        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
         client().runCommand(cmd::FileNew);
         ASSERT_TRUE(tables().Mode.ProgramOpen);
-        relay.with([](relaytest::RelayDevice& d) {
+        linkTo(relay);
+    }
+    // Connects to `to` on COM1.
+    void linkTo(relaytest::VirtualRelay& to)
+    {
+        app->settings().setValue("SerialPorts/COM1", to.devicePath());
+        to.with([](relaytest::RelayDevice& d) {
             d.state.station = 0;
             d.state.modelCode = "00";
             d.state.settings = "01100";
@@ -45,6 +51,30 @@ struct ShellDevice : ShellTest {
         tables().setting(Setting::PortNumber) = 1;
         client().device().Connect();
         ASSERT_TRUE(tables().Mode.Linked);
+    }
+    // The ladder view with the coil of timer T1 in the first row under the cursor: its
+    // balloon shows the timer's value, which each poll of monitoring reads.
+    void showTimerBalloon()
+    {
+        tables().Mode.LadderView = true;
+        tables().Mode.ViewOption402 = true;
+        tables().LadderGrid[9] = CoilPlain;
+        tables().LadderGrid[10] = 'T';
+        tables().LadderGrid[11] = '1';
+        app->editorState().CursorColumn = 6;
+        app->editorState().CursorRow = 0;
+    }
+    // One tick of monitoring, until its poll has ended.
+    void poll()
+    {
+        client().EvTimer(TickTimerId);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
+    }
+    std::vector<int> shownTexts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages.shown) out.push_back(m.textId);
+        return out;
     }
     QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
 };
@@ -236,17 +266,7 @@ TEST_F(ShellDevice, ValueReadsThatFailAreSaidOnceAndTheStatesGoOn)
         {"panel view, damaged", 1, "ER", RelayFault::badChecksum(-1), DeviceText::ValueReadsNoReply},
     };
     startLinked();
-    tables().Mode.ViewOption402 = true;
-    // The coil of timer T1 in the first row, under the cursor: its balloon shows its value.
-    tables().LadderGrid[9] = CoilPlain;
-    tables().LadderGrid[10] = 'T';
-    tables().LadderGrid[11] = '1';
-    app->editorState().CursorColumn = 6;
-    app->editorState().CursorRow = 0;
-    const auto poll = [&] {
-        client().EvTimer(TickTimerId);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
-    };
+    showTimerBalloon();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool ladder = c.homePage < 0;
@@ -269,9 +289,7 @@ TEST_F(ShellDevice, ValueReadsThatFailAreSaidOnceAndTheStatesGoOn)
             relay.with([&](RelayDevice& d) { d.state.states[kind][0] = n == 2 ? '1' : '0'; });
             poll();
         }
-        std::vector<int> said;
-        for (const auto& m : messages.shown) said.push_back(m.textId);
-        EXPECT_EQ(said, std::vector<int>{c.said}) << "said once";
+        EXPECT_EQ(shownTexts(), std::vector<int>{c.said}) << "said once";
         EXPECT_EQ(pane(StatusPanes::Mode).toStdString(), app->strings().text(DeviceText::ModeValueReadsFail));
         EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(row)][1], 1) << "the states go on";
         EXPECT_TRUE(tables().Mode.MonitorMode);
@@ -337,6 +355,72 @@ TEST_P(ClosedLine, EndsTheLinkWithOneMessage)
 INSTANTIATE_TEST_SUITE_P(ShellDevice, ClosedLine,
                          ::testing::Values(MeetsClosedLine::IdleTicks, MeetsClosedLine::MonitorTicks,
                                            MeetsClosedLine::ReadCommand));
+
+// A link lost while monitoring's polls fail (the relay refuses the state reads, or the
+// value reads), a pulled cable (the relay falls silent) or a device that goes away: the
+// next poll notices it and it is said in one message; the link ends (on a silent relay
+// as the user chooses in that message) and nothing more is said.
+TEST_F(ShellDevice, ALinkLostWhileThePollsFailIsSaidInOneMessage)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    start();
+    client().runCommand(cmd::FileNew);
+    showTimerBalloon();
+    for (const char* failing : {"CR", "BR"})
+        for (const bool deviceCloses : {false, true}) {
+            SCOPED_TRACE(std::string(failing) + (deviceCloses ? ", the device closes" : ", the relay falls silent"));
+            relaytest::VirtualRelay lost;   // a closed device does not come back
+            linkTo(lost);
+            lost.injectFault(failing, RelayFault::refuse('3', -1));
+            messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+            client().runCommand(cmd::Monitor);
+            ASSERT_TRUE(tables().Mode.MonitorMode);
+            for (int n = 0; n < 3; ++n) poll();   // a run of failed polls
+            ASSERT_TRUE(tables().Mode.MonitorMode);
+            messages.shown.clear();
+            messages.answers = {platform::MessageAnswer::Cancel};   // the silent relay's question: disconnect
+            if (deviceCloses) lost.hangUp();
+            else lost.with([](RelayDevice& d) {
+                d.clearFaults();
+                d.injectFault("", RelayFault::silence(-1));
+            });
+            for (int n = 0; n < 3 && tables().Mode.Linked; ++n) poll();
+            for (int n = 0; n < 3; ++n) poll();
+            EXPECT_FALSE(tables().Mode.Linked);
+            EXPECT_FALSE(tables().Mode.MonitorMode);
+            EXPECT_EQ(shownTexts(),
+                      std::vector<int>{deviceCloses ? DeviceText::LineClosed : DeviceText::NoReplyMonitoring});
+            EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+        }
+}
+
+// The device goes away during Relay > Read Program, at each kind of frame the read sends:
+// one box says so, the program stays as it was and the link ends.
+TEST_F(ShellDevice, TheDeviceGoingAwayDuringReadProgramIsSaidInOneBox)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    tables().LadderGrid[0] = 'I';
+    tables().LadderGrid[1] = '1';
+    tables().Mode.Modified = false;
+    const auto before = tables().LadderGrid;
+    for (const char* at : {"SR", "MR", "BR", "XR", "LR", "FR", "AR"}) {
+        SCOPED_TRACE(at);
+        relaytest::VirtualRelay lost;   // a closed device does not come back
+        linkTo(lost);
+        lost.injectFault(at, relaytest::RelayFault::hangUp());
+        messages.shown.clear();
+        messages.answers.clear();
+        client().runCommand(cmd::ReadProgram);
+        const std::vector<std::string> sent = lost.receivedCommands();
+        EXPECT_NE(std::count(sent.begin(), sent.end(), at), 0) << "not sent";
+        EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::LineClosed});
+        EXPECT_FALSE(tables().Mode.Linked);
+        EXPECT_TRUE(tables().LadderGrid == before) << "the program was changed";
+        EXPECT_FALSE(tables().Mode.Modified);
+    }
+}
 
 namespace {
 
