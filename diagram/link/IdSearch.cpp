@@ -31,7 +31,13 @@ IdSearch::State IdSearch::Step()
             state_ = State::NotFound;
             return state_;
         }
-        const LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId));
+        // One station after another: a try does not wait for the late replies of the
+        // stations before (the search would take minutes).
+        LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User,
+                                          relaylink::DorvikMaxTries, true);
+        // An answer that may be an earlier station's, late: this station confirms it
+        // first, under the rule that waits for the earlier ones.
+        if (o.answered() && o.uncertain) o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User, 1);
         if (o.answered()) {
             m_nFoundId = m_nCurrentId;
             state_ = State::Found;

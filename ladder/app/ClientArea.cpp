@@ -1,5 +1,7 @@
 #include "ladder/app/ClientArea.h"
 
+#include "relaylink/qt/QtLineRunner.h"
+
 #include "ladder/app/ClientKeys.h"
 #include "ladder/app/CommandEnablers.h"
 #include "ladder/app/CommandIds.h"
@@ -120,6 +122,8 @@ void ClientArea::createDevice()
     device_ = std::make_unique<DeviceOperations>(
         DeviceContext{app_.tables(), app_.runTables(), app_.panelState(), app_.editorState(), linkState_,
                       app_.strings(), app_.messages(), *deviceUi_, serialLine_});
+    // The monitor poll's exchanges run from the event loop, so that it never holds the window.
+    device_->comm().SetRunner(std::make_shared<relaylink::QtLineRunner>(serialLine_));
 }
 
 QString ClientArea::text(int id) const { return shellText(app_.strings(), id); }

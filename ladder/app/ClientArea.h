@@ -206,6 +206,7 @@ private:
 
     // MonitorPoller.
     void PollMonitor() override;
+    bool PollUnderWay() const override;
     void createDevice();
 
     // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).

@@ -331,6 +331,8 @@ void ClientArea::PollMonitor()
     device_->PollMonitor();
 }
 
+bool ClientArea::PollUnderWay() const { return device_ && device_->PollUnderWay(); }
+
 void ClientArea::CmSymbolList()
 {
     ProgramTables& t = app_.tables();

@@ -170,7 +170,10 @@ DeviceOperations::SearchEnd DeviceOperations::StationSearch(CommPg::Outcome& las
             end = {SearchEnd::Kind::LineLost, std::max(tries, 1)};
             break;
         }
-        last = comm_.SendModelRead(SendRule::Once);
+        last = comm_.SendModelRead(SendRule::Probe);
+        // A reply that came while an earlier station's frame could still be answered may
+        // be that one's, late: this station confirms it first, under the rule that waits.
+        if (!last.flags.AwaitingReply && last.uncertain) last = comm_.SendModelRead(SendRule::Once);
         if (line_.closedItself()) {
             end = {SearchEnd::Kind::LineLost, tries + 1};
             break;

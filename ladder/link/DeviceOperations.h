@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,7 +64,12 @@ public:
     void EndMonitor();
 
     // ---- monitor poll and single reads ----
+    // One poll. With a runner on the link (CommPg::Runner) it never waits on the relay:
+    // its exchanges run on the runner and its code runs again as each one ends; it ends
+    // later (PollUnderWay meanwhile). A command that needs the line, or the end of
+    // monitoring, leaves a poll under way.
     void PollMonitor();
+    bool PollUnderWay() const { return pollUnderWay_; }
     DeviceResult ReadStates(int stateKind, int count);
     DeviceResult ReadBlockValue(int valueKind, int index);
     DeviceResult ReadDeviceError();
@@ -165,8 +171,21 @@ private:
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
 
     // Poll helpers.
+    void pollOnce();
+    void runPoll();
+    // Leaves the poll under way (from outside its own code).
+    void leavePoll();
     bool pollStates(int stateKind, int count);
+    // The value reads of the poll ("BR", "ER"): what they read is stored; one that fails
+    // is noted (see PollValues) and the poll goes on with the states.
     bool pollValue(int valueKind, int index);
+    bool pollDeviceError();
+    void notePollValue(const CommPg::Outcome& out, bool stored);
+    // The poll got the relay's closing answer: how its value reads went is said (once a
+    // monitoring) and shown in the mode pane.
+    void settleValueReads();
+    // What a value read stores of an accepted reply; false when a field is no number.
+    bool storeValue(int valueKind, int index, const relaylink::DeviceReply& reply);
     bool pollRef(std::uint8_t ref, bool followAnalog);
     bool pollForcedInputs();
     bool pollLadderView();
@@ -188,6 +207,23 @@ private:
     };
 
     int depth_ = 0;
+    // The poll whose exchanges are under way on the runner, and what it has made.
+    bool pollUnderWay_ = false;
+    bool inPollRun_ = false;
+    int pollStep_ = 0;   // MonitorStep as the poll found it
+    // The value reads of monitoring. They fail on their own (a relay with a program
+    // password refuses them, or leaves them unanswered) while the states read: that is
+    // said once a monitoring, the mode pane shows it while they fail, and the states go
+    // on being read. While they fail each is sent once: the next poll is its next try.
+    struct PollValues {
+        bool read = false;       // this poll made value reads
+        bool failed = false;     // one of them failed
+        char refusal = '\0';     // the first failure's refusal code ('\0': no usable reply)
+    };
+    PollValues pollValues_;
+    bool valuesFailing_ = false;   // the last poll that read values: one failed
+    bool valuesSaid_ = false;      // said in this monitoring
+    std::unique_ptr<CommPg::Replay> pollReplay_;
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;

@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,7 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -33,10 +40,15 @@ struct ShellDevice : ShellTest {
     void startLinked()
     {
         start();
-        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
         client().runCommand(cmd::FileNew);
         ASSERT_TRUE(tables().Mode.ProgramOpen);
-        relay.with([](relaytest::RelayDevice& d) {
+        linkTo(relay);
+    }
+    // Connects to `to` on COM1.
+    void linkTo(relaytest::VirtualRelay& to)
+    {
+        app->settings().setValue("SerialPorts/COM1", to.devicePath());
+        to.with([](relaytest::RelayDevice& d) {
             d.state.station = 0;
             d.state.modelCode = "00";
             d.state.settings = "01100";
@@ -44,6 +56,30 @@ struct ShellDevice : ShellTest {
         tables().setting(Setting::PortNumber) = 1;
         client().device().Connect();
         ASSERT_TRUE(tables().Mode.Linked);
+    }
+    // The ladder view with the coil of timer T1 in the first row under the cursor: its
+    // balloon shows the timer's value, which each poll of monitoring reads.
+    void showTimerBalloon()
+    {
+        tables().Mode.LadderView = true;
+        tables().Mode.ViewOption402 = true;
+        tables().LadderGrid[9] = CoilPlain;
+        tables().LadderGrid[10] = 'T';
+        tables().LadderGrid[11] = '1';
+        app->editorState().CursorColumn = 6;
+        app->editorState().CursorRow = 0;
+    }
+    // One tick of monitoring, until its poll has ended.
+    void poll()
+    {
+        client().EvTimer(TickTimerId);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
+    }
+    std::vector<int> shownTexts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages.shown) out.push_back(m.textId);
+        return out;
     }
     QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
 };
@@ -95,6 +131,8 @@ TEST_F(ShellDevice, WriteReadMonitorAndStopThroughTheCommands)
         d.clearRecording();
     });
     client().EvTimer(TickTimerId);
+    // The poll ends from the event loop; the window waits on no read.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 5000));
     EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], 1);
     EXPECT_EQ(relay.receivedCommands().back(), "MR");
     EXPECT_FALSE(tables().Mode.Busy);
@@ -121,6 +159,156 @@ TEST_F(ShellDevice, ARelayThatRefusesToStopIsAskedOnceAndTheSimulationRunsOn)
     EXPECT_EQ(messages.shown.size(), shownBefore + 1);
     EXPECT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
     EXPECT_TRUE(relay.state().running);
+}
+
+namespace {
+
+// How a relay lets monitoring down, and the read that waits on the relay when the user
+// acts.
+struct MonitoredRelay {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    bool statesRead;
+};
+
+} // namespace
+
+// Whatever the relay does while it is monitored, the window does not wait on it: a tick
+// returns at once, a menu opens at once, and Relay > End Monitoring takes effect within a
+// second, chosen while a read waits on the relay. A state reply that comes after its
+// 800 ms is never taken for a later send's: the states stay as they were.
+TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    const MonitoredRelay relays[] = {
+        {"state replies 0.9 s late", [](RelayDevice& d) { d.injectFault("CR", RelayFault::late(std::chrono::milliseconds(900), -1)); },
+         false},
+        {"no reply at all", [](RelayDevice& d) { d.injectFault("", RelayFault::silence(-1)); }, false},
+    };
+    startLinked();
+    tables().Mode.LadderView = true;
+    QMenu* help = frame->menuBar()->actions().back()->menu();
+    ASSERT_NE(help, nullptr);
+    for (const MonitoredRelay& r : relays) {
+        SCOPED_TRACE(r.name);
+        relay.with([](RelayDevice& d) {
+            d.clearFaults();
+            d.state.states['I'] = "000000000000";
+        });
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        relay.with([&](RelayDevice& d) {
+            r.fault(d);
+            d.state.states['I'] = "100000000000";
+            d.clearRecording();
+        });
+        messages.answers.clear();   // a question: OK keeps the link
+        // A few ticks: none waits on the relay.
+        for (int tick = 0; tick < 5; ++tick) {
+            const auto before = std::chrono::steady_clock::now();
+            client().EvTimer(TickTimerId);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+            QTest::qWait(400);
+        }
+        const auto whileAReadWaits = [&](const std::function<void()>& act) {
+            const std::size_t before = relay.receivedCommands().size();
+            std::atomic<bool> waiting{false};
+            std::chrono::steady_clock::time_point at;
+            std::thread user([&] {
+                for (int wait = 0; wait < 20000 && relay.receivedCommands().size() <= before; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                at = std::chrono::steady_clock::now();
+                waiting = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                if (!client().device().PollUnderWay()) client().EvTimer(TickTimerId);
+                return waiting.load();
+            }, 25000));
+            user.join();
+            act();
+            return std::chrono::steady_clock::now() - at;
+        };
+        const auto menuTook = whileAReadWaits([&] {
+            help->popup(frame->mapToGlobal(QPoint(0, 0)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 10000));
+        });
+        EXPECT_LT(menuTook, std::chrono::milliseconds(500));
+        help->hide();
+        const auto endTook = whileAReadWaits([&] {
+            client().runCommand(cmd::EndMonitor);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !tables().Mode.MonitorMode; }, 15000));
+        });
+        EXPECT_LT(endTook, std::chrono::seconds(1));
+        EXPECT_FALSE(client().device().PollUnderWay());
+        EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], r.statesRead ? 1 : 0)
+            << "a state was taken from a late reply";
+        EXPECT_TRUE(tables().Mode.Linked);
+    }
+}
+
+// The value reads of monitoring that the relay refuses or leaves unanswered while it
+// reports its states (in the ladder view the current value of the timer whose balloon
+// is shown, "BR"; on the panel's second home page the expansion state, "ER"): said once,
+// the status bar says so while they fail, and the states go on being shown; when they
+// read again the status bar says so too.
+TEST_F(ShellDevice, ValueReadsThatFailAreSaidOnceAndTheStatesGoOn)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    struct Case {
+        const char* name;
+        int homePage;   // the panel view's home page; -1: the ladder view
+        const char* read;
+        RelayFault fault;
+        int said;
+    };
+    const Case cases[] = {
+        {"ladder view, refused (a program password)", -1, "BR", RelayFault::refuse('3', -1), DeviceText::ValueReadsRefused},
+        {"ladder view, unanswered", -1, "BR", RelayFault::silence(-1), DeviceText::ValueReadsNoReply},
+        {"panel view, refused", 1, "ER", RelayFault::refuse('3', -1), DeviceText::ValueReadsRefused},
+        {"panel view, damaged", 1, "ER", RelayFault::badChecksum(-1), DeviceText::ValueReadsNoReply},
+    };
+    startLinked();
+    showTimerBalloon();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool ladder = c.homePage < 0;
+        // The states the view shows: I in the ladder view, X on the second home page.
+        const char kind = ladder ? 'I' : 'X';
+        const StateRow row = ladder ? StateRow::I : StateRow::X;
+        relay.with([&](RelayDevice& d) {
+            d.clearFaults();
+            d.injectFault(c.read, c.fault);
+            d.state.states[kind] = "000000000000";
+        });
+        tables().Mode.LadderView = ladder;
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        if (!ladder) app->panelState().PanelHomePage = c.homePage;
+        messages.shown.clear();
+        messages.answers.clear();
+        for (int n = 0; n < 3; ++n) {
+            relay.with([&](RelayDevice& d) { d.state.states[kind][0] = n == 2 ? '1' : '0'; });
+            poll();
+        }
+        EXPECT_EQ(shownTexts(), std::vector<int>{c.said}) << "said once";
+        EXPECT_EQ(pane(StatusPanes::Mode).toStdString(), app->strings().text(DeviceText::ModeValueReadsFail));
+        EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(row)][1], 1) << "the states go on";
+        EXPECT_TRUE(tables().Mode.MonitorMode);
+        EXPECT_TRUE(tables().Mode.Linked);
+        const std::vector<std::string> sent = relay.receivedCommands();
+        EXPECT_EQ(sent.back(), "MR") << "the poll reads on to its end";
+
+        relay.with([](RelayDevice& d) { d.clearFaults(); });
+        poll();
+        EXPECT_EQ(pane(StatusPanes::Mode), "Run");
+        EXPECT_EQ(messages.shown.size(), 1u);
+        client().runCommand(cmd::EndMonitor);
+        ASSERT_FALSE(tables().Mode.MonitorMode);
+    }
 }
 
 namespace {
@@ -172,6 +360,72 @@ TEST_P(ClosedLine, EndsTheLinkWithOneMessage)
 INSTANTIATE_TEST_SUITE_P(ShellDevice, ClosedLine,
                          ::testing::Values(MeetsClosedLine::IdleTicks, MeetsClosedLine::MonitorTicks,
                                            MeetsClosedLine::ReadCommand));
+
+// A link lost while monitoring's polls fail (the relay refuses the state reads, or the
+// value reads), a pulled cable (the relay falls silent) or a device that goes away: the
+// next poll notices it and it is said in one message; the link ends (on a silent relay
+// as the user chooses in that message) and nothing more is said.
+TEST_F(ShellDevice, ALinkLostWhileThePollsFailIsSaidInOneMessage)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    start();
+    client().runCommand(cmd::FileNew);
+    showTimerBalloon();
+    for (const char* failing : {"CR", "BR"})
+        for (const bool deviceCloses : {false, true}) {
+            SCOPED_TRACE(std::string(failing) + (deviceCloses ? ", the device closes" : ", the relay falls silent"));
+            relaytest::VirtualRelay lost;   // a closed device does not come back
+            linkTo(lost);
+            lost.injectFault(failing, RelayFault::refuse('3', -1));
+            messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+            client().runCommand(cmd::Monitor);
+            ASSERT_TRUE(tables().Mode.MonitorMode);
+            for (int n = 0; n < 3; ++n) poll();   // a run of failed polls
+            ASSERT_TRUE(tables().Mode.MonitorMode);
+            messages.shown.clear();
+            messages.answers = {platform::MessageAnswer::Cancel};   // the silent relay's question: disconnect
+            if (deviceCloses) lost.hangUp();
+            else lost.with([](RelayDevice& d) {
+                d.clearFaults();
+                d.injectFault("", RelayFault::silence(-1));
+            });
+            for (int n = 0; n < 3 && tables().Mode.Linked; ++n) poll();
+            for (int n = 0; n < 3; ++n) poll();
+            EXPECT_FALSE(tables().Mode.Linked);
+            EXPECT_FALSE(tables().Mode.MonitorMode);
+            EXPECT_EQ(shownTexts(),
+                      std::vector<int>{deviceCloses ? DeviceText::LineClosed : DeviceText::NoReplyMonitoring});
+            EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+        }
+}
+
+// The device goes away during Relay > Read Program, at each kind of frame the read sends:
+// one box says so, the program stays as it was and the link ends.
+TEST_F(ShellDevice, TheDeviceGoingAwayDuringReadProgramIsSaidInOneBox)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    tables().LadderGrid[0] = 'I';
+    tables().LadderGrid[1] = '1';
+    tables().Mode.Modified = false;
+    const auto before = tables().LadderGrid;
+    for (const char* at : {"SR", "MR", "BR", "XR", "LR", "FR", "AR"}) {
+        SCOPED_TRACE(at);
+        relaytest::VirtualRelay lost;   // a closed device does not come back
+        linkTo(lost);
+        lost.injectFault(at, relaytest::RelayFault::hangUp());
+        messages.shown.clear();
+        messages.answers.clear();
+        client().runCommand(cmd::ReadProgram);
+        const std::vector<std::string> sent = lost.receivedCommands();
+        EXPECT_NE(std::count(sent.begin(), sent.end(), at), 0) << "not sent";
+        EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::LineClosed});
+        EXPECT_FALSE(tables().Mode.Linked);
+        EXPECT_TRUE(tables().LadderGrid == before) << "the program was changed";
+        EXPECT_FALSE(tables().Mode.Modified);
+    }
+}
 
 namespace {
 

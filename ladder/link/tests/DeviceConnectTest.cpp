@@ -73,10 +73,27 @@ TEST_F(Connect, SearchFindsTheRelayAtAnotherStationAndWrapsPast99)
     ASSERT_TRUE(t.Mode.Linked);
     EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '3'}));
     EXPECT_EQ(ui.panes[DevicePane::Station], "ID: 03");
-    EXPECT_EQ(modelReads(), 3 + 47);                  // three sends at 57, then 57..99, 00..03
+    // Three sends at 57, then 57..99, 00..03, and 03 once more: its answer came while
+    // the stations before could still answer late.
+    EXPECT_EQ(modelReads(), 3 + 47 + 1);
     EXPECT_EQ(ui.searchTexts.front(), "[1041]57");
     EXPECT_EQ(ui.searchTexts.back(), "[1041]3");
     EXPECT_GE(ui.searchSteps, 100);                   // the gauge is filled on success
+}
+
+// A relay whose every reply comes a second late (after the 800 ms of its send): its reply
+// to one station's frame comes while the search tries the next station, and is never
+// taken for that one's; the relay that answers only late is not linked.
+TEST_F(Connect, ALateReplyIsNeverTakenForTheNextStationsInTheSearch)
+{
+    using namespace std::chrono_literals;
+    t.StationId = {'0', '0'};
+    relay.state.station = 3;
+    relay.injectFault("MR", RelayFault::late(1000ms, -1));
+    ops.Connect();
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '0'}));
+    EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoRelayFound});
 }
 
 TEST_F(Connect, NoRelayAnywhereKeepsTheStationAndClosesThePort)
