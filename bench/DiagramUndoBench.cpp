@@ -2,10 +2,13 @@
 // 280 wires, 541 pins), against its goals: the resident size that 500 and 10,000
 // one-block drags add, every step still reachable by undo (under 4 MB and 48 MB); the
 // time of one push (under 2 ms), of one undo and one redo (under 0.3 ms each) and of 100
-// undos in a row (under 0.2 s); the resident size that 100 drags of every block add
-// (under 32 MB); a long run of random edits, undos and redos held to a plain history of
-// whole snapshots. Beside them, the resident size of the whole program (main window,
-// diagram window, panels) while it simulates that diagram.
+// undos in a row (under 0.2 s); the time of one undo and one redo as the program's
+// window runs its commands, after select-all drags of that diagram on all eight pages
+// (under 0.3 ms each); the resident size that 100 drags of every block add (under
+// 32 MB); a long run of random edits, undos and redos held to a plain history of whole
+// snapshots. Beside them, the resident size of the whole program (main window, diagram
+// window, panels) while it simulates that diagram. The time of a step is the processor
+// time of this thread, the least of five tries (stepMilliseconds).
 //
 // Each case runs in a process of its own, on a fresh heap: what an earlier case leaves
 // in the allocator (the long drags leave a large heap) neither speeds up nor slows down
@@ -22,9 +25,11 @@
 #include "diagram/model/Commands.h"
 #include "diagram/view/DiagramView.h"
 #include "diagram/view/DiagramWindow.h"
+#include "diagram/view/ViewMapping.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -101,6 +106,24 @@ double threadMilliseconds(F&& f)
     return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
 }
 
+// The time of one step: the least processor time of `Tries` runs of it, `back` taking it
+// back (untimed) between them. The thread's own clock leaves out the time it waits for
+// the processor, but not what a busy machine does to the time it runs (a processor
+// shared with other virtual machines, caches filled by other processes): that slows a
+// step in one try, not in all of them, while a step that is slow itself is slow in every
+// try.
+constexpr int Tries = 5;
+template <class Step, class Back>
+double stepMilliseconds(Step&& step, Back&& back)
+{
+    double least = threadMilliseconds(step);
+    for (int t = 1; t < Tries; ++t) {
+        back();
+        least = std::min(least, threadMilliseconds(step));
+    }
+    return least;
+}
+
 // One drag of the selection by (dx, dy), recorded as the editor records a finished drag.
 void drag(CMirelPCDoc& doc, Selection& sel, int dx, int dy)
 {
@@ -166,7 +189,9 @@ static void BM_UndoResidentAfterDrags(benchmark::State& state)
 }
 
 // The slowest push of 500 one-block drags and the slowest undo and redo over the whole
-// history, each in this thread's processor time; 100 undos in a row, by the clock.
+// history, each step's time taken as stepMilliseconds takes it (the push tried again
+// after an undo and the same drag, an undo after a redo, a redo after an undo); 100
+// undos in a row, by the clock.
 static void BM_UndoStepTimes(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -177,11 +202,17 @@ static void BM_UndoStepTimes(benchmark::State& state)
         double push = 0, undo = 0, redo = 0, pushTotal = 0, undoTotal = 0, redoTotal = 0;
         const int steps = 500;
         for (int step = 0; step < steps; ++step) {
-            Selection sel;
-            editor::SelectBlock(d, sel, (step * 7) % static_cast<int>(d.m_blockList.Count()));
-            editor::MoveSelection(d, sel, step % 2 ? -10 : 10, 0);
-            editor::ClearSelection(d, sel);
-            const double ms = threadMilliseconds([&] { doc->PushUndo(); });
+            const auto edit = [&d, step] {
+                Selection sel;
+                editor::SelectBlock(d, sel, (step * 7) % static_cast<int>(d.m_blockList.Count()));
+                editor::MoveSelection(d, sel, step % 2 ? -10 : 10, 0);
+                editor::ClearSelection(d, sel);
+            };
+            edit();
+            const double ms = stepMilliseconds([&] { doc->PushUndo(); }, [&] {
+                doc->OnEditUndo();
+                edit();
+            });
             push = std::max(push, ms);
             pushTotal += ms;
         }
@@ -189,12 +220,12 @@ static void BM_UndoStepTimes(benchmark::State& state)
         for (int k = 0; k < 100; ++k) doc->OnEditUndo();
         const double hundred = millisecondsSince(row);
         while (doc->CanUndo()) {
-            const double ms = threadMilliseconds([&] { doc->OnEditUndo(); });
+            const double ms = stepMilliseconds([&] { doc->OnEditUndo(); }, [&] { doc->OnEditRedo(); });
             undo = std::max(undo, ms);
             undoTotal += ms;
         }
         while (doc->CanRedo()) {
-            const double ms = threadMilliseconds([&] { doc->OnEditRedo(); });
+            const double ms = stepMilliseconds([&] { doc->OnEditRedo(); }, [&] { doc->OnEditUndo(); });
             redo = std::max(redo, ms);
             redoTotal += ms;
         }
@@ -246,6 +277,104 @@ static void BM_UndoRandomEditsMatchPlainSnapshots(benchmark::State& state)
         }
         state.counters["steps"] = steps;
         state.counters["pushes"] = pushes;
+    }
+}
+
+namespace {
+
+// A left-button drag on the view from one diagram point to another, as the mouse makes it.
+void mouseDrag(DiagramView& view, LogicalPoint from, LogicalPoint to)
+{
+    QWidget* port = view.viewport();
+    const auto at = [&](LogicalPoint p) {
+        const LogicalPoint c = ToClient(view.Port(), p);
+        return QPointF(c.x, c.y);
+    };
+    const auto send = [&](QEvent::Type type, LogicalPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at(p), port->mapToGlobal(at(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(port, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {(from.x + to.x) / 2, (from.y + to.y) / 2}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+} // namespace
+
+// The real program opened on the largest diagram on all eight pages: 50 select-all drags
+// with the mouse, then each taken back by the window's Undo command and brought back by
+// its Redo, each command timed as the window runs it (the repaint it asks for follows,
+// not timed), its least time of five tries kept.
+static void BM_WindowUndoStepTimes(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("full.vfx"));
+    auto full = transfertest::FullDocument();
+    full->m_diagram.m_nPages = 8;
+    if (!full->WriteFile(file.toStdString())) {
+        state.SkipWithError("cannot write the diagram file");
+        return;
+    }
+    DorvikApplication app;
+    if (!app.InitInstance({file.toStdString()}) || !app.frame() || app.frame()->Children().empty()) {
+        state.SkipWithError("the program did not open the diagram");
+        return;
+    }
+    MainWindow& frame = *app.frame();
+    frame.resize(1280, 900);
+    frame.show();
+    QApplication::processEvents();
+    DiagramWindow& child = *frame.Children().front();
+    DiagramView& view = child.View();
+    CMirelPCDoc& doc = child.Document();
+    const Diagram& d = doc.m_diagram;
+    countDiagram(state, d);
+    state.counters["pages"] = d.m_nPages;
+    constexpr int drags = 50;
+    for (int k = 0; k < drags; ++k) {
+        frame.action(cmd::SelectAll)->trigger();
+        const CItemBase& first = *d.m_blockList.At(0);
+        const LogicalPoint press{first.m_x + 10, first.m_y + 10};
+        mouseDrag(view, press, {press.x + (k % 2 ? -10 : 10), press.y});
+        QApplication::processEvents();
+    }
+    if (doc.History().Current() != drags) {
+        state.SkipWithError("the drags did not make one step each");
+        return;
+    }
+    QAction* undo = frame.action(cmd::Undo);
+    QAction* redo = frame.action(cmd::Redo);
+    // A command, then the events it leaves (the repaint), as the window's event loop runs them.
+    const auto command = [](QAction* a) {
+        const double ms = threadMilliseconds([a] { a->trigger(); });
+        QApplication::processEvents();
+        return ms;
+    };
+    // The tries of a step are passes over the whole history, each step's least time kept:
+    // a pass takes a second or more, and what slows a pass for a while slows another step
+    // in the next one.
+    std::vector<double> undos(drags, 1e9), redos(drags, 1e9);
+    for (int pass = 0; pass < Tries; ++pass) {
+        for (double& least : undos) least = std::min(least, command(undo));
+        if (doc.History().Current() != 0) {
+            state.SkipWithError("the undos did not reach the opened diagram");
+            return;
+        }
+        for (double& least : redos) least = std::min(least, command(redo));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    report(state, "window_undo_median_ms", "window: median undo (ms of processor time)", median(undos), UndoStepGoalMs, "ms");
+    report(state, "window_redo_median_ms", "window: median redo (ms of processor time)", median(redos), UndoStepGoalMs, "ms");
+    report(state, "window_undo_max_ms", "window: slowest undo (ms of processor time)",
+           *std::max_element(undos.begin(), undos.end()), UndoStepGoalMs, "ms");
+    report(state, "window_redo_max_ms", "window: slowest redo (ms of processor time)",
+           *std::max_element(redos.begin(), redos.end()), UndoStepGoalMs, "ms");
+    for (auto _ : state) {
     }
 }
 
@@ -306,6 +435,7 @@ const Case Cases[] = {
     {"BM_UndoResidentAfterSelectAllDrags", BM_UndoResidentAfterSelectAllDrags, std::nullopt},
     {"BM_UndoRandomEditsMatchPlainSnapshots", BM_UndoRandomEditsMatchPlainSnapshots, std::nullopt},
     {"BM_ResidentWhileSimulatingFullDiagram", BM_ResidentWhileSimulatingFullDiagram, std::nullopt, true},
+    {"BM_WindowUndoStepTimes", BM_WindowUndoStepTimes, std::nullopt, true},
 };
 
 // Whether --benchmark_filter selects the case ("all" or nothing: every case; a leading

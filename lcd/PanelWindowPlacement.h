@@ -5,6 +5,7 @@
 // their simulation windows with it.
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace lcd {
 
@@ -40,11 +41,16 @@ std::optional<WindowBox> ClearPlace(const WindowBox& box, std::span<const Window
 // The clear place, or the box kept on the screen where there is none.
 WindowBox KeepClearOf(const WindowBox& box, std::span<const WindowBox> avoid, const WindowBox& screen);
 
-// The place on the screen that covers none of `avoid` and, of those, the least of
-// `spare` (the area it covers, summed over them), the nearest one where several cover
-// equally little; tried where ClearPlace tries, with the sides of `spare` added. The box
-// kept on the screen when every place covers some of `avoid`.
-WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const WindowBox> avoid, std::span<const WindowBox> spare,
+// The box grown by `by` pixels on every side.
+WindowBox Grown(const WindowBox& box, int by);
+
+// The place on the screen that covers the least of the first set of `spare` (the area it
+// covers, summed over the set), of those the least of the second set, and so on; of
+// places that cover equally, the one that covers least of them all grown by a few
+// pixels (it keeps its distance where it can), then the nearest to where the box is.
+// Every place where the area covered changes how it grows is tried, so no place on the
+// screen covers less. A box larger than the screen is cut to it.
+WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<WindowBox>> spare,
                              const WindowBox& screen);
 
 } // namespace lcd

@@ -51,10 +51,13 @@ std::string formatMessageText(const std::string& text, const std::vector<std::st
     return out;
 }
 
-std::string composeMessageText(const std::string& numberedText, const Message& message)
+std::string composeMessageText(const std::string& numberedText, const Message& message,
+                               const std::function<std::string(int)>& textOf)
 {
     std::string text = formatMessageText(numberedText, message.args);
     if (!message.appendedText.empty()) text += '\n' + message.appendedText;
+    if (textOf)
+        for (int id : message.appendedTextIds) text += '\n' + textOf(id);
     return text;
 }
 

@@ -24,13 +24,18 @@ struct Message {
     // Text built by the caller and shown on a new line after the numbered text (the
     // "%s\n%s" form: a fixed explanation followed by a list); empty: nothing appended.
     std::string appendedText;
+    // Further numbered texts, each shown on a new line after that (what one failure
+    // means for the operation under way, said in the same box).
+    std::vector<int> appendedTextIds;
     // The button that Enter chooses; none: the first button.
     std::optional<MessageAnswer> defaultAnswer;
 };
 
 // The text a message shows: the numbered text with its placeholders filled, then a
-// line break and appendedText when there is one.
-std::string composeMessageText(const std::string& numberedText, const Message& message);
+// line break and appendedText when there is one, then each of appendedTextIds as
+// `textOf` gives it.
+std::string composeMessageText(const std::string& numberedText, const Message& message,
+                               const std::function<std::string(int)>& textOf = {});
 
 class MessageSink {
 public:

@@ -11,7 +11,8 @@ MessageAnswer QtMessageSink::show(const Message& message)
 
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(strings_.text(message.captionId)));
-    box.setText(QString::fromStdString(composeMessageText(strings_.text(message.textId), message)));
+    box.setText(QString::fromStdString(
+        composeMessageText(strings_.text(message.textId), message, [this](int id) { return strings_.text(id); })));
     switch (message.icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

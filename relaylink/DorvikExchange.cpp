@@ -1,7 +1,5 @@
 #include "relaylink/DorvikExchange.h"
 
-#include "relaylink/ReplyWait.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -10,22 +8,66 @@ namespace relaylink {
 namespace {
 
 bool isValueRead(const DeviceFrame& f) { return f.command() == DeviceCommand::CmdValueRead; }
+bool isCounterValueRead(const DeviceFrame& f) { return isValueRead(f) && f.parameters().starts_with('C'); }
 
 std::size_t bytesToRead(const DeviceFrame& frame, int op)
 {
     if (op == ExchangeOp::BlockRead) return DorvikBlockReadBytes;
-    const std::string_view p = frame.parameters();
-    if (isValueRead(frame) && !p.empty() && p[0] == 'C') return 20;
-    return exchangeOpLengths(op).reply;
+    if (isCounterValueRead(frame)) return 20;
+    return static_cast<std::size_t>(exchangeOpLengths(op).reply);
 }
 
-// The lengths an accepted reply can have, for waiting on the rest of a begun reply (a
-// counter value has a short and a long form).
-LengthSet expectedLengths(const DeviceFrame& frame, int op)
+TryReading readingOf(const DeviceFrame& frame, int op)
 {
-    const std::string_view p = frame.parameters();
-    if (isValueRead(frame) && !p.empty() && p[0] == 'C') return LengthSet{16, 20};
-    return LengthSet{exchangeOpLengths(op).reply};
+    TryReading r;
+    r.total = DorvikReadTotal;
+    r.gap = DorvikByteGap;
+    r.capacity = bytesToRead(frame, op);
+    // The lengths an accepted reply can have, for waiting on the rest of a begun reply
+    // (a counter value has a short and a long form; a block read's is known once its
+    // type and mode have come).
+    r.lengths = isCounterValueRead(frame) ? LengthSet{16, 20} : LengthSet{exchangeOpLengths(op).reply};
+    if (op == ExchangeOp::BlockRead)
+        r.lengthsOfBegun = [](std::span<const std::uint8_t> begun) {
+            return begun.size() >= 13 ? LengthSet{exchangeOpLengths(DorvikExchange::blockReadReplyOp(begun)).reply}
+                                      : LengthSet{exchangeOpLengths(ExchangeOp::BlockRead).reply};
+        };
+    return r;
+}
+
+// What one try got: its result, and whether the exchange ends with it.
+DorvikOutcome classify(const DeviceFrame& frame, int op, bool monitoring, const Bytes& received, bool& final)
+{
+    DorvikOutcome out;
+    out.tries = 1;
+    final = false;
+    const auto cut = DeviceReply::cut(received);
+    if (frame.command() == DeviceCommand::CmdBlockRead && cut && cut->size() >= 13
+        && (*cut)[1] == AcceptedMark && (*cut)[5] == 'D' && (*cut)[6] == 'R'
+        && (*cut)[10] == '0' && (*cut)[11] == '0') {
+        // An empty slot: the relay's answer is taken without its checksum.
+        out.reply = DeviceReply::parse(received, frame.command(), LengthSet::any());
+        out.result = ExchangeResult::EmptySlot;
+        final = true;
+        return out;
+    }
+    LengthSet allowed{exchangeOpLengths(op).reply};
+    if (frame.command() == DeviceCommand::CmdBlockRead && cut)
+        allowed = LengthSet{exchangeOpLengths(DorvikExchange::blockReadReplyOp(*cut)).reply};
+    else if (isCounterValueRead(frame) && monitoring)
+        allowed = LengthSet{16, 20};
+    out.reply = DeviceReply::parse(received, frame.command(), allowed);
+
+    if (out.reply.accepted()) {
+        out.result = ExchangeResult::Answered;
+        final = true;
+    } else if (monitoring && isValueRead(frame)) {
+        out.result = ExchangeResult::Skipped;
+        final = true;
+    } else if (frame.command() == DeviceCommand::CmdPresetWrite) {
+        final = true;
+    }
+    return out;
 }
 
 } // namespace
@@ -46,104 +88,47 @@ int DorvikExchange::blockReadReplyOp(std::span<const std::uint8_t> r)
     }
 }
 
-Bytes DorvikExchange::readReply(std::size_t count, const LengthSet& lengths, bool blockRead)
-{
-    Bytes buffer(count);
-    std::size_t got = 0;
-    const Millis deadline = line_.now() + DorvikReadTotal;
-    Millis lastBytes{};
-    while (got < count) {
-        // Before the first byte only the total limit counts; then the gap between bytes.
-        // A read at a limit still takes what came before it.
-        const Millis now = line_.now();
-        Millis wait = std::max(deadline - now, Millis{0});
-        if (got > 0) wait = std::min(wait, std::max(lastBytes + DorvikByteGap - now, Millis{0}));
-        const std::size_t n = line_.read(std::span(buffer).subspan(got), wait);
-        if (n == 0) break;
-        got += n;
-        lastBytes = line_.now();
-        // The reply's end: an ETX after an STX, looked for among the bytes that came.
-        const auto received = std::span<const std::uint8_t>(buffer).first(got);
-        const auto stx = std::find(received.begin(), received.end(), STX);
-        if (stx != received.end() && std::find(stx, received.end(), ETX) != received.end()) break;
-        if (lastBytes >= deadline) break;
-        // The rest of a begun reply is waited for in one go, not byte by byte; a block
-        // read's length is known once its type and mode have come.
-        LengthSet expected = lengths;
-        if (blockRead) {
-            const auto begun = received.subspan(static_cast<std::size_t>(stx - received.begin()));
-            expected = begun.size() >= 13 ? LengthSet{exchangeOpLengths(blockReadReplyOp(begun)).reply}
-                                          : LengthSet{exchangeOpLengths(ExchangeOp::BlockRead).reply};
-        }
-        if (const std::size_t more = bytesStillExpected(received, expected))
-            line_.awaitBytes(std::min(more, count - got),
-                             std::min(deadline, lastBytes + DorvikByteGap) - line_.now());
-    }
-    buffer.resize(got);
-    return buffer;
-}
-
-DorvikOutcome DorvikExchange::tryOnce(const DeviceFrame& frame, int op, bool monitoring, bool& final)
+DorvikExchangeTask::DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
+                                       bool probe)
+    : line_(line), frame_(frame), op_(op), monitoring_(monitoring), maxTries_(std::clamp(tries, 1, DorvikMaxTries)),
+      probe_(probe)
 {
     const ExchangeOpLengths lengths = exchangeOpLengths(op);
-    if (!lengths.used || lengths.frame != frame.size())
-        throw std::invalid_argument("frame does not fit its exchange op");
+    if (!lengths.used || lengths.frame != frame.size()) throw std::invalid_argument("frame does not fit its exchange op");
+}
 
-    DorvikOutcome out;
-    out.tries = 1;
-    final = false;
-    line_.purgeInput();
-    Bytes received;
-    if (line_.write(frame.bytes(), DorvikWriteTimeout))
-        received = readReply(bytesToRead(frame, op), expectedLengths(frame, op), op == ExchangeOp::BlockRead);
+std::optional<LineWait> DorvikExchangeTask::step()
+{
+    for (;;) {
+        if (!try_) try_.emplace(line_, frame_, readingOf(frame_, op_), DorvikWriteTimeout, probe_);
+        if (const std::optional<LineWait> wait = try_->step()) return wait;
 
-    const auto cut = DeviceReply::cut(received);
-    if (frame.command() == DeviceCommand::CmdBlockRead && cut && cut->size() >= 13
-        && (*cut)[1] == AcceptedMark && (*cut)[5] == 'D' && (*cut)[6] == 'R'
-        && (*cut)[10] == '0' && (*cut)[11] == '0') {
-        // An empty slot: the relay's answer is taken without its checksum.
-        out.reply = DeviceReply::parse(received, frame.command(), LengthSet::any());
-        out.result = ExchangeResult::EmptySlot;
-        final = true;
-        return out;
+        const int tries = out_.tries + 1;
+        const int late = out_.lateReplies + try_->lateDropped();
+        bool final = false;
+        out_ = classify(frame_, op_, monitoring_, try_->received(), final);
+        out_.tries = tries;
+        out_.lateReplies = late;
+        out_.uncertain = try_->uncertain();
+        try_.reset();
+        if (final) return std::nullopt;
+        if (out_.tries >= maxTries_) {
+            out_.result = ExchangeResult::Failed;
+            return std::nullopt;
+        }
     }
-    LengthSet allowed{lengths.reply};
-    if (frame.command() == DeviceCommand::CmdBlockRead && cut)
-        allowed = LengthSet{exchangeOpLengths(blockReadReplyOp(*cut)).reply};
-    else if (isValueRead(frame) && frame.parameters().starts_with('C') && monitoring)
-        allowed = LengthSet{16, 20};
-    out.reply = DeviceReply::parse(received, frame.command(), allowed);
+}
 
-    if (out.reply.accepted()) {
-        out.result = ExchangeResult::Answered;
-        final = true;
-    } else if (monitoring && isValueRead(frame)) {
-        out.result = ExchangeResult::Skipped;
-        final = true;
-    } else if (frame.command() == DeviceCommand::CmdPresetWrite) {
-        final = true;
-    }
-    return out;
+DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring, int tries, bool probe)
+{
+    DorvikExchangeTask task(line_, frame, op, monitoring, tries, probe);
+    runBlocking(line_, task);
+    return task.outcome();
 }
 
 DorvikOutcome DorvikExchange::exchangeOnce(const DeviceFrame& frame, int op)
 {
-    bool final = false;
-    return tryOnce(frame, op, false, final);
-}
-
-DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring, int maxTries)
-{
-    DorvikOutcome out;
-    maxTries = std::clamp(maxTries, 1, DorvikMaxTries);
-    for (int tries = 1; tries <= maxTries; ++tries) {
-        bool final = false;
-        out = tryOnce(frame, op, monitoring, final);
-        out.tries = tries;
-        if (final) return out;
-    }
-    out.result = ExchangeResult::Failed;
-    return out;
+    return exchange(frame, op, false, 1);
 }
 
 } // namespace relaylink

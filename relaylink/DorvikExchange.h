@@ -4,9 +4,13 @@
 // else when 60 ms pass without a byte or 600 ms in all. So a reply shorter than the
 // longest of its command (a refusal, a short block record) costs no waiting. Every
 // failure is tried again, refusals included; the caller decides what a failed exchange
-// means (refusal text, station search, dropped link).
+// means (refusal text, station search, dropped link). A reply that comes after its try's
+// 600 ms is a failed try, and it is never taken for the reply to a later try (see
+// LateReplies): a try after a silent one waits until the earlier one's late reply has
+// come or its time is over.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/ExchangeOp.h"
+#include "relaylink/LineTask.h"
 #include "relaylink/SerialLine.h"
 
 namespace relaylink {
@@ -29,19 +33,49 @@ struct DorvikOutcome {
     ExchangeResult result = ExchangeResult::Failed;
     int tries = 0;
     DeviceReply reply;         // the last try's reply
+    int lateReplies = 0;       // late replies of earlier tries dropped meanwhile
+    bool uncertain = false;    // a search's reply that may be an earlier try's
     // After a failure: the last try was refused (code in reply.errorCode()), else the
     // relay was silent or its replies were bad.
     bool refused() const { return reply.refused(); }
+    // After a failure: the last try got nothing at all (no reply in time, none begun).
+    bool silent() const { return result == ExchangeResult::Failed && reply.status() == ReplyStatus::Incomplete; }
+};
+
+// The rule as a task on the line.
+class DorvikExchangeTask final : public LineTask {
+public:
+    // `frame` must have the op's frame length (std::invalid_argument otherwise: a program
+    // error). `monitoring` is set while the link view monitors a running relay. `tries`:
+    // at most this many (1 to DorvikMaxTries). `probe`: a station search's try, which
+    // does not wait for earlier tries' late replies (see ReplyTry).
+    DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
+                       bool probe = false);
+    std::optional<LineWait> step() override;
+    void abandon() override
+    {
+        if (try_) try_->abandon();
+    }
+    const DorvikOutcome& outcome() const { return out_; }
+
+private:
+    SerialLine& line_;
+    DeviceFrame frame_;
+    int op_;
+    bool monitoring_;
+    int maxTries_;
+    bool probe_;
+    std::optional<ReplyTry> try_;
+    DorvikOutcome out_;
 };
 
 class DorvikExchange {
 public:
     explicit DorvikExchange(SerialLine& line) : line_(line) {}
 
-    // `frame` must have the op's frame length (std::invalid_argument otherwise: a program
-    // error). `monitoring` is set while the link view monitors a running relay. `tries`:
-    // at most this many (1 to DorvikMaxTries), for a caller that tries again on its own.
-    DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false, int tries = DorvikMaxTries);
+    // The rule, blocking (see DorvikExchangeTask).
+    DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false, int tries = DorvikMaxTries,
+                           bool probe = false);
 
     // One try of the rule: purge, write, read. The result is Answered for a good reply and
     // Failed for anything else (the reply tells a refusal from silence); tries is 1.
@@ -50,16 +84,9 @@ public:
     // The reply length a block-read reply announces in bytes 10..12 (type and mode).
     static int blockReadReplyOp(std::span<const std::uint8_t> reply);
 
-    // Reads one reply of at most `count` bytes into a buffer of the exchange: it ends
-    // at the first ETX after an STX among the bytes received, when `count` bytes came,
-    // or at the time limits. Once a reply has begun, the bytes it still needs (by
-    // `lengths`, or for a block read by the type and mode it announces) are waited for
-    // in one go rather than byte by byte.
-    Bytes readReply(std::size_t count, const LengthSet& lengths = LengthSet::any(), bool blockRead = false);
+    SerialLine& line() { return line_; }
 
 private:
-    // What one try got: the reply and whether the exchange ends with it.
-    DorvikOutcome tryOnce(const DeviceFrame& frame, int op, bool monitoring, bool& final);
     SerialLine& line_;
 };
 

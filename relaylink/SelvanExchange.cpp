@@ -1,10 +1,5 @@
 #include "relaylink/SelvanExchange.h"
 
-#include "relaylink/ReplyWait.h"
-
-#include <algorithm>
-#include <array>
-
 namespace relaylink {
 
 ReplyKind SelvanOutcome::kind() const
@@ -15,53 +10,56 @@ ReplyKind SelvanOutcome::kind() const
     return ReplyKind::ReplyAccepted;
 }
 
-SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame)
+SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe)
+    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe)
 {
-    SelvanOutcome out;
-    out.sends = 1;
-    line_.purgeInput();   // stale input, a late reply among it, is thrown away here
-    const bool written = line_.write(frame.bytes(), SelvanReplyWait);
+}
 
-    std::array<std::uint8_t, SelvanReceiveBytes> buffer{};
-    std::size_t count = 0;
-    const LengthSet lengths = replyLengths(frame.command(), frame.parameters());
-    const Millis deadline = line_.now() + SelvanReplyWait;
-    bool complete = false;
-    while (written && count < buffer.size()) {
-        // A read at the time limit still takes what came before it.
-        const Millis left = std::max(deadline - line_.now(), Millis{0});
-        count += line_.read(std::span(buffer).subspan(count), left);
-        const auto received = std::span<const std::uint8_t>(buffer).first(count);
-        if (DeviceReply::cut(received)) {
-            complete = true;
-            break;
+std::optional<LineWait> SelvanExchangeTask::step()
+{
+    for (;;) {
+        if (!try_) {
+            TryReading reading;
+            reading.total = SelvanReplyWait;
+            reading.capacity = SelvanReceiveBytes;
+            reading.lengths = replyLengths(frame_.command(), frame_.parameters());
+            try_.emplace(line_, frame_, reading, SelvanReplyWait, probe_);
         }
-        if (line_.now() >= deadline) break;
-        // The rest of a begun reply is waited for in one go, not byte by byte.
-        if (const std::size_t more = bytesStillExpected(received, lengths))
-            line_.awaitBytes(std::min(more, buffer.size() - count), deadline - line_.now());
+        if (const std::optional<LineWait> wait = try_->step()) return wait;
+
+        // The send is over: classify it.
+        const ReplyTry& t = *try_;
+        const int sends = out_.sends + 1;
+        const int late = out_.lateReplies + t.lateDropped();
+        out_ = SelvanOutcome{};
+        out_.sends = sends;
+        out_.lateReplies = late;
+        out_.uncertain = t.uncertain();
+        if (!t.whole() && !t.full()) {
+            out_.flags.AwaitingReply = true;
+        } else {
+            // A full buffer without an end-of-frame byte is line noise: a bad reply.
+            out_.reply = DeviceReply::parse(t.received(), frame_);
+            if (out_.reply.bad()) out_.flags.BadChecksumFlag = true;
+            else if (out_.reply.refused()) out_.flags.RefusedFlag = true;
+        }
+        try_.reset();
+        if (!out_.noReply() || out_.sends >= maxSends_) return std::nullopt;
     }
-    if (!complete && count < buffer.size()) {
-        out.flags.AwaitingReply = true;
-        return out;
-    }
-    // A full buffer without an end-of-frame byte is line noise: a bad reply.
-    out.reply = DeviceReply::parse(std::span(buffer).first(count), frame);
-    if (out.reply.bad()) out.flags.BadChecksumFlag = true;
-    else if (out.reply.refused()) out.flags.RefusedFlag = true;
-    return out;
+}
+
+SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe)
+{
+    SelvanExchangeTask task(line_, frame, 1, probe);
+    runBlocking(line_, task);
+    return task.outcome();
 }
 
 SelvanOutcome SelvanExchange::exchange(const DeviceFrame& frame)
 {
-    SelvanOutcome out;
-    int sends = 0;
-    do {
-        out = sendFrame(frame);
-        ++sends;
-    } while (out.noReply() && sends < SelvanMaxSends);
-    out.sends = sends;
-    return out;
+    SelvanExchangeTask task(line_, frame, SelvanMaxSends);
+    runBlocking(line_, task);
+    return task.outcome();
 }
 
 } // namespace relaylink

@@ -2,8 +2,11 @@
 // Selvan's exchange rule: purge the input, send the frame, read up to the end-of-frame
 // byte for at most 800 ms, and classify the reply. A frame is sent again only while there
 // is no reply or the reply is bad, at most three sends in all; a refused frame is never
-// sent again.
+// sent again. A reply that comes after its 800 ms is no reply, and it is never taken for
+// the reply to a later send (see LateReplies): a send after a silent one waits until the
+// earlier one's late reply has come or its time is over.
 #include "relaylink/DeviceReply.h"
+#include "relaylink/LineTask.h"
 #include "relaylink/SerialLine.h"
 
 namespace relaylink {
@@ -25,6 +28,8 @@ struct SelvanOutcome {
     SelvanReplyFlags flags;
     DeviceReply reply;              // the last reply (empty after a time-out)
     int sends = 0;                  // frames written for this outcome
+    int lateReplies = 0;            // late replies of earlier sends dropped meanwhile
+    bool uncertain = false;         // a search's reply that may be an earlier send's
 
     ReplyKind kind() const;
     bool accepted() const { return kind() == ReplyKind::ReplyAccepted; }
@@ -34,14 +39,38 @@ struct SelvanOutcome {
     char errorCode() const { return reply.errorCode(); }
 };
 
+// The rule as a task on the line: up to `maxSends` sends of one frame.
+class SelvanExchangeTask final : public LineTask {
+public:
+    // `probe`: a station search's send, which does not wait for earlier sends' late
+    // replies (see ReplyTry).
+    SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe = false);
+    std::optional<LineWait> step() override;
+    void abandon() override
+    {
+        if (try_) try_->abandon();
+    }
+    const SelvanOutcome& outcome() const { return out_; }
+
+private:
+    SerialLine& line_;
+    DeviceFrame frame_;
+    int maxSends_;
+    bool probe_;
+    std::optional<ReplyTry> try_;
+    SelvanOutcome out_;
+};
+
 class SelvanExchange {
 public:
     explicit SelvanExchange(SerialLine& line) : line_(line) {}
 
-    // One send: purge, write, wait, classify.
-    SelvanOutcome sendFrame(const DeviceFrame& frame);
+    // One send: purge, write, wait, classify. `probe`: see SelvanExchangeTask.
+    SelvanOutcome sendFrame(const DeviceFrame& frame, bool probe = false);
     // The three-send rule.
     SelvanOutcome exchange(const DeviceFrame& frame);
+
+    SerialLine& line() { return line_; }
 
 private:
     SerialLine& line_;

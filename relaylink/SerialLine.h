@@ -5,6 +5,8 @@
 //
 // A line is used by one thread at a time; the exchange rules read it blocking, so no
 // reader thread shares buffers with the caller.
+#include "relaylink/LateReplies.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,9 @@ public:
     // Waits up to `timeout` for input, then copies what has arrived, at most
     // `into.size()` bytes; 0 when nothing came (or the line is closed).
     virtual std::size_t read(std::span<std::uint8_t> into, Millis timeout) = 0;
+    // Waits up to `timeout` until received bytes wait to be read, without reading them;
+    // false when none came (or the line is closed).
+    virtual bool waitForInput(Millis timeout) = 0;
     // Lets `bytes` more bytes arrive before the next read: waits the time they take on
     // the line, at most `limit`, without waking for each byte as it comes. A reader that
     // knows how much of its reply is still to come calls it between reads. A line that
@@ -40,6 +45,14 @@ public:
     virtual bool closedItself() const { return false; }
     // Monotonic time of the line, the base of every time limit of the exchange rules.
     virtual Millis now() const = 0;
+
+    // The frames on this line whose replies may still come late (see LateReplies).
+    LateReplies& lateReplies() { return lateReplies_; }
+    // What a try reads beyond its own reply while such replies may come before it.
+    static constexpr std::size_t LateRoom = 256;
+
+private:
+    LateReplies lateReplies_;
 };
 
 } // namespace relaylink

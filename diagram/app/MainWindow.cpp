@@ -454,6 +454,9 @@ void MainWindow::UpdateCommands()
         state.comments = static_cast<int>(d.m_commentList.Count());
     }
     for (auto& [command, a] : actions_) {
+        // The simulation's commands are set below, once: an action set twice over sends its
+        // menus and buttons two changes after every command.
+        if (command == cmd::Simulation || IsSimulationPanelCommand(command)) continue;
         bool enabled = Implemented.count(command) != 0;
         if (RelayCommands::Handles(command)) enabled = relay_->Enabled(command, view);
         if (IsViewEditCommand(command)) {

@@ -55,7 +55,12 @@ QTimer* MonitorCommands::Timer(int id) const
 
 void MonitorCommands::OnTimer(int id)
 {
-    const bool repaint = monitor_.OnTimer(id);
+    // A tick whose reads are under way on the link's runner ends later (TickEnded again).
+    TickEnded(id, monitor_.OnTimer(id));
+}
+
+void MonitorCommands::TickEnded(int id, bool repaint)
+{
     SyncView();
     if (id == LinkTimer::Poll && onOnlineTick) onOnlineTick();
     if (!repaint) return;
@@ -82,13 +87,16 @@ void MonitorCommands::SyncView()
         if (!simulation.IsSimulating()) simulation.m_bDeviceRun = monitor_.DeviceRun() ? 1 : 0;
         if (view.Modes().monitoring) wireIoPanel(*controller);
     }
-    // While monitoring, the state pane also tells when the polls' reads fail, refused or
-    // without a usable reply (a message box says it only once a monitoring session).
+    // While monitoring, the state pane also tells which reads fail: the states (refused
+    // or without a usable reply), else the current values, the presets or both (a message
+    // box says each only once a monitoring session).
     if (view.Modes().monitoring && frame_.ActiveChild() == &child_) {
-        const std::optional<PollFailure> failing = monitor_.ReadsFailing();
-        const int text = !failing ? StrStateRunning
-            : *failing == PollFailure::Refused ? StrStateReadsRefused
-                                               : StrStateReadsFailing;
+        const FailingReads failing = monitor_.Failing();
+        int text = StrStateRunning;
+        if (failing.states) text = *failing.states == PollFailure::Refused ? StrStateReadsRefused : StrStateReadsFailing;
+        else if (failing.values && failing.presets) text = StrValueAndPresetReadsFailing;
+        else if (failing.values) text = StrValueReadsFailing;
+        else if (failing.presets) text = StrPresetReadsFailing;
         frame_.SetStatusText(2, app_.strings().text(text));
     }
     if (onChanged) onChanged();

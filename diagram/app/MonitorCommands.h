@@ -72,6 +72,7 @@ public:
     void DestroySimPanels() override;
     void MonitorStateChanged() override { SyncView(); }
     void Repaint() override;
+    void TickEnded(int timerId, bool repaint) override;
 
     // TransferPreambleHost
     bool CheckAllLinked() override;

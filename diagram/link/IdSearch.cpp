@@ -3,6 +3,7 @@
 #include "diagram/link/LinkTexts.h"
 
 #include <algorithm>
+#include <string>
 
 namespace dorvik {
 
@@ -30,12 +31,19 @@ IdSearch::State IdSearch::Step()
             state_ = State::NotFound;
             return state_;
         }
-        const LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId));
+        // One station after another: a try does not wait for the late replies of the
+        // stations before (the search would take minutes).
+        LinkOutcome o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User,
+                                          relaylink::DorvikMaxTries, true);
+        // An answer that may be an earlier station's, late: this station confirms it
+        // first, under the rule that waits for the earlier ones.
+        if (o.answered() && o.uncertain) o = session_.Exchange(BuildModelReadFrame(m_nCurrentId), ExchangeNotice::User, 1);
         if (o.answered()) {
             m_nFoundId = m_nCurrentId;
             state_ = State::Found;
             return state_;
         }
+        if (session_.LineGone()) return lineGone();
         lastRefused_ = o.reply.refused();
         ++m_nCurrentId;
         return state_;
@@ -49,6 +57,18 @@ IdSearch::State IdSearch::Step()
         state_ = State::NotFound;
         if (!m_bQuiet) session_.ShowMessage(StrNoAnswer);
     }
+    return state_;
+}
+
+IdSearch::State IdSearch::lineGone()
+{
+    // Nothing more can be tried on the line: the message names the numbers that were.
+    state_ = State::NotFound;
+    if (m_bQuiet) return state_;
+    if (m_nCurrentId == m_nLowId)
+        session_.ShowMessage(StrSearchLineLostAtOne, {std::to_string(m_nLowId)});
+    else
+        session_.ShowMessage(StrSearchLineLost, {std::to_string(m_nLowId), std::to_string(m_nCurrentId)});
     return state_;
 }
 

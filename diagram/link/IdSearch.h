@@ -1,7 +1,8 @@
 #pragma once
 // The station-number search: "MR" to every number from low to high, one number a step,
 // until a relay answers; past the range one more "MR" under the diagram's own number.
-// A refusal ends the search (its text has been shown). The search dialog runs the steps
+// A refusal ends the search (its text has been shown), and so does a line whose device
+// went away (said with the numbers tried, unless quiet). The search dialog runs the steps
 // from its timers; tests run them in a loop.
 #include "diagram/link/LinkSession.h"
 
@@ -33,6 +34,9 @@ public:
     std::optional<int> RunToEnd();
 
 private:
+    // The line went away at the current number: the search ends there.
+    State lineGone();
+
     LinkSession& session_;
     bool m_bQuiet;
     int m_nFoundId = 0;

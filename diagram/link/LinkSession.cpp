@@ -1,10 +1,12 @@
 #include "diagram/link/LinkSession.h"
 
 #include "diagram/link/LinkTexts.h"
+#include "diagram/link/ProgramTransfer.h"
 #include "diagram/model/MessageDialogs.h"
 #include "relaylink/DeviceError.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace dorvik {
 
@@ -12,7 +14,7 @@ using relaylink::DeviceCommand;
 using relaylink::ExchangeResult;
 
 LinkSession::LinkSession(relaylink::SerialLine& line, platform::MessageSink& messages)
-    : exchange_(line), messages_(messages)
+    : line_(line), exchange_(line), messages_(messages)
 {
 }
 
@@ -22,12 +24,20 @@ void LinkSession::Bind(DiagramLinkSettings& settings, LinkHost& host)
     host_ = &host;
 }
 
-void LinkSession::ShowMessage(int textId, std::vector<std::string> args)
+void LinkSession::ShowMessage(int textId, std::vector<std::string> args, std::string detail)
 {
     CMessageDlg dlg;
     dlg.m_nText = textId;
     dlg.m_args = std::move(args);
+    dlg.m_strDetail = std::move(detail);
+    if (note_ != 0 && !noteSaid_ && textId != note_) {
+        dlg.m_notes.push_back(note_);
+        noteSaid_ = true;
+    }
+    // What runs while the box is open runs its own exchanges blocking.
+    Replay* const replay = std::exchange(replay_, nullptr);
     dlg.DoModal(messages_);
+    replay_ = replay;
 }
 
 bool LinkSession::Confirm(int textId, std::vector<std::string> args)
@@ -35,7 +45,28 @@ bool LinkSession::Confirm(int textId, std::vector<std::string> args)
     CConfirmDlg dlg;
     dlg.m_nText = textId;
     dlg.m_args = std::move(args);
-    return dlg.DoModal(messages_) == IdOk;
+    Replay* const replay = std::exchange(replay_, nullptr);
+    const bool ok = dlg.DoModal(messages_) == IdOk;
+    replay_ = replay;
+    return ok;
+}
+
+relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, int tries, bool probe, bool mayHold)
+{
+    if (replay_) {
+        relaylink::SerialLine& line = exchange_.line();
+        const std::string key = relaylink::printableBytes(f.frame.bytes()) + '/' + std::to_string(f.op) + '/'
+            + std::to_string(tries) + (monitoring ? "m" : "") + (probe ? "p" : "");
+        return replay_->take<relaylink::DorvikExchangeTask>(
+            key,
+            [&] { return std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe); },
+            [&] {
+                line.lateReplies().expire(line.now());
+                return mayHold && !probe && line.lateReplies().heldUntil(f.frame.command()).has_value();
+            });
+    }
+    if (runner_ && runner_->busy()) runner_->abandon();
+    return exchange_.exchange(f.frame, f.op, monitoring, tries, probe);
 }
 
 void LinkSession::ReportProtocolError(const std::string& field) { ShowMessage(StrProtocolError, {field}); }
@@ -102,11 +133,13 @@ bool MayHaveChanged(int unansweredText) { return unansweredText != 0 && unanswer
 
 } // namespace
 
-LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int tries)
+LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int tries, bool probe)
 {
     if (!Bound()) throw std::logic_error("relay exchange without a link view");
-    const relaylink::DorvikOutcome raw = exchange_.exchange(f.frame, f.op, flags.m_bMonitoring, tries);
+    const relaylink::DorvikOutcome raw = Raw(f, flags.m_bMonitoring, tries, probe);
     LinkOutcome out{raw.result, raw.reply, false};
+    out.silent = raw.reply.status() == relaylink::ReplyStatus::Incomplete && raw.reply.size() == 0;
+    out.uncertain = raw.uncertain;
     if (out.answered()) return out;   // answered, an empty block slot, or a skipped value read
     // A preset write from the panel fails once and quietly.
     if (f.frame.command() == DeviceCommand::CmdPresetWrite) return out;
@@ -122,6 +155,56 @@ LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int
     return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
 }
 
+LinkOutcome LinkSession::CheckRelay(LinkOutcome unanswered)
+{
+    // With automatic search, the search (its dialog) only when the relay does not answer
+    // under its number: a relay that leaves one kind of request unanswered is still there.
+    if (g_bAutoSearch && flags.m_bConnected) {
+        const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
+        for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries)
+            if (!Raw(f, false, 1, false, false).silent()) return unanswered;
+    }
+    return recoverSilence(std::move(unanswered), 0);
+}
+
+void LinkSession::SayLinkLost(int unanswered)
+{
+    // One box: that the relay does not answer, what the lost reply may mean, and what
+    // the operation under way could not do.
+    CMessageDlg dlg;
+    dlg.m_nText = StrNoAnswer;
+    if (MayHaveChanged(unanswered)) dlg.m_notes.push_back(unanswered);
+    if (lostNote_ != 0 && !noteSaid_) {
+        dlg.m_notes.push_back(lostNote_);
+        noteSaid_ = true;
+    }
+    Replay* const replay = std::exchange(replay_, nullptr);
+    dlg.DoModal(messages_);
+    replay_ = replay;
+}
+
+void LinkSession::SayRelinked(int unanswered, bool searched)
+{
+    if (unanswered == 0) return;
+    // With an operation under way, the same box says that the search interrupted it and
+    // what that means for it.
+    CMessageDlg dlg;
+    dlg.m_nText = unanswered;
+    if (note_ != 0 && !noteSaid_) {
+        if (searched) dlg.m_notes.push_back(StrTransferInterrupted);
+        dlg.m_notes.push_back(note_);
+        noteSaid_ = true;
+    }
+    Replay* const replay = std::exchange(replay_, nullptr);
+    dlg.DoModal(messages_);
+    replay_ = replay;
+}
+
+void LinkSession::ShowNote()
+{
+    if (note_ != 0 && !noteSaid_) ShowMessage(note_);
+}
+
 LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
 {
     if (g_bAutoSearch) {
@@ -134,21 +217,25 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         host_->KillTimer(LinkTimer::Upload);
         host_->KillTimer(LinkTimer::Download);
         host_->HideTransferProgress();
-        if (const auto found = host_->RunIdSearch(m_nSearchLowId, m_nSearchHighId, true)) {
+        // The search runs its own exchanges blocking, behind its dialog.
+        Replay* const replay = std::exchange(replay_, nullptr);
+        const std::optional<int> found = host_->RunIdSearch(m_nSearchLowId, m_nSearchHighId, true);
+        replay_ = replay;
+        if (found) {
             settings_->SetStationNumber(*found);
             g_nIdNumber = *found;
             flags.m_bConnected = true;
             host_->SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
             settings_->SetLinkBlockAddresses();
             out.relinked = true;
-            if (unanswered) ShowMessage(unanswered);
+            SayRelinked(unanswered, true);
             return out;
         }
         host_->ClosePort();
         leaveMonitorLost();
         host_->Repaint();
-        ShowMessage(StrNoAnswer);
-        if (MayHaveChanged(unanswered)) ShowMessage(unanswered);
+        out.linkLost = true;
+        SayLinkLost(unanswered);
         return out;
     }
 
@@ -165,8 +252,8 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
             host_->ClosePort();
         }
         leaveMonitorLost();
-        ShowMessage(StrNoAnswer);
-        if (MayHaveChanged(unanswered)) ShowMessage(unanswered);
+        out.linkLost = true;
+        SayLinkLost(unanswered);
         return out;
     }
     if (*n == settings_->StationNumber()) {
@@ -174,7 +261,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         // request was not answered.
         g_nIdNumber = *n;
         out.relinked = true;
-        if (unanswered) ShowMessage(unanswered);
+        SayRelinked(unanswered, false);
         return out;
     }
     if (flags.m_bConnected) host_->KillTimer(LinkTimer::Poll);
@@ -184,7 +271,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         if (flags.m_bConnected) host_->SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
         settings_->SetLinkBlockAddresses();
         out.relinked = true;
-        if (unanswered) ShowMessage(unanswered);
+        SayRelinked(unanswered, false);
         return out;
     }
     if (flags.m_bConnected) {
@@ -200,7 +287,7 @@ std::optional<int> LinkSession::ReadIdNumber()
 {
     const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
     for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries) {
-        const relaylink::DorvikOutcome o = exchange_.exchangeOnce(f.frame, f.op);
+        const relaylink::DorvikOutcome o = Raw(f, false, 1, false, false);
         if (o.result == ExchangeResult::Answered) {
             const Decoded<int> id = DecodeIdReply(o.reply);
             if (id) return *id;

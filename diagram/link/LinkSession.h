@@ -11,7 +11,9 @@
 #include "diagram/link/LinkSettings.h"
 #include "platform/Messages.h"
 #include "relaylink/DorvikExchange.h"
+#include "relaylink/LineRunner.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -70,6 +72,14 @@ struct LinkOutcome {
     // The request got no answer, but the relay was found again (under its own or an
     // adopted station number) and the link stands; the request was not carried out.
     bool relinked = false;
+    // The last try got nothing at all: no reply in time and none begun.
+    bool silent = false;
+    // A station search's answer that came while an earlier station's frame could still
+    // be answered: it may be that one's, late.
+    bool uncertain = false;
+    // The link was found lost and dropped; its message is said (with what the caller
+    // gave it to add, see LinkSession::LossNote).
+    bool linkLost = false;
     bool answered() const { return result != relaylink::ExchangeResult::Failed; }
     bool refused() const { return !answered() && reply.refused(); }
 };
@@ -90,15 +100,81 @@ public:
     DiagramLinkSettings& Settings() { return *settings_; }
     LinkHost& Host() { return *host_; }
     platform::MessageSink& Messages() { return messages_; }
+
     relaylink::DorvikExchange& Raw() { return exchange_; }
+    // The serial device went away and the line closed itself: nothing can be sent on it.
+    bool LineGone() const { return line_.closedItself(); }
 
     // One request with Dorvik's rule and the recovery after three failed tries. `tries`:
     // fewer, for a caller that tries again on its own and has already found the relay
     // answering (no recovery then).
+    // `probe`: a station search's request, whose tries do not wait for earlier frames'
+    // late replies (see relaylink::ReplyTry).
     LinkOutcome Exchange(const LinkFrame& frame, ExchangeNotice notice = ExchangeNotice::User,
-                         int tries = relaylink::DorvikMaxTries);
+                         int tries = relaylink::DorvikMaxTries, bool probe = false);
     // "IR" up to three times; the relay's station number when it answered.
     std::optional<int> ReadIdNumber();
+    // After a request that got nothing at all: whether the relay still answers, with the
+    // recovery of a request that failed three times (station check, search, the link
+    // dropped when nothing answers), the search only when the relay does not answer under
+    // its number. For a caller that tried once.
+    LinkOutcome CheckRelay(LinkOutcome unanswered);
+
+    // The runner on which exchanges may run without holding the window (the program's
+    // event loop); none: every exchange runs blocking (tests, fuzz targets).
+    void SetRunner(std::shared_ptr<relaylink::LineRunner> runner) { runner_ = std::move(runner); }
+    const std::shared_ptr<relaylink::LineRunner>& Runner() const { return runner_; }
+    using Replay = relaylink::ExchangeReplay<relaylink::DorvikOutcome>;
+    // While one lives, the session's exchanges are those of `replay`: the code that makes
+    // them is run again when each is over (see ExchangeReplay) and never waits on the
+    // line. A message box or the station search it opens runs its own exchanges blocking.
+    class Replaying {
+    public:
+        Replaying(LinkSession& s, Replay& replay) : s_(s), was_(s.replay_) { s.replay_ = &replay; }
+        ~Replaying() { s_.replay_ = was_; }
+        Replaying(const Replaying&) = delete;
+        Replaying& operator=(const Replaying&) = delete;
+
+    private:
+        LinkSession& s_;
+        Replay* was_;
+    };
+    // What a failure means for the operation under way (the program was not read, say),
+    // set for the operation's lifetime: the first failure message of the session in that
+    // time says it too, in the same box, so that one failure makes one message. The
+    // operation says it itself (ShowNote) only when no message did.
+    class FailureNote {
+    public:
+        // `textId`: said with a refusal or another failure (0: with none, for a failure the
+        // operation goes on after); `lostId`: said when the link is found lost.
+        FailureNote(LinkSession& s, int textId, int lostId)
+            : s_(s), was_(s.note_), wasLost_(s.lostNote_), wasSaid_(s.noteSaid_)
+        {
+            s.note_ = textId;
+            s.lostNote_ = lostId;
+            s.noteSaid_ = false;
+        }
+        FailureNote(LinkSession& s, int textId) : FailureNote(s, textId, textId) {}
+        ~FailureNote()
+        {
+            // A note said inside a note's time said the operation's failure too.
+            const bool said = s_.noteSaid_;
+            s_.note_ = was_;
+            s_.lostNote_ = wasLost_;
+            s_.noteSaid_ = wasSaid_ || said;
+        }
+        FailureNote(const FailureNote&) = delete;
+        FailureNote& operator=(const FailureNote&) = delete;
+
+    private:
+        LinkSession& s_;
+        int was_;
+        int wasLost_;
+        bool wasSaid_;
+    };
+    // The note of the operation under way, unless a message said it already.
+    void ShowNote();
+    bool NoteSaid() const { return noteSaid_; }
 
     // "BRR01": the reply's fields that lie in their ranges go into g_clock, each other
     // field keeps its value. True when the clock is known (m_clockState). A clock that is
@@ -111,7 +187,7 @@ public:
 
     // A reply field out of range: the protocol error message naming it.
     void ReportProtocolError(const std::string& field);
-    void ShowMessage(int textId, std::vector<std::string> args = {});
+    void ShowMessage(int textId, std::vector<std::string> args = {}, std::string detail = {});
     // The text of a refusal code: the relay's table by number ('9' and 'A' share one),
     // any other code by its character.
     void ShowRefusal(char code);
@@ -128,16 +204,35 @@ public:
     std::string m_strDeviceText;
 
 private:
+    // One exchange by the rule: the replay's while one runs, else blocking (after the
+    // runner's task, if any, was left: one task on the line at a time).
+    // `mayHold`: a replayed exchange that would wait for an earlier frame's late reply
+    // gives up the replay's turn (ExchangeHeld); else it waits (the station check's
+    // tries, which continue one request).
+    relaylink::DorvikOutcome Raw(const LinkFrame& f, bool monitoring, int tries, bool probe = false,
+                                 bool mayHold = true);
     void stopTransfers();
     void leaveMonitorLost();
+    // The link is gone: "the relay does not answer", with what the loss means for the
+    // request (`unanswered`) and for the operation under way in the same box.
+    void SayLinkLost(int unanswered);
+    // The relay was found again, but the request was not answered: what that means
+    // (`unanswered`, 0: nothing to say), `searched`: found by the station search.
+    void SayRelinked(int unanswered, bool searched);
     // The relay was silent three times: search for it or ask its number. `unanswered`:
     // the text that says what the lost reply means, shown when the link stands (0: none).
     LinkOutcome recoverSilence(LinkOutcome out, int unanswered);
 
+    relaylink::SerialLine& line_;
     relaylink::DorvikExchange exchange_;
     platform::MessageSink& messages_;
     DiagramLinkSettings* settings_ = nullptr;
     LinkHost* host_ = nullptr;
+    std::shared_ptr<relaylink::LineRunner> runner_;
+    Replay* replay_ = nullptr;
+    int note_ = 0;
+    int lostNote_ = 0;
+    bool noteSaid_ = false;
 };
 
 // The decoded reply of an answered exchange; a reply with a bad field is reported as a

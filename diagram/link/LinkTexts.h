@@ -37,6 +37,19 @@ inline constexpr int StrMonitorEndedRefused = 62796; // %s: the polls in a row, 
 inline constexpr int StrMonitorNoAnswer = 62797;     // said once a monitoring session
 inline constexpr int StrStateReadsFailing = 62798;   // status pane 2 while they fail
 inline constexpr int StrMonitorEndedFailing = 62799; // %s: the polls in a row
+// The serial device went away during the station search: the numbers tried.
+inline constexpr int StrSearchLineLost = 62840;      // %s to %s
+inline constexpr int StrSearchLineLostAtOne = 62841; // %s
+// Monitoring cannot read the current values (from 62860) or the presets (from 62863):
+// each says why, first the relay refuses them (%s: the refusal code), then no usable
+// reply, then a field out of range (%s: the field); the states go on being shown.
+inline constexpr int StrValueReadsFailFirst = 62860;
+inline constexpr int StrPresetReadsFailFirst = 62863;
+// Status pane 2 while the reads of the current values, of the presets, or of both fail
+// (and the state reads do not).
+inline constexpr int StrValueReadsFailing = 62866;
+inline constexpr int StrPresetReadsFailing = 62867;
+inline constexpr int StrValueAndPresetReadsFailing = 62868;
 
 // Dialog titles and labels.
 inline constexpr int StrPortTitle = 62730;

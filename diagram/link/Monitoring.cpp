@@ -7,6 +7,7 @@
 #include "diagram/model/Overloaded.h"
 #include "relaylink/DeviceError.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace dorvik {
@@ -148,6 +149,7 @@ void DiagramMonitor::SetPictures(int simulating, int monitoring)
 void DiagramMonitor::OnDeviceMonitor()
 {
     if (!Served()) return;
+    LeaveTick();
     const Busy busy(busy_);
     if (m_bMonitoring) MonitorOff();
     else MonitorOn();
@@ -263,6 +265,7 @@ void DiagramMonitor::MonitorOff()
 
 void DiagramMonitor::OnDeviceMonitorLeave()
 {
+    LeaveTick();
     if (steps_.Simulating()) steps_.StopSimulation();
     if (m_bMonitoring) {
         EndMonitorState();
@@ -279,14 +282,97 @@ bool DiagramMonitor::StopRelay()
         OnDeviceMonitor();
         return !m_bMonitoring;
     }
+    LeaveTick();
     const Busy busy(busy_);
     return s_.Exchange(BuildStopFrame(s_.g_nIdNumber)).answered();
 }
 
 bool DiagramMonitor::OnTimer(int id)
 {
-    if (busy_ || !Served()) return false;
-    const Busy busy(busy_);
+    if (!Served()) return false;
+    const bool poll = id == LinkTimer::Poll || id == MonitorTimer::Values || id == MonitorTimer::Parameters;
+    if (tickUnderWay_) {
+        if (poll && id != *tickUnderWay_ && std::find(due_.begin(), due_.end(), id) == due_.end()) due_.push_back(id);
+        return false;
+    }
+    if (busy_) return false;
+    if (!poll || !s_.Runner()) {
+        const Busy busy(busy_);
+        return Tick(id);
+    }
+    tickUnderWay_ = id;
+    if (!replay_)
+        replay_ = std::make_unique<LinkSession::Replay>(s_.Runner(), [this] { ResumeTick(); }, [this] { TickLeft(); });
+    bool repaint = false;
+    if (RunTick(repaint)) RunDueTicks();
+    return repaint;
+}
+
+bool DiagramMonitor::RunTick(bool& repaint)
+{
+    const int id = *tickUnderWay_;
+    replay_->rewind();
+    try {
+        const Busy busy(busy_);
+        const LinkSession::Replaying replaying(s_, *replay_);
+        inTickRun_ = true;
+        repaint = Tick(id);
+        inTickRun_ = false;
+    } catch (const relaylink::ExchangePending&) {
+        inTickRun_ = false;
+        return false;
+    } catch (const relaylink::ExchangeHeld&) {
+        // A read would wait for an earlier frame's late reply: the poll gives up its turn
+        // (it is not counted) and runs again at its next tick.
+        inTickRun_ = false;
+        repaint = false;
+        if (id == LinkTimer::Poll && Served() && s_.flags.m_bConnected) s_.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+    }
+    tickUnderWay_.reset();
+    replay_->clear();
+    return true;
+}
+
+void DiagramMonitor::ResumeTick()
+{
+    if (!tickUnderWay_) return;
+    const int id = *tickUnderWay_;
+    bool repaint = false;
+    if (!RunTick(repaint)) return;
+    host_.TickEnded(id, repaint);
+    RunDueTicks();
+}
+
+void DiagramMonitor::RunDueTicks()
+{
+    while (!tickUnderWay_ && !due_.empty()) {
+        const int id = due_.front();
+        due_.erase(due_.begin());
+        const bool repaint = OnTimer(id);
+        if (!tickUnderWay_) host_.TickEnded(id, repaint);
+    }
+}
+
+void DiagramMonitor::TickLeft()
+{
+    if (!tickUnderWay_) return;
+    const int id = *tickUnderWay_;
+    tickUnderWay_.reset();
+    due_.clear();
+    // The online poll goes on at its next tick, while the link stands.
+    if (id == LinkTimer::Poll && Served() && s_.flags.m_bConnected) s_.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+}
+
+void DiagramMonitor::LeaveTick()
+{
+    // From inside the tick's own code (a lost link ends monitoring) the tick ends by itself.
+    if (!tickUnderWay_ || inTickRun_) return;
+    replay_->clear();
+    TickLeft();
+}
+
+bool DiagramMonitor::Tick(int id)
+{
     LinkHost& timers = s_.Host();
     bool repaint = false;
     switch (id) {
@@ -326,8 +412,13 @@ bool DiagramMonitor::OnTimer(int id)
 void DiagramMonitor::ReadClock()
 {
     // A poll of its own: a clock that is not set or reads out of range shows as unknown
-    // (no message box), and the clock switches do not go by it.
-    hasRelayClock_ = s_.ReadDeviceClock(ExchangeNotice::Background);
+    // (no message box), and the clock switches do not go by it. A read that would wait
+    // for a late reply is left for the next tick.
+    try {
+        hasRelayClock_ = s_.ReadDeviceClock(ExchangeNotice::Background);
+    } catch (const relaylink::ExchangeHeld&) {
+        return;
+    }
     if (!hasRelayClock_) return;
     const DeviceClock& c = s_.g_clock;
     relayClock_ = ClockReading{c.g_nRtcYear, c.g_nRtcMonth, c.g_nRtcDay, c.g_nRtcWeekday, c.g_nRtcHour, c.g_nRtcMinute};
@@ -351,47 +442,82 @@ void DiagramMonitor::OnlineStep(bool& repaint)
 
 bool DiagramMonitor::Bad(const std::string& field)
 {
-    if (!failures_.current) {
-        failures_.current = PollFailure::BadField;
-        failures_.field = field;
+    if (!failures_.current[lastRead_]) {
+        failures_.current[lastRead_] = PollFailure::BadField;
+        failures_.field[lastRead_] = field;
     }
     return false;
 }
 
+void DiagramMonitor::Note(PollKind kind, PollFailure failure, char code)
+{
+    if (failures_.current[kind]) return;
+    failures_.current[kind] = failure;
+    failures_.code[kind] = code;
+}
+
+DiagramMonitor::PollKind DiagramMonitor::KindOfRead(const LinkFrame& frame)
+{
+    switch (frame.frame.command()) {
+    case DeviceCommand::CmdValueRead: return ValuePoll;
+    case DeviceCommand::CmdBlockRead: return ParameterPoll;
+    default: return StatePoll;
+    }
+}
+
 LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
 {
-    // No box from the exchange: the poll says its failures itself. While polls of its
+    // No box from the exchange: the poll says its failures itself. While reads of its
     // kind fail, a read is tried once and the relay is not searched for again (the first
-    // failed poll did that): the next poll, a whole interval later, is its next try, and
-    // the window is not held by three tries or a search each poll.
-    const int tries = failures_.inRow[polling_] > 0 ? 1 : relaylink::DorvikMaxTries;
+    // failed read did that): the next poll, a whole interval later, is its next try, and
+    // the line is not held by three tries or a search each poll.
+    const PollKind kind = KindOfRead(frame);
+    lastRead_ = kind;
+    failures_.read[kind] = true;
+    const bool failing = kind == StatePoll ? failures_.statesInRow > 0 : failures_.last[kind].has_value();
+    const int tries = failing ? 1 : relaylink::DorvikMaxTries;
     LinkOutcome o = s_.Exchange(frame, ExchangeNotice::Background, tries);
-    if (!o.answered() && !failures_.current) {
-        failures_.current = o.refused() ? PollFailure::Refused : PollFailure::NoAnswer;
-        failures_.code = o.reply.errorCode();
+    // A poll whose first read got nothing at all (a value read gets one try, and is
+    // skipped): the relay may be gone (a pulled cable), which is checked at once, as
+    // after a first failure, not after a run of polls; the loss is then said alone.
+    const bool unanswered = !o.answered() || o.result == ExchangeResult::Skipped;
+    if (firstRead_ && unanswered && o.silent && m_bMonitoring
+        && (tries < relaylink::DorvikMaxTries || o.result == ExchangeResult::Skipped)) {
+        const LinkOutcome checked = s_.CheckRelay(o);
+        if (checked.linkLost) o = checked;
     }
+    firstRead_ = false;
+    if (!o.answered()) Note(kind, o.refused() ? PollFailure::Refused : PollFailure::NoAnswer, o.reply.errorCode());
     return o;
 }
 
 bool DiagramMonitor::RunPoll(PollKind kind, bool (DiagramMonitor::*read)())
 {
-    failures_.current.reset();
-    polling_ = kind;
+    failures_.current = {};
+    failures_.read = {};
+    firstRead_ = true;
     const bool ok = (this->*read)();
     // A poll that ended monitoring (the relay stopped, the link was lost) leaves what it
     // said to what ended it.
-    if (ok || !m_bMonitoring || !failures_.current) {
-        failures_.last[kind].reset();
-        failures_.inRow[kind] = 0;
-        return ok;
+    if (!m_bMonitoring) return ok;
+    bool statesFailed = false;
+    for (std::size_t k = 0; k < PollKinds; ++k) {
+        if (!failures_.current[k]) {
+            if (failures_.read[k]) failures_.last[k].reset();
+            continue;
+        }
+        failures_.last[k] = failures_.current[k];
+        if (k == StatePoll) statesFailed = true;
+        if (!failures_.said[k]) {
+            failures_.said[k] = true;
+            SayFailure(static_cast<PollKind>(k));
+        }
     }
-    failures_.last[kind] = failures_.current;
-    if (!failures_.said) {
-        failures_.said = true;
-        SayFailure();
+    if (kind == StatePoll) {
+        if (!statesFailed) failures_.statesInRow = 0;
+        else if (++failures_.statesInRow >= MonitorFailedPolls && m_bMonitoring) LeaveFailing();
     }
-    if (++failures_.inRow[kind] >= MonitorFailedPolls && m_bMonitoring) LeaveFailing();
-    return false;
+    return ok;
 }
 
 std::optional<PollFailure> DiagramMonitor::ReadsFailing() const
@@ -402,19 +528,37 @@ std::optional<PollFailure> DiagramMonitor::ReadsFailing() const
     return std::nullopt;
 }
 
-void DiagramMonitor::SayFailure()
+FailingReads DiagramMonitor::Failing() const
 {
-    switch (*failures_.current) {
-    case PollFailure::Refused: s_.ShowRefusal(failures_.code); break;
-    case PollFailure::NoAnswer: s_.ShowMessage(StrMonitorNoAnswer); break;
-    case PollFailure::BadField: s_.ReportProtocolError(failures_.field); break;
+    if (!m_bMonitoring) return {};
+    return {failures_.last[StatePoll], failures_.last[ValuePoll].has_value(), failures_.last[ParameterPoll].has_value()};
+}
+
+void DiagramMonitor::SayFailure(PollKind kind)
+{
+    const PollFailure failure = *failures_.current[kind];
+    const char code = failures_.code[kind];
+    if (kind == StatePoll) {
+        switch (failure) {
+        case PollFailure::Refused: s_.ShowRefusal(code); break;
+        case PollFailure::NoAnswer: s_.ShowMessage(StrMonitorNoAnswer); break;
+        case PollFailure::BadField: s_.ReportProtocolError(failures_.field[kind]); break;
+        }
+        return;
+    }
+    // The current values and the presets: what cannot be read, and that the states go on.
+    const int first = kind == ValuePoll ? StrValueReadsFailFirst : StrPresetReadsFailFirst;
+    switch (failure) {
+    case PollFailure::Refused: s_.ShowMessage(first, {relaylink::refusalCodeText(code)}); break;
+    case PollFailure::NoAnswer: s_.ShowMessage(first + 1); break;
+    case PollFailure::BadField: s_.ShowMessage(first + 2, {failures_.field[kind]}); break;
     }
 }
 
 void DiagramMonitor::LeaveFailing()
 {
-    const PollFailure failure = *failures_.current;
-    const char code = failures_.code;
+    const PollFailure failure = *failures_.current[StatePoll];
+    const char code = failures_.code[StatePoll];
     // Not stopped: the relay was not asked to stop, as one that does not report what it
     // does may well not take "ST" either.
     OnDeviceMonitorLeave();
@@ -446,7 +590,7 @@ bool DiagramMonitor::ReadRow(char kind, int op, int row, std::size_t items)
 {
     const auto data = ReadRowData(kind, op, items);
     if (!data) return false;
-    m_monitorBits[static_cast<std::size_t>(row)] = *data;
+    rows_[static_cast<std::size_t>(row)] = *data;
     return true;
 }
 
@@ -470,7 +614,7 @@ bool DiagramMonitor::ReadBitStates()
     if (!blocks) return false;
 
     // Rows are kept only when the whole poll read well, so the view never mixes polls.
-    const std::array<std::string, MonitorBitRows> before = m_monitorBits;
+    rows_ = m_monitorBits;
     struct RowRead {
         char kind;
         int op;
@@ -486,29 +630,27 @@ bool DiagramMonitor::ReadBitStates()
     if (info && info->m_nLinks > 0) reads.push_back({'L', Op::StateRead8, RowL, 8});
     if (info && info->m_nShift > 0) reads.push_back({'S', Op::StateRead8, RowS, 8});
     if (info && info->m_nPwm > 0) reads.push_back({'P', Op::StateReadP, RowP, 1});
-    for (const RowRead& r : reads) {
-        if (!ReadRow(r.kind, r.op, r.row, r.items)) {
-            m_monitorBits = before;
-            return false;
-        }
-    }
+    for (const RowRead& r : reads)
+        if (!ReadRow(r.kind, r.op, r.row, r.items)) return false;
+    // The PWM setting is a value: when it cannot be read (noted as a value read that
+    // fails), the states are shown all the same.
     std::optional<int> pwmSetting;
     if (info && info->m_nPwm > 0) {
         std::string data;
-        const Read read = ReadValue('P', 1, Op::PwmValuesRead, data);
-        if (read == Read::End) {
-            m_monitorBits = before;
-            return false;
+        Read read = Read::Skip;
+        try {
+            read = ReadValue('P', 1, Op::PwmValuesRead, data);
+        } catch (const relaylink::ExchangeHeld&) {
+            // It would wait for an earlier value read's late reply: not read this time.
         }
+        if (!m_bMonitoring) return false;
         if (read == Read::Good) {
             const int d = data.empty() ? -1 : digit(data[0]);
-            if (d < 0 || d > 8) {
-                m_monitorBits = before;
-                return Bad("PWM setting");
-            }
-            pwmSetting = d - 1;
+            if (d >= 0 && d <= 8) pwmSetting = d - 1;
+            else Bad("PWM setting");
         }
     }
+    m_monitorBits = rows_;
     ApplyBitStates(DecodeBlockBits(*blocks), pwmSetting);
     return true;
 }
@@ -579,7 +721,12 @@ DiagramMonitor::Read DiagramMonitor::ReadValue(char kind, int number, int op, st
 {
     const LinkOutcome o = PollExchange(BuildValueReadFrame(s_.g_nIdNumber, kind, number, op));
     if (!o.answered()) return Read::End;
-    if (o.result == ExchangeResult::Skipped) return Read::Skip;
+    if (o.result == ExchangeResult::Skipped) {
+        // The relay refused it, answered it badly or not at all: a value read that fails.
+        // Without a reply the poll ends, and the line is left to the state polls.
+        Note(ValuePoll, o.reply.refused() ? PollFailure::Refused : PollFailure::NoAnswer, o.reply.errorCode());
+        return o.silent ? Read::End : Read::Skip;
+    }
     data.assign(o.reply.data());
     return Read::Good;
 }
@@ -817,6 +964,7 @@ bool DiagramMonitor::ReadBlockValues()
 bool DiagramMonitor::ForceBit(const std::string& label, int state)
 {
     if (!Served() || label.size() < 3) return false;
+    LeaveTick();
     const Busy busy(busy_);
     LinkHost& timers = s_.Host();
     timers.KillTimer(LinkTimer::Poll);

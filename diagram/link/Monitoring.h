@@ -13,7 +13,9 @@
 #include "diagram/sim/SimClock.h"
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -35,9 +37,10 @@ inline constexpr int ParametersMs = 4000;
 
 inline constexpr int StrReadFirst = 62147;   // read the relay's program before monitoring it?
 
-// Monitoring ends when this many polls of one kind in a row failed (about eight seconds
-// of state polls at 400 ms when the relay refuses them at once): a relay that does not
-// report what it does cannot be monitored.
+// Monitoring ends when this many state polls in a row failed (about eight seconds of
+// polls at 400 ms when the relay refuses them at once): a relay that does not report
+// its states cannot be monitored. Value and preset reads that fail never end it: the
+// states go on being shown.
 inline constexpr int MonitorFailedPolls = 20;
 
 // How a poll of monitoring failed.
@@ -63,6 +66,21 @@ public:
     // The monitor or run state changed: the view's flags, the commands, a repaint.
     virtual void MonitorStateChanged() = 0;
     virtual void Repaint() = 0;
+    // A timer's tick whose exchanges ran on the link's runner has ended (see OnTimer);
+    // `repaint` as OnTimer's result.
+    virtual void TickEnded(int timerId, bool repaint)
+    {
+        (void)timerId;
+        (void)repaint;
+    }
+};
+
+// Which kinds of reads of monitoring fail (the last read of each kind failed).
+struct FailingReads {
+    std::optional<PollFailure> states;   // the state poll's
+    bool values = false;                 // the current values of timers, counters and analog inputs
+    bool presets = false;                // the presets the relay uses
+    bool any() const { return states || values || presets; }
 };
 
 // Reply rows of the state reads, by item kind; a row holds one '0'/'1' per item.
@@ -113,7 +131,17 @@ public:
     // A tick of one of the link view's timers (6, 13, 15, 100, 101); true when the
     // view is to be repainted. A tick that comes while a poll of this monitor is under
     // way (a message of the exchange runs its own event loop) is passed over.
+    //
+    // With a runner on the link (LinkSession::Runner), a poll's tick never waits on the
+    // relay: its exchanges run on the runner and the tick's code runs again as each one
+    // ends (LinkSession::Replaying); the tick then ends later, told by
+    // MonitorHost::TickEnded. A poll tick that comes meanwhile runs after it; a read that
+    // would have to wait for an earlier frame's late reply gives up the poll's turn. A
+    // command of the user's that needs the line (monitor off, a forced bit, any other)
+    // leaves the tick under way.
     bool OnTimer(int id);
+    // A tick's exchanges are under way on the runner.
+    bool TickUnderWay() const { return tickUnderWay_.has_value(); }
 
     // The three polls; false when the poll ended early (a failed or bad read).
     bool PollBitStates();
@@ -124,10 +152,12 @@ public:
 
     bool Monitoring() const { return m_bMonitoring; }
     bool DeviceRun() const { return m_bDeviceRun; }
-    // How the polls fail while monitoring (the last poll of a kind failed): the status
-    // shows it; nullopt while every kind of poll reads well.
+    // How the polls fail while monitoring (the last read of a kind failed), states
+    // first: the status shows it; nullopt while every kind of read reads well.
     std::optional<PollFailure> ReadsFailing() const;
     bool ReadsRefused() const { return ReadsFailing() == PollFailure::Refused; }
+    // Which kinds of reads fail, for the status.
+    FailingReads Failing() const;
     // The relay's clock as the last good reading gave it; what the clock switches of
     // the simulation read while the link is up.
     const ClockReading& RelayClock() const { return relayClock_; }
@@ -148,21 +178,36 @@ private:
     void OnlineStep(bool& repaint);
     void ReadClock();
 
-    // The three kinds of poll, each with its own run of failures.
+    // The code of a timer's tick.
+    bool Tick(int id);
+    // Runs the tick under way once more (on the runner: until an exchange is under way);
+    // true when it ended. `ended`: told to the host when it did.
+    bool RunTick(bool& repaint);
+    void ResumeTick();
+    // The tick under way was left (its exchange abandoned): the timers as after it.
+    void TickLeft();
+    // A command of the user's takes the line: the tick under way is left.
+    void LeaveTick();
+    void RunDueTicks();
+
+    // The three kinds of reads, each polled by its own poll: states (with the relay's
+    // run state), current values, presets.
     enum PollKind : std::size_t { StatePoll, ValuePoll, ParameterPoll, PollKinds };
+    static PollKind KindOfRead(const LinkFrame& frame);
     // Runs one poll. A poll runs by itself, so the exchange raises no box over its
     // failures (a link found lost still ends monitoring as the exchange ends it): the
-    // first failure of a monitoring session is said here, the others only show in the
-    // status, and a run of failed polls of one kind ends monitoring.
+    // first failure of each kind of read in a monitoring session is said here, the others
+    // only show in the status, and a run of failed state polls ends monitoring.
     bool RunPoll(PollKind kind, bool (DiagramMonitor::*read)());
     // The polls themselves.
     bool ReadBitStates();
     bool ReadAnalogValues();
     bool ReadBlockValues();
-    // An exchange of a poll; a failure is noted for the poll under way.
+    // An exchange of a poll; a failure is noted for its kind of read.
     LinkOutcome PollExchange(const LinkFrame& frame);
-    // Says the failure of the poll under way (the first of the session).
-    void SayFailure();
+    void Note(PollKind kind, PollFailure failure, char code = '\0');
+    // Says the failure of a kind of read noted in the poll under way.
+    void SayFailure(PollKind kind);
     // Monitoring ends without "ST" after a run of failed polls, with one message.
     void LeaveFailing();
 
@@ -172,7 +217,9 @@ private:
     // The blocks and the I/O arrays from the rows and block bits.
     void ApplyBitStates(const std::array<int, 101>& blockBits, std::optional<int> pwmSetting);
 
-    // A value read while monitoring: the data, or nullopt (skipped when `skipped`).
+    // A value read while monitoring: Good with its data; Skip when the relay refused it
+    // or its reply was bad (noted); End when it got no reply (noted: the poll leaves the
+    // line to the others) or the link failed.
     enum class Read { Good, Skip, End };
     Read ReadValue(char kind, int number, int op, std::string& data);
     Read ReadBlock(const CItemBase& block, int mode, std::string& data);
@@ -194,20 +241,30 @@ private:
     bool m_bMonitoring = false;
     bool m_bDeviceRun = false;
     std::array<std::string, MonitorBitRows> m_monitorBits;
+    std::array<std::string, MonitorBitRows> rows_;   // the state poll's rows as read
     ClockReading relayClock_;
     bool hasRelayClock_ = false;
     bool busy_ = false;
-    // The failures of the polls in this monitoring session.
+    // The failures of the reads in this monitoring session, by kind of read.
     struct Failures {
-        bool said = false;                        // the first was said
-        std::optional<PollFailure> current;       // the first of the poll under way
-        char code = '\0';                         // its refusal code
-        std::string field;                        // its field out of range
-        std::array<std::optional<PollFailure>, PollKinds> last;   // the last poll of each kind failed so
-        std::array<int, PollKinds> inRow{};       // polls of each kind failed in a row
+        std::array<bool, PollKinds> said{};                        // the first was said
+        std::array<std::optional<PollFailure>, PollKinds> current; // the first in the poll under way
+        std::array<char, PollKinds> code{};                        // its refusal code
+        std::array<std::string, PollKinds> field;                  // its field out of range
+        std::array<bool, PollKinds> read{};                        // the poll under way read the kind
+        std::array<std::optional<PollFailure>, PollKinds> last;    // the last read of each kind failed so
+        int statesInRow = 0;                                       // state polls failed in a row
     };
     Failures failures_;
-    PollKind polling_ = StatePoll;   // the poll under way
+    PollKind lastRead_ = StatePoll;   // the kind of the poll's last read
+    bool firstRead_ = false;          // the poll under way has made no read yet
+
+    // The tick whose exchanges are under way on the runner, the ticks due after it, and
+    // the exchanges it has made.
+    std::optional<int> tickUnderWay_;
+    std::vector<int> due_;
+    std::unique_ptr<LinkSession::Replay> replay_;
+    bool inTickRun_ = false;
 };
 
 } // namespace dorvik

@@ -596,6 +596,7 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
     int caption = 0;
     bool analogFailed = false;
     bool analogLost = false;   // its reply was lost: the relay may or may not have taken it
+    bool analogSaid = false;   // its failure's message said it
     for (const DownloadRecord& r : plan.records) {
         if (r.caption != 0 && r.caption != caption) {
             caption = r.caption;
@@ -605,35 +606,55 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
         if (r.op < 0) continue;   // an empty section
         if (r.caption != 0) progress.SetPos(r.pos);
         if (r.step == DownloadRecord::Step::Analog && analogFailed) continue;
-        // What a lost reply to the analog channels or the password means for the program
-        // written is said here, once, at the end.
+        // What a failure means for the program written is said in the failure's message:
+        // after the clear, that the relay holds part of the program; at the last steps,
+        // that the relay did not take (or may not have taken) the password or the analog
+        // channels. A lost reply of the last steps draws no message of the session's: it
+        // is said here.
+        int note = StrPartialProgram;
+        int lostNote = StrPartialProgram;
+        if (r.step == DownloadRecord::Step::Analog) {
+            note = StrAnalogNotTaken;
+            lostNote = StrAnalogMaybeTaken;
+        } else if (r.step == DownloadRecord::Step::Password) {
+            note = StrPasswordNotTaken;
+            lostNote = StrPasswordMaybeTaken;
+        } else if (r.step == DownloadRecord::Step::Station) {
+            note = lostNote = 0;
+        }
         const bool lastSteps = r.step == DownloadRecord::Step::Analog || r.step == DownloadRecord::Step::Password;
-        const LinkOutcome o =
-            s.Exchange(DownloadFrame(r, s.g_nIdNumber), lastSteps ? ExchangeNotice::LossByCaller : ExchangeNotice::User);
-        if (o.answered()) continue;
-        switch (r.step) {
-        case DownloadRecord::Step::Station: continue;
-        case DownloadRecord::Step::Analog:
+        LinkOutcome o;
+        bool said = false;
+        {
+            const LinkSession::FailureNote failure(s, note, lostNote);
+            o = s.Exchange(DownloadFrame(r, s.g_nIdNumber), lastSteps ? ExchangeNotice::LossByCaller : ExchangeNotice::User);
+            if (o.answered()) continue;
+            if (r.step == DownloadRecord::Step::Station) continue;
+            if (!lastSteps) {
+                // The relay was cleared: what it holds now is part of the program.
+                progress.Hide();
+                if (!o.refused() && !o.linkLost && !s.NoteSaid() && (o.relinked || s.g_bAutoSearch))
+                    s.ShowMessage(StrTransferInterrupted);
+                s.ShowNote();
+                return false;
+            }
+            said = s.NoteSaid();
+        }
+        if (r.step == DownloadRecord::Step::Analog) {
             analogFailed = true;
             analogLost = !o.refused();
+            analogSaid = said;
             continue;
-        case DownloadRecord::Step::Password:
-            // The program is in the relay, but not protected as the diagram asks, or
-            // perhaps protected: the relay may have taken the password and lost its reply.
-            progress.Hide();
-            s.ShowMessage(o.refused() ? StrPasswordNotTaken : StrPasswordMaybeTaken);
-            return false;
-        default:
-            // The relay was cleared: what it holds now is part of the program.
-            progress.Hide();
-            if (!o.refused() && (o.relinked || s.g_bAutoSearch)) s.ShowMessage(StrTransferInterrupted);
-            s.ShowMessage(StrPartialProgram);
-            return false;
         }
+        // The program is in the relay, but not protected as the diagram asks, or perhaps
+        // protected: the relay may have taken the password and lost its reply.
+        progress.Hide();
+        if (!said) s.ShowMessage(o.refused() ? StrPasswordNotTaken : StrPasswordMaybeTaken);
+        return false;
     }
     progress.Hide();
     // The program went in whole; a failed analog step is still a failure to say.
-    if (analogFailed) s.ShowMessage(analogLost ? StrAnalogMaybeTaken : StrAnalogNotTaken);
+    if (analogFailed && !analogSaid) s.ShowMessage(analogLost ? StrAnalogMaybeTaken : StrAnalogNotTaken);
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
 
     std::optional<UploadedProgram> Run()
     {
+        // A failure's message says that nothing was read, in the same box.
+        const LinkSession::FailureNote note(s_, StrNothingRead);
         if (const LinkOutcome o = s_.Exchange(BuildModelReadFrame(s_.g_nIdNumber)); !o.answered()) {
             Failed(o);
             return std::nullopt;
@@ -48,7 +50,11 @@ public:
         if (!Blocks() || !Items()) return std::nullopt;
         UploadedProgram out;
         for (int c = 1; c <= 4; ++c) {
-            const LinkOutcome o = s_.Exchange(BuildAnalogReadFrame(s_.g_nIdNumber, c));
+            const LinkOutcome o = Tolerated(BuildAnalogReadFrame(s_.g_nIdNumber, c));
+            if (o.linkLost) {
+                Failed(o);
+                return std::nullopt;
+            }
             if (!o.answered()) continue;   // the channel is left as it was
             const Decoded<AnalogChannel> a = DecodeAnalogReply(o.reply);
             if (!a) {
@@ -58,7 +64,10 @@ public:
             out.analog[static_cast<std::size_t>(c - 1)] = *a;
         }
         if (!Glyphs()) return std::nullopt;
-        if (const LinkOutcome o = s_.Exchange(BuildSystemReadFrame(s_.g_nIdNumber)); o.answered()) {
+        if (const LinkOutcome o = Tolerated(BuildSystemReadFrame(s_.g_nIdNumber)); o.linkLost) {
+            Failed(o);
+            return std::nullopt;
+        } else if (o.answered()) {
             const Decoded<SystemReply> r = DecodeSystemReply(o.reply);
             if (!r) {
                 Bad(r.problem);
@@ -66,7 +75,10 @@ public:
             }
             out.system = r->settings;
         }
-        if (const LinkOutcome o = s_.Exchange(BuildExpansionReadFrame(s_.g_nIdNumber)); o.answered()) {
+        if (const LinkOutcome o = Tolerated(BuildExpansionReadFrame(s_.g_nIdNumber)); o.linkLost) {
+            Failed(o);
+            return std::nullopt;
+        } else if (o.answered()) {
             const Decoded<ExpansionSettings> e = DecodeExpansionReply(o.reply);
             if (!e) {
                 Bad(e.problem);
@@ -81,12 +93,20 @@ public:
     }
 
 private:
+    // A read whose failure the upload goes on after: its message does not say that
+    // nothing was read (unless the link is lost, when nothing more is read).
+    LinkOutcome Tolerated(const LinkFrame& frame)
+    {
+        const LinkSession::FailureNote lost(s_, 0, StrNothingRead);
+        return s_.Exchange(frame);
+    }
     // A failed exchange: reported by the session; the transfer says why it ended.
     bool Failed(const LinkOutcome& o)
     {
         progress_.Hide();
-        if (!o.refused() && (o.relinked || s_.g_bAutoSearch)) s_.ShowMessage(StrTransferInterrupted);
-        s_.ShowMessage(StrNothingRead);
+        if (!o.refused() && !o.linkLost && !s_.NoteSaid() && (o.relinked || s_.g_bAutoSearch))
+            s_.ShowMessage(StrTransferInterrupted);
+        s_.ShowNote();
         return false;
     }
     // A reply field out of range.
@@ -94,7 +114,7 @@ private:
     {
         progress_.Hide();
         s_.ReportProtocolError(problem);
-        s_.ShowMessage(StrNothingRead);
+        s_.ShowNote();
         return false;
     }
 

@@ -4,8 +4,10 @@ namespace dorvik {
 
 RelayLink::RelayLink(platform::SettingsStore& settings, const platform::StringTable& strings,
                      platform::MessageSink& messages)
-    : settings_(settings), strings_(strings), messages_(messages), session_(line_, messages)
+    : settings_(settings), strings_(strings), messages_(messages), runner_(std::make_shared<relaylink::QtLineRunner>(line_)),
+      session_(line_, messages)
 {
+    session_.SetRunner(runner_);
 }
 
 RelayLink::~RelayLink()

@@ -6,6 +6,7 @@
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/DeviceDialogs.h"
 #include "diagram/link/QtLinkHost.h"
+#include "relaylink/qt/QtLineRunner.h"
 
 #include <QPointer>
 
@@ -72,6 +73,8 @@ private:
     const platform::StringTable& strings_;
     platform::MessageSink& messages_;
     relaylink::QtSerialLine line_;
+    // Monitoring's exchanges run on it from the event loop, so that they never hold the window.
+    std::shared_ptr<relaylink::QtLineRunner> runner_;
     LinkSession session_;
     std::unique_ptr<QtLinkHost> host_;
     QPointer<CDeviceClockDlg> clockDlg_;

@@ -13,6 +13,18 @@ constexpr std::array<int, 8> CounterModeNames{61453, 61454, 61455, 61456, 62100,
 constexpr std::array<int, 3> RtcModeNames{61999, 61458, 62001};
 constexpr std::array<int, 5> ComparatorModeNames{61459, 61460, 61461, 61462, 61463};
 
+// Setting names by mode: each string names what the setting sets in the mode's rule.
+// Timers: the on-delay time of modes 0 and 1, the off-delay time of mode 2, the pulse
+// time of mode 3, the on and off time of each flash of modes 4 and 5, and the on time and
+// the off time of mode 6.
+constexpr std::array<std::array<int, 3>, 7> TimerSettingNames{
+    {{62220}, {62220}, {62222}, {62221}, {62223}, {62223}, {62210, 62211}}};
+// Counters: the preset of modes 0 to 6; the gate time and the two limits of mode 7.
+constexpr std::array<std::array<int, 3>, 8> CounterSettingNames{
+    {{62226}, {62226}, {62226}, {62226}, {62226}, {62226}, {62226}, {62212, 62213, 62214}}};
+// Clock switches: the switching times.
+constexpr std::array<std::array<int, 3>, 3> RtcSettingNames{{{62226}, {62226}, {62226}}};
+
 constexpr std::array<ItemTypeInfo, 31> kTypes = {{
     // Input
     {.type = 2, .pins = 1, .prefix = "I", .families = family::Operand | family::Switchable | family::IoPage | family::Placeable,
@@ -125,20 +137,21 @@ constexpr std::array<ItemTypeInfo, 31> kTypes = {{
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Timer",
       .symbol = "T", .iconText = "T", .iconSides = 3, .palette = 2, .paletteOrder = 0, .toolCommand = 32901,
       .kindText = 61557, .listImage = 0, .numberKind = NumberKind::T, .browserPins = {0, 1, 2, 3},
-      .modeNames = TimerModeNames},
+      .modeNames = TimerModeNames, .settingNames = TimerSettingNames},
     // Counter
     {.type = 21, .pins = 4, .prefix = "B", .deviceCode = 'C',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Counter",
       .symbol = "C", .iconText = "C", .iconSides = 3, .palette = 2, .paletteOrder = 1, .toolCommand = 32907,
       .kindText = 61558, .listImage = 2, .numberKind = NumberKind::C, .browserPins = {1, 2, 3, 0},
-      .modeNames = CounterModeNames},
+      .modeNames = CounterModeNames, .settingNames = CounterSettingNames},
     // Rtc
     {.type = 22, .pins = 2, .prefix = "B", .deviceCode = 'R',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .shape = {1, 1},
       .caption = "RTC", .symbol = "RTC", .iconText = "R", .iconSides = 3, .palette = 2, .paletteOrder = 2,
       .toolCommand = 32906, .kindText = 61560, .listImage = 4,
       .loopInputs = 1, .numberKind = NumberKind::R, .otherInput = "En",
-      .browserPins = {1, 1, 1, 1}, .browserLines = "13", .modeNames = RtcModeNames},
+      .browserPins = {1, 1, 1, 1}, .browserLines = "13", .modeNames = RtcModeNames,
+      .settingNames = RtcSettingNames},
     // Comparator
     {.type = 23, .pins = 4, .prefix = "B", .deviceCode = 'G',
       .families = family::FunctionBlock | family::SettingsBlock | family::Placeable, .caption = "Analog",
@@ -235,6 +248,16 @@ int ModeNameText(int type, int mode)
     const auto info = FindItemType(type);
     if (!info || mode < 0 || static_cast<std::size_t>(mode) >= info->modeNames.size()) return 0;
     return info->modeNames[static_cast<std::size_t>(mode)];
+}
+
+std::vector<int> SettingNameTexts(int type, int mode)
+{
+    const auto info = FindItemType(type);
+    if (!info || mode < 0 || static_cast<std::size_t>(mode) >= info->settingNames.size()) return {};
+    std::vector<int> names;
+    for (const int id : info->settingNames[static_cast<std::size_t>(mode)])
+        if (id != 0) names.push_back(id);
+    return names;
 }
 
 std::optional<ItemTypeInfo> FindItemType(int type)

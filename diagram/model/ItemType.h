@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace dorvik {
 
@@ -151,6 +152,10 @@ struct ItemTypeInfo {
     // counter, clock switch, comparator). The dialogs, the block list, the screen editor
     // and the printout all show these, so a mode reads the same wherever it is named.
     std::span<const int> modeNames;
+    // By mode, the strings that name the settings the mode's rule takes (what each one
+    // sets in the rule), in the order of the settings; 0 after the last. Timer, counter
+    // and clock switch; the comparator's settings are the operands of its rule.
+    std::span<const std::array<int, 3>> settingNames;
 };
 
 // Every block type, in code order.
@@ -167,6 +172,10 @@ bool IsBlockType(int type);
 // without modes or a mode the type does not have.
 int ModeNameText(int type, int mode);
 inline int ModeNameText(ItemType type, int mode) { return ModeNameText(static_cast<int>(type), mode); }
+
+// The strings naming the settings of a block's mode, in order; empty for a type without
+// named settings or a mode the type does not have.
+std::vector<int> SettingNameTexts(int type, int mode);
 
 // The label prefix of a type: "I", "Ai", "HS-I", "Q", "X", "Y", "M", "N", "H", "P",
 // "S", "L", "High", "Low" for 2..15 and "B" for every other code.

@@ -11,6 +11,7 @@ int CMessageDlg::DoModal(platform::MessageSink& sink) const
     m.captionId = m_nCaption;
     m.args = m_args;
     m.appendedText = m_strDetail;
+    m.appendedTextIds = m_notes;
     sink.show(m);
     return IdCancel;
 }

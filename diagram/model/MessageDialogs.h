@@ -23,6 +23,8 @@ public:
     int m_nCaption = 0;
     std::vector<std::string> m_args;
     std::string m_strDetail;
+    // Numbered texts shown after the detail, each on a line of its own.
+    std::vector<int> m_notes;
 
     // Shows the notice; the result is the cancel id, the id of its only button.
     int DoModal(platform::MessageSink& sink) const;

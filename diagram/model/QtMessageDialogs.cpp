@@ -153,7 +153,7 @@ platform::MessageAnswer DorvikMessageSink::show(const platform::Message& message
         kind = MessageBoxKind::YesNoCancel;
     const int caption = message.captionId != 0 ? message.captionId : StrDialogTitle;
     std::string text = message.textId != 0 ? strings_.text(message.textId) : std::string();
-    text = platform::composeMessageText(text, message);
+    text = platform::composeMessageText(text, message, [this](int id) { return strings_.text(id); });
     MessageDialogWindow box(kind, QString::fromStdString(strings_.text(caption)), QString::fromStdString(text), strings_,
                             parent_);
     box.exec();

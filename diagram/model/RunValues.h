@@ -73,11 +73,15 @@ struct BlockRunState {
 struct PinRunState {
     int m_nInput = 0;     // value seen at the pin in the current scan
     int m_nPrevInput = 0; // value of the previous scan
+
+    bool operator==(const PinRunState&) const = default;
 };
 
 // Whether a wire carries a 1.
 struct WireRunState {
     int m_nValue = 0;
+
+    bool operator==(const WireRunState&) const = default;
 };
 
 // Where the layers below the simulation find a block's run-time words: the simulation's

@@ -1,5 +1,7 @@
 #include "ladder/app/ClientArea.h"
 
+#include "relaylink/qt/QtLineRunner.h"
+
 #include "ladder/app/ClientKeys.h"
 #include "ladder/app/CommandEnablers.h"
 #include "ladder/app/CommandIds.h"
@@ -120,6 +122,8 @@ void ClientArea::createDevice()
     device_ = std::make_unique<DeviceOperations>(
         DeviceContext{app_.tables(), app_.runTables(), app_.panelState(), app_.editorState(), linkState_,
                       app_.strings(), app_.messages(), *deviceUi_, serialLine_});
+    // The monitor poll's exchanges run from the event loop, so that it never holds the window.
+    device_->comm().SetRunner(std::make_shared<relaylink::QtLineRunner>(serialLine_));
 }
 
 QString ClientArea::text(int id) const { return shellText(app_.strings(), id); }
@@ -213,13 +217,47 @@ void ClientArea::EvKeyUp(int key)
     if (NoteKeyUp(app_.tables(), key)) sendEditor(EditorCode::ecKeyUp);
 }
 
+bool ClientArea::isToolWindow(const QWidget* window) const
+{
+    // A dialog or tool window that is not modal and belongs to the main window; menus and
+    // pop-ups are not.
+    if (window == &frame_ || window->isModal()) return false;
+    if (window->windowType() != Qt::Dialog && window->windowType() != Qt::Tool) return false;
+    for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+        if (w == &frame_) return true;
+    return false;
+}
+
+bool ClientArea::toolWindowKey(const QKeyEvent& keyEvent)
+{
+    // Alt combinations are the tool window's own (its buttons' mnemonics).
+    if (keyEvent.modifiers().testFlag(Qt::AltModifier)) return false;
+    const int key = virtualKeyOf(keyEvent);
+    if (key == 0) return false;
+    ProgramTables& t = app_.tables();
+    if (keyEvent.type() == QEvent::KeyRelease) {
+        if (!keyEvent.isAutoRepeat()) NoteToolWindowKeyUp(t);
+        return false;
+    }
+    const ToolWindowKeyPlan plan = PlanToolWindowKeyDown(t, key, keyEvent.modifiers().testFlag(Qt::ControlModifier));
+    if (plan.command != 0) runCommand(plan.command);
+    if (plan.help) {
+        CmHelp();
+        t.Mode.CtrlDown = false;
+    }
+    if (plan.taken) updateCommandStates();
+    return plan.taken;
+}
+
 bool ClientArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    // Keys of the main window only; dialogs and menus keep theirs.
-    if (!widget || widget->window() != &frame_ || QApplication::activeModalWidget()) return false;
+    // Keys of the main window, and the shortcuts from the program's tool windows; modal
+    // dialogs and menus keep theirs.
+    if (!widget || QApplication::activeModalWidget()) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (widget->window() != &frame_) return isToolWindow(widget->window()) && toolWindowKey(*keyEvent);
     // Alt and Alt combinations belong to the menu bar.
     if (keyEvent->key() == Qt::Key_Alt || keyEvent->modifiers().testFlag(Qt::AltModifier)) return false;
     const int key = virtualKeyOf(*keyEvent);

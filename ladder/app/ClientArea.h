@@ -29,6 +29,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 
 namespace selvan {
 
@@ -121,11 +122,18 @@ public:
     const QString& linkOffText() const { return linkOffText_; }
 
 protected:
+    // The main window's keys go to EvKeyDown and EvKeyUp; in the program's own tool
+    // windows only the main menu's shortcuts are taken.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // A window of the program's own, not modal, outside the main window: a simulation
+    // input window, find or replace, a progress box.
+    bool isToolWindow(const QWidget* window) const;
+    // A key in such a window: true when it was a shortcut, taken from the window.
+    bool toolWindowKey(const QKeyEvent& keyEvent);
     void createActions();
     // Points the editor channel at the editor; at nothing once the editor is gone, and
     // while a timer's tick runs with the preview as the active window.
@@ -198,6 +206,7 @@ private:
 
     // MonitorPoller.
     void PollMonitor() override;
+    bool PollUnderWay() const override;
     void createDevice();
 
     // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).

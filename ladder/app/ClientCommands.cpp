@@ -198,7 +198,8 @@ void ClientArea::CmPanelView()
     }
     sendEditor(EditorCode::ecPanelView);
     m.LadderView = false;
-    // The dialogs shown in the ladder view stay: none covers the panel's LCD, keys and lamps.
+    // The dialogs shown in the ladder view stay where they cover none of the panel's work;
+    // the others move off it, or where there is no room, to where they cover the least.
     if (EditorWindow* e = editor()) e->simulationDialogs().KeepClearOfView();
 }
 
@@ -222,7 +223,8 @@ void ClientArea::CmLadderView()
     }
     sendEditor(EditorCode::ecLadderView);
     m.LadderView = true;
-    // The dialogs shown in the panel view stay: none covers the coil column.
+    // The dialogs shown in the panel view stay where they keep off the coil column; the
+    // others move off it, or where there is no room, to where they cover the least.
     if (EditorWindow* e = editor()) e->simulationDialogs().KeepClearOfView();
 }
 
@@ -328,6 +330,8 @@ void ClientArea::PollMonitor()
 {
     device_->PollMonitor();
 }
+
+bool ClientArea::PollUnderWay() const { return device_ && device_->PollUnderWay(); }
 
 void ClientArea::CmSymbolList()
 {

@@ -58,4 +58,24 @@ bool NoteKeyUp(ProgramTables& t, int key)
     return !t.Mode.PreviewOpen;
 }
 
+ToolWindowKeyPlan PlanToolWindowKeyDown(ProgramTables& t, int key, bool ctrlHeld)
+{
+    ToolWindowKeyPlan plan;
+    if (key == vk::Control) {
+        t.Mode.CtrlDown = true;
+        return plan;
+    }
+    if (key == vk::F1) {
+        plan.taken = plan.help = true;
+        return plan;
+    }
+    const int command = CtrlShortcutCommand(key);
+    if (command == 0 || !ctrlHeld || !t.Mode.CtrlDown) return plan;
+    plan.taken = true;
+    if (IsCommandEnabled(command, t)) plan.command = command;
+    return plan;
+}
+
+void NoteToolWindowKeyUp(ProgramTables& t) { t.Mode.CtrlDown = false; }
+
 } // namespace selvan

@@ -27,4 +27,20 @@ KeyDownPlan PlanKeyDown(ProgramTables& t, int virtualKey);
 // goes to the editor (ecKeyUp): not while the preview is open.
 bool NoteKeyUp(ProgramTables& t, int virtualKey);
 
+// The program's own tool windows (the simulation input windows, find and replace) take
+// the main menu's shortcuts as the main window does, under its rules: Ctrl is pressed
+// again for each, and a command that its menu item would not offer now does nothing.
+// Every other key stays with the tool window, and the editor sees none of them.
+struct ToolWindowKeyPlan {
+    bool taken = false;     // a shortcut: the tool window does not see the key
+    int command = 0;        // the command to run, 0 none
+    bool help = false;      // open the help
+};
+
+// A key went down in a tool window. `ctrlHeld`: the key came with Ctrl, so that a letter
+// typed without it never runs a command.
+ToolWindowKeyPlan PlanToolWindowKeyDown(ProgramTables& t, int virtualKey, bool ctrlHeld);
+// A key went up in a tool window: clears CtrlDown.
+void NoteToolWindowKeyUp(ProgramTables& t);
+
 } // namespace selvan

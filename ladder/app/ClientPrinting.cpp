@@ -42,7 +42,7 @@ void ClientArea::CmPrintTitle()
 {
     ProgramTables& t = app_.tables();
     closeFind();
-    FilePrintTitleDialog dialog(t, app_.strings(), app_.messages(), &frame_);
+    FilePrintTitleDialog dialog(t, app_.strings(), &frame_);
     if (runPrintDialog(dialog) == 1) {
         t.Mode.Modified = true;
         if (t.Mode.PreviewOpen) sendPreview(PreviewCode::pvRebuild);

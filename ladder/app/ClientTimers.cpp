@@ -6,7 +6,9 @@ void ClientTimers::EvTimer(int id)
 {
     switch (id) {
     case TickTimerId: {
-        if (t_.Mode.MonitorMode && !t_.Mode.Busy) {
+        if (t_.Mode.MonitorMode && !t_.Mode.Busy && poller_.PollUnderWay()) {
+            editor_.Send(EditorCode::ecTick);
+        } else if (t_.Mode.MonitorMode && !t_.Mode.Busy) {
             auto& step = t_.setting(Setting::MonitorStep);
             ++step;
             t_.Mode.Busy = true;

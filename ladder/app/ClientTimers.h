@@ -21,6 +21,8 @@ class MonitorPoller {
 public:
     virtual ~MonitorPoller() = default;
     virtual void PollMonitor() = 0;
+    // A poll's exchanges are under way without holding the window: the poll ends later.
+    virtual bool PollUnderWay() const { return false; }
 };
 
 class ClientTimers {
@@ -29,7 +31,8 @@ public:
         : t_(tables), editor_(editor), poller_(poller) {}
 
     // The tick timer: while monitoring and not Busy, one monitor poll step (Busy held
-    // around it) and then ecTick; while monitoring and Busy, nothing; otherwise ecTick.
+    // around it) and then ecTick, or ecTick alone while the last poll is still under way;
+    // while monitoring and Busy, nothing; otherwise ecTick.
     // The second and minute timers send ecSecondTick and ecMinuteTick. Other ids: nothing.
     void EvTimer(int id);
 

@@ -8,6 +8,8 @@
 #include "ladder/link/DeviceOperations.h"
 
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
 
 // The editor window in the client: creating, placing and driving it, what the file
 // commands and the editor ask of the client, and closing.
@@ -34,6 +36,17 @@ void ClientArea::CreateEditor()
                                                 app_.strings(), &linkState_,
                                                 [this](int stringId) { ShowRunModeText(stringId); }});
     child->setViewTexts(LoadEditorViewTexts(app_.strings()));
+    // The simulation dialogs keep off the menus and the toolbar, wherever they are now.
+    child->simulationDialogs().setFrameBars([this] {
+        std::vector<WindowBox> bars;
+        const QWidget* shown[] = {frame_.menuBar(), frame_.mainToolbar()};
+        for (const QWidget* bar : shown) {
+            if (!bar || !bar->isVisible()) continue;
+            const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+            bars.push_back({at.x(), at.y(), bar->width(), bar->height()});
+        }
+        return bars;
+    });
     // No caption, no sizing frame, no maximize box: the editor fills the client area.
     editorWindow_ = addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
     editorWindow_->setObjectName(QStringLiteral("EditorWindow"));

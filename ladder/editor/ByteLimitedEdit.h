@@ -1,14 +1,23 @@
 #pragma once
-
+// The dialog fields whose text the program keeps in so many bytes (symbol names, comment
+// lines, print titles, the find and replace texts) follow one rule, TakeFieldChange: on a
+// QLineEdit it holds for every way text comes in (keys anywhere in the text or over a
+// selection, a paste, an input method's commit, a drop).
 #include <cstddef>
 
 class QLineEdit;
+class QString;
 
 namespace selvan {
 
-// Keeps what the user types into an edit within the bytes its program field holds (UTF-8), so
-// the edit never shows more than the field will keep: a character that does not fit is not
-// taken, and none is cut in two.
-void KeepWithinBytes(QLineEdit* edit, std::size_t maxBytes);
+// Makes `edit` a field of `maxBytes` bytes: it takes what fits of what comes in and
+// quietly refuses the rest, as a full field of the desktop does, and never drops what it
+// holds.
+void LimitToBytes(QLineEdit* edit, std::size_t maxBytes);
+
+// Shows a text the program holds in a field made by LimitToBytes, whole even when it is
+// longer than the field (an older file's text, read as UTF-8): such a field takes nothing
+// more until the user has shortened it.
+void ShowFieldText(QLineEdit* edit, const QString& text);
 
 } // namespace selvan

@@ -24,9 +24,8 @@ CommentDialog::CommentDialog(CommentDialogModel& model, const platform::StringTa
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Line%1").arg(LineIds[i]));
-        edit->setMaxLength(CommentLineMaxLength);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40);
-        KeepWithinBytes(edit, static_cast<std::size_t>(CommentLineMaxLength));
+        LimitToBytes(edit, static_cast<std::size_t>(CommentLineMaxLength));
         form->addRow(shellText(strings, TitleText + LineIds[i]), edit);
         edits_[i] = edit;
     }
@@ -42,7 +41,7 @@ CommentDialog::CommentDialog(CommentDialogModel& model, const platform::StringTa
 void CommentDialog::SetupWindow()
 {
     for (std::size_t i = 0; i < edits_.size(); ++i)
-        edits_[i]->setText(QString::fromStdString(model_.Line(static_cast<int>(i))));
+        ShowFieldText(edits_[i], QString::fromStdString(model_.Line(static_cast<int>(i))));
     edits_[0]->setFocus();
 }
 

@@ -1,15 +1,11 @@
 #include "ladder/editor/CommentDialogModel.h"
 
 #include "ladder/editor/TextFields.h"
+#include "ladder/program/StoredText.h"
 
 #include <stdexcept>
 
 namespace selvan {
-
-std::string CutCommentLine(std::string_view text)
-{
-    return CutTextField(text, static_cast<std::size_t>(CommentLineMaxLength));
-}
 
 CommentDialogModel::CommentDialogModel(const ProgramTables& t, int row) : row_(row)
 {
@@ -18,9 +14,12 @@ CommentDialogModel::CommentDialogModel(const ProgramTables& t, int row) : row_(r
     for (std::size_t i = 0; i < lines_.size(); ++i) lines_[i] = text[i].str();
 }
 
+std::string CommentDialogModel::Line(int index) const { return StoredTextToUtf8(lines_.at(static_cast<std::size_t>(index))); }
+
 void CommentDialogModel::SetLine(int index, std::string_view text)
 {
-    lines_.at(static_cast<std::size_t>(index)) = CutCommentLine(text);
+    std::string& line = lines_.at(static_cast<std::size_t>(index));
+    line = FieldBytesToStore(line, text, static_cast<std::size_t>(CommentLineMaxLength));
 }
 
 void CommentDialogModel::Store(ProgramTables& t) const

@@ -1,7 +1,8 @@
 #pragma once
 // What the comment dialog edits: the four lines of one comment row, each at most 51
-// characters. The dialog shows and changes the lines; OK stores them into CommentTexts
-// of that row and nothing else; Cancel stores nothing.
+// bytes. The dialog shows and changes the lines; OK stores them into CommentTexts of that
+// row and nothing else; Cancel stores nothing. A line left as it was shown keeps its
+// bytes, an older file's included.
 #include "ladder/program/ProgramTables.h"
 
 #include <array>
@@ -18,19 +19,17 @@ public:
     CommentDialogModel(const ProgramTables& t, int row);
 
     int Row() const { return row_; }
-    const std::string& Line(int index) const { return lines_.at(static_cast<std::size_t>(index)); }
-    // Takes a line as the edit would: up to a line break, at most 51 bytes, never
-    // ending inside a UTF-8 sequence.
+    // A line as the dialog shows it (UTF-8).
+    std::string Line(int index) const;
+    // Takes a line from the dialog (UTF-8): unchanged, it keeps the bytes it had; else it
+    // is stored as FieldBytesToStore says, never more than 51 bytes on one line.
     void SetLine(int index, std::string_view text);
     // OK: writes the four lines into CommentTexts[row].
     void Store(ProgramTables& t) const;
 
 private:
     int row_;
-    std::array<std::string, CommentLinesPerRow> lines_;
+    std::array<std::string, CommentLinesPerRow> lines_;   // the bytes OK stores
 };
-
-// A comment line cut as CommentDialogModel::SetLine cuts it.
-std::string CutCommentLine(std::string_view text);
 
 } // namespace selvan

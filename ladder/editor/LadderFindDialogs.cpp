@@ -20,7 +20,7 @@ namespace {
 // The dialogs' texts: template number x 1000 + control id (0: the title).
 constexpr int FindTexts = 34000;
 constexpr int ReplaceTexts = 35000;
-constexpr int OperandFieldLength = 2;
+constexpr std::size_t OperandFieldLength = 2;
 
 QString idName(const char* prefix, int id) { return QString::fromLatin1(prefix) + QString::number(id); }
 
@@ -55,11 +55,11 @@ QPushButton* pushButton(QWidget* parent, const platform::StringTable& strings, i
     return button;
 }
 
-QLineEdit* lineEdit(QWidget* parent, int id, int maxLength)
+QLineEdit* lineEdit(QWidget* parent, int id, std::size_t maxBytes)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(idName("Edit", id));
-    edit->setMaxLength(maxLength);
+    LimitToBytes(edit, maxBytes);
     return edit;
 }
 
@@ -78,7 +78,7 @@ LadderFindDialog::LadderFindDialog(FindBuffer& buffer, ModeFlags& mode, EditorCo
                                    const platform::StringTable& strings, QWidget* parent)
     : QDialog(parent), buffer_(buffer), mode_(mode), send_(std::move(send)),
       operand_(lineEdit(this, OperandId, OperandFieldLength)),
-      symbol_(lineEdit(this, SymbolId, static_cast<int>(SymbolName::maxLength))),
+      symbol_(lineEdit(this, SymbolId, SymbolName::maxLength)),
       backward_(radioButton(this, strings, FindTexts, BackwardId)),
       forward_(radioButton(this, strings, FindTexts, ForwardId)),
       byOperand_(radioButton(this, strings, FindTexts, ByOperandId)),
@@ -90,7 +90,6 @@ LadderFindDialog::LadderFindDialog(FindBuffer& buffer, ModeFlags& mode, EditorCo
     setWindowTitle(shellText(strings, FindTexts));
     setModal(false);
     findNext_->setDefault(true);
-    KeepWithinBytes(symbol_, SymbolName::maxLength);   // a symbol longer than any stored one finds nothing
 
     auto* fields = new QFormLayout;
     fields->addRow(shellText(strings, FindTexts + OperandId), operand_);
@@ -120,8 +119,8 @@ void LadderFindDialog::SetupWindow()
 {
     findBackward_ = false;
     findBySymbol_ = false;
-    operand_->setText(operandField(buffer_.Operand));
-    symbol_->setText(QString::fromStdString(buffer_.Symbol.str()));
+    ShowFieldText(operand_, operandField(buffer_.Operand));
+    ShowFieldText(symbol_, QString::fromStdString(buffer_.Symbol.str()));
     forward_->setChecked(true);
     byOperand_->setChecked(true);
     setBySymbol(false);
@@ -216,8 +215,8 @@ void LadderReplaceDialog::SetupWindow()
 {
     scope_ = ReplaceScope::Forward;
     replaceAll_ = false;
-    operand_->setText(operandField(buffer_.Operand));
-    replacement_->setText(operandField(buffer_.Replacement));
+    ShowFieldText(operand_, operandField(buffer_.Operand));
+    ShowFieldText(replacement_, operandField(buffer_.Replacement));
     forward_->setChecked(true);
     operand_->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "ladder/editor/EditorTexts.h"
 #include "ladder/program/DisplayRows.h"
 #include "ladder/program/Operands.h"
+#include "ladder/program/StoredText.h"
 
 #include <algorithm>
 #include <string_view>
@@ -69,7 +70,9 @@ bool LadderSearch::matchesAt(int row, int column) const
     const int kind = symbolKindOfLetter(letter);
     const auto n = operandNumber(letter, number);
     if (kind < 0 || !n) return false;
-    return t_.symbol(static_cast<SymbolKind>(kind), *n).view() == Buffer.Symbol.view();
+    // Names are compared as shown: an older file keeps them one byte a character.
+    const std::string name = StoredTextToUtf8(t_.symbol(static_cast<SymbolKind>(kind), *n).view());
+    return name == StoredTextToUtf8(Buffer.Symbol.view());
 }
 
 bool LadderSearch::hit()

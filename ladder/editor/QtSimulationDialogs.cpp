@@ -50,6 +50,7 @@ SimDialogScreen QtSimulationDialogs::Screen() const
         const QRect area = real->availableGeometry();
         s.area = {area.x(), area.y(), area.width(), area.height()};
     }
+    if (bars_) s.bars = bars_();
     return s;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The editor's four simulation input dialogs as Qt windows: created on their first
 // show with the editor as parent and placed by the editor's screen geometry clear of
-// each other and of the view's work (SimDialogPlacement.h), shown again while they
-// exist, closed with result 2.
+// the main window's menu bar and toolbar, of each other and of the view's work
+// (SimDialogPlacement.h), shown again while they exist, closed with result 2.
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/sim/RunTimeTables.h"
@@ -45,14 +45,18 @@ public:
     // What the view shows that the dialogs leave uncovered, in the editor's client
     // pixels; asked each time a dialog is placed (none until set).
     void setWork(std::function<std::vector<lcd::PanelRect>()> work) { work_ = std::move(work); }
+    // The main window's menu bar and toolbar on the real screen, which no dialog covers;
+    // asked each time a dialog is placed (none until set).
+    void setFrameBars(std::function<std::vector<WindowBox>()> bars) { bars_ = std::move(bars); }
 
     // Where a dialog of the given outer size opens, in global coordinates: at its place
-    // (SimDialogPlacement.h), clear of the other dialogs shown and of the view's work,
-    // inside the real screen.
+    // (SimDialogPlacement.h), clear of the main window's bars, the other dialogs shown and
+    // the view's work, inside the real screen.
     QPoint Position(SimDialog dialog, const QSize& size) const;
 
-    // After the view changed: the shown dialogs clear of the new view's work and of each
-    // other stay; the others move clear of the work and of the dialogs.
+    // After the view changed: the shown dialogs clear of the bars, the new view's work and
+    // each other stay; the others move clear of them, or where there is no room, to where
+    // they cover the least.
     void KeepClearOfView();
 
 private:
@@ -71,6 +75,7 @@ private:
     QPointer<SimExtAnaInDialog> simExtAnaIn_;
     QPointer<SimHighInDialog> simHighIn_;
     std::function<std::vector<lcd::PanelRect>()> work_;
+    std::function<std::vector<WindowBox>()> bars_;
 };
 
 } // namespace selvan

@@ -3,6 +3,7 @@
 #include "ladder/editor/LadderGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace selvan {
@@ -33,32 +34,49 @@ std::vector<WindowBox> WorkOnScreen(const SimDialogScreen& s, std::span<const lc
     return boxes;
 }
 
-std::vector<WindowBox> Avoided(const SimDialogScreen& s, std::span<const WindowBox> shown,
-                               std::span<const lcd::PanelRect> work)
+// What a dialog covers: of the bars, of the other dialogs, of the work; the less of an
+// earlier one the better, whatever the later ones.
+using Cover = std::array<long long, 3>;
+
+Cover CoverOf(const WindowBox& box, const SimDialogScreen& s, std::span<const WindowBox> others,
+              std::span<const WindowBox> work)
 {
-    std::vector<WindowBox> avoid(shown.begin(), shown.end());
-    const std::vector<WindowBox> onScreen = WorkOnScreen(s, work);
-    avoid.insert(avoid.end(), onScreen.begin(), onScreen.end());
-    return avoid;
+    return {lcd::CoveredArea(box, s.bars), lcd::CoveredArea(box, others), lcd::CoveredArea(box, work)};
 }
 
-// What an arrangement of the dialogs costs: the work they cover and, far above that, the
-// dialogs that lie over each other.
-long long Cost(std::span<const ShownSimDialog> shown, std::span<const WindowBox> work)
+// The place where a dialog covers the least, starting from `box`.
+WindowBox LeastCovering(const WindowBox& box, const SimDialogScreen& s, std::span<const WindowBox> others,
+                        std::span<const WindowBox> work)
 {
-    constexpr long long OverEachOther = 1000;
-    long long cost = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        cost += lcd::CoveredArea(shown[i].box, work);
-        for (std::size_t j = 0; j < i; ++j) cost += OverEachOther * lcd::CoveredArea(shown[i].box, {&shown[j].box, 1});
+    const std::vector<WindowBox> spare[] = {s.bars, {others.begin(), others.end()}, {work.begin(), work.end()}};
+    return lcd::LeastCoveringPlace(box, spare, s.area);
+}
+
+std::vector<WindowBox> BoxesBut(std::span<const ShownSimDialog> shown, std::size_t except)
+{
+    std::vector<WindowBox> boxes;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (i != except) boxes.push_back(shown[i].box);
+    return boxes;
+}
+
+// What an arrangement of the dialogs covers: of the bars, of each other (each pair
+// counted once), of the work.
+Cover CoverOf(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
+{
+    Cover cover{};
+    std::vector<WindowBox> before;
+    for (const ShownSimDialog& d : shown) {
+        const Cover c = CoverOf(d.box, s, before, work);
+        for (std::size_t k = 0; k < cover.size(); ++k) cover[k] += c[k];
+        before.push_back(d.box);
     }
-    return cost;
+    return cover;
 }
 
 // The dialogs placed afresh one after another from a corner of the screen, each at the
-// place nearest that corner that covers none of those before it and the least of the
-// work: they pack against the screen's edges and each other where their own places
-// leave no room for all of them.
+// place nearest that corner that covers least: they pack against the screen's edges and
+// each other where their own places leave no room for all of them.
 std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const ShownSimDialog> shown,
                                        const SimDialogScreen& s, std::span<const WindowBox> work)
 {
@@ -67,10 +85,29 @@ std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const Show
     for (const ShownSimDialog& d : shown) {
         const WindowBox corner{left ? s.area.x : s.area.right() - d.box.width,
                                top ? s.area.y : s.area.bottom() - d.box.height, d.box.width, d.box.height};
-        placed.push_back(lcd::LeastCoveringPlace(corner, placed, work, s.area));
+        placed.push_back(LeastCovering(corner, s, placed, work));
         packed.push_back({d.dialog, placed.back()});
     }
     return packed;
+}
+
+// Each dialog in turn moves to where it covers less, while one can. Every move lessens
+// what the arrangement covers, so it comes to an end; the bound is a guard only.
+void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
+{
+    constexpr int MaxRounds = 32;
+    for (int round = 0; round < MaxRounds; ++round) {
+        bool moved = false;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const std::vector<WindowBox> others = BoxesBut(shown, i);
+            const WindowBox there = LeastCovering(shown[i].box, s, others, work);
+            if (CoverOf(there, s, others, work) < CoverOf(shown[i].box, s, others, work)) {
+                shown[i].box = there;
+                moved = true;
+            }
+        }
+        if (!moved) return;
+    }
 }
 
 } // namespace
@@ -78,19 +115,20 @@ std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const Show
 WindowBox PlaceSimDialog(SimDialog dialog, int width, int height, const SimDialogScreen& s,
                          std::span<const WindowBox> shown, std::span<const lcd::PanelRect> work)
 {
-    return lcd::LeastCoveringPlace(AtItsPlace(dialog, width, height, s), shown, WorkOnScreen(s, work), s.area);
+    return LeastCovering(AtItsPlace(dialog, width, height, s), s, shown, WorkOnScreen(s, work));
 }
 
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work)
 {
-    // Those clear of the work and of the ones kept before them stay; the others are
-    // placed anew, clear of every dialog that stays and of those placed before them.
+    const std::vector<WindowBox> workBoxes = WorkOnScreen(s, work);
+    // Those that cover nothing of the bars, the work and the ones kept before them stay;
+    // the others are placed anew, against every dialog that stays and those placed before
+    // them.
     std::vector<WindowBox> kept;
     std::vector<bool> stays;
     for (const ShownSimDialog& d : shown) {
-        const std::vector<WindowBox> avoid = Avoided(s, kept, work);
-        stays.push_back(std::none_of(avoid.begin(), avoid.end(), [&](const WindowBox& a) { return d.box.intersects(a); }));
+        stays.push_back(CoverOf(d.box, s, kept, workBoxes) == Cover{});
         if (stays.back()) kept.push_back(d.box);
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -99,22 +137,23 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
         kept.push_back(d.box);
     }
-    // Where that leaves work covered, the dialogs are packed from a corner of the screen
-    // instead, when one of the corners gives an arrangement that covers less.
-    const std::vector<WindowBox> workBoxes = WorkOnScreen(s, work);
-    long long best = Cost(shown, workBoxes);
-    if (best == 0 || s.area.empty()) return;
-    std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
-    for (const bool top : {true, false}) {
-        for (const bool left : {true, false}) {
-            std::vector<ShownSimDialog> packed = PackedFrom(left, top, shown, s, workBoxes);
-            if (const long long cost = Cost(packed, workBoxes); cost < best) {
-                best = cost;
-                arrangement = std::move(packed);
+    // Where that leaves something covered, the dialogs are packed from a corner of the
+    // screen instead, when one of the corners gives an arrangement that covers less.
+    Cover best = CoverOf(shown, s, workBoxes);
+    if (best != Cover{} && !s.area.empty()) {
+        std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
+        for (const bool top : {true, false}) {
+            for (const bool left : {true, false}) {
+                std::vector<ShownSimDialog> packed = PackedFrom(left, top, shown, s, workBoxes);
+                if (const Cover cover = CoverOf(packed, s, workBoxes); cover < best) {
+                    best = cover;
+                    arrangement = std::move(packed);
+                }
             }
         }
+        std::copy(arrangement.begin(), arrangement.end(), shown.begin());
+        MoveWhileOneCoversLess(shown, s, workBoxes);
     }
-    std::copy(arrangement.begin(), arrangement.end(), shown.begin());
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)

@@ -5,15 +5,17 @@
 // of the editor, SimAnaIn at (X0 + 476, Y0 + 95), SimHighIn at (X0 + 200, Y0 + 240) and
 // SimExtAnaIn at (X0 + 335, Y0 + 95). Our dialogs are larger than those places leave room
 // for, so a dialog that would cover a dialog already shown or the view's work (the
-// ladder's coil column, the panel's LCD, keys, lamps, knobs and analog values) goes to
-// the nearest place clear of both, or, where there is none, to the place clear of the
-// dialogs that covers the least of the work; always on the screen.
+// ladder's coil column; the panel's switches, LCD, keys, lamps, knobs and analog values)
+// goes to the nearest place clear of both, or, where there is none, to the place that
+// covers the least of the dialogs and then of the work; always on the screen, and never
+// over the main window's menu bar and toolbar where the screen has room below them.
 #include "ladder/editor/EditorGeometry.h"
 #include "ladder/sim/SimInterfaces.h"
 #include "lcd/PanelRect.h"
 #include "lcd/PanelWindowPlacement.h"
 
 #include <span>
+#include <vector>
 
 namespace selvan {
 
@@ -25,6 +27,8 @@ struct SimDialogScreen {
     int editorX = 0;        // the editor's client origin on the real screen
     int editorY = 0;
     WindowBox area;         // the real screen's usable area
+    // The main window's menu bar and toolbar on the real screen: no dialog covers them.
+    std::vector<WindowBox> bars;
 };
 
 // The box of a dialog of the given outer size opened while the dialogs `shown` are
@@ -39,10 +43,12 @@ struct ShownSimDialog {
 };
 
 // After the view changed or a dialog opened, the shown dialogs in their order: each stays
-// where it is when it covers neither the work nor a dialog before it that stays; the
-// others are placed anew, clear of those that stay. Where that leaves some of the work
-// covered, all are packed from the corner of the screen that covers the least of it, if
-// one covers less.
+// where it is when it covers neither the bars, the work nor a dialog before it that
+// stays; the others are placed anew, clear of those that stay. Where that leaves some of
+// the work or a dialog covered, all are packed from the corner of the screen that covers
+// the least, if one covers less; then each moves to where it covers less, while one can.
+// So no dialog can be moved alone to a place that covers less of the bars, then of the
+// other dialogs, then of the work.
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 

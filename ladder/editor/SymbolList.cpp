@@ -43,8 +43,7 @@ SymbolList::SymbolList(ProgramTables& tables, platform::MessageSink& messages, c
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(idName("Edit", EditIds[static_cast<std::size_t>(r)]));
-        edit->setMaxLength(static_cast<int>(SymbolName::maxLength));
-        KeepWithinBytes(edit, SymbolName::maxLength);
+        LimitToBytes(edit, SymbolName::maxLength);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
         label->setBuddy(edit);
         rows->addWidget(label, r, 0);
@@ -109,7 +108,7 @@ void SymbolList::FillRows()
         QLineEdit* edit = edits_[static_cast<std::size_t>(r)];
         const bool used = r < n;
         label->setText(used ? QString::fromStdString(SymbolRowLabel(kind, r)) : QString());
-        edit->setText(used ? QString::fromStdString(names[static_cast<std::size_t>(r)]) : QString());
+        ShowFieldText(edit, used ? QString::fromStdString(names[static_cast<std::size_t>(r)]) : QString());
         edit->setEnabled(used || r == 0);           // the first row is always enabled
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ladder/editor/TextFields.h"
 #include "ladder/program/Operands.h"
+#include "ladder/program/StoredText.h"
 
 #include <algorithm>
 
@@ -68,15 +69,17 @@ const SymbolName& SymbolListModel::name(int kind, int row) const
 std::vector<std::string> SymbolListModel::CurrentNames() const
 {
     std::vector<std::string> rows;
-    for (int r = 0; r < SymbolKindNames(kind_); ++r) rows.push_back(name(kind_, r).str());
+    for (int r = 0; r < SymbolKindNames(kind_); ++r) rows.push_back(StoredTextToUtf8(name(kind_, r).view()));
     return rows;
 }
 
 void SymbolListModel::StoreVisible(const std::vector<std::string>& rows)
 {
     const int n = std::min(SymbolKindNames(kind_), static_cast<int>(rows.size()));
-    for (int r = 0; r < n; ++r)
-        name(kind_, r) = CutTextField(rows[static_cast<std::size_t>(r)], SymbolName::maxLength);
+    for (int r = 0; r < n; ++r) {
+        SymbolName& kept = name(kind_, r);
+        kept = FieldBytesToStore(kept.view(), rows[static_cast<std::size_t>(r)], SymbolName::maxLength);
+    }
 }
 
 void SymbolListModel::SelectKind(int kind, const std::vector<std::string>& rows)

@@ -36,11 +36,11 @@ public:
     int DisplayMode() const { return displayMode_; }
     bool Changed() const { return changed_; }
 
-    // The names of the current kind as the rows show them.
+    // The names of the current kind as the rows show them (UTF-8).
     std::vector<std::string> CurrentNames() const;
 
-    // The rows' texts go into the working copy of the current kind (at most 12
-    // characters each).
+    // The rows' texts go into the working copy of the current kind (at most 12 bytes
+    // each); a row shown as it was keeps its name's bytes.
     void StoreVisible(const std::vector<std::string>& rows);
     // A kind button: the visible names are kept, then the kind becomes current.
     void SelectKind(int kind, const std::vector<std::string>& rows);

@@ -47,7 +47,25 @@ relaylink::DeviceFrame CommPg::Frame(DeviceCommand command, std::string_view par
 CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parameters, SendRule rule)
 {
     const relaylink::DeviceFrame frame = Frame(command, parameters);
-    return rule == SendRule::Once ? exchange_.sendFrame(frame) : exchange_.exchange(frame);
+    if (replay_) {
+        relaylink::SerialLine& line = exchange_.line();
+        const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
+        const bool probe = rule == SendRule::Probe;
+        const std::string key = relaylink::printableBytes(frame.bytes()) + '/' + std::to_string(static_cast<int>(rule));
+        // The poll's sends wait for earlier frames' late replies on the runner, without
+        // holding the window.
+        return replay_->take<relaylink::SelvanExchangeTask>(
+            key, [&] { return std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, probe); },
+            [] { return false; });
+    }
+    // One task on the line at a time: a poll under way on the runner is left.
+    if (runner_ && runner_->busy()) runner_->abandon();
+    switch (rule) {
+    case SendRule::Once: return exchange_.sendFrame(frame);
+    case SendRule::Probe: return exchange_.sendFrame(frame, true);
+    case SendRule::ThreeSends: break;
+    }
+    return exchange_.exchange(frame);
 }
 
 CommPg::Outcome CommPg::SendModelRead(SendRule r) { return SendFrame(DeviceCommand::CmdModelRead, "", r); }

@@ -3,10 +3,12 @@
 // the values it carries, and sends them by the three-send rule (or once, where an
 // operation says so) over a serial line.
 #include "ladder/program/ProgramTables.h"
+#include "relaylink/LineRunner.h"
 #include "relaylink/SelvanExchange.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace selvan {
@@ -22,7 +24,9 @@ constexpr int State = 223;   // 0 or 1 ("CW")
 constexpr std::string_view ValueKindLetters = "TCRGPL";
 constexpr std::string_view StateKindLetters = "IQMRCTGHXYPL";
 
-enum class SendRule { ThreeSends, Once };
+// Once: one send. Probe: one send of a station search, which does not wait for the late
+// replies of the stations tried before (see relaylink::LateReplies).
+enum class SendRule { ThreeSends, Once, Probe };
 
 // The clock as "BW" sends it.
 struct RelayClockFields {
@@ -65,9 +69,42 @@ public:
     // The frame to the station in StationId (std::invalid_argument when it is not two digits).
     relaylink::DeviceFrame Frame(relaylink::DeviceCommand command, std::string_view parameters) const;
 
+    // The runner on which the monitor poll's exchanges run without holding the window
+    // (the program's event loop); none: every exchange runs blocking (tests, fuzz targets).
+    void SetRunner(std::shared_ptr<relaylink::LineRunner> runner) { runner_ = std::move(runner); }
+    const std::shared_ptr<relaylink::LineRunner>& Runner() const { return runner_; }
+    using Replay = relaylink::ExchangeReplay<relaylink::SelvanOutcome>;
+    // While one lives, the exchanges are those of `replay` (see relaylink::ExchangeReplay):
+    // the code that makes them runs again as each one ends and never waits on the line.
+    class Replaying {
+    public:
+        Replaying(CommPg& c, Replay& replay) : c_(c), was_(c.replay_) { c.replay_ = &replay; }
+        ~Replaying() { c_.replay_ = was_; }
+        Replaying(const Replaying&) = delete;
+        Replaying& operator=(const Replaying&) = delete;
+
+    private:
+        CommPg& c_;
+        Replay* was_;
+    };
+    // Exchanges made meanwhile (a dialog's own) run blocking.
+    class Suspended {
+    public:
+        explicit Suspended(CommPg& c) : c_(c), was_(c.replay_) { c.replay_ = nullptr; }
+        ~Suspended() { c_.replay_ = was_; }
+        Suspended(const Suspended&) = delete;
+        Suspended& operator=(const Suspended&) = delete;
+
+    private:
+        CommPg& c_;
+        Replay* was_;
+    };
+
 private:
     ProgramTables& t_;
     relaylink::SelvanExchange exchange_;
+    std::shared_ptr<relaylink::LineRunner> runner_;
+    Replay* replay_ = nullptr;
 };
 
 } // namespace selvan

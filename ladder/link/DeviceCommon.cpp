@@ -30,6 +30,8 @@ platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platfo
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
     t_.Mode.Busy = true;
+    // What runs while the box is open runs its own exchanges blocking.
+    const CommPg::Suspended suspended(comm_);
     const platform::MessageAnswer answer = messages_.show(m);
     t_.Mode.Busy = wasBusy;
     return answer;
@@ -74,11 +76,12 @@ void DeviceOperations::noReply(bool beep)
 
 void DeviceOperations::notLinked() { report(DeviceText::NotLinked, true); }
 
-void DeviceOperations::refused(char code)
+void DeviceOperations::refused(char code, std::string appended)
 {
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
-    ReportRefusal(t_, messages_, code);
+    const CommPg::Suspended suspended(comm_);
+    ReportRefusal(t_, messages_, code, std::move(appended));
     t_.Mode.Busy = wasBusy;
 }
 
@@ -102,7 +105,9 @@ DeviceResult DeviceOperations::outcome(const CommPg::Outcome& o, bool beepOnSile
 
 void DeviceOperations::showMode(bool running)
 {
-    ui_.ShowPane(DevicePane::Mode, text(running ? DeviceText::ModeRun : DeviceText::ModeEdit));
+    const bool valuesFail = running && t_.Mode.MonitorMode && valuesFailing_;
+    ui_.ShowPane(DevicePane::Mode,
+                 text(valuesFail ? DeviceText::ModeValueReadsFail : running ? DeviceText::ModeRun : DeviceText::ModeEdit));
 }
 
 void DeviceOperations::showVersion()

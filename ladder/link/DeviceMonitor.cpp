@@ -9,6 +9,7 @@
 #include "ladder/program/ModelGroups.h"
 #include "ladder/sim/SimSettings.h"
 #include "ladder/sim/TextScreenLiveFill.h"
+#include "relaylink/DeviceError.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -83,7 +84,13 @@ DeviceResult DeviceOperations::ReadBlockValue(int valueKind, int index)
     t_.setting(LinkSetting::Index) = index;
     const CommPg::Outcome out = comm_.SendValueRead();
     if (const DeviceResult r = valueOutcome(out); r != DeviceResult::Done) return r;
-    const relaylink::DeviceReply& r = out.reply;
+    // A value that is no number is not stored; outside monitoring the user hears of it.
+    if (!storeValue(valueKind, index, out.reply) && !t_.Mode.MonitorMode) damaged(DetailText::value("BR"));
+    return DeviceResult::Done;
+}
+
+bool DeviceOperations::storeValue(int valueKind, int index, const relaylink::DeviceReply& r)
+{
     const auto slot = static_cast<std::size_t>(index);
     bool stored = true;
     switch (valueKind) {
@@ -142,9 +149,7 @@ DeviceResult DeviceOperations::ReadBlockValue(int valueKind, int index)
     default:
         break;
     }
-    // A value that is no number is not stored; outside monitoring the user hears of it.
-    if (!stored && !t_.Mode.MonitorMode) damaged(DetailText::value("BR"));
-    return DeviceResult::Done;
+    return stored;
 }
 
 DeviceResult DeviceOperations::ReadDeviceError()
@@ -163,7 +168,41 @@ bool DeviceOperations::pollStates(int stateKind, int count) { return ReadStates(
 
 bool DeviceOperations::pollValue(int valueKind, int index)
 {
-    return ReadBlockValue(valueKind, index) == DeviceResult::Done;
+    t_.setting(LinkSetting::Kind) = valueKind;
+    t_.setting(LinkSetting::Index) = index;
+    const CommPg::Outcome out = comm_.SendValueRead(valuesFailing_ ? SendRule::Once : SendRule::ThreeSends);
+    notePollValue(out, out.accepted() && storeValue(valueKind, index, out.reply));
+    return true;
+}
+
+bool DeviceOperations::pollDeviceError()
+{
+    const CommPg::Outcome out = comm_.SendErrorRead(valuesFailing_ ? SendRule::Once : SendRule::ThreeSends);
+    const auto digits = out.accepted() ? DecodeErrorReply(out.reply) : std::nullopt;
+    if (digits) link_.DeviceErrorDigits = *digits;
+    notePollValue(out, digits.has_value());
+    return true;
+}
+
+void DeviceOperations::notePollValue(const CommPg::Outcome& out, bool stored)
+{
+    pollValues_.read = true;
+    if (stored || pollValues_.failed) return;
+    pollValues_.failed = true;
+    pollValues_.refusal = out.refused() ? out.errorCode() : '\0';
+}
+
+void DeviceOperations::settleValueReads()
+{
+    if (!pollValues_.read) return;
+    if (pollValues_.failed != valuesFailing_) {
+        valuesFailing_ = pollValues_.failed;
+        showMode(true);
+    }
+    if (!valuesFailing_ || valuesSaid_) return;
+    valuesSaid_ = true;
+    if (pollValues_.refusal) report(DeviceText::ValueReadsRefused, true, {relaylink::refusalCodeText(pollValues_.refusal)});
+    else report(DeviceText::ValueReadsNoReply, true);
 }
 
 bool DeviceOperations::pollRef(std::uint8_t ref, bool followAnalog)
@@ -335,8 +374,7 @@ bool DeviceOperations::pollPanelView()
         if (!running) return true;
         switch (panel_.PanelHomePage) {
         case 1:
-            return pollStates(StateKindOf::X, 12) && pollStates(StateKindOf::Y, 12) && withH()
-                && ReadDeviceError() == DeviceResult::Done;
+            return pollStates(StateKindOf::X, 12) && pollStates(StateKindOf::Y, 12) && withH() && pollDeviceError();
         case 2: return pollStates(StateKindOf::M, 15) && withH();
         case 3: return pollStates(StateKindOf::T, 15) && withH();
         case 4: return pollStates(StateKindOf::C, 15) && withH();
@@ -379,8 +417,53 @@ bool DeviceOperations::pollPanelView()
 
 void DeviceOperations::PollMonitor()
 {
-    if (Exchanging()) return;
-    const Running running(*this);
+    if (Exchanging() || pollUnderWay_) return;
+    if (!comm_.Runner()) {
+        const Running running(*this);
+        pollOnce();
+        return;
+    }
+    pollUnderWay_ = true;
+    pollStep_ = t_.setting(Setting::MonitorStep);
+    if (!pollReplay_)
+        pollReplay_ = std::make_unique<CommPg::Replay>(
+            comm_.Runner(),
+            [this] {
+                if (pollUnderWay_) runPoll();
+            },
+            [this] { pollUnderWay_ = false; });
+    runPoll();
+}
+
+void DeviceOperations::runPoll()
+{
+    pollReplay_->rewind();
+    // Each run starts from the step the poll found (the clock read resets it).
+    t_.setting(Setting::MonitorStep) = pollStep_;
+    try {
+        const Running running(*this);
+        const CommPg::Replaying replaying(comm_, *pollReplay_);
+        inPollRun_ = true;
+        pollOnce();
+        inPollRun_ = false;
+    } catch (const relaylink::ExchangePending&) {
+        inPollRun_ = false;
+        return;
+    }
+    pollUnderWay_ = false;
+    pollReplay_->clear();
+}
+
+void DeviceOperations::leavePoll()
+{
+    if (!pollUnderWay_ || inPollRun_) return;
+    pollReplay_->clear();
+    pollUnderWay_ = false;
+}
+
+void DeviceOperations::pollOnce()
+{
+    pollValues_ = {};
     if (t_.Mode.RunState && !pollForcedInputs()) return;
     if (!t_.Mode.RunState) run_.ForcedInputChanged.clear();
     if (t_.Mode.LadderView) {
@@ -390,7 +473,13 @@ void DeviceOperations::PollMonitor()
     }
     if (!t_.Mode.Linked || !t_.Mode.MonitorMode) return;
     const CommPg::Outcome out = comm_.SendModelRead(SendRule::Once);
-    if (out.accepted() && out.reply.at(7) == '0') CmEndMonitor();
+    if (out.accepted() && out.reply.at(7) == '0') {
+        CmEndMonitor();
+        return;
+    }
+    // The relay answers: value reads that failed failed on their own. A silent one may be
+    // gone (a pulled cable), which the next poll's state reads say.
+    if (!out.noReply()) settleValueReads();
 }
 
 void DeviceOperations::WriteBlockPreset()

@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,7 +64,12 @@ public:
     void EndMonitor();
 
     // ---- monitor poll and single reads ----
+    // One poll. With a runner on the link (CommPg::Runner) it never waits on the relay:
+    // its exchanges run on the runner and its code runs again as each one ends; it ends
+    // later (PollUnderWay meanwhile). A command that needs the line, or the end of
+    // monitoring, leaves a poll under way.
     void PollMonitor();
+    bool PollUnderWay() const { return pollUnderWay_; }
     DeviceResult ReadStates(int stateKind, int count);
     DeviceResult ReadBlockValue(int valueKind, int index);
     DeviceResult ReadDeviceError();
@@ -109,7 +115,8 @@ private:
     // message says why (with `appended` on a new line when given).
     void endClosedLink(std::string appended = {});
     void notLinked();                                 // beep and the connect-first box
-    void refused(char code);                          // beep and the refusal text
+    // Beep and the refusal text (with `appended` on a new line when given).
+    void refused(char code, std::string appended = {});
     void damaged(const DetailText& problem);          // a reply that cannot be used
     // The outcome of an exchange as the operations treat it: no reply (box), refused
     // (its message) or accepted; `beep` before the silent-relay box.
@@ -130,7 +137,21 @@ private:
     void resetPanelHome();
 
     // Connect helpers.
-    bool StationSearch(CommPg::Outcome& last);
+    // How a station search ended, and how many numbers it tried from the one it started
+    // at upwards (past 99 on from 00).
+    struct SearchEnd {
+        enum class Kind { Answered, WholeRange, Cancelled, LineLost };
+        Kind kind = Kind::WholeRange;
+        int tried = 0;
+    };
+    SearchEnd StationSearch(CommPg::Outcome& last);
+    // The numbers a search tried from `first`, as its messages name them ("station numbers
+    // 98 to 99 and 00").
+    std::string triedStations(int first, int count) const;
+    // Why a connect found no usable reply at `reached`: what the search from `first`
+    // tried, and how it ended.
+    void reportNoRelay(const std::optional<SearchEnd>& search, int first, int reached, bool damagedReply,
+                       bool lineLost);
     // A connect that failed: the old station number back (when `restore`), the port
     // closed, not linked, the connecting box closed.
     void failConnect(const std::array<char, 2>& oldStation, bool restore);
@@ -150,8 +171,21 @@ private:
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
 
     // Poll helpers.
+    void pollOnce();
+    void runPoll();
+    // Leaves the poll under way (from outside its own code).
+    void leavePoll();
     bool pollStates(int stateKind, int count);
+    // The value reads of the poll ("BR", "ER"): what they read is stored; one that fails
+    // is noted (see PollValues) and the poll goes on with the states.
     bool pollValue(int valueKind, int index);
+    bool pollDeviceError();
+    void notePollValue(const CommPg::Outcome& out, bool stored);
+    // The poll got the relay's closing answer: how its value reads went is said (once a
+    // monitoring) and shown in the mode pane.
+    void settleValueReads();
+    // What a value read stores of an accepted reply; false when a field is no number.
+    bool storeValue(int valueKind, int index, const relaylink::DeviceReply& reply);
     bool pollRef(std::uint8_t ref, bool followAnalog);
     bool pollForcedInputs();
     bool pollLadderView();
@@ -173,6 +207,23 @@ private:
     };
 
     int depth_ = 0;
+    // The poll whose exchanges are under way on the runner, and what it has made.
+    bool pollUnderWay_ = false;
+    bool inPollRun_ = false;
+    int pollStep_ = 0;   // MonitorStep as the poll found it
+    // The value reads of monitoring. They fail on their own (a relay with a program
+    // password refuses them, or leaves them unanswered) while the states read: that is
+    // said once a monitoring, the mode pane shows it while they fail, and the states go
+    // on being read. While they fail each is sent once: the next poll is its next try.
+    struct PollValues {
+        bool read = false;       // this poll made value reads
+        bool failed = false;     // one of them failed
+        char refusal = '\0';     // the first failure's refusal code ('\0': no usable reply)
+    };
+    PollValues pollValues_;
+    bool valuesFailing_ = false;   // the last poll that read values: one failed
+    bool valuesSaid_ = false;      // said in this monitoring
+    std::unique_ptr<CommPg::Replay> pollReplay_;
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;

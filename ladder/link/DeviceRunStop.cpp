@@ -71,6 +71,7 @@ void DeviceOperations::monitorEntry(bool fromRun)
     if (m.MonitorMode && m.RunState) return;
 
     m.MonitorMode = m.RunState = true;
+    valuesFailing_ = valuesSaid_ = false;
     t_.Mode.DeviceRunning = true;
     m.SimulationMode = false;
     t_.setting(Setting::MonitorStep) = 0;
@@ -138,6 +139,7 @@ bool DeviceOperations::TellRelay(bool run)
 
 void DeviceOperations::CmEndMonitor()
 {
+    leavePoll();
     ModeFlags& m = t_.Mode;
     if (m.RunState || t_.Mode.DeviceRunning) {
         m.Busy = false;
@@ -150,6 +152,7 @@ void DeviceOperations::CmEndMonitor()
 
 void DeviceOperations::EndMonitor()
 {
+    leavePoll();
     ModeFlags& m = t_.Mode;
     if (!m.MonitorMode) return;
     m.MonitorMode = m.Busy = m.RunState = false;

@@ -22,8 +22,12 @@ bool DeviceOperations::searchBy(relaylink::DeviceCommand command, int captionId,
     ui_.ProgressOpen(text(captionId), StationCount);
     for (int tries = 0; tries < StationCount; ++tries) {
         ui_.ProgressStep();
-        out = command == relaylink::DeviceCommand::CmdIdWrite ? comm_.SendIdWrite(SendRule::Once)
-                                                              : comm_.SendModelRead(SendRule::Once);
+        const auto send = [&](SendRule rule) {
+            return command == relaylink::DeviceCommand::CmdIdWrite ? comm_.SendIdWrite(rule) : comm_.SendModelRead(rule);
+        };
+        out = send(SendRule::Probe);
+        // A reply that may be an earlier station's, late: confirmed first (see StationSearch).
+        if (!out.flags.AwaitingReply && out.uncertain) out = send(SendRule::Once);
         if (!out.flags.AwaitingReply) {
             for (int i = tries + 1; i < StationCount; ++i) ui_.ProgressStep();
             break;

@@ -46,6 +46,22 @@ constexpr int BadYear = 3111;              // the clock dialog's year
 constexpr int WriteRefused = 3112;         // "%s": what cannot be written; the relay was not changed
 constexpr int ErasedByWrite = 3113;        // appended: the relay holds an erased or partial program
 constexpr int LineClosed = 3114;           // the serial device went away: the link has ended
+// Monitoring's value reads fail while the states read: said once ("%s": the refusal
+// code), and the mode pane's text while they fail.
+constexpr int ValueReadsRefused = 3115;
+constexpr int ValueReadsNoReply = 3116;
+constexpr int ModeValueReadsFail = 3117;
+
+// A station search that ended before every number was tried says which it tried.
+constexpr int OneStation = 3180;           // "%s": a number, "07"
+constexpr int SomeStations = 3181;         // "%s": the ranges
+constexpr int StationRange = 3182;         // "%s to %s"
+constexpr int TwoStationRanges = 3183;     // "%s and %s": up to 99, then on from 00
+constexpr int SearchCancelled = 3184;      // "%s": the numbers tried
+constexpr int SearchLineLost = 3185;       // "%d": the port, "%s": the numbers tried
+constexpr int UnusableReply = 3186;        // "%s": the number whose replies could not be used
+constexpr int SearchTried = 3187;          // appended: "%s", the numbers tried
+constexpr int SearchTriedAnswered = 3188;  // appended: the numbers tried, the number that answered
 
 } // namespace selvan::DeviceText
 

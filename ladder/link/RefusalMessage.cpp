@@ -20,10 +20,12 @@ platform::Message RefusalMessage(char code)
     return m;
 }
 
-void ReportRefusal(ProgramTables& t, platform::MessageSink& sink, char code)
+void ReportRefusal(ProgramTables& t, platform::MessageSink& sink, char code, std::string appended)
 {
+    platform::Message m = RefusalMessage(code);
+    m.appendedText = std::move(appended);
     t.Mode.Busy = true;
-    sink.show(RefusalMessage(code));
+    sink.show(m);
     t.Mode.Busy = false;
 }
 

@@ -4,21 +4,7 @@
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/panel/PanelPaintModel.h"
 
-#include <algorithm>
-
 namespace selvan {
-
-namespace {
-
-// The smallest rectangle holding both (an empty one holds nothing).
-PanelRect Joined(const PanelRect& a, const PanelRect& b)
-{
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-} // namespace
 
 std::vector<lcd::PanelRect> SimDialogWork(const ProgramTables& t, const EditorState& e, const RunTimeTables& run,
                                           const PanelState& panel)
@@ -26,14 +12,12 @@ std::vector<lcd::PanelRect> SimDialogWork(const ProgramTables& t, const EditorSt
     const ScreenMetrics screen = StoredScreenMetrics(t);
     if (t.Mode.LadderView) return {LadderCoilColumn(screen, t.RowsPerPage())};
     const PanelPaintModel m = PreparePanelPaint(t, e, run, panel, PanelOriginXFor(screen), PanelOriginYFor(screen));
-    PanelRect keys, lamps, analog;
-    for (const PanelKeyPaint& k : m.keys) keys = Joined(keys, k.picture);
-    for (const PanelLampPaint& l : m.leds) lamps = Joined(lamps, l.rect);
-    for (const PanelKnobPaint& k : m.knobs) analog = Joined(analog, k.rect);
-    for (const PanelAnalogPaint& a : m.analog) analog = Joined(analog, a.box);
-    std::vector<PanelRect> work;
-    for (const PanelRect& r : {m.lcd, keys, lamps, analog})
-        if (!r.empty()) work.push_back(r);
+    std::vector<PanelRect> work{m.lcd};
+    for (const PanelLampPaint& w : m.switches) work.push_back(w.rect);
+    for (const PanelKeyPaint& k : m.keys) work.push_back(k.picture);
+    for (const PanelLampPaint& l : m.leds) work.push_back(l.rect);
+    for (const PanelKnobPaint& k : m.knobs) work.push_back(k.rect);
+    for (const PanelAnalogPaint& a : m.analog) work.push_back(a.box);
     return work;
 }
 

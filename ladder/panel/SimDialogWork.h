@@ -1,8 +1,8 @@
 #pragma once
 // What the simulation input dialogs leave uncovered in the editor window where there is
-// room, in the editor's client pixels: in the ladder view the coil column; in the panel
-// view the LCD, the keys, the output lamps and the analog inputs' knobs and value boxes
-// (each group one rectangle).
+// room, and cover the least of where there is not, in the editor's client pixels: in the
+// ladder view the coil column; in the panel view each input switch, the LCD, each key,
+// output lamp, analog knob and value box, as the view paints them.
 #include "ladder/editor/EditorState.h"
 #include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"

@@ -1,6 +1,7 @@
 #include "ladder/params/DisplayText.h"
 
 #include "ladder/params/AngDispDialog.h"
+#include "ladder/params/ParamTexts.h"
 #include "ladder/params/TextScreenViews.h"
 #include "ladder/program/ShellText.h"
 #include "platform/Messages.h"
@@ -16,9 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvan {
 
@@ -91,10 +93,6 @@ void DisplayText::buildWindow(const TextScreenEditorGrids& grids)
     fixedRowEdit_ = new QLineEdit(this);
     fixedRowEdit_->setObjectName(ControlName(FixedRowEditId));
     fixedRowEdit_->setMaxLength(FixedRowCapacity);
-    // Printable ASCII only: other characters have no place in the relay's character set,
-    // and none of them may become a field marker.
-    fixedRowEdit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7e]{0,11}")), fixedRowEdit_));
     fixedRowEdit_->installEventFilter(this);
     fixedLabel->setBuddy(fixedRowEdit_);
     fixedRowButton_ = new QPushButton(text(15000 + FixedRowButtonId), this);
@@ -186,6 +184,10 @@ void DisplayText::SetupWindow()
         model_.ClearScreen();
         refreshPreview();
     });
+    connect(fixedRowEdit_, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (!FixedRowCodesOf(now.toStdU32String()).refused) fixedRowText_ = now;
+    });
+    connect(fixedRowEdit_, &QLineEdit::textEdited, this, &DisplayText::OnFixedRowEdited);
     connect(fixedRowButton_, &QPushButton::clicked, this, &DisplayText::CmFixedRow);
     connect(scalingButton_, &QPushButton::clicked, this, &DisplayText::CmAnalogScaling);
     connect(lcd_, &CellGridView::cellClicked, this, [this](int column, int row) {
@@ -219,10 +221,35 @@ void DisplayText::refreshPreview()
     lcd_->update();
 }
 
+// The fixed row takes the characters a display cell shows, each as the code that shows
+// it. An edit (typed, pasted, dropped) that brings any other character is refused whole:
+// the text before it comes back and a message names the character.
+void DisplayText::OnFixedRowEdited(const QString& now)
+{
+    const FixedRowCodes codes = FixedRowCodesOf(now.toStdU32String());
+    if (!codes.refused) return;
+    const qsizetype cursor = fixedRowEdit_->cursorPosition() - (now.size() - fixedRowText_.size());
+    fixedRowEdit_->setText(fixedRowText_);
+    fixedRowEdit_->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(cursor, 0, fixedRowText_.size())));
+    RefuseCharacter(*codes.refused);
+}
+
+void DisplayText::RefuseCharacter(char32_t c)
+{
+    // A character that shows nothing (a control character) is named by its number.
+    const QString named = QChar::isPrint(c) ? QString::fromUcs4(&c, 1)
+                                            : QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    messages_.show(ParamText::Notice(FixedRowRefusedText, {named.toStdString()}));
+}
+
 void DisplayText::CmFixedRow()
 {
-    model_.ApplyFixedRow(fixedRowEdit_->text().toLatin1().toStdString());
-    refreshPreview();
+    const FixedRowCodes codes = FixedRowCodesOf(fixedRowEdit_->text().toStdU32String());
+    if (codes.refused) {
+        RefuseCharacter(*codes.refused);
+        return;
+    }
+    if (model_.ApplyFixedRow(codes.codes)) refreshPreview();
 }
 
 void DisplayText::EvTimer(int id)

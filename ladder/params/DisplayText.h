@@ -50,6 +50,8 @@ public:
     static constexpr int FixedRowEditId = 122;
     static constexpr int FixedRowButtonId = 123;
     static constexpr int ScalingButtonId = 125;
+    // The refusal of a character the display has not, typed or pasted into the fixed row.
+    static constexpr int FixedRowRefusedText = 15130;
 
     DisplayText(ProgramTables& tables, const platform::StringTable& strings, platform::MessageSink& messages,
                 int templateId = TemplateNormal, QWidget* parent = nullptr);
@@ -93,6 +95,8 @@ private:
     void showScreenState();
     void refreshPreview();
     void CmFixedRow();
+    void OnFixedRowEdited(const QString& now);
+    void RefuseCharacter(char32_t c);
 
     ProgramTables& tables_;
     const platform::StringTable& strings_;
@@ -108,6 +112,9 @@ private:
     QCheckBox* modeBox_ = nullptr;
     QCheckBox* rowFieldsBox_ = nullptr;
     QLineEdit* fixedRowEdit_ = nullptr;
+    // The fixed row's text as it stood after its last change that held only characters
+    // of the display: what a refused edit gives back.
+    QString fixedRowText_;
     QPushButton* clearButton_ = nullptr;
     QPushButton* fixedRowButton_ = nullptr;
     QPushButton* scalingButton_ = nullptr;

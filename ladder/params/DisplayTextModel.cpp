@@ -3,6 +3,7 @@
 #include "ladder/params/CharPalette.h"
 #include "ladder/program/BlockRecords.h"
 #include "ladder/program/TextScreenRender.h"
+#include "lcd/LcdCharacters.h"
 
 #include <algorithm>
 
@@ -14,6 +15,20 @@ constexpr std::uint8_t ModeShown = 1, ModeNotShown = 2;
 
 bool ValidScreen(int index) { return index >= 0 && index < TextScreenCount; }
 } // namespace
+
+FixedRowCodes FixedRowCodesOf(std::u32string_view text)
+{
+    FixedRowCodes out;
+    for (const char32_t c : text) {
+        const auto code = lcd::LcdCodeOfChar(c);
+        if (!code) {
+            out.refused = c;
+            break;
+        }
+        out.codes += static_cast<char>(*code);
+    }
+    return out;
+}
 
 DisplayTextModel::DisplayTextModel(const ProgramTables& t) : tables_(t), lists_(BuildFieldLists(t))
 {
@@ -98,25 +113,28 @@ void DisplayTextModel::ClearScreen()
     modified_ = true;
 }
 
-void DisplayTextModel::ApplyFixedRow(std::string_view text)
+bool DisplayTextModel::ApplyFixedRow(std::string_view codes)
 {
+    // Only codes that show a character go in: never a field marker, a glyph prefix or a
+    // code the preview and the relay would show as something else or as nothing.
+    const auto character = [](char c) { return lcd::LcdCharOfCode(static_cast<std::uint8_t>(c)).has_value(); };
+    if (codes.size() > At(FixedRowCapacity) || !std::all_of(codes.begin(), codes.end(), character)) return false;
     TextCellMask cells = RowCells(0);
     if (ClockPresetCovering(working(), 0) == 0) cells = RowsToClear(working(), 0);
     BlankBoth(cells);
     modified_ = true;
-    if (text.empty()) {
+    if (codes.empty()) {
         cursor_ = TextCell{0, 0};
-        return;
+        return true;
     }
     working()[0] = TextFieldMarker::FixedRow;
-    const std::size_t length = std::min(text.size(), At(FixedRowCapacity));
-    for (std::size_t k = 0; k < length; ++k) {
-        const auto c = static_cast<std::uint8_t>(text[k]);
-        const std::uint8_t code = (c >= 32 && c <= 126) ? c : LcdBlank;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const auto code = static_cast<std::uint8_t>(codes[k]);
         working()[k + 1] = code;
         preview_[k + 1] = code;
     }
     cursor_ = TextCell{0, 1};
+    return true;
 }
 
 void DisplayTextModel::ToggleMode1()

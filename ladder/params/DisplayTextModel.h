@@ -11,12 +11,24 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace selvan {
 
 // The fixed first row holds at most this many characters after its marker.
 constexpr int FixedRowCapacity = 11;
+
+// Typed text as the codes of the display's own characters, each character as the code
+// whose cell shows it ("é" as 133, "°" as 220). `refused` is the first character that no
+// cell shows (a control character, "{", "ð", a Chinese character); the codes stop
+// before it.
+struct FixedRowCodes {
+    std::string codes;
+    std::optional<char32_t> refused;
+};
+FixedRowCodes FixedRowCodesOf(std::u32string_view text);
 
 class DisplayTextModel {
 public:
@@ -49,9 +61,10 @@ public:
     void ChooseListItem(FieldList list, int item);
     // Blanks the current screen; the cursor stays.
     void ClearScreen();
-    // Writes `text` (at most 11 characters; a character outside printable ASCII is stored
-    // as a blank) as the fixed first row; an empty text only blanks row 0.
-    void ApplyFixedRow(std::string_view text);
+    // Writes `codes` as the fixed first row: at most 11, each the code of a character of
+    // the display (one that FixedRowCodesOf gives); empty codes only blank row 0. Any
+    // other row is refused: false, and nothing changes.
+    bool ApplyFixedRow(std::string_view codes);
     void ToggleMode1();
     void ToggleRowFields();
     void ToggleBlink() { blink_ = !blink_; }

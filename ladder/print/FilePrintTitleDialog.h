@@ -1,10 +1,9 @@
 #pragma once
 // The print-title dialog: the eight title fields that the title block of every printed
-// page shows, each edit limited to its field's capacity. A title is stored as the program
-// file stores its other texts; one that its field cannot hold is refused with a message
-// and the dialog stays open.
+// page shows. A title is kept as the program file keeps its other texts: each edit takes
+// while typed only what its field's bytes hold, and a title left as it was shown keeps
+// its stored bytes, an older file's included.
 #include "ladder/program/ProgramTables.h"
-#include "platform/Messages.h"
 #include "platform/StringTable.h"
 
 #include <QDialog>
@@ -21,28 +20,20 @@ public:
     // Edit ids of title fields 1..8.
     static constexpr std::array<int, PrintTitleCount> EditIds = {113, 111, 103, 115, 105, 112, 117, 107};
 
-    FilePrintTitleDialog(ProgramTables& t, const platform::StringTable& strings, platform::MessageSink& messages,
-                         QWidget* parent = nullptr);
+    FilePrintTitleDialog(ProgramTables& t, const platform::StringTable& strings, QWidget* parent = nullptr);
 
     QLineEdit* edit(int field) const { return edits_.at(static_cast<std::size_t>(field)); }
 
-    void CmOk();       // StoreFields, result 1; a field that cannot be stored: said, nothing stored
+    void CmOk();       // StoreFields, result 1
     void CmCancel();   // result 2, nothing stored
-    // Each field whose edit's text it can hold takes that text; the others are left as
-    // they were.
+    // Each field takes its edit's text.
     void StoreFields();
 
 protected:
     void reject() override { CmCancel(); }   // Escape and the close box cancel
 
 private:
-    // False after the first field whose text cannot be stored has been said and focused.
-    bool FieldsFit();
-    QByteArray fieldText(int field) const;
-
     ProgramTables& t_;
-    const platform::StringTable& strings_;
-    platform::MessageSink& messages_;
     std::array<QLineEdit*, PrintTitleCount> edits_{};
 };
 

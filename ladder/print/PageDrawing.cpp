@@ -100,63 +100,6 @@ void PageDc::lineTo(int x, int y) { line(x_, y_, x, y); }
 
 void PageDc::releasePen(lcd::PenHandle pen) { strokePens_.erase(pen); }
 
-std::string Latin1ToUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-namespace {
-
-// Whether `text` is well-formed UTF-8: no stray continuation byte, no truncated or
-// overlong sequence, no surrogate, nothing beyond U+10FFFF.
-bool isUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t value = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            value = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            value = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            value = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(length) > text.size()) return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-        i += static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
-} // namespace
-
 PageExtent ExtentOf(const PageDrawing& page)
 {
     PageExtent e;
@@ -182,11 +125,6 @@ PageExtent ExtentOf(const PageDrawing& page)
         }
     }
     return e;
-}
-
-std::string StoredTextToUtf8(std::string_view text)
-{
-    return isUtf8(text) ? std::string(text) : Latin1ToUtf8(text);
 }
 
 } // namespace selvan

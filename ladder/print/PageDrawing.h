@@ -115,10 +115,4 @@ private:
     lcd::PenHandle nextPen_ = 1;
 };
 
-// A Latin-1 string of the program tables as UTF-8.
-std::string Latin1ToUtf8(std::string_view text);
-// A name or comment of the program tables as UTF-8: the editor stores them as UTF-8, and a
-// text that is not valid UTF-8 (an older file) is read one character a byte, as Latin-1.
-std::string StoredTextToUtf8(std::string_view text);
-
 } // namespace selvan

@@ -4,6 +4,7 @@
 #include "ladder/print/PageContext.h"
 #include "ladder/print/PageGeometry.h"
 
+#include "ladder/program/StoredText.h"
 #include "ladder/program/TextScreenRender.h"
 
 #include <array>

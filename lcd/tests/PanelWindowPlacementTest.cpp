@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace lcd {
@@ -64,12 +65,48 @@ TEST(PanelWindowPlacement, WhereNoPlaceIsClearAWindowCoversTheLeastOfWhatItShoul
         {"the place that covers least, not the nearest", {100, 100, 200, 400}, {},
          {{0, 0, 1280, 700}, {0, 700, 640, 324}}, {644, 624, 200, 400}},
         {"what it must not cover comes first", {100, 100, 200, 300}, {{0, 824, 1280, 200}},
-         {{0, 0, 1280, 700}}, {100, 520, 200, 300}},
+         {{0, 0, 1280, 700}}, {100, 524, 200, 300}},
         {"nowhere clear of what it must not cover: kept on the screen", {1200, 100, 200, 100},
          {{0, 0, 1280, 1024}}, {}, {1080, 100, 200, 100}},
+        {"nowhere clear of what it must not cover: the least of it first", {100, 100, 200, 300},
+         {{0, 0, 1280, 800}}, {{0, 724, 640, 300}}, {644, 724, 200, 300}},
+        {"room for less than the gap: as far from both sides as it goes", {100, 100, 300, 100},
+         {{0, 0, 1280, 400}, {0, 400, 978, 624}}, {}, {980, 404, 300, 100}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LeastCoveringPlace(c.window, c.avoid, c.spare, Screen), c.expected) << c.what;
+    for (const Case& c : cases) {
+        const std::vector<WindowBox> spare[] = {c.avoid, c.spare};
+        EXPECT_EQ(LeastCoveringPlace(c.window, spare, Screen), c.expected) << c.what;
+    }
+}
+
+// Over random windows and boxes on a small screen, no place of all covers less than the
+// one chosen, of the first set, then of the second.
+TEST(PanelWindowPlacement, NoPlaceOnTheScreenCoversLessThanTheLeastCoveringPlace)
+{
+    const WindowBox small{10, 20, 120, 90};
+    std::mt19937 random(51);
+    const auto upTo = [&random](int n) { return std::uniform_int_distribution<int>(0, n)(random); };
+    const auto someBoxes = [&] {
+        std::vector<WindowBox> boxes(static_cast<std::size_t>(upTo(5)));
+        for (WindowBox& b : boxes) b = {small.x - 10 + upTo(130), small.y - 10 + upTo(100), 1 + upTo(60), 1 + upTo(50)};
+        return boxes;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<WindowBox> spare[] = {someBoxes(), someBoxes()};
+        const WindowBox window{small.x + upTo(120), small.y + upTo(90), 10 + upTo(60), 10 + upTo(50)};
+        const WindowBox placed = LeastCoveringPlace(window, spare, small);
+        ASSERT_TRUE(placed.x >= small.x && placed.y >= small.y && placed.right() <= small.right() &&
+                    placed.bottom() <= small.bottom())
+            << "round " << round;
+        const auto cover = [&](const WindowBox& b) {
+            return std::pair{CoveredArea(b, spare[0]), CoveredArea(b, spare[1])};
+        };
+        for (int y = small.y; y + window.height <= small.bottom(); ++y)
+            for (int x = small.x; x + window.width <= small.right(); ++x)
+                ASSERT_GE(cover({x, y, window.width, window.height}), cover(placed))
+                    << "round " << round << ": at " << x << ", " << y << " less than at " << placed.x << ", "
+                    << placed.y;
+    }
 }
 
 } // namespace

@@ -71,7 +71,10 @@ SerialOpenResult precheck(const std::string& path, const std::string& label)
     if (!S_ISCHR(st.st_mode)) return failure(SerialOpenError::NotSerial, SerialText::NotSerial, path, label);
     if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
         SerialOpenResult r = failure(SerialOpenError::PermissionDenied, SerialText::NoReadWrite, path, label);
-        r.group = groupOf(st);
+        // Joining the device's group helps only when the group may read and write it;
+        // else the administrator has to grant access (mode 600 root:root, say).
+        const mode_t groupRights = S_IRGRP | S_IWGRP;
+        r.group = (st.st_mode & groupRights) == groupRights ? groupOf(st) : std::string();
         if (!r.group.empty()) {
             r.text = SerialText::JoinGroup;
             r.user = userName();
@@ -319,10 +322,19 @@ Millis QtSerialLine::now() const
     return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
+void QtSerialLine::onInput(QObject* context, std::function<void()> wake)
+{
+    QObject::connect(port_.get(), &QSerialPort::readyRead, context, std::move(wake));
+}
+
+bool QtSerialLine::inputWaiting() const { return port_->isOpen() && port_->bytesAvailable() > 0; }
+
 bool QtSerialLine::waitForInput(Millis timeout)
 {
     if (!port_->isOpen()) return false;
-    return port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout));
+    if (port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout))) return true;
+    closeIfHungUp();
+    return false;
 }
 
 std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)

@@ -17,11 +17,13 @@
 #include "relaylink/SerialLine.h"
 
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <termios.h>
 #include <string>
 
+class QObject;
 class QSerialPort;
 class QSocketNotifier;
 
@@ -100,8 +102,12 @@ public:
     Millis now() const override;
     bool closedItself() const override { return closedItself_; }
 
-    // Waits until received bytes are waiting to be read; false after the time limit.
-    bool waitForInput(Millis timeout);
+    bool waitForInput(Millis timeout) override;
+    // Calls `wake` (in `context`'s thread, from the event loop) whenever input comes; for
+    // a LineRunner, which reads it without waiting.
+    void onInput(QObject* context, std::function<void()> wake);
+    // Received bytes wait to be read (without waiting for them).
+    bool inputWaiting() const;
 
 private:
     // The device has hung up: it is gone for good.

@@ -2,6 +2,7 @@
 // both ways over a real pseudo-terminal.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/DeathTestChild.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,8 +67,10 @@ TEST(QtSerialLine, AWaitForMoreBytesThanComeEndsAtTheirWireTimeAndReadsTakeWhatC
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
     for (int round = 0; round < 2; ++round) {
+        // Counted before the write: the relay may take the frame before the write returns.
+        const std::size_t framesBefore = relay.receivedFrames().size();
         ASSERT_TRUE(line.write(mr.bytes(), 800ms));
-        ASSERT_TRUE(relay.waitForFrames(relay.receivedFrames().size() + 1, 5000ms));
+        ASSERT_TRUE(relay.waitForFrames(framesBefore + 1, 5000ms));
         const Millis limit = 30000ms;   // 200 bytes take 104 ms on the line
         const Millis before = line.now();
         line.awaitBytes(200, limit);
@@ -131,6 +135,44 @@ TEST(QtSerialLine, NoPermissionNamesTheGroupToJoin)
     const SerialOpenResult r = line.open(relay.devicePath(), "COM5");
     EXPECT_EQ(r.error, SerialOpenError::PermissionDenied);
     EXPECT_TRUE(mentions(said(r), "You may not use")) << said(r);
+}
+
+// A device the user may not read and write: joining its group is advised only when the
+// group may read and write it; a device only its owner may use (mode 600, root:root)
+// asks the administrator for access, and names no group that would grant nothing. Run
+// as a user without rights (a child that gives up root).
+TEST(QtSerialLine, NoPermissionAdvisesWhatWouldHelp)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a device of root's and to become another user";
+    struct Case {
+        mode_t mode;
+        const char* group;
+        bool joinGroup;
+    };
+    for (const Case& c : {Case{0600, "root", false}, Case{0640, "dialout", false}, Case{0660, "dialout", true}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.group);
+        relaytest::VirtualRelay relay;
+        const group* g = ::getgrnam(c.group);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(::chown(relay.devicePath().c_str(), 0, g->gr_gid), 0);
+        ASSERT_EQ(::chmod(relay.devicePath().c_str(), c.mode), 0);
+        EXPECT_EXIT(
+            {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+                QtSerialLine line;
+                const SerialOpenResult r = line.open(relay.devicePath(), "COM5");
+                EXPECT_EQ(r.error, SerialOpenError::PermissionDenied);
+                EXPECT_EQ(r.text == SerialText::JoinGroup, c.joinGroup) << said(r);
+                if (c.joinGroup) {
+                    EXPECT_TRUE(mentions(said(r), std::string("\"") + c.group + "\"")) << said(r);
+                } else {
+                    EXPECT_FALSE(mentions(said(r), "group")) << said(r);
+                    EXPECT_TRUE(mentions(said(r), "read and write access")) << said(r);
+                }
+                lrt::test::EndChildWithItsChecks();
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // A device that goes away leaves nothing for the event loop to retry: a port that is hung

@@ -32,7 +32,9 @@ TEST_F(SelvanOnScriptedRelay, AnsweredOnTheFirstSend)
     EXPECT_EQ(out.reply.data(), "021040");
 }
 
-TEST_F(SelvanOnScriptedRelay, SilenceGivesThreeSendsEach800MsApart)
+// Each send waits 800 ms; the next goes out once the last one's reply can no longer
+// come late (see LateReplyTest).
+TEST_F(SelvanOnScriptedRelay, SilenceGivesThreeSendsEachAfterTheLastOnesLateReplyCouldCome)
 {
     relay.injectFault("MR", RelayFault::silence(-1));
     const SelvanOutcome out = link.exchange(ModelRead);
@@ -40,8 +42,8 @@ TEST_F(SelvanOnScriptedRelay, SilenceGivesThreeSendsEach800MsApart)
     EXPECT_TRUE(out.flags.AwaitingReply);
     EXPECT_TRUE(out.noReply());
     EXPECT_EQ(out.sends, 3);
-    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, 800ms, 1600ms}));
-    EXPECT_EQ(line.now(), 2400ms);
+    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, LateReplyLimit, 2 * LateReplyLimit}));
+    EXPECT_EQ(line.now(), 2 * LateReplyLimit + 800ms);
 }
 
 TEST_F(SelvanOnScriptedRelay, ReplyCompletingAfter800MsIsNoReply)

@@ -29,7 +29,7 @@ ScriptedSerialLine::Responder ScriptedSerialLine::byteByByte(Bytes reply, Millis
 
 bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
 {
-    if (failWrites) return false;
+    if (failWrites || hungUp) return false;
     written.emplace_back(bytes.begin(), bytes.end());
     writeTimes.push_back(now_);
     for (Delivery& d : responder_(written.back())) scheduled_.push_back({now_ + d.after, std::move(d.bytes)});
@@ -53,19 +53,37 @@ void ScriptedSerialLine::awaitBytes(std::size_t bytes, Millis limit)
     now_ += std::min(limit, Millis{(bits + baud - 1) / baud});
 }
 
-std::size_t ScriptedSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
+bool ScriptedSerialLine::waitForInput(Millis timeout)
 {
+    if (hungUp) return 0;
     ++reads;
     deliverUpTo(now_);
-    if (arrived_.empty()) {
-        if (!scheduled_.empty() && scheduled_.front().at <= now_ + timeout) {
-            now_ = scheduled_.front().at;
-            deliverUpTo(now_);
-        } else {
-            now_ += std::max(timeout, Millis{0});
-            return 0;
-        }
+    if (!arrived_.empty()) return true;
+    if (!scheduled_.empty() && scheduled_.front().at <= now_ + timeout) {
+        now_ = scheduled_.front().at;
+        deliverUpTo(now_);
+        return true;
     }
+    now_ += std::max(timeout, Millis{0});
+    return false;
+}
+
+void ScriptedSerialLine::advanceTo(Millis time)
+{
+    now_ = std::max(now_, time);
+    deliverUpTo(now_);
+}
+
+std::optional<Millis> ScriptedSerialLine::nextArrival() const
+{
+    if (scheduled_.empty()) return std::nullopt;
+    return scheduled_.front().at;
+}
+
+std::size_t ScriptedSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
+{
+    deliverUpTo(now_);
+    if (arrived_.empty() && (timeout <= Millis{0} || !waitForInput(timeout))) return 0;
     const std::size_t n = std::min(into.size(), arrived_.size());
     std::copy_n(arrived_.begin(), n, into.begin());
     arrived_.erase(arrived_.begin(), arrived_.begin() + static_cast<std::ptrdiff_t>(n));

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace relaytest {
@@ -28,6 +29,7 @@ public:
 
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
+    bool waitForInput(Millis timeout) override;
     // Lets the virtual clock run the wire time of `bytes` at `baud` (10 bits a byte, whole
     // milliseconds rounded up), at most `limit`, as a real line's wait does.
     void awaitBytes(std::size_t bytes, Millis limit) override;
@@ -39,8 +41,19 @@ public:
     std::vector<Bytes> written;          // every frame written, in order
     std::vector<Millis> writeTimes;      // when each was written
     bool failWrites = false;             // a line whose writes fail (a closed port)
+    // The device went away and the line closed itself, as a QtSerialLine does on a
+    // hang-up: writes fail and reads find nothing, at once.
+    bool hungUp = false;
+    bool closedItself() const override { return hungUp; }
     int baud = 19200;                    // what awaitBytes takes a byte to last
-    int reads = 0;                       // read calls that waited for or took bytes
+    int reads = 0;                       // waits for input (and reads that waited)
+
+    // Lets the virtual clock run to `time` (never back), the bytes due by then arriving.
+    void advanceTo(Millis time);
+    // When the next scheduled bytes arrive; nullopt when none are scheduled.
+    std::optional<Millis> nextArrival() const;
+    // Bytes that have arrived and wait to be read.
+    std::size_t waiting() const { return arrived_.size(); }
 
 private:
     struct Scheduled {

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,10 +51,11 @@ TEST_F(ShellFixture, ScreenEditorCommandEditsTheActiveDiagram)
     EXPECT_TRUE(doc.CanUndo());
 }
 
-// The fixed first row holds one byte a character. A character that is none (a Chinese
-// one, typed or pasted) is refused with a message and the text stays as it was; it never
-// reaches the row as a question mark.
-TEST_F(ShellFixture, ScreenEditorFixedTextRefusesWhatNoCellCanHold)
+// The fixed first row holds the display's own characters, one a cell. A character that
+// is none (a Chinese one, typed or pasted; a thorn) is refused with a message and the
+// text stays as it was; one the display has ("ÿ", whose Latin-1 byte would start a
+// built-in glyph) goes in as the display's code for it, and Save writes the diagram.
+TEST_F(ShellFixture, ScreenEditorFixedTextTakesWhatACellShowsAndSaves)
 {
     ASSERT_TRUE(app->InitInstance({}));
     CMirelPCDoc& doc = app->frame()->Children().front()->Document();
@@ -73,18 +75,28 @@ TEST_F(ShellFixture, ScreenEditorFixedTextRefusesWhatNoCellCanHold)
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("泵"));   // as an input method gives it
         QApplication::sendEvent(edit, &typed);
         edit->insert(QStringLiteral("站2"));   // as pasted
+        for (const QChar ch : QStringLiteral("ÿÿþ")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &key);
+        }
         kept = edit->text();
         dlg->applyTextButton()->click();
         dlg->accept();
     });
     app->frame()->action(cmd::ScreenEditor)->trigger();
-    EXPECT_EQ(kept, QStringLiteral("P1"));
-    ASSERT_EQ(messages.shown.size(), 2u);
-    for (const platform::Message& m : messages.shown) EXPECT_EQ(m.textId, StrFixedTextNoCell);
+    EXPECT_EQ(kept, QStringLiteral("P1ÿÿ"));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    for (const platform::Message& m : messages.shown) EXPECT_EQ(m.textId, StrFixedTextNoCellPlain);
     const auto& block = static_cast<const CHMI&>(*doc.m_diagram.m_blockList.At(0));
-    EXPECT_EQ(block.m_chCells[1], 'P');
-    EXPECT_EQ(block.m_chCells[2], '1');
-    EXPECT_EQ(block.m_chCells[3], ' ');
+    const std::vector<int> row(block.m_chCells.begin(), block.m_chCells.begin() + 6);
+    EXPECT_EQ(row, (std::vector<int>{0xF3, 'P', '1', 146, 146, ' '}));
+
+    messages.shown.clear();
+    saveAnswer = userDir.filePath(QStringLiteral("fixed.vfx"));
+    app->frame()->action(cmd::FileSave)->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(QFile::exists(saveAnswer));
+    EXPECT_FALSE(doc.m_bModified);
 }
 
 namespace {

@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +83,43 @@ protected:
         return out;
     }
     bool progressShown() { return app->frame()->relay().transfers().Progress(child())->isVisible(); }
+    bool paneShows(int text)
+    {
+        return app->frame()->paneText(2).endsWith(QString::fromStdString(app->strings().text(text)));
+    }
+    // The boxes shown, each its text and the texts it adds.
+    std::vector<std::vector<int>> boxes() const
+    {
+        std::vector<std::vector<int>> out;
+        for (const auto& m : messages.shown) {
+            out.push_back({m.textId});
+            out.back().insert(out.back().end(), m.appendedTextIds.begin(), m.appendedTextIds.end());
+        }
+        return out;
+    }
+    // Once the relay has received a frame of `command` (a read of it now waits on the
+    // relay), the user does `act` in the window: how long the window took to do it.
+    std::chrono::milliseconds actWhileAReadWaits(const std::string& command, const std::function<void()>& act)
+    {
+        const std::size_t before = relay.receivedCommands().size();
+        std::atomic<bool> waiting{false};
+        std::chrono::steady_clock::time_point chosenAt;
+        std::thread user([&] {
+            for (int wait = 0; wait < 20000; ++wait) {
+                const std::vector<std::string> sent = relay.receivedCommands();
+                if (std::find(sent.begin() + static_cast<std::ptrdiff_t>(std::min(before, sent.size())), sent.end(), command)
+                    != sent.end())
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            chosenAt = std::chrono::steady_clock::now();
+            waiting = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return waiting.load(); }, 25000));
+        user.join();
+        act();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - chosenAt);
+    }
 };
 
 } // namespace
@@ -130,7 +169,7 @@ TEST_F(TransferMenu, ReadKeepsTheDiagramWhenSaveAsIsCancelledOrAReplyIsDamaged)
     relay.with([](relaytest::RelayDevice& d) { d.state.blocks["B12"][11 - 7] = 'Z'; });
     messages.answers = {platform::MessageAnswer::Cancel};   // no saving before the read
     runTransfer(cmd::DeviceRead);
-    EXPECT_EQ(texts(), (std::vector<int>{StrSaveFirst, StrProtocolError, StrNothingRead}));
+    EXPECT_EQ(boxes(), (std::vector<std::vector<int>>{{StrSaveFirst}, {StrProtocolError, StrNothingRead}}));
     EXPECT_EQ(ProgramText(child().Document()), edited);
     EXPECT_FALSE(progressShown());
     EXPECT_TRUE(enabled(cmd::DeviceRead));
@@ -151,7 +190,7 @@ TEST_F(TransferMenu, AWriteThatCannotCompleteSaysWhyAndGivesTheMenusBack)
     // The relay refuses an item after it was cleared.
     relay.injectFault("OW", relaytest::RelayFault::refuse('2', 3));
     runTransfer(cmd::DeviceWrite);
-    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite, StrRefusalFirst + 1, StrPartialProgram}));
+    EXPECT_EQ(boxes(), (std::vector<std::vector<int>>{{StrConfirmWrite}, {StrRefusalFirst + 1, StrPartialProgram}}));
     EXPECT_FALSE(progressShown());
     EXPECT_FALSE(child().Modes().downloading);
     EXPECT_TRUE(enabled(cmd::DeviceWrite));
@@ -397,4 +436,133 @@ TEST_F(UnsetRelayClock, ConnectWriteReadAndMonitorRaiseNoBoxFromThePolls)
     poll(2500);   // the polls begin a second after monitoring
     EXPECT_TRUE(v.Modes().monitoring);
     EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst}));
+}
+
+namespace {
+
+// How a relay lets monitoring down, what is said of it once and shown in the status
+// pane while it lasts, and the read that waits on the relay when the user acts.
+struct MonitoredRelay {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    int said;
+    int status;
+    const char* waitingRead;
+};
+
+} // namespace
+
+// Whatever the relay does while it is monitored, the window does not wait on it: a menu
+// opens at once and Relay > Monitor ends monitoring within a second, chosen while a read
+// waits on the relay. A state reply that comes 0.7 to 1 s late is not taken for the next
+// try's: the state polls fail and say so; value reads left unanswered and preset reads
+// refused (a program password, code 3) are said once and the states go on being shown.
+TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    const MonitoredRelay relays[] = {
+        {"state replies 0.7 to 1 s late",
+         [](RelayDevice& d) {
+             for (int round = 0; round < 100; ++round)
+                 for (int tenths : {7, 8, 9, 10}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
+         },
+         StrMonitorNoAnswer, StrStateReadsFailing, "CR"},
+        {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); },
+         StrValueReadsFailFirst + 1, StrValueReadsFailing, "BR"},
+        {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); },
+         StrPresetReadsFailFirst, StrPresetReadsFailing, "CR"},
+    };
+    DiagramView& v = child().View();
+    QAction* monitor = app->frame()->action(cmd::DeviceMonitor);
+    QMenu* help = app->frame()->menuBar()->actions().back()->menu();
+    ASSERT_NE(help, nullptr);
+    for (const MonitoredRelay& r : relays) {
+        SCOPED_TRACE(r.name);
+        relay.with([&](RelayDevice& d) {
+            d.clearFaults();
+            r.fault(d);
+        });
+        messages.shown.clear();
+        messages.answers = {platform::MessageAnswer::No};   // no "read the program first"
+        trigger(cmd::DeviceMonitor);
+        ASSERT_TRUE(v.Modes().monitoring);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.shown.size() >= 2; }, 20000));
+        EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, r.said}));
+        EXPECT_TRUE(paneShows(r.status));
+        EXPECT_TRUE(v.Modes().monitoring);
+
+        // A menu, while a read waits on the relay.
+        const auto menuTook = actWhileAReadWaits(r.waitingRead, [&] {
+            help->popup(app->frame()->mapToGlobal(QPoint(0, 0)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 10000));
+        });
+        EXPECT_LT(menuTook, std::chrono::milliseconds(500)) << menuTook.count() << " ms";
+        help->hide();
+
+        // Relay > Monitor, while a read waits on the relay.
+        const auto offTook = actWhileAReadWaits(r.waitingRead, [&] {
+            monitor->trigger();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().monitoring; }, 15000));
+        });
+        EXPECT_LT(offTook, std::chrono::seconds(1)) << offTook.count() << " ms";
+        EXPECT_FALSE(relay.state().running);
+        EXPECT_TRUE(paneShows(StrStateEdit));
+        EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, r.said})) << "said once";
+        relay.with([](RelayDevice& d) { d.state.running = false; });
+    }
+}
+
+// A link lost while the state polls fail (a pulled cable: the relay falls silent, or the
+// device closes) is noticed at the next poll and said once.
+TEST_F(TransferMenu, ALinkLostWhileTheStatePollsFailIsNoticedAtTheNextPollAndSaidOnce)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    DiagramView& v = child().View();
+    // Last: a closed device does not come back.
+    for (bool deviceCloses : {false, true}) {
+        SCOPED_TRACE(deviceCloses ? "the device closes" : "the relay falls silent");
+        relay.with([](RelayDevice& d) { d.clearFaults(); });
+        if (!v.Modes().connected) {
+            QTimer::singleShot(0, [] { qobject_cast<CComPortDlg*>(QApplication::activeModalWidget())->OnOK(); });
+            trigger(cmd::DeviceConnect);
+            ASSERT_TRUE(v.Modes().connected);
+        }
+        relay.with([](RelayDevice& d) {
+            d.state.running = false;
+            d.injectFault("CR", RelayFault::refuse('2', -1));
+        });
+        messages.shown.clear();
+        messages.answers = {platform::MessageAnswer::No};
+        trigger(cmd::DeviceMonitor);
+        ASSERT_TRUE(v.Modes().monitoring);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages.shown.size() >= 2; }, 20000));
+        QTest::qWait(1500);   // a run of failed polls
+        messages.shown.clear();
+        const auto pulled = std::chrono::steady_clock::now();
+        if (deviceCloses) relay.hangUp();
+        else relay.with([](RelayDevice& d) { d.injectFault("", RelayFault::silence(-1)); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().connected && !messages.shown.empty(); }, 30000));
+        const auto took = std::chrono::steady_clock::now() - pulled;
+        // Silent: a poll's first read, then the station number asked for three times.
+        EXPECT_LT(took, deviceCloses ? std::chrono::seconds(2) : 3 * relaylink::LateReplyLimit + std::chrono::seconds(3))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        EXPECT_FALSE(v.Modes().monitoring);
+        QTest::qWait(500);
+        EXPECT_EQ(texts(), (std::vector<int>{StrNoAnswer}));
+    }
+}
+
+// The device goes away during Relay > Read, as the block records are read: one box says
+// that the relay does not answer and that the program was not read.
+TEST_F(TransferMenu, TheDeviceGoingAwayDuringReadIsSaidInOneBox)
+{
+    runTransfer(cmd::DeviceWrite);
+    relay.injectFault("DR", relaytest::RelayFault::hangUp());
+    child().Document().m_bModified = false;
+    runTransfer(cmd::DeviceRead);
+    EXPECT_FALSE(child().View().Modes().connected);
+    EXPECT_EQ(boxes(), (std::vector<std::vector<int>>{{StrNoAnswer, StrNothingRead}}));
+    EXPECT_EQ(ProgramText(child().Document()), written);
 }

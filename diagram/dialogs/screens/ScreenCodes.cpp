@@ -1,5 +1,7 @@
 #include "diagram/dialogs/screens/ScreenCodes.h"
 
+#include <algorithm>
+
 namespace dorvik {
 
 int CharGlyph(std::uint8_t code)
@@ -60,6 +62,12 @@ const PaletteTables& ScreenPalette()
         return t;
     }();
     return tables;
+}
+
+bool IsCellCharacter(std::uint8_t code)
+{
+    const auto& codes = ScreenPalette().m_chPaletteCode;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 char LabelDigit(int n)

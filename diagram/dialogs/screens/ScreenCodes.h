@@ -49,6 +49,10 @@ struct PaletteTables {
     std::array<std::uint8_t, BuiltinPaletteSize> m_chBuiltinSlot{};
 };
 const PaletteTables& ScreenPalette();
+// True for the codes a display cell shows as a character: those of the character
+// palette. The markers of fields, the glyph prefixes and the codes without a picture are
+// none.
+bool IsCellCharacter(std::uint8_t code);
 
 // The digit of a block number 0..15 in a label: one upper-case hexadecimal character,
 // "?" outside.

@@ -129,10 +129,14 @@ void ScreenEditor::SetFixedRow(bool on)
     }
 }
 
-bool ScreenEditor::SetFixedText(const std::string& text)
+bool ScreenEditor::SetFixedText(const std::string& codes)
 {
-    if (text.size() > 11) return false;
-    m_strFixedText = text;
+    // A byte that is no character would start a field or a glyph in the row, or show
+    // nothing: no save, download or display takes it as text.
+    if (codes.size() > ScreenColumns - 1) return false;
+    if (!std::all_of(codes.begin(), codes.end(), [](char c) { return IsCellCharacter(static_cast<std::uint8_t>(c)); }))
+        return false;
+    m_strFixedText = codes;
     return true;
 }
 
@@ -141,7 +145,7 @@ void ScreenEditor::ApplyFixedText()
     for (int k = 1; k < ScreenColumns; ++k) Blank(k);
     for (std::size_t i = 0; i < m_strFixedText.size(); ++i) {
         const auto c = static_cast<std::uint8_t>(m_strFixedText[i]);
-        Put(static_cast<int>(i) + 1, c, c + 247);
+        Put(static_cast<int>(i) + 1, c, CharGlyph(c));
     }
     m_bModified = 1;
 }
@@ -415,39 +419,39 @@ std::vector<ValueEntry> ScreenEditor::ValueEntries() const
 {
     const CItemBase* b = BlockOfRow(m_nSelBlock);
     if (!b) return {};
-    const bool rows = m_bRowField != 0;
-    const int mode = ModeOf(*b);
-    auto ids = [](std::initializer_list<int> numbers) {
+    return ValueEntriesOf(b->m_nType, ModeOf(*b), m_bRowField != 0);
+}
+
+std::vector<ValueEntry> ScreenEditor::ValueEntriesOf(int type, int mode, bool rows)
+{
+    auto ids = [](const std::vector<int>& numbers) {
         std::vector<ValueEntry> v;
         for (const int n : numbers) v.push_back({n, {}});
         return v;
     };
     auto text = [](const char* literal) { return ValueEntry{0, literal}; };
-    if (b->m_nType == ItemType::Input) {
+    if (type == ItemType::Input) {
         return ids({62227});
-    } else if (b->m_nType == ItemType::X) {
+    } else if (type == ItemType::X) {
         return ids({62228});
-    } else if (b->m_nType == ItemType::Marker) {
+    } else if (type == ItemType::Marker) {
         return ids({62230});
-    } else if (b->m_nType == ItemType::NMarker) {
+    } else if (type == ItemType::NMarker) {
         return ids({62229});
-    } else if (b->m_nType == ItemType::Timer) {
-        if (mode == 6) {
-            if (!rows) return ids({62224, 62225});
-            std::vector<ValueEntry> v{text("Flash On Time"), text("Flash Off Time")};
-            v.push_back({62224, {}});
-            v.push_back({62225, {}});
-            return v;
-        }
-        if (!rows) return ids({62209});
-        if (mode == 2 || mode == 3) return {ValueEntry{62221, {}}, text("Current Time")};
-        return ids({mode == 4 || mode == 5 ? 62222 : 62220, 62209});
-    } else if (b->m_nType == ItemType::Counter) {
-        if (!rows) return ids({62209});
-        return mode == 7 ? ids({62212, 62213, 62214, 62209}) : ids({62226, 62209});
-    } else if (b->m_nType == ItemType::Rtc) {
-        return ids({62226, 62209});
-    } else if (b->m_nType == ItemType::Comparator) {
+    } else if (type == ItemType::Timer || type == ItemType::Counter || type == ItemType::Rtc) {
+        // The settings, each named for what it sets in the mode's rule, then the current
+        // values: 62209, the timing of the delays and the pulse (62233), or the on and
+        // the off timing of a mode-6 timer (62224, 62225). An inline field shows a
+        // current value only; a clock switch always writes rows.
+        std::vector<int> current{62209};
+        if (type == ItemType::Timer && mode == 6) current = {62224, 62225};
+        if (!rows && type != ItemType::Rtc) return ids(current);
+        if (type == ItemType::Timer && (mode == 2 || mode == 3)) current = {62233};
+        std::vector<ValueEntry> v;
+        for (const int n : SettingNameTexts(type, mode)) v.push_back({n, {}});
+        for (const int n : current) v.push_back({n, {}});
+        return v;
+    } else if (type == ItemType::Comparator) {
         std::vector<ValueEntry> v;
         if (rows) {
             v.push_back(text("Ax"));

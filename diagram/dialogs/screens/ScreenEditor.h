@@ -65,8 +65,9 @@ public:
     bool Shown() const { return m_bShown != 0; }
     void SetFixedRow(bool on);
     bool FixedRow() const { return m_bFixedRow != 0; }
-    // Up to 11 bytes; false (nothing changed) for a longer text.
-    bool SetFixedText(const std::string& text);
+    // The fixed text as character codes: up to 11, each one a display cell shows as a
+    // character (IsCellCharacter); false (nothing changed) for any other text.
+    bool SetFixedText(const std::string& codes);
     const std::string& FixedText() const { return m_strFixedText; }
     void ApplyFixedText();
 
@@ -82,6 +83,9 @@ public:
     int SelectedBlock() const { return m_nSelBlock; }
     int SelectedValue() const { return m_nSelValue; }
     std::vector<ValueEntry> ValueEntries() const;
+    // The value list of a block of `type` in `mode` (-1: a type without modes), as
+    // whole value rows or as inline fields.
+    static std::vector<ValueEntry> ValueEntriesOf(int type, int mode, bool rows);
     void SetRowField(bool rowField);
     bool RowField() const { return m_bRowField != 0; }
     // Writes value `v` of the selected block at the cursor; false when nothing was written.

@@ -4,8 +4,10 @@
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenStrings.h"
 #include "diagram/model/DiagramDocument.h"
+#include "diagram/model/ItemType.h"
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
+#include "lcd/LcdCharacters.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,12 +18,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
+#include <optional>
 
 namespace dorvik {
 
@@ -62,6 +66,19 @@ QIcon BlockListIcon(int image)
     return QIcon(pixmap);
 }
 
+// The width a list needs to show each of `entries` whole: the widest entry as the list's
+// own items draw it, its frame and room for a vertical scroll bar. The list is left empty.
+int ListWidthFor(QListWidget& list, const QIcon& icon, const QStringList& entries)
+{
+    list.clear();
+    for (const QString& entry : entries) list.addItem(new QListWidgetItem(icon, entry));
+    int widest = 0;
+    for (int row = 0; row < list.count(); ++row)
+        widest = std::max(widest, list.sizeHintForIndex(list.model()->index(row, 0)).width());
+    list.clear();
+    return widest + 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+}
+
 } // namespace
 
 ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo* model,
@@ -74,11 +91,10 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     // With large fonts the preview and the palettes take their larger layout and the
     // controls round them grow in step.
     const double k = support.largeFonts ? 1.2 : 1.0;
-    const auto place = [k](QWidget* w, int x, int y, int width, int height) {
-        const auto at = [k](int v) { return static_cast<int>(v * k); };
+    const auto at = [k](int v) { return static_cast<int>(v * k); };
+    const auto place = [at](QWidget* w, int x, int y, int width, int height) {
         w->setGeometry(at(x), at(y), at(width), at(height));
     };
-    setFixedSize(static_cast<int>(590 * k), static_cast<int>(440 * k));
 
     canvas_ = new ScreenCanvas(editor_, support.glyphFont, support.builtinGlyphs, this, support.largeFonts);
     canvas_->move(0, 0);
@@ -103,19 +119,47 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     place(clear, 12, 262, 110, 26);
 
     auto* blocksLabel = new QLabel(text(s, StrScreenBlocks), this);
-    place(blocksLabel, 190, 8, 140, 18);
     blocks_ = new QListWidget(this);
-    place(blocks_, 190, 28, 140, 196);
     blocks_->setIconSize(QSize(48, 16));
-    for (const ScreenEditor::BlockRow& row : editor_.BlockRows()) {
-        QString item = QString::fromStdString(row.label);
-        if (row.modeStringId) item += QLatin1Char(' ') + text(s, row.modeStringId);
-        blocks_->addItem(new QListWidgetItem(BlockListIcon(row.image), item));
-    }
+    const auto blockEntry = [&s](const std::string& label, int modeStringId) {
+        QString entry = QString::fromStdString(label);
+        if (modeStringId) entry += QLatin1Char(' ') + text(s, modeStringId);
+        return entry;
+    };
     auto* valuesLabel = new QLabel(text(s, StrScreenValues), this);
-    place(valuesLabel, 338, 8, 140, 18);
     values_ = new QListWidget(this);
-    place(values_, 338, 28, 140, 196);
+    const auto valueText = [&s](const ValueEntry& e) {
+        return e.stringId ? text(s, e.stringId) : QString::fromStdString(e.literal);
+    };
+    // Both lists are as wide as the longest entry they can hold in this language and
+    // font, so that every mode name and value name shows whole: each mode of each block
+    // type, besides the rows of this diagram.
+    QStringList blockEntries;
+    QStringList valueEntries;
+    for (const ItemType type : {ItemType::Input, ItemType::X, ItemType::Marker, ItemType::NMarker})
+        for (const bool rows : {true, false})
+            for (const ValueEntry& e : ScreenEditor::ValueEntriesOf(static_cast<int>(type), -1, rows))
+                valueEntries << valueText(e);
+    for (const ItemTypeInfo& type : AllItemTypes())
+        for (std::size_t mode = 0; mode < type.modeNames.size(); ++mode) {
+            blockEntries << blockEntry("B99", type.modeNames[mode]);
+            for (const bool rows : {true, false})
+                for (const ValueEntry& e : ScreenEditor::ValueEntriesOf(type.type, static_cast<int>(mode), rows))
+                    valueEntries << valueText(e);
+        }
+    const std::vector<ScreenEditor::BlockRow> blockRows = editor_.BlockRows();
+    for (const ScreenEditor::BlockRow& row : blockRows) blockEntries << blockEntry(row.label, row.modeStringId);
+    const int blocksWidth = std::max(at(140), ListWidthFor(*blocks_, BlockListIcon(0), blockEntries));
+    const int valuesWidth = std::max(at(140), ListWidthFor(*values_, QIcon(), valueEntries));
+    const int blocksX = at(190);
+    const int valuesX = blocksX + blocksWidth + at(8);
+    const int buttonsX = valuesX + valuesWidth + at(12);
+    blocksLabel->setGeometry(blocksX, at(8), blocksWidth, at(18));
+    blocks_->setGeometry(blocksX, at(28), blocksWidth, at(196));
+    valuesLabel->setGeometry(valuesX, at(8), valuesWidth, at(18));
+    values_->setGeometry(valuesX, at(28), valuesWidth, at(196));
+    for (const ScreenEditor::BlockRow& row : blockRows)
+        blocks_->addItem(new QListWidgetItem(BlockListIcon(row.image), blockEntry(row.label, row.modeStringId)));
 
     auto* group = new QButtonGroup(this);
     const std::array<int, 3> pageTexts{StrPageCharacters, StrPageBuiltin, StrPageUser};
@@ -132,17 +176,18 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
     pages_[1]->setEnabled(support.glyphFont != nullptr);
     pages_[2]->setEnabled(support.glyphFont != nullptr);
     glyphButton_ = new QPushButton(text(s, StrEditUserGlyphs), this);
-    place(glyphButton_, 338, 232, 140, 26);
+    glyphButton_->setGeometry(valuesX, at(232), at(140), at(26));
     glyphButton_->hide();
     auto* analog = analogButton_ = new QPushButton(text(s, StrAnalogSettings), this);
-    place(analog, 338, 266, 140, 26);
+    analog->setGeometry(valuesX, at(266), at(140), at(26));
     analog->setEnabled(static_cast<bool>(support.analogSettings));
 
     auto* ok = new QPushButton(text(s, StrButtonOk), this);
-    place(ok, 490, 20, 88, 28);
+    ok->setGeometry(buttonsX, at(20), at(88), at(28));
     ok->setDefault(true);
     auto* cancel = new QPushButton(text(s, StrButtonCancel), this);
-    place(cancel, 490, 56, 88, 28);
+    cancel->setGeometry(buttonsX, at(56), at(88), at(28));
+    setFixedSize(std::max(at(590), buttonsX + at(100)), at(440));
 
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_ || index < 0) return;
@@ -164,19 +209,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         SyncControls();
         canvas_->update();
     });
-    connect(fixedText_, &QLineEdit::textEdited, this, [this](const QString& now) {
-        // A text of more than 11 characters is refused: the previous one comes back. So
-        // does it for a character that no cell holds (one beyond a byte), which is said.
-        const auto restore = [this] { fixedText_->setText(QString::fromLatin1(editor_.FixedText().c_str())); };
-        if (std::any_of(now.begin(), now.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
-            restore();
-            CMessageDlg refused;
-            refused.m_nText = StrFixedTextNoCell;
-            refused.DoModal(*support_.messages);
-            return;
-        }
-        if (!editor_.SetFixedText(now.toLatin1().toStdString())) restore();
-    });
+    connect(fixedText_, &QLineEdit::textEdited, this, &ScreenEditorDialog::OnFixedTextEdited);
     connect(applyText_, &QPushButton::clicked, this, [this] {
         editor_.ApplyFixedText();
         canvas_->update();
@@ -258,6 +291,42 @@ void ScreenEditorDialog::Refresh()
         values_->setCurrentRow(editor_.SelectedValue());
         values_->setFocus();
     }
+}
+
+// The fixed text takes the characters a display cell shows, each as the code that shows
+// it ("é" as 133, never as the byte 0xE9), up to 11. A longer text is refused and the
+// previous one comes back; so does it after a character that no cell shows, which a
+// message names, saying what the user can do instead.
+void ScreenEditorDialog::OnFixedTextEdited(const QString& now)
+{
+    std::string codes;
+    std::optional<char32_t> refused;
+    for (const char32_t c : now.toUcs4()) {
+        const auto code = lcd::LcdCodeOfChar(c);
+        if (!code) {
+            refused = c;
+            break;
+        }
+        codes += static_cast<char>(*code);
+    }
+    if (!refused && editor_.SetFixedText(codes)) return;
+    QString previous;
+    for (const char ch : editor_.FixedText())
+        if (const auto c = lcd::LcdCharOfCode(static_cast<std::uint8_t>(ch))) previous += QString::fromUcs4(&*c, 1);
+    const qsizetype cursor = fixedText_->cursorPosition() - (now.size() - previous.size());
+    fixedText_->setText(previous);
+    fixedText_->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(cursor, 0, previous.size())));
+    if (!refused) return;
+    CMessageDlg message;
+    // The user glyph page is offered on a Chinese system only: elsewhere the message
+    // does not send the user there.
+    message.m_nText = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
+    // A character that shows nothing (a control character) is named by its number.
+    const QString named = QChar::isPrint(*refused)
+                              ? QString::fromUcs4(&*refused, 1)
+                              : QStringLiteral("U+%1").arg(static_cast<uint>(*refused), 4, 16, QLatin1Char('0')).toUpper();
+    message.m_args = {named.toStdString()};
+    message.DoModal(*support_.messages);
 }
 
 void ScreenEditorDialog::OnPage(int page)

@@ -87,6 +87,7 @@ private:
     void FillValueList();
     void SyncControls();
     void OnPage(int page);
+    void OnFixedTextEdited(const QString& now);
 
     ScreenEditorSupport support_;
     ScreenEditor editor_;

@@ -22,7 +22,10 @@ inline constexpr int StrGlyphFetch = 40247;
 inline constexpr int StrGlyphText = 40248;
 // The close question of the screen editor.
 inline constexpr int StrScreensChanged = 62240;
-// A character typed into the fixed text that no display cell holds.
+// A character typed into the fixed text that no display cell shows: where the user
+// glyph page is offered (a Chinese system), with the advice to put a Chinese character
+// on another row as a user glyph; elsewhere with the characters the display has.
 inline constexpr int StrFixedTextNoCell = 62247;
+inline constexpr int StrFixedTextNoCellPlain = 62248;
 
 } // namespace dorvik

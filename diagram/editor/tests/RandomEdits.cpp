@@ -90,9 +90,10 @@ public:
         doc_.ResetUndoHistory();
     }
 
-    RandomEditRun Run(int steps)
+    RandomEditRun Run(int steps, RandomEditWatch* watch)
     {
         RandomEditRun run;
+        if (watch) watch->Attach(doc_);
         for (int n = 0; n < steps; ++n) {
             const std::size_t current = doc_.History().Current(), last = doc_.History().Last();
             const std::string step = Step();
@@ -125,6 +126,8 @@ public:
             // And it lies on the pages the diagram shows.
             if (const std::string off = OffCanvas(doc_.m_diagram); !off.empty())
                 return Fail(run, step, off + " lies off the canvas of " + std::to_string(doc_.m_diagram.m_nPages) + " pages");
+            if (watch)
+                if (const std::string failure = watch->Check(doc_); !failure.empty()) return Fail(run, step, failure);
         }
         return run;
     }
@@ -310,10 +313,10 @@ private:
 
 } // namespace
 
-RandomEditRun RunRandomEdits(std::uint32_t seed, int steps)
+RandomEditRun RunRandomEdits(std::uint32_t seed, int steps, RandomEditWatch* watch)
 {
     Runner runner(seed);
-    return runner.Run(steps);
+    return runner.Run(steps, watch);
 }
 
 } // namespace dorvik::editor::test

@@ -11,7 +11,22 @@
 #include <cstdint>
 #include <string>
 
+namespace dorvik {
+class CMirelPCDoc;
+}
+
 namespace dorvik::editor::test {
+
+// What else a run checks: Attach is called once with the document before the first
+// step, Check after every step; a non-empty answer of Check stops the run as a failure.
+class RandomEditWatch {
+public:
+    virtual void Attach(CMirelPCDoc& doc) = 0;
+    virtual std::string Check(CMirelPCDoc& doc) = 0;
+
+protected:
+    ~RandomEditWatch() = default;
+};
 
 struct RandomEditRun {
     int steps = 0;
@@ -23,6 +38,6 @@ struct RandomEditRun {
 
 // Runs `steps` random steps from the seed on a small diagram; stops at the first step
 // whose diagram differs from the plain history's, naming it in `failure`.
-RandomEditRun RunRandomEdits(std::uint32_t seed, int steps);
+RandomEditRun RunRandomEdits(std::uint32_t seed, int steps, RandomEditWatch* watch = nullptr);
 
 } // namespace dorvik::editor::test

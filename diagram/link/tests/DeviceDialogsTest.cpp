@@ -401,6 +401,24 @@ TEST_F(DialogTest, SearchDialogFindsTheRelay)
     EXPECT_EQ(dlg.found(), 4);
 }
 
+// A relay whose every reply comes after the 600 ms of its try (0.7 s to 3 s late, in
+// steps of 0.1 s): its reply to one station's frame comes while the search tries the next
+// station and is never taken for that one's. Such a relay is not found at all.
+TEST_F(DialogTest, SearchDialogNeverTakesALateReplyForTheNextStations)
+{
+    relay.state.station = 4;
+    session.g_bAutoSearch = true;
+    for (relaylink::Millis delay{700}; delay <= relaylink::LateReplyLimit; delay += relaylink::Millis{100}) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        relay.clearFaults();
+        relay.injectFault("MR", relaytest::RelayFault::late(delay, -1));
+        CIdSearchDlg dlg(session, 2, 8, true, strings);
+        dlg.exec();
+        EXPECT_EQ(dlg.found(), std::nullopt);
+        line.advanceTo(line.now() + relaylink::LateReplyLimit);   // the last late reply comes and goes
+    }
+}
+
 TEST_F(DialogTest, TransferProgressShowsTheFirstAndLastStepOfEveryRange)
 {
     // A transfer sets positions faster than the dialog repaints; the first step after

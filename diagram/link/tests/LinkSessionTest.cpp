@@ -119,12 +119,15 @@ TEST_F(LinkSessionTest, AnUnansweredChangeIsNeverSaidToBeNotCarriedOut)
     }
     EXPECT_EQ(relay.state.language, '2') << "the settings write was carried out";
 
-    // When the link is lost with it, the user hears both.
+    // When the link is lost with it, the user hears both, in one box.
     messages.shown.clear();
     relay.injectFault("", RelayFault::silence(-1));
-    EXPECT_FALSE(session.Exchange(BuildClearFrame(1)).answered());
+    const LinkOutcome lost = session.Exchange(BuildClearFrame(1));
+    EXPECT_FALSE(lost.answered());
+    EXPECT_TRUE(lost.linkLost);
     EXPECT_FALSE(session.flags.m_bConnected);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer, StrMaybeCleared}));
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
+    EXPECT_EQ(messages.shown.front().appendedTextIds, (std::vector<int>{StrMaybeCleared}));
 }
 
 TEST_F(LinkSessionTest, BadChecksumsEveryTimeCountAsSilence)
@@ -208,7 +211,8 @@ TEST_F(LinkSessionTest, AutomaticSearchFindsTheRelayAgain)
     EXPECT_TRUE(session.flags.m_bConnected);
     EXPECT_EQ(host.calls, (Commands{"kill 6", "kill 11", "kill 12", "hide", "search 2-9 quiet", "set 6 400"}));
     const auto frames = relay.receivedCommands();
-    EXPECT_EQ(std::count(frames.begin(), frames.end(), "MR"), 3 * 2 + 1) << "stations 2 and 3 silent, 4 answers";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "MR"), 3 * 2 + 1 + 1)
+        << "stations 2 and 3 silent, 4 answers, and once more: station 3's frames could still be answered";
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
 }
 
@@ -255,6 +259,31 @@ TEST_F(LinkSessionTest, StationSearchTriesTheDiagramsNumberLast)
     relay.injectFault("", RelayFault::silence(-1));
     EXPECT_EQ(again.RunToEnd(), std::nullopt);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
+}
+
+// The serial device goes away during the search: it ends there, and says which numbers it
+// tried; the quiet search leaves the saying to its caller.
+TEST_F(LinkSessionTest, StationSearchEndsWhereTheLineWentAway)
+{
+    session.g_bAutoSearch = true;
+    relay.state.station = 50;
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet);
+        messages.shown.clear();
+        line.hungUp = false;
+        IdSearch search(session, 2, 9, quiet);
+        search.Step();                 // 2
+        search.Step();                 // 3
+        line.hungUp = true;
+        EXPECT_EQ(search.Step(), IdSearch::State::NotFound) << "4 finds the line gone";
+        EXPECT_EQ(search.Found(), std::nullopt);
+        if (quiet) {
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            ASSERT_EQ(shownTexts(), (std::vector<int>{StrSearchLineLost}));
+            EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"2", "4"}));
+        }
+    }
 }
 
 TEST_F(LinkSessionTest, APresetWriteFailsOnceAndQuietly)

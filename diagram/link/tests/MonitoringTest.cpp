@@ -9,12 +9,15 @@
 #include "diagram/sim/tests/SimFixture.h"
 #include "relaylink/DeviceFrame.h"
 #include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualLineRunner.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <random>
+#include <sstream>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -399,8 +402,9 @@ TEST_F(Monitored, ALostLinkLeavesMonitoringWithoutStop)
 }
 
 // A poll runs by itself: a refusal of its reads is said once per monitoring session,
-// the status shows while the relay refuses, and the polls go on. Every refusal is said
-// by its text: 'A' with the text of '9', a code of no table with its code.
+// the status shows while the relay refuses, and the polls go on. Every refusal of the
+// states is said by its text: 'A' with the text of '9', a code of no table with its code;
+// a refusal of the presets says that they cannot be read, with the code.
 TEST_F(Monitored, ARefusedPollReadIsSaidOncePerMonitoringAndThePollsGoOn)
 {
     f.Add(5, "Q01");
@@ -414,7 +418,7 @@ TEST_F(Monitored, ARefusedPollReadIsSaidOncePerMonitoringAndThePollsGoOn)
     const Case cases[] = {
         {"CR", '2', StrRefusalFirst + 1, true},
         {"MR", 'A', StrRefusalIdNumber, true},
-        {"DR", 'Z', StrRefusedOther, false},
+        {"DR", 'Z', StrPresetReadsFailFirst, false},
     };
     for (const Case& c : cases) {
         clearFaults();
@@ -544,7 +548,12 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
     EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
     EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
-    EXPECT_TRUE(messages.shown.empty());
+    // A value read that fails is said, once.
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrValueReadsFailFirst + 1}));
+    EXPECT_TRUE(monitor.Failing().values);
+    EXPECT_TRUE(monitor.PollAnalogValues());
+    EXPECT_FALSE(monitor.Failing().values);
+    EXPECT_EQ(shownTexts().size(), 1u);
 }
 
 TEST_F(Monitored, LeavingMonitorModeClearsCurrentValuesAndCounts)
@@ -615,14 +624,15 @@ TEST_F(Monitored, ABadBlockRecordIsReportedAndNotStored)
     monitorRunning();
     EXPECT_FALSE(monitor.PollBlockValues());
     EXPECT_FLOAT_EQ(t.m_fPreset1, 7.0f);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
-    // A poll says one failure a monitoring session: the next one says its own.
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 2}));
+    EXPECT_EQ(messages.shown.back().args, (std::vector<std::string>{"preset of B01"}));
+    // The presets say one failure a monitoring session: the next one says its own.
     monitor.OnDeviceMonitor();
     f.diagram.m_blockList.Remove(0);
     monitorRunning();
     EXPECT_FALSE(monitor.PollBlockValues());
     EXPECT_EQ(c.m_nPreset, 9);
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 2}));
 }
 
 TEST_F(Monitored, ForcingABitReachesTheRelay)
@@ -937,14 +947,16 @@ TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
     }
 }
 
-// One failure said in a session, whichever poll it was: the value and parameter polls
-// fail quietly after it, and say it themselves when they fail first.
-TEST_F(PollFailures, TheValueAndParameterPollsSayTheFirstFailureOfTheSessionOnly)
+// Each kind of read says its first failure of a session once, in its own words: the
+// states as before; the current values and the presets that they cannot be read, and
+// that the states go on being shown. The status says which reads fail while they do.
+TEST_F(PollFailures, EachKindOfReadSaysItsFirstFailureOnceAndTheStatesGoOn)
 {
     g.device.injectFault("DR", RelayFault::silence(-1));
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBlockValues());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
-    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::NoAnswer);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 1}));
+    EXPECT_TRUE(g.monitor.Failing().presets);
+    EXPECT_FALSE(g.monitor.Failing().values);
     // The third analog input's field holds a letter.
     g.alter = [](const relaylink::Bytes& frame, relaylink::Bytes& reply) {
         if (frame[5] != 'B' || frame[7] != 'G' || reply.size() < 42) return;
@@ -952,24 +964,36 @@ TEST_F(PollFailures, TheValueAndParameterPollsSayTheFirstFailureOfTheSessionOnly
         relaylink::finishFrame(reply);
     };
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollAnalogValues());
+    EXPECT_TRUE(g.monitor.Failing().values);
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 1, StrValueReadsFailFirst + 2}));
+    EXPECT_EQ(g.messages.shown.back().args, (std::vector<std::string>{"analog input 3"}));
+    // The states read well all along.
+    EXPECT_TRUE(g.monitor.PollBitStates());
+    EXPECT_FALSE(g.monitor.Failing().states);
     g.device.state.states['Q'] = "12000000";
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
+    EXPECT_EQ(g.monitor.Failing().states, PollFailure::BadField);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst + 1, StrValueReadsFailFirst + 2, StrProtocolError}));
     EXPECT_TRUE(g.monitor.Monitoring());
 
+    // A new session says each again.
     g.device.clearFaults();
+    g.alter = nullptr;
     g.monitor.OnDeviceMonitor();
     startMonitoring();
-    EXPECT_FALSE(g.monitor.PollAnalogValues());
-    EXPECT_FALSE(g.monitor.PollAnalogValues());
-    ASSERT_EQ(shownTexts(), (std::vector<int>{StrProtocolError}));
-    EXPECT_EQ(g.messages.shown.front().args, (std::vector<std::string>{"analog input 3"}));
-    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::BadField);
+    g.device.injectFault("BR", RelayFault::refuse('3', -1));
+    EXPECT_TRUE(g.monitor.PollAnalogValues());
+    EXPECT_TRUE(g.monitor.PollAnalogValues());
+    ASSERT_EQ(shownTexts(), (std::vector<int>{StrValueReadsFailFirst}));
+    EXPECT_EQ(g.messages.shown.front().args, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(g.monitor.ReadsFailing(), PollFailure::Refused);
 }
 
-// Failed polls of every kind make one run; a poll that reads well breaks it. At its end
-// monitoring is left without "ST", with one message, and the link stays up.
-TEST_F(PollFailures, ARunOfFailedPollsOfAnyKindEndsMonitoringWithOneMessage)
+// Failed state polls make one run; a poll that reads the states breaks it. At its end
+// monitoring is left without "ST", with one message, and the link stays up. Presets
+// that the relay refuses (a program password set, say) never end it: the states go on
+// being shown however long.
+TEST_F(PollFailures, ARunOfFailedStatePollsEndsMonitoringWithOneMessageOtherReadsNever)
 {
     const auto failOnce = [&](int n) {
         heal();
@@ -996,15 +1020,25 @@ TEST_F(PollFailures, ARunOfFailedPollsOfAnyKindEndsMonitoringWithOneMessage)
     EXPECT_TRUE(g.session.flags.m_bConnected);
     EXPECT_EQ(g.monitor.ReadsFailing(), std::nullopt);
 
-    // The parameter poll's run ends it the same way.
+    // The relay refuses every block read (code 3): four times the run of polls later,
+    // and the value reads refused too, monitoring goes on showing the states.
     heal();
     startMonitoring();
-    g.device.injectFault("DR", RelayFault::silence(-1));
-    for (int n = 1; n < MonitorFailedPolls; ++n) EXPECT_FALSE(g.monitor.PollBlockValues());
+    g.device.state.states['Q'] = "10000000";
+    g.device.injectFault("DR", RelayFault::refuse('3', -1));
+    g.device.injectFault("BR", RelayFault::refuse('3', -1));
+    for (int n = 0; n < 4 * MonitorFailedPolls; ++n) {
+        EXPECT_FALSE(g.monitor.PollBlockValues());
+        EXPECT_TRUE(g.monitor.PollAnalogValues());
+        EXPECT_TRUE(g.monitor.PollBitStates());
+    }
     EXPECT_TRUE(g.monitor.Monitoring());
-    EXPECT_FALSE(g.monitor.PollBlockValues());
-    EXPECT_FALSE(g.monitor.Monitoring());
-    EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer, StrMonitorEndedFailing}));
+    EXPECT_EQ(g.f.Value("Q01"), 1);
+    EXPECT_EQ(shownTexts(), (std::vector<int>{StrPresetReadsFailFirst, StrValueReadsFailFirst}));
+    const FailingReads failing = g.monitor.Failing();
+    EXPECT_FALSE(failing.states);
+    EXPECT_TRUE(failing.values);
+    EXPECT_TRUE(failing.presets);
 }
 
 // With automatic search, the first failed poll searches for the relay; the polls that
@@ -1015,11 +1049,12 @@ TEST_F(PollFailures, OnlyTheFirstFailedPollOfARunSearchesForTheRelay)
     g.session.m_nSearchLowId = 0;
     g.session.m_nSearchHighId = 3;
     g.device.injectFault("CR", RelayFault::silence(-1));
-    // The search asks station 0 (silent, three tries), then finds station 1.
+    // The search asks station 0 (silent, three tries), then finds station 1, which it
+    // asks once more (its answer came while station 0's frames could still be answered).
     EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(sent("MR"), 1 + 3 + 1);
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 1);
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 3);
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 1 + 3);
     EXPECT_TRUE(g.monitor.Monitoring());
     EXPECT_TRUE(g.session.flags.m_bConnected);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
@@ -1036,4 +1071,118 @@ TEST_F(PollFailures, ALinkLostDuringAPollEndsMonitoringWithTheLinksMessageOnly)
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));
     EXPECT_EQ(sent("ST"), 0);
     EXPECT_NE(g.host.calls.back(), "set 6 400") << "no online poll without a link";
+}
+
+namespace {
+
+// Monitoring with its polls on a runner, by a virtual clock, as the program runs them
+// from its event loop: the link view's timers fire as the clock passes them, the runner
+// wakes the poll under way, and the test acts as the user at any moment in between.
+struct PollsOnARunner : ScriptedMonitoring {
+    std::shared_ptr<relaytest::VirtualLineRunner> runnerOwned = std::make_shared<relaytest::VirtualLineRunner>(g.line);
+    relaytest::VirtualLineRunner& runner = *runnerOwned;
+    std::map<int, std::pair<relaylink::Millis, relaylink::Millis>> armed;   // id: when next, period
+    std::size_t seen = 0;
+    relaylink::Millis longestHold{0};   // the longest the window waited in a timer's tick
+
+    PollsOnARunner()
+    {
+        g.session.SetRunner(runnerOwned);
+        g.device.state.states['Q'] = "10000000";
+        for (const auto& [id, ms] : {std::pair{LinkTimer::Poll, LinkTimer::PollMs}, {MonitorTimer::Values, MonitorTimer::ValuesMs},
+                                     {MonitorTimer::Parameters, MonitorTimer::ParametersMs}})
+            armed[id] = {g.line.now() + relaylink::Millis{ms}, relaylink::Millis{ms}};
+    }
+    // The timers as the view's host was told to set and kill them.
+    void syncTimers()
+    {
+        for (; seen < g.host.calls.size(); ++seen) {
+            std::istringstream call(g.host.calls[seen]);
+            std::string what;
+            int id = 0, ms = 0;
+            call >> what >> id >> ms;
+            if (what == "set") armed[id] = {g.line.now() + relaylink::Millis{ms}, relaylink::Millis{ms}};
+            else if (what == "kill") armed.erase(id);
+        }
+    }
+    // Lets `time` pass.
+    void run(relaylink::Millis time)
+    {
+        const relaylink::Millis end = g.line.now() + time;
+        for (;;) {
+            syncTimers();
+            relaylink::Millis next = end;
+            for (const auto& [id, t] : armed) next = std::min(next, t.first);
+            runner.runUntil(next);
+            syncTimers();
+            if (g.line.now() >= end) return;
+            for (auto& [id, t] : armed) {
+                if (t.first > g.line.now()) continue;
+                t.first += t.second;
+                const relaylink::Millis before = g.line.now();
+                g.monitor.OnTimer(id);
+                longestHold = std::max(longestHold, g.line.now() - before);
+                break;
+            }
+        }
+    }
+};
+
+struct RelayBehaviour {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    bool statesShown;          // the blocks show the relay's states
+    std::vector<int> said;     // what the first minute says
+};
+
+} // namespace
+
+// Whatever the relay does, a timer's tick never waits on it: the window is free at every
+// moment, and Relay > Monitor, chosen while a poll's read waits on the relay, ends
+// monitoring at once. A state reply that comes late is never taken as a later read's:
+// the state polls fail, and their run ends monitoring; value reads left unanswered and
+// preset reads refused are said once each, and the states go on being shown.
+TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
+{
+    using relaytest::RelayDevice;
+    using namespace std::chrono_literals;
+    const RelayBehaviour behaviours[] = {
+        {"answering", [](RelayDevice&) {}, true, {}},
+        {"state replies 0.7 to 1 s late",
+         [](RelayDevice& d) {
+             // Each reply a tenth of a second later than the one before, round again.
+             for (int round = 0; round < 200; ++round)
+                 for (int tenths : {7, 8, 9, 10}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
+         },
+         false, {StrMonitorNoAnswer, StrMonitorEndedFailing}},
+        {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); }, true,
+         {StrValueReadsFailFirst + 1}},
+        {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); }, true,
+         {StrPresetReadsFailFirst}},
+    };
+    for (const RelayBehaviour& b : behaviours) {
+        SCOPED_TRACE(b.name);
+        PollsOnARunner t;
+        b.fault(t.g.device);
+        t.run(60s);
+        EXPECT_EQ(t.longestHold, 0ms) << "a tick waited on the relay";
+        EXPECT_EQ(t.shownTexts(), b.said);
+        EXPECT_EQ(t.g.f.Value("Q01"), b.statesShown ? 1 : 0) << "a state was taken from a late reply";
+        EXPECT_EQ(t.g.monitor.Monitoring(), b.statesShown);
+        if (!t.g.monitor.Monitoring()) continue;
+
+        // Monitor off, chosen while a read waits on the relay.
+        for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
+        ASSERT_TRUE(t.g.monitor.TickUnderWay());
+        const relaylink::Millis chosen = t.g.line.now();
+        t.g.monitor.OnDeviceMonitor();
+        EXPECT_FALSE(t.g.monitor.Monitoring());
+        EXPECT_LT(t.g.line.now() - chosen, 100ms) << "Monitor off waited on the relay";
+        EXPECT_EQ(t.sent("ST"), 1);
+        EXPECT_FALSE(t.g.monitor.TickUnderWay());
+        // The online poll goes on.
+        t.run(2s);
+        EXPECT_TRUE(t.g.session.flags.m_bConnected);
+        EXPECT_EQ(t.longestHold, 0ms);
+    }
 }

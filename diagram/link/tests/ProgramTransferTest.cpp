@@ -83,10 +83,14 @@ std::map<std::string, std::string> FramesByLabel(const DownloadPlan& plan)
     return out;
 }
 
-std::vector<int> Texts(const platform::RecordingMessageSink& m)
+// The boxes shown, each its text and the texts it adds.
+std::vector<std::vector<int>> Boxes(const platform::RecordingMessageSink& m)
 {
-    std::vector<int> out;
-    for (const auto& s : m.shown) out.push_back(s.textId);
+    std::vector<std::vector<int>> out;
+    for (const auto& s : m.shown) {
+        out.push_back({s.textId});
+        out.back().insert(out.back().end(), s.appendedTextIds.begin(), s.appendedTextIds.end());
+    }
     return out;
 }
 
@@ -197,7 +201,7 @@ TEST_F(Transfer, AFailureAfterTheRelayWasClearedSaysThatItHoldsPartOfTheProgram)
 {
     relay.injectFault("OW", RelayFault::refuse('2', 3));
     EXPECT_FALSE(RunDownload(session, Plan(*source), progress));
-    EXPECT_EQ(Texts(messages), (std::vector<int>{StrRefusalFirst + 1, StrPartialProgram}));
+    EXPECT_EQ(Boxes(messages), (std::vector<std::vector<int>>{{StrRefusalFirst + 1, StrPartialProgram}}));
     EXPECT_FALSE(progress.shown);
     const std::vector<std::string> sent = relay.receivedCommands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "UW"), 0) << "nothing is sent after the failed frame";
@@ -206,12 +210,13 @@ TEST_F(Transfer, AFailureAfterTheRelayWasClearedSaysThatItHoldsPartOfTheProgram)
 
 TEST_F(Transfer, EveryTransferThatARefusalEndsSaysThatItFailed)
 {
-    // 'A' has the text of '9'; a code the relay's table does not have is named.
+    // 'A' has the text of '9'; a code the relay's table does not have is named. One box
+    // says the refusal and what it means for the transfer.
     struct Case {
         bool download;
         const char* command;
         char code;
-        std::vector<int> texts;
+        std::vector<int> texts;   // the box: its text, then what it adds
         bool completes = false;
     };
     const Case cases[] = {
@@ -232,11 +237,37 @@ TEST_F(Transfer, EveryTransferThatARefusalEndsSaysThatItFailed)
         const bool done = c.download ? RunDownload(session, Plan(*source), progress)
                                      : UploadProgram(session, Model(), progress).has_value();
         EXPECT_EQ(done, c.completes) << c.command << " " << c.code;
-        EXPECT_EQ(Texts(messages), c.texts) << c.command << " " << c.code;
+        EXPECT_EQ(Boxes(messages), std::vector<std::vector<int>>{c.texts}) << c.command << " " << c.code;
         EXPECT_FALSE(progress.shown) << c.command;
         if (c.code == 'Z') {
             EXPECT_EQ(messages.shown.front().args, std::vector<std::string>{"Z"});
         }
+    }
+}
+
+// The relay falls silent for good in the middle of a read or a write: the link is
+// dropped, and one box says so and what it means for the transfer.
+TEST_F(Transfer, ALinkLostInATransferIsSaidInOneBox)
+{
+    struct Case {
+        bool download;
+        const char* command;
+        std::vector<int> box;
+    };
+    // What was written may be in the relay (the item whose reply was lost among it).
+    for (const Case& c : {Case{false, "DR", {StrNoAnswer, StrNothingRead}}, Case{false, "AR", {StrNoAnswer, StrNothingRead}},
+                          Case{true, "OW", {StrNoAnswer, StrMaybeChanged, StrPartialProgram}}}) {
+        messages.shown.clear();
+        relay.clearFaults();
+        relay.state.unlocked = true;
+        session.flags.m_bConnected = true;
+        relay.injectFault(c.command, RelayFault::silence(-1));
+        relay.injectFault("IR", RelayFault::silence(-1));
+        const bool done = c.download ? RunDownload(session, Plan(*source), progress)
+                                     : UploadProgram(session, Model(), progress).has_value();
+        EXPECT_FALSE(done) << c.command;
+        EXPECT_FALSE(session.flags.m_bConnected) << c.command;
+        EXPECT_EQ(Boxes(messages), std::vector<std::vector<int>>{c.box}) << c.command;
     }
 }
 
@@ -251,8 +282,10 @@ TEST_F(Transfer, ASilentRelayFoundAgainBySearchSaysTheTransferWasInterrupted)
     EXPECT_TRUE(host.called("search 0-3 quiet"));
     EXPECT_TRUE(host.called("hide"));
     EXPECT_FALSE(session.flags.m_bDownloading);
-    // The glyph may have reached the relay: never "not carried out".
-    EXPECT_EQ(Texts(messages), (std::vector<int>{StrMaybeChanged, StrTransferInterrupted, StrPartialProgram}));
+    // The glyph may have reached the relay: never "not carried out". One box says it, that
+    // the search interrupted the write, and what the relay now holds.
+    EXPECT_EQ(Boxes(messages),
+              (std::vector<std::vector<int>>{{StrMaybeChanged, StrTransferInterrupted, StrPartialProgram}}));
 }
 
 TEST_F(Transfer, AnEmptyRelayGivesAnEmptyDiagram)
@@ -337,7 +370,7 @@ TEST_F(Transfer, ARepliedFieldOutOfRangeIsAProtocolErrorAndTheDiagramStays)
         EXPECT_FALSE(read) << c.named;
         if (read) InstallUploadedProgram(*target, SampleModel, std::move(*read), messages);
         EXPECT_EQ(ProgramText(*target), before) << c.named;
-        ASSERT_EQ(Texts(messages), (std::vector<int>{StrProtocolError, StrNothingRead})) << c.named;
+        ASSERT_EQ(Boxes(messages), (std::vector<std::vector<int>>{{StrProtocolError, StrNothingRead}})) << c.named;
         ASSERT_FALSE(messages.shown[0].args.empty());
         EXPECT_EQ(messages.shown[0].args[0], c.named);
         EXPECT_FALSE(progress.shown);

@@ -47,6 +47,21 @@ struct OnPty : ::testing::Test {
 
 } // namespace
 
+// The serial device goes away while the search tries station 3: one message says so and
+// which numbers were tried, none says that the relay did not answer over the range.
+TEST_F(OnPty, ConnectSearchSaysWhereTheLineWentAway)
+{
+    doc.station = 1;
+    relay.injectFault("MR", RelayFault::hangUp());
+    const ConnectResult r = ConnectDevice(session, PortChoice{1, 2, 9});
+    EXPECT_NE(r.kind, ConnectResult::Kind::Connected);
+    EXPECT_FALSE(session.flags.m_bConnected);
+    EXPECT_FALSE(line.isOpen());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, StrSearchLineLost);
+    EXPECT_EQ(messages.shown[0].args, (std::vector<std::string>{"2", "3"}));
+}
+
 TEST_F(OnPty, ConnectFindsTheRelayByItsStationNumber)
 {
     doc.station = 1;
@@ -55,8 +70,9 @@ TEST_F(OnPty, ConnectFindsTheRelayByItsStationNumber)
     EXPECT_TRUE(host.called("search 2-5"));
     EXPECT_EQ(doc.station, 3);
     EXPECT_TRUE(session.flags.m_bConnected);
-    // Station 1 three times, station 2 three times, station 3 once; then "SR" and "MR".
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "MR", "MR", "MR", "MR", "SR", "MR"}));
+    // Station 1 three times, station 2 three times, station 3 once and once more (its
+    // answer came while station 2's frames could still be answered late); then "SR" and "MR".
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "MR", "MR", "MR", "MR", "MR", "SR", "MR"}));
     EXPECT_TRUE(messages.shown.empty());
 }
 

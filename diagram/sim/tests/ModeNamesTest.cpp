@@ -1,13 +1,19 @@
 // Each mode of a timer, counter, clock switch and comparator is named for what its rule
 // does: a row per mode runs the rule in a simulation and reads the name the dialogs, the
-// block list, the screen editor and the printout show, in every shipped language.
+// block list, the screen editor and the printout show, in every shipped language. The
+// same holds for the values the screen editor puts on a text display: each setting is
+// named for what it sets in its mode's rule.
+#include "diagram/dialogs/screens/ScreenEditor.h"
+#include "diagram/dialogs/screens/tests/EveryDisplayableBlock.h"
 #include "diagram/model/ItemType.h"
 #include "diagram/sim/tests/ModeNameCases.h"
 #include "diagram/sim/tests/SimFixture.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -242,6 +248,174 @@ TEST(ModeNames, EachModeIsNamedForWhatItsRuleDoesInEveryLanguage)
         EXPECT_EQ(ModeNameText(type, -1), 0) << type;
     }
     EXPECT_EQ(ModeNameText(24, 0), 0);
+}
+
+// What a timer's setting sets in its mode's rule, read off the output in 0.4 s steps.
+enum class Timing { OnDelay, OffDelay, Pulse, FlashOn, FlashOff };
+
+// Input 1 of the delays and the pulse is on from step 0 to step Fall, longer than any
+// preset of the test.
+constexpr std::size_t Fall = 6;
+
+// The lengths of the output's runs of equal states, from step 0.
+std::vector<std::pair<int, int>> Runs(const Trace& out)
+{
+    std::vector<std::pair<int, int>> runs; // state, length
+    for (int v : out) {
+        if (runs.empty() || runs.back().first != v) runs.push_back({v, 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+std::optional<int> Measure(Timing what, const Trace& out)
+{
+    const auto firstFrom = [&](std::size_t from, int state) -> std::optional<int> {
+        for (std::size_t k = from; k < out.size(); ++k)
+            if (out[k] == state) return static_cast<int>(k - from);
+        return std::nullopt;
+    };
+    switch (what) {
+    case Timing::OnDelay: // off when input 1 rises, on a delay later
+        if (out[0] != 0) return std::nullopt;
+        return firstFrom(0, 1);
+    case Timing::OffDelay: // on when input 1 falls, off a delay later
+        if (out[Fall - 1] != 1) return std::nullopt;
+        return firstFrom(Fall, 0);
+    case Timing::Pulse: { // off while input 1 is on; on for a time once it fell
+        for (std::size_t k = 0; k < Fall; ++k)
+            if (out[k] != 0) return std::nullopt;
+        const auto start = firstFrom(Fall, 1);
+        if (!start) return std::nullopt;
+        return firstFrom(Fall + static_cast<std::size_t>(*start), 0);
+    }
+    case Timing::FlashOn:
+    case Timing::FlashOff: { // the second on run and the off run before it: whole phases
+        const auto runs = Runs(out);
+        const std::size_t firstOn = runs.front().first == 1 ? 0 : 1;
+        if (runs.size() < firstOn + 4) return std::nullopt;
+        return runs[firstOn + (what == Timing::FlashOn ? 2 : 1)].second;
+    }
+    }
+    return std::nullopt;
+}
+
+// The output of a timer of `mode` with its presets, on the inputs that show its timings.
+Trace TimingTrace(int mode, float preset1, float preset2)
+{
+    if (mode == 4 || mode == 6) return TimerTrace(mode, preset1, preset2, Trace(30, 1));
+    if (mode == 5) {
+        Trace touch(30, 0);
+        touch[0] = 1;
+        return TimerTrace(mode, preset1, preset2, touch);
+    }
+    Trace in(Fall + 12, 0);
+    std::fill(in.begin(), in.begin() + Fall, 1);
+    return TimerTrace(mode, preset1, preset2, in);
+}
+
+struct SettingName {
+    int mode;
+    int value; // its row in the screen editor's value list
+    std::vector<Timing> sets;
+    std::string_view en, zhCN, zhTW;
+};
+
+const std::vector<SettingName>& TimerSettingNames()
+{
+    static const std::vector<SettingName> names{
+        {0, 0, {Timing::OnDelay}, "On-Delay Time", "接通延时时间", "接通延遲時間"},
+        {1, 0, {Timing::OnDelay}, "On-Delay Time", "接通延时时间", "接通延遲時間"},
+        {2, 0, {Timing::OffDelay}, "Off-Delay Time", "断开延时时间", "斷開延遲時間"},
+        {3, 0, {Timing::Pulse}, "Pulse Time", "脉冲时间", "脈衝時間"},
+        {4, 0, {Timing::FlashOn, Timing::FlashOff}, "Flash On/Off Time", "闪烁通断时间", "閃爍通斷時間"},
+        {5, 0, {Timing::FlashOn, Timing::FlashOff}, "Flash On/Off Time", "闪烁通断时间", "閃爍通斷時間"},
+        {6, 0, {Timing::FlashOn}, "Flash On Time", "闪烁接通时间", "閃爍接通時間"},
+        {6, 1, {Timing::FlashOff}, "Flash Off Time", "闪烁断开时间", "閃爍斷開時間"},
+    };
+    return names;
+}
+
+// Every setting row the screen editor offers for a timer, in every mode: the preset it
+// shows sets the timing its name says (two presets 0.8 s apart move that timing by two
+// steps, the other preset moves it not at all), and the name reads so in every language.
+TEST(ValueNames, EachTimerSettingIsNamedForWhatItSetsInItsModesRule)
+{
+    const platform::StringTable tables[] = {Shipped("strings-en.txt"), Shipped("strings-zh-CN.txt"),
+                                            Shipped("strings-zh-TW.txt")};
+    std::size_t checked = 0;
+    for (int mode = 0; mode <= 6; ++mode) {
+        Diagram d;
+        auto timer = std::make_unique<CTimer>();
+        timer->m_strLabel = "B01";
+        timer->m_nMode = mode;
+        timer->m_nTimerNo1 = 1;
+        timer->m_nTimerNo2 = 2;
+        d.m_blockList.Append(std::move(timer));
+        ScreenEditor e(d, nullptr);
+        e.SelectBlock(0);
+        const std::vector<ValueEntry> entries = e.ValueEntries();
+        for (int v = 0; v < static_cast<int>(entries.size()); ++v) {
+            e.SetCursor(0);
+            ASSERT_TRUE(e.InsertValue(v)) << "mode " << mode << " value " << v;
+            if (e.Current().m_chCells[0] != 0xF0) continue; // a current value
+            const bool second = e.Current().m_chCells[2] == '2';
+            const std::string where = "mode " + std::to_string(mode) + " value " + std::to_string(v) + ": ";
+            const auto row = std::find_if(TimerSettingNames().begin(), TimerSettingNames().end(),
+                                          [&](const SettingName& n) { return n.mode == mode && n.value == v; });
+            ASSERT_NE(row, TimerSettingNames().end()) << where << "a setting the test does not know";
+            ++checked;
+            const auto trace = [&](float own, float other) {
+                return second ? TimingTrace(mode, other, own) : TimingTrace(mode, own, other);
+            };
+            for (const Timing timing : row->sets) {
+                const auto shortTime = Measure(timing, trace(0.8f, 1.2f));
+                const auto longTime = Measure(timing, trace(1.6f, 1.2f));
+                ASSERT_TRUE(shortTime && longTime) << where << "the rule shows no such timing";
+                EXPECT_EQ(*longTime - *shortTime, 2) << where << "the timing does not follow this preset";
+                EXPECT_EQ(Measure(timing, trace(1.2f, 0.8f)), Measure(timing, trace(1.2f, 1.6f)))
+                    << where << "the timing follows the other preset";
+            }
+            const ValueEntry& name = entries[static_cast<std::size_t>(v)];
+            if (name.stringId == 0) {
+                ADD_FAILURE() << where << "\"" << name.literal << "\" is no text of the tables";
+                continue;
+            }
+            EXPECT_EQ(tables[0].text(name.stringId), row->en) << where;
+            EXPECT_EQ(tables[1].text(name.stringId), row->zhCN) << where;
+            EXPECT_EQ(tables[2].text(name.stringId), row->zhTW) << where;
+        }
+    }
+    EXPECT_EQ(checked, TimerSettingNames().size());
+}
+
+// Every value the screen editor lists, of every displayable block in every mode, as rows
+// and as inline fields, is a text of all three tables; only a symbol of a rule ("Ax",
+// "A5") is the same in every language.
+TEST(ValueNames, EveryValueIsNamedInEveryLanguage)
+{
+    const platform::StringTable tables[] = {Shipped("strings-en.txt"), Shipped("strings-zh-CN.txt"),
+                                            Shipped("strings-zh-TW.txt")};
+    Diagram d;
+    const CModelInfo model = OneOperandOfEachKind();
+    AddEveryDisplayableBlock(d, 1);
+    ScreenEditor e(d, &model);
+    ASSERT_EQ(e.BlockRows().size(), d.m_blockList.Count());
+    for (int row = 0; row < static_cast<int>(e.BlockRows().size()); ++row) {
+        e.SelectBlock(row);
+        for (const bool rows : {true, false}) {
+            e.SetRowField(rows);
+            for (const ValueEntry& v : e.ValueEntries()) {
+                const std::string where = e.BlockRows()[static_cast<std::size_t>(row)].label +
+                                          (rows ? " row " : " field ") + std::to_string(v.stringId) + v.literal;
+                if (v.stringId == 0) {
+                    EXPECT_TRUE(v.literal.size() == 2 && v.literal[0] == 'A') << where;
+                    continue;
+                }
+                for (const platform::StringTable& t : tables) EXPECT_TRUE(t.contains(v.stringId)) << where;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "diagram/editor/DiagramClipboard.h"
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/editor/Selection.h"
+#include "diagram/editor/tests/RandomEdits.h"
 #include "diagram/link/ProgramUpload.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/VfxFile.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -374,6 +376,127 @@ TEST(RunTable, EntriesOfGoneBlocksPinsAndWiresGoAndTwoBlocksOfALabelShareOne)
     EXPECT_EQ(view.Pin(pin).m_nPrevInput, 0);
     EXPECT_EQ(view.Wire(wire).m_nValue, 0);
     EXPECT_EQ(f.Value("Q01"), 1);
+}
+
+// Two run-time tables written alike at random between the steps of a random edit run:
+// one reconciled as the window reconciles its own (by what changed, after every edit,
+// undo, redo and page count, and now and then between steps, as a simulation's start
+// does), the other from scratch at the same moments. After each reconcile both must hold
+// the same entries.
+class TwoTables final : public editor::test::RandomEditWatch {
+public:
+    explicit TwoTables(std::uint32_t seed) : rng_(seed) {}
+
+    void Attach(CMirelPCDoc& doc) override
+    {
+        doc.m_onDiagramChanged = [this, &doc] { Reconcile(doc.m_diagram); };
+    }
+
+    std::string Check(CMirelPCDoc& doc) override
+    {
+        const Diagram& d = doc.m_diagram;
+        for (int k = Pick(6); k > 0; --k) Write(d);
+        if (Pick(8) == 0) Reconcile(d);
+        if (Pick(60) == 0) {
+            incremental_.Reset();
+            whole_.Reset();
+        }
+        return failure_;
+    }
+
+    int Drops() const { return drops_; }
+    int Kept() const { return kept_; }
+
+private:
+    int Pick(int count) { return count <= 0 ? -1 : std::uniform_int_distribution<int>(0, count - 1)(rng_); }
+
+    // An entry written in both tables as the scan, the monitor, the panels or a dialog
+    // write them: of a block, by a label alone (a block's or one no block has), of a pin
+    // or a wire of the diagram or of none; now and then one of everything, with more
+    // labels than a reconcile keeps track of, as a simulation's start makes them.
+    void Write(const Diagram& d)
+    {
+        const int value = 1 + Pick(1000);
+        const int blocks = static_cast<int>(d.m_blockList.Count());
+        const int pins = static_cast<int>(d.m_linkList.Count());
+        const int wires = static_cast<int>(d.m_wireList.Count());
+        const auto both = [this](auto write) {
+            write(incremental_);
+            write(whole_);
+        };
+        switch (Pick(9)) {
+        case 0:
+        case 1:
+            if (blocks == 0) return;
+            both([&, b = d.m_blockList.At(Pick(blocks))](DiagramRunState& t) { t.Of(*b).m_nCount = value; });
+            return;
+        case 2: {
+            const std::string label = blocks > 0 && Pick(2) == 0 ? d.m_blockList.At(Pick(blocks))->m_strLabel
+                                                                  : "B" + std::to_string(90 + Pick(20));
+            both([&](DiagramRunState& t) { t.Block(label).m_nValue = value; });
+            return;
+        }
+        case 3:
+        case 4: {
+            const int id = pins > 0 && Pick(4) != 0 ? d.m_linkList.At(Pick(pins))->m_nId : d.m_linkList.GetMaxId() + 1 + Pick(3);
+            both([&](DiagramRunState& t) { t.Pin(id).m_nPrevInput = value; });
+            return;
+        }
+        case 5:
+        case 6: {
+            CWire wire;
+            if (wires > 0 && Pick(4) != 0) wire = *d.m_wireList.At(Pick(wires));
+            else wire.m_nStartPin = Pick(40), wire.m_nEndPin = Pick(40);
+            both([&](DiagramRunState& t) { t.Wire(wire).m_nValue = value; });
+            return;
+        }
+        case 7:
+            return;
+        default:
+            if (Pick(4) != 0) return;
+            both([&](DiagramRunState& t) {
+                for (const CItemBase& b : d.m_blockList) t.Of(b).m_nValue = value;
+                for (const CPin& p : d.m_linkList) t.Pin(p.m_nId).m_nInput = value;
+                for (const CWire& w : d.m_wireList) t.Wire(w).m_nValue = value;
+                for (int n = 0; n < 300; ++n) t.Block("X" + std::to_string(n)).m_nValue = value;
+            });
+            return;
+        }
+    }
+
+    void Reconcile(const Diagram& d)
+    {
+        const unsigned generation = incremental_.Generation();
+        incremental_.Reconcile(d);
+        whole_.ReconcileWhole(d);
+        ++reconciles_;
+        if (incremental_.Generation() != generation) ++drops_;
+        else if (!incremental_.SameEntries(DiagramRunState{})) ++kept_;
+        if (failure_.empty() && (!incremental_.SameEntries(whole_) || incremental_.Generation() != whole_.Generation()))
+            failure_ = "the tables differ after reconcile " + std::to_string(reconciles_);
+    }
+
+    std::mt19937 rng_;
+    DiagramRunState incremental_;
+    DiagramRunState whole_;
+    int reconciles_ = 0;
+    int drops_ = 0; // reconciles that dropped entries
+    int kept_ = 0;  // reconciles that dropped none of the entries there were
+    std::string failure_;
+};
+
+TEST(RunTable, ReconcilingWhatChangedLeavesTheTableAWholeReconcileLeaves)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        TwoTables tables(seed);
+        const editor::test::RandomEditRun run = editor::test::RunRandomEdits(seed, 400, &tables);
+        EXPECT_EQ(run.failure, "");
+        EXPECT_GT(run.undos + run.redos, 20);
+        // Many reconciles had entries to drop, and many had entries and dropped none.
+        EXPECT_GT(tables.Drops(), 30);
+        EXPECT_GT(tables.Kept(), 30);
+    }
 }
 
 } // namespace

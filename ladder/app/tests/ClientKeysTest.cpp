@@ -107,3 +107,30 @@ TEST_F(ClientKeys, F1OpensHelpWithOrWithoutCtrl)
     EXPECT_TRUE(withCtrl.help);
     EXPECT_TRUE(withCtrl.forwardToEditor);
 }
+
+TEST_F(ClientKeys, ToolWindowsTakeOnlyTheShortcutsUnderTheMainWindowsRules)
+{
+    // Ctrl is noted and left to the window; a letter with it runs the shortcut once.
+    EXPECT_FALSE(PlanToolWindowKeyDown(t, vk::Control, true).taken);
+    EXPECT_TRUE(t.Mode.CtrlDown);
+    const ToolWindowKeyPlan open = PlanToolWindowKeyDown(t, vk::letter('O'), true);
+    EXPECT_TRUE(open.taken);
+    EXPECT_EQ(open.command, cmd::FileOpen);
+    NoteToolWindowKeyUp(t);
+    EXPECT_FALSE(t.Mode.CtrlDown);
+    EXPECT_FALSE(PlanToolWindowKeyDown(t, vk::letter('O'), true).taken) << "Ctrl not pressed again";
+
+    // Typed letters, other Ctrl keys and a Ctrl noted elsewhere stay with the window.
+    t.Mode.CtrlDown = true;
+    EXPECT_FALSE(PlanToolWindowKeyDown(t, vk::letter('R'), false).taken);
+    EXPECT_FALSE(PlanToolWindowKeyDown(t, vk::letter('A'), true).taken);
+    EXPECT_FALSE(PlanToolWindowKeyDown(t, vk::Escape, false).taken);
+    EXPECT_EQ(t.LastKey, 0) << "the editor's last key is not the window's";
+
+    // A command its menu would not offer is taken and does nothing; F1 opens the help.
+    const ToolWindowKeyPlan save = PlanToolWindowKeyDown(t, vk::letter('S'), true);
+    EXPECT_TRUE(save.taken);
+    EXPECT_EQ(save.command, 0);
+    const ToolWindowKeyPlan help = PlanToolWindowKeyDown(t, vk::F1, false);
+    EXPECT_TRUE(help.taken && help.help);
+}

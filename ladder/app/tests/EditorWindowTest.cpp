@@ -127,23 +127,6 @@ protected:
     {
         return app->tables().LinkPlane[static_cast<std::size_t>(line * LadderLineBytes + JunctionColumn[junction])];
     }
-    // Runs `act` on the next modal dialog of type T, once it shows; a dialog that never
-    // shows fails the test after a few seconds.
-    template <typename T>
-    void onModal(const std::function<void(T&)>& act)
-    {
-        auto* poll = new QTimer(frame);
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act, tries] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialog && ++*tries < 300) return;
-            poll->stop();
-            poll->deleteLater();
-            ASSERT_NE(dialog, nullptr) << "the dialog did not open";
-            act(*dialog);
-        });
-        poll->start(10);
-    }
 };
 
 } // namespace

@@ -11,11 +11,23 @@
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -28,10 +40,15 @@ struct ShellDevice : ShellTest {
     void startLinked()
     {
         start();
-        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
         client().runCommand(cmd::FileNew);
         ASSERT_TRUE(tables().Mode.ProgramOpen);
-        relay.with([](relaytest::RelayDevice& d) {
+        linkTo(relay);
+    }
+    // Connects to `to` on COM1.
+    void linkTo(relaytest::VirtualRelay& to)
+    {
+        app->settings().setValue("SerialPorts/COM1", to.devicePath());
+        to.with([](relaytest::RelayDevice& d) {
             d.state.station = 0;
             d.state.modelCode = "00";
             d.state.settings = "01100";
@@ -39,6 +56,30 @@ struct ShellDevice : ShellTest {
         tables().setting(Setting::PortNumber) = 1;
         client().device().Connect();
         ASSERT_TRUE(tables().Mode.Linked);
+    }
+    // The ladder view with the coil of timer T1 in the first row under the cursor: its
+    // balloon shows the timer's value, which each poll of monitoring reads.
+    void showTimerBalloon()
+    {
+        tables().Mode.LadderView = true;
+        tables().Mode.ViewOption402 = true;
+        tables().LadderGrid[9] = CoilPlain;
+        tables().LadderGrid[10] = 'T';
+        tables().LadderGrid[11] = '1';
+        app->editorState().CursorColumn = 6;
+        app->editorState().CursorRow = 0;
+    }
+    // One tick of monitoring, until its poll has ended.
+    void poll()
+    {
+        client().EvTimer(TickTimerId);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
+    }
+    std::vector<int> shownTexts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages.shown) out.push_back(m.textId);
+        return out;
     }
     QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
 };
@@ -90,6 +131,8 @@ TEST_F(ShellDevice, WriteReadMonitorAndStopThroughTheCommands)
         d.clearRecording();
     });
     client().EvTimer(TickTimerId);
+    // The poll ends from the event loop; the window waits on no read.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 5000));
     EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], 1);
     EXPECT_EQ(relay.receivedCommands().back(), "MR");
     EXPECT_FALSE(tables().Mode.Busy);
@@ -116,6 +159,156 @@ TEST_F(ShellDevice, ARelayThatRefusesToStopIsAskedOnceAndTheSimulationRunsOn)
     EXPECT_EQ(messages.shown.size(), shownBefore + 1);
     EXPECT_TRUE(tables().Mode.SimulationMode && tables().Mode.RunState);
     EXPECT_TRUE(relay.state().running);
+}
+
+namespace {
+
+// How a relay lets monitoring down, and the read that waits on the relay when the user
+// acts.
+struct MonitoredRelay {
+    const char* name;
+    std::function<void(relaytest::RelayDevice&)> fault;
+    bool statesRead;
+};
+
+} // namespace
+
+// Whatever the relay does while it is monitored, the window does not wait on it: a tick
+// returns at once, a menu opens at once, and Relay > End Monitoring takes effect within a
+// second, chosen while a read waits on the relay. A state reply that comes after its
+// 800 ms is never taken for a later send's: the states stay as they were.
+TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    const MonitoredRelay relays[] = {
+        {"state replies 0.9 s late", [](RelayDevice& d) { d.injectFault("CR", RelayFault::late(std::chrono::milliseconds(900), -1)); },
+         false},
+        {"no reply at all", [](RelayDevice& d) { d.injectFault("", RelayFault::silence(-1)); }, false},
+    };
+    startLinked();
+    tables().Mode.LadderView = true;
+    QMenu* help = frame->menuBar()->actions().back()->menu();
+    ASSERT_NE(help, nullptr);
+    for (const MonitoredRelay& r : relays) {
+        SCOPED_TRACE(r.name);
+        relay.with([](RelayDevice& d) {
+            d.clearFaults();
+            d.state.states['I'] = "000000000000";
+        });
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        relay.with([&](RelayDevice& d) {
+            r.fault(d);
+            d.state.states['I'] = "100000000000";
+            d.clearRecording();
+        });
+        messages.answers.clear();   // a question: OK keeps the link
+        // A few ticks: none waits on the relay.
+        for (int tick = 0; tick < 5; ++tick) {
+            const auto before = std::chrono::steady_clock::now();
+            client().EvTimer(TickTimerId);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+            QTest::qWait(400);
+        }
+        const auto whileAReadWaits = [&](const std::function<void()>& act) {
+            const std::size_t before = relay.receivedCommands().size();
+            std::atomic<bool> waiting{false};
+            std::chrono::steady_clock::time_point at;
+            std::thread user([&] {
+                for (int wait = 0; wait < 20000 && relay.receivedCommands().size() <= before; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                at = std::chrono::steady_clock::now();
+                waiting = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                if (!client().device().PollUnderWay()) client().EvTimer(TickTimerId);
+                return waiting.load();
+            }, 25000));
+            user.join();
+            act();
+            return std::chrono::steady_clock::now() - at;
+        };
+        const auto menuTook = whileAReadWaits([&] {
+            help->popup(frame->mapToGlobal(QPoint(0, 0)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 10000));
+        });
+        EXPECT_LT(menuTook, std::chrono::milliseconds(500));
+        help->hide();
+        const auto endTook = whileAReadWaits([&] {
+            client().runCommand(cmd::EndMonitor);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !tables().Mode.MonitorMode; }, 15000));
+        });
+        EXPECT_LT(endTook, std::chrono::seconds(1));
+        EXPECT_FALSE(client().device().PollUnderWay());
+        EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], r.statesRead ? 1 : 0)
+            << "a state was taken from a late reply";
+        EXPECT_TRUE(tables().Mode.Linked);
+    }
+}
+
+// The value reads of monitoring that the relay refuses or leaves unanswered while it
+// reports its states (in the ladder view the current value of the timer whose balloon
+// is shown, "BR"; on the panel's second home page the expansion state, "ER"): said once,
+// the status bar says so while they fail, and the states go on being shown; when they
+// read again the status bar says so too.
+TEST_F(ShellDevice, ValueReadsThatFailAreSaidOnceAndTheStatesGoOn)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    struct Case {
+        const char* name;
+        int homePage;   // the panel view's home page; -1: the ladder view
+        const char* read;
+        RelayFault fault;
+        int said;
+    };
+    const Case cases[] = {
+        {"ladder view, refused (a program password)", -1, "BR", RelayFault::refuse('3', -1), DeviceText::ValueReadsRefused},
+        {"ladder view, unanswered", -1, "BR", RelayFault::silence(-1), DeviceText::ValueReadsNoReply},
+        {"panel view, refused", 1, "ER", RelayFault::refuse('3', -1), DeviceText::ValueReadsRefused},
+        {"panel view, damaged", 1, "ER", RelayFault::badChecksum(-1), DeviceText::ValueReadsNoReply},
+    };
+    startLinked();
+    showTimerBalloon();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool ladder = c.homePage < 0;
+        // The states the view shows: I in the ladder view, X on the second home page.
+        const char kind = ladder ? 'I' : 'X';
+        const StateRow row = ladder ? StateRow::I : StateRow::X;
+        relay.with([&](RelayDevice& d) {
+            d.clearFaults();
+            d.injectFault(c.read, c.fault);
+            d.state.states[kind] = "000000000000";
+        });
+        tables().Mode.LadderView = ladder;
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        if (!ladder) app->panelState().PanelHomePage = c.homePage;
+        messages.shown.clear();
+        messages.answers.clear();
+        for (int n = 0; n < 3; ++n) {
+            relay.with([&](RelayDevice& d) { d.state.states[kind][0] = n == 2 ? '1' : '0'; });
+            poll();
+        }
+        EXPECT_EQ(shownTexts(), std::vector<int>{c.said}) << "said once";
+        EXPECT_EQ(pane(StatusPanes::Mode).toStdString(), app->strings().text(DeviceText::ModeValueReadsFail));
+        EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(row)][1], 1) << "the states go on";
+        EXPECT_TRUE(tables().Mode.MonitorMode);
+        EXPECT_TRUE(tables().Mode.Linked);
+        const std::vector<std::string> sent = relay.receivedCommands();
+        EXPECT_EQ(sent.back(), "MR") << "the poll reads on to its end";
+
+        relay.with([](RelayDevice& d) { d.clearFaults(); });
+        poll();
+        EXPECT_EQ(pane(StatusPanes::Mode), "Run");
+        EXPECT_EQ(messages.shown.size(), 1u);
+        client().runCommand(cmd::EndMonitor);
+        ASSERT_FALSE(tables().Mode.MonitorMode);
+    }
 }
 
 namespace {
@@ -168,6 +361,72 @@ INSTANTIATE_TEST_SUITE_P(ShellDevice, ClosedLine,
                          ::testing::Values(MeetsClosedLine::IdleTicks, MeetsClosedLine::MonitorTicks,
                                            MeetsClosedLine::ReadCommand));
 
+// A link lost while monitoring's polls fail (the relay refuses the state reads, or the
+// value reads), a pulled cable (the relay falls silent) or a device that goes away: the
+// next poll notices it and it is said in one message; the link ends (on a silent relay
+// as the user chooses in that message) and nothing more is said.
+TEST_F(ShellDevice, ALinkLostWhileThePollsFailIsSaidInOneMessage)
+{
+    using relaytest::RelayDevice;
+    using relaytest::RelayFault;
+    start();
+    client().runCommand(cmd::FileNew);
+    showTimerBalloon();
+    for (const char* failing : {"CR", "BR"})
+        for (const bool deviceCloses : {false, true}) {
+            SCOPED_TRACE(std::string(failing) + (deviceCloses ? ", the device closes" : ", the relay falls silent"));
+            relaytest::VirtualRelay lost;   // a closed device does not come back
+            linkTo(lost);
+            lost.injectFault(failing, RelayFault::refuse('3', -1));
+            messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+            client().runCommand(cmd::Monitor);
+            ASSERT_TRUE(tables().Mode.MonitorMode);
+            for (int n = 0; n < 3; ++n) poll();   // a run of failed polls
+            ASSERT_TRUE(tables().Mode.MonitorMode);
+            messages.shown.clear();
+            messages.answers = {platform::MessageAnswer::Cancel};   // the silent relay's question: disconnect
+            if (deviceCloses) lost.hangUp();
+            else lost.with([](RelayDevice& d) {
+                d.clearFaults();
+                d.injectFault("", RelayFault::silence(-1));
+            });
+            for (int n = 0; n < 3 && tables().Mode.Linked; ++n) poll();
+            for (int n = 0; n < 3; ++n) poll();
+            EXPECT_FALSE(tables().Mode.Linked);
+            EXPECT_FALSE(tables().Mode.MonitorMode);
+            EXPECT_EQ(shownTexts(),
+                      std::vector<int>{deviceCloses ? DeviceText::LineClosed : DeviceText::NoReplyMonitoring});
+            EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+        }
+}
+
+// The device goes away during Relay > Read Program, at each kind of frame the read sends:
+// one box says so, the program stays as it was and the link ends.
+TEST_F(ShellDevice, TheDeviceGoingAwayDuringReadProgramIsSaidInOneBox)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    tables().LadderGrid[0] = 'I';
+    tables().LadderGrid[1] = '1';
+    tables().Mode.Modified = false;
+    const auto before = tables().LadderGrid;
+    for (const char* at : {"SR", "MR", "BR", "XR", "LR", "FR", "AR"}) {
+        SCOPED_TRACE(at);
+        relaytest::VirtualRelay lost;   // a closed device does not come back
+        linkTo(lost);
+        lost.injectFault(at, relaytest::RelayFault::hangUp());
+        messages.shown.clear();
+        messages.answers.clear();
+        client().runCommand(cmd::ReadProgram);
+        const std::vector<std::string> sent = lost.receivedCommands();
+        EXPECT_NE(std::count(sent.begin(), sent.end(), at), 0) << "not sent";
+        EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::LineClosed});
+        EXPECT_FALSE(tables().Mode.Linked);
+        EXPECT_TRUE(tables().LadderGrid == before) << "the program was changed";
+        EXPECT_FALSE(tables().Mode.Modified);
+    }
+}
+
 namespace {
 
 // Writes the settings file as an editor or another program does, beside this one.
@@ -209,3 +468,86 @@ TEST_F(ShellDevice, ADeviceSetInTheSettingsFileIsUsedAtTheNextConnect)
     EXPECT_TRUE(tables().Mode.Linked);
     EXPECT_EQ(relay.receivedCommands().front(), "MR");
 }
+
+namespace {
+
+// A station search on the virtual relay that ends before it has tried every number: the
+// user's Cancel in the search box, the serial device going away, or a relay that refuses.
+// Selvan starts at 99; the relay is at 00 (or nowhere). The message says what was tried.
+enum class SearchEnd { CancelAt00, LineLostAt00, RefusalAt00 };
+
+struct EarlySearchEnd : ShellDevice, ::testing::WithParamInterface<SearchEnd> {};
+
+std::string searchEndName(const ::testing::TestParamInfo<SearchEnd>& p)
+{
+    static const char* const names[] = {"CancelAt00", "LineLostAt00", "RefusalAt00"};
+    return names[static_cast<int>(p.param)];
+}
+
+// The station search box while it is shown.
+QDialog* searchBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("SPEED2Dialog") && w->isVisible()) return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_P(EarlySearchEnd, TheMessageSaysWhichStationNumbersWereTried)
+{
+    start();
+    app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+    client().runCommand(cmd::FileNew);
+    tables().setting(Setting::PortNumber) = 1;
+    tables().StationId = {'9', '9'};
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.station = 0;
+        if (GetParam() == SearchEnd::CancelAt00) d.state.station = 50;
+        if (GetParam() == SearchEnd::LineLostAt00) d.injectFault("MR", relaytest::RelayFault::hangUp());
+        if (GetParam() == SearchEnd::RefusalAt00) d.injectFault("MR", relaytest::RelayFault::refuse('3', -1));
+    });
+    // The user presses Cancel once the search box shows station number 0.
+    QTimer user;
+    bool cancelled = false;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QDialog* box = searchBox();
+        if (GetParam() != SearchEnd::CancelAt00 || cancelled || !box) return;
+        auto* text = box->findChild<QLabel*>(QStringLiteral("Control101"));
+        if (!text || !text->text().endsWith(QLatin1String(" 0"))) return;
+        cancelled = true;
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Control2")), Qt::LeftButton);
+    });
+    user.start(5);
+    client().device().Connect();
+    user.stop();
+
+    EXPECT_FALSE(tables().Mode.Linked);
+    EXPECT_EQ(tables().StationId, (std::array<char, 2>{'9', '9'}));
+    EXPECT_EQ(pane(StatusPanes::Link), "Offline");
+    EXPECT_EQ(searchBox(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const platform::Message& m = messages.shown[0];
+    const std::string said = platform::composeMessageText(app->strings().text(m.textId), m);
+    switch (GetParam()) {
+    case SearchEnd::CancelAt00:
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(said, "The search for the relay was cancelled. No relay answered at station numbers 99 and 00; "
+                        "the other station numbers were not tried.");
+        break;
+    case SearchEnd::LineLostAt00:
+        EXPECT_EQ(m.textId, DeviceText::SearchLineLost);
+        EXPECT_NE(said.find("COM1 went away during the search"), std::string::npos) << said;
+        EXPECT_NE(said.find("No relay answered at station numbers 99 and 00;"), std::string::npos) << said;
+        break;
+    case SearchEnd::RefusalAt00:
+        EXPECT_EQ(m.textId, 3004);
+        EXPECT_EQ(m.appendedText,
+                  "The search for the relay tried station numbers 99 and 00; the relay answered at station number 00.");
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellDevice, EarlySearchEnd,
+                         ::testing::Values(SearchEnd::CancelAt00, SearchEnd::LineLostAt00, SearchEnd::RefusalAt00),
+                         searchEndName);

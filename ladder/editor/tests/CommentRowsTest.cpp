@@ -77,17 +77,16 @@ TEST_F(CommentRows, EditingMarksModifiedAndEmptyLinesKeepTheRow)
 
 TEST_F(CommentRows, DialogModelCutsLinesAsTheEditDoes)
 {
-    EXPECT_EQ(CutCommentLine(std::string(60, 'a')), std::string(51, 'a'));
-    EXPECT_EQ(CutCommentLine("one\ntwo"), "one");
-    // A two-byte character across the 51st byte is left out whole.
-    const std::string text = std::string(50, 'a') + "\xC3\xA9" + "b";
-    EXPECT_EQ(CutCommentLine(text), std::string(50, 'a'));
-
     addCommentRow(1, "x");
     CommentDialogModel model(*t, 1);
     EXPECT_EQ(model.Line(0), "x");
-    model.SetLine(2, std::string(70, 'z'));
+    model.SetLine(1, "one\ntwo");
+    // A two-byte character across the 51st byte is left out whole.
+    model.SetLine(2, std::string(50, 'a') + "\xC3\xA9" + "b");
+    model.SetLine(3, std::string(70, 'z'));
     model.Store(*t);
-    EXPECT_EQ(t->CommentTexts[1][2].size(), 51u);
     EXPECT_EQ(t->CommentTexts[1][0], "x");
+    EXPECT_EQ(t->CommentTexts[1][1], "one");
+    EXPECT_EQ(t->CommentTexts[1][2], std::string(50, 'a'));
+    EXPECT_EQ(t->CommentTexts[1][3], std::string(51, 'z'));
 }

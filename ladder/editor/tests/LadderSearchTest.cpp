@@ -117,6 +117,16 @@ TEST_F(Search, FindBySymbolName)
     EXPECT_EQ(at(), "0,6");
 }
 
+TEST_F(Search, AnOlderFilesSymbolIsFoundByTheNameItShows)
+{
+    // An older file keeps its names one byte a character; the find field holds UTF-8.
+    t->symbol(SymbolKind::M, 2) = "Ren\xE9";
+    search.Buffer.Symbol = "Ren\xC3\xA9";            // "René" as typed
+    search.FindNext(false, true);
+    EXPECT_EQ(at(), "2,6");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(Search, ReplaceAllInTheWholeProgramFromAnyCursor)
 {
     cursorTo(3, 6);

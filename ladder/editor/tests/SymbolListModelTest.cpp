@@ -57,3 +57,19 @@ TEST(SymbolListModel, UnchangedNamesAndModeDoNotAsk)
     model.Accept(model.CurrentNames());
     EXPECT_EQ(t->setting(Setting::SymbolDisplayMode), 1);
 }
+
+TEST(SymbolListModel, AnOlderFilesNamesAreShownAsMeantAndKeptWhenUntouched)
+{
+    auto t = std::make_unique<ProgramTables>();
+    InitStartValues(*t);
+    t->symbol(SymbolKind::I, 1) = "S\xfc" "dpumpe \xd6l";   // one byte a character: 13 bytes as UTF-8
+    t->symbol(SymbolKind::I, 2) = "F\xe4" "cher";
+    SymbolListModel model(*t);
+    std::vector<std::string> rows = model.CurrentNames();
+    EXPECT_EQ(rows.at(0), "Südpumpe Öl");
+    EXPECT_FALSE(model.CloseAsks(rows));                // nothing changed, nothing asked
+    rows.at(1) = "Fächer 2";
+    model.Accept(rows);
+    EXPECT_EQ(t->symbol(SymbolKind::I, 1), "S\xfc" "dpumpe \xd6l");
+    EXPECT_EQ(t->symbol(SymbolKind::I, 2), "F\xc3\xa4" "cher 2");   // changed: stored as typed, UTF-8
+}

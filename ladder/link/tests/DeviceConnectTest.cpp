@@ -2,6 +2,10 @@
 #include "DeviceTestFixture.h"
 #include "ladder/link/DeviceTexts.h"
 
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
 using namespace selvan;
 using namespace selvan::linktest;
 using relaytest::RelayFault;
@@ -69,10 +73,27 @@ TEST_F(Connect, SearchFindsTheRelayAtAnotherStationAndWrapsPast99)
     ASSERT_TRUE(t.Mode.Linked);
     EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '3'}));
     EXPECT_EQ(ui.panes[DevicePane::Station], "ID: 03");
-    EXPECT_EQ(modelReads(), 3 + 47);                  // three sends at 57, then 57..99, 00..03
+    // Three sends at 57, then 57..99, 00..03, and 03 once more: its answer came while
+    // the stations before could still answer late.
+    EXPECT_EQ(modelReads(), 3 + 47 + 1);
     EXPECT_EQ(ui.searchTexts.front(), "[1041]57");
     EXPECT_EQ(ui.searchTexts.back(), "[1041]3");
     EXPECT_GE(ui.searchSteps, 100);                   // the gauge is filled on success
+}
+
+// A relay whose every reply comes a second late (after the 800 ms of its send): its reply
+// to one station's frame comes while the search tries the next station, and is never
+// taken for that one's; the relay that answers only late is not linked.
+TEST_F(Connect, ALateReplyIsNeverTakenForTheNextStationsInTheSearch)
+{
+    using namespace std::chrono_literals;
+    t.StationId = {'0', '0'};
+    relay.state.station = 3;
+    relay.injectFault("MR", RelayFault::late(1000ms, -1));
+    ops.Connect();
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '0'}));
+    EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoRelayFound});
 }
 
 TEST_F(Connect, NoRelayAnywhereKeepsTheStationAndClosesThePort)
@@ -112,6 +133,105 @@ TEST_F(Connect, RefusalDuringTheSearchEndsItAndRestoresTheStation)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, 3004);
 }
+
+namespace {
+
+// How a search ends before it has tried every station number, and what the message
+// says was tried. The search tries a number after five pumps of queued input, and
+// pumps once more after a silent try: the pumps of try k (from 0) are 6k+1..6k+5 before
+// its frame and 6k+6 after it.
+struct EarlyEnd {
+    const char* name;
+    std::array<char, 2> start;
+    int relayStation;
+    std::function<void(relaytest::RelayDevice&)> relayFault;
+    int cancelAtPump;     // -1: no Cancel
+    int hangUpAtPump;     // -1: the line stays
+    int textId;
+    const char* says;     // part of the composed message
+    const char* appended; // the line after the numbered text
+    int modelReads;
+};
+
+void PrintTo(const EarlyEnd& e, std::ostream* out) { *out << e.name; }
+
+struct SearchEnds : Connect, ::testing::WithParamInterface<EarlyEnd> {
+    SearchEnds()
+    {
+        strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/selvan/strings-en.txt");
+    }
+    std::string shownText(std::size_t i) const
+    {
+        return platform::composeMessageText(strings.text(messages.shown.at(i).textId), messages.shown.at(i));
+    }
+};
+
+const auto noFault = [](relaytest::RelayDevice&) {};
+
+} // namespace
+
+TEST_P(SearchEnds, TheMessageSaysWhichStationNumbersWereTried)
+{
+    const EarlyEnd& e = GetParam();
+    t.StationId = e.start;
+    t.setting(Setting::PortNumber) = 3;
+    relay.state.station = e.relayStation;
+    e.relayFault(relay);
+    ui.cancelSearchAfterPumps = e.cancelAtPump;
+    ui.onPump = [this, &e] {
+        if (ui.pumps == e.hangUpAtPump) line.hungUp = true;
+    };
+    ops.Connect();
+
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_FALSE(ui.portOpen);
+    EXPECT_EQ(t.StationId, e.start);
+    EXPECT_EQ(modelReads(), e.modelReads);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, e.textId);
+    EXPECT_THAT(shownText(0), ::testing::HasSubstr(e.says));
+    EXPECT_EQ(messages.shown[0].appendedText, e.appended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connect, SearchEnds,
+    ::testing::Values(
+        EarlyEnd{"CancelBeforeTheFirstTry", {'5', '7'}, 90, noFault, 1, -1, DeviceText::SearchCancelled,
+                 "No relay answered at station number 57; the other", "", 3 + 2},
+        EarlyEnd{"CancelAfterTheFirstTry", {'5', '7'}, 90, noFault, 6, -1, DeviceText::SearchCancelled,
+                 "at station number 57;", "", 3 + 1 + 2},
+        EarlyEnd{"CancelBeforeTheSecondTry", {'5', '7'}, 90, noFault, 7, -1, DeviceText::SearchCancelled,
+                 "at station numbers 57 to 58;", "", 3 + 1 + 2},
+        EarlyEnd{"CancelPast99", {'9', '8'}, 90, noFault, 19, -1, DeviceText::SearchCancelled,
+                 "at station numbers 98 to 99 and 00 to 01;", "", 3 + 3 + 2},
+        EarlyEnd{"CancelAt00", {'9', '8'}, 90, noFault, 13, -1, DeviceText::SearchCancelled,
+                 "at station numbers 98 to 99 and 00;", "", 3 + 2 + 2},
+        // Cancel at the last number still tries it: every number was tried.
+        EarlyEnd{"CancelBeforeTheLastTry", {'5', '7'}, 190, noFault, 6 * 99 + 1, -1, DeviceText::NoRelayFound,
+                 "(00 to 99)", "", 3 + 99 + 2},
+        EarlyEnd{"CancelAfterTheLastTry", {'5', '7'}, 190, noFault, 6 * 99 + 6, -1, DeviceText::NoRelayFound,
+                 "(00 to 99)", "", 3 + 100 + 2},
+        EarlyEnd{"LineLostBeforeATry", {'9', '8'}, 90, noFault, -1, 13, DeviceText::SearchLineLost,
+                 "COM3 went away during the search for the relay (its cable or USB adapter was disconnected). "
+                 "No relay answered at station numbers 98 to 99;",
+                 "", 3 + 2},
+        EarlyEnd{"LineLostAfterTheFirstTry", {'9', '8'}, 90, noFault, -1, 6, DeviceText::SearchLineLost,
+                 "at station number 98;", "", 3 + 1},
+        EarlyEnd{"Refusal", {'9', '8'}, 0,
+                 [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::refuse('3', -1)); }, -1, -1, 3004,
+                 "protected by a password",
+                 "The search for the relay tried station numbers 98 to 99 and 00; "
+                 "the relay answered at station number 00.",
+                 3 + 3},
+        EarlyEnd{"DamagedRepliesAfterTheSearch", {'9', '8'}, 0,
+                 [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::badChecksum(-1)); }, -1, -1,
+                 DeviceText::UnusableReply, "A reply came from station number 00, but it could not be used",
+                 "The search for the relay tried station numbers 98 to 99 and 00.", 3 + 3 + 2},
+        // Damaged replies at the first number: no search at all.
+        EarlyEnd{"DamagedRepliesAtTheFirstNumber", {'5', '7'}, 57,
+                 [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::badChecksum(-1)); }, -1, -1,
+                 DeviceText::UnusableReply, "A reply came from station number 57,", "", 3 + 2}),
+    [](const ::testing::TestParamInfo<EarlyEnd>& p) { return std::string(p.param.name); });
 
 TEST_F(Connect, SilentClockReadKeepsTheModelButEndsTheLink)
 {

@@ -3,6 +3,7 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/link/PresetTransfer.h"
 #include "ladder/sim/SimSettings.h"
+#include "tests/support/VirtualLineRunner.h"
 
 using namespace selvan;
 using namespace selvan::linktest;
@@ -208,4 +209,65 @@ TEST_F(Monitor, PollsAndRequestsArrivingDuringATransferAreLeftOut)
     EXPECT_FALSE(ops.Exchanging());
     ops.EvEditorRequest(ClientRequest::crClearProgram);   // afterwards it runs
     EXPECT_EQ(commands().back(), "CL");
+}
+
+namespace {
+
+// The poll on a runner by the virtual clock, as the program runs it from its event loop.
+struct MonitorOnARunner : Monitor {
+    std::shared_ptr<relaytest::VirtualLineRunner> runner = std::make_shared<relaytest::VirtualLineRunner>(line);
+    MonitorOnARunner()
+    {
+        ops.comm().SetRunner(runner);
+        t.Mode.LadderView = true;
+        relay.state.states['I'] = "100000000000";
+    }
+};
+
+} // namespace
+
+// The poll never waits on the relay: each read runs on the runner. A state reply that
+// comes after its 800 ms (here 0.9 to 2.9 s late, in steps of 0.1 s, and 5 ms of the
+// relay's own) is dropped as late and
+// never taken for a later send's; ending monitoring while a read waits on the relay takes
+// effect at once.
+TEST_F(MonitorOnARunner, ThePollNeverWaitsAndALateReplyIsNeverTaken)
+{
+    using namespace std::chrono_literals;
+    for (relaylink::Millis delay = 900ms; delay < relaylink::LateReplyLimit; delay += 100ms) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        relay.clearFaults();
+        relay.injectFault("CR", RelayFault::late(delay, -1));
+        *run.state(StateRow::I, 1) = 0;
+        messages.answers = {MessageAnswer::Ok};   // the no-reply question: keep the link
+        const relaylink::Millis before = line.now();
+        ops.PollMonitor();
+        EXPECT_EQ(line.now(), before) << "the poll waited on the relay";
+        EXPECT_TRUE(ops.PollUnderWay());
+        EXPECT_TRUE(runner->runUntilIdle());
+        EXPECT_FALSE(ops.PollUnderWay());
+        EXPECT_EQ(*run.state(StateRow::I, 1), 0) << "a late reply was taken";
+        EXPECT_EQ(shownTexts(), (std::vector<int>{DeviceText::NoReplyMonitoring}));
+        EXPECT_TRUE(t.Mode.Linked);
+        messages.shown.clear();
+        runner->runFor(relaylink::LateReplyLimit);   // the last send's late reply comes and goes
+    }
+    // Answered again: the states are read.
+    relay.clearFaults();
+    ops.PollMonitor();
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_EQ(*run.state(StateRow::I, 1), 1);
+
+    // Ending monitoring while a read waits on the relay.
+    relay.injectFault("CR", RelayFault::silence(-1));
+    ops.PollMonitor();
+    runner->runFor(300ms);
+    ASSERT_TRUE(ops.PollUnderWay());
+    const relaylink::Millis chosen = line.now();
+    ops.CmEndMonitor();
+    EXPECT_FALSE(t.Mode.MonitorMode);
+    EXPECT_FALSE(ops.PollUnderWay());
+    EXPECT_EQ(line.now(), chosen);
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_TRUE(messages.shown.empty()) << "nothing is said of the poll left";
 }

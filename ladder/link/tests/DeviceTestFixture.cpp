@@ -27,6 +27,7 @@ void RecordingDeviceUi::PumpMessages()
 {
     ++pumps;
     if (cancelSearchAfterPumps >= 0 && pumps >= cancelSearchAfterPumps && link) link->ScanContinue = false;
+    if (onPump) onPump();
 }
 
 bool RecordingDeviceUi::sent(EditorCode code) const

@@ -31,6 +31,7 @@ struct RecordingDeviceUi : DeviceUi {
     std::optional<int> language;
     bool programOk = true;
     int cancelSearchAfterPumps = -1;      // Cancel in the search box after this many pumps
+    std::function<void()> onPump;         // what else runs while queued input is let through
     std::function<void()> onProgressStep; // what runs while the progress box is stepped
 
     bool portOpen = false;

@@ -1,45 +1,63 @@
-// Where the simulation input dialogs open, over the real screens from 1024 x 768 to
-// 2560 x 1440, in the ladder view and in the panel view, opened there or found there
-// after a change of view: each on the screen, and where there is room none over another
-// and none over the ladder's coil column or the panel's LCD, keys, lamps and knobs.
+// Where the simulation input windows go, as a property over every model (with and without
+// expansion modules), the desktops from 1024 x 768 to 2560 x 1440 with the desktop's own
+// panel at the bottom, at the top or at the left, both views, and the windows opened in
+// the view or carried over from the other one: each lies on the screen's usable area and
+// never over the main window's menu bar and toolbar; from 1280 x 1024 in the panel view
+// and from 1600 across in the ladder view none covers another or the view's work (the
+// panel's switches, LCD, keys, lamps, knobs and value boxes; the ladder's coil column);
+// and everywhere no window could be moved alone to a place that covered less, of the bars
+// first, then of the other windows, then of the work.
 #include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/EditorState.h"
+#include "ladder/editor/LadderGeometry.h"
 #include "ladder/editor/PanelLayout.h"
 #include "ladder/editor/SimDialogPlacement.h"
+#include "ladder/panel/PanelPaintModel.h"
 #include "ladder/panel/SimDialogWork.h"
+#include "ladder/program/ModelGroups.h"
 #include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace selvan;
 
 namespace {
 
-// The dialogs' outer sizes: as Qt lays them out with the English texts, with a frame
-// of 4 pixels and a title bar of 28. The analog dialog shows two channels on model 0
-// and four on model 16.
+// The windows' outer sizes on a desktop: as Qt lays them out with the English texts, with
+// a frame of 4 pixels and a title bar of 28. The analog window shows two channels, or
+// four on the four-analog models.
 struct DialogSize {
     SimDialog dialog;
     int width;
     int height;
 };
-constexpr int SimInWidth = 498, SimInHeight = 455;
-constexpr int SimAnaTwoWidth = 288, SimAnaTwoHeight = 266;
-constexpr int SimAnaFourWidth = 552, SimAnaFourHeight = 266;
-constexpr int SimHighWidth = 520, SimHighHeight = 203;
-constexpr int SimExtWidth = 552, SimExtHeight = 262;
+constexpr DialogSize SimInSize{SimDialog::SimIn, 498, 455};
+constexpr DialogSize SimAnaTwoSize{SimDialog::SimAnaIn, 288, 266};
+constexpr DialogSize SimAnaFourSize{SimDialog::SimAnaIn, 552, 266};
+constexpr DialogSize SimHighSize{SimDialog::SimHighIn, 520, 203};
+constexpr DialogSize SimExtSize{SimDialog::SimExtAnaIn, 552, 262};
 
-constexpr int TaskBar = 40;      // along the screen's bottom
-constexpr int MenuAndTools = 56; // the main window's menu bar and tool bar
-constexpr int Palette = 32;      // the element palette, shown in the ladder view
+constexpr int MenuAndTools = 56;   // the main window's menu bar and toolbar
+constexpr int Palette = 32;        // the element palette, at the bottom in the ladder view
 constexpr int StatusBar = 22;
+constexpr int DesktopPanel = 40;   // the desktop's own panel
+
+enum class PanelSide { Bottom, Top, Left };
+
+struct Desktop {
+    int width;
+    int height;
+    PanelSide side;
+};
 
 std::string Describe(const WindowBox& b)
 {
@@ -47,26 +65,158 @@ std::string Describe(const WindowBox& b)
            std::to_string(b.height) + ")";
 }
 
-class SimDialogPlacementTest : public ::testing::Test {
+// What a window covers: of the bars, of the other windows, of the work.
+using Cover = std::array<long long, 3>;
+
+Cover CoverAt(const WindowBox& b, std::span<const WindowBox> bars, std::span<const WindowBox> others,
+              std::span<const WindowBox> work)
+{
+    return {lcd::CoveredArea(b, bars), lcd::CoveredArea(b, others), lcd::CoveredArea(b, work)};
+}
+
+// The parameter: the desktop's size.
+class SimDialogPlacementTest : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
-    // The editor as the main window, maximized on the screen, lays it out.
-    SimDialogScreen Lay(int width, int height, bool ladderView, int model)
+    // The main window maximized on the desktop's usable area lays the editor out.
+    SimDialogScreen Lay(const Desktop& d, bool ladderView, int model, int modules)
     {
         InitStartValues(*t);
         t->setting(Setting::ModelCode) = model;
+        t->DeviceOptions[5] = static_cast<std::uint8_t>(modules);
         SetPanelLayoutOffsets(e.Layout, model);
         t->Mode.LadderView = ladderView;
         t->Mode.SimulationMode = t->Mode.RunState = true;
-        const int clientTop = MenuAndTools + (ladderView ? Palette : 0);
-        const int clientHeight = height - TaskBar - StatusBar - clientTop;
         SimDialogScreen s;
-        s.screen = ScreenMetricsForClient(width, clientHeight, false, ladderView);
+        s.area = {0, 0, d.width, d.height};
+        switch (d.side) {
+        case PanelSide::Bottom: s.area.height -= DesktopPanel; break;
+        case PanelSide::Top: s.area.y += DesktopPanel; s.area.height -= DesktopPanel; break;
+        case PanelSide::Left: s.area.x += DesktopPanel; s.area.width -= DesktopPanel; break;
+        }
+        s.bars = {{s.area.x, s.area.y, s.area.width, MenuAndTools}};
+        const int clientHeight = s.area.height - MenuAndTools - StatusBar - (ladderView ? Palette : 0);
+        s.screen = ScreenMetricsForClient(s.area.width, clientHeight, false, ladderView);
         StoreScreenMetrics(*t, s.screen);
         t->setting(Setting::RowsPerPage) = RowsPerPageFor(s.screen);
-        s.editorX = EditorLeft;
-        s.editorY = clientTop + EditorTop;
-        s.area = {0, 0, width, height - TaskBar};
+        s.editorX = s.area.x + EditorLeft;
+        s.editorY = s.area.y + MenuAndTools + EditorTop;
         return s;
+    }
+
+    // What the view shows the user to work with now, on the real screen, taken from what
+    // the view paints.
+    std::vector<WindowBox> WorkShown(const SimDialogScreen& s)
+    {
+        const auto onScreen = [&s](const lcd::PanelRect& r) {
+            return WindowBox{s.editorX + r.left, s.editorY + r.top, r.width(), r.height()};
+        };
+        if (t->Mode.LadderView) {
+            namespace g = ladder_geometry;
+            const int x0 = LadderOriginXFor(s.screen);
+            const int left = g::CellLeft(x0, g::CoilGridColumn);
+            return {onScreen({left, g::GridTop, g::RightRailX(x0) + 1, g::PageBottom(t->RowsPerPage())})};
+        }
+        const PanelPaintModel m =
+            PreparePanelPaint(*t, e, run, panel, PanelOriginXFor(s.screen), PanelOriginYFor(s.screen));
+        std::vector<WindowBox> work{onScreen(m.lcd)};
+        for (const PanelKeyPaint& k : m.keys) work.push_back(onScreen(k.picture));
+        for (const PanelLampPaint& l : m.leds) work.push_back(onScreen(l.rect));
+        for (const PanelLampPaint& l : m.switches) work.push_back(onScreen(l.rect));
+        for (const PanelKnobPaint& k : m.knobs) work.push_back(onScreen(k.rect));
+        for (const PanelAnalogPaint& a : m.analog) work.push_back(onScreen(a.box));
+        return work;
+    }
+
+    // The windows a view shows while simulating, in the order it opens them.
+    static std::vector<DialogSize> WindowsOf(bool ladderView, int model)
+    {
+        std::vector<DialogSize> shown;
+        if (ladderView) shown.push_back(SimInSize);
+        if (ladderView && isAnalogModel(model))
+            shown.push_back(isFourAnalogModel(model) ? SimAnaFourSize : SimAnaTwoSize);
+        if (isAnalogModel(model)) shown.push_back(SimHighSize);
+        shown.push_back(SimExtSize);
+        return shown;
+    }
+
+    // The windows as the view shows them, opened there one after another or found there
+    // after a change from the other view: opened each at its place, and all kept clear
+    // as the editor does when one opens and when the view is laid out.
+    std::vector<ShownSimDialog> Arrange(const Desktop& d, bool ladderView, int model, int modules, bool carried)
+    {
+        std::vector<ShownSimDialog> shown;
+        const auto open = [&](const std::vector<DialogSize>& sizes, const SimDialogScreen& s) {
+            const std::vector<lcd::PanelRect> work = SimDialogWork(*t, e, run, panel);
+            for (const DialogSize& size : sizes) {
+                const auto isIt = [&size](const ShownSimDialog& o) { return o.dialog == size.dialog; };
+                if (std::any_of(shown.begin(), shown.end(), isIt)) continue;
+                std::vector<WindowBox> others;
+                for (const ShownSimDialog& o : shown) others.push_back(o.box);
+                shown.push_back({size.dialog, PlaceSimDialog(size.dialog, size.width, size.height, s, others, work)});
+                KeepSimDialogsClear(shown, s, work);
+            }
+        };
+        if (carried) {
+            open(WindowsOf(!ladderView, model), Lay(d, !ladderView, model, modules));
+            // Leaving the ladder view closes the I/O and analog windows.
+            if (!ladderView)
+                std::erase_if(shown, [](const ShownSimDialog& o) {
+                    return o.dialog == SimDialog::SimIn || o.dialog == SimDialog::SimAnaIn;
+                });
+        }
+        const SimDialogScreen s = Lay(d, ladderView, model, modules);
+        open(WindowsOf(ladderView, model), s);
+        KeepSimDialogsClear(shown, s, SimDialogWork(*t, e, run, panel));
+        return shown;
+    }
+
+    void Check(const Desktop& d, bool ladderView, int model, int modules)
+    {
+        for (const bool carried : {false, true}) {
+            const std::vector<ShownSimDialog> shown = Arrange(d, ladderView, model, modules, carried);
+            const SimDialogScreen s = Lay(d, ladderView, model, modules);
+            const std::vector<WindowBox> work = WorkShown(s);
+            const std::string how = std::to_string(d.width) + " x " + std::to_string(d.height) +
+                                    (d.side == PanelSide::Top ? ", desktop panel at the top"
+                                     : d.side == PanelSide::Left ? ", desktop panel at the left"
+                                                                 : "") +
+                                    (ladderView ? ", ladder view" : ", panel view") + ", model " +
+                                    std::to_string(model) + ", " + std::to_string(modules) + " modules" +
+                                    (carried ? ", after a change of view" : ", opened there");
+            const bool roomForAll = ladderView ? d.width >= 1600 : d.width >= 1280 && d.height >= 1024;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const WindowBox& b = shown[i].box;
+                const std::string which = how + ": window " + std::to_string(static_cast<int>(shown[i].dialog)) +
+                                          " at " + Describe(b);
+                std::vector<WindowBox> others;
+                for (std::size_t j = 0; j < shown.size(); ++j)
+                    if (j != i) others.push_back(shown[j].box);
+                const Cover cover = CoverAt(b, s.bars, others, work);
+                EXPECT_TRUE(b.x >= s.area.x && b.y >= s.area.y && b.right() <= s.area.right() &&
+                            b.bottom() <= s.area.bottom())
+                    << which << " off the screen";
+                EXPECT_EQ(cover[0], 0) << which << " over the menu bar or the toolbar";
+                if (roomForAll) {
+                    EXPECT_EQ(cover, (Cover{0, 0, 0})) << which << " over another window or the work";
+                }
+                // Tried on a grid of places (and against the area's far edges): none covers less.
+                constexpr int Step = 16;
+                for (int y = s.area.y;; y = std::min(y + Step, s.area.bottom() - b.height)) {
+                    for (int x = s.area.x;; x = std::min(x + Step, s.area.right() - b.width)) {
+                        const WindowBox there{x, y, b.width, b.height};
+                        const Cover less = CoverAt(there, s.bars, others, work);
+                        if (less < cover) {
+                            ADD_FAILURE() << which << " covers " << cover[0] << ", " << cover[1] << ", " << cover[2]
+                                          << "; at " << Describe(there) << " it would cover " << less[0] << ", "
+                                          << less[1] << ", " << less[2];
+                            return;
+                        }
+                        if (x >= s.area.right() - b.width) break;
+                    }
+                    if (y >= s.area.bottom() - b.height) break;
+                }
+            }
+        }
     }
 
     std::unique_ptr<ProgramTables> t = std::make_unique<ProgramTables>();
@@ -75,84 +225,65 @@ protected:
     PanelState panel;
 };
 
-} // namespace
+constexpr std::array<std::pair<int, int>, 7> Sizes = {{{1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768},
+                                                       {1600, 900}, {1920, 1080}, {2560, 1440}}};
 
-TEST_F(SimDialogPlacementTest, DialogsOpenOnTheScreenClearOfEachOtherAndOfTheViewsWork)
+// Every model whose view and windows differ from those of a model before it, with the
+// expansion modules counted in the panel view.
+std::vector<std::pair<int, int>> DistinctModels(bool ladderView)
 {
-    struct Screen {
-        int width;
-        int height;
-    };
-    const Screen screens[] = {{1024, 768}, {1280, 720}, {1280, 800}, {1280, 1024}, {1366, 768}, {1440, 900},
-                              {1600, 900}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}};
-    for (const int model : {0, 16}) {
-        const int anaHeight = model == 16 ? SimAnaFourHeight : SimAnaTwoHeight;
-        const int anaWidth = model == 16 ? SimAnaFourWidth : SimAnaTwoWidth;
-        const DialogSize ladderOrder[] = {{SimDialog::SimIn, SimInWidth, SimInHeight},
-                                          {SimDialog::SimAnaIn, anaWidth, anaHeight},
-                                          {SimDialog::SimHighIn, SimHighWidth, SimHighHeight},
-                                          {SimDialog::SimExtAnaIn, SimExtWidth, SimExtHeight}};
-        for (const Screen& screen : screens) {
-            for (const bool ladderView : {true, false}) {
-                const std::string what = std::to_string(screen.width) + " x " + std::to_string(screen.height) +
-                                         (ladderView ? ", ladder view" : ", panel view") + ", model " +
-                                         std::to_string(model);
-                // The dialogs as the simulation start opens them in the view, and those of
-                // the other view as a change of view finds them.
-                const SimDialogScreen other = Lay(screen.width, screen.height, !ladderView, model);
-                const std::vector<lcd::PanelRect> otherWork = SimDialogWork(*t, e, run, panel);
-                // In the panel view the I/O and analog dialogs are closed; the change to the
-                // ladder view opens them after those of the panel view, then checks all.
-                std::vector<ShownSimDialog> carried;
-                std::vector<WindowBox> before;
-                for (const bool panelOnes : {!ladderView, ladderView}) {
-                    for (const DialogSize& d : ladderOrder) {
-                        const bool panelOne = d.dialog == SimDialog::SimHighIn || d.dialog == SimDialog::SimExtAnaIn;
-                        if (panelOne != panelOnes) continue;
-                        before.push_back(PlaceSimDialog(d.dialog, d.width, d.height, other, before, otherWork));
-                        if (ladderView || panelOne) carried.push_back({d.dialog, before.back()});
-                    }
-                }
-                std::sort(carried.begin(), carried.end(), [](const ShownSimDialog& a, const ShownSimDialog& b) {
-                    return a.dialog < b.dialog;
-                });
-                const SimDialogScreen s = Lay(screen.width, screen.height, ladderView, model);
-                const std::vector<lcd::PanelRect> work = SimDialogWork(*t, e, run, panel);
-                ASSERT_EQ(work.size(), ladderView ? 1u : 4u) << what;
-                std::vector<WindowBox> opened;
-                for (const DialogSize& d : ladderOrder) {
-                    if (!ladderView && (d.dialog == SimDialog::SimIn || d.dialog == SimDialog::SimAnaIn)) continue;
-                    opened.push_back(PlaceSimDialog(d.dialog, d.width, d.height, s, opened, work));
-                }
-                KeepSimDialogsClear(carried, s, work);
-                std::vector<WindowBox> kept;
-                for (const ShownSimDialog& d : carried) kept.push_back(d.box);
-
-                // Where there is room: the ladder's coil column runs down the whole editor,
-                // and the four dialogs fit beside it from 1600 pixels across, beside each
-                // other from 1440; in the panel view the two dialogs fit beside the relay
-                // from 1280 across.
-                const bool apart = !ladderView || screen.width >= 1440;
-                const bool clearOfWork = ladderView ? screen.width >= 1600 : screen.width >= 1280;
-                for (const auto* boxes : {&opened, &kept}) {
-                    const std::string how = what + (boxes == &opened ? ", opened" : ", carried over");
-                    for (std::size_t i = 0; i < boxes->size(); ++i) {
-                        const WindowBox& b = (*boxes)[i];
-                        EXPECT_TRUE(b.x >= s.area.x && b.y >= s.area.y && b.right() <= s.area.right() &&
-                                    b.bottom() <= s.area.bottom())
-                            << how << ": dialog " << i << " " << Describe(b) << " off the screen";
-                        for (std::size_t j = 0; j < i && apart; ++j)
-                            EXPECT_FALSE(b.intersects((*boxes)[j]))
-                                << how << ": dialog " << i << " " << Describe(b) << " over dialog " << j << " "
-                                << Describe((*boxes)[j]);
-                        for (const lcd::PanelRect& r : clearOfWork ? work : std::vector<lcd::PanelRect>{}) {
-                            const WindowBox onScreen{s.editorX + r.left, s.editorY + r.top, r.width(), r.height()};
-                            EXPECT_FALSE(b.intersects(onScreen)) << how << ": dialog " << i << " " << Describe(b)
-                                                                 << " over the work at " << Describe(onScreen);
-                        }
-                    }
-                }
+    std::vector<std::pair<int, int>> models;
+    std::set<std::tuple<bool, bool, int, std::vector<int>>> seen;
+    auto t = std::make_unique<ProgramTables>();
+    for (int model = 0; model < 128; ++model) {
+        if (!isKnownModel(model)) continue;
+        for (const int modules : {0, 3}) {
+            if (ladderView && modules) continue;
+            InitStartValues(*t);
+            t->setting(Setting::ModelCode) = model;
+            t->DeviceOptions[5] = static_cast<std::uint8_t>(modules);
+            t->Mode.SimulationMode = t->Mode.RunState = true;
+            EditorState e;
+            SetPanelLayoutOffsets(e.Layout, model);
+            std::vector<int> work;
+            if (!ladderView) {
+                const PanelPaintModel m = PreparePanelPaint(*t, e, RunTimeTables{}, PanelState{}, 200, 200);
+                const auto add = [&work](const lcd::PanelRect& r) {
+                    work.insert(work.end(), {r.left, r.top, r.right, r.bottom});
+                };
+                add(m.lcd);
+                for (const PanelKeyPaint& k : m.keys) add(k.picture);
+                for (const PanelLampPaint& l : m.leds) add(l.rect);
+                for (const PanelLampPaint& l : m.switches) add(l.rect);
+                for (const PanelKnobPaint& k : m.knobs) add(k.rect);
+                for (const PanelAnalogPaint& a : m.analog) add(a.box);
             }
+            if (seen.insert({isAnalogModel(model), isFourAnalogModel(model), modules, work}).second)
+                models.push_back({model, modules});
         }
     }
+    return models;
 }
+
+} // namespace
+
+TEST_P(SimDialogPlacementTest, InTheLadderViewTheWindowsKeepOffTheBarsAndTheCoilColumn)
+{
+    const auto [width, height] = GetParam();
+    for (const auto& [model, modules] : DistinctModels(true))
+        for (const PanelSide side : {PanelSide::Bottom, PanelSide::Top, PanelSide::Left})
+            Check({width, height, side}, true, model, modules);
+}
+
+TEST_P(SimDialogPlacementTest, InThePanelViewTheWindowsKeepOffTheBarsAndThePanelsWork)
+{
+    const auto [width, height] = GetParam();
+    for (const auto& [model, modules] : DistinctModels(false))
+        for (const PanelSide side : {PanelSide::Bottom, PanelSide::Top, PanelSide::Left})
+            Check({width, height, side}, false, model, modules);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SimDialogPlacementTest, ::testing::ValuesIn(Sizes),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         });

@@ -4,15 +4,21 @@
 #include "ladder/params/AngDispDialog.h"
 #include "ladder/params/CharPalette.h"
 #include "ladder/params/TextScreenViews.h"
+#include "ladder/program/ProgramFile.h"
+#include "lcd/LcdCharacters.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+
+#include <filesystem>
+#include <set>
 
 using namespace selvan;
 using namespace selvan::test;
@@ -33,6 +39,27 @@ std::string StoredRow(const ProgramTables& t, int n, int r)
 {
     const TextScreen& s = t.textScreen(n);
     return std::string(s.begin() + r * TextScreenColumns, s.begin() + (r + 1) * TextScreenColumns);
+}
+
+// Offers one character to the fixed row as a user does: typed, or pasted when no key
+// types it (a control character, one beyond the 16-bit range).
+void Offer(QLineEdit& edit, char32_t ch)
+{
+    const QString text = QString::fromUcs4(&ch, 1);
+    if (text.size() != 1 || !text[0].isPrint()) {
+        edit.insert(text);
+        return;
+    }
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(&edit, &typed);
+}
+
+// The picture of LCD preview cell `cell` in a shot of the preview.
+QImage CellPicture(const DisplayText& d, const QImage& shot, GridCell cell)
+{
+    const TextScreenEditorGrids grids = TextScreenEditorGridsFor(false);
+    const CellGrid& g = d.lcdView()->grid();
+    return shot.copy(g.cellX(cell.column), g.cellY(cell.row), grids.glyphWidth, grids.glyphHeight);
 }
 
 } // namespace
@@ -168,9 +195,6 @@ TEST_F(DialogTest, EnterInTheFixedRowAppliesItAndKeepsTheDialogOpen)
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(RowText(d.model().Preview(), 0), " Pump on: 12");
     EXPECT_EQ(d.model().Cursor(), (TextCell{0, 1}));
-    int position = 0;
-    QString withMarker = QString(QChar(0xF0)) + "x";
-    EXPECT_EQ(d.fixedRowEdit()->validator()->validate(withMarker, position), QValidator::Invalid);
 
     QTest::mouseClick(d.clearButton(), Qt::LeftButton);
     EXPECT_EQ(RowText(d.model().WorkingScreen(0), 0), Plain(""));
@@ -188,4 +212,106 @@ TEST_F(DialogTest, TheBlinkTimerTogglesTheCursorStripAndLargeFontsUseTheLargerGr
     EXPECT_EQ(d.model().BlinkPhase(), before);
     d.EvTimer(DisplayText::BlinkTimerId);
     EXPECT_NE(d.model().BlinkPhase(), before);
+}
+
+// Every character from U+0000 to U+00FF, and some beyond, offered to the fixed row after
+// a "P" and applied: the dialog either takes it, and then the row holds the code whose
+// cell shows that character, the preview draws it as the palette's cell of that code
+// draws it (never blank unless a blank), and the screen comes back whole from a saved
+// file; or it refuses it with one message that names it, and the text and the row stay
+// as they were.
+TEST_F(DialogTest, FixedRowTakesExactlyTheCharactersACellShows)
+{
+    DisplayText d(*t, strings, messages);
+    d.show();
+    QLineEdit& edit = *d.fixedRowEdit();
+    edit.setFocus();
+    std::vector<char32_t> offered;
+    for (char32_t c = 0; c <= 0xFF; ++c) offered.push_back(c);
+    for (const char32_t c : {U'泵', U'€', U'←', U'ア', U'Σ', U'✓', U'\U0001F600'}) offered.push_back(c);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("fixed-row-" + std::to_string(QCoreApplication::applicationPid()) + ".lqd");
+    std::set<char32_t> taken;
+    for (const char32_t c : offered) {
+        const std::string where = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClicks(&edit, QStringLiteral("P"));
+        messages.shown.clear();
+        Offer(edit, c);
+        d.fixedRowButton()->click();
+        const TextScreenCellsArray& row = d.model().WorkingScreen(0);
+        ASSERT_EQ(row[0], F3) << where;
+        ASSERT_EQ(row[1], 'P') << where;
+        if (edit.text() == QStringLiteral("P")) {
+            EXPECT_EQ(row[2], ' ') << where;
+            EXPECT_EQ(messages.shown.size(), 1u) << where << " refused without a word";
+            if (messages.shown.empty()) continue;
+            const platform::Message& m = messages.shown[0];
+            EXPECT_EQ(m.textId, DisplayText::FixedRowRefusedText) << where;
+            const QString named = QString::fromUcs4(&c, 1);
+            EXPECT_TRUE(m.args.size() == 1 && (m.args[0] == named.toStdString() || m.args[0] == where))
+                << where << ": the message does not name it";
+            continue;
+        }
+        taken.insert(c);
+        EXPECT_EQ(edit.text(), QStringLiteral("P") + QString::fromUcs4(&c, 1)) << where;
+        EXPECT_TRUE(messages.shown.empty()) << where;
+        const std::uint8_t code = row[2];
+        EXPECT_EQ(lcd::LcdCharOfCode(code), c) << where << " became code " << int(code);
+        EXPECT_EQ(d.model().Preview()[2], code) << where;
+        // The same code from the palette, in row 1.
+        ClickLcd(d, {2, 1});
+        ClickPalette(d, code);
+        const QImage shot = d.lcdView()->grab().toImage();
+        EXPECT_EQ(CellPicture(d, shot, {2, 0}), CellPicture(d, shot, {2, 1})) << where << " is drawn unlike its code";
+        if (c != U' ') {
+            EXPECT_NE(CellPicture(d, shot, {2, 0}), CellPicture(d, shot, {11, 0})) << where << " is drawn blank";
+        }
+        d.model().WriteBack(*t);
+        ASSERT_TRUE(SaveProgramFile(file, *t)) << where;
+        auto back = NewProgram(16);
+        ASSERT_TRUE(LoadProgramFile(file, *back)) << where;
+        EXPECT_EQ(back->textScreen(1), t->textScreen(1)) << where;
+    }
+    std::filesystem::remove(file);
+    // Letters, digits and the signs of ASCII that the display has (the caret and the
+    // tilde as the codes that show them), and its accented letters, are taken; the
+    // characters whose Latin-1 byte is a field marker or a code that shows something
+    // else, and those the display has not, are not.
+    for (const char32_t c : {U'0', U'9', U'A', U'Z', U'a', U'z', U' ', U'#', U'.', U':', U'|', U'^', U'~', U'é', U'ñ', U'ò',
+                             U'ó', U'ÿ', U'°', U'¥', U'←', U'ア'})
+        EXPECT_TRUE(taken.count(c)) << static_cast<int>(c);
+    for (const char32_t c : {U'\0', U'\n', U'\x7F', U'\x80', U'\x9F', U'{', U'}', U'\\', U'ð', U'þ', U'\xA0',
+                             U'\xAD', U'泵', U'€'})
+        EXPECT_FALSE(taken.count(c)) << static_cast<int>(c);
+}
+
+// A paste that holds a character the display lacks is refused whole: the text before it
+// stays, with the cursor where it was, and the message names the character. A paste of
+// the display's characters goes in, each as its code.
+TEST_F(DialogTest, APasteWithACharacterTheDisplayLacksIsRefusedWhole)
+{
+    DisplayText d(*t, strings, messages);
+    d.show();
+    QLineEdit& edit = *d.fixedRowEdit();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("Tank"));
+    edit.setCursorPosition(2);
+    edit.insert(QStringLiteral("°é泵x"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Tank"));
+    EXPECT_EQ(edit.cursorPosition(), 2);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, DisplayText::FixedRowRefusedText);
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"泵"});
+    EXPECT_TRUE(messages.shown[0].beep);
+
+    edit.setCursorPosition(4);
+    edit.insert(QStringLiteral(" 25°C ±"));   // as far as the field holds: " 25°C " and the refused "±"
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(edit.text(), QStringLiteral("Tank"));
+    edit.insert(QStringLiteral(" 25°Cé"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(RowText(d.model().WorkingScreen(0), 0), std::string("\xF3Tank 25") + "\xDC" + "C\x85 ");
+    EXPECT_EQ(messages.shown.size(), 2u);
 }

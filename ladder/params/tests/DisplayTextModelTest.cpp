@@ -192,7 +192,7 @@ TEST(DisplayTextModel, FixedFirstRow)
     SetStoredScreen(*t, 1, Screen({Row(F0, "R1 1"), Row(F0, "R1 2"), Row(F0, "R1 3"), "tail"}));
     DisplayTextModel m(*t);
     m.ClickLcdCell({7, 3});
-    m.ApplyFixedRow("0123456789");
+    EXPECT_TRUE(m.ApplyFixedRow("0123456789"));
     EXPECT_EQ(RowText(m.WorkingScreen(0), 0), Row(F3, "0123456789"));
     EXPECT_EQ(RowText(m.Preview(), 0), " 0123456789 ");
     EXPECT_EQ(RowText(m.WorkingScreen(0), 1), Plain(""));
@@ -200,9 +200,23 @@ TEST(DisplayTextModel, FixedFirstRow)
     EXPECT_EQ(RowText(m.WorkingScreen(0), 3), Plain("tail"));
     EXPECT_EQ(m.Cursor(), (TextCell{0, 1}));
 
-    m.ApplyFixedRow(std::string("AB\xf0\x01" "CDEFGHIJKLMN"));   // no marker or control code gets in; 11 at most
-    EXPECT_EQ(RowText(m.WorkingScreen(0), 0), Row(F3, "AB  CDEFGHI"));
-    m.ApplyFixedRow("");
+    // Only codes that show a character go in, 11 at most: never a field marker, a glyph
+    // prefix, a control code or a code that shows no character (the box symbol 94).
+    for (const std::string& refused : {std::string("AB\xf0"), std::string("\xf3"), std::string("\xff\x20"),
+                                      std::string("A\x01"), std::string(1, '\0'), std::string("^"),
+                                      std::string("CDEFGHIJKLMN")}) {
+        EXPECT_FALSE(m.ApplyFixedRow(refused)) << refused;
+        EXPECT_EQ(RowText(m.WorkingScreen(0), 0), Row(F3, "0123456789")) << refused;
+    }
+    // The display's own characters, "é" as 133 and "←" as 123, go in as they are.
+    const std::string own = FixedRowCodesOf(U"Ré 5°←").codes;
+    EXPECT_EQ(own, "R\x85 5\xDC{");
+    EXPECT_TRUE(m.ApplyFixedRow(own));
+    EXPECT_EQ(RowText(m.WorkingScreen(0), 0), Row(F3, own));
+    EXPECT_EQ(RowText(m.Preview(), 0), " " + own + "     ");
+    EXPECT_EQ(FixedRowCodesOf(U"ab{c").codes, "ab");
+    EXPECT_EQ(FixedRowCodesOf(U"ab{c").refused, U'{');
+    EXPECT_TRUE(m.ApplyFixedRow(""));
     EXPECT_EQ(RowText(m.WorkingScreen(0), 0), Plain(""));
     EXPECT_EQ(m.Cursor(), (TextCell{0, 0}));
 }

@@ -3,6 +3,7 @@
 #include "ladder/print/ElementSymbols.h"
 #include "ladder/print/PageContext.h"
 #include "ladder/print/tests/PrintTestPrograms.h"
+#include "ladder/program/StoredText.h"
 
 #include <gtest/gtest.h>
 

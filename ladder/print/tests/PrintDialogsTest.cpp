@@ -23,7 +23,6 @@ struct DialogFixture : ::testing::Test {
     }
     SimClock clock;
     platform::StringTable strings;
-    platform::RecordingMessageSink messages;
     lcd::LcdGlyphPictures pictures;
 };
 
@@ -36,7 +35,7 @@ TEST_F(DialogFixture, ProposesOneToTheLastUsedRow)
     if (const QByteArray look = qgetenv("LRT_PRINT_LOOK"); !look.isEmpty()) {
         strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/selvan/strings-en.txt");
         dialog(*t)->grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/print-dialog.png"));
-        FilePrintTitleDialog(*t, strings, messages).grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/title-dialog.png"));
+        FilePrintTitleDialog(*t, strings).grab().save(QString::fromLocal8Bit(look) + QStringLiteral("/title-dialog.png"));
     }
     EXPECT_EQ(empty->firstEdit()->text(), "1");
     EXPECT_EQ(empty->lastEdit()->text(), "200");
@@ -83,10 +82,11 @@ TEST_F(DialogFixture, TitleEditsAreLimitedToTheirFields)
 {
     auto t = EmptyProgram(0);
     t->setPrintTitle(2, "old");
-    FilePrintTitleDialog d(*t, strings, messages);
+    FilePrintTitleDialog d(*t, strings);
     EXPECT_EQ(d.edit(2)->text(), "old");
     for (int i = 0; i < PrintTitleCount; ++i) {
-        EXPECT_EQ(d.edit(i)->maxLength(), PrintTitleCapacity[i] - 1) << i;
+        d.edit(i)->setText(QString(60, QLatin1Char('x')));
+        EXPECT_EQ(d.edit(i)->text().size(), PrintTitleCapacity[i] - 1) << i;   // the field's bytes
         EXPECT_EQ(d.edit(i)->objectName(), QStringLiteral("Edit%1").arg(FilePrintTitleDialog::EditIds[static_cast<std::size_t>(i)]));
     }
     d.edit(2)->setText(QStringLiteral("Fräse 2"));
@@ -98,5 +98,5 @@ TEST_F(DialogFixture, TitleEditsAreLimitedToTheirFields)
 
     // A title of an older file, one character per byte, is shown as it was meant.
     t->setPrintTitle(1, "Stra\xdf" "e");
-    EXPECT_EQ(FilePrintTitleDialog(*t, strings, messages).edit(1)->text(), QStringLiteral("Straße"));
+    EXPECT_EQ(FilePrintTitleDialog(*t, strings).edit(1)->text(), QStringLiteral("Straße"));
 }

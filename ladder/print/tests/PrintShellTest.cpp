@@ -10,8 +10,11 @@
 #include "tests/support/FileSizeLimit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -95,40 +98,53 @@ TEST_F(PrintShellTest, PrintTitleStoresTheFieldsOnOk)
 }
 
 // Titles typed in any script are kept as typed: stored as the program file stores its
-// comments and symbols, shown again after the program is saved and opened, and a title
-// the field cannot hold is refused with a message, the dialog staying open, never stored
-// cut or replaced.
-TEST_F(PrintShellTest, PrintTitlesKeepEveryScriptAndRefuseWhatTheFieldCannotHold)
+// comments and symbols, and shown again after the program is saved and opened. What is
+// typed or pasted past a field's bytes, or past a line break, the field does not take:
+// OK then stores what the field shows, without a word.
+TEST_F(PrintShellTest, PrintTitlesKeepEveryScriptAndStopAtTheirFields)
 {
     startWithProgram();
     const QString project = QStringLiteral("泵站改造工程");               // 18 bytes of UTF-8
-    const QString tooLong = QStringLiteral("泵站改造工程二期扩建");       // 10 characters, 30 bytes
-    struct Refused {
+    struct Entered {
         QString edit, text;
+        bool pasted;
+        QString kept;
     };
-    const std::vector<Refused> refused = {
-        {QStringLiteral("Edit113"), tooLong},                              // Company: 26 bytes
-        {QStringLiteral("Edit115"), QStringLiteral("二〇二六年十二月")},   // Date: 10 bytes
-        {QStringLiteral("Edit112"), QStringLiteral("first\nsecond")},      // Remarks 1: one line
+    const std::vector<Entered> entered = {
+        {QStringLiteral("Edit113"), QStringLiteral("泵站改造工程二期扩建"), false,   // Company: 26 bytes
+         QStringLiteral("泵站改造工程二期")},
+        {QStringLiteral("Edit115"), QStringLiteral("二〇二六年十二月"), false, QStringLiteral("二〇二")},   // Date: 10
+        {QStringLiteral("Edit112"), QStringLiteral("first\nsecond"), true, QStringLiteral("first")},   // one line
     };
-    for (const Refused& r : refused) {
+    for (const Entered& e : entered) {
         messages.shown.clear();
         tables().Mode.Modified = false;
-        bool stayedOpen = false;
+        int result = 0;
         client().setPrintDialogHook([&](QDialog& d) {
-            auto* e = d.findChild<QLineEdit*>(r.edit);
-            ASSERT_NE(e, nullptr);
-            e->setText(r.text);
+            auto* edit = d.findChild<QLineEdit*>(e.edit);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            if (e.pasted) {
+                QGuiApplication::clipboard()->setText(e.text);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                for (const QChar c : e.text) {
+                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(edit, &key);
+                }
+            }
+            EXPECT_EQ(edit->text(), e.kept);
             d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-            stayedOpen = d.result() != 1;
-            d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+            result = d.result();
         });
         client().runCommand(cmd::PrintTitle);
-        EXPECT_TRUE(stayedOpen) << r.edit.toStdString();
-        ASSERT_EQ(messages.shown.size(), 1u) << r.edit.toStdString();
-        EXPECT_FALSE(tables().Mode.Modified);
-        for (const auto& field : tables().PrintTitleFields) EXPECT_TRUE(field.empty()) << r.edit.toStdString();
+        EXPECT_EQ(result, 1) << e.edit.toStdString();
+        EXPECT_TRUE(messages.shown.empty()) << e.edit.toStdString();
+        EXPECT_TRUE(tables().Mode.Modified);
     }
+    EXPECT_EQ(tables().PrintTitleFields[0].view(), QStringLiteral("泵站改造工程二期").toStdString());
+    EXPECT_EQ(tables().PrintTitleFields[3].view(), QStringLiteral("二〇二").toStdString());
+    EXPECT_EQ(tables().PrintTitleFields[5].view(), "first");
 
     client().setPrintDialogHook(answer({{"Edit113", project}, {"Edit111", QStringLiteral("Fräse 2")}}, "Button1"));
     client().runCommand(cmd::PrintTitle);

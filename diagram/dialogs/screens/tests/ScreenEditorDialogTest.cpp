@@ -1,11 +1,15 @@
 #include "diagram/dialogs/screens/GlyphEditorDialog.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
+#include "diagram/dialogs/screens/ScreenStrings.h"
+#include "diagram/dialogs/screens/tests/EveryDisplayableBlock.h"
+#include "diagram/link/ProgramDownload.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace dorvik {
 namespace {
@@ -289,6 +296,177 @@ TEST_F(ScreenDialogFixture, LargeFontsTakeTheLargerLayout)
     });
     dlg.OnEditUserGlyphs();
     EXPECT_TRUE(seen);
+}
+
+// The shipped languages: the string table of each and the system it stands for.
+const std::pair<const char*, DisplayLanguage> Languages[] = {{"strings-en.txt", DisplayLanguage::English},
+                                                              {"strings-zh-CN.txt", DisplayLanguage::Simplified},
+                                                              {"strings-zh-TW.txt", DisplayLanguage::Traditional}};
+
+platform::StringTable Shipped(const char* file)
+{
+    platform::StringTable table;
+    EXPECT_TRUE(table.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik" / file)) << file;
+    return table;
+}
+
+// Offers one character to the fixed text as a user does: typed, or pasted when no key
+// types it (a control character).
+void Offer(QLineEdit& edit, QChar ch)
+{
+    if (!ch.isPrint()) {
+        edit.insert(QString(ch));
+        return;
+    }
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(&edit, &typed);
+}
+
+// Every character from U+0000 to U+00FF offered to the fixed text after a "P": the
+// dialog either takes it, and then the row holds a character of the display that the
+// preview draws as the palette's item for it draws it (never blank unless a blank), and
+// a save and the relay download take the screen; or it refuses it with one message that
+// names it, and the text and the row stay as they were.
+TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
+{
+    support.language = DisplayLanguage::English;
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    dlg.fixedRowBox()->click();
+    QLineEdit& edit = *dlg.fixedTextEdit();
+    QApplication::setActiveWindow(&dlg);
+    edit.setFocus();
+    const ScreenLayout& l = dlg.canvas()->layout();
+    const auto& palette = ScreenPalette().m_chPaletteCode;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("fixed-text-" + std::to_string(QCoreApplication::applicationPid()) + ".vfx");
+    std::set<int> taken;
+    for (int b = 0; b <= 0xFF; ++b) {
+        const QChar offered(static_cast<char16_t>(b));
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClicks(&edit, QStringLiteral("P"));
+        messages.shown.clear();
+        Offer(edit, offered);
+        dlg.applyTextButton()->click();
+        const CScreenItem& screen = dlg.editor().Current();
+        ASSERT_EQ(screen.m_chCells[0], 0xF3) << b;
+        ASSERT_EQ(screen.m_chCells[1], 'P') << b;
+        if (edit.text() == QStringLiteral("P")) {
+            EXPECT_EQ(screen.m_chCells[2], ' ') << b;
+            ASSERT_EQ(messages.shown.size(), 1u) << b << " refused without a word";
+            const auto& args = messages.shown[0].args;
+            const QString named = offered.isPrint() ? QString(offered)
+                                                    : QStringLiteral("U+%1").arg(b, 4, 16, QLatin1Char('0')).toUpper();
+            EXPECT_TRUE(!args.empty() && args[0] == named.toStdString()) << b << ": the message does not name it";
+            continue;
+        }
+        taken.insert(b);
+        EXPECT_EQ(edit.text(), QStringLiteral("P") + offered) << b;
+        EXPECT_TRUE(messages.shown.empty()) << b;
+        const std::uint8_t code = screen.m_chCells[2];
+        const auto item = std::find(palette.begin(), palette.end(), code);
+        ASSERT_NE(item, palette.end()) << b << " became code " << int(code) << ", which no cell shows";
+        ClickCell(dlg, l.previewCells[14]);
+        ClickCell(dlg, l.charCells[static_cast<std::size_t>(item - palette.begin())]);
+        const QImage shot = dlg.canvas()->grab().toImage();
+        EXPECT_EQ(shot.copy(l.previewCells[2]), shot.copy(l.previewCells[14])) << b << " is drawn unlike its code";
+        if (b != ' ') {
+            EXPECT_NE(shot.copy(l.previewCells[2]), shot.copy(l.previewCells[26])) << b << " is drawn blank";
+        }
+        dlg.editor().WriteBack(doc.m_diagram);
+        const platform::FileStatus saved = doc.WriteFile(file);
+        EXPECT_TRUE(saved.ok) << b << ": " << saved.error;
+        const DownloadPlanResult download = BuildDownloadPlan(doc.m_diagram);
+        EXPECT_TRUE(download.plan) << b << ": " << download.problem;
+    }
+    std::filesystem::remove(file);
+    // Letters, digits and the signs of ASCII that the display has, and the accented
+    // letters it has, are taken; the characters that would start a field or a glyph, and
+    // those it has not, are not.
+    for (const int b : {0x30, 0x39, 0x41, 0x5A, 0x61, 0x7A, 0x20, 0x23, 0x2E, 0x3A, 0x7C, 0xE9, 0xF1, 0xF2, 0xF3, 0xFF,
+                        0xB0, 0xA5})
+        EXPECT_TRUE(taken.count(b)) << b;
+    for (const int b : {0x00, 0x0A, 0x7F, 0x80, 0x9F, 0x7B, 0x7D, 0x5C, 0xF0, 0xFE, 0xA0, 0xAD})
+        EXPECT_FALSE(taken.count(b)) << b;
+}
+
+// The refusal says what the user can do where they are: the user glyph page only where
+// the dialog offers it (a Chinese system), in each language's own words.
+TEST_F(ScreenDialogFixture, FixedTextRefusalAdvisesOnlyWhatTheDialogOffers)
+{
+    for (const auto& [file, language] : Languages) {
+        const platform::StringTable table = Shipped(file);
+        support.strings = &table;
+        support.language = language;
+        ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+        dlg.show();
+        dlg.fixedRowBox()->click();
+        messages.shown.clear();
+        Offer(*dlg.fixedTextEdit(), QChar(u'\u00FE'));
+        ASSERT_EQ(messages.shown.size(), 1u) << file;
+        const platform::Message& m = messages.shown[0];
+        const std::string shown = platform::composeMessageText(table.text(m.textId), m);
+        EXPECT_NE(shown.find("\xC3\xBE"), std::string::npos) << shown;
+        const bool glyphPage = dlg.pageButton(2)->isVisibleTo(&dlg);
+        EXPECT_EQ(glyphPage, language != DisplayLanguage::English) << file;
+        EXPECT_EQ(shown.find(table.text(StrEditUserGlyphs)) != std::string::npos, glyphPage) << file << ": " << shown;
+    }
+}
+
+// The entries of a list that do not show whole: cut at its right edge or beyond it.
+std::vector<std::string> CutEntries(QListWidget& list)
+{
+    std::vector<std::string> cut;
+    for (int row = 0; row < list.count(); ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        const QRect shown = list.visualRect(index);
+        if (shown.left() < 0 || shown.left() + list.sizeHintForIndex(index).width() > list.viewport()->width())
+            cut.push_back(list.item(row)->text().toStdString());
+    }
+    return cut;
+}
+
+// Every entry of the block list and every value name shows whole: each mode of each block
+// with settings, in the three languages, in the normal layout and in the large one with
+// the larger font of a screen of more than 96 dots per inch; the window still fits the
+// smallest screen of its layout.
+TEST_F(ScreenDialogFixture, ListsShowEveryEntryWhole)
+{
+    const CModelInfo model = test::OneOperandOfEachKind();
+    test::AddEveryDisplayableBlock(doc.m_diagram, 2);
+    const QFont normalFont = QApplication::font();
+    for (const auto& [file, language] : Languages)
+        for (const bool large : {false, true}) {
+            const std::string where = std::string(file) + (large ? ", large" : ", normal");
+            const platform::StringTable table = Shipped(file);
+            support.strings = &table;
+            support.language = language;
+            support.largeFonts = large;
+            QFont font = normalFont;
+            font.setPointSizeF(normalFont.pointSizeF() * (large ? 1.25 : 1.0));
+            QApplication::setFont(font);
+            {
+                ScreenEditorDialog dlg(doc.m_diagram, &model, support);
+                dlg.show();
+                QApplication::processEvents();
+                EXPECT_EQ(dlg.blockList()->count(), static_cast<int>(doc.m_diagram.m_blockList.Count()) - 2) << where;
+                EXPECT_EQ(CutEntries(*dlg.blockList()), std::vector<std::string>{}) << where;
+                for (int row = 0; row < dlg.blockList()->count(); ++row) {
+                    dlg.blockList()->setCurrentRow(row);
+                    for (const bool rows : {true, false}) {
+                        dlg.rowFieldBox()->setChecked(rows);
+                        QApplication::processEvents();
+                        EXPECT_EQ(CutEntries(*dlg.valueList()), std::vector<std::string>{})
+                            << where << ", " << dlg.blockList()->item(row)->text().toStdString();
+                    }
+                }
+                EXPECT_LE(dlg.width(), large ? 1280 : 1024) << where;
+                SaveShot(dlg, ("screen-editor-lists-" + std::to_string(static_cast<int>(language)) +
+                               (large ? "-large" : "")).c_str());
+            }
+            QApplication::setFont(normalFont);
+        }
 }
 
 } // namespace

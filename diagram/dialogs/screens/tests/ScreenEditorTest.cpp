@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -390,6 +391,14 @@ TEST_F(ScreenFixture, FixedFirstRowTakesDigitsOnly)
     e.ApplyFixedText();
     EXPECT_EQ(Chars(e, 0), (std::vector<int>{0xF3, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1'}));
     EXPECT_EQ(Glyphs(e, 0)[1], D(1));
+    // Only characters go into the text: never a field marker, a glyph prefix or a code
+    // without a picture. A character is drawn with its own glyph (the tilde's 413).
+    for (const char* refused : {"\xF2", "\xF3", "\xFE\x20", "\xFF\xFF", "\x00", "1\xEF"})
+        EXPECT_FALSE(e.SetFixedText(std::string(refused, std::strlen(refused) + (refused[0] == 0))));
+    EXPECT_EQ(e.FixedText(), "12345678901");
+    EXPECT_TRUE(e.SetFixedText("\xA0{"));
+    e.ApplyFixedText();
+    EXPECT_EQ(Glyphs(e, 0), GlyphRow({Blank, 413, 507}));
     e.SetFixedRow(false);
     EXPECT_EQ(e.Current().m_chCells[0], 0x00);
 }

@@ -1,0 +1,123 @@
+#include "relaylink/LineTask.h"
+
+#include "relaylink/DeviceReply.h"
+#include "relaylink/ReplyWait.h"
+
+#include <algorithm>
+#include <array>
+
+namespace relaylink {
+
+void runBlocking(SerialLine& line, LineTask& task)
+{
+    while (const std::optional<LineWait> wait = task.step()) {
+        if (wait->expect > 0 && wait->until > line.now()) line.awaitBytes(wait->expect, wait->until - line.now());
+        line.waitForInput(std::max(wait->until - line.now(), Millis{0}));
+    }
+}
+
+ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, const TryReading& reading, Millis writeTimeout,
+                   bool probe)
+    : line_(line), frame_(frame), reading_(reading), writeTimeout_(writeTimeout), probe_(probe),
+      droppedBefore_(line.lateReplies().dropped())
+{
+}
+
+void ReplyTry::dropLateInput()
+{
+    Bytes input;
+    std::array<std::uint8_t, 256> chunk{};
+    while (const std::size_t n = line_.read(chunk, Millis{0})) input.insert(input.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    std::span<const std::uint8_t> rest = input;
+    while (const auto reply = DeviceReply::cut(rest)) {
+        line_.lateReplies().takeLate(*reply, std::nullopt);
+        rest = rest.subspan(static_cast<std::size_t>(reply->data() - rest.data()) + reply->size());
+    }
+    // A reply begun and not whole is thrown away with the purge before the write.
+}
+
+std::optional<LineWait> ReplyTry::step()
+{
+    if (phase_ == Phase::Gate) {
+        LateReplies& late = line_.lateReplies();
+        late.expire(line_.now());
+        dropLateInput();
+        if (!probe_)
+            if (const std::optional<Millis> until = late.heldUntil(frame_.command())) return LineWait{*until};
+        line_.purgeInput();
+        written_ = line_.write(frame_.bytes(), writeTimeout_);
+        writtenAt_ = line_.now();
+        if (!written_) {
+            finish();
+            return std::nullopt;
+        }
+        deadline_ = writtenAt_ + reading_.total;
+        phase_ = Phase::Read;
+    }
+    if (phase_ == Phase::Read) return read();
+    return std::nullopt;
+}
+
+std::optional<LineWait> ReplyTry::read()
+{
+    // While earlier frames are open, their late replies may come before this one's: room
+    // for them too, so that they do not use up what this try reads of its own.
+    const std::size_t room = reading_.capacity + (line_.lateReplies().anyOpen() ? SerialLine::LateRoom : 0);
+    if (buffer_.size() < room) {
+        Bytes chunk(room - buffer_.size());
+        if (const std::size_t n = line_.read(chunk, Millis{0})) {
+            buffer_.insert(buffer_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+            lastBytes_ = line_.now();
+        }
+    }
+    // A whole reply: this frame's, or the late reply of an earlier one, which is dropped
+    // and the wait goes on.
+    while (const auto reply = DeviceReply::cut(buffer_)) {
+        if (probe_) {
+            uncertain_ = line_.lateReplies().isOpen(frame_.command());
+        } else if (line_.lateReplies().takeLate(*reply, frame_.command())) {
+            buffer_.erase(buffer_.begin(), buffer_.begin() + (reply->data() - buffer_.data())
+                                                + static_cast<std::ptrdiff_t>(reply->size()));
+            continue;
+        }
+        whole_ = true;
+        finish();
+        return std::nullopt;
+    }
+    const Millis now = line_.now();
+    if (buffer_.size() >= room || now >= deadline_) {
+        finish();
+        return std::nullopt;
+    }
+    Millis until = deadline_;
+    if (reading_.gap && !buffer_.empty()) {
+        if (now >= lastBytes_ + *reading_.gap) {
+            finish();
+            return std::nullopt;
+        }
+        until = std::min(until, lastBytes_ + *reading_.gap);
+    }
+    // The rest of a begun reply is waited for in one go, not byte by byte.
+    LengthSet lengths = reading_.lengths;
+    if (reading_.lengthsOfBegun) {
+        const auto stx = std::find(buffer_.begin(), buffer_.end(), STX);
+        if (stx != buffer_.end()) lengths = reading_.lengthsOfBegun(std::span<const std::uint8_t>(&*stx, static_cast<std::size_t>(buffer_.end() - stx)));
+    }
+    const std::size_t more = bytesStillExpected(buffer_, lengths);
+    return LineWait{until, std::min(more, room - buffer_.size())};
+}
+
+void ReplyTry::abandon()
+{
+    if (phase_ == Phase::Read) finish();
+    phase_ = Phase::Over;
+}
+
+void ReplyTry::finish()
+{
+    phase_ = Phase::Over;
+    lateDropped_ = line_.lateReplies().dropped() - droppedBefore_;
+    if (written_ && !whole_) line_.lateReplies().open(frame_.command(), writtenAt_);
+}
+
+} // namespace relaylink

@@ -1,0 +1,98 @@
+#pragma once
+// Work on the serial line in steps that never wait: a step does what the line allows at
+// once and says what it waits for next. The same task runs blocking on the caller's
+// thread (runBlocking: the operations of a user's command) or on a LineRunner, which
+// wakes it from the event loop (monitoring, which must never hold the window).
+#include "relaylink/DeviceCommand.h"
+#include "relaylink/DeviceFrame.h"
+#include "relaylink/SerialLine.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace relaylink {
+
+// What a task waits for: input, or the time `until`, whichever comes first. `expect`:
+// a begun reply still owes that many bytes, which a blocking wait may take in one go.
+struct LineWait {
+    Millis until{0};
+    std::size_t expect = 0;
+};
+
+class LineTask {
+public:
+    virtual ~LineTask() = default;
+    // Does what can be done now; the wait it needs next, or nullopt when it is over.
+    virtual std::optional<LineWait> step() = 0;
+    // The task is left where it is: a frame it wrote whose reply has not come stays open
+    // on the line (see LateReplies).
+    virtual void abandon() {}
+};
+
+// Runs `task` to its end, waiting on `line` in between.
+void runBlocking(SerialLine& line, LineTask& task);
+
+// How one try reads the reply to its frame.
+struct TryReading {
+    Millis total{0};                     // the wait for the reply, from the write
+    std::optional<Millis> gap;           // once bytes came: the longest pause between them
+    std::size_t capacity = 0;            // the most bytes read
+    LengthSet lengths = LengthSet::any();   // the lengths an answer can have
+    // When set: the lengths an answer can have, from its bytes so far (STX first); a
+    // block read's length follows the type and mode it announces.
+    std::function<LengthSet(std::span<const std::uint8_t>)> lengthsOfBegun;
+};
+
+// One try of an exchange: wait while an earlier frame of the same command is open (see
+// LateReplies), drop what is in the input, write the frame, read its reply. Late replies
+// of earlier frames that come meanwhile are dropped, never read as this frame's. A try
+// that ends without its own whole reply leaves its frame open.
+class ReplyTry final : public LineTask {
+public:
+    // `probe`: a station search's try, which does not wait for open frames (its frames go
+    // to one station after another); a reply it gets may then be an earlier frame's late
+    // one (`uncertain`).
+    ReplyTry(SerialLine& line, const DeviceFrame& frame, const TryReading& reading, Millis writeTimeout,
+             bool probe = false);
+
+    std::optional<LineWait> step() override;
+    void abandon() override;
+
+    bool written() const { return written_; }
+    // The bytes read for the reply (late replies of earlier frames taken out).
+    const Bytes& received() const { return buffer_; }
+    // A whole reply of this frame came (STX .. ETX among the bytes).
+    bool whole() const { return whole_; }
+    // As many bytes as the try reads came, without a whole reply of its own among them.
+    bool full() const { return !whole_ && buffer_.size() >= reading_.capacity; }
+    // Late replies of earlier frames dropped during this try.
+    int lateDropped() const { return lateDropped_; }
+    // A probe's reply that came while earlier frames of its command were open.
+    bool uncertain() const { return uncertain_; }
+
+private:
+    enum class Phase { Gate, Read, Over };
+    // Reads what has come and drops whole late replies in it (before the write).
+    void dropLateInput();
+    std::optional<LineWait> read();
+    void finish();
+
+    SerialLine& line_;
+    DeviceFrame frame_;
+    TryReading reading_;
+    Millis writeTimeout_;
+    bool probe_;
+    Phase phase_ = Phase::Gate;
+    bool written_ = false;
+    bool whole_ = false;
+    bool uncertain_ = false;
+    int lateDropped_ = 0;
+    int droppedBefore_ = 0;
+    Millis writtenAt_{0};
+    Millis deadline_{0};
+    Millis lastBytes_{0};
+    Bytes buffer_;
+};
+
+} // namespace relaylink
