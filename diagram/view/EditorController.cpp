@@ -128,15 +128,30 @@ void EditorController::endStaleGesture()
     if (doc_.ChangeCount() != gestureChanges_) {
         gesture_ = gesture::Idle{};
     } else if (m_sel != gestureSel_) {
-        EndGesture();
-        gesture_ = gesture::Idle{};
+        recordDrag(std::exchange(gesture_, gesture::Idle{}));
     }
 }
 
 void EditorController::EndGesture()
 {
+    // What changed since the press without a mouse event in between is seen first: a
+    // drag whose lists were changed just ends.
+    dropStaleSelection();
+    endStaleGesture();
     if (std::holds_alternative<gesture::Connecting>(gesture_)) return;
     recordDrag(std::exchange(gesture_, gesture::Idle{}));
+}
+
+bool EditorController::MouseLost(bool viewLeft)
+{
+    if (std::holds_alternative<gesture::Idle>(gesture_)) return false;
+    if (std::holds_alternative<gesture::Connecting>(gesture_) && !viewLeft) return false;
+    EndGesture();
+    gesture_ = gesture::Idle{};
+    // The rubber band, the rubber line and the pin it pointed at go with it.
+    hover_.pinId = 0;
+    host_.Repaint();
+    return true;
 }
 
 void EditorController::recordDrag(const Gesture& ended)
