@@ -188,9 +188,9 @@ public:
     // The view lost the mouse: a menu, a dialog or another window took the keys, the
     // view was hidden or gave its place to another diagram or the panel, or a mouse event
     // shows the left button let go where the view did not see it. A gesture of the held
-    // button ends as EndGesture ends it (its release will not come here); the connect
-    // tool's first pin, which holds no button, is let go only with `viewLeft` (the view
-    // is no longer shown). True when a gesture ended.
+    // button ends as EndGesture ends it, and a click on the simulated diagram switches
+    // nothing at its release; the connect tool's first pin, which holds no button, is let
+    // go only with `viewLeft` (the view is no longer shown). True when a gesture ended.
     bool MouseLost(bool viewLeft);
 
     // Mouse input: point in client pixels; `leftOnly`, `rightOnly`: that button and no
@@ -249,6 +249,9 @@ private:
     editor::EditorTool tool_;
     Hover hover_;
     Gesture gesture_;
+    // While simulating: the left press of a click was seen and the view kept the mouse
+    // since, so that its release may switch an input.
+    bool simPressed_ = false;
     // The document's change count and the selection as the gesture's press left them.
     std::uint64_t gestureChanges_ = 0;
     Selection gestureSel_;

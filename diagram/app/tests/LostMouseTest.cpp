@@ -5,9 +5,13 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/PanelController.h"
+#include "diagram/app/SimulationController.h"
 #include "diagram/link/ProgramUpload.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
+#include "diagram/panel/PanelGeometry.h"
+#include "diagram/panel/PanelWidget.h"
 #include "diagram/view/DiagramWindow.h"
 
 #include <QAction>
@@ -15,6 +19,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -43,8 +48,9 @@ struct Way {
     const char* what;
     std::function<void()> lose;
     std::function<void()> back;
-    bool leaves;          // the diagram is no longer shown
-    bool unsaved = false; // the diagram holds an edit not saved before the press
+    bool leaves;              // the diagram is no longer shown
+    bool unsaved = false;     // the diagram holds an edit not saved before the press
+    bool diagramOnly = false; // a way the panel does not have
 };
 
 // Dorvik with an empty Diagram1 behind the diagram each case draws in.
@@ -53,10 +59,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        answer = 4;
-        ASSERT_TRUE(app->InitInstance({}));
-        frame().resize(1280, 900);
-        frame().show();
+        ShowMainWindow();
         frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
         ASSERT_EQ(frame().Children().size(), 1u);
@@ -65,6 +68,13 @@ protected:
 
     MainWindow& frame() { return *app->frame(); }
     DiagramView& view() { return drawn->View(); }
+    // What the drawn diagram's window shows: the panel or the view.
+    QWidget* face()
+    {
+        if (!drawn->Modes().panelView) return &view();
+        PanelController* panel = PanelController::Find(*drawn);
+        return panel ? panel->Widget() : nullptr;
+    }
     CMirelPCDoc& doc() { return drawn->Document(); }
     Diagram& d() { return doc().m_diagram; }
     std::size_t Steps() { return doc().History().Current(); }
@@ -95,7 +105,16 @@ protected:
         return view().viewport()->mapTo(&frame(), QPoint(c.x, c.y));
     }
     void Move(QPoint p) { QTest::mouseMove(window(), p); }
-    void Press(QPoint p) { QTest::mousePress(window(), Qt::LeftButton, {}, p); }
+    void Press(QPoint p)
+    {
+        // A press in the window activates it, as the window system does when a tool
+        // window (the simulation's) had the keys.
+        if (!frame().isActiveWindow()) {
+            frame().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        }
+        QTest::mousePress(window(), Qt::LeftButton, {}, p);
+    }
     void Release(QPoint p) { QTest::mouseRelease(window(), Qt::LeftButton, {}, p); }
     void Click(LogicalPoint p)
     {
@@ -122,8 +141,8 @@ protected:
         Command(cmd::ToolSelect);
     }
 
-    // A new diagram, active: an input I01 wired to an output Q01 (every input linked, so
-    // that the panel may show) and a comment; not modified.
+    // A new diagram, active: an input I01 wired to an output Q01, I02 wired to Q02 below
+    // them, and a comment (every block linked, so that the panel may show); not modified.
     void Draw()
     {
         app->OnNewDiagram();
@@ -131,15 +150,19 @@ protected:
         ASSERT_NE(drawn, other);
         Place(2, {100, 100});
         Place(5, {600, 300});
+        Place(2, {100, 400});
+        Place(5, {600, 500});
         Command(cmd::ToolConnect);
-        Move(At(PinOf("I01", true)));
-        Click(PinOf("I01", true));
-        Move(At(PinOf("Q01", false)));
-        Click(PinOf("Q01", false));
+        for (const char* n : {"1", "2"}) {
+            Move(At(PinOf(std::string("I0") + n, true)));
+            Click(PinOf(std::string("I0") + n, true));
+            Move(At(PinOf(std::string("Q0") + n, false)));
+            Click(PinOf(std::string("Q0") + n, false));
+        }
         Command(cmd::ToolSelect);
-        ASSERT_EQ(d().m_wireList.Count(), 1u);
+        ASSERT_EQ(d().m_wireList.Count(), 2u);
         ASSERT_TRUE(view().Editor().Edit().PlaceComment({700, 600}, "note"));
-        view().RenderDiagram(); // the wire gets its route
+        view().RenderDiagram(); // the wires get their routes
         Click({1000, 650});
         doc().m_bModified = false;
     }
@@ -175,15 +198,16 @@ protected:
                  Key(Qt::Key_1); // "&1 Diagram1"
              },
              back, true},
-            {"the panel view from the keyboard",
+            {"the other view (panel or diagram) from the keyboard",
              [this] {
+                 panelBefore = drawn->Modes().panelView;
                  Key(Qt::Key_S, Qt::AltModifier);
                  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-                 Key(Qt::Key_P); // "&Panel View"
-                 ASSERT_TRUE(drawn->Modes().panelView);
+                 Key(panelBefore ? Qt::Key_D : Qt::Key_P); // "&Diagram View", "&Panel View"
+                 ASSERT_NE(drawn->Modes().panelView, panelBefore);
              },
              [this] {
-                 Command(cmd::DiagramView);
+                 Command(panelBefore ? cmd::PanelView : cmd::DiagramView);
                  BringBack();
              },
              true},
@@ -194,16 +218,17 @@ protected:
              },
              [this] {
                  while (QApplication::activePopupWidget()) Key(Qt::Key_Escape);
-                 if (QApplication::focusWidget() != &view()) Key(Qt::Key_Escape); // out of the menu bar
-                 ASSERT_EQ(QApplication::focusWidget(), &view());
+                 if (QApplication::focusWidget() != face()) Key(Qt::Key_Escape); // out of the menu bar
+                 ASSERT_EQ(QApplication::focusWidget(), face());
                  BringBack();
              },
              false},
-            {"a message box",
+            {"a modal message box",
              [this] {
                  dialog = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("Dorvik"),
                                                         QStringLiteral("A message"), QMessageBox::Ok, &frame());
-                 dialog->open();
+                 dialog->setWindowModality(Qt::ApplicationModal); // as exec() shows it
+                 dialog->show();
                  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
              },
              [this] {
@@ -230,7 +255,7 @@ protected:
                  messages.answers = {platform::MessageAnswer::Cancel};
                  ASSERT_FALSE(drawn->close());
              },
-             back, false, true},
+             back, false, true, true},
             {"the mouse grab taken by another window",
              [this] {
                  elsewhere = std::make_unique<QWidget>();
@@ -250,6 +275,7 @@ protected:
 
     DiagramWindow* other = nullptr;
     DiagramWindow* drawn = nullptr;
+    bool panelBefore = false; // the panel showed before the other view came up
     std::unique_ptr<QDialog> dialog;     // a message box over the window
     std::unique_ptr<QWidget> elsewhere;  // another program's window
 };
@@ -268,6 +294,10 @@ TEST_F(LostMouse, EveryGestureEndsWhenTheViewLosesTheMouse)
     struct Case {
         const char* what;
         std::function<void()> start; // the press and the first moves
+        // Where the user goes on moving and lets go after the loss, as the drawn view lay
+        // while it had the mouse: where the gesture, carried on, would change the diagram
+        // (the segment between its pins, a rubber band taking in both blocks).
+        LogicalPoint on, letGo;
         Ends ends;
     };
     const auto drag = [this](LogicalPoint from, LogicalPoint by) {
@@ -276,29 +306,31 @@ TEST_F(LostMouse, EveryGestureEndsWhenTheViewLosesTheMouse)
         Move(At({from.x + by.x / 2, from.y + by.y / 2}));
         Move(At({from.x + by.x, from.y + by.y}));
     };
+    // I01 at (100, 100) wired to Q01 at (600, 300), the wire's middle segment at x 380;
+    // I02's output at (160, 430), where the wire's start may go.
     const Case cases[] = {
-        {"a block dragged", [&] { drag(Inside("I01"), {40, 30}); }, Ends::Kept},
+        {"a block dragged", [&] { drag(Inside("I01"), {40, 30}); }, {200, 170}, {240, 200}, Ends::Kept},
         {"a selection of blocks and a comment dragged",
          [&] {
              Command(cmd::SelectAll);
              drag(Inside("Q01"), {-40, -30});
          },
-         Ends::Kept},
+         {540, 250}, {500, 220}, Ends::Kept},
         {"a wire's middle segment dragged",
          [&] {
              const CWire& w = *d().m_wireList.At(0);
              ASSERT_EQ(w.m_route.at(0).x, w.m_route.at(1).x) << "a vertical middle segment";
              drag({w.m_route[0].x, (w.m_route[0].y + w.m_route[1].y) / 2}, {60, 0});
          },
-         Ends::Kept},
+         {500, 245}, {540, 245}, Ends::Kept},
         {"a wire's end dragged",
          [&] {
              view().Editor().SelectWire(0);
-             drag(PinOf("Q01", false), {-100, 150});
+             drag(PinOf("I01", true), {100, 150});
              ASSERT_TRUE(std::holds_alternative<gesture::WireEndDrag>(view().Editor().CurrentGesture()));
          },
-         Ends::Unchanged},
-        {"a rubber band", [&] { drag({50, 50}, {300, 150}); }, Ends::Unchanged},
+         {200, 380}, {160, 430}, Ends::Unchanged},
+        {"a rubber band", [&] { drag({50, 50}, {300, 150}); }, {700, 450}, {750, 500}, Ends::Unchanged},
         {"the connect tool's first pin",
          [&] {
              Command(cmd::ToolConnect);
@@ -307,7 +339,7 @@ TEST_F(LostMouse, EveryGestureEndsWhenTheViewLosesTheMouse)
              Move(At({400, 500}));
              ASSERT_TRUE(std::holds_alternative<gesture::Connecting>(view().Editor().CurrentGesture()));
          },
-         Ends::ConnectWaits},
+         {700, 450}, {750, 500}, Ends::ConnectWaits},
     };
     for (const Way& way : WaysToLoseTheMouse()) {
         Draw();
@@ -318,11 +350,8 @@ TEST_F(LostMouse, EveryGestureEndsWhenTheViewLosesTheMouse)
             const std::size_t steps = Steps();
             c.start();
             const std::vector<std::string> atLoss = Places(d());
-            // Where the user goes on moving and lets go, in the window, as the drawn view
-            // lay when the view still had the mouse; a rubber band from (50, 50) to there
-            // would take in both blocks.
-            const QPoint on = At({700, 450});
-            const QPoint letGo = At({750, 500});
+            const QPoint on = At(c.on);
+            const QPoint letGo = At(c.letGo);
             way.lose();
             Move(on);
             Move(letGo);
@@ -418,6 +447,138 @@ TEST_F(LostMouse, ADragWhoseDiagramWasReplacedRecordsNothingWhenTheViewLosesTheM
     BringBack();
     EXPECT_EQ(Places(d()), places);
     EXPECT_EQ(Steps(), steps);
+}
+
+// A click on an input while simulating switches it when the view saw its press and its
+// release; a release that comes after the view lost the mouse switches nothing, in the
+// diagram no longer shown or in this one.
+TEST_F(LostMouse, ASimulationClickWhoseViewLostTheMouseSwitchesNothing)
+{
+    Draw();
+    Command(cmd::Simulation);
+    ASSERT_TRUE(drawn->Modes().simulating);
+    const auto value = [this] {
+        return view().RunState().Of(*d().m_blockList.At(d().m_blockList.FindLabel("I01"))).m_nValue;
+    };
+    Click(Inside("I01"));
+    ASSERT_EQ(value(), 1) << "a click switches the input";
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, At(Inside("I01")));
+    ASSERT_EQ(value(), 1) << "a double click switches it twice";
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab", [this] { Key(Qt::Key_Tab, Qt::ControlModifier); }},
+        {"another program's window taking the focus",
+         [this] {
+             elsewhere = std::make_unique<QWidget>();
+             elsewhere->show();
+             elsewhere->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(elsewhere.get()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = value();
+        Move(At(Inside("I01")));
+        Press(At(Inside("I01")));
+        c.lose();
+        // Let go where the input of the diagram left behind lies now.
+        const QPoint there = At(Inside("I01"));
+        Move(there);
+        Release(there);
+        elsewhere.reset();
+        BringBack();
+        EXPECT_EQ(value(), before);
+    }
+    Command(cmd::Simulation);
+}
+
+// The panel's gestures of the held button end with nothing done when the panel loses
+// the mouse: a key held is let go (SEL held no longer opens the text displays), and the
+// release that comes after does no key and switches no input, in the panel no longer
+// shown or in this one. A click seen whole does its key or switches its input.
+TEST_F(LostMouse, APanelGestureEndsWithNothingDoneWhenThePanelLosesTheMouse)
+{
+    Draw();
+    Command(cmd::PanelView);
+    PanelController* panel = PanelController::Find(*drawn);
+    ASSERT_TRUE(panel && panel->Widget() && drawn->Modes().panelView);
+    const PanelState& s = panel->Machine().state();
+    const auto layout = [this](bool live) {
+        return LayoutPanel(doc().m_nModelCode, live, PanelWidget::CanvasWidth, PanelWidget::CanvasHeight);
+    };
+    // The main window's point of a panel point, as the panel lies now.
+    const auto there = [&](QPoint p) { return panel->Widget()->mapTo(&frame(), p); };
+    const PanelGeometry plain = layout(false);
+    const auto key = [&](PanelKey k) {
+        QPoint sum;
+        const auto& corners = plain.keys[static_cast<std::size_t>(k)];
+        for (const PanelPoint& p : corners) sum += QPoint(p.x, p.y);
+        return there(sum / static_cast<int>(corners.size()));
+    };
+    const auto input1 = [&] {
+        const PanelRect r = layout(true).inputs.at(0);
+        return there(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    };
+    const auto switched = [this] { return SimulationController::Find(*drawn)->Simulation().m_io.I[1]; };
+    const auto simulate = [this](bool on) {
+        if (drawn->Modes().simulating != on) Command(cmd::Simulation);
+        ASSERT_EQ(drawn->Modes().simulating, on);
+    };
+    struct Case {
+        const char* what;
+        bool simulating;
+        std::function<QPoint()> press, release;
+    };
+    const Case cases[] = {
+        {"SEL held, let go on ESC", false, [&] { return key(PanelKey::Sel); }, [&] { return key(PanelKey::Esc); }},
+        {"input 1 clicked", true, input1, input1},
+    };
+    // A click seen whole does its work.
+    simulate(true);
+    Move(input1());
+    Press(input1());
+    Release(input1());
+    ASSERT_EQ(switched(), 1);
+    simulate(false);
+    for (const Way& way : WaysToLoseTheMouse()) {
+        if (way.diagramOnly) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+            simulate(c.simulating);
+            // Home again, no long press, after a case that failed.
+            for (int i = 0; i < 3 && s.Level() != LevelHome; ++i) QTest::keyClick(panel->Widget(), Qt::Key_Escape);
+            ASSERT_EQ(s.Level(), LevelHome);
+            if (QTimer* t = panel->Timer(PanelTimer::LongPress)) t->stop();
+            const int input = c.simulating ? switched() : 0;
+            Move(c.press());
+            Press(c.press());
+            if (!c.simulating) {
+                ASSERT_TRUE(panel->Timer(PanelTimer::LongPress)->isActive());
+            }
+            way.lose();
+            Move(c.release());
+            Release(c.release());
+            way.back();
+            ASSERT_TRUE(drawn->Modes().panelView);
+            Move(key(PanelKey::Ok));
+            EXPECT_FALSE(panel->Timer(PanelTimer::LongPress)->isActive());
+            EXPECT_EQ(s.m_lcd[LcdKeyDown], 0);
+            EXPECT_EQ(s.Level(), LevelHome) << "no ESC reached the panel";
+            EXPECT_EQ(s.m_bTextDisplayMode, 0);
+            if (c.simulating) {
+                EXPECT_EQ(switched(), input);
+            }
+        }
+    }
+    simulate(false);
+    // A click on ESC after it opens the menu.
+    Move(key(PanelKey::Esc));
+    Press(key(PanelKey::Esc));
+    Release(key(PanelKey::Esc));
+    EXPECT_NE(s.Level(), LevelHome);
 }
 
 } // namespace dorvik
