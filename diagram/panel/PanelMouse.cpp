@@ -5,11 +5,15 @@
 #include "diagram/panel/PanelMachine.h"
 
 #include <string>
+#include <utility>
 
 namespace dorvik {
 
 void PanelMouse::MousePress(const PanelGeometry& g, int x, int y)
 {
+    // A press whose release never came ends first.
+    MouseLost();
+    pressed_ = true;
     const int key = HitTestPanelKey(g, x, y);
     s_.m_lcd[LcdPressedKey] = key;
     if (key >= 0) s_.m_lcd[LcdKeyDown] = 1;
@@ -30,7 +34,7 @@ void PanelMouse::MousePress(const PanelGeometry& g, int x, int y)
     }
 }
 
-void PanelMouse::MouseRelease(const PanelGeometry& g, int x, int y)
+void PanelMouse::endPress()
 {
     if (s_.Level() == LevelHome && !s_.m_bTextDisplayMode) {
         host_.KillTimer(PanelTimer::LongPress);
@@ -40,6 +44,19 @@ void PanelMouse::MouseRelease(const PanelGeometry& g, int x, int y)
         }
     }
     s_.m_lcd[LcdKeyDown] = 0;
+}
+
+void PanelMouse::MouseLost()
+{
+    if (!std::exchange(pressed_, false)) return;
+    endPress();
+    if (!host_.IsMonitoring()) s_.m_nAnaButtonDown = -1;
+}
+
+void PanelMouse::MouseRelease(const PanelGeometry& g, int x, int y)
+{
+    if (!std::exchange(pressed_, false)) return;
+    endPress();
     const int key = HitTestPanelKey(g, x, y);
     if (key >= 0) keys_.Press(static_cast<PanelKey>(key));
     if (host_.IsMonitoring()) return;
@@ -61,7 +78,7 @@ void PanelMouse::MouseMove(const PanelGeometry& g, int x, int y, bool leftButton
     if (s_.m_bPanelKeyLock) return;
     const int key = HitTestPanelKey(g, x, y);
     s_.m_lcd[LcdPressedKey] = key;
-    if (key >= 0 && leftButton) s_.m_lcd[LcdKeyDown] = 1;
+    if (key >= 0 && leftButton && pressed_) s_.m_lcd[LcdKeyDown] = 1;
 }
 
 void PanelMouse::RightButton()

@@ -2,6 +2,8 @@
 
 #include "diagram/model/ItemType.h"
 
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -109,6 +111,8 @@ void PanelWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void PanelWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    // The left button is up while a key is held: the release went elsewhere.
+    if (!(event->buttons() & Qt::LeftButton)) machine_.mouse().MouseLost();
     const QPoint pt = event->position().toPoint();
     const PanelGeometry g = geometry();
     machine_.mouse().MouseMove(g, pt.x(), pt.y(), event->buttons() == Qt::LeftButton);
@@ -121,6 +125,19 @@ void PanelWidget::mouseMoveEvent(QMouseEvent* event)
         || (simulating && HitTestRectList(g.anaButtons.data(), 3 * g.analogChannels, pt.x(), pt.y(), 3 * g.analogChannels) >= 0);
     setCursor(machine_.state().m_bPanelKeyLock ? Qt::ForbiddenCursor : onTarget ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
+}
+
+void PanelWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    machine_.mouse().MouseLost();
+    update();
+}
+
+void PanelWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    machine_.mouse().MouseLost();
 }
 
 void PanelWidget::keyPressEvent(QKeyEvent* event)

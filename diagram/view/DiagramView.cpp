@@ -8,7 +8,9 @@
 #include "platform/LargeImage.h"
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -213,6 +215,8 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
     if (modes_.panelView) return;
     measureOnNewScreen();
     if (event->button() == Qt::LeftButton) {
+        // A drag still under way lost its release.
+        editor_.MouseLost(false);
         editor_.LButtonDown(Port(), PointOf(event));
     } else if (event->button() == Qt::RightButton) {
         const bool rightOnly = event->buttons() == Qt::RightButton && event->modifiers() == Qt::NoModifier;
@@ -224,6 +228,8 @@ void DiagramView::mousePressEvent(QMouseEvent* event)
 void DiagramView::mouseMoveEvent(QMouseEvent* event)
 {
     if (modes_.panelView) return;
+    // The left button is up while its drag goes on: the release went elsewhere.
+    if (!(event->buttons() & Qt::LeftButton) && editor_.MouseLost(false)) emit diagramEdited();
     const bool leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     editor_.MouseMove(Port(), PointOf(event), leftOnly);
 }
@@ -252,6 +258,23 @@ void DiagramView::wheelEvent(QWheelEvent* event)
         return;
     }
     QAbstractScrollArea::wheelEvent(event);
+}
+
+void DiagramView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    // A menu, a dialog or another window took the keys: a held button's release will not
+    // reach the view. Any other reason: another diagram or the panel took its place.
+    const Qt::FocusReason reason = event->reason();
+    const bool toMenuOrWindow = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+                                reason == Qt::ActiveWindowFocusReason;
+    if (editor_.MouseLost(!toMenuOrWindow)) emit diagramEdited();
+}
+
+void DiagramView::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    if (editor_.MouseLost(true)) emit diagramEdited();
 }
 
 void DiagramView::OnEditDelete()

@@ -128,15 +128,31 @@ void EditorController::endStaleGesture()
     if (doc_.ChangeCount() != gestureChanges_) {
         gesture_ = gesture::Idle{};
     } else if (m_sel != gestureSel_) {
-        EndGesture();
-        gesture_ = gesture::Idle{};
+        recordDrag(std::exchange(gesture_, gesture::Idle{}));
     }
 }
 
 void EditorController::EndGesture()
 {
+    // What changed since the press without a mouse event in between is seen first: a
+    // drag whose lists were changed just ends.
+    dropStaleSelection();
+    endStaleGesture();
     if (std::holds_alternative<gesture::Connecting>(gesture_)) return;
     recordDrag(std::exchange(gesture_, gesture::Idle{}));
+}
+
+bool EditorController::MouseLost(bool viewLeft)
+{
+    simPressed_ = false;
+    if (std::holds_alternative<gesture::Idle>(gesture_)) return false;
+    if (std::holds_alternative<gesture::Connecting>(gesture_) && !viewLeft) return false;
+    EndGesture();
+    gesture_ = gesture::Idle{};
+    // The rubber band, the rubber line and the pin it pointed at go with it.
+    hover_.pinId = 0;
+    host_.Repaint();
+    return true;
 }
 
 void EditorController::recordDrag(const Gesture& ended)
@@ -163,6 +179,7 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
     const MappedPoint p = MapClientPoint(vp, client);
     if (const int page = PageUnderPoint(vp, p.canvas); page > 0) host_.SetPageText(page);
     if (modes_.simulating) {
+        simPressed_ = true;
         simClicks_.Press(blockAt(p.diagram), p.client, host_);
         return;
     }
@@ -421,7 +438,7 @@ void EditorController::LButtonUp(const ViewPort& vp, LogicalPoint client)
     if (modes_.panelView || modes_.monitoring) return;
     const MappedPoint p = MapClientPoint(vp, client);
     if (modes_.simulating) {
-        simClicks_.Release(blockAt(p.diagram), host_);
+        if (std::exchange(simPressed_, false)) simClicks_.Release(blockAt(p.diagram), host_);
         return;
     }
     dropStaleSelection();
@@ -504,6 +521,8 @@ void EditorController::RButtonDown(const ViewPort& vp, LogicalPoint client, bool
 
 void EditorController::LButtonDblClk(const ViewPort& vp, LogicalPoint client)
 {
+    // The second press of a double click: its release switches an input as the first did.
+    simPressed_ = modes_.simulating;
     if (modes_.panelView || modes_.monitoring || tool_.m_nTool == ToolSplitWire) return;
     dropStaleSelection();
     const MappedPoint p = MapClientPoint(vp, client);

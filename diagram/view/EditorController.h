@@ -185,6 +185,13 @@ public:
     // band or a dragged wire end ends with nothing changed; the connect tool's first
     // pin stays.
     void EndGesture();
+    // The view lost the mouse: a menu, a dialog or another window took the keys, the
+    // view was hidden or gave its place to another diagram or the panel, or a mouse event
+    // shows the left button let go where the view did not see it. A gesture of the held
+    // button ends as EndGesture ends it, and a click on the simulated diagram switches
+    // nothing at its release; the connect tool's first pin, which holds no button, is let
+    // go only with `viewLeft` (the view is no longer shown). True when a gesture ended.
+    bool MouseLost(bool viewLeft);
 
     // Mouse input: point in client pixels; `leftOnly`, `rightOnly`: that button and no
     // other button or modifier key.
@@ -213,7 +220,7 @@ private:
     // nothing. A change of the diagram recorded it as the drag left it or replaced it,
     // and its list indices may name other objects now: the gesture just ends. A change
     // of the selection alone leaves the lists as the press found them: what the drag
-    // moved is recorded (EndGesture).
+    // moved is recorded (as EndGesture records it).
     void endStaleGesture();
     // Records what an ended drag moved: one step when anything stands elsewhere.
     void recordDrag(const Gesture& ended);
@@ -242,6 +249,9 @@ private:
     editor::EditorTool tool_;
     Hover hover_;
     Gesture gesture_;
+    // While simulating: the left press of a click was seen and the view kept the mouse
+    // since, so that its release may switch an input.
+    bool simPressed_ = false;
     // The document's change count and the selection as the gesture's press left them.
     std::uint64_t gestureChanges_ = 0;
     Selection gestureSel_;

@@ -39,11 +39,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        answer = 4;
-        ASSERT_TRUE(app->InitInstance({}));
-        frame().resize(1280, 900);
-        frame().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        ShowMainWindow();
         view().SetContextMenuRunner([this](QMenu&) { return menuChoice; });
     }
 

@@ -3,8 +3,10 @@
 // per-user folder in a temporary directory, messages recorded and the model dialog
 // answered by the test.
 #include "diagram/app/DorvikApplication.h"
+#include "diagram/app/MainWindow.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,6 +40,16 @@ protected:
         });
     }
     void TearDown() override { app.reset(); }
+
+    // Dorvik started on the model at list position 4, its main window shown at 1280x900.
+    void ShowMainWindow()
+    {
+        answer = 4;
+        ASSERT_TRUE(app->InitInstance({}));
+        app->frame()->resize(1280, 900);
+        app->frame()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->frame()));
+    }
 
     QTemporaryDir userDir;
     platform::MemorySettingsStore settings;

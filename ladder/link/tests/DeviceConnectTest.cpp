@@ -139,7 +139,8 @@ namespace {
 // How a search ends before it has tried every station number, and what the message
 // says was tried. The search tries a number after five pumps of queued input, and
 // pumps once more after a silent try: the pumps of try k (from 0) are 6k+1..6k+5 before
-// its frame and 6k+6 after it.
+// its frame and 6k+6 after it. An answer after silent numbers is asked for once more
+// (it may be a late one of the number before), so it counts one model read more.
 struct EarlyEnd {
     const char* name;
     std::array<char, 2> start;
@@ -222,11 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "protected by a password",
                  "The search for the relay tried station numbers 98 to 99 and 00; "
                  "the relay answered at station number 00.",
-                 3 + 3},
+                 3 + 3 + 1},
         EarlyEnd{"DamagedRepliesAfterTheSearch", {'9', '8'}, 0,
                  [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::badChecksum(-1)); }, -1, -1,
                  DeviceText::UnusableReply, "A reply came from station number 00, but it could not be used",
-                 "The search for the relay tried station numbers 98 to 99 and 00.", 3 + 3 + 2},
+                 "The search for the relay tried station numbers 98 to 99 and 00.", 3 + 3 + 1 + 2},
         // Damaged replies at the first number: no search at all.
         EarlyEnd{"DamagedRepliesAtTheFirstNumber", {'5', '7'}, 57,
                  [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::badChecksum(-1)); }, -1, -1,
