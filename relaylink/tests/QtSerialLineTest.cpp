@@ -144,6 +144,9 @@ TEST(QtSerialLine, NoPermissionNamesTheGroupToJoin)
 TEST(QtSerialLine, NoPermissionAdvisesWhatWouldHelp)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a device of root's and to become another user";
+    // The relay runs a thread: the child starts afresh rather than from a fork of a
+    // process whose other threads may hold a lock.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         mode_t mode;
         const char* group;
