@@ -20,6 +20,8 @@
 #include <QSerialPortInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace dorvik {
 
 namespace {
@@ -69,6 +71,19 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
     auto* portBox = new QGroupBox(textOf(strings, StrPortGroup), this);
     auto* grid = new QGridLayout(portBox);
     grid->addWidget(new QLabel(textOf(strings, StrPortDevice), portBox), 0, 1);
+    // The dialog is as wide as it opens, whatever is typed or stored as a device: a device
+    // field shows about 24 characters and scrolls, and a port's state is said in a column
+    // as wide as the longest of the dialog's own texts and the present devices' names
+    // (16 to 40 characters), a longer one cut short in the middle with its whole text
+    // as the tooltip.
+    const QFontMetrics metrics = portBox->fontMetrics();
+    int stateWidth = 0;
+    for (const int id : {StrPortNotSerial, StrPortNoAccess, StrPortNoDevice})
+        stateWidth = std::max(stateWidth, metrics.horizontalAdvance(textOf(strings, id)));
+    for (const QSerialPortInfo& info : present)
+        stateWidth = std::max(stateWidth, metrics.horizontalAdvance(info.description().isEmpty() ? info.portName()
+                                                                                               : info.description()));
+    stateWidth = std::clamp(stateWidth, 16 * metrics.averageCharWidth(), 40 * metrics.averageCharWidth());
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < relaylink::SerialPortCount; ++i) {
         auto* radio = new QRadioButton(QString::fromStdString(relaylink::portName(i + 1)), portBox);
@@ -78,6 +93,8 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
         name(device, QStringLiteral("PortDevice%1").arg(i + 1));
         device->setEditable(true);
         device->setInsertPolicy(QComboBox::NoInsert);
+        device->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        device->setMinimumContentsLength(24);
         const QString current = QString::fromStdString(relaylink::devicePathForPort(settings_, i + 1));
         device->addItem(current);
         for (const QSerialPortInfo& info : present) {
@@ -92,14 +109,19 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
         device->setCurrentIndex(0);
         auto* state = new QLabel(portBox);
         name(state, QStringLiteral("PortState%1").arg(i + 1));
-        auto showState = [state, device, &strings, present] {
+        state->setFixedWidth(stateWidth);
+        auto showState = [state, device, &strings, present, stateWidth] {
+            const auto say = [state, stateWidth](const QString& text) {
+                state->setText(state->fontMetrics().elidedText(text, Qt::ElideMiddle, stateWidth));
+                state->setToolTip(text);
+            };
             const QString path = device->currentText();
             for (const QSerialPortInfo& info : present)
                 if (info.systemLocation() == path) {
-                    state->setText(info.description().isEmpty() ? info.portName() : info.description());
+                    say(info.description().isEmpty() ? info.portName() : info.description());
                     return;
                 }
-            state->setText(UnlistedDeviceState(path, strings));
+            say(UnlistedDeviceState(path, strings));
         };
         showState();
         connect(device, &QComboBox::currentTextChanged, state, showState);

@@ -1,10 +1,9 @@
 #include "ladder/editor/ByteLimitedEdit.h"
 
 #include "ladder/editor/TextFields.h"
+#include "platform/LineEditRule.h"
 
 #include <QLineEdit>
-#include <QSet>
-#include <QValidator>
 
 #include <optional>
 #include <string_view>
@@ -15,60 +14,25 @@ namespace {
 
 std::string_view bytesOf(const QByteArray& utf8) { return {utf8.constData(), static_cast<std::size_t>(utf8.size())}; }
 
-// Validates every change of the edit against the text it held before the change. A text
-// the edit has held already (the shown one, or one that undo and redo bring back) is taken
-// again as it is.
-class ByteLimitValidator final : public QValidator {
-public:
-    ByteLimitValidator(std::size_t maxBytes, const QString& held, QObject* parent)
-        : QValidator(parent), maxBytes_(maxBytes)
-    {
-        hold(held);
-    }
-
-    void hold(const QString& text)
-    {
-        held_ = text;
-        seen_ = {text};
-    }
-
-    State validate(QString& input, int& pos) const override
-    {
-        if (input == held_) return Acceptable;
-        if (seen_.contains(input)) {
-            held_ = input;
-            return Acceptable;
-        }
-        const QByteArray before = held_.toUtf8();
-        const QByteArray after = input.toUtf8();
-        const auto cursor = static_cast<std::size_t>(QStringView(input).left(pos).toUtf8().size());
-        const std::optional<FieldText> taken = TakeFieldChange(bytesOf(before), bytesOf(after), cursor, maxBytes_);
-        if (!taken) return Invalid;                   // the edit puts back what it held
-        input = QString::fromStdString(taken->text);
-        pos = static_cast<int>(QString::fromUtf8(taken->text.data(), static_cast<qsizetype>(taken->cursor)).size());
-        held_ = input;
-        seen_.insert(input);
-        return Acceptable;
-    }
-
-private:
-    std::size_t maxBytes_;
-    mutable QString held_;
-    mutable QSet<QString> seen_;
-};
-
 } // namespace
 
+// Every change is judged against the text the field held before it; what the field does
+// not take is left out through the field's own editing, so its undo steps stay: a paste
+// cut to fit is one step, and the steps before it still undo.
 void LimitToBytes(QLineEdit* edit, std::size_t maxBytes)
 {
-    edit->setValidator(new ByteLimitValidator(maxBytes, edit->text(), edit));
+    platform::SetEditRule(edit, [maxBytes](const QString& held, const QString& offered, int pos) {
+        const QByteArray before = held.toUtf8();
+        const QByteArray after = offered.toUtf8();
+        const auto cursor = static_cast<std::size_t>(QStringView(offered).left(pos).toUtf8().size());
+        const std::optional<FieldText> taken = TakeFieldChange(bytesOf(before), bytesOf(after), cursor, maxBytes);
+        if (!taken) return platform::EditTaken{held, 0, {}};    // the edit puts back what it held
+        const QString text = QString::fromStdString(taken->text);
+        const int at = static_cast<int>(QString::fromUtf8(taken->text.data(), static_cast<qsizetype>(taken->cursor)).size());
+        return platform::EditTaken{text, at, {}};
+    });
 }
 
-void ShowFieldText(QLineEdit* edit, const QString& text)
-{
-    if (auto* limit = const_cast<ByteLimitValidator*>(dynamic_cast<const ByteLimitValidator*>(edit->validator())))
-        limit->hold(text);
-    edit->setText(text);
-}
+void ShowFieldText(QLineEdit* edit, const QString& text) { platform::ShowRuledText(edit, text); }
 
 } // namespace selvan

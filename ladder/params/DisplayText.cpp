@@ -4,6 +4,7 @@
 #include "ladder/params/ParamTexts.h"
 #include "ladder/params/TextScreenViews.h"
 #include "ladder/program/ShellText.h"
+#include "lcd/LcdTextEntry.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
@@ -92,7 +93,10 @@ void DisplayText::buildWindow(const TextScreenEditorGrids& grids)
     auto* fixedLabel = new QLabel(text(15000 + FixedRowEditId), this);
     fixedRowEdit_ = new QLineEdit(this);
     fixedRowEdit_->setObjectName(ControlName(FixedRowEditId));
-    fixedRowEdit_->setMaxLength(FixedRowCapacity);
+    // The rule first: Enter, which the dialog's filter takes, stays the dialog's.
+    platform::SetEditRule(fixedRowEdit_, [this](const QString& held, const QString& offered, int cursor) {
+        return TakeFixedRow(held, offered, cursor);
+    });
     fixedRowEdit_->installEventFilter(this);
     fixedLabel->setBuddy(fixedRowEdit_);
     fixedRowButton_ = new QPushButton(text(15000 + FixedRowButtonId), this);
@@ -184,10 +188,6 @@ void DisplayText::SetupWindow()
         model_.ClearScreen();
         refreshPreview();
     });
-    connect(fixedRowEdit_, &QLineEdit::textChanged, this, [this](const QString& now) {
-        if (!FixedRowCodesOf(now.toStdU32String()).refused) fixedRowText_ = now;
-    });
-    connect(fixedRowEdit_, &QLineEdit::textEdited, this, &DisplayText::OnFixedRowEdited);
     connect(fixedRowButton_, &QPushButton::clicked, this, &DisplayText::CmFixedRow);
     connect(scalingButton_, &QPushButton::clicked, this, &DisplayText::CmAnalogScaling);
     connect(lcd_, &CellGridView::cellClicked, this, [this](int column, int row) {
@@ -222,16 +222,18 @@ void DisplayText::refreshPreview()
 }
 
 // The fixed row takes the characters a display cell shows, each as the code that shows
-// it. An edit (typed, pasted, dropped) that brings any other character is refused whole:
-// the text before it comes back and a message names the character.
-void DisplayText::OnFixedRowEdited(const QString& now)
+// it, up to its cells: what comes in is composed first (an "e" and a combining accent are
+// "é") and a half-width katakana is the one its cell shows. A paste longer than the free
+// cells puts in what fits. An edit (typed, pasted, dropped) that brings any other
+// character is refused whole: the text before it stays, with the field's undo steps, and
+// a message names the character.
+platform::EditTaken DisplayText::TakeFixedRow(const QString& held, const QString& offered, int cursor)
 {
-    const FixedRowCodes codes = FixedRowCodesOf(now.toStdU32String());
-    if (!codes.refused) return;
-    const qsizetype cursor = fixedRowEdit_->cursorPosition() - (now.size() - fixedRowText_.size());
-    fixedRowEdit_->setText(fixedRowText_);
-    fixedRowEdit_->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(cursor, 0, fixedRowText_.size())));
-    RefuseCharacter(*codes.refused);
+    const lcd::LcdTextTake take = lcd::TakeLcdText(held, offered, cursor, FixedRowCapacity);
+    platform::EditTaken taken{take.text, take.cursor, {}};
+    if (const std::optional<char32_t> refused = take.refused)
+        taken.notice = [this, c = *refused] { RefuseCharacter(c); };
+    return taken;
 }
 
 void DisplayText::RefuseCharacter(char32_t c)
@@ -244,7 +246,8 @@ void DisplayText::RefuseCharacter(char32_t c)
 
 void DisplayText::CmFixedRow()
 {
-    const FixedRowCodes codes = FixedRowCodesOf(fixedRowEdit_->text().toStdU32String());
+    const FixedRowCodes codes =
+        FixedRowCodesOf(fixedRowEdit_->text().normalized(QString::NormalizationForm_C).toStdU32String());
     if (codes.refused) {
         RefuseCharacter(*codes.refused);
         return;

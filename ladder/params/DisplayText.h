@@ -7,6 +7,7 @@
 // dialog writes its own records on its own OK).
 #include "ladder/params/DisplayTextModel.h"
 #include "lcd/LcdGlyphImages.h"
+#include "platform/LineEditRule.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -95,7 +96,7 @@ private:
     void showScreenState();
     void refreshPreview();
     void CmFixedRow();
-    void OnFixedRowEdited(const QString& now);
+    platform::EditTaken TakeFixedRow(const QString& held, const QString& offered, int cursor);
     void RefuseCharacter(char32_t c);
 
     ProgramTables& tables_;
@@ -114,7 +115,6 @@ private:
     QLineEdit* fixedRowEdit_ = nullptr;
     // The fixed row's text as it stood after its last change that held only characters
     // of the display: what a refused edit gives back.
-    QString fixedRowText_;
     QPushButton* clearButton_ = nullptr;
     QPushButton* fixedRowButton_ = nullptr;
     QPushButton* scalingButton_ = nullptr;

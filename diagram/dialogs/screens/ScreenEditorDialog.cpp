@@ -8,6 +8,8 @@
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
 #include "lcd/LcdCharacters.h"
+#include "lcd/LcdTextEntry.h"
+#include "platform/LineEditRule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -209,7 +211,10 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         SyncControls();
         canvas_->update();
     });
-    connect(fixedText_, &QLineEdit::textEdited, this, &ScreenEditorDialog::OnFixedTextEdited);
+    platform::SetEditRule(fixedText_, [this](const QString& held, const QString& offered, int cursor) {
+        return TakeFixedText(held, offered, cursor);
+    });
+    connect(fixedText_, &QLineEdit::textChanged, this, &ScreenEditorDialog::OnFixedTextEdited);
     connect(applyText_, &QPushButton::clicked, this, [this] {
         editor_.ApplyFixedText();
         canvas_->update();
@@ -294,39 +299,38 @@ void ScreenEditorDialog::Refresh()
 }
 
 // The fixed text takes the characters a display cell shows, each as the code that shows
-// it ("é" as 133, never as the byte 0xE9), up to 11. A longer text is refused and the
-// previous one comes back; so does it after a character that no cell shows, which a
-// message names, saying what the user can do instead.
+// it ("é" as 133, never as the byte 0xE9), up to 11: what comes in is composed first (an
+// "e" and a combining accent are "é") and a half-width katakana is the one its cell
+// shows. A paste longer than the free cells puts in what fits. An edit that brings a
+// character no cell shows is refused, and a message names it, saying what the user can
+// do instead. The field's own undo keeps each step.
+platform::EditTaken ScreenEditorDialog::TakeFixedText(const QString& held, const QString& offered, int cursor)
+{
+    const lcd::LcdTextTake take = lcd::TakeLcdText(held, offered, cursor, ScreenColumns - 1);
+    platform::EditTaken taken{take.text, take.cursor, {}};
+    if (const std::optional<char32_t> refused = take.refused) {
+        taken.notice = [this, refused = *refused] {
+            CMessageDlg message;
+            // The user glyph page is offered on a Chinese system only: elsewhere the
+            // message does not send the user there.
+            message.m_nText = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
+            // A character that shows nothing (a control character) is named by its number.
+            const QString named = QChar::isPrint(refused)
+                                      ? QString::fromUcs4(&refused, 1)
+                                      : QStringLiteral("U+%1").arg(static_cast<uint>(refused), 4, 16, QLatin1Char('0')).toUpper();
+            message.m_args = {named.toStdString()};
+            message.DoModal(*support_.messages);
+        };
+    }
+    return taken;
+}
+
 void ScreenEditorDialog::OnFixedTextEdited(const QString& now)
 {
     std::string codes;
-    std::optional<char32_t> refused;
-    for (const char32_t c : now.toUcs4()) {
-        const auto code = lcd::LcdCodeOfChar(c);
-        if (!code) {
-            refused = c;
-            break;
-        }
-        codes += static_cast<char>(*code);
-    }
-    if (!refused && editor_.SetFixedText(codes)) return;
-    QString previous;
-    for (const char ch : editor_.FixedText())
-        if (const auto c = lcd::LcdCharOfCode(static_cast<std::uint8_t>(ch))) previous += QString::fromUcs4(&*c, 1);
-    const qsizetype cursor = fixedText_->cursorPosition() - (now.size() - previous.size());
-    fixedText_->setText(previous);
-    fixedText_->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(cursor, 0, previous.size())));
-    if (!refused) return;
-    CMessageDlg message;
-    // The user glyph page is offered on a Chinese system only: elsewhere the message
-    // does not send the user there.
-    message.m_nText = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
-    // A character that shows nothing (a control character) is named by its number.
-    const QString named = QChar::isPrint(*refused)
-                              ? QString::fromUcs4(&*refused, 1)
-                              : QStringLiteral("U+%1").arg(static_cast<uint>(*refused), 4, 16, QLatin1Char('0')).toUpper();
-    message.m_args = {named.toStdString()};
-    message.DoModal(*support_.messages);
+    for (const char32_t c : now.toUcs4())
+        if (const auto code = lcd::LcdCodeOfChar(c)) codes += static_cast<char>(*code);
+    editor_.SetFixedText(codes);
 }
 
 void ScreenEditorDialog::OnPage(int page)

@@ -4,6 +4,7 @@
 // ScreenEditor; and the one entry point that opens it on a document.
 #include "diagram/dialogs/screens/ScreenEditor.h"
 #include "diagram/model/GlyphFont.h"
+#include "platform/LineEditRule.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
@@ -87,6 +88,7 @@ private:
     void FillValueList();
     void SyncControls();
     void OnPage(int page);
+    platform::EditTaken TakeFixedText(const QString& held, const QString& offered, int cursor);
     void OnFixedTextEdited(const QString& now);
 
     ScreenEditorSupport support_;

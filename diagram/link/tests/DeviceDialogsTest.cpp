@@ -14,7 +14,11 @@
 #include "tests/support/VirtualRelay.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -141,6 +145,74 @@ TEST_F(PortDialogTest, ADeviceThatOpensIsPresentWhetherOrNotThePortListNamesIt)
     ASSERT_TRUE(line.open(relay.devicePath(), "COM2", true));
     auto again = dialog();
     EXPECT_NE(stateOf(*again, 2), absent);
+}
+
+// The controls of a dialog that lie outside it, wholly or in part, by name.
+std::vector<std::string> ControlsOutside(QDialog& dlg)
+{
+    std::vector<std::string> outside;
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&dlg) || w->isWindow()) continue;
+        const QRect at(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+        if (!dlg.rect().contains(at))
+            outside.push_back(w->metaObject()->className() + std::string(" ") + w->objectName().toStdString());
+    }
+    return outside;
+}
+
+// Whatever is typed as a port's device, or stored as one, the dialog keeps its size and
+// every control inside it, the Cancel button among them, and it fits the screen; a state
+// too long for its column is cut short, and whole in its tooltip.
+TEST_F(PortDialogTest, ALongDevicePathKeepsEveryControlInsideTheDialog)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A long path that is a serial port (a link to the relay's pseudo-terminal) and long
+    // paths that are none.
+    const QString longFolder = dir.path() + "/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00";
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    const QString serialLink = longFolder + "/port0-of-the-relay-in-the-cabinet-on-the-left-side-of-the-pump-house";
+    ASSERT_TRUE(QFile::link(QString::fromStdString(relay.devicePath()), serialLink));
+    const QString absent = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.4.3:1.0-port0" + QString(120, QLatin1Char('x'));
+    settings.setValue(relaylink::portSettingKey(8), serialLink.toStdString());
+    auto dlg = dialog();
+    dlg->show();
+    QApplication::processEvents();
+    const QSize opened = dlg->size();
+    const QRect screen = dlg->screen()->availableGeometry();
+    EXPECT_LE(opened.width(), screen.width());
+    EXPECT_TRUE(ControlsOutside(*dlg).empty()) << ControlsOutside(*dlg).front();
+    EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("PortState8"))->toolTip(), serialLink);
+
+    const struct {
+        const char* what;
+        QString typed;
+        QString state;
+    } cases[] = {
+        {"a long serial port", serialLink, serialLink},
+        {"a long path to nothing", absent, QString::fromStdString(strings.text(StrPortNoDevice))},
+        {"a long folder", longFolder, QString::fromStdString(strings.text(StrPortNotSerial))},
+    };
+    for (int port = 0; port < relaylink::SerialPortCount; ++port) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " on port " + std::to_string(port + 1));
+            QComboBox* device = dlg->device(port);
+            device->lineEdit()->selectAll();
+            QTest::keyClick(device->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(device->lineEdit(), c.typed);
+            QApplication::processEvents();
+            ASSERT_EQ(device->currentText(), c.typed);
+            auto* state = dlg->findChild<QLabel*>(QStringLiteral("PortState%1").arg(port + 1));
+            EXPECT_EQ(state->toolTip(), c.state);
+            EXPECT_EQ(dlg->size(), opened);
+            EXPECT_LE(dlg->layout()->minimumSize().width(), dlg->width()) << "the content is wider than the dialog";
+            const std::vector<std::string> outside = ControlsOutside(*dlg);
+            EXPECT_TRUE(outside.empty()) << outside.front();
+            QWidget* cancel = dlg->findChild<QWidget*>(QStringLiteral("Control1141"));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_TRUE(dlg->rect().contains(QRect(cancel->mapTo(dlg.get(), QPoint(0, 0)), cancel->size())));
+        }
+    }
 }
 
 // A path that is there but is no serial port is named for what it is, as the refusal to

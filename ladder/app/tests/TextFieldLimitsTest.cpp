@@ -358,3 +358,108 @@ TEST_F(TextFieldLimitsTest, OkKeepsTheBytesOfAnOlderFilesUntouchedTexts)
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll(), original);
 }
+
+namespace {
+
+// A field's own undo around a paste that the field cuts to fit: the cut paste is one
+// step, and the steps before it (typed text, a backspace) still undo after it, and redo.
+// `room` is the bytes the field holds.
+void CheckUndoAroundACutPaste(QLineEdit* edit, int room)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    const QString chinese = QStringLiteral("泵站改造工程二期扩建水厂阀门管道泵房");
+    // Pastes longer than the room left by "AB", by one byte and by far; and one that fits.
+    struct Paste {
+        const char* what;
+        QString text;
+        bool cut;
+    };
+    const QString digits = QString(room, QLatin1Char('7'));
+    const std::vector<Paste> pastes = {
+        {"one byte too many", digits.left(room - 1), true},
+        {"far too long, Chinese", chinese + chinese + chinese, true},
+        {"far too long, digits", digits + digits, true},
+        {"one that fits", digits.left(room - 2), false},
+    };
+    for (const Paste& p : pastes) {
+        SCOPED_TRACE(p.what);
+        edit->clear();
+        edit->setText(QString());
+        typeAt(edit, 0, QStringLiteral("ABC"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        ASSERT_EQ(edit->text(), QStringLiteral("AB"));
+        pasteAt(edit, 2, p.text);
+        const QString pasted = edit->text();
+        EXPECT_LE(bytes(pasted), room);
+        EXPECT_TRUE(pasted.startsWith(QStringLiteral("AB")) && p.text.startsWith(pasted.mid(2))) << pasted.toStdString();
+        EXPECT_EQ(pasted.size() < 2 + p.text.size(), p.cut) << pasted.toStdString();
+        EXPECT_GT(pasted.size(), 2);
+        EXPECT_EQ(edit->cursorPosition(), pasted.size());
+
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("AB")) << "undo after the paste";
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("ABC")) << "the backspace before it";
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString()) << "the typing before that";
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), pasted) << "redo";
+
+        // What is typed after the cut paste is a step of its own.
+        if (bytes(pasted) < room) {
+            typeAt(edit, 0, QStringLiteral("x"));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), pasted) << "undo of a key after the paste";
+        }
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("AB")) << "undo of the paste, after a key";
+    }
+}
+
+} // namespace
+
+// Every field kept in so many bytes, in the dialogs that hold them: a paste cut to fit
+// is undone by Ctrl+Z like any paste, and the field's earlier steps stay.
+TEST_F(TextFieldLimitsTest, APasteCutToFitIsOneUndoStepAndTheEarlierStepsStay)
+{
+    bool symbolsSeen = false;
+    onModal<SymbolList>([&symbolsSeen](SymbolList& d) {
+        CheckUndoAroundACutPaste(d.rowEdit(0), 12);
+        CheckUndoAroundACutPaste(d.rowEdit(5), 12);
+        symbolsSeen = true;
+        d.CmOk();
+    });
+    client().runCommand(cmd::SymbolList);
+    EXPECT_TRUE(symbolsSeen);
+
+    bool commentSeen = false;
+    onModal<CommentDialog>([&commentSeen](CommentDialog& d) {
+        for (int i = 0; i < CommentLinesPerRow; ++i) CheckUndoAroundACutPaste(d.lineEdit(i), 51);
+        commentSeen = true;
+        d.CmOk();
+    });
+    QTest::keyClick(keyTarget(), Qt::Key_N);
+    EXPECT_TRUE(commentSeen);
+
+    FindBuffer buffer;
+    LadderFindDialog find(buffer, tables().Mode, [](EditorCode) {}, app->strings(), nullptr);
+    find.show();
+    find.radio(LadderFindDialog::BySymbolId)->click();
+    CheckUndoAroundACutPaste(find.symbolEdit(), 12);
+
+    bool titlesSeen = false;
+    client().setPrintDialogHook([&titlesSeen](QDialog& d) {
+        for (int i = 0; i < PrintTitleCount; ++i) {
+            const QString name = QStringLiteral("Edit%1").arg(FilePrintTitleDialog::EditIds[static_cast<std::size_t>(i)]);
+            SCOPED_TRACE(name.toStdString());
+            CheckUndoAroundACutPaste(d.findChild<QLineEdit*>(name), PrintTitleCapacity[i] - 1);
+        }
+        titlesSeen = true;
+        d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    });
+    client().runCommand(cmd::PrintTitle);
+    EXPECT_TRUE(titlesSeen);
+}

@@ -8,6 +8,8 @@
 #include "lcd/LcdCharacters.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace selvan;
@@ -41,13 +44,23 @@ std::string StoredRow(const ProgramTables& t, int n, int r)
     return std::string(s.begin() + r * TextScreenColumns, s.begin() + (r + 1) * TextScreenColumns);
 }
 
+// Pastes `text` into a field at `position` as the user does (Ctrl+V).
+void PasteAt(QLineEdit& edit, int position, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit.deselect();
+    edit.setCursorPosition(position);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+}
+
 // Offers one character to the fixed row as a user does: typed, or pasted when no key
 // types it (a control character, one beyond the 16-bit range).
 void Offer(QLineEdit& edit, char32_t ch)
 {
     const QString text = QString::fromUcs4(&ch, 1);
     if (text.size() != 1 || !text[0].isPrint()) {
-        edit.insert(text);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         return;
     }
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -297,8 +310,7 @@ TEST_F(DialogTest, APasteWithACharacterTheDisplayLacksIsRefusedWhole)
     QLineEdit& edit = *d.fixedRowEdit();
     edit.setFocus();
     QTest::keyClicks(&edit, QStringLiteral("Tank"));
-    edit.setCursorPosition(2);
-    edit.insert(QStringLiteral("°é泵x"));
+    PasteAt(edit, 2, QStringLiteral("°é泵x"));
     EXPECT_EQ(edit.text(), QStringLiteral("Tank"));
     EXPECT_EQ(edit.cursorPosition(), 2);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -306,12 +318,148 @@ TEST_F(DialogTest, APasteWithACharacterTheDisplayLacksIsRefusedWhole)
     EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"泵"});
     EXPECT_TRUE(messages.shown[0].beep);
 
-    edit.setCursorPosition(4);
-    edit.insert(QStringLiteral(" 25°C ±"));   // as far as the field holds: " 25°C " and the refused "±"
+    PasteAt(edit, 4, QStringLiteral(" 25°C ±"));   // as far as the field holds: " 25°C " and the refused "±"
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(edit.text(), QStringLiteral("Tank"));
-    edit.insert(QStringLiteral(" 25°Cé"));
+    PasteAt(edit, 4, QStringLiteral(" 25°Cé"));
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(RowText(d.model().WorkingScreen(0), 0), std::string("\xF3Tank 25") + "\xDC" + "C\x85 ");
     EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+namespace {
+
+// The fixed row as the preview shows it after Apply: the cells after the marker, as the
+// characters they show, up to the last that is not blank.
+QString AppliedRow(DisplayText& d)
+{
+    d.fixedRowButton()->click();
+    const TextScreenCellsArray& row = d.model().WorkingScreen(0);
+    QString text;
+    for (int k = 1; k < TextScreenColumns; ++k) {
+        const auto c = lcd::LcdCharOfCode(row[static_cast<std::size_t>(k)]);
+        text += c ? QString::fromUcs4(&*c, 1) : QStringLiteral("?");
+    }
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
+} // namespace
+
+// A paste into the fixed row puts in what fits of it in the cells left free, wherever it
+// goes, composed (a letter and its combining accent are one cell) and half-width kana as
+// their cells; a full row takes nothing more, without a word; Ctrl+Z takes the paste back
+// and the steps before it stay.
+TEST_F(DialogTest, FixedRowPasteTakesWhatFitsInTheFreeCells)
+{
+    DisplayText d(*t, strings, messages);
+    d.show();
+    QLineEdit& edit = *d.fixedRowEdit();
+    QApplication::setActiveWindow(&d);
+    edit.setFocus();
+    struct Case {
+        QString held;
+        int at;
+        QString pasted;
+        QString taken;
+    };
+    const QString digits = QStringLiteral("0123456789ABCDEFGHIJ");
+    const std::vector<Case> cases = {
+        {"", 0, digits.left(11), digits.left(11)},
+        {"", 0, digits.left(12), digits.left(11)},
+        {"", 0, digits, digits.left(11)},
+        {"Tank", 4, digits.left(7), "Tank" + digits.left(7)},
+        {"Tank", 4, digits.left(8), "Tank" + digits.left(7)},
+        {"Tank", 0, digits, digits.left(7) + "Tank"},
+        {"Tank", 2, digits, "Ta" + digits.left(7) + "nk"},
+        {"Tank", 4, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺ"), QStringLiteral("Tankアイウエオカキ")},
+        {"Tank", 4, QStringLiteral("e\u0301").repeated(8), "Tank" + QString(7, QChar(u'é'))},
+        {"Tan", 3, QStringLiteral("e\u0301").repeated(8) + "x", "Tan" + QString(8, QChar(u'é'))},
+        {digits.left(11), 11, "X", digits.left(11)},
+        {digits.left(11), 3, "XYZ", digits.left(11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.held + " + " + c.pasted + " at " + QString::number(c.at)).toStdString());
+        edit.clear();
+        QTest::keyClicks(&edit, c.held);
+        ASSERT_EQ(edit.text(), c.held);
+        messages.shown.clear();
+        PasteAt(edit, c.at, c.pasted);
+        EXPECT_EQ(edit.text(), c.taken);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(AppliedRow(d), c.taken);
+        if (c.taken != c.held) {
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit.text(), c.held) << "Ctrl+Z after the paste";
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit.text(), QString()) << "the typing before it";
+        }
+    }
+}
+
+// Every half-width katakana and sign, U+FF61 to U+FF9F, typed into the fixed row: those
+// a cell shows go in as that cell's character and code (ｱ as ア); the others are refused
+// with a message that names the character and, among what the display has not, names it
+// too, in each language. A letter and its combining accent go in as the accented letter,
+// typed one after the other or pasted, never refused as a lone accent.
+TEST_F(DialogTest, FixedRowTakesHalfWidthKanaAndComposesAccents)
+{
+    const std::map<char32_t, QString> none = {{U'\uFF61', QStringLiteral("。")}, {U'\uFF64', QStringLiteral("、")},
+                                              {U'\uFF65', QStringLiteral("・")}, {U'\uFF70', QStringLiteral("ー")},
+                                              {U'\uFF9E', QStringLiteral("゛")}, {U'\uFF9F', QStringLiteral("゜")}};
+    for (const char* language : {"en", "zh-CN", "zh-TW"}) {
+        SCOPED_TRACE(language);
+        platform::StringTable table;
+        LoadSelvanStrings(table, QString::fromLatin1(language));
+        ASSERT_FALSE(table.text(DisplayText::FixedRowRefusedText).empty());
+        DisplayText d(*t, table, messages);
+        d.show();
+        QLineEdit& edit = *d.fixedRowEdit();
+        QApplication::setActiveWindow(&d);
+        edit.setFocus();
+        for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) {
+            const QString typed = QString::fromUcs4(&c, 1);
+            SCOPED_TRACE(typed.toStdString());
+            edit.clear();
+            QTest::keyClicks(&edit, QStringLiteral("P"));
+            messages.shown.clear();
+            Offer(edit, c);
+            if (none.count(c)) {
+                EXPECT_EQ(edit.text(), QStringLiteral("P"));
+                ASSERT_EQ(messages.shown.size(), 1u);
+                const platform::Message& m = messages.shown[0];
+                EXPECT_EQ(m.args, std::vector<std::string>{typed.toStdString()});
+                const std::string shown = platform::composeMessageText(table.text(m.textId), m);
+                EXPECT_NE(shown.find(none.at(c).toStdString()), std::string::npos) << shown;
+                continue;
+            }
+            const QString full = typed.normalized(QString::NormalizationForm_KC);
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(edit.text(), QStringLiteral("P") + full);
+            const auto code = lcd::LcdCodeOfChar(full.toUcs4().at(0));
+            ASSERT_TRUE(code.has_value());
+            EXPECT_EQ(AppliedRow(d).toStdU32String(), U"P" + std::u32string(1, *lcd::LcdCharOfCode(*code)));
+        }
+
+        for (const QString& letter : {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("ñ"), QStringLiteral("à"),
+                                      QStringLiteral("ü"), QStringLiteral("Å"), QStringLiteral("ç")}) {
+            const QString decomposed = letter.normalized(QString::NormalizationForm_D);
+            ASSERT_EQ(decomposed.size(), 2);
+            for (int way = 0; way < 3; ++way) {
+                SCOPED_TRACE(letter.toStdString() + " way " + std::to_string(way));
+                edit.clear();
+                QTest::keyClicks(&edit, QStringLiteral("P"));
+                messages.shown.clear();
+                if (way == 0) Offer(edit, letter.at(0).unicode());
+                if (way == 1) {
+                    Offer(edit, decomposed.at(0).unicode());
+                    Offer(edit, decomposed.at(1).unicode());
+                }
+                if (way == 2) PasteAt(edit, 1, decomposed);
+                EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? "" : messages.shown[0].args.at(0));
+                EXPECT_EQ(edit.text(), QStringLiteral("P") + letter);
+                EXPECT_EQ(AppliedRow(d), QStringLiteral("P") + letter);
+            }
+        }
+    }
 }

@@ -6,8 +6,11 @@
 #include "diagram/link/ProgramDownload.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
+#include "lcd/LcdCharacters.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QKeyEvent>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -315,7 +319,8 @@ platform::StringTable Shipped(const char* file)
 void Offer(QLineEdit& edit, QChar ch)
 {
     if (!ch.isPrint()) {
-        edit.insert(QString(ch));
+        QGuiApplication::clipboard()->setText(QString(ch));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         return;
     }
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
@@ -411,6 +416,151 @@ TEST_F(ScreenDialogFixture, FixedTextRefusalAdvisesOnlyWhatTheDialogOffers)
         const bool glyphPage = dlg.pageButton(2)->isVisibleTo(&dlg);
         EXPECT_EQ(glyphPage, language != DisplayLanguage::English) << file;
         EXPECT_EQ(shown.find(table.text(StrEditUserGlyphs)) != std::string::npos, glyphPage) << file << ": " << shown;
+    }
+}
+
+// Pastes `text` into the fixed text at `position` as the user does (Ctrl+V).
+void PasteAt(QLineEdit& edit, int position, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit.deselect();
+    edit.setCursorPosition(position);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The fixed text as the row shows it after Apply: the cells after the marker, as the
+// characters they show, up to the last that is not blank.
+QString AppliedRow(ScreenEditorDialog& dlg)
+{
+    dlg.applyTextButton()->click();
+    QString row;
+    for (int k = 1; k < ScreenColumns; ++k) {
+        const auto c = lcd::LcdCharOfCode(dlg.editor().Current().m_chCells[static_cast<std::size_t>(k)]);
+        row += c ? QString::fromUcs4(&*c, 1) : QStringLiteral("?");
+    }
+    while (row.endsWith(QLatin1Char(' '))) row.chop(1);
+    return row;
+}
+
+// A paste into the fixed text puts in what fits of it in the cells left free, wherever it
+// goes; a full text takes nothing more, without a word; Ctrl+Z takes the paste back.
+TEST_F(ScreenDialogFixture, FixedTextPasteTakesWhatFitsInTheFreeCells)
+{
+    support.language = DisplayLanguage::English;
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    dlg.fixedRowBox()->click();
+    QLineEdit& edit = *dlg.fixedTextEdit();
+    QApplication::setActiveWindow(&dlg);
+    edit.setFocus();
+    struct Case {
+        QString held;
+        int at;
+        QString pasted;
+        QString taken;
+    };
+    const QString digits = QStringLiteral("0123456789ABCDEFGHIJ");
+    const std::vector<Case> cases = {
+        {"", 0, digits.left(11), digits.left(11)},
+        {"", 0, digits.left(12), digits.left(11)},
+        {"", 0, digits, digits.left(11)},
+        {"Tank", 4, digits.left(7), "Tank" + digits.left(7)},
+        {"Tank", 4, digits.left(8), "Tank" + digits.left(7)},
+        {"Tank", 4, digits, "Tank" + digits.left(7)},
+        {"Tank", 0, digits, digits.left(7) + "Tank"},
+        {"Tank", 2, digits, "Ta" + digits.left(7) + "nk"},
+        {"Tank", 4, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺ"), QStringLiteral("Tankアイウエオカキ")},
+        {"Tank", 4, QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"), "Tank" + QString(7, QChar(u'é'))},
+        {digits.left(11), 11, "X", digits.left(11)},
+        {digits.left(11), 3, "XYZ", digits.left(11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.held + " + " + c.pasted + " at " + QString::number(c.at)).toStdString());
+        edit.clear();
+        QTest::keyClicks(&edit, c.held);
+        ASSERT_EQ(edit.text(), c.held);
+        messages.shown.clear();
+        PasteAt(edit, c.at, c.pasted);
+        EXPECT_EQ(edit.text(), c.taken);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(AppliedRow(dlg), c.taken);
+        if (c.taken != c.held) {
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit.text(), c.held) << "Ctrl+Z after the paste";
+            EXPECT_EQ(AppliedRow(dlg), c.held);
+        }
+    }
+}
+
+// Every half-width katakana and sign, U+FF61 to U+FF9F, typed into the fixed text: those
+// a cell shows go in as that cell's character and code (ｱ as ア); the others are refused
+// with a message that names the character and, among what the display has not, names it
+// too. A letter and its combining accent go in as the accented letter, typed or pasted.
+TEST_F(ScreenDialogFixture, FixedTextTakesHalfWidthKanaAndComposesAccents)
+{
+    for (const auto& [file, language] : Languages) {
+        SCOPED_TRACE(file);
+        const platform::StringTable table = Shipped(file);
+        support.strings = &table;
+        support.language = language;
+        ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+        dlg.show();
+        dlg.fixedRowBox()->click();
+        QLineEdit& edit = *dlg.fixedTextEdit();
+        QApplication::setActiveWindow(&dlg);
+        edit.setFocus();
+        // The half-width forms no cell shows, each with the full-width one the message lists.
+        const std::map<char32_t, QString> none = {{U'\uFF61', QStringLiteral("。")}, {U'\uFF64', QStringLiteral("、")},
+                                                  {U'\uFF65', QStringLiteral("・")}, {U'\uFF70', QStringLiteral("ー")},
+                                                  {U'\uFF9E', QStringLiteral("゛")}, {U'\uFF9F', QStringLiteral("゜")}};
+        for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) {
+            const QString typed = QString::fromUcs4(&c, 1);
+            SCOPED_TRACE(typed.toStdString());
+            edit.clear();
+            QTest::keyClicks(&edit, QStringLiteral("P"));
+            messages.shown.clear();
+            Offer(edit, typed.at(0));
+            const QString full = typed.normalized(QString::NormalizationForm_KC);
+            if (none.count(c)) {
+                EXPECT_EQ(edit.text(), QStringLiteral("P"));
+                ASSERT_EQ(messages.shown.size(), 1u);
+                const platform::Message& m = messages.shown[0];
+                EXPECT_EQ(m.args, std::vector<std::string>{typed.toStdString()});
+                const std::string shown = platform::composeMessageText(table.text(m.textId), m);
+                EXPECT_NE(shown.find(none.at(c).toStdString()), std::string::npos) << shown;
+                continue;
+            }
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(edit.text(), QStringLiteral("P") + full);
+            const char32_t shows = full.toUcs4().at(0);
+            const auto code = lcd::LcdCodeOfChar(shows);
+            ASSERT_TRUE(code.has_value());
+            EXPECT_EQ(dlg.editor().FixedText(), std::string("P") + static_cast<char>(*code));
+        }
+
+        // Accents: as one precomposed character, as a letter and a combining accent
+        // typed one after the other, and pasted.
+        for (const QString& letter : {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("ñ"), QStringLiteral("à"),
+                                      QStringLiteral("ü"), QStringLiteral("Å"), QStringLiteral("ç")}) {
+            const QString decomposed = letter.normalized(QString::NormalizationForm_D);
+            ASSERT_EQ(decomposed.size(), 2);
+            for (int way = 0; way < 3; ++way) {
+                SCOPED_TRACE(letter.toStdString() + " way " + std::to_string(way));
+                edit.clear();
+                QTest::keyClicks(&edit, QStringLiteral("P"));
+                messages.shown.clear();
+                if (way == 0) Offer(edit, letter.at(0));
+                if (way == 1) {
+                    Offer(edit, decomposed.at(0));
+                    QGuiApplication::clipboard()->setText(decomposed.mid(1));
+                    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+                }
+                if (way == 2) PasteAt(edit, 1, decomposed);
+                EXPECT_TRUE(messages.shown.empty());
+                EXPECT_EQ(edit.text(), QStringLiteral("P") + letter);
+                EXPECT_EQ(dlg.editor().FixedText(), std::string("P") + static_cast<char>(*lcd::LcdCodeOfChar(letter.at(0).unicode())));
+            }
+        }
     }
 }
 

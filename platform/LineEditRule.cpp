@@ -1,0 +1,162 @@
+#include "platform/LineEditRule.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QValidator>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The validator of a field with a rule. It never alters the text it is given: a change
+// the rule alters is refused (the field then undoes it by itself, keeping its earlier
+// steps) and what the rule takes goes in afterwards through the field's own insert(), as
+// one undo step. That happens as soon as the event that made the change is handled, or,
+// for a change the program made, when control is back in the event loop.
+class RuleValidator final : public QValidator {
+public:
+    RuleValidator(QLineEdit* edit, EditRule rule) : QValidator(edit), edit_(edit), rule_(std::move(rule))
+    {
+        hold(edit->text());
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            held_ = text;
+            seen_.insert(text);
+        });
+        edit->installEventFilter(this);
+    }
+
+    void hold(const QString& text)
+    {
+        held_ = text;
+        seen_ = {text};
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        // A text the field held already (undo and redo bring them back) is taken as it is.
+        if (applying_ || input == held_ || seen_.contains(input)) return Acceptable;
+        EditTaken taken = rule_(held_, input, pos);
+        if (taken.text == input) {
+            pos = std::clamp(taken.cursor, 0, static_cast<int>(input.size()));
+            if (taken.notice) later(Pending{input, std::move(taken)});
+            return Acceptable;
+        }
+        later(Pending{held_, std::move(taken)});
+        return Invalid;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != edit_ || dispatching_) return false;
+        bool dispatch = true;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease: break;
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+        case QEvent::Hide: dispatch = false; break;
+        default: return false;
+        }
+        // What the rule took of a change the program made goes in before the user goes on.
+        const QPointer<RuleValidator> self = this;
+        applyPending();
+        if (!self || !dispatch) return false;
+        // The field handles the event here, so that what the rule takes of the change it
+        // makes is in before anything else sees the field.
+        dispatching_ = true;
+        static_cast<QObject*>(watched)->event(event);
+        if (!self) return true;
+        dispatching_ = false;
+        applyPending();
+        return true;
+    }
+
+private:
+    struct Pending {
+        QString before;
+        EditTaken taken;
+    };
+
+    void later(Pending pending) const
+    {
+        // Two changes before control came back (the program's own): the first one's
+        // notice is still said.
+        if (pending_ && pending_->taken.notice) {
+            pending.taken.notice = [first = std::move(pending_->taken.notice), second = std::move(pending.taken.notice)] {
+                first();
+                if (second) second();
+            };
+        }
+        pending_ = std::move(pending);
+        auto* self = const_cast<RuleValidator*>(this);
+        QMetaObject::invokeMethod(self, [self] { self->applyPending(); }, Qt::QueuedConnection);
+    }
+
+    void applyPending()
+    {
+        if (!pending_) return;
+        Pending p = std::move(*pending_);
+        pending_.reset();
+        const QPointer<QLineEdit> edit = edit_;
+        if (edit_->text() != p.before) return;   // the change was not undone: it is no edit (undo, setText)
+        const QString& a = p.before;
+        const QString& b = p.taken.text;
+        if (a != b) {
+            // The part that changes, between what the two texts share at their start and
+            // at their end, never through a character of two code units.
+            qsizetype start = 0;
+            while (start < a.size() && start < b.size() && a[start] == b[start]) ++start;
+            if (start > 0 && a[start - 1].isHighSurrogate()) --start;
+            qsizetype end = 0;
+            while (end < a.size() - start && end < b.size() - start && a[a.size() - 1 - end] == b[b.size() - 1 - end])
+                ++end;
+            if (end > 0 && a[a.size() - end].isLowSurrogate()) --end;
+            const qsizetype removed = a.size() - end - start;
+            edit_->setCursorPosition(static_cast<int>(start));
+            if (removed > 0) edit_->setSelection(static_cast<int>(start), static_cast<int>(removed));
+            applying_ = true;
+            edit_->insert(b.mid(start, b.size() - end - start));
+            if (!edit) return;
+            applying_ = false;
+            // The cursor goes where the rule puts it; moving it ends the step, so that
+            // what is typed next is a step of its own.
+            const int cursor = std::clamp(p.taken.cursor, 0, static_cast<int>(edit_->text().size()));
+            edit_->setCursorPosition(cursor > 0 ? cursor - 1 : std::min(1, static_cast<int>(edit_->text().size())));
+            edit_->setCursorPosition(cursor);
+        }
+        if (p.taken.notice) p.taken.notice();
+    }
+
+    QLineEdit* edit_;
+    EditRule rule_;
+    QString held_;
+    QSet<QString> seen_;
+    mutable std::optional<Pending> pending_;
+    mutable bool applying_ = false;
+    bool dispatching_ = false;
+};
+
+} // namespace
+
+void SetEditRule(QLineEdit* edit, EditRule rule)
+{
+    edit->setValidator(new RuleValidator(edit, std::move(rule)));
+}
+
+void ShowRuledText(QLineEdit* edit, const QString& text)
+{
+    if (auto* rule = const_cast<RuleValidator*>(dynamic_cast<const RuleValidator*>(edit->validator()))) rule->hold(text);
+    edit->setText(text);
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// A rule for what a one-line field takes of each change, kept so that the field's own
+// undo keeps working: a change the rule takes as it is goes in as the field made it; a
+// change the rule alters (a paste cut to fit, characters put in their composed form) goes
+// in as one undo step of its own in place of the change, and a change the rule refuses
+// leaves the text and the earlier undo steps as they were. A QValidator that alters the
+// text instead would make the field forget all of its undo steps.
+//
+// The rule holds for every way text comes into the field: keys, a paste from the keys or
+// the context menu, an input method's commit, a drop, and the program's insert().
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace platform {
+
+struct EditTaken {
+    QString text;                  // the field's text after the change
+    int cursor = 0;                // the cursor in `text`
+    std::function<void()> notice;  // said once the field holds `text` (why a change was refused or cut); may be empty
+};
+
+// What a field takes when a change turns `held` into `offered`, the cursor at `cursor` in
+// `offered` (just after what the change put in). Returning `held` refuses the change.
+using EditRule = std::function<EditTaken(const QString& held, const QString& offered, int cursor)>;
+
+// Makes `rule` the field's rule. Call it before anything else filters the field's events:
+// what filters them first (Enter caught by the dialog) keeps doing so.
+void SetEditRule(QLineEdit* edit, EditRule rule);
+
+// Shows `text` in a field that has a rule, as it is, whatever the rule would say of it (a
+// text the program holds, older than the rule's limit): the field takes it back as it is
+// whenever undo or redo brings it back.
+void ShowRuledText(QLineEdit* edit, const QString& text);
+
+} // namespace platform
