@@ -174,15 +174,12 @@ TEST_F(PortDialogTest, ALongDevicePathKeepsEveryControlInsideTheDialog)
     const QString serialLink = longFolder + "/port0-of-the-relay-in-the-cabinet-on-the-left-side-of-the-pump-house";
     ASSERT_TRUE(QFile::link(QString::fromStdString(relay.devicePath()), serialLink));
     const QString absent = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.4.3:1.0-port0" + QString(120, QLatin1Char('x'));
-    settings.setValue(relaylink::portSettingKey(8), serialLink.toStdString());
     auto dlg = dialog();
     dlg->show();
     QApplication::processEvents();
     const QSize opened = dlg->size();
     const QRect screen = dlg->screen()->availableGeometry();
     EXPECT_LE(opened.width(), screen.width());
-    EXPECT_TRUE(ControlsOutside(*dlg).empty()) << ControlsOutside(*dlg).front();
-    EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("PortState8"))->toolTip(), serialLink);
 
     const struct {
         const char* what;
@@ -213,6 +210,15 @@ TEST_F(PortDialogTest, ALongDevicePathKeepsEveryControlInsideTheDialog)
             EXPECT_TRUE(dlg->rect().contains(QRect(cancel->mapTo(dlg.get(), QPoint(0, 0)), cancel->size())));
         }
     }
+
+    // Stored as a port's device, the long path leaves the dialog as wide as ever.
+    settings.setValue(relaylink::portSettingKey(8), serialLink.toStdString());
+    auto stored = dialog();
+    stored->show();
+    QApplication::processEvents();
+    EXPECT_EQ(stored->size(), opened);
+    EXPECT_TRUE(ControlsOutside(*stored).empty()) << ControlsOutside(*stored).front();
+    EXPECT_EQ(stored->findChild<QLabel*>(QStringLiteral("PortState8"))->toolTip(), serialLink);
 }
 
 // A path that is there but is no serial port is named for what it is, as the refusal to
