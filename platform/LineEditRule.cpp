@@ -42,7 +42,10 @@ public:
         // A text the field held already (undo and redo bring them back) is taken as it is.
         if (applying_ || input == held_ || seen_.contains(input)) return Acceptable;
         EditTaken taken = rule_(held_, input, pos);
-        if (taken.text == input) {
+        // A text the program sets comes with no undo step (setText() forgets them all):
+        // what the rule takes of it is set at once.
+        if (taken.text == input || !edit_->isUndoAvailable()) {
+            input = taken.text;
             pos = std::clamp(taken.cursor, 0, static_cast<int>(input.size()));
             if (taken.notice) later(Pending{input, std::move(taken)});
             return Acceptable;
@@ -147,6 +150,34 @@ private:
 };
 
 } // namespace
+
+EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
+                       const std::function<bool(const QString&)>& fits)
+{
+    cursor = std::clamp(cursor, 0, static_cast<int>(offered.size()));
+    if (fits(offered)) return {offered, cursor, {}};
+    // What the change put in: what the two texts do not share at their start (up to the
+    // cursor) and at their end (from the cursor), never through a character of two units.
+    const qsizetype shortest = std::min(held.size(), offered.size());
+    qsizetype start = 0;
+    while (start < shortest && start < cursor && held[start] == offered[start]) ++start;
+    if (start > 0 && offered[start - 1].isHighSurrogate()) --start;
+    qsizetype end = 0;
+    while (end < shortest - start && end < offered.size() - cursor &&
+           held[held.size() - 1 - end] == offered[offered.size() - 1 - end])
+        ++end;
+    if (end > 0 && offered[offered.size() - end].isLowSurrogate()) --end;
+    const QString put = offered.mid(start, offered.size() - end - start);
+    const QString before = offered.left(start);
+    const QString after = offered.right(end);
+    // The longest start of it that fits, whole characters only.
+    for (qsizetype n = put.size(); n > 0; --n) {
+        if (put[n - 1].isHighSurrogate()) continue;
+        const QString text = before + put.left(n) + after;
+        if (fits(text)) return {text, static_cast<int>(start + n), {}};
+    }
+    return {held, static_cast<int>(held.size()), {}};
+}
 
 void SetEditRule(QLineEdit* edit, EditRule rule)
 {

@@ -30,6 +30,13 @@ using EditRule = std::function<EditTaken(const QString& held, const QString& off
 // what filters them first (Enter caught by the dialog) keeps doing so.
 void SetEditRule(QLineEdit* edit, EditRule rule);
 
+// The rule of a field whose texts are limited as `fits` says: a change whose text fits
+// is taken as it is; of one that does not, what it put in is taken from its start as far
+// as the text still fits (a paste cut to fit); a
+// change of which nothing fits leaves the text as it was.
+EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
+                       const std::function<bool(const QString&)>& fits);
+
 // Shows `text` in a field that has a rule, as it is, whatever the rule would say of it (a
 // text the program holds, older than the rule's limit): the field takes it back as it is
 // whenever undo or redo brings it back.

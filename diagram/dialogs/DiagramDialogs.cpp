@@ -3,6 +3,7 @@
 #include "diagram/model/MessageDialogs.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/model/ViewGeometry.h"
+#include "platform/LineEditRule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,10 +89,13 @@ CProgramInfoDlg::CProgramInfoDlg(const ProgramInfo& info, const platform::String
         const auto k = static_cast<std::size_t>(i);
         auto* edit = new QLineEdit(QString::fromStdString(info.texts[k]), this);
         edit->setMinimumWidth(ProgramInfoLimits[k] > 25 ? 420 : 200);
-        accepted_[k] = edit->text();
         edits_[k] = edit;
         form->addRow(text(strings, labels[k]), edit);
-        connect(edit, &QLineEdit::textChanged, this, [this, i] { OnChangeInfo(i); });
+        // A change takes what fits of what it brings, as one undo step of the field.
+        platform::SetEditRule(edit, [k](const QString& held, const QString& offered, int cursor) {
+            return platform::TakeWhatFits(held, offered, cursor,
+                                          [k](const QString& t) { return ProgramInfoFits(k, t.toStdString()); });
+        });
     }
     auto* print = new QGroupBox(text(strings, StrInfoPrint), this);
     auto* row = new QHBoxLayout(print);
@@ -107,21 +111,6 @@ CProgramInfoDlg::CProgramInfoDlg(const ProgramInfo& info, const platform::String
     layout->addWidget(fields);
     layout->addWidget(print);
     layout->addWidget(okCancel(this, strings));
-}
-
-void CProgramInfoDlg::OnChangeInfo(int index)
-{
-    const auto k = static_cast<std::size_t>(index);
-    QLineEdit* edit = edits_[k];
-    if (ProgramInfoFits(k, edit->text().toStdString())) {
-        accepted_[k] = edit->text();
-        return;
-    }
-    // A change that makes the text too long is undone as a whole.
-    const QSignalBlocker block(edit);
-    const int cursor = std::min(edit->cursorPosition(), static_cast<int>(accepted_[k].size()));
-    edit->setText(accepted_[k]);
-    edit->setCursorPosition(cursor);
 }
 
 ProgramInfo CProgramInfoDlg::Info() const

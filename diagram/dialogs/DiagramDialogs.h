@@ -49,10 +49,7 @@ public:
     QLineEdit* textEdit(int index) const { return edits_[static_cast<std::size_t>(index)]; }
 
 private:
-    void OnChangeInfo(int index);
-
     std::array<QLineEdit*, 6> edits_{};
-    std::array<QString, 6> accepted_;
     std::array<QCheckBox*, 3> sections_{};
 };
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -68,7 +70,10 @@ TEST_F(ShellFixture, PageCountCommandShowsOneDialogPerView)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST(ProgramInfoDialog, OverlongChangesAreUndoneAsAWhole)
+// Each information field holds so many bytes (a Chinese character two): a full field
+// takes nothing more; a paste takes what fits of it, as one step that Ctrl+Z undoes,
+// and the field's earlier steps still undo after it.
+TEST(ProgramInfoDialog, OverlongChangesTakeWhatFitsAndKeepTheUndoSteps)
 {
     platform::StringTable strings;
     strings.loadFile(std::filesystem::path(LRT_SOURCE_DIR_DEFAULT) / "resources/dorvik/strings-en.txt");
@@ -78,16 +83,53 @@ TEST(ProgramInfoDialog, OverlongChangesAreUndoneAsAWhole)
     CProgramInfoDlg dlg(info, strings);
     dlg.show();
     SaveShot(dlg, "dorvik-info");
+    QApplication::setActiveWindow(&dlg);
     QLineEdit* date = dlg.textEdit(4);
     date->setText(QString(25, QLatin1Char('x')));
     EXPECT_EQ(date->text().size(), 25);
     date->setFocus();
     date->setCursorPosition(25);
-    QTest::keyClick(date, Qt::Key_Y); // a 26th character is undone
+    QTest::keyClick(date, Qt::Key_Y); // a 26th character is not taken
     EXPECT_EQ(date->text(), QString(25, QLatin1Char('x')));
-    date->setText(QStringLiteral("one\nthat is far too long for the date field")); // a paste as a whole
+    const auto paste = [](QLineEdit* edit, int at, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        edit->deselect();
+        edit->setCursorPosition(at);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    paste(date, 3, QStringLiteral("far too long for a full field"));
     EXPECT_EQ(date->text(), QString(25, QLatin1Char('x')));
+
+    const struct {
+        int field;
+        QString typed;
+        QString pasted;
+        QString taken;
+    } cases[] = {
+        {4, "2026-", "12-14 and a remark on the date", "2026-12-14 and a remark o"},
+        {4, "Date: ", "二〇二六年十二月十四日", "Date: 二〇二六年十二月十"},
+        {5, "", QString(40, QLatin1Char('9')), QString(25, QLatin1Char('9'))},
+        {0, "Pump ", QString(80, QLatin1Char('p')), "Pump " + QString(65, QLatin1Char('p'))},
+        {3, "AB", QString(120, QChar(u'泵')), "AB" + QString(54, QChar(u'泵'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QLineEdit* edit = dlg.textEdit(c.field);
+        edit->setFocus();
+        edit->setText(QString());
+        QTest::keyClicks(edit, c.typed + "!");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        ASSERT_EQ(edit->text(), c.typed);
+        paste(edit, static_cast<int>(c.typed.size()), c.pasted);
+        EXPECT_EQ(edit->text(), c.taken);
+        EXPECT_EQ(dlg.Info().texts[static_cast<std::size_t>(c.field)], c.taken.toStdString());
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.typed) << "Ctrl+Z after the paste";
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.typed + "!") << "the backspace before it";
+    }
     dlg.textEdit(3)->setText(QString(110, QLatin1Char('r')));
+    dlg.textEdit(4)->setText(QString(25, QLatin1Char('x')));
     const ProgramInfo out = dlg.Info();
     EXPECT_EQ(out.texts[3].size(), 110u);
     EXPECT_EQ(out.texts[4], std::string(25, 'x'));
