@@ -18,7 +18,9 @@ namespace {
 // the rule alters is refused (the field then undoes it by itself, keeping its earlier
 // steps) and what the rule takes goes in afterwards through the field's own insert(), as
 // one undo step. That happens as soon as the event that made the change is handled, or,
-// for a change the program made, when control is back in the event loop.
+// for a change the program made (insert()), before the field's next input event or when
+// control is back in the event loop. A text the program sets (setText()) has no undo
+// steps to keep: the validator gives it what the rule takes of it at once.
 class RuleValidator final : public QValidator {
 public:
     RuleValidator(QLineEdit* edit, EditRule rule) : QValidator(edit), edit_(edit), rule_(std::move(rule))
