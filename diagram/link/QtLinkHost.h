@@ -23,8 +23,9 @@ struct LinkViewHooks {
 
 class QtLinkHost final : public LinkHost {
 public:
+    // `beforeSearch`: runs before the search dialog comes (the box of connect goes).
     QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
-               QWidget* parent, LinkViewHooks hooks);
+               QWidget* parent, LinkViewHooks hooks, std::function<void()> beforeSearch = {});
 
     void KillTimer(int id) override { call(hooks_.killTimer, id); }
     void SetTimer(int id, int ms) override
@@ -49,6 +50,7 @@ private:
     const platform::StringTable& strings_;
     QWidget* parent_;
     LinkViewHooks hooks_;
+    std::function<void()> beforeSearch_;
 };
 
 } // namespace dorvik
