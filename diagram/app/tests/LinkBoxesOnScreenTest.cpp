@@ -88,13 +88,21 @@ struct Shot {
     bool replyOutstanding = false;   // the relay had not answered its last frame yet
 };
 
+// Records messages, and whether connect's box was up when each came.
+struct BoxWatchingSink : platform::RecordingMessageSink {
+    std::vector<bool> overTheBox;
+    platform::MessageAnswer show(const platform::Message& m) override;
+};
+
 class LinkBoxesOnScreen : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
+    BoxWatchingSink watched;
 
     void SetUp() override
     {
         ShellFixture::SetUp();
+        app->setMessageSink(&watched);
         relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1, SampleModelCode); });
         settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
         app->setModelChooser([](const ModelChoice&) -> std::optional<int> { return SampleModel; });
@@ -142,6 +150,7 @@ protected:
         s.replyOutstanding = replyOutstanding();
         return s;
     }
+public:
     static QWidget* visibleWindow(const char* name)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -149,6 +158,12 @@ protected:
         return nullptr;
     }
 };
+
+platform::MessageAnswer BoxWatchingSink::show(const platform::Message& m)
+{
+    overTheBox.push_back(LinkBoxesOnScreen::visibleWindow("ConnectBusy") != nullptr);
+    return RecordingMessageSink::show(m);
+}
 
 } // namespace
 
@@ -172,11 +187,18 @@ TEST_F(LinkBoxesOnScreen, TheTransferBoxIsOnTheScreenWhileTheTransferHoldsTheWin
     LinkSession& session = app->frame()->relay().link().session();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        messages.shown.clear();
+        watched.shown.clear();
         child().Document().m_bModified = false;   // no question about saving before the read
         relay.clearRecording();
         relay.injectFault(c.firstFrame, relaytest::RelayFault::late(std::chrono::milliseconds(400)));
         std::vector<Shot> shots;
+        // A timer (a poll's, the simulation's) never runs inside the transfer: the box lets
+        // only the window system and paint requests through.
+        int timersInside = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            timersInside += app->frame()->relay().transfers().Progress(child())->isVisible();
+        });
         {
             OnEachFrame grab(relay, [&] {
                 // From the first frame under the box on (the checks before it go without it).
@@ -186,8 +208,11 @@ TEST_F(LinkBoxesOnScreen, TheTransferBoxIsOnTheScreenWhileTheTransferHoldsTheWin
                 if (box->isVisible()) shots.push_back(shoot(*box));
             });
             trigger(c.command);
+            timer.start(5);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !child().Modes().uploading && !child().Modes().downloading; }, 30000));
+            timer.stop();
         }
+        EXPECT_EQ(timersInside, 0);
         EXPECT_FALSE(app->frame()->relay().transfers().Progress(child())->isVisible());
         ASSERT_FALSE(shots.empty()) << "the box was never on the screen while the transfer ran";
         // The first shot: the first frame of the box's first step, its reply held back.
@@ -224,4 +249,16 @@ TEST_F(LinkBoxesOnScreen, ConnectSaysOnTheScreenWhatItTriesWhileTheRelayIsSlow)
         EXPECT_GT(s.captionInk, 20);
         EXPECT_EQ(s.caption, platform::formatMessageText(app->strings().text(StrConnecting), {"COM1", "1"}));
     }
+    EXPECT_TRUE(watched.shown.empty());
+}
+
+// A connect that fails says why with the box gone: no message stands beside it.
+TEST_F(LinkBoxesOnScreen, ConnectsBoxGoesBeforeItsFailureIsSaid)
+{
+    relay.injectFault("MR", relaytest::RelayFault::refuse('4', 3));
+    connect();
+    EXPECT_FALSE(child().Modes().connected);
+    ASSERT_FALSE(watched.shown.empty());
+    EXPECT_EQ(watched.overTheBox, std::vector<bool>(watched.shown.size(), false));
+    EXPECT_EQ(visibleWindow("ConnectBusy"), nullptr);
 }
