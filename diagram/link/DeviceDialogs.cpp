@@ -397,8 +397,8 @@ void CAnalogSettingsDlg::OnOK()
 // ---- station search ------------------------------------------------------------------
 
 CIdSearchDlg::CIdSearchDlg(LinkSession& session, int low, int high, bool quiet, const platform::StringTable& strings,
-                           QWidget* parent)
-    : QDialog(parent), strings_(strings), search_(session, low, high, quiet)
+                           WindowUpkeep& upkeep, QWidget* parent)
+    : QDialog(parent), strings_(strings), upkeep_(upkeep), search_(session, low, high, quiet)
 {
     setObjectName(QStringLiteral("CIdSearchDlg"));
     setWindowTitle(textOf(strings, StrSearchTitle));
@@ -436,8 +436,9 @@ void CIdSearchDlg::OnStep()
 {
     progress_->setValue(search_.ProgressPosition());
     showTrying();
-    // The step holds the thread while the station is tried: what it tries is drawn first.
-    if (isVisible()) repaint();
+    // The step holds the thread while the station is tried: the dialog is on the screen,
+    // with what it tries, first.
+    upkeep_.ShowDrawn(*this);
     const IdSearch::State s = search_.Step();
     progress_->setValue(search_.ProgressPosition());
     if (s == IdSearch::State::Running) {

@@ -157,7 +157,7 @@ class CIdSearchDlg : public QDialog {
     Q_OBJECT
 public:
     CIdSearchDlg(LinkSession& session, int low, int high, bool quiet, const platform::StringTable& strings,
-                 QWidget* parent = nullptr);
+                 WindowUpkeep& upkeep, QWidget* parent = nullptr);
     std::optional<int> found() const { return search_.Found(); }
     IdSearch& search() { return search_; }
     // One step as the timers run it.
@@ -169,6 +169,7 @@ private:
     void showTrying();
 
     const platform::StringTable& strings_;
+    WindowUpkeep& upkeep_;
     IdSearch search_;
     QLabel* trying_;
     QProgressBar* progress_;

@@ -26,7 +26,8 @@ RelayLink::~RelayLink()
 
 void RelayLink::Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
 {
-    host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks), [this] { hideBusy(); });
+    host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks), upkeep_,
+                                         [this] { hideBusy(); });
     session_.Bind(diagram, *host_);
 }
 

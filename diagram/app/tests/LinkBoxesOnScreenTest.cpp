@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -195,6 +197,7 @@ TEST_F(LinkBoxesOnScreen, TheTransferBoxIsOnTheScreenWhileTheTransferHoldsTheWin
         // A timer (a poll's, the simulation's) never runs inside the transfer: the box lets
         // only the window system and paint requests through.
         int timersInside = 0;
+        std::optional<bool> closeRefused;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             timersInside += app->frame()->relay().transfers().Progress(child())->isVisible();
@@ -205,7 +208,13 @@ TEST_F(LinkBoxesOnScreen, TheTransferBoxIsOnTheScreenWhileTheTransferHoldsTheWin
                 if (!session.flags.m_bDownloading && !session.flags.m_bUploading) return;
                 if (!received(c.firstFrame)) return;
                 CTransferProgressDlg* box = app->frame()->relay().transfers().Progress(child());
-                if (box->isVisible()) shots.push_back(shoot(*box));
+                if (!box->isVisible()) return;
+                shots.push_back(shoot(*box));
+                // The window manager's close button, pressed while the transfer runs.
+                if (closeRefused.has_value()) return;
+                QCloseEvent close;
+                QCoreApplication::sendEvent(app->frame()->windowHandle(), &close);
+                closeRefused = !close.isAccepted() && app->frame()->isVisible();
             });
             trigger(c.command);
             timer.start(5);
@@ -213,6 +222,8 @@ TEST_F(LinkBoxesOnScreen, TheTransferBoxIsOnTheScreenWhileTheTransferHoldsTheWin
             timer.stop();
         }
         EXPECT_EQ(timersInside, 0);
+        EXPECT_EQ(closeRefused, std::optional<bool>(true)) << "the main window took a close inside the transfer";
+        EXPECT_TRUE(app->frame()->isVisible());
         EXPECT_FALSE(app->frame()->relay().transfers().Progress(child())->isVisible());
         ASSERT_FALSE(shots.empty()) << "the box was never on the screen while the transfer ran";
         // The first shot: the first frame of the box's first step, its reply held back.

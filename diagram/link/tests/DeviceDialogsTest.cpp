@@ -397,7 +397,8 @@ TEST_F(DialogTest, SearchDialogFindsTheRelay)
 {
     relay.state.station = 4;
     session.g_bAutoSearch = true;
-    CIdSearchDlg dlg(session, 2, 6, false, strings);
+    WindowUpkeep upkeep;
+    CIdSearchDlg dlg(session, 2, 6, false, strings, upkeep);
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
     EXPECT_EQ(dlg.found(), 4);
 }
@@ -413,7 +414,8 @@ TEST_F(DialogTest, SearchDialogNeverTakesALateReplyForTheNextStations)
         SCOPED_TRACE(std::to_string(delay.count()) + " ms");
         relay.clearFaults();
         relay.injectFault("MR", relaytest::RelayFault::late(delay, -1));
-        CIdSearchDlg dlg(session, 2, 8, true, strings);
+        WindowUpkeep upkeep;
+        CIdSearchDlg dlg(session, 2, 8, true, strings, upkeep);
         dlg.exec();
         EXPECT_EQ(dlg.found(), std::nullopt);
         line.advanceTo(line.now() + relaylink::LateReplyLimit);   // the last late reply comes and goes
@@ -530,7 +532,8 @@ TEST(SearchDialog, SaysOnTheScreenWhichStationItTries)
     session.Bind(doc, host);
     session.g_bAutoSearch = true;
 
-    CIdSearchDlg search(session, 3, 7, true, strings);
+    WindowUpkeep upkeep;
+    CIdSearchDlg search(session, 3, 7, true, strings, upkeep);
     dialog = &search;
     EXPECT_EQ(search.exec(), QDialog::Accepted);
     dialog = nullptr;
