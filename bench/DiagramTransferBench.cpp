@@ -45,7 +45,8 @@ static void BM_DownloadAndUploadFullDiagramPaced(benchmark::State& state)
     QWidget view;
     view.resize(1000, 700);
     view.show();
-    CTransferProgressDlg progress(strings, &view);
+    WindowUpkeep upkeep;
+    CTransferProgressDlg progress(strings, &view, upkeep);
 
     const auto source = transfertest::FullDocument();
     benchsupport::PacedTransferTally tally(19200, 3.0);

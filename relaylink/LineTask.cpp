@@ -12,7 +12,7 @@ void runBlocking(SerialLine& line, LineTask& task)
 {
     while (const std::optional<LineWait> wait = task.step()) {
         if (wait->expect > 0 && wait->until > line.now()) line.awaitBytes(wait->expect, wait->until - line.now());
-        line.waitForInput(std::max(wait->until - line.now(), Millis{0}));
+        line.waitBlocking(wait->until);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace relaylink {
@@ -48,11 +49,34 @@ public:
 
     // The frames on this line whose replies may still come late (see LateReplies).
     LateReplies& lateReplies() { return lateReplies_; }
+
+    // While an exchange runs blocking on this line (runBlocking), `idle` is called each
+    // time it has waited `every` without input: the program keeps its windows drawn there
+    // while the relay holds its thread. `idle` must not use the line. Tasks on a
+    // LineRunner never call it: they do not wait. Empty: the waits are not broken up.
+    void setBlockingIdle(std::function<void()> idle, Millis every)
+    {
+        idle_ = std::move(idle);
+        idleEvery_ = every;
+    }
+    // Waits for input until `until` as a blocking exchange does (see setBlockingIdle);
+    // true when input came.
+    bool waitBlocking(Millis until)
+    {
+        for (;;) {
+            const Millis left = until > now() ? until - now() : Millis{0};
+            if (!idle_ || idleEvery_ <= Millis{0} || left <= idleEvery_) return waitForInput(left);
+            if (waitForInput(idleEvery_)) return true;
+            idle_();
+        }
+    }
     // What a try reads beyond its own reply while such replies may come before it.
     static constexpr std::size_t LateRoom = 256;
 
 private:
     LateReplies lateReplies_;
+    std::function<void()> idle_;
+    Millis idleEvery_{0};
 };
 
 } // namespace relaylink

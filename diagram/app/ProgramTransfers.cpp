@@ -72,7 +72,7 @@ ProgramTransfers::State& ProgramTransfers::stateOf(DiagramWindow& child)
     for (QTimer* t : {s.upload.data(), s.download.data()}) t->setSingleShot(true);
     QObject::connect(s.upload, &QTimer::timeout, view, [this, &child] { onUploadTimer(child); });
     QObject::connect(s.download, &QTimer::timeout, view, [this, &child] { onDownloadTimer(child); });
-    s.progress = new CTransferProgressDlg(app_.strings(), view);
+    s.progress = new CTransferProgressDlg(app_.strings(), view, link_.upkeep());
     s.closed = QObject::connect(&child, &QObject::destroyed, &frame_, [this, c = &child] { states_.erase(c); });
     return s;
 }
@@ -97,7 +97,7 @@ void ProgramTransfers::KillTimer(DiagramWindow& child, int id)
 void ProgramTransfers::HideProgress(DiagramWindow& child)
 {
     const auto it = states_.find(&child);
-    if (it != states_.end() && it->second.progress) it->second.progress->hide();
+    if (it != states_.end() && it->second.progress) it->second.progress->Hide();
 }
 
 void ProgramTransfers::OnDeviceWrite(DiagramWindow& child, DocumentLinkSettings& settings)

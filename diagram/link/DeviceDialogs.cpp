@@ -397,11 +397,14 @@ void CAnalogSettingsDlg::OnOK()
 // ---- station search ------------------------------------------------------------------
 
 CIdSearchDlg::CIdSearchDlg(LinkSession& session, int low, int high, bool quiet, const platform::StringTable& strings,
-                           QWidget* parent)
-    : QDialog(parent), search_(session, low, high, quiet)
+                           WindowUpkeep& upkeep, QWidget* parent)
+    : QDialog(parent), strings_(strings), upkeep_(upkeep), search_(session, low, high, quiet)
 {
     setObjectName(QStringLiteral("CIdSearchDlg"));
     setWindowTitle(textOf(strings, StrSearchTitle));
+    trying_ = new QLabel(this);
+    trying_->setObjectName(QStringLiteral("SearchTrying"));
+    trying_->setMinimumWidth(280);
     progress_ = new QProgressBar(this);
     name(progress_, 1327);
     progress_->setRange(0, search_.ProgressRange());
@@ -413,19 +416,33 @@ CIdSearchDlg::CIdSearchDlg(LinkSession& session, int low, int high, bool quiet, 
         reject();
     });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(trying_);
     layout->addWidget(progress_);
     layout->addWidget(buttons);
+    showTrying();
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &CIdSearchDlg::OnStep);
     timer_.start(300);
 }
 
+void CIdSearchDlg::showTrying()
+{
+    if (search_.state() != IdSearch::State::Running) return;
+    trying_->setText(QString::fromStdString(
+        platform::formatMessageText(strings_.text(StrSearchTrying), {std::to_string(search_.NextId())})));
+}
+
 void CIdSearchDlg::OnStep()
 {
     progress_->setValue(search_.ProgressPosition());
+    showTrying();
+    // The step holds the thread while the station is tried: the dialog is on the screen,
+    // with what it tries, first.
+    upkeep_.ShowDrawn(*this);
     const IdSearch::State s = search_.Step();
     progress_->setValue(search_.ProgressPosition());
     if (s == IdSearch::State::Running) {
+        showTrying();
         timer_.start(80);
         return;
     }
@@ -433,5 +450,34 @@ void CIdSearchDlg::OnStep()
     if (s == IdSearch::State::Found) accept();
     else reject();
 }
+
+CConnectBusyDlg::CConnectBusyDlg(WindowUpkeep& upkeep, const platform::StringTable& strings, QWidget* view)
+    : QDialog(view, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), upkeep_(upkeep), view_(view),
+      text_(new QLabel(this)), bar_(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("ConnectBusy"));
+    setWindowTitle(textOf(strings, StrPortTitle));
+    setModal(false);
+    bar_->setRange(0, 0);   // busy: connect has no steps to count
+    bar_->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    text_->setMinimumWidth(320);
+    layout->addWidget(text_);
+    layout->addWidget(bar_);
+}
+
+void CConnectBusyDlg::ShowText(const QString& text)
+{
+    text_->setText(text);
+    adjustSize();
+    if (view_) {
+        // Centred across the view, a third of its height above its middle.
+        const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
+        move(origin.x() + view_->width() / 2 - width() / 2, origin.y() + view_->height() / 2 - height() / 3);
+    }
+    upkeep_.ShowDrawn(*this);
+}
+
+QString CConnectBusyDlg::text() const { return text_->text(); }
 
 } // namespace dorvik

@@ -8,6 +8,7 @@
 #include "diagram/link/DeviceDialogModels.h"
 #include "diagram/link/IdSearch.h"
 #include "diagram/link/LinkSession.h"
+#include "diagram/link/WindowUpkeep.h"
 #include "platform/StringTable.h"
 
 #include <QDialog>
@@ -150,21 +151,48 @@ private:
     std::array<QString, 4> offsetTexts_{};
 };
 
-// The station search with its progress bar: a step every 80 ms after a first 300 ms.
+// The station search with its progress bar and the station number it tries: a step
+// every 80 ms after a first 300 ms.
 class CIdSearchDlg : public QDialog {
     Q_OBJECT
 public:
     CIdSearchDlg(LinkSession& session, int low, int high, bool quiet, const platform::StringTable& strings,
-                 QWidget* parent = nullptr);
+                 WindowUpkeep& upkeep, QWidget* parent = nullptr);
     std::optional<int> found() const { return search_.Found(); }
     IdSearch& search() { return search_; }
     // One step as the timers run it.
     void OnStep();
+    QLabel* trying() const { return trying_; }
 
 private:
+    // The number the next step tries, drawn before its frame goes.
+    void showTrying();
+
+    const platform::StringTable& strings_;
+    WindowUpkeep& upkeep_;
     IdSearch search_;
+    QLabel* trying_;
     QProgressBar* progress_;
     QTimer timer_;
+};
+
+// The box of connect while it waits for the relay: what it tries, over a busy bar. It has
+// no buttons; it goes before the station search's dialog or a message comes, and when
+// connect ends.
+class CConnectBusyDlg : public QDialog {
+    Q_OBJECT
+public:
+    CConnectBusyDlg(WindowUpkeep& upkeep, const platform::StringTable& strings, QWidget* view);
+    // Comes up with `text`, centred over the view, and is on the screen, drawn, when it
+    // returns.
+    void ShowText(const QString& text);
+    QString text() const;
+
+private:
+    WindowUpkeep& upkeep_;
+    QWidget* view_;
+    QLabel* text_;
+    QProgressBar* bar_;
 };
 
 } // namespace dorvik

@@ -28,6 +28,8 @@ public:
     int m_nHighId = 99;
     int m_nCurrentId = 0;
     int ProgressRange() const { return m_nHighId - m_nLowId; }
+    // The station number the next step tries (past the range, the diagram's own).
+    int NextId() const { return m_nCurrentId <= m_nHighId ? m_nCurrentId : session_.Settings().StationNumber(); }
     int ProgressPosition() const;
 
     // Runs the steps to the end.

@@ -50,6 +50,9 @@ inline constexpr int StrPresetReadsFailFirst = 62863;
 inline constexpr int StrValueReadsFailing = 62866;
 inline constexpr int StrPresetReadsFailing = 62867;
 inline constexpr int StrValueAndPresetReadsFailing = 62868;
+// What connect and the station search do while they wait on the relay.
+inline constexpr int StrConnecting = 62880;          // %s: the port, %s: the station number
+inline constexpr int StrSearchTrying = 62881;        // %s: the station number
 
 // Dialog titles and labels.
 inline constexpr int StrPortTitle = 62730;

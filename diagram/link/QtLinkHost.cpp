@@ -5,14 +5,17 @@
 namespace dorvik {
 
 QtLinkHost::QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
-                       QWidget* parent, LinkViewHooks hooks)
-    : session_(session), line_(line), strings_(strings), parent_(parent), hooks_(std::move(hooks))
+                       QWidget* parent, LinkViewHooks hooks, WindowUpkeep& upkeep,
+                       std::function<void()> beforeSearch)
+    : session_(session), line_(line), strings_(strings), parent_(parent), hooks_(std::move(hooks)), upkeep_(upkeep),
+      beforeSearch_(std::move(beforeSearch))
 {
 }
 
 std::optional<int> QtLinkHost::RunIdSearch(int low, int high, bool quiet)
 {
-    CIdSearchDlg dlg(session_, low, high, quiet, strings_, parent_);
+    call(beforeSearch_);
+    CIdSearchDlg dlg(session_, low, high, quiet, strings_, upkeep_, parent_);
     dlg.exec();
     return dlg.found();
 }

@@ -4,6 +4,7 @@
 // that owns the link hands its timers and hooks in; the search dialog and the port are
 // the host's own.
 #include "diagram/link/LinkSession.h"
+#include "diagram/link/WindowUpkeep.h"
 #include "platform/StringTable.h"
 #include "relaylink/qt/QtSerialLine.h"
 
@@ -23,8 +24,10 @@ struct LinkViewHooks {
 
 class QtLinkHost final : public LinkHost {
 public:
+    // `upkeep`: keeps the search dialog drawn while a station is tried; `beforeSearch`: runs
+    // before the search dialog comes (the box of connect goes).
     QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
-               QWidget* parent, LinkViewHooks hooks);
+               QWidget* parent, LinkViewHooks hooks, WindowUpkeep& upkeep, std::function<void()> beforeSearch = {});
 
     void KillTimer(int id) override { call(hooks_.killTimer, id); }
     void SetTimer(int id, int ms) override
@@ -49,6 +52,8 @@ private:
     const platform::StringTable& strings_;
     QWidget* parent_;
     LinkViewHooks hooks_;
+    WindowUpkeep& upkeep_;
+    std::function<void()> beforeSearch_;
 };
 
 } // namespace dorvik

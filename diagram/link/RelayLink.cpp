@@ -1,24 +1,33 @@
 #include "diagram/link/RelayLink.h"
 
+#include "diagram/link/LinkTexts.h"
+#include "relaylink/SerialPortPaths.h"
+
 namespace dorvik {
 
 RelayLink::RelayLink(platform::SettingsStore& settings, const platform::StringTable& strings,
                      platform::MessageSink& messages)
-    : settings_(settings), strings_(strings), messages_(messages), runner_(std::make_shared<relaylink::QtLineRunner>(line_)),
-      session_(line_, messages)
+    : settings_(settings), strings_(strings), messages_(messages), sink_(*this, messages),
+      runner_(std::make_shared<relaylink::QtLineRunner>(line_)), session_(line_, sink_)
 {
     session_.SetRunner(runner_);
+    // A blocking exchange holds the thread for as long as the relay takes: the windows
+    // (the transfer's progress, connect's box) are kept drawn while it waits.
+    line_.setBlockingIdle([this] { upkeep_.Keep(); }, WindowUpkeep::Every);
 }
 
 RelayLink::~RelayLink()
 {
+    line_.setBlockingIdle({}, {});
+    delete busy_.data();
     delete clockDlg_.data();
     delete passwordDlg_.data();
 }
 
 void RelayLink::Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
 {
-    host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks));
+    host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks), upkeep_,
+                                         [this] { hideBusy(); });
     session_.Bind(diagram, *host_);
 }
 
@@ -42,7 +51,20 @@ ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* 
     dlg.exec();
     if (!dlg.m_bOpened || session_.flags.m_bConnected) return {};
     Bind(diagram, view, std::move(hooks));
-    return ConnectDevice(session_, dlg.choice());
+    // The relay may take seconds to answer (or to be found): a box says what connect
+    // tries while it waits, in place of the port dialog that has gone.
+    if (busy_ && busy_->parentWidget() != view) delete busy_.data();
+    if (!busy_) busy_ = new CConnectBusyDlg(upkeep_, strings_, view);
+    busy_->ShowText(QString::fromStdString(platform::formatMessageText(
+        strings_.text(StrConnecting), {relaylink::portName(dlg.m_nPort + 1), std::to_string(diagram.StationNumber())})));
+    const ConnectResult r = ConnectDevice(session_, dlg.choice());
+    hideBusy();
+    return r;
+}
+
+void RelayLink::hideBusy()
+{
+    if (busy_) busy_->hide();
 }
 
 ConnectResult RelayLink::OnDeviceReconnect(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)

@@ -6,6 +6,7 @@
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/DeviceDialogs.h"
 #include "diagram/link/QtLinkHost.h"
+#include "diagram/link/WindowUpkeep.h"
 #include "relaylink/qt/QtLineRunner.h"
 
 #include <QPointer>
@@ -24,6 +25,10 @@ public:
 
     LinkSession& session() { return session_; }
     relaylink::QtSerialLine& line() { return line_; }
+    // Keeps the windows drawn while an exchange holds the thread.
+    WindowUpkeep& upkeep() { return upkeep_; }
+    // The box of connect while it waits for the relay (none before the first connect).
+    CConnectBusyDlg* connectBusy() const { return busy_.data(); }
 
     // Whether `diagram` is the connected one (its view's m_bConnected).
     bool Connected(const DiagramLinkSettings& diagram) const
@@ -68,15 +73,35 @@ private:
     template <class F>
     bool withSessionFor(DiagramLinkSettings& diagram, F run);
     void showOver(QDialog* dialog, QWidget* view);
+    // Connect's box goes before a dialog or a message comes over it.
+    void hideBusy();
+
+    // The link's messages: connect's box goes first.
+    class BusyHidingSink final : public platform::MessageSink {
+    public:
+        BusyHidingSink(RelayLink& link, platform::MessageSink& next) : link_(link), next_(next) {}
+        platform::MessageAnswer show(const platform::Message& message) override
+        {
+            link_.hideBusy();
+            return next_.show(message);
+        }
+
+    private:
+        RelayLink& link_;
+        platform::MessageSink& next_;
+    };
 
     platform::SettingsStore& settings_;
     const platform::StringTable& strings_;
     platform::MessageSink& messages_;
+    BusyHidingSink sink_;
+    WindowUpkeep upkeep_;
     relaylink::QtSerialLine line_;
     // Monitoring's exchanges run on it from the event loop, so that they never hold the window.
     std::shared_ptr<relaylink::QtLineRunner> runner_;
     LinkSession session_;
     std::unique_ptr<QtLinkHost> host_;
+    QPointer<CConnectBusyDlg> busy_;
     QPointer<CDeviceClockDlg> clockDlg_;
     QPointer<QDialog> passwordDlg_;
 };

@@ -6,9 +6,9 @@
 
 namespace dorvik {
 
-CTransferProgressDlg::CTransferProgressDlg(const platform::StringTable& strings, QWidget* view)
+CTransferProgressDlg::CTransferProgressDlg(const platform::StringTable& strings, QWidget* view, WindowUpkeep& upkeep)
     : QDialog(view, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), strings_(strings), view_(view),
-      caption_(new QLabel(this)), bar_(new QProgressBar(this))
+      upkeep_(upkeep), caption_(new QLabel(this)), bar_(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("TransferProgress"));
     setWindowTitle(QString::fromStdString(strings.text(StrTransferTitle)));
@@ -26,13 +26,8 @@ void CTransferProgressDlg::Show()
         activateWindow();
         return;
     }
-    adjustSize();
-    if (view_) {
-        // A third of the way across the view, a fifth of its height above its bottom.
-        const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
-        move(origin.x() + view_->width() / 3, origin.y() + view_->height() - view_->height() / 5);
-    }
-    show();
+    // It comes up with its first position: what it showed last time is not shown.
+    showing_ = true;
 }
 
 void CTransferProgressDlg::SetCaption(int textId)
@@ -48,20 +43,39 @@ void CTransferProgressDlg::SetRange(int low, int high)
 
 void CTransferProgressDlg::SetPos(int pos)
 {
+    if (showing_) {
+        showing_ = false;
+        bar_->setValue(pos);
+        adjustSize();
+        if (view_) {
+            // A third of the way across the view, a fifth of its height above its bottom.
+            const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
+            move(origin.x() + view_->width() / 3, origin.y() + view_->height() - view_->height() / 5);
+        }
+        upkeep_.ShowDrawn(*this);
+        painted_.start();
+        return;
+    }
     if (!isVisible()) {
         bar_->setValue(pos);
         return;
     }
-    // The transfer holds the thread, and no event may run inside it (a timer could start
-    // another exchange): the dialog paints its step itself. A transfer sets some 500
-    // positions; painting each would cost more than the frames' own work, so the bar
-    // (which repaints itself on a new value) moves at most every RepaintInterval, and
-    // when it is full.
+    // The transfer holds the thread, and no command, timer or notifier may run inside it
+    // (a timer could start another exchange): the dialog paints its step itself. A
+    // transfer sets some 500 positions; painting each would cost more than the frames' own
+    // work, so the bar moves at most every RepaintInterval, and when it is full.
     if (pos < bar_->maximum() && painted_.isValid() && painted_.elapsed() < RepaintInterval.count()) return;
     bar_->setValue(pos);
     caption_->repaint();
     bar_->repaint();
     painted_.start();
+    upkeep_.Keep();   // what the window system asks to have drawn again (an uncovered part)
+}
+
+void CTransferProgressDlg::Hide()
+{
+    showing_ = false;
+    hide();
 }
 
 QString CTransferProgressDlg::caption() const { return caption_->text(); }

@@ -242,3 +242,38 @@ TEST(LateReplies, AReplyRightBehindTheReplyOfATaskLeftIsTakenAtTheFirstTry)
         EXPECT_EQ(line.written.size(), 2u);
     }
 }
+
+// While an exchange runs blocking, the line's idle (where the program keeps its windows
+// drawn) is called each time the exchange has waited its interval without input: through
+// a silent relay's tries and their late-reply waits, about once per interval of the
+// whole wait, and never for a reply that comes within the interval. On a runner the task
+// never waits, and the idle is never called.
+TEST(BlockingIdle, ComesEveryIntervalOfAWaitAndNeverOnARunner)
+{
+    for (const Driver driver : {Driver::Blocking, Driver::Runner}) {
+        for (const bool silent : {true, false}) {
+            SCOPED_TRACE(std::string(name(driver)) + (silent ? ", silent relay" : ", answering relay"));
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand, int) { return NumberedRelay::Answer{5ms, false, silent}; };
+            ScriptedSerialLine line(relay.responder());
+            std::vector<Millis> idles;
+            line.setBlockingIdle([&] { idles.push_back(line.now()); }, 50ms);
+            DorvikExchangeTask task(line, ModelRead, ExchangeOp::ModelRead, false, DorvikMaxTries);
+            const Millis start = line.now();
+            run(line, task, driver);
+            const Millis waited = line.now() - start;
+            EXPECT_EQ(task.outcome().result == ExchangeResult::Failed, silent);
+            if (driver == Driver::Runner || !silent) {
+                EXPECT_TRUE(idles.empty());
+                continue;
+            }
+            // At least every interval, less the last part of each of the tries' waits.
+            EXPECT_GE(static_cast<long>(idles.size()), waited / 50ms - 2 * DorvikMaxTries);
+            Millis last = start;
+            for (const Millis at : idles) {
+                EXPECT_GE(at - last, 50ms);
+                last = at;
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 // The port dialog and the device dialogs on Qt's offscreen platform.
 #include "LinkFixture.h"
+#include "OnScreen.h"
 
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/DeviceDialogs.h"
@@ -474,7 +475,8 @@ TEST_F(DialogTest, SearchDialogFindsTheRelay)
 {
     relay.state.station = 4;
     session.g_bAutoSearch = true;
-    CIdSearchDlg dlg(session, 2, 6, false, strings);
+    WindowUpkeep upkeep;
+    CIdSearchDlg dlg(session, 2, 6, false, strings, upkeep);
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
     EXPECT_EQ(dlg.found(), 4);
 }
@@ -490,7 +492,8 @@ TEST_F(DialogTest, SearchDialogNeverTakesALateReplyForTheNextStations)
         SCOPED_TRACE(std::to_string(delay.count()) + " ms");
         relay.clearFaults();
         relay.injectFault("MR", relaytest::RelayFault::late(delay, -1));
-        CIdSearchDlg dlg(session, 2, 8, true, strings);
+        WindowUpkeep upkeep;
+        CIdSearchDlg dlg(session, 2, 8, true, strings, upkeep);
         dlg.exec();
         EXPECT_EQ(dlg.found(), std::nullopt);
         line.advanceTo(line.now() + relaylink::LateReplyLimit);   // the last late reply comes and goes
@@ -504,7 +507,8 @@ TEST_F(DialogTest, TransferProgressShowsTheFirstAndLastStepOfEveryRange)
     QWidget view;
     view.resize(600, 400);
     view.show();
-    CTransferProgressDlg progress(strings, &view);
+    WindowUpkeep upkeep;
+    CTransferProgressDlg progress(strings, &view, upkeep);
     progress.Show();
     progress.SetCaption(StrReadingBlocks);
     progress.SetRange(0, 200);
@@ -520,4 +524,103 @@ TEST_F(DialogTest, TransferProgressShowsTheFirstAndLastStepOfEveryRange)
     progress.Hide();
     progress.SetPos(7);
     EXPECT_EQ(progress.bar()->value(), 7) << "a hidden dialog keeps the position for when it shows";
+}
+
+// A transfer holds the thread from before its first frame to after its last: nothing of
+// the event loop runs in between but what the box itself lets through. The box is on the
+// screen, drawn with its caption and bar, when the call that shows its first position
+// returns (before that position's frame goes), and each position it paints and each new
+// caption reach the screen as they are set.
+TEST_F(DialogTest, TransferProgressReachesTheScreenWhileTheTransferHoldsTheThread)
+{
+    QWidget view;
+    view.resize(600, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    WindowUpkeep upkeep;
+    CTransferProgressDlg progress(strings, &view, upkeep);
+    QLabel* caption = progress.findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    const QRgb background = progress.palette().color(QPalette::Window).rgb();
+    auto onScreen = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        const OnScreen shot = GrabOnScreen(progress);
+        EXPECT_FALSE(shot.screen.isNull()) << "the box is not on the screen";
+        EXPECT_TRUE(shot.current()) << "the screen does not show the box as it is";
+        EXPECT_GT(shot.inkIn(caption->geometry(), background), 20) << "no caption on the screen";
+        return shot;
+    };
+
+    progress.Show();
+    progress.SetCaption(StrReadingBlocks);
+    progress.SetRange(0, 200);
+    progress.SetPos(1);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.caption().toStdString(), strings.text(StrReadingBlocks));
+    const OnScreen first = onScreen("the first position");
+    const int firstBar = first.inkIn(progress.bar()->geometry(), background);
+
+    // Half-way, once the repaint interval has passed: the bar on the screen has grown.
+    QTest::qSleep(static_cast<int>(CTransferProgressDlg::RepaintInterval.count()) + 20);
+    progress.SetPos(100);
+    EXPECT_EQ(progress.bar()->value(), 100);
+    const OnScreen half = onScreen("half-way");
+    EXPECT_NE(half.screen.copy(progress.bar()->geometry()), first.screen.copy(progress.bar()->geometry()));
+    EXPECT_GT(half.inkIn(progress.bar()->geometry(), background), firstBar);
+
+    // The next step of the transfer: its caption is on the screen with its first position.
+    progress.SetCaption(StrReadingGlyphs);
+    progress.SetRange(0, 40);
+    progress.SetPos(1);
+    const OnScreen next = onScreen("the next step");
+    EXPECT_NE(next.screen.copy(caption->geometry()), half.screen.copy(caption->geometry()));
+    progress.Hide();
+    EXPECT_FALSE(progress.isVisible());
+}
+
+// Each station of the search holds the thread while it is tried (up to three tries): the
+// dialog says which number it tries, on the screen, before that number's frame goes.
+TEST(SearchDialog, SaysOnTheScreenWhichStationItTries)
+{
+    relaytest::RelayDevice relay;
+    relaytest::makeDiagramRelay(relay.state);
+    relay.state.station = 5;
+    platform::StringTable strings;
+    strings.set(StrSearchTrying, "Trying station number %s...");
+    CIdSearchDlg* dialog = nullptr;
+    struct Seen {
+        std::string station;   // of the frame
+        std::string text;      // the dialog's, as the frame went
+        bool onScreen = false;
+    };
+    std::vector<Seen> seen;
+    const relaytest::ScriptedSerialLine::Responder answer = relaytest::ScriptedSerialLine::relay(relay);
+    relaytest::ScriptedSerialLine line([&](const relaylink::Bytes& frame) {
+        if (dialog && dialog->isVisible() && frame.size() > 4) {
+            const OnScreen shot = GrabOnScreen(*dialog);
+            seen.push_back({std::string(frame.begin() + 2, frame.begin() + 4), dialog->trying()->text().toStdString(),
+                            shot.current()});
+        }
+        return answer(frame);
+    });
+    platform::RecordingMessageSink messages;
+    StoredLinkSettings doc;
+    LinkSession session{line, messages};
+    RecordingHost host{session};
+    session.Bind(doc, host);
+    session.g_bAutoSearch = true;
+
+    WindowUpkeep upkeep;
+    CIdSearchDlg search(session, 3, 7, true, strings, upkeep);
+    dialog = &search;
+    EXPECT_EQ(search.exec(), QDialog::Accepted);
+    dialog = nullptr;
+    EXPECT_EQ(search.found(), 5);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().station, "05");
+    for (const Seen& s : seen) {
+        SCOPED_TRACE("station " + s.station);
+        EXPECT_EQ(s.text, "Trying station number " + std::to_string(std::stoi(s.station)) + "...");
+        EXPECT_TRUE(s.onScreen);
+    }
 }
