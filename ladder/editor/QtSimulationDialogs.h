@@ -2,7 +2,8 @@
 // The editor's four simulation input dialogs as Qt windows: created on their first
 // show with the editor as parent and placed by the editor's screen geometry clear of
 // the main window's menu bar and toolbar, of each other and of the view's work
-// (SimDialogPlacement.h), shown again while they exist, closed with result 2.
+// (SimDialogPlacement.h), by their frames (placed again once the window manager has
+// given them their frames), shown again while they exist, closed with result 2.
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/sim/RunTimeTables.h"
@@ -11,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -60,6 +62,11 @@ public:
     void KeepClearOfView();
 
 private:
+    class FrameWatch;
+    // Places the shown dialogs again by their frames (soon, once for all that changed).
+    void PlaceAgainByFrames();
+    // The dialog was placed by the frame it has now.
+    void Placed(SimDialog dialog) const;
     SimDialogBase* Existing(SimDialog dialog) const;
     SimDialogScreen Screen() const;
     // The outer boxes of the shown dialogs other than `except`.
@@ -76,6 +83,9 @@ private:
     QPointer<SimHighInDialog> simHighIn_;
     std::function<std::vector<lcd::PanelRect>()> work_;
     std::function<std::vector<WindowBox>()> bars_;
+    bool replacePending_ = false;
+    // Each dialog's watch for its frame, by SimDialog, while the dialog exists.
+    std::array<QPointer<FrameWatch>, 4> frameWatches_;
 };
 
 } // namespace selvan

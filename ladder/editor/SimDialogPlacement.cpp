@@ -91,6 +91,16 @@ std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const Show
     return packed;
 }
 
+// The dialogs of `placed` in the order of `shown` (the same dialogs).
+std::vector<ShownSimDialog> Reordered(std::vector<ShownSimDialog> placed, std::span<const ShownSimDialog> shown)
+{
+    std::vector<ShownSimDialog> ordered;
+    for (const ShownSimDialog& d : shown)
+        for (const ShownSimDialog& p : placed)
+            if (p.dialog == d.dialog) ordered.push_back(p);
+    return ordered;
+}
+
 // Each dialog in turn moves to where it covers less, while one can. Every move lessens
 // what the arrangement covers, so it comes to an end; the bound is a guard only.
 void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
@@ -104,6 +114,38 @@ void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScre
             if (CoverOf(there, s, others, work) < CoverOf(shown[i].box, s, others, work)) {
                 shown[i].box = there;
                 moved = true;
+            }
+        }
+        if (!moved) return;
+    }
+}
+
+// Two dialogs move together while that covers less: one goes where it covers least as
+// if the other were not there, the other then to where it covers least, and the rest
+// follow one by one. This leaves arrangements where one dialog alone could go nowhere
+// better because the other holds the place it needs.
+void MoveTwoWhileTheyCoverLess(std::vector<ShownSimDialog>& shown, const SimDialogScreen& s,
+                               std::span<const WindowBox> work)
+{
+    constexpr int MaxRounds = 8;   // a guard only: every move covers less
+    Cover best = CoverOf(shown, s, work);
+    for (int round = 0; round < MaxRounds && best != Cover{}; ++round) {
+        bool moved = false;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = 0; j < shown.size(); ++j) {
+                if (i == j) continue;
+                std::vector<ShownSimDialog> tried = shown;
+                std::vector<WindowBox> others;
+                for (std::size_t k = 0; k < tried.size(); ++k)
+                    if (k != i && k != j) others.push_back(tried[k].box);
+                tried[i].box = LeastCovering(tried[i].box, s, others, work);
+                tried[j].box = LeastCovering(tried[j].box, s, BoxesBut(tried, j), work);
+                MoveWhileOneCoversLess(tried, s, work);
+                if (const Cover cover = CoverOf(tried, s, work); cover < best) {
+                    best = cover;
+                    shown = std::move(tried);
+                    moved = true;
+                }
             }
         }
         if (!moved) return;
@@ -137,23 +179,34 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
         kept.push_back(d.box);
     }
-    // Where that leaves something covered, the dialogs are packed from a corner of the
-    // screen instead, when one of the corners gives an arrangement that covers less.
     Cover best = CoverOf(shown, s, workBoxes);
-    if (best != Cover{} && !s.area.empty()) {
-        std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
+    if (best == Cover{} || s.area.empty()) return;
+    // Something is still covered: the least covering arrangement of them all. Placing the
+    // dialogs one after another and then moving each alone while it covers less ends
+    // where no single move helps, which depends on where it started and can cover twice
+    // what another arrangement does. So it also starts from the dialogs packed from each
+    // corner of the screen, each dialog first in turn (the first takes the corner, the
+    // others pack against it), and the arrangement that covers least wins; of equal ones
+    // the first, which is where they are.
+    std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
+    MoveWhileOneCoversLess(arrangement, s, workBoxes);
+    best = CoverOf(arrangement, s, workBoxes);
+    std::vector<ShownSimDialog> inOrder(shown.begin(), shown.end());
+    for (std::size_t first = 0; first < shown.size(); ++first) {
         for (const bool top : {true, false}) {
             for (const bool left : {true, false}) {
-                std::vector<ShownSimDialog> packed = PackedFrom(left, top, shown, s, workBoxes);
-                if (const Cover cover = CoverOf(packed, s, workBoxes); cover < best) {
+                std::vector<ShownSimDialog> start = Reordered(PackedFrom(left, top, inOrder, s, workBoxes), shown);
+                MoveWhileOneCoversLess(start, s, workBoxes);
+                if (const Cover cover = CoverOf(start, s, workBoxes); cover < best) {
                     best = cover;
-                    arrangement = std::move(packed);
+                    arrangement = std::move(start);
                 }
             }
         }
-        std::copy(arrangement.begin(), arrangement.end(), shown.begin());
-        MoveWhileOneCoversLess(shown, s, workBoxes);
+        std::rotate(inOrder.begin(), inOrder.begin() + 1, inOrder.end());
     }
+    MoveTwoWhileTheyCoverLess(arrangement, s, workBoxes);
+    std::copy(arrangement.begin(), arrangement.end(), shown.begin());
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)
