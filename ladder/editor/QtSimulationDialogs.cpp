@@ -195,7 +195,8 @@ void QtSimulationDialogs::Create(SimDialog dialog)
     frameWatches_[static_cast<std::size_t>(dialog)] = new FrameWatch(*this, *created);
     Place(dialog, *created);
     created->show();
-    // A window shown has its frame: placed again, its place counts the frame.
+    // Where the window has its frame as soon as it is shown, placed again by it; a window
+    // manager that gives the frame later has the dialogs placed again then (FrameWatch).
     Place(dialog, *created);
     // Where it found no place clear of the others and of the work, the dialogs shown
     // make room for each other.

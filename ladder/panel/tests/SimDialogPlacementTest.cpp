@@ -297,25 +297,31 @@ TEST_P(SimDialogPlacementTest, InThePanelViewTheWindowsKeepOffTheBarsAndThePanel
             Check({width, height, side}, false, model, modules);
 }
 
-using SimDialogArrangementTest = SimDialogPlacementTest;
+// A screen, with a window manager's frames (and its panel at the bottom) or without.
+struct FramedScreen {
+    int width;
+    int height;
+    bool framed;
+};
+constexpr FramedScreen FramedScreens[] = {{1024, 768, true},  {1024, 768, false},  {1280, 1024, true},
+                                          {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
+
+class SimDialogArrangementTest : public SimDialogPlacementTest {
+protected:
+    const FramedScreen& Screen() const { return FramedScreens[static_cast<std::size_t>(GetParam().first)]; }
+};
 
 // Where the windows cannot all keep clear, together they cover no more than they must: on
 // the common screens, with a window manager's frames (and its panel) and without, in both
 // views, opened there or brought over from the other view, no two windows could be moved
 // together, one anywhere on the screen and the other to the best place it then has, so
 // that they covered less (of the bars, then of each other, then of the work).
-TEST_F(SimDialogArrangementTest, NoTwoWindowsCouldBeMovedTogetherToCoverLess)
+TEST_P(SimDialogArrangementTest, NoTwoWindowsCouldBeMovedTogetherToCoverLess)
 {
-    struct Screen {
-        int width;
-        int height;
-        bool framed;
-    };
-    constexpr Screen Screens[] = {{1024, 768, true},  {1024, 768, false},  {1280, 1024, true},
-                                  {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
     // The layouts with two windows or more in the panel view: two value boxes, four.
     constexpr int TwoWindowModels[] = {0, 16};
-    for (const Screen& screen : Screens) {
+    {
+        const FramedScreen& screen = Screen();
         framed = screen.framed;
         const Desktop d{screen.width, screen.height, screen.framed ? PanelSide::Bottom : PanelSide::None};
         for (const int model : TwoWindowModels) {
@@ -386,3 +392,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, SimDialogPlacementTest, ::testing::ValuesIn(S
                              return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
                          });
 
+INSTANTIATE_TEST_SUITE_P(Screens, SimDialogArrangementTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 0},
+                                           std::pair{4, 0}, std::pair{5, 0}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+                             const FramedScreen& s = FramedScreens[p.param.first];
+                             return std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                    (s.framed ? "Framed" : "Unframed");
+                         });
