@@ -4,66 +4,16 @@
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimHighInDialog.h"
 #include "ladder/sim/SimInDialog.h"
+#include "platform/FrameWatch.h"
 
-#include <QEvent>
-#include <QMargins>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 namespace selvan {
 
 namespace {
 constexpr SimDialog AllDialogs[] = {SimDialog::SimIn, SimDialog::SimAnaIn, SimDialog::SimHighIn, SimDialog::SimExtAnaIn};
-
-// The frame a window has around its client area now: none until the window manager has
-// decorated the window (and none without a window manager).
-QMargins FrameMargins(const QWidget& w)
-{
-    const QRect outer = w.frameGeometry();
-    const QRect inner = w.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
 } // namespace
-
-// Watches a dialog for the frame the window manager gives it. A window manager decorates
-// a window only after it is shown, in its own time, so a dialog placed when it opens was
-// placed by its client area alone: its title bar may then lie over the toolbar or
-// another dialog, and its bottom below the screen. When the frame is first known, or
-// changes, the dialogs are placed again by their frames. Each window manager tells of a
-// new frame by moving or resizing the window (or at the latest when it paints).
-class QtSimulationDialogs::FrameWatch : public QObject {
-public:
-    FrameWatch(QtSimulationDialogs& owner, QWidget& dialog) : QObject(&dialog), owner_(owner), dialog_(dialog)
-    {
-        dialog.installEventFilter(this);
-    }
-    // The dialog was placed by the frame it has now.
-    void placed() { margins_ = FrameMargins(dialog_); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Paint:
-            if (watched == &dialog_ && dialog_.isVisible() && FrameMargins(dialog_) != margins_) {
-                margins_ = FrameMargins(dialog_);
-                owner_.PlaceAgainByFrames();
-            }
-            break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    QtSimulationDialogs& owner_;
-    QWidget& dialog_;
-    QMargins margins_;
-};
 
 QtSimulationDialogs::QtSimulationDialogs(QWidget& editor, ProgramTables& tables, RunTimeTables& run,
                                          const platform::StringTable& strings)
@@ -129,23 +79,6 @@ void QtSimulationDialogs::Place(SimDialog dialog, SimDialogBase& d) const
 {
     // A window's place is that of its frame, which is what must not cover anything.
     d.MoveTo(Position(dialog, d.frameGeometry().size()));
-    Placed(dialog);
-}
-
-void QtSimulationDialogs::Placed(SimDialog dialog) const
-{
-    if (FrameWatch* watch = frameWatches_[static_cast<std::size_t>(dialog)]) watch->placed();
-}
-
-void QtSimulationDialogs::PlaceAgainByFrames()
-{
-    // Once, after the events of the moment: several dialogs get their frames together.
-    if (replacePending_) return;
-    replacePending_ = true;
-    QTimer::singleShot(0, &editor_, [this] {
-        replacePending_ = false;
-        KeepClearOfView();
-    });
 }
 
 void QtSimulationDialogs::KeepClearOfView()
@@ -159,11 +92,7 @@ void QtSimulationDialogs::KeepClearOfView()
     }
     const std::vector<lcd::PanelRect> work = work_ ? work_() : std::vector<lcd::PanelRect>{};
     KeepSimDialogsClear(shown, Screen(), work);
-    for (const ShownSimDialog& d : shown) {
-        SimDialogBase* dialog = Existing(d.dialog);
-        dialog->MoveTo(QPoint(d.box.x, d.box.y));
-        Placed(d.dialog);
-    }
+    for (const ShownSimDialog& d : shown) Existing(d.dialog)->MoveTo(QPoint(d.box.x, d.box.y));
 }
 
 void QtSimulationDialogs::Create(SimDialog dialog)
@@ -192,11 +121,12 @@ void QtSimulationDialogs::Create(SimDialog dialog)
         break;
     }
     created->adjustSize();
-    frameWatches_[static_cast<std::size_t>(dialog)] = new FrameWatch(*this, *created);
+    // Under a window manager the frame comes later: then all are placed again by their
+    // frames.
+    new platform::FrameWatch(*created, [this] { KeepClearOfView(); });
     Place(dialog, *created);
     created->show();
-    // Where the window has its frame as soon as it is shown, placed again by it; a window
-    // manager that gives the frame later has the dialogs placed again then (FrameWatch).
+    // Where the window has its frame as soon as it is shown, placed again by it.
     Place(dialog, *created);
     // Where it found no place clear of the others and of the work, the dialogs shown
     // make room for each other.

@@ -12,7 +12,6 @@
 #include <QPoint>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -62,11 +61,6 @@ public:
     void KeepClearOfView();
 
 private:
-    class FrameWatch;
-    // Places the shown dialogs again by their frames (soon, once for all that changed).
-    void PlaceAgainByFrames();
-    // The dialog was placed by the frame it has now.
-    void Placed(SimDialog dialog) const;
     SimDialogBase* Existing(SimDialog dialog) const;
     SimDialogScreen Screen() const;
     // The outer boxes of the shown dialogs other than `except`.
@@ -83,9 +77,6 @@ private:
     QPointer<SimHighInDialog> simHighIn_;
     std::function<std::vector<lcd::PanelRect>()> work_;
     std::function<std::vector<WindowBox>()> bars_;
-    bool replacePending_ = false;
-    // Each dialog's watch for its frame, by SimDialog, while the dialog exists.
-    std::array<QPointer<FrameWatch>, 4> frameWatches_;
 };
 
 } // namespace selvan
