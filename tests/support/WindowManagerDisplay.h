@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +50,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    // `closeInChild`: a descriptor of ours the child must not hold (none: -1).
+    // `closeInChild`: a descriptor of ours the child must not hold (none: -1). The child
+    // is told to stop when the test process ends, however it ends, so that a test that
+    // crashes leaves no server behind. Started before the test starts any thread.
     static pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, int closeInChild)
     {
         std::vector<char*> argv;
@@ -67,15 +69,17 @@ private:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
-        pid_t pid = -1;
-        const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return failed == 0 ? pid : -1;
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;   // the parent, or -1
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);   // the test ended already
+        if (closeInChild >= 0) ::close(closeInChild);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
     }
 
     static void stop(pid_t& pid)
