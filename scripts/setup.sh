@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation unifont opencc
-  poppler-utils xvfb xauth dbus-daemon openbox
+  poppler-utils xvfb xauth dbus-daemon openbox qt6-translations-l10n
   python3
 )
 

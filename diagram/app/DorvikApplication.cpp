@@ -17,6 +17,7 @@
 #include "diagram/dialogs/BlockListDialog.h"
 #include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/dialogs/NameGridDialog.h"
+#include "platform/QtTranslations.h"
 #include "diagram/app/RelayCommands.h"
 #include "diagram/app/ScreenBinding.h"
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
@@ -164,6 +165,9 @@ bool DorvikApplication::InitInstance(const std::vector<std::string>& arguments)
     m_strLanguageLib = LanguageLibraryFromSettings(*settings_);
     m_userDir = UserDirFromSettings(*settings_, platform::userDataDir().toStdString());
     if (!loadStrings()) return false;
+    qtTexts_ = platform::InstallQtTranslations(m_strLanguageLib == "Hurvel_Simplified.dll"    ? QStringLiteral("zh-CN")
+                                               : m_strLanguageLib == "Hurvel_Traditional.dll" ? QStringLiteral("zh-TW")
+                                                                                               : QStringLiteral("en"));
 
     QApplication::setWindowIcon(ApplicationIcon());
     frame_ = std::make_unique<MainWindow>(*this);

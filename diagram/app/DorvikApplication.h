@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <QUrl>
 
 #include <filesystem>
@@ -140,6 +141,8 @@ private:
     // The program's own profile (the recent files): the installation settings in tests.
     std::unique_ptr<platform::SettingsStore> ownProfile_;
     platform::SettingsStore* profile_;
+    // Qt's own texts in the chosen language while the application lives (none in English).
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<DorvikMessageSink> messageSink_;
     std::unique_ptr<MessageSinkSwitch> messageSwitch_;
     ModelChooser modelChooser_;

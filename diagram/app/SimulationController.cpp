@@ -5,6 +5,7 @@
 #include "diagram/model/Commands.h"
 #include "diagram/sim/SimPanelPlacement.h"
 #include "diagram/view/DiagramWindow.h"
+#include "platform/FrameWatch.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -148,9 +149,14 @@ void SimulationController::OnPanelCommand(int command)
         if (!pointer) {
             pointer = make(parent);
             Wire(pointer);
+            // Under a window manager the frame comes after the panel is shown: the panel
+            // is placed again by it then.
+            new platform::FrameWatch(*pointer, [this, panel = QPointer<QWidget>(pointer)] {
+                if (panel) Place(panel);
+            });
             Place(pointer);
-            // The panel view has the inputs on the relay's picture. A window shown has
-            // its frame: placed again, its place counts the frame.
+            // The panel view has the inputs on the relay's picture. Where the window has
+            // its frame as soon as it is shown, placed again by it.
             if (command != cmd::SimIoPanel || !c.modes.panelView) {
                 pointer->show();
                 Place(pointer);

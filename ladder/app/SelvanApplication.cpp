@@ -4,6 +4,7 @@
 #include "ladder/app/ShellPictures.h"
 #include "ladder/editor/EditorGeometry.h"
 #include "platform/FileAccess.h"
+#include "platform/QtTranslations.h"
 #include "platform/ResourcePaths.h"
 
 #include <QApplication>
@@ -41,7 +42,9 @@ SelvanApplication::SelvanApplication() : urlOpener_([](const QUrl& url) { return
     // A save or a print that outgrows the user's file-size limit fails as on a full disk.
     platform::TreatFileSizeLimitAsWriteError();
     settings_ = std::make_unique<platform::QtSettingsStore>(platform::settingsFile(), QStringLiteral("Selvan"));
-    LoadSelvanStrings(strings_, SelvanLanguageOf(*settings_));
+    const QString language = SelvanLanguageOf(*settings_);
+    LoadSelvanStrings(strings_, language);
+    qtTexts_ = platform::InstallQtTranslations(language);
     messages_ = std::make_unique<platform::QtMessageSink>(strings_);
     messageSwitch_ = std::make_unique<MessageSinkSwitch>(*messages_);
     InitStartValues(tables_);

@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 
 #include <QString>
+#include <QTranslator>
 #include <QUrl>
 
 #include <functional>
@@ -60,6 +61,8 @@ public:
 private:
     platform::StringTable strings_;
     std::unique_ptr<platform::QtSettingsStore> settings_;
+    // Qt's own texts in the chosen language while the application lives (none in English).
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<platform::QtMessageSink> messages_;
     std::unique_ptr<MessageSinkSwitch> messageSwitch_;
     UrlOpener urlOpener_;

@@ -4,6 +4,7 @@
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimHighInDialog.h"
 #include "ladder/sim/SimInDialog.h"
+#include "platform/FrameWatch.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -120,9 +121,12 @@ void QtSimulationDialogs::Create(SimDialog dialog)
         break;
     }
     created->adjustSize();
+    // Under a window manager the frame comes later: then all are placed again by their
+    // frames.
+    new platform::FrameWatch(*created, [this] { KeepClearOfView(); });
     Place(dialog, *created);
     created->show();
-    // A window shown has its frame: placed again, its place counts the frame.
+    // Where the window has its frame as soon as it is shown, placed again by it.
     Place(dialog, *created);
     // Where it found no place clear of the others and of the work, the dialogs shown
     // make room for each other.

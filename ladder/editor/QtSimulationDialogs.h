@@ -2,7 +2,8 @@
 // The editor's four simulation input dialogs as Qt windows: created on their first
 // show with the editor as parent and placed by the editor's screen geometry clear of
 // the main window's menu bar and toolbar, of each other and of the view's work
-// (SimDialogPlacement.h), shown again while they exist, closed with result 2.
+// (SimDialogPlacement.h), by their frames (placed again once the window manager has
+// given them their frames), shown again while they exist, closed with result 2.
 #include "ladder/editor/HubInterfaces.h"
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/sim/RunTimeTables.h"

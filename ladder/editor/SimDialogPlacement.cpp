@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 namespace selvan {
@@ -45,11 +46,29 @@ Cover CoverOf(const WindowBox& box, const SimDialogScreen& s, std::span<const Wi
 }
 
 // The place where a dialog covers the least, starting from `box`.
-WindowBox LeastCovering(const WindowBox& box, const SimDialogScreen& s, std::span<const WindowBox> others,
-                        std::span<const WindowBox> work)
+WindowBox LeastCoveringUnremembered(const WindowBox& box, const SimDialogScreen& s, std::span<const WindowBox> others,
+                                   std::span<const WindowBox> work)
 {
     const std::vector<WindowBox> spare[] = {s.bars, {others.begin(), others.end()}, {work.begin(), work.end()}};
     return lcd::LeastCoveringPlace(box, spare, s.area);
+}
+
+// The places found so far in one search, by the box and the dialogs it spares: the
+// search comes to the same arrangements from many starts.
+using PlaceMemo = std::map<std::vector<int>, WindowBox>;
+
+WindowBox LeastCovering(const WindowBox& box, const SimDialogScreen& s, std::span<const WindowBox> others,
+                        std::span<const WindowBox> work, PlaceMemo* memo = nullptr)
+{
+    std::vector<int> key;
+    if (memo) {
+        key = {box.x, box.y, box.width, box.height};
+        for (const WindowBox& o : others) key.insert(key.end(), {o.x, o.y, o.width, o.height});
+        if (const auto found = memo->find(key); found != memo->end()) return found->second;
+    }
+    const WindowBox place = LeastCoveringUnremembered(box, s, others, work);
+    if (memo) memo->emplace(std::move(key), place);
+    return place;
 }
 
 std::vector<WindowBox> BoxesBut(std::span<const ShownSimDialog> shown, std::size_t except)
@@ -78,32 +97,75 @@ Cover CoverOf(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, s
 // place nearest that corner that covers least: they pack against the screen's edges and
 // each other where their own places leave no room for all of them.
 std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const ShownSimDialog> shown,
-                                       const SimDialogScreen& s, std::span<const WindowBox> work)
+                                       const SimDialogScreen& s, std::span<const WindowBox> work, PlaceMemo* memo)
 {
     std::vector<ShownSimDialog> packed;
     std::vector<WindowBox> placed;
     for (const ShownSimDialog& d : shown) {
         const WindowBox corner{left ? s.area.x : s.area.right() - d.box.width,
                                top ? s.area.y : s.area.bottom() - d.box.height, d.box.width, d.box.height};
-        placed.push_back(LeastCovering(corner, s, placed, work));
+        placed.push_back(LeastCovering(corner, s, placed, work, memo));
         packed.push_back({d.dialog, placed.back()});
     }
     return packed;
 }
 
+// The dialogs of `placed` in the order of `shown` (the same dialogs).
+std::vector<ShownSimDialog> Reordered(std::vector<ShownSimDialog> placed, std::span<const ShownSimDialog> shown)
+{
+    std::vector<ShownSimDialog> ordered;
+    for (const ShownSimDialog& d : shown)
+        for (const ShownSimDialog& p : placed)
+            if (p.dialog == d.dialog) ordered.push_back(p);
+    return ordered;
+}
+
 // Each dialog in turn moves to where it covers less, while one can. Every move lessens
 // what the arrangement covers, so it comes to an end; the bound is a guard only.
-void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
+void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
+                            PlaceMemo* memo)
 {
     constexpr int MaxRounds = 32;
     for (int round = 0; round < MaxRounds; ++round) {
         bool moved = false;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const std::vector<WindowBox> others = BoxesBut(shown, i);
-            const WindowBox there = LeastCovering(shown[i].box, s, others, work);
+            const WindowBox there = LeastCovering(shown[i].box, s, others, work, memo);
             if (CoverOf(there, s, others, work) < CoverOf(shown[i].box, s, others, work)) {
                 shown[i].box = there;
                 moved = true;
+            }
+        }
+        if (!moved) return;
+    }
+}
+
+// Two dialogs move together while that covers less: one goes where it covers least as
+// if the other were not there, the other then to where it covers least, and the rest
+// follow one by one. This leaves arrangements where one dialog alone could go nowhere
+// better because the other holds the place it needs.
+void MoveTwoWhileTheyCoverLess(std::vector<ShownSimDialog>& shown, const SimDialogScreen& s,
+                               std::span<const WindowBox> work, PlaceMemo* memo)
+{
+    constexpr int MaxRounds = 8;   // a guard only: every move covers less
+    Cover best = CoverOf(shown, s, work);
+    for (int round = 0; round < MaxRounds && best != Cover{}; ++round) {
+        bool moved = false;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = 0; j < shown.size(); ++j) {
+                if (i == j) continue;
+                std::vector<ShownSimDialog> tried = shown;
+                std::vector<WindowBox> others;
+                for (std::size_t k = 0; k < tried.size(); ++k)
+                    if (k != i && k != j) others.push_back(tried[k].box);
+                tried[i].box = LeastCovering(tried[i].box, s, others, work, memo);
+                tried[j].box = LeastCovering(tried[j].box, s, BoxesBut(tried, j), work, memo);
+                MoveWhileOneCoversLess(tried, s, work, memo);
+                if (const Cover cover = CoverOf(tried, s, work); cover < best) {
+                    best = cover;
+                    shown = std::move(tried);
+                    moved = true;
+                }
             }
         }
         if (!moved) return;
@@ -137,23 +199,36 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
         kept.push_back(d.box);
     }
-    // Where that leaves something covered, the dialogs are packed from a corner of the
-    // screen instead, when one of the corners gives an arrangement that covers less.
     Cover best = CoverOf(shown, s, workBoxes);
-    if (best != Cover{} && !s.area.empty()) {
-        std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
+    if (best == Cover{} || s.area.empty()) return;
+    // Something is still covered: the least covering arrangement of them all. Placing the
+    // dialogs one after another and then moving each alone while it covers less ends
+    // where no single move helps, which depends on where it started and can cover twice
+    // what another arrangement does. So it also starts from the dialogs packed from each
+    // corner of the screen, each dialog first in turn (the first takes the corner, the
+    // others pack against it), and the arrangement that covers least wins; of equal ones
+    // the first, which is where they are.
+    PlaceMemo memo;
+    std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
+    MoveWhileOneCoversLess(arrangement, s, workBoxes, &memo);
+    best = CoverOf(arrangement, s, workBoxes);
+    std::vector<ShownSimDialog> inOrder(shown.begin(), shown.end());
+    for (std::size_t first = 0; first < shown.size(); ++first) {
         for (const bool top : {true, false}) {
             for (const bool left : {true, false}) {
-                std::vector<ShownSimDialog> packed = PackedFrom(left, top, shown, s, workBoxes);
-                if (const Cover cover = CoverOf(packed, s, workBoxes); cover < best) {
+                std::vector<ShownSimDialog> start =
+                    Reordered(PackedFrom(left, top, inOrder, s, workBoxes, &memo), shown);
+                MoveWhileOneCoversLess(start, s, workBoxes, &memo);
+                if (const Cover cover = CoverOf(start, s, workBoxes); cover < best) {
                     best = cover;
-                    arrangement = std::move(packed);
+                    arrangement = std::move(start);
                 }
             }
         }
-        std::copy(arrangement.begin(), arrangement.end(), shown.begin());
-        MoveWhileOneCoversLess(shown, s, workBoxes);
+        std::rotate(inOrder.begin(), inOrder.begin() + 1, inOrder.end());
     }
+    MoveTwoWhileTheyCoverLess(arrangement, s, workBoxes, &memo);
+    std::copy(arrangement.begin(), arrangement.end(), shown.begin());
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)

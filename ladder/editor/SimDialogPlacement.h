@@ -45,10 +45,11 @@ struct ShownSimDialog {
 // After the view changed or a dialog opened, the shown dialogs in their order: each stays
 // where it is when it covers neither the bars, the work nor a dialog before it that
 // stays; the others are placed anew, clear of those that stay. Where that leaves some of
-// the work or a dialog covered, all are packed from the corner of the screen that covers
-// the least, if one covers less; then each moves to where it covers less, while one can.
-// So no dialog can be moved alone to a place that covers less of the bars, then of the
-// other dialogs, then of the work.
+// the work or a dialog covered, the arrangement that covers least is searched for (of the
+// bars, then of the dialogs, then of the work): from where they are and from the dialogs
+// packed from each corner of the screen in each turn, each dialog then moved alone, and
+// two together, while that covers less. So no dialog can be moved alone, and no two
+// together, to where they cover less.
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 

@@ -8,6 +8,7 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
+#include "tests/support/QtOwnTexts.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -69,6 +70,36 @@ TEST_F(ShellFixture, StartsInEachLanguageWithItsTexts)
         frame.show();
         SaveShot(frame, (std::string("dorvik-language-") + c.library).c_str());
         EXPECT_TRUE(frame.close());
+    }
+}
+
+// Qt's own texts (the standard buttons of its boxes, its file and print dialogs) follow
+// the language too, from Qt's catalogue for it, while the application lives.
+TEST_F(ShellFixture, QtsOwnTextsFollowTheLanguage)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"Hurvel_Simplified.dll", QStringLiteral("zh_CN")},
+        {"Hurvel_Traditional.dll", QStringLiteral("zh_TW")},
+        {"Hurvel.dll", QString()},
+    };
+    const lrt::test::QtButtonTexts english{QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("OK")};
+    app.reset();
+    for (const auto& [library, locale] : cases) {
+        SCOPED_TRACE(library);
+        const std::optional<lrt::test::QtButtonTexts> expected =
+            locale.isEmpty() ? english : lrt::test::CatalogueQtButtonTexts(locale);
+        if (!expected)
+            GTEST_SKIP() << "Qt's catalogue qtbase_" << locale.toStdString() << " is not installed (qt6-translations-l10n)";
+        if (!locale.isEmpty()) ASSERT_NE(expected->ok, english.ok) << "the catalogue has no Chinese for OK";
+        settings.setValue("LanguageName", library);
+        {
+            auto started = StartWithFirstModel(settings, messages);
+            ASSERT_TRUE(started->InitInstance({}));
+            EXPECT_EQ(lrt::test::ShownQtButtonTexts(), *expected);
+            EXPECT_TRUE(started->frame()->close());
+        }
+        // Gone with the application.
+        EXPECT_EQ(lrt::test::ShownQtButtonTexts(), english);
     }
 }
 

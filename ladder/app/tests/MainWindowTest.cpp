@@ -2,6 +2,7 @@
 #include "ladder/app/SelvanApplication.h"
 #include "platform/ResourcePaths.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/QtOwnTexts.h"
 
 #include <QMdiArea>
 #include <QMenuBar>
@@ -59,6 +60,33 @@ TEST(MainWindow, StartsInEachLanguageWithItsTexts)
             frame.grab().save(shots + QStringLiteral("/selvan-language-") + (c.languageName.isEmpty() ? QStringLiteral("en") : c.languageName) + QStringLiteral(".png"));
         }
         EXPECT_TRUE(frame.close());
+    }
+}
+
+// Qt's own texts (the standard buttons of its boxes, its file and print dialogs) follow
+// the language too, from Qt's catalogue for it, while the application lives.
+TEST(MainWindow, QtsOwnTextsFollowTheLanguage)
+{
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("Hurvel_Simplified.dll"), QStringLiteral("zh_CN")},
+                                                 {QStringLiteral("Hurvel_Traditional.dll"), QStringLiteral("zh_TW")},
+                                                 {QStringLiteral("Hurvel.dll"), QString()}};
+    const lrt::test::QtButtonTexts english{QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("OK")};
+    for (const auto& [languageName, locale] : cases) {
+        SCOPED_TRACE(languageName.toStdString());
+        const std::optional<lrt::test::QtButtonTexts> expected =
+            locale.isEmpty() ? english : lrt::test::CatalogueQtButtonTexts(locale);
+        if (!expected) GTEST_SKIP() << "Qt's catalogue qtbase_" << locale.toStdString() << " is not installed (qt6-translations-l10n)";
+        if (!locale.isEmpty()) ASSERT_NE(expected->ok, english.ok) << "the catalogue has no Chinese for OK";
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        QSettings(platform::settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Selvan/LanguageName"), languageName);
+        {
+            SelvanApplication app;
+            EXPECT_EQ(lrt::test::ShownQtButtonTexts(), *expected);
+        }
+        // Gone with the application.
+        EXPECT_EQ(lrt::test::ShownQtButtonTexts(), english);
     }
 }
 

@@ -6,7 +6,8 @@
 // and from 1600 across in the ladder view none covers another or the view's work (the
 // panel's switches, LCD, keys, lamps, knobs and value boxes; the ladder's coil column);
 // and everywhere no window could be moved alone to a place that covered less, of the bars
-// first, then of the other windows, then of the work.
+// first, then of the other windows, then of the work; nor two windows together, with and
+// without a window manager's frames.
 #include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/LadderGeometry.h"
@@ -51,7 +52,7 @@ constexpr int Palette = 32;        // the element palette, at the bottom in the 
 constexpr int StatusBar = 22;
 constexpr int DesktopPanel = 40;   // the desktop's own panel
 
-enum class PanelSide { Bottom, Top, Left };
+enum class PanelSide { Bottom, Top, Left, None };   // None: no desktop panel
 
 struct Desktop {
     int width;
@@ -92,6 +93,7 @@ protected:
         case PanelSide::Bottom: s.area.height -= DesktopPanel; break;
         case PanelSide::Top: s.area.y += DesktopPanel; s.area.height -= DesktopPanel; break;
         case PanelSide::Left: s.area.x += DesktopPanel; s.area.width -= DesktopPanel; break;
+        case PanelSide::None: break;
         }
         s.bars = {{s.area.x, s.area.y, s.area.width, MenuAndTools}};
         const int clientHeight = s.area.height - MenuAndTools - StatusBar - (ladderView ? Palette : 0);
@@ -127,8 +129,19 @@ protected:
         return work;
     }
 
-    // The windows a view shows while simulating, in the order it opens them.
-    static std::vector<DialogSize> WindowsOf(bool ladderView, int model)
+    // The windows a view shows while simulating, in the order it opens them: with the
+    // frame and title bar a window manager gives them, or without (no window manager).
+    std::vector<DialogSize> WindowsOf(bool ladderView, int model) const
+    {
+        std::vector<DialogSize> shown = FramedWindowsOf(ladderView, model);
+        if (!framed)
+            for (DialogSize& d : shown) {
+                d.width -= 2 * 4;
+                d.height -= 2 * 4 + 28 - 4;
+            }
+        return shown;
+    }
+    static std::vector<DialogSize> FramedWindowsOf(bool ladderView, int model)
     {
         std::vector<DialogSize> shown;
         if (ladderView) shown.push_back(SimInSize);
@@ -219,6 +232,7 @@ protected:
         }
     }
 
+    bool framed = true;
     std::unique_ptr<ProgramTables> t = std::make_unique<ProgramTables>();
     EditorState e;
     RunTimeTables run;
@@ -283,7 +297,106 @@ TEST_P(SimDialogPlacementTest, InThePanelViewTheWindowsKeepOffTheBarsAndThePanel
             Check({width, height, side}, false, model, modules);
 }
 
+// A screen, with a window manager's frames (and its panel at the bottom) or without.
+struct FramedScreen {
+    int width;
+    int height;
+    bool framed;
+};
+constexpr FramedScreen FramedScreens[] = {{1024, 768, true},  {1024, 768, false},  {1280, 1024, true},
+                                          {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
+
+class SimDialogArrangementTest : public SimDialogPlacementTest {
+protected:
+    const FramedScreen& Screen() const { return FramedScreens[static_cast<std::size_t>(GetParam().first)]; }
+};
+
+// Where the windows cannot all keep clear, together they cover no more than they must: on
+// the common screens, with a window manager's frames (and its panel) and without, in both
+// views, opened there or brought over from the other view, no two windows could be moved
+// together, one anywhere on the screen and the other to the best place it then has, so
+// that they covered less (of the bars, then of each other, then of the work).
+TEST_P(SimDialogArrangementTest, NoTwoWindowsCouldBeMovedTogetherToCoverLess)
+{
+    // The layouts with two windows or more in the panel view: two value boxes, four.
+    constexpr int TwoWindowModels[] = {0, 16};
+    {
+        const FramedScreen& screen = Screen();
+        framed = screen.framed;
+        const Desktop d{screen.width, screen.height, screen.framed ? PanelSide::Bottom : PanelSide::None};
+        for (const int model : TwoWindowModels) {
+            for (const bool ladderView : {true, false}) {
+                for (const bool carried : {false, true}) {
+                    const std::vector<ShownSimDialog> shown = Arrange(d, ladderView, model, 0, carried);
+                    const SimDialogScreen s = Lay(d, ladderView, model, 0);
+                    const std::vector<WindowBox> work = WorkShown(s);
+                    const std::string how = std::to_string(d.width) + " x " + std::to_string(d.height) +
+                                            (screen.framed ? ", framed" : ", no frames") +
+                                            (ladderView ? ", ladder view" : ", panel view") + ", model " +
+                                            std::to_string(model) + (carried ? ", after a change of view" : "");
+                    ASSERT_GE(shown.size(), 2u) << how;
+                    // What they cover together: each pair of windows counted once.
+                    const auto coverOf = [&](const std::vector<WindowBox>& boxes) {
+                        Cover cover{};
+                        for (std::size_t i = 0; i < boxes.size(); ++i) {
+                            const std::span<const WindowBox> before(boxes.data(), i);
+                            const Cover c = CoverAt(boxes[i], s.bars, before, work);
+                            for (std::size_t k = 0; k < cover.size(); ++k) cover[k] += c[k];
+                        }
+                        return cover;
+                    };
+                    std::vector<WindowBox> boxes;
+                    for (const ShownSimDialog& o : shown) boxes.push_back(o.box);
+                    const Cover cover = coverOf(boxes);
+                    if (cover == Cover{}) continue;
+                    // Each window on a grid of places, with each other one at its best then.
+                    const auto searchLess = [&] {
+                        constexpr int Step = 32;
+                        for (std::size_t i = 0; i < boxes.size(); ++i) {
+                            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                                if (i == j) continue;
+                                std::vector<WindowBox> moved = boxes;
+                                const WindowBox& b = boxes[i];
+                                for (int y = s.area.y;; y = std::min(y + Step, s.area.bottom() - b.height)) {
+                                    for (int x = s.area.x;; x = std::min(x + Step, s.area.right() - b.width)) {
+                                        moved[i] = {x, y, b.width, b.height};
+                                        std::vector<WindowBox> rest;
+                                        for (std::size_t k = 0; k < moved.size(); ++k)
+                                            if (k != j) rest.push_back(moved[k]);
+                                        const std::vector<WindowBox> spare[] = {s.bars, rest, work};
+                                        moved[j] = lcd::LeastCoveringPlace(boxes[j], spare, s.area);
+                                        if (const Cover less = coverOf(moved); less < cover) {
+                                            ADD_FAILURE() << how << ": the windows cover " << cover[0] << ", " << cover[1]
+                                                          << ", " << cover[2] << "; window " << i << " at "
+                                                          << Describe(moved[i]) << " and window " << j << " at "
+                                                          << Describe(moved[j]) << " would cover " << less[0] << ", "
+                                                          << less[1] << ", " << less[2];
+                                            return;
+                                        }
+                                        if (x >= s.area.right() - b.width) break;
+                                    }
+                                    if (y >= s.area.bottom() - b.height) break;
+                                }
+                            }
+                        }
+                    };
+                    searchLess();
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, SimDialogPlacementTest, ::testing::ValuesIn(Sizes),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
                              return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Screens, SimDialogArrangementTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 0},
+                                           std::pair{4, 0}, std::pair{5, 0}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+                             const FramedScreen& s = FramedScreens[p.param.first];
+                             return std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                    (s.framed ? "Framed" : "Unframed");
                          });

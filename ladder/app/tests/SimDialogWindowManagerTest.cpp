@@ -1,0 +1,247 @@
+// The simulation input windows under a real window manager: the test runs Selvan's main
+// window on a virtual X display of its own with openbox, which gives every window a frame
+// and a title bar only after it is shown, maximizes the main window and starts a
+// simulation in each view. The windows' frames, title bars included, lie on the screen,
+// keep off the menu bar and the toolbar, and where the screen has room for them, off each
+// other and (in the panel view) off the panel's switches, LCD, keys, lamps, knobs and
+// value boxes. The screen's size is given on the command line ("--screen=1280x1024").
+// Without Xvfb or openbox the tests skip and say why.
+#include "ladder/app/ClientArea.h"
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/EditorWindow.h"
+#include "ladder/app/tests/ShellFixture.h"
+#include "ladder/editor/EditorGeometry.h"
+#include "ladder/editor/QtSimulationDialogs.h"
+#include "ladder/panel/PanelPaintModel.h"
+#include "ladder/sim/SimAnaInDialog.h"
+#include "ladder/sim/SimHighInDialog.h"
+#include "ladder/sim/SimInDialog.h"
+#include "tests/support/WindowManagerDisplay.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace selvan;
+using namespace selvan::test;
+
+namespace {
+
+QSize ScreenSize{1280, 1024};
+std::string SkipReason;   // why there is no window manager to test under
+
+std::string Describe(const QRect& r)
+{
+    return "(" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + " x " +
+           std::to_string(r.height()) + ")";
+}
+
+struct Named {
+    std::string what;
+    QRect rect;
+};
+
+class SimDialogWindowManagerTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        if (!SkipReason.empty()) GTEST_SKIP() << SkipReason;
+        ShellTest::SetUp();
+    }
+
+    // Events handled for `ms` milliseconds.
+    static void run(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Waits until the windows have their frames and none has moved for a while (the
+    // window manager works in its own time).
+    static bool settled(const std::vector<QWidget*>& windows)
+    {
+        QElapsedTimer t;
+        t.start();
+        std::vector<QRect> last;
+        qint64 stableSince = 0;
+        while (t.elapsed() < 10000) {
+            run(50);
+            std::vector<QRect> now;
+            bool framed = true;
+            for (QWidget* w : windows) {
+                now.push_back(w->frameGeometry());
+                framed = framed && w->frameGeometry() != w->geometry();
+            }
+            if (now != last || !framed) {
+                last = now;
+                stableSince = t.elapsed();
+            } else if (t.elapsed() - stableSince >= 700) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The main window maximized by the window manager, a new program of `model` in the
+    // view asked, the simulation started there.
+    void simulate(int model, bool ladderView)
+    {
+        start();
+        frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        frame->showMaximized();
+        ASSERT_TRUE(settled({frame})) << "the main window got no frame";
+        client().runCommand(cmd::FileNew);
+        ASSERT_NE(client().editor(), nullptr);
+        tables().setting(Setting::ModelCode) = model;
+        client().editor()->hub().Send(EditorCode::ecNewProgram);
+        client().runCommand(ladderView ? cmd::LadderView : cmd::PanelView);
+        run(200);
+        client().runCommand(cmd::SimulationStart);
+        std::vector<QWidget*> shown;
+        for (const Named& d : dialogs()) shown.push_back(findDialog(d.what));
+        ASSERT_FALSE(shown.empty());
+        ASSERT_TRUE(settled(shown)) << "the simulation windows got no frames or did not come to rest";
+    }
+
+    QWidget* findDialog(const std::string& name)
+    {
+        QtSimulationDialogs& d = client().editor()->simulationDialogs();
+        if (name == "Inputs") return d.simIn();
+        if (name == "Analog Inputs") return d.simAnaIn();
+        if (name == "High-Speed Inputs") return d.simHighIn();
+        return d.simExtAnaIn();
+    }
+
+    // The simulation windows shown, by name, with their frames.
+    std::vector<Named> dialogs()
+    {
+        QtSimulationDialogs& d = client().editor()->simulationDialogs();
+        std::vector<Named> shown;
+        const std::pair<std::string, QWidget*> all[] = {{"Inputs", d.simIn()},
+                                                        {"Analog Inputs", d.simAnaIn()},
+                                                        {"High-Speed Inputs", d.simHighIn()},
+                                                        {"Expansion Analog Inputs", d.simExtAnaIn()}};
+        for (const auto& [name, w] : all)
+            if (w && w->isVisible()) shown.push_back({name, w->frameGeometry()});
+        return shown;
+    }
+
+    std::vector<Named> bars()
+    {
+        const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        return {{"the menu bar", onScreen(frame->menuBar())}, {"the toolbar", onScreen(frame->mainToolbar())}};
+    }
+
+    // What the panel view shows now, on the screen.
+    std::vector<Named> panelWork()
+    {
+        const ProgramTables& t = tables();
+        const ScreenMetrics screen = StoredScreenMetrics(t);
+        const PanelPaintModel m = PreparePanelPaint(t, app->editorState(), app->runTables(), app->panelState(),
+                                                    PanelOriginXFor(screen), PanelOriginYFor(screen));
+        EditorWindow* editor = client().editor();
+        const auto onScreen = [editor](const PanelRect& r) {
+            return QRect(editor->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
+        };
+        std::vector<Named> work{{"the LCD", onScreen(m.lcd)}};
+        for (const PanelLampPaint& w : m.switches) work.push_back({"switch " + w.label, onScreen(w.rect)});
+        for (const PanelKeyPaint& k : m.keys) work.push_back({"key " + k.label, onScreen(k.picture)});
+        for (const PanelLampPaint& l : m.leds) work.push_back({"lamp " + l.label, onScreen(l.rect)});
+        for (const PanelKnobPaint& k : m.knobs) work.push_back({"a knob button", onScreen(k.rect)});
+        for (const PanelAnalogPaint& a : m.analog) work.push_back({a.label + "'s value box", onScreen(a.box)});
+        return work;
+    }
+
+    // The frames lie on the screen and off the bars; with `roomForAll`, off each other and
+    // off `work` too.
+    void expectFramesPlaced(const std::string& how, const std::vector<Named>& work, bool roomForAll)
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const std::vector<Named> shown = dialogs();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Named& d = shown[i];
+            const std::string which = how + ": " + d.what + " " + Describe(d.rect);
+            EXPECT_TRUE(area.contains(d.rect)) << which << " off the screen " << Describe(area);
+            for (const Named& b : bars())
+                EXPECT_FALSE(d.rect.intersects(b.rect)) << which << " over " << b.what << " " << Describe(b.rect);
+            if (!roomForAll) continue;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(d.rect.intersects(shown[j].rect))
+                    << which << " over " << shown[j].what << " " << Describe(shown[j].rect);
+            for (const Named& w : work)
+                EXPECT_FALSE(d.rect.intersects(w.rect)) << which << " over " << w.what << " " << Describe(w.rect);
+        }
+    }
+
+    std::string screenName() const
+    {
+        return std::to_string(ScreenSize.width()) + " x " + std::to_string(ScreenSize.height());
+    }
+};
+
+// A four-analog model shows all four windows in the ladder view, two in the panel view.
+constexpr int FourAnalogModel = 16;
+
+TEST_F(SimDialogWindowManagerTest, StartedInTheLadderViewTheFramesKeepOffTheBarsAndEachOther)
+{
+    simulate(FourAnalogModel, true);
+    ASSERT_EQ(dialogs().size(), 4u);
+    // The coil column is left to the least covering place: the windows do not fit beside it.
+    expectFramesPlaced(screenName() + ", ladder view", {}, ScreenSize.width() >= 1280 && ScreenSize.height() >= 1024);
+    client().runCommand(cmd::Stop);
+}
+
+TEST_F(SimDialogWindowManagerTest, StartedInThePanelViewTheFramesKeepOffTheBarsEachOtherAndThePanelsWork)
+{
+    simulate(FourAnalogModel, false);
+    ASSERT_EQ(dialogs().size(), 2u);
+    expectFramesPlaced(screenName() + ", panel view", panelWork(),
+                       ScreenSize.width() >= 1280 && ScreenSize.height() >= 1024);
+    client().runCommand(cmd::Stop);
+}
+
+} // namespace
+
+// The virtual display with the window manager before the application starts; Qt's X11
+// platform on it. Listing the tests needs no display.
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--screen=", 9) == 0) {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[i] + 9, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) ScreenSize = QSize(w, h);
+        }
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<lrt::test::WindowManagerDisplay> display;
+    if (listing) {
+        SkipReason = "listing only";
+    } else {
+        display = std::make_unique<lrt::test::WindowManagerDisplay>(
+            std::vector<lrt::test::WindowManagerDisplay::Monitor>{{ScreenSize.width(), ScreenSize.height()}});
+        SkipReason = display->error();
+    }
+    if (SkipReason.empty()) {
+        qputenv("DISPLAY", display->display().c_str());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    return status;
+}
