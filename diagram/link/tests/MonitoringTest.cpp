@@ -1271,3 +1271,42 @@ TEST(MonitorPollsOnARunner, TheDeviceGoingAwayAtAnyExchangeOfAnyPollEndsMonitori
         }
     }
 }
+
+// While an earlier read's reply may still come, a read of the same command is not made
+// that tick: the clock is passed over, and the tick's state poll is made whole, once;
+// reads of other commands go on as ever.
+TEST(MonitorPollsOnARunner, AReadThatWouldWaitForALateReplyIsPassedOverAndTheOthersGoOn)
+{
+    PollsOnARunner t;
+    ReadEverything(t);
+    t.g.device.injectFault("BRT03", RelayFault::silence(1));
+    t.g.monitor.OnTimer(MonitorTimer::Values);
+    ASSERT_TRUE(t.runner.runUntilIdle());
+    ASSERT_EQ(t.g.device.receivedCommands(), (Commands{"BR", "BR"})) << "the analog inputs, then the timer's value";
+    EXPECT_EQ(t.shownTexts(), (std::vector<int>{StrValueReadsFailFirst + 1}));
+
+    t.g.device.clearRecording();
+    t.g.monitor.OnTimer(LinkTimer::Poll);
+    ASSERT_TRUE(t.runner.runUntilIdle());
+    // The clock read passed over: the state poll first, whole, once. (Its replies may
+    // tell that the earlier read's will not come, and the PWM setting be read after.)
+    const Commands sent = t.g.device.receivedCommands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "MR");
+    EXPECT_EQ(t.sent("MR"), 1);
+    EXPECT_EQ(t.sent("CR"), 11);
+    EXPECT_EQ(t.g.f.Value("Q01"), 1) << "the states shown";
+    EXPECT_FALSE(t.g.monitor.Failing().states);
+
+    t.g.device.clearRecording();
+    t.g.monitor.OnTimer(MonitorTimer::Parameters);
+    ASSERT_TRUE(t.runner.runUntilIdle());
+    EXPECT_EQ(t.g.device.receivedCommands(), Commands(5, "DR"));
+    EXPECT_TRUE(t.g.monitor.Monitoring());
+    EXPECT_EQ(t.shownTexts().size(), 1u);
+
+    // Once its time is over, the clock is read again.
+    t.run(std::chrono::seconds(4));
+    EXPECT_GT(t.sent("BR"), 0);
+    EXPECT_TRUE(t.g.monitor.Monitoring());
+}
