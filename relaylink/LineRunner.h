@@ -4,7 +4,9 @@
 // and says when it is over. One task at a time on a line.
 //
 // ExchangeReplay runs code that makes one exchange after another on a runner, so that
-// the code never waits on the line either.
+// the code never waits on the line either, by running it again from its start after
+// each exchange. Such code is better written as a LineCoroutine (LineCoroutine.h), which
+// keeps the exchanges' order by construction.
 #include "relaylink/LineTask.h"
 
 #include <functional>
