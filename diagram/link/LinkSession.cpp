@@ -34,10 +34,7 @@ void LinkSession::ShowMessage(int textId, std::vector<std::string> args, std::st
         dlg.m_notes.push_back(note_);
         noteSaid_ = true;
     }
-    // What runs while the box is open runs its own exchanges blocking.
-    Replay* const replay = std::exchange(replay_, nullptr);
     dlg.DoModal(messages_);
-    replay_ = replay;
 }
 
 bool LinkSession::Confirm(int textId, std::vector<std::string> args)
@@ -45,28 +42,24 @@ bool LinkSession::Confirm(int textId, std::vector<std::string> args)
     CConfirmDlg dlg;
     dlg.m_nText = textId;
     dlg.m_args = std::move(args);
-    Replay* const replay = std::exchange(replay_, nullptr);
-    const bool ok = dlg.DoModal(messages_) == IdOk;
-    replay_ = replay;
-    return ok;
+    return dlg.DoModal(messages_) == IdOk;
 }
 
-relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, int tries, bool probe, bool mayHold)
+relaylink::LineCoroutine<relaylink::DorvikOutcome> LinkSession::Raw(relaylink::LineWay way, LinkFrame f, bool monitoring,
+                                                                    int tries, bool probe)
 {
-    if (replay_) {
-        relaylink::SerialLine& line = exchange_.line();
-        const std::string key = relaylink::printableBytes(f.frame.bytes()) + '/' + std::to_string(f.op) + '/'
-            + std::to_string(tries) + (monitoring ? "m" : "") + (probe ? "p" : "");
-        return replay_->take<relaylink::DorvikExchangeTask>(
-            key,
-            [&] { return std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe); },
-            [&] {
-                line.lateReplies().expire(line.now());
-                return mayHold && !probe && line.lateReplies().heldUntil(f.frame.command()).has_value();
-            });
-    }
-    if (runner_ && runner_->busy()) runner_->abandon();
-    return exchange_.exchange(f.frame, f.op, monitoring, tries, probe);
+    relaylink::SerialLine& line = exchange_.line();
+    if (way.isBlocking() && runner_ && runner_->busy()) runner_->abandon();
+    const auto task = co_await relaylink::exchangeOn(
+        way, line, std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe));
+    co_return task->outcome();
+}
+
+bool LinkSession::WouldWait(const LinkFrame& f)
+{
+    relaylink::LateReplies& late = exchange_.line().lateReplies();
+    late.expire(exchange_.line().now());
+    return late.heldUntil(f.frame.command()).has_value();
 }
 
 void LinkSession::ReportProtocolError(const std::string& field) { ShowMessage(StrProtocolError, {field}); }
@@ -135,36 +128,47 @@ bool MayHaveChanged(int unansweredText) { return unansweredText != 0 && unanswer
 
 LinkOutcome LinkSession::Exchange(const LinkFrame& f, ExchangeNotice notice, int tries, bool probe)
 {
+    return relaylink::runToEnd(ExchangeOn(relaylink::LineWay::blocking(), f, notice, tries, probe));
+}
+
+relaylink::LineCoroutine<LinkOutcome> LinkSession::ExchangeOn(relaylink::LineWay way, LinkFrame f, ExchangeNotice notice,
+                                                              int tries, bool probe)
+{
     if (!Bound()) throw std::logic_error("relay exchange without a link view");
-    const relaylink::DorvikOutcome raw = Raw(f, flags.m_bMonitoring, tries, probe);
+    const relaylink::DorvikOutcome raw = co_await Raw(way, f, flags.m_bMonitoring, tries, probe);
     LinkOutcome out{raw.result, raw.reply, false};
     out.silent = raw.reply.status() == relaylink::ReplyStatus::Incomplete && raw.reply.size() == 0;
     out.uncertain = raw.uncertain;
-    if (out.answered()) return out;   // answered, an empty block slot, or a skipped value read
+    if (out.answered()) co_return out;   // answered, an empty block slot, or a skipped value read
     // A preset write from the panel fails once and quietly.
-    if (f.frame.command() == DeviceCommand::CmdPresetWrite) return out;
+    if (f.frame.command() == DeviceCommand::CmdPresetWrite) co_return out;
 
     const bool user = notice == ExchangeNotice::User;
     if (raw.refused()) {
         stopTransfers();
         if (user || notice == ExchangeNotice::LossByCaller) ShowRefusal(raw.reply.errorCode());
-        return out;
+        co_return out;
     }
     // A caller that asked for fewer tries tries again on its own: no search for the relay.
-    if (tries < relaylink::DorvikMaxTries) return out;
-    return recoverSilence(std::move(out), user ? UnansweredText(f.frame.command()) : 0);
+    if (tries < relaylink::DorvikMaxTries) co_return out;
+    co_return co_await recoverSilence(way, std::move(out), user ? UnansweredText(f.frame.command()) : 0);
 }
 
 LinkOutcome LinkSession::CheckRelay(LinkOutcome unanswered)
+{
+    return relaylink::runToEnd(CheckRelayOn(relaylink::LineWay::blocking(), std::move(unanswered)));
+}
+
+relaylink::LineCoroutine<LinkOutcome> LinkSession::CheckRelayOn(relaylink::LineWay way, LinkOutcome unanswered)
 {
     // With automatic search, the search (its dialog) only when the relay does not answer
     // under its number: a relay that leaves one kind of request unanswered is still there.
     if (g_bAutoSearch && flags.m_bConnected) {
         const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
         for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries)
-            if (!Raw(f, false, 1, false, false).silent()) return unanswered;
+            if (!(co_await Raw(way, f, false, 1)).silent()) co_return unanswered;
     }
-    return recoverSilence(std::move(unanswered), 0);
+    co_return co_await recoverSilence(way, std::move(unanswered), 0);
 }
 
 void LinkSession::SayLinkLost(int unanswered)
@@ -178,9 +182,7 @@ void LinkSession::SayLinkLost(int unanswered)
         dlg.m_notes.push_back(lostNote_);
         noteSaid_ = true;
     }
-    Replay* const replay = std::exchange(replay_, nullptr);
     dlg.DoModal(messages_);
-    replay_ = replay;
 }
 
 void LinkSession::SayRelinked(int unanswered, bool searched)
@@ -195,9 +197,7 @@ void LinkSession::SayRelinked(int unanswered, bool searched)
         dlg.m_notes.push_back(note_);
         noteSaid_ = true;
     }
-    Replay* const replay = std::exchange(replay_, nullptr);
     dlg.DoModal(messages_);
-    replay_ = replay;
 }
 
 void LinkSession::ShowNote()
@@ -205,11 +205,11 @@ void LinkSession::ShowNote()
     if (note_ != 0 && !noteSaid_) ShowMessage(note_);
 }
 
-LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
+relaylink::LineCoroutine<LinkOutcome> LinkSession::recoverSilence(relaylink::LineWay way, LinkOutcome out, int unanswered)
 {
     if (g_bAutoSearch) {
         // Inside the search itself the link is down: a silent station is just skipped.
-        if (!flags.m_bConnected) return out;
+        if (!flags.m_bConnected) co_return out;
         host_->KillTimer(LinkTimer::Poll);
         flags.m_bConnected = false;
         flags.m_bUploading = false;
@@ -218,9 +218,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         host_->KillTimer(LinkTimer::Download);
         host_->HideTransferProgress();
         // The search runs its own exchanges blocking, behind its dialog.
-        Replay* const replay = std::exchange(replay_, nullptr);
         const std::optional<int> found = host_->RunIdSearch(m_nSearchLowId, m_nSearchHighId, true);
-        replay_ = replay;
         if (found) {
             settings_->SetStationNumber(*found);
             g_nIdNumber = *found;
@@ -229,14 +227,14 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
             settings_->SetLinkBlockAddresses();
             out.relinked = true;
             SayRelinked(unanswered, true);
-            return out;
+            co_return out;
         }
         host_->ClosePort();
         leaveMonitorLost();
         host_->Repaint();
         out.linkLost = true;
         SayLinkLost(unanswered);
-        return out;
+        co_return out;
     }
 
     flags.m_bUploading = false;
@@ -244,7 +242,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
     host_->KillTimer(LinkTimer::Upload);
     host_->KillTimer(LinkTimer::Download);
     host_->HideTransferProgress();
-    const std::optional<int> n = ReadIdNumber();
+    const std::optional<int> n = co_await ReadIdNumberOn(way);
     if (!n) {
         if (flags.m_bConnected) {
             flags.m_bConnected = false;
@@ -254,7 +252,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         leaveMonitorLost();
         out.linkLost = true;
         SayLinkLost(unanswered);
-        return out;
+        co_return out;
     }
     if (*n == settings_->StationNumber()) {
         // The relay answers under the diagram's own number: the link stands, but this
@@ -262,7 +260,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         g_nIdNumber = *n;
         out.relinked = true;
         SayRelinked(unanswered, false);
-        return out;
+        co_return out;
     }
     if (flags.m_bConnected) host_->KillTimer(LinkTimer::Poll);
     if (Confirm(StrAdoptStation, {std::to_string(*n)})) {
@@ -272,7 +270,7 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
         settings_->SetLinkBlockAddresses();
         out.relinked = true;
         SayRelinked(unanswered, false);
-        return out;
+        co_return out;
     }
     if (flags.m_bConnected) {
         host_->ClosePort();
@@ -280,19 +278,24 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
     }
     leaveMonitorLost();
     if (MayHaveChanged(unanswered)) ShowMessage(unanswered);
-    return out;
+    co_return out;
 }
 
 std::optional<int> LinkSession::ReadIdNumber()
 {
+    return relaylink::runToEnd(ReadIdNumberOn(relaylink::LineWay::blocking()));
+}
+
+relaylink::LineCoroutine<std::optional<int>> LinkSession::ReadIdNumberOn(relaylink::LineWay way)
+{
     const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
     for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries) {
-        const relaylink::DorvikOutcome o = Raw(f, false, 1, false, false);
+        const relaylink::DorvikOutcome o = co_await Raw(way, f, false, 1);
         if (o.result == ExchangeResult::Answered) {
             const Decoded<int> id = DecodeIdReply(o.reply);
-            if (id) return *id;
+            if (id) co_return *id;
             ReportProtocolError(id.problem);
-            return std::nullopt;
+            co_return std::nullopt;
         }
         if (!o.reply.refused()) continue;
         const char code = o.reply.errorCode();
@@ -313,20 +316,25 @@ std::optional<int> LinkSession::ReadIdNumber()
         if (code >= '1' && code <= '9') ShowRefusal(code);
         else if (o.reply.bytes().size() > 4 && o.reply.bytes()[4] == '1') ShowMessage(StrRefusalFirst + 6);
         else ShowMessage(StrRefusedOther, {relaylink::refusalCodeText(code)});
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 bool LinkSession::ReadDeviceClock(ExchangeNotice notice)
 {
-    const LinkOutcome o = Exchange(BuildClockReadFrame(g_nIdNumber), notice);
+    return relaylink::runToEnd(ReadDeviceClockOn(relaylink::LineWay::blocking(), notice));
+}
+
+relaylink::LineCoroutine<bool> LinkSession::ReadDeviceClockOn(relaylink::LineWay way, ExchangeNotice notice)
+{
+    const LinkOutcome o = co_await ExchangeOn(way, BuildClockReadFrame(g_nIdNumber), notice);
     // A read skipped while monitoring tells nothing new of the clock.
-    if (o.result == ExchangeResult::Skipped) return m_clockState == RelayClockState::Known;
+    if (o.result == ExchangeResult::Skipped) co_return m_clockState == RelayClockState::Known;
     const std::optional<ClockFields> c = o.answered() ? DecodeClockFields(o.reply) : std::nullopt;
     if (c) c->ApplyTo(g_clock);
     m_clockState = c && c->Complete() ? RelayClockState::Known : RelayClockState::Unknown;
-    return m_clockState == RelayClockState::Known;
+    co_return m_clockState == RelayClockState::Known;
 }
 
 bool LinkSession::WriteDeviceClock(const DeviceClock& clock)

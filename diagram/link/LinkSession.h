@@ -11,6 +11,7 @@
 #include "diagram/link/LinkSettings.h"
 #include "platform/Messages.h"
 #include "relaylink/DorvikExchange.h"
+#include "relaylink/LineCoroutine.h"
 #include "relaylink/LineRunner.h"
 
 #include <memory>
@@ -110,8 +111,16 @@ public:
     // answering (no recovery then).
     // `probe`: a station search's request, whose tries do not wait for earlier frames'
     // late replies (see relaylink::ReplyTry).
+    // Blocking: it runs after the runner's task, if any, was left (one task on the line
+    // at a time).
     LinkOutcome Exchange(const LinkFrame& frame, ExchangeNotice notice = ExchangeNotice::User,
                          int tries = relaylink::DorvikMaxTries, bool probe = false);
+    // The same for code that awaits it (a poll of monitoring): its exchanges, the
+    // recovery's included, run the way `way` says. A message box or the station search it
+    // opens runs its own exchanges blocking.
+    relaylink::LineCoroutine<LinkOutcome> ExchangeOn(relaylink::LineWay way, LinkFrame frame,
+                                                     ExchangeNotice notice = ExchangeNotice::User,
+                                                     int tries = relaylink::DorvikMaxTries, bool probe = false);
     // "IR" up to three times; the relay's station number when it answered.
     std::optional<int> ReadIdNumber();
     // After a request that got nothing at all: whether the relay still answers, with the
@@ -119,26 +128,15 @@ public:
     // dropped when nothing answers), the search only when the relay does not answer under
     // its number. For a caller that tried once.
     LinkOutcome CheckRelay(LinkOutcome unanswered);
+    relaylink::LineCoroutine<LinkOutcome> CheckRelayOn(relaylink::LineWay way, LinkOutcome unanswered);
 
     // The runner on which exchanges may run without holding the window (the program's
     // event loop); none: every exchange runs blocking (tests, fuzz targets).
     void SetRunner(std::shared_ptr<relaylink::LineRunner> runner) { runner_ = std::move(runner); }
     const std::shared_ptr<relaylink::LineRunner>& Runner() const { return runner_; }
-    using Replay = relaylink::ExchangeReplay<relaylink::DorvikOutcome>;
-    // While one lives, the session's exchanges are those of `replay`: the code that makes
-    // them is run again when each is over (see ExchangeReplay) and never waits on the
-    // line. A message box or the station search it opens runs its own exchanges blocking.
-    class Replaying {
-    public:
-        Replaying(LinkSession& s, Replay& replay) : s_(s), was_(s.replay_) { s.replay_ = &replay; }
-        ~Replaying() { s_.replay_ = was_; }
-        Replaying(const Replaying&) = delete;
-        Replaying& operator=(const Replaying&) = delete;
-
-    private:
-        LinkSession& s_;
-        Replay* was_;
-    };
+    // An exchange of `frame` would now have to wait before its first try, as an earlier
+    // frame's late reply may still come (see relaylink::LateReplies).
+    bool WouldWait(const LinkFrame& frame);
     // What a failure means for the operation under way (the program was not read, say),
     // set for the operation's lifetime: the first failure message of the session in that
     // time says it too, in the same box, so that one failure makes one message. The
@@ -181,6 +179,7 @@ public:
     // not set or reads out of range raises no message: it shows as unknown. `notice`:
     // Background for the online poll's read.
     bool ReadDeviceClock(ExchangeNotice notice = ExchangeNotice::User);
+    relaylink::LineCoroutine<bool> ReadDeviceClockOn(relaylink::LineWay way, ExchangeNotice notice);
     // "IR" (the station number the relay answers under), then "BWR01" with `clock`;
     // g_clock takes it when the relay accepted it.
     bool WriteDeviceClock(const DeviceClock& clock);
@@ -204,13 +203,10 @@ public:
     std::string m_strDeviceText;
 
 private:
-    // One exchange by the rule: the replay's while one runs, else blocking (after the
-    // runner's task, if any, was left: one task on the line at a time).
-    // `mayHold`: a replayed exchange that would wait for an earlier frame's late reply
-    // gives up the replay's turn (ExchangeHeld); else it waits (the station check's
-    // tries, which continue one request).
-    relaylink::DorvikOutcome Raw(const LinkFrame& f, bool monitoring, int tries, bool probe = false,
-                                 bool mayHold = true);
+    // One exchange by the rule, the way `way` says; blocking, after the runner's task, if
+    // any, was left (one task on the line at a time).
+    relaylink::LineCoroutine<relaylink::DorvikOutcome> Raw(relaylink::LineWay way, LinkFrame f, bool monitoring,
+                                                           int tries, bool probe = false);
     void stopTransfers();
     void leaveMonitorLost();
     // The link is gone: "the relay does not answer", with what the loss means for the
@@ -221,7 +217,8 @@ private:
     void SayRelinked(int unanswered, bool searched);
     // The relay was silent three times: search for it or ask its number. `unanswered`:
     // the text that says what the lost reply means, shown when the link stands (0: none).
-    LinkOutcome recoverSilence(LinkOutcome out, int unanswered);
+    relaylink::LineCoroutine<LinkOutcome> recoverSilence(relaylink::LineWay way, LinkOutcome out, int unanswered);
+    relaylink::LineCoroutine<std::optional<int>> ReadIdNumberOn(relaylink::LineWay way);
 
     relaylink::SerialLine& line_;
     relaylink::DorvikExchange exchange_;
@@ -229,7 +226,6 @@ private:
     DiagramLinkSettings* settings_ = nullptr;
     LinkHost* host_ = nullptr;
     std::shared_ptr<relaylink::LineRunner> runner_;
-    Replay* replay_ = nullptr;
     int note_ = 0;
     int lostNote_ = 0;
     bool noteSaid_ = false;

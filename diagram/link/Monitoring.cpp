@@ -300,45 +300,36 @@ bool DiagramMonitor::OnTimer(int id)
         const Busy busy(busy_);
         return Tick(id);
     }
-    tickUnderWay_ = id;
-    if (!replay_)
-        replay_ = std::make_unique<LinkSession::Replay>(s_.Runner(), [this] { ResumeTick(); }, [this] { TickLeft(); });
     bool repaint = false;
-    if (RunTick(repaint)) RunDueTicks();
+    if (StartTick(id, repaint)) RunDueTicks();
     return repaint;
 }
 
-bool DiagramMonitor::RunTick(bool& repaint)
+bool DiagramMonitor::StartTick(int id, bool& repaint)
 {
-    const int id = *tickUnderWay_;
-    replay_->rewind();
-    try {
-        const Busy busy(busy_);
-        const LinkSession::Replaying replaying(s_, *replay_);
-        inTickRun_ = true;
-        repaint = Tick(id);
-        inTickRun_ = false;
-    } catch (const relaylink::ExchangePending&) {
-        inTickRun_ = false;
-        return false;
-    } catch (const relaylink::ExchangeHeld&) {
-        // A read would wait for an earlier frame's late reply: the poll gives up its turn
-        // (it is not counted) and runs again at its next tick.
-        inTickRun_ = false;
-        repaint = false;
-        if (id == LinkTimer::Poll && Served() && s_.flags.m_bConnected) s_.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+    tickUnderWay_ = id;
+    tick_ = PollTick(Way::on(s_.Runner()), id);
+    if (!tick_.start([this] { TickOver(); }, [this] { TickLeft(); })) return false;
+    if (tick_.wasLeft()) {
+        TickLeft();
+        return true;
     }
-    tickUnderWay_.reset();
-    replay_->clear();
+    repaint = EndTick();
     return true;
 }
 
-void DiagramMonitor::ResumeTick()
+bool DiagramMonitor::EndTick()
+{
+    Co<bool> done = std::move(tick_);
+    tickUnderWay_.reset();
+    return done.take();
+}
+
+void DiagramMonitor::TickOver()
 {
     if (!tickUnderWay_) return;
     const int id = *tickUnderWay_;
-    bool repaint = false;
-    if (!RunTick(repaint)) return;
+    const bool repaint = EndTick();
     host_.TickEnded(id, repaint);
     RunDueTicks();
 }
@@ -358,6 +349,8 @@ void DiagramMonitor::TickLeft()
     if (!tickUnderWay_) return;
     const int id = *tickUnderWay_;
     tickUnderWay_.reset();
+    // Its code is dropped where it waited; its exchange was left on the runner already.
+    const Co<bool> left = std::move(tick_);
     due_.clear();
     // The online poll goes on at its next tick, while the link stands.
     if (id == LinkTimer::Poll && Served() && s_.flags.m_bConnected) s_.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
@@ -365,13 +358,32 @@ void DiagramMonitor::TickLeft()
 
 void DiagramMonitor::LeaveTick()
 {
-    // From inside the tick's own code (a lost link ends monitoring) the tick ends by itself.
-    if (!tickUnderWay_ || inTickRun_) return;
-    replay_->clear();
+    // From inside the tick's own code (a message it shows, a lost link that ends
+    // monitoring) the tick goes on and ends by itself.
+    if (!tickUnderWay_ || !tick_.waiting()) return;
+    tick_.cancel();   // its exchange stays under way on the runner
     TickLeft();
 }
 
 bool DiagramMonitor::Tick(int id)
+{
+    LinkHost& timers = s_.Host();
+    switch (id) {
+    case MonitorTimer::RunFrame:
+        timers.KillTimer(MonitorTimer::RunFrame);
+        s_.Exchange(BuildRunFrame(s_.g_nIdNumber));
+        return false;
+    case MonitorTimer::Start:
+        timers.KillTimer(MonitorTimer::Start);
+        timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+        timers.SetTimer(MonitorTimer::Values, MonitorTimer::ValuesMs);
+        timers.SetTimer(MonitorTimer::Parameters, MonitorTimer::ParametersMs);
+        return false;
+    default: return relaylink::runToEnd(PollTick(Way::blocking(), id));
+    }
+}
+
+DiagramMonitor::Co<bool> DiagramMonitor::PollTick(Way way, int id)
 {
     LinkHost& timers = s_.Host();
     bool repaint = false;
@@ -381,63 +393,47 @@ bool DiagramMonitor::Tick(int id)
         // after this one however long the relay kept it: the window takes the user's
         // input in between. It runs on while the link stands.
         timers.KillTimer(LinkTimer::Poll);
-        OnlineStep(repaint);
+        repaint = co_await OnlineStep(way);
         if (Served() && s_.flags.m_bConnected) timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
-        break;
-    case MonitorTimer::RunFrame:
-        timers.KillTimer(MonitorTimer::RunFrame);
-        s_.Exchange(BuildRunFrame(s_.g_nIdNumber));
-        break;
-    case MonitorTimer::Start:
-        timers.KillTimer(MonitorTimer::Start);
-        timers.SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
-        timers.SetTimer(MonitorTimer::Values, MonitorTimer::ValuesMs);
-        timers.SetTimer(MonitorTimer::Parameters, MonitorTimer::ParametersMs);
         break;
     case MonitorTimer::Values:
         if (!m_bMonitoring) break;
-        PollAnalogValues();
+        co_await RunPoll(way, ValuePoll);
         repaint = true;
         break;
     case MonitorTimer::Parameters:
         if (!m_bMonitoring) break;
-        PollBlockValues();
+        co_await RunPoll(way, ParameterPoll);
         repaint = true;
         break;
     default: break;
     }
-    return repaint;
+    co_return repaint;
 }
 
-void DiagramMonitor::ReadClock()
+DiagramMonitor::Co<> DiagramMonitor::ReadClock(Way way)
 {
     // A poll of its own: a clock that is not set or reads out of range shows as unknown
-    // (no message box), and the clock switches do not go by it. A read that would wait
-    // for a late reply is left for the next tick.
-    try {
-        hasRelayClock_ = s_.ReadDeviceClock(ExchangeNotice::Background);
-    } catch (const relaylink::ExchangeHeld&) {
-        return;
-    }
-    if (!hasRelayClock_) return;
+    // (no message box), and the clock switches do not go by it. On the runner, a read
+    // that would wait for an earlier frame's late reply is left for the next tick.
+    if (!way.isBlocking() && s_.WouldWait(BuildClockReadFrame(s_.g_nIdNumber))) co_return;
+    hasRelayClock_ = co_await s_.ReadDeviceClockOn(way, ExchangeNotice::Background);
+    if (!hasRelayClock_) co_return;
     const DeviceClock& c = s_.g_clock;
     relayClock_ = ClockReading{c.g_nRtcYear, c.g_nRtcMonth, c.g_nRtcDay, c.g_nRtcWeekday, c.g_nRtcHour, c.g_nRtcMinute};
 }
 
-void DiagramMonitor::OnlineStep(bool& repaint)
+DiagramMonitor::Co<bool> DiagramMonitor::OnlineStep(Way way)
 {
-    if (s_.flags.m_bConnected && !s_.flags.m_bUploading && !s_.flags.m_bDownloading) ReadClock();
-    if (!m_bMonitoring || s_.flags.m_bUploading) return;
-    PollBitStates();
-    if (!m_bMonitoring) {
-        repaint = true;
-        return;
-    }
+    if (s_.flags.m_bConnected && !s_.flags.m_bUploading && !s_.flags.m_bDownloading) co_await ReadClock(way);
+    if (!m_bMonitoring || s_.flags.m_bUploading) co_return false;
+    co_await RunPoll(way, StatePoll);
+    if (!m_bMonitoring) co_return true;
     sim_.UpdateLinkBlocks();
     // What the view shows follows the states just read.
     sim_.UpdateSplitBlocks();
     sim_.UpdateWireStates(false);
-    repaint = true;
+    co_return true;
 }
 
 bool DiagramMonitor::Bad(const std::string& field)
@@ -465,8 +461,11 @@ DiagramMonitor::PollKind DiagramMonitor::KindOfRead(const LinkFrame& frame)
     }
 }
 
-LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
+DiagramMonitor::Co<std::optional<LinkOutcome>> DiagramMonitor::PollExchange(Way way, LinkFrame frame)
 {
+    // On the runner, a read that would first have to wait for an earlier frame's late
+    // reply is not made this tick: the window's other reads are not held up meanwhile.
+    if (!way.isBlocking() && s_.WouldWait(frame)) co_return std::nullopt;
     // No box from the exchange: the poll says its failures itself. While reads of its
     // kind fail, a read is tried once and the relay is not searched for again (the first
     // failed read did that): the next poll, a whole interval later, is its next try, and
@@ -476,30 +475,46 @@ LinkOutcome DiagramMonitor::PollExchange(const LinkFrame& frame)
     failures_.read[kind] = true;
     const bool failing = kind == StatePoll ? failures_.statesInRow > 0 : failures_.last[kind].has_value();
     const int tries = failing ? 1 : relaylink::DorvikMaxTries;
-    LinkOutcome o = s_.Exchange(frame, ExchangeNotice::Background, tries);
+    LinkOutcome o = co_await s_.ExchangeOn(way, frame, ExchangeNotice::Background, tries);
     // A poll whose first read got nothing at all (a value read gets one try, and is
-    // skipped): the relay may be gone (a pulled cable), which is checked at once, as
-    // after a first failure, not after a run of polls; the loss is then said alone.
+    // skipped), or any read that found the line closed (the device went away): the relay
+    // may be gone (a pulled cable), which is checked at once, as after a first failure,
+    // not after a run of polls; the loss is then said alone.
     const bool unanswered = !o.answered() || o.result == ExchangeResult::Skipped;
-    if (firstRead_ && unanswered && o.silent && m_bMonitoring
+    if ((firstRead_ || s_.LineGone()) && unanswered && o.silent && m_bMonitoring
         && (tries < relaylink::DorvikMaxTries || o.result == ExchangeResult::Skipped)) {
-        const LinkOutcome checked = s_.CheckRelay(o);
+        firstRead_ = false;
+        const LinkOutcome checked = co_await s_.CheckRelayOn(way, o);
         if (checked.linkLost) o = checked;
     }
     firstRead_ = false;
+    lastRead_ = kind;
     if (!o.answered()) Note(kind, o.refused() ? PollFailure::Refused : PollFailure::NoAnswer, o.reply.errorCode());
-    return o;
+    co_return o;
 }
 
-bool DiagramMonitor::RunPoll(PollKind kind, bool (DiagramMonitor::*read)())
+bool DiagramMonitor::PollBitStates() { return relaylink::runToEnd(RunPoll(Way::blocking(), StatePoll)); }
+
+bool DiagramMonitor::PollAnalogValues() { return relaylink::runToEnd(RunPoll(Way::blocking(), ValuePoll)); }
+
+bool DiagramMonitor::PollBlockValues() { return relaylink::runToEnd(RunPoll(Way::blocking(), ParameterPoll)); }
+
+DiagramMonitor::Co<bool> DiagramMonitor::RunPoll(Way way, PollKind kind)
 {
     failures_.current = {};
     failures_.read = {};
     firstRead_ = true;
-    const bool ok = (this->*read)();
+    statesPassedOver_ = false;
+    bool ok = false;
+    switch (kind) {
+    case StatePoll: ok = co_await ReadBitStates(way); break;
+    case ValuePoll: ok = co_await ReadAnalogValues(way); break;
+    case ParameterPoll: ok = co_await ReadBlockValues(way); break;
+    case PollKinds: break;
+    }
     // A poll that ended monitoring (the relay stopped, the link was lost) leaves what it
     // said to what ended it.
-    if (!m_bMonitoring) return ok;
+    if (!m_bMonitoring) co_return ok;
     bool statesFailed = false;
     for (std::size_t k = 0; k < PollKinds; ++k) {
         if (!failures_.current[k]) {
@@ -513,11 +528,13 @@ bool DiagramMonitor::RunPoll(PollKind kind, bool (DiagramMonitor::*read)())
             SayFailure(static_cast<PollKind>(k));
         }
     }
-    if (kind == StatePoll) {
+    // A state poll passed over this tick (a read would have waited for a late reply)
+    // neither ends nor adds to a run of failed polls.
+    if (kind == StatePoll && (statesFailed || !statesPassedOver_)) {
         if (!statesFailed) failures_.statesInRow = 0;
         else if (++failures_.statesInRow >= MonitorFailedPolls && m_bMonitoring) LeaveFailing();
     }
-    return ok;
+    co_return ok;
 }
 
 std::optional<PollFailure> DiagramMonitor::ReadsFailing() const
@@ -568,50 +585,53 @@ void DiagramMonitor::LeaveFailing()
     else s_.ShowMessage(StrMonitorEndedFailing, {polls});
 }
 
-std::optional<std::string> DiagramMonitor::ReadRowData(char kind, int op, std::size_t items)
+DiagramMonitor::Co<std::optional<std::string>> DiagramMonitor::ReadRowData(Way way, char kind, int op, std::size_t items)
 {
-    const LinkOutcome o = PollExchange(BuildStateReadFrame(s_.g_nIdNumber, kind, op));
-    if (!o.answered()) return std::nullopt;
-    const std::string_view d = o.reply.data();
+    const std::optional<LinkOutcome> o = co_await PollExchange(way, BuildStateReadFrame(s_.g_nIdNumber, kind, op));
+    if (!o) {
+        statesPassedOver_ = true;
+        co_return std::nullopt;
+    }
+    if (!o->answered()) co_return std::nullopt;
+    const std::string_view d = o->reply.data();
     const std::string field = std::string("state of the ") + kind + " items";
     if (d.size() < items) {
         Bad(field);
-        return std::nullopt;
+        co_return std::nullopt;
     }
     const std::string row(d.substr(0, items));
     if (kind != 'B' && row.find_first_not_of("01") != std::string::npos) {
         Bad(field);
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return row;
+    co_return row;
 }
 
-bool DiagramMonitor::ReadRow(char kind, int op, int row, std::size_t items)
+DiagramMonitor::Co<bool> DiagramMonitor::ReadRow(Way way, char kind, int op, int row, std::size_t items)
 {
-    const auto data = ReadRowData(kind, op, items);
-    if (!data) return false;
+    const std::optional<std::string> data = co_await ReadRowData(way, kind, op, items);
+    if (!data) co_return false;
     rows_[static_cast<std::size_t>(row)] = *data;
-    return true;
+    co_return true;
 }
 
-bool DiagramMonitor::PollBitStates()
+DiagramMonitor::Co<bool> DiagramMonitor::ReadBitStates(Way way)
 {
-    return RunPoll(StatePoll, &DiagramMonitor::ReadBitStates);
-}
-
-bool DiagramMonitor::ReadBitStates()
-{
-    const LinkOutcome o = PollExchange(BuildModelReadFrame(s_.g_nIdNumber));
-    if (!o.answered()) return false;
-    const Decoded<ModelReply> model = DecodeModelReply(o.reply);
-    if (!model) return Bad(model.problem);
+    const std::optional<LinkOutcome> o = co_await PollExchange(way, BuildModelReadFrame(s_.g_nIdNumber));
+    if (!o) {
+        statesPassedOver_ = true;
+        co_return false;
+    }
+    if (!o->answered()) co_return false;
+    const Decoded<ModelReply> model = DecodeModelReply(o->reply);
+    if (!model) co_return Bad(model.problem);
     if (!model->running) {
         // The relay was stopped: monitoring ends as the command ends it.
         MonitorOff();
-        return false;
+        co_return false;
     }
-    const std::optional<std::string> blocks = ReadRowData('B', Op::StateReadB, 25);
-    if (!blocks) return false;
+    const std::optional<std::string> blocks = co_await ReadRowData(way, 'B', Op::StateReadB, 25);
+    if (!blocks) co_return false;
 
     // Rows are kept only when the whole poll read well, so the view never mixes polls.
     rows_ = m_monitorBits;
@@ -627,32 +647,27 @@ bool DiagramMonitor::ReadBitStates()
         {'Y', Op::StateRead12, RowY, 12},
     };
     const CModelInfo* info = host_.Model();
+    const bool pwm = info && info->m_nPwm > 0;
     if (info && info->m_nLinks > 0) reads.push_back({'L', Op::StateRead8, RowL, 8});
     if (info && info->m_nShift > 0) reads.push_back({'S', Op::StateRead8, RowS, 8});
-    if (info && info->m_nPwm > 0) reads.push_back({'P', Op::StateReadP, RowP, 1});
+    if (pwm) reads.push_back({'P', Op::StateReadP, RowP, 1});
     for (const RowRead& r : reads)
-        if (!ReadRow(r.kind, r.op, r.row, r.items)) return false;
+        if (!co_await ReadRow(way, r.kind, r.op, r.row, r.items)) co_return false;
     // The PWM setting is a value: when it cannot be read (noted as a value read that
-    // fails), the states are shown all the same.
+    // fails, or not made this tick), the states are shown all the same.
     std::optional<int> pwmSetting;
-    if (info && info->m_nPwm > 0) {
-        std::string data;
-        Read read = Read::Skip;
-        try {
-            read = ReadValue('P', 1, Op::PwmValuesRead, data);
-        } catch (const relaylink::ExchangeHeld&) {
-            // It would wait for an earlier value read's late reply: not read this time.
-        }
-        if (!m_bMonitoring) return false;
-        if (read == Read::Good) {
-            const int d = data.empty() ? -1 : digit(data[0]);
+    if (pwm) {
+        const ValueRead v = co_await ReadValue(way, 'P', 1, Op::PwmValuesRead);
+        if (!m_bMonitoring) co_return false;
+        if (v.read == Read::Good) {
+            const int d = v.data.empty() ? -1 : digit(v.data[0]);
             if (d >= 0 && d <= 8) pwmSetting = d - 1;
             else Bad("PWM setting");
         }
     }
     m_monitorBits = rows_;
     ApplyBitStates(DecodeBlockBits(*blocks), pwmSetting);
-    return true;
+    co_return true;
 }
 
 void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::optional<int> pwmSetting)
@@ -717,36 +732,31 @@ void DiagramMonitor::ApplyBitStates(const std::array<int, 101>& blockBits, std::
     }
 }
 
-DiagramMonitor::Read DiagramMonitor::ReadValue(char kind, int number, int op, std::string& data)
+DiagramMonitor::Co<DiagramMonitor::ValueRead> DiagramMonitor::ReadValue(Way way, char kind, int number, int op)
 {
-    const LinkOutcome o = PollExchange(BuildValueReadFrame(s_.g_nIdNumber, kind, number, op));
-    if (!o.answered()) return Read::End;
-    if (o.result == ExchangeResult::Skipped) {
+    const std::optional<LinkOutcome> o = co_await PollExchange(way, BuildValueReadFrame(s_.g_nIdNumber, kind, number, op));
+    if (!o) co_return ValueRead{Read::Skip, {}};   // not made this tick
+    if (!o->answered()) co_return ValueRead{Read::End, {}};
+    if (o->result == ExchangeResult::Skipped) {
         // The relay refused it, answered it badly or not at all: a value read that fails.
         // Without a reply the poll ends, and the line is left to the state polls.
-        Note(ValuePoll, o.reply.refused() ? PollFailure::Refused : PollFailure::NoAnswer, o.reply.errorCode());
-        return o.silent ? Read::End : Read::Skip;
+        Note(ValuePoll, o->reply.refused() ? PollFailure::Refused : PollFailure::NoAnswer, o->reply.errorCode());
+        co_return ValueRead{o->silent ? Read::End : Read::Skip, {}};
     }
-    data.assign(o.reply.data());
-    return Read::Good;
+    co_return ValueRead{Read::Good, std::string(o->reply.data())};
 }
 
-bool DiagramMonitor::PollAnalogValues()
+DiagramMonitor::Co<bool> DiagramMonitor::ReadAnalogValues(Way way)
 {
-    return RunPoll(ValuePoll, &DiagramMonitor::ReadAnalogValues);
-}
-
-bool DiagramMonitor::ReadAnalogValues()
-{
-    std::string data;
-    switch (ReadValue('G', 1, Op::AnalogValuesRead, data)) {
-    case Read::End: return false;
+    const ValueRead analog = co_await ReadValue(way, 'G', 1, Op::AnalogValuesRead);
+    switch (analog.read) {
+    case Read::End: co_return false;
     case Read::Skip: break;
     case Read::Good: {
         std::array<float, 8> volts{};
         for (std::size_t k = 0; k < volts.size(); ++k) {
-            const int v = number(data, 4 * k, 4);
-            if (v < 0) return Bad("analog input " + std::to_string(k + 1));
+            const int v = number(analog.data, 4 * k, 4);
+            if (v < 0) co_return Bad("analog input " + std::to_string(k + 1));
             volts[k] = static_cast<float>(v) * 0.01f;
         }
         diagram_.m_fAnalog = volts;
@@ -754,211 +764,217 @@ bool DiagramMonitor::ReadAnalogValues()
     }
     }
     // Each block's read gives false when the link is gone or the reply is bad: the poll
-    // stops there.
-    for (CItemBase& b : diagram_.m_blockList) {
-        const bool go = VisitBlock(b, Overloaded{
+    // stops there. The blocks are taken by their place in the list afresh after each
+    // read, as the code waits on the line in between.
+    for (std::ptrdiff_t i = 0; CItemBase* b = diagram_.m_blockList.At(i); ++i) {
+        bool go = true;
+        if (auto* t = BlockAs<CTimer>(b)) go = co_await ReadTimerValues(way, *t);
+        else if (auto* c = BlockAs<CCounter>(b)) go = co_await ReadCounterValue(way, *c);
+        else VisitBlock(*b, Overloaded{
             [&](CAinput& a) {
-                const int n = b.m_strLabel.empty() ? -1 : digit(b.m_strLabel.back());
+                const int n = a.m_strLabel.empty() ? -1 : digit(a.m_strLabel.back());
                 if (n < 1 || n > 8) return true;
                 // The working value too: what a comparator fed by this input reads.
                 a.m_fValue = sim_.Run().Of(a).m_fWorkValue = diagram_.m_fAnalog[static_cast<std::size_t>(n - 1)];
                 return true;
             },
-            [&](CTimer& t) {
-                const int numbers[2] = {t.m_nTimerNo1, t.m_nTimerNo2};
-                const int bases[2] = {t.m_nTimeBase1, t.m_nTimeBase2};
-                BlockRunState& run = sim_.Run().Of(t);
-                float* current[2] = {&run.m_fCurrent1, &run.m_fCurrent2};
-                for (int k = 0; k < (t.m_nMode == 6 ? 2 : 1); ++k) {
-                    if (numbers[k] < 1 || numbers[k] > 15) break;
-                    const Read r = ReadValue('T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2, data);
-                    if (r == Read::End) return false;
-                    if (r == Read::Skip) break;
-                    const int v = number(data, at(8), 4);
-                    if (v < 0) return Bad("current value of " + b.m_strLabel);
-                    *current[k] = static_cast<float>(v) * timeBaseFactor(bases[k]);
-                }
-                return true;
-            },
-            [&](CCounter& c) {
-                if (c.m_nCounterNo < 1 || c.m_nCounterNo > 15) return true;
-                const int op = c.m_nMode == 7 ? Op::CounterValueReadLong : Op::CounterValueRead;
-                const Read r = ReadValue('C', c.m_nCounterNo, op, data);
-                if (r == Read::End) return false;
-                if (r == Read::Skip) return true;
-                // A short reply holds the count alone; a long one the gate time first.
-                const bool shortReply = data.size() == 6;
-                const int count = number(data, shortReply ? at(7) : at(11), 6);
-                const int gate = shortReply ? 0 : number(data, at(7), 4);
-                if (count < 0) return Bad("count of " + b.m_strLabel);
-                if (gate < 0) return Bad("gate time of " + b.m_strLabel);
-                BlockRunState& run = sim_.Run().Of(c);
-                if (c.m_nMode == 7 && !shortReply) run.m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
-                run.m_nCount = count;
-                return true;
-            },
             [&](CComparator& g) {
-                const int ax = sim_.GetValueInput(b.m_strLabel, 2, 4);
+                const int ax = sim_.GetValueInput(g.m_strLabel, 2, 4);
                 if (ax == -1) return true;
                 BlockRunState& run = sim_.Run().Of(g);
                 run.m_fCurrent1 = static_cast<float>(ax) * 0.01f;
                 if (g.m_nMode > 2) return true;
-                const int ay = sim_.GetValueInput(b.m_strLabel, 3, 4);
+                const int ay = sim_.GetValueInput(g.m_strLabel, 3, 4);
                 if (ay == -1) return true;
                 run.m_fCurrent2 = static_cast<float>(ay) * 0.01f;
                 return true;
             },
             [](auto&) { return true; }});
-        if (!go) return false;
+        if (!go) co_return false;
     }
-    return true;
+    co_return true;
 }
 
-DiagramMonitor::Read DiagramMonitor::ReadBlock(const CItemBase& block, int mode, std::string& data)
+DiagramMonitor::Co<bool> DiagramMonitor::ReadTimerValues(Way way, CTimer& t)
+{
+    const int numbers[2] = {t.m_nTimerNo1, t.m_nTimerNo2};
+    const int bases[2] = {t.m_nTimeBase1, t.m_nTimeBase2};
+    for (int k = 0; k < (t.m_nMode == 6 ? 2 : 1); ++k) {
+        if (numbers[k] < 1 || numbers[k] > 15) break;
+        const ValueRead r = co_await ReadValue(way, 'T', numbers[k], k == 0 ? Op::TimerValueRead : Op::TimerValueRead2);
+        if (r.read == Read::End) co_return false;
+        if (r.read == Read::Skip) break;
+        const int v = number(r.data, at(8), 4);
+        if (v < 0) co_return Bad("current value of " + t.m_strLabel);
+        BlockRunState& run = sim_.Run().Of(t);
+        (k == 0 ? run.m_fCurrent1 : run.m_fCurrent2) = static_cast<float>(v) * timeBaseFactor(bases[k]);
+    }
+    co_return true;
+}
+
+DiagramMonitor::Co<bool> DiagramMonitor::ReadCounterValue(Way way, CCounter& c)
+{
+    if (c.m_nCounterNo < 1 || c.m_nCounterNo > 15) co_return true;
+    const int op = c.m_nMode == 7 ? Op::CounterValueReadLong : Op::CounterValueRead;
+    const ValueRead r = co_await ReadValue(way, 'C', c.m_nCounterNo, op);
+    if (r.read == Read::End) co_return false;
+    if (r.read == Read::Skip) co_return true;
+    // A short reply holds the count alone; a long one the gate time first.
+    const bool shortReply = r.data.size() == 6;
+    const int count = number(r.data, shortReply ? at(7) : at(11), 6);
+    const int gate = shortReply ? 0 : number(r.data, at(7), 4);
+    if (count < 0) co_return Bad("count of " + c.m_strLabel);
+    if (gate < 0) co_return Bad("gate time of " + c.m_strLabel);
+    BlockRunState& run = sim_.Run().Of(c);
+    if (c.m_nMode == 7 && !shortReply) run.m_fCurFixedTime = static_cast<float>(gate) * 0.01f;
+    run.m_nCount = count;
+    co_return true;
+}
+
+DiagramMonitor::Co<DiagramMonitor::ValueRead> DiagramMonitor::ReadBlock(Way way, const CItemBase& block, int mode)
 {
     const int n = blockNumber(block.m_strLabel);
-    if (n < 0) return Read::Skip;
-    const LinkOutcome o = PollExchange(BuildBlockReadFrame(s_.g_nIdNumber, n));
-    if (!o.answered()) return Read::End;
-    if (o.result == ExchangeResult::EmptySlot) return Read::Skip;   // the relay has no such block
-    data.assign(o.reply.data());
+    if (n < 0) co_return ValueRead{Read::Skip, {}};
+    const std::optional<LinkOutcome> o = co_await PollExchange(way, BuildBlockReadFrame(s_.g_nIdNumber, n));
+    if (!o) co_return ValueRead{Read::Skip, {}};   // not made this tick
+    if (!o->answered()) co_return ValueRead{Read::End, {}};
+    if (o->result == ExchangeResult::EmptySlot) co_return ValueRead{Read::Skip, {}};   // the relay has no such block
+    const std::string data(o->reply.data());
     // The reply must describe this very block as the diagram holds it, or its fields
     // stand elsewhere.
     if (data.size() < 6 || data.compare(0, 3, block.m_strLabel) != 0 || data[3] != '1'
         || data[4] != blockCode(block.m_nType) || data[5] != static_cast<char>('1' + mode)) {
         Bad("block record of " + block.m_strLabel);
-        return Read::End;
+        co_return ValueRead{Read::End, {}};
     }
-    return Read::Good;
+    co_return ValueRead{Read::Good, data};
 }
 
-bool DiagramMonitor::PollTimerPresets(CTimer& t, int)
+DiagramMonitor::Co<bool> DiagramMonitor::PollTimerPresets(Way way, CTimer& t)
 {
-    std::string data;
     const float f1 = timeBaseFactor(t.m_nTimeBase1), f2 = timeBaseFactor(t.m_nTimeBase2);
     if (t.m_nMode == 6) {
         int p1 = sim_.GetValueInput(t.m_strLabel, 2, 4);
         int p2 = sim_.GetValueInput(t.m_strLabel, 3, 4);
         if (p1 == -1 || p2 == -1) {
-            const Read r = ReadBlock(t, t.m_nMode, data);
-            if (r != Read::Good) return r == Read::Skip;
+            const ValueRead r = co_await ReadBlock(way, t, t.m_nMode);
+            if (r.read != Read::Good) co_return r.read == Read::Skip;
+            const std::string& data = r.data;
             if (p1 == -1) p1 = number(data, at(21), 4);
             if (p2 == -1) p2 = number(data, at(26), 4);
-            if (p1 < 0 || p2 < 0) return Bad("preset of " + t.m_strLabel);
+            if (p1 < 0 || p2 < 0) co_return Bad("preset of " + t.m_strLabel);
         }
         t.m_fPreset1 = static_cast<float>(p1) * f1;
         t.m_fPreset2 = static_cast<float>(p2) * f2;
-        return true;
+        co_return true;
     }
     const int pin = t.m_nMode == 0 || t.m_nMode == 4 ? 2 : 3;
     int p = sim_.GetValueInput(t.m_strLabel, pin, 4);
     if (p == -1) {
-        const Read r = ReadBlock(t, t.m_nMode, data);
-        if (r != Read::Good) return r == Read::Skip;
+        const ValueRead r = co_await ReadBlock(way, t, t.m_nMode);
+        if (r.read != Read::Good) co_return r.read == Read::Skip;
+        const std::string& data = r.data;
         p = number(data, at(24), 4);
-        if (p < 0) return Bad("preset of " + t.m_strLabel);
+        if (p < 0) co_return Bad("preset of " + t.m_strLabel);
     }
     t.m_fPreset1 = static_cast<float>(p) * f1;
-    return true;
+    co_return true;
 }
 
-bool DiagramMonitor::PollCounterPresets(CCounter& c, int)
+DiagramMonitor::Co<bool> DiagramMonitor::PollCounterPresets(Way way, CCounter& c)
 {
-    std::string data;
     if (c.m_nMode != 7) {
         int p = sim_.GetValueInput(c.m_strLabel, 4, 6);
         if (p == -1) {
-            const Read r = ReadBlock(c, c.m_nMode, data);
-            if (r != Read::Good) return r == Read::Skip;
+            const ValueRead r = co_await ReadBlock(way, c, c.m_nMode);
+            if (r.read != Read::Good) co_return r.read == Read::Skip;
+            const std::string& data = r.data;
             p = number(data, at(24), 6);
-            if (p < 0) return Bad("preset of " + c.m_strLabel);
+            if (p < 0) co_return Bad("preset of " + c.m_strLabel);
         }
         c.m_nPreset = p;
-        return true;
+        co_return true;
     }
     int fixed = sim_.GetValueInput(c.m_strLabel, 3, 4);
     int upper = sim_.GetValueInput(c.m_strLabel, 4, 6);
     int lower = sim_.GetValueInput(c.m_strLabel, 5, 6);
     if (fixed == -1 || upper == -1 || lower == -1) {
-        const Read r = ReadBlock(c, c.m_nMode, data);
-        if (r != Read::Good) return r == Read::Skip;
+        const ValueRead r = co_await ReadBlock(way, c, c.m_nMode);
+        if (r.read != Read::Good) co_return r.read == Read::Skip;
+        const std::string& data = r.data;
         if (fixed == -1) fixed = number(data, at(21), 5, true);
         if (upper == -1) upper = number(data, at(26), 6);
         if (lower == -1) lower = number(data, at(32), 6);
-        if (fixed < 0) return Bad("fixed time of " + c.m_strLabel);
-        if (upper < 0) return Bad("upper limit of " + c.m_strLabel);
-        if (lower < 0) return Bad("lower limit of " + c.m_strLabel);
+        if (fixed < 0) co_return Bad("fixed time of " + c.m_strLabel);
+        if (upper < 0) co_return Bad("upper limit of " + c.m_strLabel);
+        if (lower < 0) co_return Bad("lower limit of " + c.m_strLabel);
     }
     c.m_fFixedTime = static_cast<float>(fixed) * 0.01f;
     c.m_nUpper = upper;
     c.m_nLower = lower;
-    return true;
+    co_return true;
 }
 
-bool DiagramMonitor::PollClockSwitch(CRTC& rtc, int)
+DiagramMonitor::Co<bool> DiagramMonitor::PollClockSwitch(Way way, CRTC& rtc)
 {
-    std::string data;
-    const Read r = ReadBlock(rtc, rtc.m_nMode, data);
-    if (r != Read::Good) return r == Read::Skip;
+    const ValueRead r = co_await ReadBlock(way, rtc, rtc.m_nMode);
+    if (r.read != Read::Good) co_return r.read == Read::Skip;
+    const std::string& data = r.data;
     int v[6];
     for (int k = 0; k < 6; ++k) v[k] = number(data, at(18 + 2 * k), 2);
     const auto in = [](int x, int lo, int hi) { return x >= lo && x <= hi; };
     if (rtc.m_nMode == 2) {
-        if (!in(v[0], 0, 99) || !in(v[1], 0, 99)) return Bad("year of " + rtc.m_strLabel);
-        if (!in(v[2], 1, 12) || !in(v[4], 1, 12)) return Bad("month of " + rtc.m_strLabel);
-        if (!in(v[3], 1, 31) || !in(v[5], 1, 31)) return Bad("day of " + rtc.m_strLabel);
+        if (!in(v[0], 0, 99) || !in(v[1], 0, 99)) co_return Bad("year of " + rtc.m_strLabel);
+        if (!in(v[2], 1, 12) || !in(v[4], 1, 12)) co_return Bad("month of " + rtc.m_strLabel);
+        if (!in(v[3], 1, 31) || !in(v[5], 1, 31)) co_return Bad("day of " + rtc.m_strLabel);
         rtc.m_strOnYear = std::to_string(v[0]);
         rtc.m_strOffYear = std::to_string(v[1]);
         rtc.m_nOnMonth = v[2];
         rtc.m_nOnDay = v[3];
         rtc.m_nOffMonth = v[4];
         rtc.m_nOffDay = v[5];
-        return true;
+        co_return true;
     }
-    if (!in(v[0], 0, 6) || !in(v[1], 0, 6)) return Bad("weekday of " + rtc.m_strLabel);
-    if (!in(v[2], 0, 23) || !in(v[4], 0, 23)) return Bad("hour of " + rtc.m_strLabel);
-    if (!in(v[3], 0, 59) || !in(v[5], 0, 59)) return Bad("minute of " + rtc.m_strLabel);
+    if (!in(v[0], 0, 6) || !in(v[1], 0, 6)) co_return Bad("weekday of " + rtc.m_strLabel);
+    if (!in(v[2], 0, 23) || !in(v[4], 0, 23)) co_return Bad("hour of " + rtc.m_strLabel);
+    if (!in(v[3], 0, 59) || !in(v[5], 0, 59)) co_return Bad("minute of " + rtc.m_strLabel);
     rtc.m_nDayFrom = v[0];
     rtc.m_nDayTo = v[1];
     rtc.m_nOnHour = v[2];
     rtc.m_nOnMinute = v[3];
     rtc.m_nOffHour = v[4];
     rtc.m_nOffMinute = v[5];
-    return true;
+    co_return true;
 }
 
-bool DiagramMonitor::PollComparatorRef(CComparator& g, int)
+DiagramMonitor::Co<bool> DiagramMonitor::PollComparatorRef(Way way, CComparator& g)
 {
     int ref = sim_.GetValueInput(g.m_strLabel, g.m_nMode <= 2 ? 4 : 3, 4);
     if (ref == -1) {
-        std::string data;
-        const Read r = ReadBlock(g, g.m_nMode, data);
-        if (r != Read::Good) return r == Read::Skip;
+        const ValueRead r = co_await ReadBlock(way, g, g.m_nMode);
+        if (r.read != Read::Good) co_return r.read == Read::Skip;
+        const std::string& data = r.data;
         ref = number(data, at(24), 4);
-        if (ref < 0) return Bad("reference of " + g.m_strLabel);
+        if (ref < 0) co_return Bad("reference of " + g.m_strLabel);
     }
     g.m_fReference = static_cast<float>(ref) * 0.01f;
-    return true;
+    co_return true;
 }
 
-bool DiagramMonitor::PollBlockValues()
+DiagramMonitor::Co<bool> DiagramMonitor::ReadBlockValues(Way way)
 {
-    return RunPoll(ParameterPoll, &DiagramMonitor::ReadBlockValues);
-}
-
-bool DiagramMonitor::ReadBlockValues()
-{
-    for (CItemBase& b : diagram_.m_blockList) {
-        const bool ok = VisitBlock(b, Overloaded{
-            [&](CTimer& t) { return PollTimerPresets(t, 0); },
-            [&](CCounter& c) { return PollCounterPresets(c, 0); },
-            [&](CRTC& r) { return PollClockSwitch(r, 0); },
-            [&](CComparator& g) { return PollComparatorRef(g, 0); },
-            [](auto&) { return true; }});
-        if (!ok) return false;
-        if (!m_bMonitoring) return false;   // the link went during the poll
+    // The blocks are taken by their place in the list afresh after each read, as the code
+    // waits on the line in between.
+    for (std::ptrdiff_t i = 0; CItemBase* b = diagram_.m_blockList.At(i); ++i) {
+        bool ok = true;
+        if (auto* t = BlockAs<CTimer>(b)) ok = co_await PollTimerPresets(way, *t);
+        else if (auto* c = BlockAs<CCounter>(b)) ok = co_await PollCounterPresets(way, *c);
+        else if (auto* r = BlockAs<CRTC>(b)) ok = co_await PollClockSwitch(way, *r);
+        else if (auto* g = BlockAs<CComparator>(b)) ok = co_await PollComparatorRef(way, *g);
+        if (!ok) co_return false;
+        if (!m_bMonitoring) co_return false;   // the link went during the poll
     }
-    return true;
+    co_return true;
 }
 
 bool DiagramMonitor::ForceBit(const std::string& label, int state)

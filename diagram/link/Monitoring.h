@@ -133,12 +133,15 @@ public:
     // way (a message of the exchange runs its own event loop) is passed over.
     //
     // With a runner on the link (LinkSession::Runner), a poll's tick never waits on the
-    // relay: its exchanges run on the runner and the tick's code runs again as each one
-    // ends (LinkSession::Replaying); the tick then ends later, told by
-    // MonitorHost::TickEnded. A poll tick that comes meanwhile runs after it; a read that
-    // would have to wait for an earlier frame's late reply gives up the poll's turn. A
-    // command of the user's that needs the line (monitor off, a forced bit, any other)
-    // leaves the tick under way.
+    // relay: its code is a coroutine that awaits each exchange on the runner, so its
+    // exchanges are made one at a time in the order the code makes them; the tick then
+    // ends later, told by MonitorHost::TickEnded. A poll tick that comes meanwhile runs
+    // after it. A read that would have to wait first for an earlier frame's late reply is
+    // not made that tick: the clock read, a value or preset read is passed over and the
+    // poll goes on with its other reads; a state read ends the state poll for that tick,
+    // uncounted, as the states are shown only from a whole poll. A command of the user's
+    // that needs the line (monitor off, a forced bit, any other) leaves the tick where it
+    // is: its exchange stays under way on the runner, and the rest of the tick is dropped.
     bool OnTimer(int id);
     // A tick's exchanges are under way on the runner.
     bool TickUnderWay() const { return tickUnderWay_.has_value(); }
@@ -175,15 +178,26 @@ private:
     void ClearRunValues();
     void SetPictures(int simulating, int monitoring);
     void SetMonitoring(bool on);
-    void OnlineStep(bool& repaint);
-    void ReadClock();
+    // Code whose exchanges run the way `way` says (see OnTimer), and a coroutine of it.
+    using Way = relaylink::LineWay;
+    template <class T = void>
+    using Co = relaylink::LineCoroutine<T>;
 
-    // The code of a timer's tick.
+    // The code of a poll's tick (timers 6, 100 and 101); true when the view is to be
+    // repainted.
+    Co<bool> PollTick(Way way, int id);
+    Co<bool> OnlineStep(Way way);
+    Co<> ReadClock(Way way);
+
+    // The code of a timer's tick, blocking.
     bool Tick(int id);
-    // Runs the tick under way once more (on the runner: until an exchange is under way);
-    // true when it ended. `ended`: told to the host when it did.
-    bool RunTick(bool& repaint);
-    void ResumeTick();
+    // Starts a poll's tick on the runner; true when it ended within the call (then its
+    // repaint is in `repaint`).
+    bool StartTick(int id, bool& repaint);
+    // The tick under way ended (from the runner): the host is told, the due ticks run.
+    void TickOver();
+    // The tick under way ended: its result, and the tick is gone.
+    bool EndTick();
     // The tick under way was left (its exchange abandoned): the timers as after it.
     void TickLeft();
     // A command of the user's takes the line: the tick under way is left.
@@ -198,13 +212,15 @@ private:
     // failures (a link found lost still ends monitoring as the exchange ends it): the
     // first failure of each kind of read in a monitoring session is said here, the others
     // only show in the status, and a run of failed state polls ends monitoring.
-    bool RunPoll(PollKind kind, bool (DiagramMonitor::*read)());
+    Co<bool> RunPoll(Way way, PollKind kind);
     // The polls themselves.
-    bool ReadBitStates();
-    bool ReadAnalogValues();
-    bool ReadBlockValues();
-    // An exchange of a poll; a failure is noted for its kind of read.
-    LinkOutcome PollExchange(const LinkFrame& frame);
+    Co<bool> ReadBitStates(Way way);
+    Co<bool> ReadAnalogValues(Way way);
+    Co<bool> ReadBlockValues(Way way);
+    // An exchange of a poll; a failure is noted for its kind of read. Nothing when it was
+    // not made, as it would have to wait for an earlier frame's late reply (on the
+    // runner only; blocking, the exchange waits).
+    Co<std::optional<LinkOutcome>> PollExchange(Way way, LinkFrame frame);
     void Note(PollKind kind, PollFailure failure, char code = '\0');
     // Says the failure of a kind of read noted in the poll under way.
     void SayFailure(PollKind kind);
@@ -212,21 +228,29 @@ private:
     void LeaveFailing();
 
     // One state read into its row: true when read and good.
-    bool ReadRow(char kind, int op, int row, std::size_t items);
-    std::optional<std::string> ReadRowData(char kind, int op, std::size_t items);
+    Co<bool> ReadRow(Way way, char kind, int op, int row, std::size_t items);
+    Co<std::optional<std::string>> ReadRowData(Way way, char kind, int op, std::size_t items);
     // The blocks and the I/O arrays from the rows and block bits.
     void ApplyBitStates(const std::array<int, 101>& blockBits, std::optional<int> pwmSetting);
 
     // A value read while monitoring: Good with its data; Skip when the relay refused it
-    // or its reply was bad (noted); End when it got no reply (noted: the poll leaves the
-    // line to the others) or the link failed.
+    // or its reply was bad (noted), or it was not made this tick (it would wait for a
+    // late reply); End when it got no reply (noted: the poll leaves the line to the
+    // others) or the link failed.
     enum class Read { Good, Skip, End };
-    Read ReadValue(char kind, int number, int op, std::string& data);
-    Read ReadBlock(const CItemBase& block, int mode, std::string& data);
-    bool PollTimerPresets(CTimer& t, int number);
-    bool PollCounterPresets(CCounter& c, int number);
-    bool PollClockSwitch(CRTC& r, int number);
-    bool PollComparatorRef(CComparator& g, int number);
+    struct ValueRead {
+        Read read = Read::Skip;
+        std::string data;
+    };
+    Co<ValueRead> ReadValue(Way way, char kind, int number, int op);
+    Co<ValueRead> ReadBlock(Way way, const CItemBase& block, int mode);
+    // The current values of one block (false: the poll stops there).
+    Co<bool> ReadTimerValues(Way way, CTimer& t);
+    Co<bool> ReadCounterValue(Way way, CCounter& c);
+    Co<bool> PollTimerPresets(Way way, CTimer& t);
+    Co<bool> PollCounterPresets(Way way, CCounter& c);
+    Co<bool> PollClockSwitch(Way way, CRTC& r);
+    Co<bool> PollComparatorRef(Way way, CComparator& g);
     bool Bad(const std::string& field);
 
     bool Served() const { return s_.BoundTo(settings_) && s_.Bound(); }
@@ -258,13 +282,13 @@ private:
     Failures failures_;
     PollKind lastRead_ = StatePoll;   // the kind of the poll's last read
     bool firstRead_ = false;          // the poll under way has made no read yet
+    bool statesPassedOver_ = false;   // the state poll under way was not made this tick
 
-    // The tick whose exchanges are under way on the runner, the ticks due after it, and
-    // the exchanges it has made.
+    // The tick whose exchanges are under way on the runner, and the ticks due after it.
     std::optional<int> tickUnderWay_;
     std::vector<int> due_;
-    std::unique_ptr<LinkSession::Replay> replay_;
-    bool inTickRun_ = false;
+    // Last: destroyed first, while what its code uses is still there.
+    Co<bool> tick_;
 };
 
 } // namespace dorvik

@@ -629,6 +629,12 @@ bool RunDownload(LinkSession& s, const DownloadPlan& plan, TransferProgress& pro
             const LinkSession::FailureNote failure(s, note, lostNote);
             o = s.Exchange(DownloadFrame(r, s.g_nIdNumber), lastSteps ? ExchangeNotice::LossByCaller : ExchangeNotice::User);
             if (o.answered()) continue;
+            if (o.linkLost) {
+                // The link is gone: its one box said what that means for the program, and
+                // nothing more can be written.
+                progress.Hide();
+                return false;
+            }
             if (r.step == DownloadRecord::Step::Station) continue;
             if (!lastSteps) {
                 // The relay was cleared: what it holds now is part of the program.

@@ -247,10 +247,10 @@ void RelayDevice::injectFault(std::string_view letters, RelayFault fault)
     faults_.emplace_back(std::string(letters), fault);
 }
 
-std::optional<RelayFault> RelayDevice::takeFault(std::string_view letters)
+std::optional<RelayFault> RelayDevice::takeFault(std::string_view request)
 {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (!it->first.empty() && it->first != letters) continue;
+        if (!request.starts_with(it->first)) continue;
         RelayFault f = it->second;
         if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
         return f;
@@ -283,7 +283,7 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
         ? std::string{static_cast<char>(frame[5]), static_cast<char>(frame[6])} : std::string();
     // A silenced or refused frame is not carried out: the relay never took it.
     using K = RelayFault::Kind;
-    const auto fault = takeFault(letters);
+    const auto fault = takeFault(letters + f.parameters);
     if (fault && fault->kind == K::Silence) return {};
     if (fault && fault->kind == K::HangUp) return {.hangUp = true};
     Bytes reply = fault && fault->kind == K::Refuse ? DeviceReply::buildRefusal(id, fault->code)

@@ -106,7 +106,8 @@ class RelayDevice {
 public:
     RelayState state;
 
-    // A fault for the frames with these command letters ("" for every command).
+    // A fault for the frames with these command letters ("" for every command), and
+    // these parameters after them when given ("BRT01": the read of timer 1's value).
     void injectFault(std::string_view letters, RelayFault fault);
     void clearFaults() { faults_.clear(); }
 
@@ -122,7 +123,7 @@ public:
 
 private:
     Bytes execute(relaylink::DeviceCommand command, const std::string& p);
-    std::optional<RelayFault> takeFault(std::string_view letters);
+    std::optional<RelayFault> takeFault(std::string_view request);
 
     std::vector<std::pair<std::string, RelayFault>> faults_;
     std::vector<Bytes> received_;

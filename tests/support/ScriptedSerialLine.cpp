@@ -32,6 +32,10 @@ bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
     if (failWrites || hungUp) return false;
     written.emplace_back(bytes.begin(), bytes.end());
     writeTimes.push_back(now_);
+    if (hangUpAtFrame && written.size() == *hangUpAtFrame + 1) {
+        hungUp = true;
+        return true;
+    }
     for (Delivery& d : responder_(written.back())) scheduled_.push_back({now_ + d.after, std::move(d.bytes)});
     std::stable_sort(scheduled_.begin(), scheduled_.end(),
                      [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
@@ -55,7 +59,12 @@ void ScriptedSerialLine::awaitBytes(std::size_t bytes, Millis limit)
 
 bool ScriptedSerialLine::waitForInput(Millis timeout)
 {
-    if (hungUp) return 0;
+    if (hungUp) {
+        // Nothing ever comes: the wait lasts its time, as a real line's clock goes on
+        // while a closed port's waits end at once, one after another.
+        now_ += std::max(timeout, Millis{0});
+        return false;
+    }
     ++reads;
     deliverUpTo(now_);
     if (!arrived_.empty()) return true;

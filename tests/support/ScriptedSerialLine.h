@@ -45,6 +45,9 @@ public:
     // hang-up: writes fail and reads find nothing, at once.
     bool hungUp = false;
     bool closedItself() const override { return hungUp; }
+    // The device goes away as the frame of this index (in `written`) comes: it is taken,
+    // never answered, and the line is hung up from then on.
+    std::optional<std::size_t> hangUpAtFrame;
     int baud = 19200;                    // what awaitBytes takes a byte to last
     int reads = 0;                       // waits for input (and reads that waited)
 

@@ -9,10 +9,15 @@
 #include "diagram/app/RelayCommands.h"
 #include "diagram/app/SimulationController.h"
 #include "diagram/link/CComPortDlg.h"
+#include "diagram/link/LinkTexts.h"
+#include "diagram/model/BlockClasses.h"
+#include "diagram/model/BlockFactory.h"
 #include "diagram/model/Commands.h"
+#include "diagram/model/PinLayout.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
+#include "tests/support/DeathTestChild.h"
 #include "tests/support/DorvikRelay.h"
 #include "tests/support/VirtualRelay.h"
 
@@ -69,6 +74,46 @@ protected:
     {
         const Commands c = relay.receivedCommands();
         return std::find(c.begin(), c.end(), command) != c.end();
+    }
+    std::ptrdiff_t count(const std::string& command)
+    {
+        const Commands c = relay.receivedCommands();
+        return std::count(c.begin(), c.end(), command);
+    }
+    std::vector<int> texts() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages.shown) out.push_back(m.textId);
+        return out;
+    }
+    // Monitoring a diagram with a timer, the polls begun, until the value poll reads the
+    // timer's current value ("BRT01", after the analog inputs) and `fault` hits that
+    // read: it gets no reply, so that the online poll's clock read ("BR") that comes next
+    // must wait for its late reply.
+    void monitorUntilTheTimerReadGetsNoReply(relaytest::RelayFault fault)
+    {
+        auto block = MakeBlock(20);
+        block->SetLabel("B01");
+        auto* timer = dynamic_cast<CTimer*>(block.get());
+        ASSERT_NE(timer, nullptr);
+        timer->m_nTimerNo1 = 1;
+        ASSERT_TRUE(MakeBlockPins(*block, 0, child->Document().m_diagram.m_linkList));
+        child->Document().m_diagram.m_blockList.Append(std::move(block));
+        child->View().OnDiagramReplaced();
+        trigger(cmd::DeviceRun);
+        ASSERT_TRUE(child->Modes().monitoring);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received("CR"); }, 5000));
+        relay.clearRecording();
+        messages.shown.clear();
+        relay.injectFault("BRT01", fault);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timerReads() >= 1; }, 5000));
+    }
+    int timerReads()
+    {
+        int n = 0;
+        for (const relaylink::Bytes& f : relay.receivedFrames())
+            if (f.size() > 9 && std::string(f.begin() + 5, f.begin() + 10) == "BRT01") ++n;
+        return n;
     }
 };
 
@@ -195,4 +240,49 @@ TEST_F(RelayRunStop, MarkersSwitchedOnTheIoPanelAreForcedOnTheRelay)
     sim->IoPanel()->Model().ClickMarker(3);
     EXPECT_EQ(relay.state().states.at('M')[2], '1');
     EXPECT_TRUE(received("CW"));
+}
+
+// The device goes away while monitoring, as the relay is asked for a timer's current
+// value: the next tick's clock read must wait for that read's late reply, and the tick's
+// other reads meet a closed port, each over at once. The program lives, says once that
+// the relay does not answer, and leaves monitoring. Run in a child process: the fault it
+// guards against ended the process (a stack overflow).
+TEST_F(RelayRunStop, TheDeviceGoingAwayWhileAReadMayStillBeAnsweredIsSaidOnceAndEndsMonitoring)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto walk = [&] {
+        monitorUntilTheTimerReadGetsNoReply(relaytest::RelayFault::hangUp());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !child->Modes().connected && !messages.shown.empty(); }, 30000));
+        QTest::qWait(1500);   // ticks that might still come
+        EXPECT_FALSE(child->Modes().monitoring);
+        EXPECT_FALSE(child->Modes().connected);
+        EXPECT_EQ(texts(), (std::vector<int>{StrNoAnswer}));
+        EXPECT_FALSE(app->frame()->action(cmd::DeviceMonitor)->isChecked());
+        EXPECT_TRUE(fileMenuEnabled());
+        lrt::test::EndChildWithItsChecks();
+    };
+    EXPECT_EXIT(walk(), ::testing::ExitedWithCode(0), "");
+}
+
+// With the line up, a clock read that must wait for an earlier read's late reply is
+// passed over for that tick: the tick's state poll goes on and asks for the model once,
+// never again from its start.
+TEST_F(RelayRunStop, AClockReadPassedOverLeavesTheTicksStatePollMadeOnce)
+{
+    monitorUntilTheTimerReadGetsNoReply(relaytest::RelayFault::silence(1));
+    relay.clearRecording();
+    QTest::qWait(2500);   // within the late reply's time
+    // Each "MR" begins a state poll, whose state reads follow it before the next.
+    const Commands c = relay.receivedCommands();
+    bool statesRead = true;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        if (c[i] == "MR") {
+            EXPECT_TRUE(statesRead) << "a tick asked for the model again at " << i;
+            statesRead = false;
+        }
+        if (c[i] == "CR") statesRead = true;
+    }
+    EXPECT_GE(count("MR"), 1);
+    EXPECT_TRUE(child->Modes().monitoring);
+    EXPECT_TRUE(messages.shown.size() <= 1u) << "at most the value read's failure";
 }

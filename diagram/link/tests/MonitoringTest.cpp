@@ -1186,3 +1186,127 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
         EXPECT_EQ(t.longestHold, 0ms);
     }
 }
+
+namespace {
+
+// A diagram whose polls make every kind of read: the states with links, shift registers
+// and a PWM setting, the analog inputs, a timer's two current values and a counter's,
+// and the presets of a timer, a counter, a clock switch and a comparator.
+void ReadEverything(ScriptedMonitoring& t)
+{
+    t.g.model.m_nLinks = 8;
+    t.g.model.m_nShift = 1;
+    t.g.model.m_nPwm = 1;
+    auto& pair = t.g.f.Add<CTimer>(20, "B02", 6);
+    pair.m_nTimerNo1 = 3;
+    pair.m_nTimerNo2 = 4;
+    t.g.f.Add<CCounter>(21, "B03", 0).m_nCounterNo = 1;
+    t.g.f.Add<CRTC>(22, "B04", 0);
+    t.g.f.Add<CComparator>(23, "B05", 0);
+    relaytest::RelayState& s = t.g.device.state;
+    s.blocks["B01"] = std::string("B011T1") + "xx" + "xxx" + "xxx" + "1" + "01234";
+    s.blocks["B03"] = std::string("B031C1") + std::string(11, 'x') + "000042";
+    s.blocks["B04"] = std::string("B041R1") + std::string(5, 'x') + "010508301745";
+    s.blocks["B05"] = std::string("B051G1") + std::string(11, 'x') + "0500";
+}
+
+struct TickOfEveryRead {
+    const char* name;
+    int timer;
+};
+const TickOfEveryRead PollTicks[] = {
+    {"online poll: the clock and the states", LinkTimer::Poll},
+    {"current values", MonitorTimer::Values},
+    {"presets", MonitorTimer::Parameters},
+};
+
+} // namespace
+
+// The device goes away (the line closes) as any frame of any poll's tick comes, on the
+// runner or blocking, with and without automatic search: the program never goes on as if
+// nothing happened, nor runs the tick again from its start; it says once that the relay
+// does not answer, monitoring and the link end, and nothing more is written or said.
+TEST(MonitorPollsOnARunner, TheDeviceGoingAwayAtAnyExchangeOfAnyPollEndsMonitoringWithOneMessage)
+{
+    using namespace std::chrono_literals;
+    for (const TickOfEveryRead& tick : PollTicks) {
+        for (const bool onRunner : {true, false}) {
+            for (const bool autoSearch : {false, true}) {
+                const auto setUp = [&](PollsOnARunner& t) {
+                    ReadEverything(t);
+                    if (!onRunner) t.g.session.SetRunner(nullptr);
+                    t.g.session.g_bAutoSearch = autoSearch;
+                    t.g.session.m_nSearchLowId = 0;
+                    t.g.session.m_nSearchHighId = 3;
+                };
+                // The frames of the tick with the relay there.
+                std::size_t frames = 0;
+                {
+                    PollsOnARunner t;
+                    setUp(t);
+                    const std::size_t before = t.g.line.written.size();
+                    t.g.monitor.OnTimer(tick.timer);
+                    ASSERT_TRUE(t.runner.runUntilIdle());
+                    frames = t.g.line.written.size() - before;
+                    ASSERT_TRUE(t.shownTexts().empty()) << tick.name;
+                }
+                ASSERT_GE(frames, 3u) << tick.name;
+                for (std::size_t k = 0; k < frames; ++k) {
+                    SCOPED_TRACE(std::string(tick.name) + (onRunner ? ", on the runner" : ", blocking")
+                                 + (autoSearch ? ", automatic search" : "") + ": gone at frame " + std::to_string(k));
+                    PollsOnARunner t;
+                    setUp(t);
+                    const std::size_t gone = t.g.line.written.size() + k;
+                    t.g.line.hangUpAtFrame = gone;
+                    t.g.monitor.OnTimer(tick.timer);
+                    t.run(20s);
+                    EXPECT_FALSE(t.g.monitor.Monitoring());
+                    EXPECT_FALSE(t.g.session.flags.m_bConnected);
+                    EXPECT_FALSE(t.g.monitor.TickUnderWay());
+                    EXPECT_EQ(t.shownTexts(), (std::vector<int>{StrNoAnswer}));
+                    EXPECT_EQ(t.g.line.written.size(), gone + 1) << "written after the device went";
+                    EXPECT_EQ(t.sent("ST"), 0);
+                }
+            }
+        }
+    }
+}
+
+// While an earlier read's reply may still come, a read of the same command is not made
+// that tick: the clock is passed over, and the tick's state poll is made whole, once;
+// reads of other commands go on as ever.
+TEST(MonitorPollsOnARunner, AReadThatWouldWaitForALateReplyIsPassedOverAndTheOthersGoOn)
+{
+    PollsOnARunner t;
+    ReadEverything(t);
+    t.g.device.injectFault("BRT03", RelayFault::silence(1));
+    t.g.monitor.OnTimer(MonitorTimer::Values);
+    ASSERT_TRUE(t.runner.runUntilIdle());
+    ASSERT_EQ(t.g.device.receivedCommands(), (Commands{"BR", "BR"})) << "the analog inputs, then the timer's value";
+    EXPECT_EQ(t.shownTexts(), (std::vector<int>{StrValueReadsFailFirst + 1}));
+
+    t.g.device.clearRecording();
+    t.g.monitor.OnTimer(LinkTimer::Poll);
+    ASSERT_TRUE(t.runner.runUntilIdle());
+    // The clock read passed over: the state poll first, whole, once. (Its replies may
+    // tell that the earlier read's will not come, and the PWM setting be read after.)
+    const Commands sent = t.g.device.receivedCommands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "MR");
+    EXPECT_EQ(t.sent("MR"), 1);
+    EXPECT_EQ(t.sent("CR"), 11);
+    EXPECT_EQ(t.g.f.Value("Q01"), 1) << "the states shown";
+    EXPECT_FALSE(t.g.monitor.Failing().states);
+
+    t.g.device.clearRecording();
+    t.g.monitor.OnTimer(MonitorTimer::Parameters);
+    ASSERT_TRUE(t.runner.runUntilIdle());
+    EXPECT_EQ(t.g.device.receivedCommands(), Commands(5, "DR"));
+    EXPECT_TRUE(t.g.monitor.Monitoring());
+    EXPECT_EQ(t.shownTexts().size(), 1u);
+
+    // Once its time is over, the clock is read again.
+    t.run(std::chrono::seconds(4));
+    EXPECT_GT(t.sent("BR"), 0);
+    EXPECT_TRUE(t.g.monitor.Monitoring());
+}

@@ -449,3 +449,56 @@ TEST_F(Transfer, HostileRecordsGiveABlockOrAProblemNeverMore)
         }
     }
 }
+
+// The device goes away (the line closes) as any frame of Write to Relay or Read from
+// Relay comes, sampled evenly over the transfer with its first and last frames: the
+// transfer ends there with one box that says the relay does not answer, the link is
+// dropped, and nothing more is written.
+TEST(TransferDeviceGone, AtAnyFrameTheTransferEndsWithOneBoxAndNothingMoreIsWritten)
+{
+    for (const bool download : {true, false}) {
+        const auto transfer = [&](Transfer& t) {
+            return download ? RunDownload(t.session, t.Plan(*t.source), t.progress)
+                            : UploadProgram(t.session, t.Model(), t.progress).has_value();
+        };
+        // Read from Relay reads what Write to Relay put there.
+        const auto prepare = [&](Transfer& t) {
+            t.SetUp();
+            if (!download) {
+                t.Download();
+                t.messages.shown.clear();
+            }
+        };
+        struct Run : Transfer {
+            void TestBody() override {}
+        };
+        std::size_t frames = 0;
+        {
+            Run t;
+            prepare(t);
+            const std::size_t before = t.line.written.size();
+            ASSERT_TRUE(transfer(t));
+            frames = t.line.written.size() - before;
+        }
+        ASSERT_GE(frames, 10u);
+        std::vector<std::size_t> at;
+        constexpr std::size_t Samples = 100;
+        for (std::size_t n = 0; n < Samples; ++n) at.push_back(n * (frames - 1) / (Samples - 1));
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        for (const std::size_t k : at) {
+            SCOPED_TRACE(std::string(download ? "write" : "read") + ": gone at frame " + std::to_string(k) + " of "
+                         + std::to_string(frames));
+            Run t;
+            prepare(t);
+            const std::size_t gone = t.line.written.size() + k;
+            t.line.hangUpAtFrame = gone;
+            EXPECT_FALSE(transfer(t));
+            EXPECT_FALSE(t.session.flags.m_bConnected);
+            EXPECT_FALSE(t.session.flags.m_bDownloading || t.session.flags.m_bUploading);
+            ASSERT_EQ(Boxes(t.messages).size(), 1u) << ::testing::PrintToString(Boxes(t.messages));
+            EXPECT_EQ(t.messages.shown.front().textId, StrNoAnswer);
+            EXPECT_EQ(t.line.written.size(), gone + 1) << "written after the device went";
+            EXPECT_FALSE(t.progress.shown);
+        }
+    }
+}
