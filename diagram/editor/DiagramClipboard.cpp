@@ -1,6 +1,7 @@
 #include "diagram/editor/DiagramClipboard.h"
 
 #include "diagram/editor/EditorSupport.h"
+#include "diagram/editor/MoveAlign.h"
 #include "diagram/editor/SplitBlocks.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/ItemType.h"
@@ -303,12 +304,17 @@ void DiagramClipboard::Offset(int dx, int dy)
     }
     extentX += 64;
     extentY += 64;
-    // A comment reaches at least one unit past its corner, which stays on the canvas
-    // also before the comment was ever measured.
-    for (const CTextLabel& c : m_comments) {
-        extentX = std::max(extentX, c.m_x + std::max(c.m_rcText.right - c.m_rcText.left, 1));
-        extentY = std::max(extentY, c.m_y + std::max(c.m_rcText.bottom - c.m_rcText.top, 1));
-    }
+    // And all of what else comes: each block's pins, each comment's text in diagram
+    // units (at least the unit of its corner, also before it was ever measured), and the
+    // route points of the wires, so that no route is cut at an edge away from its pins.
+    const auto reach = [&](const LogicalRect& area) {
+        extentX = std::max(extentX, area.right);
+        extentY = std::max(extentY, area.bottom);
+    };
+    for (const CItemBase& b : m_blocks) reach(BlockArea(b, m_pins));
+    for (const CTextLabel& c : m_comments) reach(CommentArea(c));
+    for (const CWire& w : m_wires)
+        for (const LogicalPoint& pt : w.m_route) reach(PointArea(pt));
     if (dx + extentX >= PageWidth) dx = PageWidth - extentX;
     if (dy + extentY > AllPagesHeight) dy = AllPagesHeight - extentY;
     // Contents wider or taller than the canvas keep their left or top edge on it.

@@ -25,6 +25,17 @@ void DiagramEditor::Measure(int comment)
     if (CTextLabel* c = diagram().m_commentList.At(comment); c != nullptr && measure_) measure_(*c);
 }
 
+void DiagramEditor::HoldCommentOnPages(int index)
+{
+    CTextLabel* c = diagram().m_commentList.At(index);
+    if (c == nullptr) return;
+    const LogicalRect area = CommentArea(*c);
+    const LogicalPoint was{c->m_x, c->m_y};
+    c->m_x = std::max(0, c->m_x + std::min(0, PageWidth - area.right));
+    c->m_y = std::max(0, c->m_y + std::min(0, diagram().m_nPages * PageHeight - area.bottom));
+    if (LogicalPoint{c->m_x, c->m_y} != was) Measure(index); // where it stands now
+}
+
 void DiagramEditor::MeasureSelectedComments()
 {
     for (int c : sel_.m_selComments) Measure(c);
@@ -106,6 +117,18 @@ PlaceResult DiagramEditor::PlaceBlock(int t, LogicalPoint at, const std::functio
     block->m_y = at.y;
     MakeBlockPins(*block, BlockMode(*block), d.m_linkList);
     d.m_blockList.Append(std::move(block));
+    // The block stands wholly on the pages with its pins: a press near the right or the
+    // bottom edge puts it as near the edge as it fits.
+    const int index = static_cast<int>(d.m_blockList.Count()) - 1;
+    CItemBase& placed = *d.m_blockList.At(index);
+    const LogicalRect area = BlockArea(placed, d.m_linkList);
+    const int dx = std::min(0, PageWidth - area.right);
+    const int dy = std::min(0, d.m_nPages * PageHeight - area.bottom);
+    if (dx != 0 || dy != 0) {
+        placed.m_x += dx;
+        placed.m_y += dy;
+        MoveBlock(d, dx, dy, index, false);
+    }
     Record();
     return PlaceResult::Placed;
 }
@@ -124,7 +147,11 @@ bool DiagramEditor::PlaceComment(LogicalPoint at, const std::string& text)
     comment.m_x = at.x;
     comment.m_y = at.y;
     diagram().m_commentList.Append(std::move(comment));
-    Measure(static_cast<int>(diagram().m_commentList.Count()) - 1);
+    // Its text stands wholly on the pages, also when placed near the right or the bottom
+    // edge.
+    const int index = static_cast<int>(diagram().m_commentList.Count()) - 1;
+    Measure(index);
+    HoldCommentOnPages(index);
     Record();
     return true;
 }
@@ -135,6 +162,7 @@ bool DiagramEditor::EditComment(int index, const std::string& text)
     if (c == nullptr || text == c->m_strText) return false;
     c->m_strText = text;
     Measure(index);
+    HoldCommentOnPages(index); // a longer text is not cut at the edge
     Record();
     return true;
 }

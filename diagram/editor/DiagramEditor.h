@@ -114,6 +114,9 @@ private:
     void Record();
     void Measure(int comment);
     // The selected comments: what a move, an alignment or a paste placed.
+    // Moves comment `index` left and up as far as it needs to lie wholly on the pages
+    // (never past their left or top edge).
+    void HoldCommentOnPages(int index);
     void MeasureSelectedComments();
 
     CMirelPCDoc& doc_;

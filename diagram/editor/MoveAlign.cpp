@@ -16,8 +16,6 @@ namespace dorvik::editor {
 
 namespace {
 
-constexpr int PageWidthUnits = 1090;
-constexpr int AlignBlockSize = 52;
 
 // The first pin of each id, by link-table index.
 std::unordered_map<int, int> FirstPinIndexByIdMap(const CPinList& pins)
@@ -138,6 +136,25 @@ void MovePin(Diagram& d, int pin, const std::vector<int>& wires, int dx, int dy,
 
 } // namespace
 
+LogicalRect United(const LogicalRect& a, const LogicalRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+LogicalRect BlockArea(const CItemBase& block, const CPinList& pins)
+{
+    LogicalRect area = block.BoundsRect();
+    for (const CPin& p : pins.Pins())
+        if (p.m_strLabel == block.m_strLabel) area = United(area, PointArea({p.m_x, p.m_y}));
+    return area;
+}
+
+LogicalRect CommentArea(const CTextLabel& comment)
+{
+    const LogicalRect text = comment.HitRect();
+    return United(text, PointArea({comment.m_x, comment.m_y}));
+}
+
 void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected)
 {
     const CItemBase* block = d.m_blockList.At(index);
@@ -169,14 +186,10 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
         if (const CItemBase* b = d.m_blockList.At(index)) blocks_.push_back({index, {b->m_x - press.x, b->m_y - press.y}});
     for (int index : sel.m_selComments)
         if (const CTextLabel* c = d.m_commentList.At(index)) comments_.push_back({index, {c->m_x - press.x, c->m_y - press.y}});
-    bool first = true;
-    for (const std::vector<Item>* items : {&blocks_, &comments_})
-        for (const Item& item : *items) {
-            const LogicalPoint& o = item.offset;
-            farthestCorner_ = first ? o : LogicalPoint{std::max(farthestCorner_.x, o.x), std::max(farthestCorner_.y, o.y)};
-            first = false;
-        }
-    if (blocks_.empty()) return;
+    if (blocks_.empty()) {
+        MeasureExtent();
+        return;
+    }
 
     // Selected wires between two selected blocks move whole; the others at a dragged
     // block's pins are reshaped.
@@ -215,84 +228,54 @@ SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint pres
                     movedWires_.push_back(wire);
                 }
     for (std::size_t k = 0; k < d.m_linkList.Count(); ++k) lastPinById_[d.m_linkList.At(static_cast<std::ptrdiff_t>(k))->m_nId] = static_cast<int>(k);
+    MeasureExtent();
 }
 
-namespace {
-
-// A block's right and bottom extent from the press (canvas pixels): its canvas corner.
-LogicalPoint BlockExtent(const CItemBase& b, const DragCanvas& c, LogicalPoint pressCanvas)
-{
-    return {ToOutput(b.m_x, c.zoom, 0, c.offX) - pressCanvas.x, ToOutput(b.m_y, c.zoom, 0, c.offY) - pressCanvas.y};
-}
-
-// A comment's right and bottom extent from the press (canvas pixels): its canvas corner
-// plus its measured size.
-LogicalPoint CommentExtent(const CTextLabel& t, const DragCanvas& c, LogicalPoint pressCanvas)
-{
-    return {t.m_rcText.right - t.m_rcText.left + ToOutput(t.m_x, c.zoom, 0, c.offX) - pressCanvas.x,
-            t.m_rcText.bottom - t.m_rcText.top + ToOutput(t.m_y, c.zoom, 0, c.offY) - pressCanvas.y};
-}
-
-// The rectangle holding `r` and the offset and extent of one more object.
-LogicalRect Joined(const LogicalRect& r, LogicalPoint offset, LogicalPoint extent)
-{
-    return {std::min(r.left, offset.x), std::min(r.top, offset.y), std::max(r.right, extent.x), std::max(r.bottom, extent.y)};
-}
-
-} // namespace
-
-SelectionDrag::SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press, const DragCanvas& canvas,
-                             LogicalPoint pressCanvas, DragStart start)
-    : SelectionDrag(d, sel, press)
+void SelectionDrag::MeasureExtent()
 {
     constexpr LogicalRect none{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    LogicalRect blocks = none;
-    LogicalRect comments = none;
-    for (const Item& item : blocks_) blocks = Joined(blocks, item.offset, BlockExtent(*d.m_blockList.At(item.index), canvas, pressCanvas));
+    LogicalRect area = none;
     for (const Item& item : comments_)
-        comments = Joined(comments, item.offset, CommentExtent(*d.m_commentList.At(item.index), canvas, pressCanvas));
-    const bool haveBlocks = !blocks_.empty();
-    const bool haveComments = !comments_.empty();
-    const int blockReach = start == DragStart::NewSelection ? 60 : 48;
-    if (haveBlocks && !haveComments) {
-        extent_ = {blocks.left, blocks.top, blocks.right + blockReach, blocks.bottom + blockReach};
-    } else if (!haveBlocks && haveComments) {
-        extent_ = comments;
-    } else if (haveBlocks && haveComments) {
-        extent_ = {std::min(blocks.left, comments.left), std::min(blocks.top, comments.top),
-                   std::max(blocks.right + 60, comments.right), std::max(blocks.bottom + 60, comments.bottom)};
+        if (const CTextLabel* c = d_->m_commentList.At(item.index)) area = United(area, CommentArea(*c));
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const CItemBase* b = d_->m_blockList.At(blocks_[i].index);
+        if (!b) continue;
+        area = United(area, b->BoundsRect());
+        for (const PinWires& p : blockPins_[i].pins)
+            if (const CPin* pin = d_->m_linkList.At(p.pin)) area = United(area, PointArea({pin->m_x, pin->m_y}));
     }
+    for (int index : wholeWires_)
+        if (const CWire* w = d_->m_wireList.At(index))
+            for (std::size_t k = 0; k < w->m_route.size() && k < 2; ++k) area = United(area, PointArea(w->m_route[k]));
+    if (area == none) return;
+    extent_ = {area.left - press_.x, area.top - press_.y, area.right - press_.x, area.bottom - press_.y};
 }
 
-bool SelectionDrag::MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas)
+bool SelectionDrag::MoveWithin(int pages, LogicalPoint at)
 {
-    const int lx = at.x, ly = at.y;
-    const double z = canvas.zoom;
-    const double CR = canvas.right;
-    const double CB = canvas.bottom;
-    const int L = extent_.left + lx;
-    const int T = extent_.top + ly;
-    const double R = extent_.right + atCanvas.x;
-    const double B = extent_.bottom + atCanvas.y;
-    LogicalPoint n;
-    if (L > 0 && B > CB && R < CR) {
-        n = {lx, static_cast<int>((static_cast<double>(canvas.pages) * PageHeight * z - extent_.bottom) / z)};
-    } else if (B <= CB && T > 0 && R > CR) {
-        n = {static_cast<int>((PageWidth * z - extent_.right) / z), ly};
-    } else if (L > 0 && T < 0 && R <= CR) {
-        n = {lx, -extent_.top};
-    } else if (L < 0 && T >= 0 && B <= CB) {
-        n = {-extent_.left, ly};
-    } else if (L >= 0 && T >= 0 && B <= CB && R <= CR) {
-        n = {lx, ly};
+    if (Empty()) return false;
+    const int right = PageWidth;
+    const int bottom = pages * PageHeight;
+    const int L = extent_.left + at.x;
+    const int T = extent_.top + at.y;
+    const int R = extent_.right + at.x;
+    const int B = extent_.bottom + at.y;
+    const bool acrossFits = L >= 0 && R <= right;
+    const bool downFits = T >= 0 && B <= bottom;
+    LogicalPoint n = at;
+    if (acrossFits && downFits) {
+    } else if (acrossFits && T >= 0) {
+        n.y = bottom - extent_.bottom; // against the bottom edge, sliding along it
+    } else if (acrossFits && B <= bottom) {
+        n.y = -extent_.top; // against the top edge
+    } else if (downFits && L >= 0) {
+        n.x = right - extent_.right; // against the right edge
+    } else if (downFits && R <= right) {
+        n.x = -extent_.left; // against the left edge
     } else {
-        return false;
+        return false; // past two edges at once, or larger than the pages: it stays
     }
-    // The edges in pixels may let a corner reach the edge itself (a comment of no size,
-    // or the pixels rounded): the corners stay short of it.
-    n.x = std::min(n.x, PageWidth - 1 - farthestCorner_.x);
-    n.y = std::min(n.y, canvas.pages * PageHeight - 1 - farthestCorner_.y);
-    // Held against the bottom or right edge, a selection larger than the canvas would
+    // A selection larger than the pages, held against the bottom or right edge, would
     // be pushed past the top or left edge: it is against two edges and stays.
     if (extent_.left + n.x < 0 || extent_.top + n.y < 0) return false;
     stepped_ = true;
@@ -433,20 +416,25 @@ bool Align(Diagram& d, const Selection& sel, AlignEdge edge)
     for (const CItemBase* b : blocks) target = smallest ? std::min(target, coordB(b)) : std::max(target, coordB(b));
     for (const CTextLabel* c : comments) target = smallest ? std::min(target, coordC(c)) : std::max(target, coordC(c));
 
-    const int limit = vertical ? d.m_nPages * PageHeight : PageWidthUnits;
+    // Bottom and right keep each item wholly on the pages: its whole area (a block's
+    // square with its pins, a comment's measured text) ends at the edge at most.
+    const int limit = vertical ? d.m_nPages * PageHeight : PageWidth;
+    const auto targetFor = [&](const LogicalRect& area, int at) {
+        const int size = (vertical ? area.bottom : area.right) - at;
+        return (!smallest && target + size > limit) ? limit - size : target;
+    };
     bool moved = false;
     for (CTextLabel* c : comments) {
-        const int size = vertical ? c->m_rcText.bottom - c->m_rcText.top : c->m_rcText.right - c->m_rcText.left;
-        const int to = (!smallest && target + size > limit) ? limit - size : target;
         int& at = vertical ? c->m_y : c->m_x;
+        const int to = targetFor(CommentArea(*c), at);
         if (at != to) {
             at = to;
             moved = true;
         }
     }
     for (CItemBase* b : blocks) {
-        const int to = (!smallest && target + AlignBlockSize > limit) ? limit - AlignBlockSize : target;
         int& at = vertical ? b->m_y : b->m_x;
+        const int to = targetFor(BlockArea(*b, d.m_linkList), at);
         if (at == to) continue;
         const int delta = to - at;
         at = to;

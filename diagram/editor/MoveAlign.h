@@ -18,21 +18,18 @@ namespace dorvik::editor {
 // routed (fewer than two route points) get their route at their next draw.
 void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected);
 
-// Where the canvas lies in the view, in canvas pixels: the zoom, the centring offsets of
-// its left and top edges, its right and bottom edges, and the page count.
-struct DragCanvas {
-    float zoom = 1.0f;
-    int offX = 0;
-    int offY = 0;
-    double right = 0.0;
-    double bottom = 0.0;
-    int pages = 1;
-};
-
-// What a drag's press took: the block or comment it selected alone, or the selection it
-// fell on. A block reaches 60 canvas pixels right of and below its corner; a selection
-// of blocks alone is held 48 pixels past its last block's corner.
-enum class DragStart { NewSelection, OnSelection };
+// The area a block takes on the canvas: its square (a split block's smaller one) and
+// each of its pins in `pins` (by its label), which stand on the square's edges: an
+// output on the right edge lies one unit past the square. A block lies wholly on the
+// canvas, and its wires meet its pins there, when this area does.
+LogicalRect BlockArea(const CItemBase& block, const CPinList& pins);
+// The area a comment takes: its text as last measured, at least the one unit of its
+// corner.
+LogicalRect CommentArea(const CTextLabel& comment);
+// The smallest rectangle holding both.
+LogicalRect United(const LogicalRect& a, const LogicalRect& b);
+// A rectangle for one point: the unit at it.
+inline LogicalRect PointArea(LogicalPoint p) { return {p.x, p.y, p.x + 1, p.y + 1}; }
 
 // A drag of the selection, made on the press, moved on each mouse move and ended by
 // the editor (DiagramEditor::FinishDrag) as one step. What a step touches is found once
@@ -46,13 +43,6 @@ public:
     // `press`: the diagram point of the press; every selected block and comment keeps
     // its offset from it. `sel` is read again on every move and must outlive the drag.
     SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press);
-    // The same, with the selection's extent (its blocks and its comments) measured on
-    // `canvas` as the press at canvas point `pressCanvas` finds it, which MoveWithin keeps
-    // on the canvas. The routes of the wires that move whole go with the blocks; where
-    // they would leave the canvas, the editor brings them onto it at the end
-    // (Diagram::Settle).
-    SelectionDrag(Diagram& d, const Selection& sel, LogicalPoint press, const DragCanvas& canvas,
-                  LogicalPoint pressCanvas, DragStart start);
 
     // The mouse at diagram point `at`: every dragged block (with its pins and the wires
     // at them) and comment stands at its offset from `at`; the wires that move whole
@@ -60,12 +50,12 @@ public:
     // (CWire::Route) as each step leaves it. Once the selection holds another number of
     // blocks than the drag began with, nothing moves.
     void MoveTo(LogicalPoint at);
-    // The mouse at diagram point `at`, canvas point `atCanvas`, on `canvas` as it lies
-    // now: the selection moves there (MoveTo) while its extent stays on the canvas, and
-    // with it the corner of each block and comment (a comment not yet measured reaches
-    // no further than its corner); against one edge it slides along it, against two it
-    // stays. True when it moved.
-    bool MoveWithin(const DragCanvas& canvas, LogicalPoint at, LogicalPoint atCanvas);
+    // The mouse at diagram point `at` on a diagram of `pages` pages: the selection moves
+    // there (MoveTo) while all of it stays on those pages: the whole area of each block
+    // with its pins, of each comment, and the routes of the wires that move whole, in
+    // diagram units whatever the zoom. Against one edge it slides along it, against two
+    // it stays. True when it moved.
+    bool MoveWithin(int pages, LogicalPoint at);
     // Whether a mouse move went through the drag (MoveWithin moved it).
     bool Stepped() const { return stepped_; }
     // Whether a dragged block or comment stands elsewhere than at the press.
@@ -81,6 +71,9 @@ public:
     const std::vector<Item>& Comments() const { return comments_; }
 
 private:
+    // Measures extent_ from the dragged objects as they stand at the press.
+    void MeasureExtent();
+
     struct PinWires {
         int pin = 0;            // index in the link table
         std::vector<int> wires; // the wires starting or ending at the pin, in list order
@@ -95,12 +88,9 @@ private:
     LogicalRect canvas_; // the diagram's, which a drag does not change
     std::vector<Item> blocks_;
     std::vector<Item> comments_;
-    // The selection's left and top offsets from the press (diagram units) and its right
-    // and bottom extents from it (canvas pixels), as measured at the press.
+    // The area the selection takes (BlockArea, CommentArea, the route points of the
+    // wires that move whole), as offsets from the press (diagram units).
     LogicalRect extent_{};
-    // The largest offset of a dragged block's or comment's corner from the press
-    // (diagram units).
-    LogicalPoint farthestCorner_{};
     bool stepped_ = false; // a mouse move went through the drag
     std::vector<BlockPins> blockPins_; // by position in blocks_
     std::vector<int> wholeWires_;      // selected wires between two selected blocks

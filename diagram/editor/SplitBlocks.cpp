@@ -109,9 +109,10 @@ bool SplitWire(Diagram& d, int wire)
     }
 
     // Each block beside its pin, held with its whole body on the canvas (a pin near an
-    // edge would put it past the edge, where it is neither drawn nor reached).
+    // edge would put it past the edge, where it is neither drawn nor reached), and the
+    // output pin on the body's right edge with it, on the canvas's last unit at most.
     const LogicalRect canvas = d.Canvas();
-    const LogicalRect corners{canvas.left, canvas.top, canvas.right - SplitBlockWidth + 1, canvas.bottom - SplitBlockHeight + 1};
+    const LogicalRect corners{canvas.left, canvas.top, canvas.right - SplitBlockWidth, canvas.bottom - SplitBlockHeight + 1};
     auto first = std::make_unique<CSplitBlock>();
     const LogicalPoint firstAt = HeldIn({s.m_x + 12, s.m_y - 48 + 48 * k}, corners);
     first->m_x = firstAt.x;

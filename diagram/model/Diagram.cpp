@@ -88,6 +88,22 @@ void Diagram::MarkNamesInUse(CNamePool& pool)
     }
 }
 
+namespace {
+
+// The lowest unit a block or a comment takes: a block's square reaches 60 units (a
+// split block's 24) below its corner, a comment its measured text.
+int LowestY(const CItemBase& b)
+{
+    return b.BoundsRect().bottom - 1;
+}
+
+int LowestY(const CTextLabel& c)
+{
+    return std::max(c.m_y, c.HitRect().bottom - 1);
+}
+
+} // namespace
+
 LogicalRect Diagram::Canvas() const
 {
     int pages = m_nPages;
@@ -107,8 +123,8 @@ void Diagram::CoverRoutes()
 int Diagram::HighestUsedPage() const
 {
     int highest = 1;
-    for (const CItemBase& b : m_blockList) highest = std::max(highest, PageOfY(b.m_y));
-    for (const CTextLabel& c : m_commentList) highest = std::max(highest, PageOfY(c.m_y));
+    for (const CItemBase& b : m_blockList) highest = std::max(highest, PageOfY(LowestY(b)));
+    for (const CTextLabel& c : m_commentList) highest = std::max(highest, PageOfY(LowestY(c)));
     for (const CWire& w : m_wireList)
         for (const LogicalPoint& pt : w.m_route) highest = std::max(highest, PageOfY(pt.y));
     return highest;

@@ -93,7 +93,8 @@ public:
     // recounts the high-speed counters; the pool's earlier marks are kept.
     void MarkNamesInUse(CNamePool& pool);
 
-    // The highest page on which a block, a comment or a route point lies; 1 when none
+    // The highest page on which a block, a comment or a route point lies, the whole of
+    // each (a block's square reaching onto the next page lies on it too); 1 when none
     // does.
     int HighestUsedPage() const;
     // What the blocks ask of a model (for the models a diagram may change to).

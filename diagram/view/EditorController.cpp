@@ -190,7 +190,7 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
     } else if (tool_.m_nTool == ToolSplitWire) {
         splitPress(p);
     } else {
-        pointerPress(vp, p);
+        pointerPress(p);
     }
     gestureChanges_ = doc_.ChangeCount();
     gestureSel_ = m_sel;
@@ -272,33 +272,21 @@ bool EditorController::pressOnSelection(int x, int y)
     return false;
 }
 
-namespace {
-
-// Where the canvas lies in the view port, as a drag of the selection reads it.
-editor::DragCanvas DragCanvasOf(const ViewPort& vp)
-{
-    const CentringOffsets o = OffsetsOf(vp);
-    return {vp.zoom, o.offX, o.offY, CanvasRight(vp), CanvasBottom(vp), vp.pages};
-}
-
-} // namespace
-
-void EditorController::pointerPress(const ViewPort& vp, const MappedPoint& p)
+void EditorController::pointerPress(const MappedPoint& p)
 {
     gesture_ = gesture::Idle{};
     const int lx = p.diagram.x;
     const int ly = p.diagram.y;
     if (m_sel.m_bHasSelection != 0) {
         if (pressOnSelection(lx, ly)) {
-            startSelectionDrag(vp, p);
+            startSelectionDrag(p);
             return;
         }
         ClearSelection();
     }
     Diagram& d = diagram();
     const auto dragFromHere = [&] {
-        gesture_ = gesture::SelectionDrag{
-            editor::SelectionDrag(d, m_sel, p.diagram, DragCanvasOf(vp), p.canvas, editor::DragStart::NewSelection)};
+        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram)};
     };
     if (const int b = d.m_blockList.HitTest(lx, ly); b >= 0) {
         SelectBlock(b);
@@ -318,13 +306,12 @@ void EditorController::pointerPress(const ViewPort& vp, const MappedPoint& p)
     host_.Repaint();
 }
 
-void EditorController::startSelectionDrag(const ViewPort& vp, const MappedPoint& p)
+void EditorController::startSelectionDrag(const MappedPoint& p)
 {
     Diagram& d = diagram();
     const int lx = p.diagram.x, ly = p.diagram.y;
     if (m_sel.m_selWires.empty() || !m_sel.m_selBlocks.empty() || !m_sel.m_selComments.empty()) {
-        gesture_ = gesture::SelectionDrag{
-            editor::SelectionDrag(d, m_sel, p.diagram, DragCanvasOf(vp), p.canvas, editor::DragStart::OnSelection)};
+        gesture_ = gesture::SelectionDrag{editor::SelectionDrag(d, m_sel, p.diagram)};
         return;
     }
     for (int i : m_sel.m_selWires) {
@@ -387,7 +374,7 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
     if (leftOnly) {
         hover_.block = -1;
         if (auto* drag = std::get_if<gesture::SelectionDrag>(&gesture_)) {
-            if (drag->drag.MoveWithin(DragCanvasOf(vp), p.diagram, p.canvas)) host_.Repaint();
+            if (drag->drag.MoveWithin(vp.pages, p.diagram)) host_.Repaint();
         } else if (auto* segment = std::get_if<gesture::SegmentDrag>(&gesture_)) {
             dragSegment(vp, p, *segment);
             host_.Repaint();

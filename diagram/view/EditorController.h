@@ -228,8 +228,8 @@ private:
     void placeText(const MappedPoint& p);
     void connectPress(const MappedPoint& p);
     void splitPress(const MappedPoint& p);
-    void pointerPress(const ViewPort& vp, const MappedPoint& p);
-    void startSelectionDrag(const ViewPort& vp, const MappedPoint& p);
+    void pointerPress(const MappedPoint& p);
+    void startSelectionDrag(const MappedPoint& p);
     void startSegmentDrag(int wire, const MappedPoint& p);
     bool pressOnSelection(int x, int y);
     void dragSegment(const ViewPort& vp, const MappedPoint& p, gesture::SegmentDrag& g);

@@ -6,6 +6,7 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/editor/MoveAlign.h"
+#include "diagram/editor/tests/RandomEdits.h"
 #include "diagram/editor/Selection.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
@@ -487,9 +488,9 @@ TEST_F(EditCommands, FewerPagesThanTheCommentsOrWiresUseAreAskedAbout)
     }
 }
 
-// The edits put the blocks where they always have, also where a block's pins reach past
-// the right or the bottom edge of the canvas; the wires at those pins keep their route
-// points on the canvas.
+// The edits keep the whole of each block on the canvas, its pins with it, also when
+// asked to put it past the right or the bottom edge; the wires at those pins keep their
+// route points on the canvas and meet their pins.
 TEST_F(EditCommands, TheRoutePointsOfWhatAnEditMakesStayOnTheCanvas)
 {
     struct Case {
@@ -498,23 +499,23 @@ TEST_F(EditCommands, TheRoutePointsOfWhatAnEditMakesStayOnTheCanvas)
         std::vector<std::pair<std::string, LogicalPoint>> blocks; // where the edit puts them
     };
     const Case cases[] = {
-        {"Align Right puts an output wired back to the left past the right edge",
+        {"Align Right puts an output wired back to the left at the right edge",
          [&] {
              Place(24, 200, 200);  // B01
              Place(24, 900, 400);  // B02
-             Place(24, 1050, 550); // B03, the rightmost: the others go to 1090 - 52
+             Place(24, 1050, 550); // B03, held at 1090 - 61 with its output pin: the others go there
              Connect(PinOf("B02", true), PinOf("B01", false, "1"));
              Drag({100, 100}, {1080, 640});
              Command(cmd::AlignRight);
          },
-         {{"B01", {1038, 200}}, {"B02", {1038, 400}}, {"B03", {1038, 550}}}},
-        {"connecting into an input below the bottom edge",
+         {{"B01", {1029, 200}}, {"B02", {1029, 400}}, {"B03", {1029, 550}}}},
+        {"a block placed across the bottom edge stands on the page, its inputs with it",
          [&] {
              Place(2, 100, 300);  // I01
-             Place(24, 600, 640); // B01, its third input at y 685
+             Place(24, 600, 640); // B01, held at 680 - 60
              Connect(PinOf("I01", true), PinOf("B01", false, "3"));
          },
-         {{"I01", {100, 300}}, {"B01", {600, 640}}}},
+         {{"I01", {100, 300}}, {"B01", {600, 620}}}},
         {"a drag at zoom 1 to the right edge of an output wired back to the left",
          [&] {
              Command(cmd::ZoomIn);
@@ -524,7 +525,7 @@ TEST_F(EditCommands, TheRoutePointsOfWhatAnEditMakesStayOnTheCanvas)
              Drag({550, 350}, {700, 500}); // B02 alone in a rubber band
              Drag({620, 410}, {1085, 410});
          },
-         {{"B01", {200, 200}}, {"B02", {1042, 400}}}},
+         {{"B01", {200, 200}}, {"B02", {1029, 400}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -536,6 +537,42 @@ TEST_F(EditCommands, TheRoutePointsOfWhatAnEditMakesStayOnTheCanvas)
             EXPECT_EQ((LogicalPoint{b.m_x, b.m_y}), at) << label;
         }
         EXPECT_EQ(OffCanvas(), "");
+    }
+}
+
+// Select All dragged out of the window past its right edge, and again past its bottom
+// edge, at the first zoom and three zoom-in steps up: the drag stops where the whole of
+// every block (its square and its pins) still lies on the canvas, and every wire still
+// meets its pins, a forward one and one wired back to the left alike.
+TEST_F(EditCommands, ASelectAllDragOutOfTheWindowKeepsEverythingWhollyOnTheCanvas)
+{
+    for (const int zoomSteps : {0, 3}) {
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(std::to_string(zoomSteps) + " zoom steps, out past the " + (right ? "right" : "bottom"));
+            app->OnNewDiagram();
+            Place(2, 100, 100);  // I01
+            Place(24, 700, 200); // B01
+            Place(24, 300, 400); // B02
+            Connect(PinOf("I01", true), PinOf("B01", false, "1"));
+            Connect(PinOf("B01", true), PinOf("B02", false, "2")); // back to the left
+            ASSERT_EQ(d().m_wireList.Count(), 2u);
+            for (int k = 0; k < zoomSteps; ++k) Command(cmd::ZoomIn);
+            Command(cmd::SelectAll);
+            const QPoint from = At(Inside("I01"));
+            const QPoint out = right ? QPoint(view().viewport()->width() + 400, from.y())
+                                     : QPoint(from.x(), view().viewport()->height() + 400);
+            QTest::mouseMove(view().viewport(), from);
+            QTest::mousePress(view().viewport(), Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 8; ++step)
+                QTest::mouseMove(view().viewport(), from + (out - from) * step / 8);
+            QTest::mouseRelease(view().viewport(), Qt::LeftButton, {}, out);
+            // The drag went as far as the canvas lets the selection go.
+            const CItemBase& b01 = *d().m_blockList.At(d().m_blockList.FindLabel("B01"));
+            const CItemBase& b02 = *d().m_blockList.At(d().m_blockList.FindLabel("B02"));
+            if (right) EXPECT_EQ(b01.m_x + BlockSize + 1, PageWidth);
+            else EXPECT_EQ(b02.m_y + BlockSize, PageHeight);
+            EXPECT_EQ(editor::test::Misplaced(d()), "");
+        }
     }
 }
 

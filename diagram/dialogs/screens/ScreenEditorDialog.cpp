@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace dorvik {
 
@@ -223,6 +225,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         editor_.ClearScreen();
         canvas_->update();
     });
+    blocks_->viewport()->installEventFilter(this);
     connect(blocks_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (syncing_) return;
         editor_.SelectBlock(row);
@@ -232,7 +235,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         if (!item || !item->isSelected()) return;
         editor_.InsertValue(values_->row(item));
         canvas_->update();
-        blocks_->scrollToItem(blocks_->currentItem());
+        KeepSelectedBlockInView();
         values_->setFocus();
     });
     connect(group, &QButtonGroup::idClicked, this, &ScreenEditorDialog::OnPage);
@@ -280,7 +283,39 @@ void ScreenEditorDialog::FillValueList()
     values_->clear();
     for (const ValueEntry& e : editor_.ValueEntries())
         values_->addItem(e.stringId ? text(s, e.stringId) : QString::fromStdString(e.literal));
+    KeepSelectedBlockInView();
+}
+
+// The block list shows its selected row. Not while the mouse button is down on the list:
+// a row the press took (one half shown at the list's foot) would move away from under
+// the pointer, and the list would go on to highlight the row that came there instead of
+// the one whose values are listed. The list scrolls once the button is up.
+void ScreenEditorDialog::KeepSelectedBlockInView()
+{
+    if (blockPressed_) {
+        blockScrollDue_ = true;
+        return;
+    }
     if (blocks_->currentItem()) blocks_->scrollToItem(blocks_->currentItem());
+}
+
+bool ScreenEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == blocks_->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: blockPressed_ = true; break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) break;
+            blockPressed_ = false;
+            // After the list has taken the release where the press was.
+            if (std::exchange(blockScrollDue_, false))
+                QTimer::singleShot(0, this, &ScreenEditorDialog::KeepSelectedBlockInView);
+            break;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // After a press into the preview or the palette: the lists show what the editor selected.

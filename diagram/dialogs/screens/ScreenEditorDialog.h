@@ -82,10 +82,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();
     void FillValueList();
+    void KeepSelectedBlockInView();
     void SyncControls();
     void OnPage(int page);
     platform::EditTaken TakeFixedText(const QString& held, const QString& offered, int cursor);
@@ -109,6 +111,10 @@ private:
     std::function<void(ScreenEditorDialog&)> glyphRunner_;
     bool syncing_ = false;
     bool analogChanged_ = false;
+    // The mouse button is down on the block list; the list is to scroll to its selected
+    // row once it is up.
+    bool blockPressed_ = false;
+    bool blockScrollDue_ = false;
 };
 
 // The screen editor on a document, modal. On OK every screen and the user glyphs go into

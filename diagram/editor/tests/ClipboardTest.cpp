@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "RandomEdits.h"
 
 #include "diagram/editor/DiagramEditor.h"
 #include "diagram/editor/EditorSupport.h"
@@ -360,6 +361,44 @@ TEST(CommentEdits, WhatAnEditMakesChangesOrMovesIsMeasuredBeforeItsStep)
     ASSERT_EQ(editor.PasteAtPoint(clip, {600, 400}), PasteResult::Pasted);
     EXPECT_EQ(take(), (std::vector<std::string>{"main pump@600,400"}));
     EXPECT_EQ(steppedRect(3), (LogicalRect{600, 400, 672, 416}));
+}
+
+// A comment placed near the right or the bottom edge, or given a longer text there,
+// stands with its whole text on the pages: it goes left or up as far as it needs, and
+// is measured where it stands.
+TEST(CommentEdits, ACommentsWholeTextStaysOnThePages)
+{
+    struct Case {
+        const char* what;
+        LogicalPoint at;
+        const char* text;       // placed
+        const char* longer;     // then given, or null
+        LogicalPoint expected;  // where it stands then
+    };
+    const Case cases[] = {
+        {"placed near the right edge", {1080, 300}, "pump", nullptr, {1090 - 32, 300}},
+        {"placed near the bottom edge", {500, 675}, "pump", nullptr, {500, 680 - 16}},
+        {"placed in the corner", {1089, 679}, "pump", nullptr, {1090 - 32, 680 - 16}},
+        {"given a longer text near the right edge", {1040, 300}, "pump", "main pump", {1090 - 72, 300}},
+        {"placed where it fits", {1000, 600}, "pump", nullptr, {1000, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMirelPCDoc doc;
+        doc.m_diagram = MakeDiagram();
+        Diagram& d = doc.m_diagram;
+        Selection sel;
+        platform::RecordingMessageSink sink;
+        DiagramEditor editor(doc, sel, sink, [](CTextLabel& t) {
+            t.SetMeasured({t.m_x, t.m_y}, {8 * static_cast<int>(t.m_strText.size()), 16}, 1.0f);
+        });
+        ASSERT_TRUE(editor.PlaceComment(c.at, c.text));
+        if (c.longer) ASSERT_TRUE(editor.EditComment(0, c.longer));
+        const CTextLabel& t = *d.m_commentList.At(0);
+        EXPECT_EQ((LogicalPoint{t.m_x, t.m_y}), c.expected);
+        EXPECT_EQ((LogicalPoint{t.m_rcText.left, t.m_rcText.top}), c.expected) << "measured where it stands";
+        EXPECT_EQ(Misplaced(d), "");
+    }
 }
 
 // The page count is the editor's to set, held to 1..8; it is no undo step and leaves the

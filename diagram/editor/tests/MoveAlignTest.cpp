@@ -57,13 +57,15 @@ TEST(MoveAlign, AlignClampsToThePages)
     SelectBlock(d, sel, 0);
     SelectBlock(d, sel, 1);
     ASSERT_TRUE(editor.CanAlign());
+    // Right and bottom keep the whole block on the page: its square, and its output pin
+    // on the square's right edge on the last unit of the page.
     ASSERT_TRUE(editor.Align(AlignEdge::Right));
-    EXPECT_EQ(d.m_blockList.At(0)->m_x, 1038);
-    EXPECT_EQ(d.m_blockList.At(1)->m_x, 1038);
-    EXPECT_EQ(Out(d, "M02").m_x, 1098) << "the pins move with the block";
+    EXPECT_EQ(d.m_blockList.At(0)->m_x, 1029);
+    EXPECT_EQ(d.m_blockList.At(1)->m_x, 1029);
+    EXPECT_EQ(Out(d, "M02").m_x, 1089) << "the pins move with the block";
     ASSERT_TRUE(editor.Align(AlignEdge::Bottom));
-    EXPECT_EQ(d.m_blockList.At(0)->m_y, 628);
-    EXPECT_EQ(d.m_blockList.At(1)->m_y, 628);
+    EXPECT_EQ(d.m_blockList.At(0)->m_y, 620);
+    EXPECT_EQ(d.m_blockList.At(1)->m_y, 620);
     const std::size_t steps = doc.History().Last();
     EXPECT_FALSE(editor.Align(AlignEdge::Top)) << "already aligned";
     EXPECT_EQ(doc.History().Last(), steps);

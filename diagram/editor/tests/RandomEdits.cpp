@@ -4,6 +4,7 @@
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/VfxFile.h"
+#include "diagram/model/DiagramGeometry.h"
 #include "diagram/model/ViewGeometry.h"
 
 #include <array>
@@ -62,24 +63,56 @@ Diagram EmptyDiagram()
 }
 
 constexpr std::array PlacedTypes = {2, 3, 5, 8, 9, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 28, 29, 30, 31};
-// The zooms the view offers around its first one (x 0.8 and x 1.25 steps).
-constexpr std::array Zooms = {0.64f, 0.8f, 1.0f, 1.25f, 2.44140625f};
-
-// The first block, comment or route point that lies off the canvas of the diagram's
-// page count, named; empty when everything lies on it.
-std::string OffCanvas(const Diagram& d)
+// Every zoom the view offers: from its first one, each zoom-in step x 1.25 while below
+// 4.16 and each zoom-out step x 0.8 while above 0.2402, the product taken in double
+// precision and kept as a float, as the view keeps it.
+const std::vector<float>& Zooms()
 {
-    const auto off = [&](int x, int y) { return x < 0 || x >= PageWidth || y < 0 || y >= d.m_nPages * PageHeight; };
-    const auto at = [](int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    static const std::vector<float> zooms = [] {
+        std::vector<float> z{DefaultZoom};
+        for (float in = DefaultZoom; in < 4.16f;) z.push_back(in = static_cast<float>(static_cast<double>(in) * 1.25));
+        for (float out = DefaultZoom; out > 0.2402f;) z.push_back(out = static_cast<float>(static_cast<double>(out) * 0.8));
+        return z;
+    }();
+    return zooms;
+}
+
+} // namespace
+
+std::string Misplaced(const Diagram& d)
+{
+    const LogicalRect canvas = CanvasOf(d.m_nPages);
+    const auto on = [&](const LogicalRect& r) {
+        return r.left >= canvas.left && r.top >= canvas.top && r.right <= canvas.right && r.bottom <= canvas.bottom;
+    };
+    const auto at = [](const LogicalRect& r) {
+        return " at (" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+               std::to_string(r.bottom) + ")";
+    };
+    const std::string pages = " lies off the canvas of " + std::to_string(d.m_nPages) + " pages";
     for (const CItemBase& b : d.m_blockList)
-        if (off(b.m_x, b.m_y)) return "block " + b.m_strLabel + at(b.m_x, b.m_y);
+        if (const LogicalRect area = BlockArea(b, d.m_linkList); !on(area)) return "block " + b.m_strLabel + at(area) + pages;
     for (const CTextLabel& c : d.m_commentList)
-        if (off(c.m_x, c.m_y)) return "comment " + c.m_strText + at(c.m_x, c.m_y);
-    for (const CWire& w : d.m_wireList)
+        if (const LogicalRect area = CommentArea(c); !on(area)) return "comment " + c.m_strText + at(area) + pages;
+    for (const CWire& w : d.m_wireList) {
+        const std::string wire = "the wire " + w.m_strFrom + " to " + w.m_strTo;
         for (const LogicalPoint& pt : w.m_route)
-            if (off(pt.x, pt.y)) return "a route point of the wire " + w.m_strFrom + " to " + w.m_strTo + at(pt.x, pt.y);
+            if (!on(PointArea(pt))) return "a route point of " + wire + at(PointArea(pt)) + pages;
+        // Drawn from its start pin through its route to its end pin, it runs across and
+        // down only: every segment meets the next where the one ends.
+        const auto path = w.RoutedPath(d.m_linkList, d.Canvas());
+        if (!path) continue;
+        const std::vector<LogicalPoint>& p = path->points;
+        for (std::size_t k = 0; k + 1 < p.size(); ++k)
+            if (p[k].x != p[k + 1].x && p[k].y != p[k + 1].y)
+                return wire + " does not meet its pins: its segment from (" + std::to_string(p[k].x) + ", " +
+                       std::to_string(p[k].y) + ") to (" + std::to_string(p[k + 1].x) + ", " + std::to_string(p[k + 1].y) +
+                       ") runs aslant";
+    }
     return {};
 }
+
+namespace {
 
 class Runner {
 public:
@@ -123,9 +156,8 @@ public:
             VfxContent read;
             if (const VfxStatus st = ReadVfx(bytes, models_, read); !st)
                 return Fail(run, step, "the diagram does not read back: " + st.error);
-            // And it lies on the pages the diagram shows.
-            if (const std::string off = OffCanvas(doc_.m_diagram); !off.empty())
-                return Fail(run, step, off + " lies off the canvas of " + std::to_string(doc_.m_diagram.m_nPages) + " pages");
+            // And it lies wholly on the pages the diagram shows, every wire meeting its pins.
+            if (const std::string off = Misplaced(doc_.m_diagram); !off.empty()) return Fail(run, step, off);
             if (watch)
                 if (const std::string failure = watch->Check(doc_); !failure.empty()) return Fail(run, step, failure);
         }
@@ -145,7 +177,7 @@ private:
     Diagram& d() { return doc_.m_diagram; }
     int Blocks() { return static_cast<int>(d().m_blockList.Count()); }
     LogicalPoint AnyPoint() { return {20 + Pick(900), 20 + Pick(560)}; }
-    float AnyZoom() { return Zooms[static_cast<std::size_t>(Pick(static_cast<int>(Zooms.size())))]; }
+    float AnyZoom() { return Zooms()[static_cast<std::size_t>(Pick(static_cast<int>(Zooms().size())))]; }
     // A point where the view takes a press at some zoom: mostly on the first page, now
     // and then near the right or the bottom edge of the canvas, up to `right` and
     // `bottom` canvas pixels short of them (the block placing area ends 25 and 30
@@ -209,19 +241,18 @@ private:
             return "delete";
         case 6: {
             // As the view drags the selection at some zoom: pressed on a selected block
-            // (or anywhere), moved up to a page's height and held on the canvas.
+            // (or anywhere), moved up to a page's height in pixels of that zoom (now and
+            // then far out of the window) and held on the canvas.
             SelectSome(Pick(4) == 0 ? 100 : 1);
             const CItemBase* pressed = sel_.m_selBlocks.empty() ? nullptr : d().m_blockList.At(sel_.m_selBlocks.front());
             const LogicalPoint press = pressed ? LogicalPoint{pressed->m_x + 10, pressed->m_y + 10} : AnyPoint();
-            const int pages = d().m_nPages;
             const float z = AnyZoom();
-            const auto onCanvas = [z](LogicalPoint p) { return LogicalPoint{ToOutput(p.x, z, 0, 0), ToOutput(p.y, z, 0, 0)}; };
-            const DragCanvas canvas{z, 0, 0, std::floor(PageWidth * z), std::floor(pages * PageHeight * z), pages};
-            SelectionDrag drag(d(), sel_, press, canvas, onCanvas(press), Pick(2) == 0 ? DragStart::OnSelection : DragStart::NewSelection);
+            SelectionDrag drag(d(), sel_, press);
             const int reach = Pick(3) == 0 ? 700 : 60;
             for (int move = 0, moves = 1 + Pick(3); move < moves; ++move) {
-                const LogicalPoint to{press.x + Pick(2 * reach + 1) - reach, press.y + Pick(2 * reach + 1) - reach};
-                drag.MoveWithin(canvas, to, onCanvas(to));
+                const auto units = [&](int pixels) { return static_cast<int>(pixels / z); };
+                const LogicalPoint to{press.x + units(Pick(2 * reach + 1) - reach), press.y + units(Pick(2 * reach + 1) - reach)};
+                drag.MoveWithin(d().m_nPages, to);
             }
             editor_.FinishMove(drag.Moved());
             return "drag";
@@ -301,7 +332,11 @@ private:
     CMirelPCDoc doc_;
     Selection sel_;
     platform::RecordingMessageSink sink_;
-    DiagramEditor editor_{doc_, sel_, sink_};
+    // Comments measured as the view measures them, 8 by 16 units a character, so that
+    // their whole text is held on the canvas.
+    DiagramEditor editor_{doc_, sel_, sink_, [](CTextLabel& c) {
+                              c.SetMeasured({c.m_x, c.m_y}, {8 * static_cast<int>(c.m_strText.size()), 16}, 1.0f);
+                          }};
     DiagramClipboard clip_;
     PlainHistory plain_{EmptyDiagram()};
     Diagram reference_;

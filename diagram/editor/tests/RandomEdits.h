@@ -5,14 +5,16 @@
 // near the canvas edges now and then, mixed with random undos and redos, checked against
 // a plain history of whole snapshots kept beside the document's own: after every step
 // both must give the same diagram, to the byte of its file, that file must read back
-// (whatever an edit makes, a save accepts), and every block, comment and route point must
-// lie on the canvas of the diagram's page count. Used by the test suite (a short run) and
+// (whatever an edit makes, a save accepts), everything must lie wholly on the canvas of
+// the diagram's page count and every wire must meet its pins (Misplaced), at every zoom
+// the view offers. Used by the test suite (a short run) and
 // the undo benchmark (a long one).
 #include <cstdint>
 #include <string>
 
 namespace dorvik {
 class CMirelPCDoc;
+class Diagram;
 }
 
 namespace dorvik::editor::test {
@@ -35,6 +37,12 @@ struct RandomEditRun {
     int redos = 0;
     std::string failure; // empty when every step matched the plain history
 };
+
+// The first thing of the diagram that does not lie wholly on the canvas of its page
+// count (a block's square with its pins, a comment's measured text, a route point) or a
+// wire that does not meet its pins (a segment of its drawn path that runs aslant),
+// named; empty when all is well.
+std::string Misplaced(const Diagram& d);
 
 // Runs `steps` random steps from the seed on a small diagram; stops at the first step
 // whose diagram differs from the plain history's, naming it in `failure`.

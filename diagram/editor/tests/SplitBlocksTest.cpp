@@ -77,7 +77,8 @@ TEST(SplitBlocks, SplitGeometryAndLabels)
 
 // Split blocks stand beside their pins but on the canvas: beside an output near the top
 // edge or past the right one, or an input near the left or the bottom edge, each is held
-// with its whole body on the canvas, its pin with it.
+// with its whole body on the canvas, its pin with it (an output on the canvas's last
+// unit at most, so that its wire meets it).
 TEST(SplitBlocks, ThePairStaysOnTheCanvas)
 {
     struct Case {
@@ -87,7 +88,7 @@ TEST(SplitBlocks, ThePairStaysOnTheCanvas)
     };
     const Case cases[] = {
         {"an output near the top edge", {100, 0}, {700, 300}, {172, 0}, {652, 318}},
-        {"an output past the right edge", {1050, 200}, {700, 300}, {1042, 182}, {652, 318}},
+        {"an output past the right edge", {1050, 200}, {700, 300}, {1041, 182}, {652, 318}},
         {"an input near the left edge", {600, 100}, {20, 300}, {672, 82}, {0, 318}},
         {"an input near the bottom edge", {100, 100}, {700, 640}, {172, 82}, {652, 656}},
     };

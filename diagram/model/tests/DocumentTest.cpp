@@ -1,3 +1,4 @@
+#include "diagram/model/BlockFactory.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/StringIds.h"
 #include "diagram/model/ViewGeometry.h"
@@ -62,4 +63,41 @@ TEST(ViewGeometry, ScrollSizesFollowPagesAndZoom)
     EXPECT_EQ(PageAt(0, 3), 1);
     EXPECT_EQ(PageAt(680, 3), 2);
     EXPECT_EQ(PageAt(99999, 3), 3);
+}
+
+// The highest page a diagram uses counts the whole of each block and comment: a block
+// whose square reaches onto the next page uses that page too, so that a smaller page
+// count is asked about before it would cut the block's lower part off.
+TEST(PageCount, TheHighestUsedPageHoldsTheWholeOfEachBlockAndComment)
+{
+    struct Case {
+        const char* what;
+        int blockY;   // -1: no block
+        int commentY; // -1: no comment
+        int highest;
+    };
+    const Case cases[] = {
+        {"a block wholly on page 1", PageHeight - BlockSize, -1, 1},
+        {"a block reaching one unit onto page 2", PageHeight - BlockSize + 1, -1, 2},
+        {"a comment's text reaching from page 3 onto page 4", -1, 3 * PageHeight - 10, 4},
+        {"a comment wholly on page 3", -1, 3 * PageHeight - 16, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diagram d;
+        if (c.blockY >= 0) {
+            auto b = MakeBlock(8);
+            b->m_strLabel = "M01";
+            b->m_y = c.blockY;
+            d.m_blockList.Append(std::move(b));
+        }
+        if (c.commentY >= 0) {
+            CTextLabel t;
+            t.m_y = c.commentY;
+            t.m_strText = "pump";
+            t.SetMeasured({0, c.commentY}, {32, 16}, 1.0f);
+            d.m_commentList.Append(std::move(t));
+        }
+        EXPECT_EQ(d.HighestUsedPage(), c.highest);
+    }
 }

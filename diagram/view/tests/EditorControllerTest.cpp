@@ -184,10 +184,9 @@ TEST(EditorDrag, SelectionStopsAtTheCanvasEdges)
     EXPECT_EQ(f.d().m_blockList.At(0)->m_x, 0);
 }
 
-// The selection keeps its extent at the press on the canvas while dragged to the right,
-// the bottom and the top edge: a block reaches 60 units past its corner when pressed
-// alone or beside comments, 48 in a selection of blocks alone; a comment its measured
-// text.
+// The selection keeps the area it takes on the canvas while dragged to the right, the
+// bottom and the top edge, in diagram units: a block its square and its pins (the
+// output on the square's right edge, one unit past it), a comment its measured text.
 TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
 {
     enum Object { A, B, C };
@@ -195,13 +194,12 @@ TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
         const char* what;
         std::vector<Object> selected; // empty: the press selects the object alone
         Object pressed;
-        int blockReach;
     };
     const Case cases[] = {
-        {"a block pressed alone", {}, A, 60},
-        {"two blocks pressed again", {A, B}, A, 48},
-        {"a comment pressed alone", {}, C, 0},
-        {"a block and a comment pressed again", {B, C}, B, 60},
+        {"a block pressed alone", {}, A},
+        {"two blocks pressed again", {A, B}, A},
+        {"a comment pressed alone", {}, C},
+        {"a block and a comment pressed again", {B, C}, B},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,14 +221,15 @@ TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
             if (o == C) return LogicalPoint{f.d().m_commentList.At(0)->m_x, f.d().m_commentList.At(0)->m_y};
             return LogicalPoint{f.d().m_blockList.At(o)->m_x, f.d().m_blockList.At(o)->m_y};
         };
-        // The far corner of what moves (diagram units at zoom 1), and its top.
+        // The far edges of what moves (diagram units): a block's output pin stands on
+        // its square's right edge.
         const auto farCorner = [&] {
             LogicalPoint far{INT_MIN, INT_MIN};
             for (Object o : moving) {
                 const LogicalPoint at = corner(o);
-                LogicalPoint size{c.blockReach, c.blockReach};
+                LogicalPoint size{BlockSize + 1, BlockSize};
                 if (o == C) {
-                    const LogicalRect& text = f.d().m_commentList.At(0)->m_rcText;
+                    const LogicalRect text = f.d().m_commentList.At(0)->HitRect();
                     size = {text.right - text.left, text.bottom - text.top};
                 }
                 far = {std::max(far.x, at.x + size.x), std::max(far.y, at.y + size.y)};
@@ -256,9 +255,9 @@ TEST(EditorDrag, TheSelectionsExtentAtThePressStaysOnTheCanvas)
     }
 }
 
-// A wire that moves whole with the selection goes with it, which its blocks alone hold
-// on the canvas: however far above or below the blocks the wire's route runs, the blocks
-// go as far as they would without it, and the route is brought onto the canvas's edge.
+// A wire that moves whole with the selection goes with it, its route unchanged, and
+// holds the selection on the canvas as its blocks do: a route that runs above or below
+// the blocks stops the drag where it reaches the canvas's edge.
 TEST(EditorDrag, TheRouteOfAWireMovedWholeStaysOnTheCanvas)
 {
     struct Case {
@@ -269,8 +268,8 @@ TEST(EditorDrag, TheRouteOfAWireMovedWholeStaysOnTheCanvas)
         LogicalPoint route0;    // and the first route point
     };
     const Case cases[] = {
-        {"a route above the blocks, dragged to the top", {300, 50}, {410, 100}, {400, 90}, {460, 0}},
-        {"a route below the blocks, dragged to the bottom", {300, 670}, {410, 600}, {400, 532}, {460, 679}},
+        {"a route above the blocks, dragged to the top", {300, 50}, {410, 100}, {400, 350}, {460, 0}},
+        {"a route below the blocks, dragged to the bottom", {300, 670}, {410, 600}, {400, 409}, {460, 679}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +136,72 @@ TEST_F(ScreenDialogFixture, OkWritesTheScreensBackWithAnUndoStep)
     EXPECT_TRUE(doc.CanUndo());
     doc.OnEditUndo();
     EXPECT_EQ(Hmi("H02").m_chCells[13], ' ');
+}
+
+// A click on the half-visible last row of the block list, as a user clicks it (press,
+// then release where the pointer still is): the row clicked is the one highlighted and
+// the current one, its values are the ones listed, and a value chosen then is that
+// block's. The list scrolls to show the row whole only once the button is up, so the row
+// under the pointer is the same at the press and at the release. Each of the rows of
+// timers that shows only partly at the list's foot is clicked in turn.
+TEST_F(ScreenDialogFixture, AClickOnTheHalfShownLastBlockRowTakesThatBlock)
+{
+    // Timers B02 to B15, each with its own timer number, so that a value shows whose
+    // block it is.
+    for (int n = 2; n <= 15; ++n) {
+        auto timer = std::make_unique<CTimer>();
+        timer->m_strLabel = (n < 10 ? "B0" : "B") + std::to_string(n);
+        timer->m_nTimerNo1 = n;
+        doc.m_diagram.m_blockList.Append(std::move(timer));
+    }
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    QApplication::processEvents();
+    QListWidget& blocks = *dlg.blockList();
+    QListWidget& values = *dlg.valueList();
+    ASSERT_EQ(blocks.count(), 15);
+    int clicks = 0;
+    for (int round = 0; round < 20; ++round) {
+        // The last row that shows only in part: its top inside the list, its foot below.
+        int row = -1;
+        for (int r = 0; r < blocks.count(); ++r) {
+            const QRect shown = blocks.visualItemRect(blocks.item(r));
+            if (shown.top() < blocks.viewport()->height() && shown.bottom() >= blocks.viewport()->height()) row = r;
+        }
+        if (row < 0) break;
+        ++clicks;
+        const std::string label = blocks.item(row)->text().toStdString();
+        SCOPED_TRACE(label);
+        const QRect shown = blocks.visualItemRect(blocks.item(row));
+        const QPoint at(shown.center().x(), (shown.top() + blocks.viewport()->height()) / 2);
+        QTest::mousePress(blocks.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        QTest::mouseRelease(blocks.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        const QList<QListWidgetItem*> highlighted = blocks.selectedItems();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted.front()->text().toStdString(), label);
+        EXPECT_EQ(blocks.currentRow(), row);
+        EXPECT_EQ(dlg.editor().SelectedBlock(), row);
+        // The row clicked shows whole now.
+        EXPECT_TRUE(blocks.viewport()->rect().contains(blocks.visualItemRect(blocks.item(row))));
+
+        // A value chosen now is written as the highlighted block's, cell for cell as the
+        // editor writes it for that block.
+        ScreenEditor expected(doc.m_diagram, nullptr);
+        expected.SelectScreen(dlg.editor().CurrentScreen());
+        expected.SelectBlock(row);
+        ASSERT_EQ(values.count(), static_cast<int>(expected.ValueEntries().size()));
+        expected.InsertValue(0);
+        const QRect preset = values.visualItemRect(values.item(0));
+        QTest::mouseClick(values.viewport(), Qt::LeftButton, {}, preset.center());
+        EXPECT_EQ(dlg.editor().Current().m_chCells, expected.Current().m_chCells);
+        // The list back to its top for the next round but one row further on.
+        blocks.scrollToTop();
+        blocks.verticalScrollBar()->setValue(round + 1);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(clicks, 0);
 }
 
 TEST_F(ScreenDialogFixture, TitleBarCloseAsksOnlyAfterAChange)
