@@ -23,8 +23,10 @@ public:
     LineRunner(const LineRunner&) = delete;
     LineRunner& operator=(const LineRunner&) = delete;
 
-    // Starts `task`: `over` is called from the runner once the task has ended; if it is
-    // abandoned first, `abandoned` is called instead (from abandon()).
+    // Starts `task` (it takes its first step now): `over` is called from the runner once
+    // the task has ended, always from a later wake, never from inside this call, even when
+    // the task ends at once; if it is abandoned first, `abandoned` is called instead
+    // (from abandon()).
     void start(std::shared_ptr<LineTask> task, std::function<void()> over, std::function<void()> abandoned);
     // Leaves the task under way where it is: a frame it wrote stays open on the line
     // (see LateReplies), so that its late reply is not taken for another's.
@@ -44,6 +46,8 @@ private:
     std::function<void()> abandoned_;
     bool stepping_ = false;
     bool again_ = false;
+    bool starting_ = false;   // inside start()
+    bool ended_ = false;      // the task is over; its owner is told at the next wake
 };
 
 // Thrown out of code run by an ExchangeReplay when it asks for an exchange that is under
