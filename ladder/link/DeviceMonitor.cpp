@@ -186,11 +186,22 @@ bool DeviceOperations::pollMustWait() const
     return t_.Mode.Busy || depth_ > 0 || ui_.DialogUp();
 }
 
+namespace {
+// Thrown out of the poll's steps when the link ended under it: nothing of it goes on.
+struct PollLinkGone {};
+} // namespace
+
 relaylink::LineCoroutine<CommPg::Outcome> DeviceOperations::pollExchange(CommPg::Exchanging exchange)
 {
     pollRunning_ = false;   // the poll waits on the line
     const CommPg::Outcome out = co_await std::move(exchange);
     co_await PollTurn{*this};
+    // The device went away: whichever read met it (those that fail without a word too,
+    // a forced input, a value, the closing answer), the link ends with one message.
+    if (out.noReply() && lineClosedUnderLink()) {
+        endClosedLink();
+        throw PollLinkGone{};
+    }
     co_return out;
 }
 
@@ -558,6 +569,14 @@ void DeviceOperations::leavePoll()
 }
 
 relaylink::LineCoroutine<void> DeviceOperations::pollOnce()
+{
+    try {
+        co_await pollSteps();
+    } catch (const PollLinkGone&) {
+    }
+}
+
+relaylink::LineCoroutine<void> DeviceOperations::pollSteps()
 {
     pollValues_ = {};
     if (t_.Mode.RunState) {

@@ -180,6 +180,7 @@ private:
     // Poll helpers: the steps of the poll's coroutine.
     using PollStep = relaylink::LineCoroutine<bool>;
     relaylink::LineCoroutine<void> pollOnce();
+    relaylink::LineCoroutine<void> pollSteps();
     // One exchange of the poll: after it the poll goes on only while the window is free
     // (see PollMonitor), else it waits for ResumePoll.
     relaylink::LineCoroutine<CommPg::Outcome> pollExchange(CommPg::Exchanging exchange);
