@@ -15,8 +15,9 @@
 // event loop), never from inside the call that started it. So the code never waits on
 // the line, its exchanges are made one at a time in the order it is written, and a long
 // run of exchanges that end at once (a closed port) never deepens the stack.
-// With no runner (nullptr) each exchange runs blocking where it is awaited, so the same
-// code serves the callers that wait on the line; the coroutine then ends within start().
+// Run blocking (LineWay::blocking, or no runner) each exchange runs where it is awaited,
+// so the same code serves the callers that wait on the line; the coroutine then ends
+// within start().
 //
 // The outermost coroutine is started by its owner (start) and tells it when it is over.
 // The owner may leave it at any moment while it waits on the line, by cancel() or by
@@ -34,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace relaylink {
@@ -167,7 +169,11 @@ public:
     explicit operator bool() const { return static_cast<bool>(h_); }
 
     // What it returned once done; an exception that left it is thrown again here.
-    T take() { return h_.promise().take(); }
+    T take()
+    {
+        if (!done()) throw std::logic_error("a line coroutine's result taken before its end");
+        return h_.promise().take();
+    }
 
     // Leaves the coroutine where it is: its exchange under way is left on the runner (no
     // callback), its locals are destroyed. Never from inside the coroutine's own code.
@@ -202,12 +208,35 @@ private:
     Handle h_;
 };
 
+// Where the exchanges of a line coroutine run: blocking on the line (the callers that
+// wait on it), or on a runner. The runner is held weakly: code that waits on it never
+// keeps it (and the line it runs on) alive; once it is gone nothing runs any more.
+class LineWay {
+public:
+    static LineWay blocking() { return LineWay(); }
+    static LineWay on(const std::shared_ptr<LineRunner>& runner)
+    {
+        LineWay w;
+        w.runner_ = runner;
+        w.blocking_ = !runner;
+        return w;
+    }
+    bool isBlocking() const { return blocking_; }
+    // The runner, while it is there; null when blocking or gone.
+    std::shared_ptr<LineRunner> runner() const { return runner_.lock(); }
+
+private:
+    LineWay() = default;
+    std::weak_ptr<LineRunner> runner_;
+    bool blocking_ = true;
+};
+
 // The awaitable of one task on the line (see exchangeOn).
 template <class Task>
 class LineExchange {
 public:
-    LineExchange(std::shared_ptr<LineRunner> runner, SerialLine& line, std::shared_ptr<Task> task)
-        : runner_(runner), blocking_(!runner), line_(line), task_(std::move(task))
+    LineExchange(const LineWay& way, SerialLine& line, std::shared_ptr<Task> task)
+        : way_(way), line_(line), task_(std::move(task))
     {
     }
     LineExchange(const LineExchange&) = delete;
@@ -217,22 +246,23 @@ public:
         // The coroutine is destroyed while its task is under way: the task is left.
         if (state_ != State::Waiting) return;
         state_ = State::Leaving;
-        if (const std::shared_ptr<LineRunner> runner = runner_.lock()) runner->abandon();
+        if (const std::shared_ptr<LineRunner> runner = way_.runner()) runner->abandon();
     }
 
     bool await_ready()
     {
-        if (!blocking_) return false;
+        if (!way_.isBlocking()) return false;
         runBlocking(line_, *task_);
         return true;
     }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h)
     {
-        const std::shared_ptr<LineRunner> runner = runner_.lock();
+        const std::shared_ptr<LineRunner> runner = way_.runner();
         line_coroutine::Root* const root = h.promise().root;
         if (!runner) {
             // The runner went (the link closed): nothing runs any more.
+            state_ = State::Left;
             if (root) root->leave();
             return;
         }
@@ -256,19 +286,32 @@ public:
 
 private:
     enum class State { Idle, Waiting, Over, Left, Leaving };
-    std::weak_ptr<LineRunner> runner_;
-    bool blocking_;
+    LineWay way_;
     SerialLine& line_;
     std::shared_ptr<Task> task_;
     State state_ = State::Idle;
 };
 
-// `co_await exchangeOn(runner, line, task)` in a LineCoroutine: runs `task` on `runner`
-// (blocking on `line` when there is no runner) and gives it back once it is over.
+// `co_await exchangeOn(way, line, task)` in a LineCoroutine: runs `task` the way `way`
+// says (on its runner, or blocking on `line`) and gives it back once it is over.
 template <class Task>
-LineExchange<Task> exchangeOn(std::shared_ptr<LineRunner> runner, SerialLine& line, std::shared_ptr<Task> task)
+LineExchange<Task> exchangeOn(const LineWay& way, SerialLine& line, std::shared_ptr<Task> task)
 {
-    return LineExchange<Task>(std::move(runner), line, std::move(task));
+    return LineExchange<Task>(way, line, std::move(task));
+}
+// The same on `runner`, blocking when it is null.
+template <class Task>
+LineExchange<Task> exchangeOn(const std::shared_ptr<LineRunner>& runner, SerialLine& line, std::shared_ptr<Task> task)
+{
+    return LineExchange<Task>(LineWay::on(runner), line, std::move(task));
+}
+
+// Runs code whose exchanges are all blocking to its end, and gives what it returned.
+template <class T>
+T runToEnd(LineCoroutine<T> code)
+{
+    code.start();
+    return code.take();
 }
 
 } // namespace relaylink

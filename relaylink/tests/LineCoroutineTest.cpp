@@ -278,3 +278,30 @@ TEST_F(OnARunner, AnExceptionPassesToTheAwaitingCodeAndThenToTheOwner)
     EXPECT_TRUE(runner->runUntilIdle());
     EXPECT_THROW(d.take(), std::runtime_error);
 }
+
+// Code waiting on a runner never keeps it alive (nor, through it, the line it runs on);
+// once the runner is gone, the code is left at its next exchange.
+TEST_F(OnARunner, TheRunnerIsHeldWeaklyAndOnceGoneTheCodeIsLeft)
+{
+    auto code = [](LineWay way, SerialLine& l, int& made) -> LineCoroutine<> {
+        for (int n = 0; n < 2; ++n) {
+            (void)co_await exchangeOn(way, l, std::make_shared<DorvikExchangeTask>(l, ModelRead, ExchangeOp::ModelRead, false, 1));
+            ++made;
+        }
+    };
+    int made = 0;
+    LineCoroutine<> c = code(LineWay::on(runner), line, made);
+    EXPECT_FALSE(c.start());
+    EXPECT_EQ(runner.use_count(), 1) << "the waiting code keeps the runner";
+    c.cancel();
+
+    auto gone = std::make_shared<VirtualLineRunner>(line);
+    const LineWay way = LineWay::on(gone);
+    gone.reset();
+    int left = 0;
+    LineCoroutine<> d = code(way, line, made);
+    EXPECT_TRUE(d.start({}, [&] { ++left; }));
+    EXPECT_TRUE(d.wasLeft());
+    EXPECT_EQ(left, 0) << "told by start's result";
+    EXPECT_EQ(made, 0);
+}
