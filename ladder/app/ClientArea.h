@@ -207,6 +207,7 @@ private:
     // MonitorPoller.
     void PollMonitor() override;
     bool PollUnderWay() const override;
+    void ResumePoll() override;
     void createDevice();
 
     // SimulationHost (CheckProgram and RenderTextScreens serve both hosts).

@@ -333,6 +333,8 @@ void ClientArea::PollMonitor()
 
 bool ClientArea::PollUnderWay() const { return device_ && device_->PollUnderWay(); }
 
+void ClientArea::ResumePoll() { device_->ResumePoll(); }
+
 void ClientArea::CmSymbolList()
 {
     ProgramTables& t = app_.tables();

@@ -7,7 +7,10 @@ void ClientTimers::EvTimer(int id)
     switch (id) {
     case TickTimerId: {
         if (t_.Mode.MonitorMode && !t_.Mode.Busy && poller_.PollUnderWay()) {
+            t_.Mode.Busy = true;
+            poller_.ResumePoll();
             editor_.Send(EditorCode::ecTick);
+            t_.Mode.Busy = false;
         } else if (t_.Mode.MonitorMode && !t_.Mode.Busy) {
             auto& step = t_.setting(Setting::MonitorStep);
             ++step;

@@ -23,6 +23,8 @@ public:
     virtual void PollMonitor() = 0;
     // A poll's exchanges are under way without holding the window: the poll ends later.
     virtual bool PollUnderWay() const { return false; }
+    // Goes on with a poll under way that waits for the window to be free.
+    virtual void ResumePoll() {}
 };
 
 class ClientTimers {
@@ -31,8 +33,9 @@ public:
         : t_(tables), editor_(editor), poller_(poller) {}
 
     // The tick timer: while monitoring and not Busy, one monitor poll step (Busy held
-    // around it) and then ecTick, or ecTick alone while the last poll is still under way;
-    // while monitoring and Busy, nothing; otherwise ecTick.
+    // around it) and then ecTick, or while the last poll is still under way its next step
+    // if it waits for a free window (Busy held around it) and ecTick; while monitoring and
+    // Busy, nothing; otherwise ecTick.
     // The second and minute timers send ecSecondTick and ecMinuteTick. Other ids: nothing.
     void EvTimer(int id);
 

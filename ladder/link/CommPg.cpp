@@ -47,18 +47,8 @@ relaylink::DeviceFrame CommPg::Frame(DeviceCommand command, std::string_view par
 CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parameters, SendRule rule)
 {
     const relaylink::DeviceFrame frame = Frame(command, parameters);
-    if (replay_) {
-        relaylink::SerialLine& line = exchange_.line();
-        const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
-        const bool probe = rule == SendRule::Probe;
-        const std::string key = relaylink::printableBytes(frame.bytes()) + '/' + std::to_string(static_cast<int>(rule));
-        // The poll's sends wait for earlier frames' late replies on the runner, without
-        // holding the window.
-        return replay_->take<relaylink::SelvanExchangeTask>(
-            key, [&] { return std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, probe); },
-            [] { return false; });
-    }
-    // One task on the line at a time: a poll under way on the runner is left.
+    // One task on the line at a time: what the poll has under way is left.
+    if (onLineTaken_) onLineTaken_();
     if (runner_ && runner_->busy()) runner_->abandon();
     switch (rule) {
     case SendRule::Once: return exchange_.sendFrame(frame);
@@ -101,13 +91,14 @@ CommPg::Outcome CommPg::SendPassword(SendRule r)
     return SendFrame(DeviceCommand::CmdPassword, decimal(checked(PasswordToSend, 0, 9999, DetailId::PasswordField), 4), r);
 }
 
-CommPg::Outcome CommPg::SendValueRead(SendRule r)
+std::string CommPg::valueReadParameters() const
 {
     const int kind = checked(t_.setting(LinkSetting::Kind), 1, 6, DetailId::ValueKind);
     const int index = checked(t_.setting(LinkSetting::Index), 1, 15, DetailId::ValueIndex);
-    return SendFrame(DeviceCommand::CmdValueRead,
-                     ValueKindLetters[static_cast<std::size_t>(kind - 1)] + twoHex(index), r);
+    return ValueKindLetters[static_cast<std::size_t>(kind - 1)] + twoHex(index);
 }
+
+CommPg::Outcome CommPg::SendValueRead(SendRule r) { return SendFrame(DeviceCommand::CmdValueRead, valueReadParameters(), r); }
 
 CommPg::Outcome CommPg::SendClockWrite(const RelayClockFields& c, SendRule r)
 {
@@ -117,19 +108,47 @@ CommPg::Outcome CommPg::SendClockWrite(const RelayClockFields& c, SendRule r)
     return SendFrame(DeviceCommand::CmdValueWrite, p, r);
 }
 
-CommPg::Outcome CommPg::SendStateReadAll(SendRule r)
+std::string CommPg::stateReadParameters() const
 {
     const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, DetailId::StateKind);
-    return SendFrame(DeviceCommand::CmdStateRead, std::string(1, StateKindLetters[static_cast<std::size_t>(kind)]) + "FF", r);
+    return std::string(1, StateKindLetters[static_cast<std::size_t>(kind)]) + "FF";
 }
 
-CommPg::Outcome CommPg::SendStateWrite(SendRule r)
+std::string CommPg::stateWriteParameters() const
 {
     const int kind = checked(t_.setting(LinkSetting::Kind), 0, 11, DetailId::StateKind);
     const int index = checked(t_.setting(LinkSetting::Index), 1, 15, DetailId::StateIndex);
     const int state = checked(t_.setting(LinkSetting::State), 0, 1, DetailId::State);
-    return SendFrame(DeviceCommand::CmdStateWrite,
-                     StateKindLetters[static_cast<std::size_t>(kind)] + twoHex(index) + static_cast<char>('0' + state), r);
+    return StateKindLetters[static_cast<std::size_t>(kind)] + twoHex(index) + static_cast<char>('0' + state);
+}
+
+CommPg::Outcome CommPg::SendStateReadAll(SendRule r) { return SendFrame(DeviceCommand::CmdStateRead, stateReadParameters(), r); }
+CommPg::Outcome CommPg::SendStateWrite(SendRule r) { return SendFrame(DeviceCommand::CmdStateWrite, stateWriteParameters(), r); }
+
+CommPg::Exchanging CommPg::ExchangeFrame(DeviceCommand command, std::string parameters, SendRule rule)
+{
+    // The frame is built before the first wait, from the values as they are now.
+    const relaylink::DeviceFrame frame = Frame(command, parameters);
+    relaylink::SerialLine& line = exchange_.line();
+    const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
+    const auto task = co_await relaylink::exchangeOn(
+        runner_, line, std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, rule == SendRule::Probe));
+    co_return task->outcome();
+}
+
+CommPg::Exchanging CommPg::ExchangeStateReadAll(SendRule r)
+{
+    return ExchangeFrame(DeviceCommand::CmdStateRead, stateReadParameters(), r);
+}
+
+CommPg::Exchanging CommPg::ExchangeStateWrite(SendRule r)
+{
+    return ExchangeFrame(DeviceCommand::CmdStateWrite, stateWriteParameters(), r);
+}
+
+CommPg::Exchanging CommPg::ExchangeValueRead(SendRule r)
+{
+    return ExchangeFrame(DeviceCommand::CmdValueRead, valueReadParameters(), r);
 }
 
 } // namespace selvan

@@ -3,12 +3,15 @@
 // the values it carries, and sends them by the three-send rule (or once, where an
 // operation says so) over a serial line.
 #include "ladder/program/ProgramTables.h"
+#include "relaylink/LineCoroutine.h"
 #include "relaylink/LineRunner.h"
 #include "relaylink/SelvanExchange.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace selvan {
@@ -73,38 +76,27 @@ public:
     // (the program's event loop); none: every exchange runs blocking (tests, fuzz targets).
     void SetRunner(std::shared_ptr<relaylink::LineRunner> runner) { runner_ = std::move(runner); }
     const std::shared_ptr<relaylink::LineRunner>& Runner() const { return runner_; }
-    using Replay = relaylink::ExchangeReplay<relaylink::SelvanOutcome>;
-    // While one lives, the exchanges are those of `replay` (see relaylink::ExchangeReplay):
-    // the code that makes them runs again as each one ends and never waits on the line.
-    class Replaying {
-    public:
-        Replaying(CommPg& c, Replay& replay) : c_(c), was_(c.replay_) { c.replay_ = &replay; }
-        ~Replaying() { c_.replay_ = was_; }
-        Replaying(const Replaying&) = delete;
-        Replaying& operator=(const Replaying&) = delete;
+    // Called before an exchange of the blocking kind (Send...) takes the line, so that an
+    // owner of exchanges on the runner (the monitor poll) leaves what it has under way.
+    void SetOnLineTaken(std::function<void()> f) { onLineTaken_ = std::move(f); }
 
-    private:
-        CommPg& c_;
-        Replay* was_;
-    };
-    // Exchanges made meanwhile (a dialog's own) run blocking.
-    class Suspended {
-    public:
-        explicit Suspended(CommPg& c) : c_(c), was_(c.replay_) { c.replay_ = nullptr; }
-        ~Suspended() { c_.replay_ = was_; }
-        Suspended(const Suspended&) = delete;
-        Suspended& operator=(const Suspended&) = delete;
-
-    private:
-        CommPg& c_;
-        Replay* was_;
-    };
+    // The same frames as steps of a line coroutine: on the runner when there is one (the
+    // coroutine waits there, the window does not), else blocking where awaited.
+    using Exchanging = relaylink::LineCoroutine<Outcome>;
+    Exchanging ExchangeFrame(relaylink::DeviceCommand command, std::string parameters, SendRule rule);
+    Exchanging ExchangeStateReadAll(SendRule rule = SendRule::ThreeSends);   // kind from LinkSetting
+    Exchanging ExchangeStateWrite(SendRule rule = SendRule::ThreeSends);     // kind, index, state from LinkSetting
+    Exchanging ExchangeValueRead(SendRule rule = SendRule::ThreeSends);      // kind and index from LinkSetting
 
 private:
+    std::string stateReadParameters() const;
+    std::string stateWriteParameters() const;
+    std::string valueReadParameters() const;
+
     ProgramTables& t_;
     relaylink::SelvanExchange exchange_;
     std::shared_ptr<relaylink::LineRunner> runner_;
-    Replay* replay_ = nullptr;
+    std::function<void()> onLineTaken_;
 };
 
 } // namespace selvan

@@ -13,6 +13,8 @@ DeviceOperations::DeviceOperations(const DeviceContext& c)
     : t_(c.tables), run_(c.run), panel_(c.panel), editor_(c.editor), link_(c.link), strings_(c.strings), messages_(c.messages),
       ui_(c.ui), line_(c.line), comm_(c.tables, c.line)
 {
+    // A command of the user's takes the line: the poll under way is left.
+    comm_.SetOnLineTaken([this] { leavePoll(); });
 }
 
 platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
@@ -30,8 +32,6 @@ platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platfo
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
     t_.Mode.Busy = true;
-    // What runs while the box is open runs its own exchanges blocking.
-    const CommPg::Suspended suspended(comm_);
     const platform::MessageAnswer answer = messages_.show(m);
     t_.Mode.Busy = wasBusy;
     return answer;
@@ -80,7 +80,6 @@ void DeviceOperations::refused(char code, std::string appended)
 {
     ui_.ProgressClose();
     const bool wasBusy = t_.Mode.Busy;
-    const CommPg::Suspended suspended(comm_);
     ReportRefusal(t_, messages_, code, std::move(appended));
     t_.Mode.Busy = wasBusy;
 }
@@ -156,7 +155,8 @@ void DeviceOperations::DropLink()
 
 void DeviceOperations::monitorNoReply()
 {
-    if (askKeepLink(DeviceText::NoReplyMonitoring)) t_.Mode.Busy = false;
+    // Busy is given back as it was when the box came up: never cleared under its holder.
+    askKeepLink(DeviceText::NoReplyMonitoring);
 }
 
 DeviceResult DeviceOperations::valueOutcome(const CommPg::Outcome& out)

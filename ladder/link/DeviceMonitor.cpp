@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace selvan {
 
@@ -60,7 +62,11 @@ DeviceResult DeviceOperations::ReadStates(int stateKind, int count)
         throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::StateKind)}));
     t_.setting(LinkSetting::Kind) = stateKind;
     t_.setting(LinkSetting::Index) = count;
-    const CommPg::Outcome out = comm_.SendStateReadAll();
+    return takeStates(stateKind, count, comm_.SendStateReadAll());
+}
+
+DeviceResult DeviceOperations::takeStates(int stateKind, int count, const CommPg::Outcome& out)
+{
     if (out.noReply()) {
         monitorNoReply();
         return DeviceResult::NoReply;
@@ -164,24 +170,67 @@ DeviceResult DeviceOperations::ReadDeviceError()
     return DeviceResult::Done;
 }
 
-bool DeviceOperations::pollStates(int stateKind, int count) { return ReadStates(stateKind, count) == DeviceResult::Done; }
+// After each exchange the poll goes on at once while the window is free, else it waits
+// for the tick that finds it free (ResumePoll).
+struct DeviceOperations::PollTurn {
+    DeviceOperations& d;
+    bool await_ready() const { return !d.pollMustWait(); }
+    void await_suspend(std::coroutine_handle<> h) const { d.pollHeld_ = h; }
+    void await_resume() const { d.pollRunning_ = true; }
+};
 
-bool DeviceOperations::pollValue(int valueKind, int index)
+bool DeviceOperations::pollMustWait() const
+{
+    // Within a tick the window is the poll's: the tick holds Busy for it.
+    if (pollTickTurn_) return false;
+    return t_.Mode.Busy || depth_ > 0 || ui_.DialogUp();
+}
+
+namespace {
+// Thrown out of the poll's steps when the link ended under it: nothing of it goes on.
+struct PollLinkGone {};
+} // namespace
+
+relaylink::LineCoroutine<CommPg::Outcome> DeviceOperations::pollExchange(CommPg::Exchanging exchange)
+{
+    pollRunning_ = false;   // the poll waits on the line
+    const CommPg::Outcome out = co_await std::move(exchange);
+    co_await PollTurn{*this};
+    // The device went away: whichever read met it (those that fail without a word too,
+    // a forced input, a value, the closing answer), the link ends with one message.
+    if (out.noReply() && lineClosedUnderLink()) {
+        endClosedLink();
+        throw PollLinkGone{};
+    }
+    co_return out;
+}
+
+DeviceOperations::PollStep DeviceOperations::pollStates(int stateKind, int count)
+{
+    t_.setting(LinkSetting::Kind) = stateKind;
+    t_.setting(LinkSetting::Index) = count;
+    const CommPg::Outcome out = co_await pollExchange(comm_.ExchangeStateReadAll());
+    co_return takeStates(stateKind, count, out) == DeviceResult::Done;
+}
+
+DeviceOperations::PollStep DeviceOperations::pollValue(int valueKind, int index)
 {
     t_.setting(LinkSetting::Kind) = valueKind;
     t_.setting(LinkSetting::Index) = index;
-    const CommPg::Outcome out = comm_.SendValueRead(valuesFailing_ ? SendRule::Once : SendRule::ThreeSends);
+    const CommPg::Outcome out =
+        co_await pollExchange(comm_.ExchangeValueRead(valuesFailing_ ? SendRule::Once : SendRule::ThreeSends));
     notePollValue(out, out.accepted() && storeValue(valueKind, index, out.reply));
-    return true;
+    co_return true;
 }
 
-bool DeviceOperations::pollDeviceError()
+DeviceOperations::PollStep DeviceOperations::pollDeviceError()
 {
-    const CommPg::Outcome out = comm_.SendErrorRead(valuesFailing_ ? SendRule::Once : SendRule::ThreeSends);
+    const CommPg::Outcome out = co_await pollExchange(comm_.ExchangeFrame(
+        relaylink::DeviceCommand::CmdErrorRead, {}, valuesFailing_ ? SendRule::Once : SendRule::ThreeSends));
     const auto digits = out.accepted() ? DecodeErrorReply(out.reply) : std::nullopt;
     if (digits) link_.DeviceErrorDigits = *digits;
     notePollValue(out, digits.has_value());
-    return true;
+    co_return true;
 }
 
 void DeviceOperations::notePollValue(const CommPg::Outcome& out, bool stored)
@@ -205,19 +254,23 @@ void DeviceOperations::settleValueReads()
     else report(DeviceText::ValueReadsNoReply, true);
 }
 
-bool DeviceOperations::pollRef(std::uint8_t ref, bool followAnalog)
+// The steps below await each exchange with co_await on a line of its own, never inside
+// a condition: each step's order is the order written.
+
+DeviceOperations::PollStep DeviceOperations::pollRef(std::uint8_t ref, bool followAnalog)
 {
     const auto target = refTarget(ref, followAnalog);
-    return !target || pollValue(target->first, target->second);
+    if (!target) co_return true;
+    co_return co_await pollValue(target->first, target->second);
 }
 
-bool DeviceOperations::pollForcedInputs()
+DeviceOperations::PollStep DeviceOperations::pollForcedInputs()
 {
     ModeFlags& m = t_.Mode;
     ForcedInputFlags& forced = run_.ForcedInputChanged;
     if (!(m.SimInShown && m.MonitorMode)) {
         forced.clear();
-        return true;
+        co_return true;
     }
     struct Group {
         int kind;
@@ -229,253 +282,320 @@ bool DeviceOperations::pollForcedInputs()
                             {StateKindOf::X, StateRow::X, 12, forced.X}};
     for (const Group& g : groups) {
         for (int n = 1; n <= g.count; ++n) {
-            std::uint8_t& changed = g.flags[static_cast<std::size_t>(n)];
-            if (!changed) continue;
+            if (!g.flags[static_cast<std::size_t>(n)]) continue;
             const std::uint8_t* state = run_.state(g.row, n);
             t_.setting(LinkSetting::Kind) = g.kind;
             t_.setting(LinkSetting::Index) = n;
             t_.setting(LinkSetting::State) = (state && *state) ? 1 : 0;
-            if (!comm_.SendStateWrite(SendRule::Once).accepted()) return false;
-            changed = 0;
+            const CommPg::Outcome out = co_await pollExchange(comm_.ExchangeStateWrite(SendRule::Once));
+            if (!out.accepted()) co_return false;
+            g.flags[static_cast<std::size_t>(n)] = 0;
         }
     }
-    if (m.LadderView) return true;
+    if (m.LadderView) co_return true;
     const bool programView = panel_.PanelMenuState == PanelStates::LcdProgram;
     const bool home = panel_.PanelMenuState == PanelStates::Home;
-    if (!programView && !(home && panel_.PanelHomePage == 0) && !pollStates(StateKindOf::I, 12)) return false;
-    if (!programView && !(home && panel_.PanelHomePage == 2) && !pollStates(StateKindOf::M, 15)) return false;
-    if (!programView && !(home && panel_.PanelHomePage == 1) && !pollStates(StateKindOf::X, 12)) return false;
-    return true;
+    // The groups read back, each unless the panel shows it already.
+    const std::pair<int, int> readBack[] = {{StateKindOf::I, 0}, {StateKindOf::M, 2}, {StateKindOf::X, 1}};
+    for (const auto& [kind, homePage] : readBack) {
+        if (programView || (home && panel_.PanelHomePage == homePage)) continue;
+        const bool read = co_await pollStates(kind, kind == StateKindOf::M ? 15 : 12);
+        if (!read) co_return false;
+    }
+    co_return true;
 }
 
-bool DeviceOperations::pollLadderView()
+DeviceOperations::PollStep DeviceOperations::pollLadderView()
 {
     const int model = t_.ModelCode();
     static constexpr std::pair<int, int> reads[] = {
         {StateKindOf::I, 12}, {StateKindOf::Q, 8}, {StateKindOf::M, 15}, {StateKindOf::R, 15},
         {StateKindOf::C, 15}, {StateKindOf::T, 15}, {StateKindOf::G, 15}, {StateKindOf::H, 15},
         {StateKindOf::X, 12}, {StateKindOf::Y, 12}};
-    for (const auto& [kind, count] : reads)
-        if (!pollStates(kind, count)) return false;
-    if (isPwmModel(model) && !pollStates(StateKindOf::P, 1)) return false;
-    if (isDataLinkModel(model) && !pollStates(StateKindOf::L, 8)) return false;
-    return !t_.Mode.LadderView || pollElementInfo();
+    for (const auto& [kind, count] : reads) {
+        const bool read = co_await pollStates(kind, count);
+        if (!read) co_return false;
+    }
+    if (isPwmModel(model)) {
+        const bool read = co_await pollStates(StateKindOf::P, 1);
+        if (!read) co_return false;
+    }
+    if (isDataLinkModel(model)) {
+        const bool read = co_await pollStates(StateKindOf::L, 8);
+        if (!read) co_return false;
+    }
+    if (!t_.Mode.LadderView) co_return true;
+    co_return co_await pollElementInfo();
 }
 
-bool DeviceOperations::pollElementInfo()
+DeviceOperations::PollStep DeviceOperations::pollElementInfo()
 {
     const auto& info = editor_.ElementInfo;
-    if (!t_.Mode.ViewOption402 || info.InfoKind < 1 || info.InfoKind > 6) return true;
-    if (info.InfoNumber < 1 || info.InfoNumber > 15) return true;
-    if (info.InfoKind <= ValueKindOf::G) {
-        if (!pollValue(info.InfoKind, info.InfoNumber)) return false;
-        if (info.InfoKind == ValueKindOf::T && info.InfoPaired && info.InfoNumber < 15
-            && !pollValue(ValueKindOf::T, info.InfoNumber + 1))
-            return false;
+    if (!t_.Mode.ViewOption402 || info.InfoKind < 1 || info.InfoKind > 6) co_return true;
+    if (info.InfoNumber < 1 || info.InfoNumber > 15) co_return true;
+    // What the balloon shows, as it is now: the view may change while a read waits.
+    const int kind = info.InfoKind;
+    const int number = info.InfoNumber;
+    const bool paired = info.InfoPaired;
+    const auto refs = info.InfoValueRefs;
+    if (kind <= ValueKindOf::G) {
+        co_await pollValue(kind, number);
+        if (kind == ValueKindOf::T && paired && number < 15) co_await pollValue(ValueKindOf::T, number + 1);
     }
-    if (info.InfoKind == 1 || info.InfoKind == 2 || info.InfoKind == 4) {
-        for (const auto& ref : info.InfoValueRefs) {
+    if (kind == 1 || kind == 2 || kind == 4) {
+        for (const auto& ref : refs) {
             const bool known = ref.kind == ValueKindOf::T || ref.kind == ValueKindOf::C || ref.kind == ValueKindOf::G;
-            if (known && ref.number >= 1 && ref.number <= 15 && !pollValue(ref.kind, ref.number)) return false;
+            if (known && ref.number >= 1 && ref.number <= 15) co_await pollValue(ref.kind, ref.number);
         }
     }
-    if (info.InfoKind == 6 && !pollValue(ValueKindOf::P, 1)) return false;
-    return true;
+    if (kind == 6) co_await pollValue(ValueKindOf::P, 1);
+    co_return true;
 }
 
-bool DeviceOperations::pollBlockScreen()
+DeviceOperations::PollStep DeviceOperations::pollBlockScreen()
 {
     const int model = t_.ModelCode();
     const int number = hexValue(panel_.PanelWorkScreen[2 * LcdColumns + 11]);
     switch (panel_.PanelMenuState) {
     case PanelStates::ParamFirst: {   // timer
-        if (number == 0) return true;
-        if (!pollValue(ValueKindOf::T, number)) return false;
-        return pollRef(TimerView{t_.block(BlockKind::T, number)}.preset().first(), true);
+        if (number == 0) co_return true;
+        co_await pollValue(ValueKindOf::T, number);
+        co_return co_await pollRef(TimerView{t_.block(BlockKind::T, number)}.preset().first(), true);
     }
     case PanelStates::ParamFirst + 1: {   // counter
-        if (number == 0) return true;
-        if (!pollValue(ValueKindOf::C, number)) return false;
+        if (number == 0) co_return true;
+        co_await pollValue(ValueKindOf::C, number);
         const CounterView r{t_.block(BlockKind::C, number)};
+        const std::uint8_t presetRef = r.preset().first();
         if (r.isFrequency()) {
-            if (!pollStates(StateKindOf::C, 15) || !pollRef(r.gateTime().first(), true)
-                || !pollRef(r.offThreshold().first(), true))
-                return false;
+            const std::uint8_t gateRef = r.gateTime().first();
+            const std::uint8_t offRef = r.offThreshold().first();
+            const bool read = co_await pollStates(StateKindOf::C, 15);
+            if (!read) co_return false;
+            co_await pollRef(gateRef, true);
+            co_await pollRef(offRef, true);
         }
-        return pollRef(r.preset().first(), true);
+        co_return co_await pollRef(presetRef, true);
     }
     case PanelStates::ParamFirst + 2: {   // comparator
-        if (isAnalogModel(model) && !pollValue(ValueKindOf::G, 1)) return false;
+        if (isAnalogModel(model)) co_await pollValue(ValueKindOf::G, 1);
         for (int row : {1, 2}) {
             const std::uint8_t letter = panel_.PanelWorkScreen[static_cast<std::size_t>(row * LcdColumns)];
             const int n = hexValue(panel_.PanelWorkScreen[static_cast<std::size_t>(row * LcdColumns + 1)]);
             if (n == 0) continue;
-            if (letter == 'T' && !pollValue(ValueKindOf::T, n)) return false;
-            if (letter == 'C' && !pollValue(ValueKindOf::C, n)) return false;
+            if (letter == 'T') co_await pollValue(ValueKindOf::T, n);
+            if (letter == 'C') co_await pollValue(ValueKindOf::C, n);
         }
-        return number == 0 || pollRef(ComparatorView{t_.block(BlockKind::G, number)}.reference().first(), false);
+        if (number == 0) co_return true;
+        co_return co_await pollRef(ComparatorView{t_.block(BlockKind::G, number)}.reference().first(), false);
     }
     case PanelStates::ParamFirst + 3:   // clock switch
-        return !isKnownModel(model) || pollValue(ValueKindOf::R, 1);
+        if (!isKnownModel(model)) co_return true;
+        co_return co_await pollValue(ValueKindOf::R, 1);
     case PanelStates::ParamFirst + 5:   // PWM
-        return !isPwmModel(model) || pollValue(ValueKindOf::P, 1);
+        if (!isPwmModel(model)) co_return true;
+        co_return co_await pollValue(ValueKindOf::P, 1);
     default:
-        return true;
+        co_return true;
     }
 }
 
-bool DeviceOperations::pollTextDisplay()
+DeviceOperations::PollStep DeviceOperations::pollTextDisplay()
 {
-    if (!isNoDisplayModel(t_.ModelCode()) && !pollStates(StateKindOf::H, 15)) return false;
+    if (!isNoDisplayModel(t_.ModelCode())) {
+        const bool read = co_await pollStates(StateKindOf::H, 15);
+        if (!read) co_return false;
+    }
     for (int row = 0; row < 4; ++row) {
         const int kind = t_.setting(Setting::TextRowSourceKind0 + row);
         const int n = t_.setting(Setting::TextRowSourceNumber0 + row);
+        bool read = true;
         switch (kind) {
         case TextRowSource::Timer:
         case TextRowSource::Counter:
         case TextRowSource::Clock:
         case TextRowSource::Analog:
             if (n < 1 || n > 15) break;
-            if (!pollValue(kind, n)) return false;
-            if (kind == TextRowSource::Counter && !pollStates(StateKindOf::C, 15)) return false;
+            co_await pollValue(kind, n);
+            if (kind == TextRowSource::Counter) read = co_await pollStates(StateKindOf::C, 15);
             break;
-        case TextRowSource::Input: if (!pollStates(StateKindOf::I, 12)) return false; break;
-        case TextRowSource::Marker: if (!pollStates(StateKindOf::M, 15)) return false; break;
-        case TextRowSource::ExpansionInput: if (!pollStates(StateKindOf::X, 12)) return false; break;
+        case TextRowSource::Input: read = co_await pollStates(StateKindOf::I, 12); break;
+        case TextRowSource::Marker: read = co_await pollStates(StateKindOf::M, 15); break;
+        case TextRowSource::ExpansionInput: read = co_await pollStates(StateKindOf::X, 12); break;
         default: break;
         }
+        if (!read) co_return false;
     }
-    return true;
+    co_return true;
 }
 
-bool DeviceOperations::pollPanelView()
+DeviceOperations::PollStep DeviceOperations::pollPanelView()
 {
     const int model = t_.ModelCode();
     const bool running = t_.Mode.RunState;
     const bool display = !isNoDisplayModel(model);
-    const auto withH = [&] { return !display || pollStates(StateKindOf::H, 15); };
     switch (panel_.PanelMenuState) {
     case PanelStates::Home: {
         int& step = t_.setting(Setting::MonitorStep);
-        if (panel_.PanelHomePage == 0) {
+        const int page = panel_.PanelHomePage;
+        if (page == 0) {
             bool textShown = false;
             for (int h = 1; h <= 15; ++h) textShown = textShown || run_.Blocks.TextCoilWord[static_cast<std::size_t>(h)] == 1;
             if (step > 2 && !textShown && isKnownModel(model)) {
-                if (!pollValue(ValueKindOf::R, 1)) return false;
-                step = 0;
-                return true;
+                co_await pollValue(ValueKindOf::R, 1);
+                t_.setting(Setting::MonitorStep) = 0;
+                co_return true;
             }
             if (step > 2) step = 0;
-            if (!pollStates(StateKindOf::I, 12)) return false;
-            if (!running) return true;
-            if (!pollStates(StateKindOf::Q, 8)) return false;
-            return withH();
+            if (!(co_await pollStates(StateKindOf::I, 12))) co_return false;
+            if (!running) co_return true;
+            if (!(co_await pollStates(StateKindOf::Q, 8))) co_return false;
+        } else {
+            if (!running) co_return true;
+            // The page's own reads, then the text coils where the model has a display.
+            std::vector<std::pair<int, int>> reads;
+            bool values = false;
+            switch (page) {
+            case 1: reads = {{StateKindOf::X, 12}, {StateKindOf::Y, 12}}; break;
+            case 2: reads = {{StateKindOf::M, 15}}; break;
+            case 3: reads = {{StateKindOf::T, 15}}; break;
+            case 4: reads = {{StateKindOf::C, 15}}; break;
+            case 5: if (isKnownModel(model)) reads = {{StateKindOf::R, 15}}; break;
+            case 6: if (isAnalogModel(model)) reads = {{StateKindOf::G, 15}}; break;
+            case 7:
+            case 8: values = isAnalogModel(model); break;
+            default: co_return true;
+            }
+            for (const auto& [kind, count] : reads)
+                if (!(co_await pollStates(kind, count))) co_return false;
+            if (values) co_await pollValue(ValueKindOf::G, 1);
+            if (display && !(co_await pollStates(StateKindOf::H, 15))) co_return false;
+            if (page == 1) co_return co_await pollDeviceError();
+            co_return true;
         }
-        if (!running) return true;
-        switch (panel_.PanelHomePage) {
-        case 1:
-            return pollStates(StateKindOf::X, 12) && pollStates(StateKindOf::Y, 12) && withH() && pollDeviceError();
-        case 2: return pollStates(StateKindOf::M, 15) && withH();
-        case 3: return pollStates(StateKindOf::T, 15) && withH();
-        case 4: return pollStates(StateKindOf::C, 15) && withH();
-        case 5: return (!isKnownModel(model) || pollStates(StateKindOf::R, 15)) && withH();
-        case 6: return (!isAnalogModel(model) || pollStates(StateKindOf::G, 15)) && withH();
-        case 7:
-        case 8: return (!isAnalogModel(model) || pollValue(ValueKindOf::G, 1)) && withH();
-        default: return true;
-        }
+        if (display && !(co_await pollStates(StateKindOf::H, 15))) co_return false;
+        co_return true;
     }
     case PanelStates::RtcSet: {
-        const CommPg::Outcome out = comm_.SendModelRead(SendRule::Once);
-        if (!out.accepted()) return false;
+        const CommPg::Outcome out =
+            co_await pollExchange(comm_.ExchangeFrame(relaylink::DeviceCommand::CmdModelRead, {}, SendRule::Once));
+        if (!out.accepted()) co_return false;
         if (const auto m = DecodeModelReply(out.reply)) {
             link_.FirmwareVersion = m->version;
             showVersion();
         }
         if (isKnownModel(model)) {
-            const CommPg::Outcome clock = comm_.SendClockRead(SendRule::Once);
-            if (!clock.accepted()) return false;
+            const CommPg::Outcome clock =
+                co_await pollExchange(comm_.ExchangeFrame(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::Once));
+            if (!clock.accepted()) co_return false;
             if (const auto reading = DecodeClockReply(clock.reply)) {
                 link_.ClockStatus = reading->status;
                 run_.Clock = reading->clock;
             }
         }
-        return true;
+        co_return true;
     }
     case PanelStates::LcdProgram:
-        if (!running) return true;
-        return pollLadderView();
+        if (!running) co_return true;
+        co_return co_await pollLadderView();
     case PanelStates::CoilText:
     case PanelStates::StartupText:
-        return !running || pollTextDisplay();
+        if (!running) co_return true;
+        co_return co_await pollTextDisplay();
     default:
-        if (panel_.PanelMenuState >= PanelStates::ParamFirst && panel_.PanelMenuState <= PanelStates::ParamLast)
-            return !running || pollBlockScreen();
-        return true;
+        if (running && panel_.PanelMenuState >= PanelStates::ParamFirst && panel_.PanelMenuState <= PanelStates::ParamLast)
+            co_return co_await pollBlockScreen();
+        co_return true;
     }
 }
 
 void DeviceOperations::PollMonitor()
 {
-    if (Exchanging() || pollUnderWay_) return;
-    if (!comm_.Runner()) {
-        const Running running(*this);
-        pollOnce();
+    // No poll starts while a device operation runs, a poll is under way, or a message
+    // box or dialog is up.
+    if (Exchanging() || pollUnderWay_ || ui_.DialogUp()) return;
+    poll_ = pollOnce();
+    pollUnderWay_ = true;
+    pollRunning_ = true;
+    pollTickTurn_ = true;
+    const bool ended = poll_.start([this] { pollEnded(); },
+                                   [this] {
+                                       // The runner left the poll's exchange (the link closed under
+                                       // it): it never runs on; it goes at the next poll.
+                                       pollUnderWay_ = pollRunning_ = false;
+                                       pollHeld_ = {};
+                                   });
+    pollTickTurn_ = false;
+    if (!ended) {
+        pollRunning_ = false;
         return;
     }
-    pollUnderWay_ = true;
-    pollStep_ = t_.setting(Setting::MonitorStep);
-    if (!pollReplay_)
-        pollReplay_ = std::make_unique<CommPg::Replay>(
-            comm_.Runner(),
-            [this] {
-                if (pollUnderWay_) runPoll();
-            },
-            [this] { pollUnderWay_ = false; });
-    runPoll();
+    pollUnderWay_ = pollRunning_ = false;
+    relaylink::LineCoroutine<void> done = std::move(poll_);
+    if (done.done()) done.take();   // what went wrong in it, said here
 }
 
-void DeviceOperations::runPoll()
+void DeviceOperations::ResumePoll()
 {
-    pollReplay_->rewind();
-    // Each run starts from the step the poll found (the clock read resets it).
-    t_.setting(Setting::MonitorStep) = pollStep_;
-    try {
-        const Running running(*this);
-        const CommPg::Replaying replaying(comm_, *pollReplay_);
-        inPollRun_ = true;
-        pollOnce();
-        inPollRun_ = false;
-    } catch (const relaylink::ExchangePending&) {
-        inPollRun_ = false;
+    if (!pollUnderWay_ || !pollHeld_) return;
+    // What the poll got before the window was taken no longer counts once monitoring or
+    // the link has ended meanwhile.
+    if (!t_.Mode.MonitorMode || !t_.Mode.Linked) {
+        leavePoll();
         return;
     }
-    pollUnderWay_ = false;
-    pollReplay_->clear();
+    if (depth_ > 0 || ui_.DialogUp()) return;
+    pollTickTurn_ = true;
+    // Goes on from its last exchange; it may end in there (pollEnded).
+    std::exchange(pollHeld_, {}).resume();
+    pollTickTurn_ = false;
+    if (pollUnderWay_) pollRunning_ = false;
+}
+
+void DeviceOperations::pollEnded()
+{
+    pollUnderWay_ = pollRunning_ = false;
+    pollHeld_ = {};
+    poll_.cancel();   // over: its frame goes
 }
 
 void DeviceOperations::leavePoll()
 {
-    if (!pollUnderWay_ || inPollRun_) return;
-    pollReplay_->clear();
+    // From inside the poll's own code (a lost link ends monitoring) the poll ends by itself.
+    if (!pollUnderWay_ || pollRunning_) return;
     pollUnderWay_ = false;
+    pollHeld_ = {};
+    poll_.cancel();   // its exchange under way is left on the runner
 }
 
-void DeviceOperations::pollOnce()
+relaylink::LineCoroutine<void> DeviceOperations::pollOnce()
+{
+    try {
+        co_await pollSteps();
+    } catch (const PollLinkGone&) {
+    }
+}
+
+relaylink::LineCoroutine<void> DeviceOperations::pollSteps()
 {
     pollValues_ = {};
-    if (t_.Mode.RunState && !pollForcedInputs()) return;
-    if (!t_.Mode.RunState) run_.ForcedInputChanged.clear();
-    if (t_.Mode.LadderView) {
-        if (t_.Mode.RunState && !pollLadderView()) return;
-    } else if (!pollPanelView()) {
-        return;
+    if (t_.Mode.RunState) {
+        if (!(co_await pollForcedInputs())) co_return;
+    } else {
+        run_.ForcedInputChanged.clear();
     }
-    if (!t_.Mode.Linked || !t_.Mode.MonitorMode) return;
-    const CommPg::Outcome out = comm_.SendModelRead(SendRule::Once);
+    if (t_.Mode.LadderView) {
+        if (t_.Mode.RunState && !(co_await pollLadderView())) co_return;
+    } else if (!(co_await pollPanelView())) {
+        co_return;
+    }
+    if (!t_.Mode.Linked || !t_.Mode.MonitorMode) co_return;
+    const CommPg::Outcome out =
+        co_await pollExchange(comm_.ExchangeFrame(relaylink::DeviceCommand::CmdModelRead, {}, SendRule::Once));
+    if (!t_.Mode.Linked || !t_.Mode.MonitorMode) co_return;
     if (out.accepted() && out.reply.at(7) == '0') {
         CmEndMonitor();
-        return;
+        co_return;
     }
     // The relay answers: value reads that failed failed on their own. A silent one may be
     // gone (a pulled cable), which the next poll's state reads say.

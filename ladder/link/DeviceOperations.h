@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 
+#include <coroutine>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ public:
     // True while a device operation runs. Its dialogs and boxes let timers and posted
     // requests run; the monitor poll and the editor's requests that arrive meanwhile are
     // left out, so that only one exchange is ever on the line.
-    bool Exchanging() const { return depth_ > 0; }
+    bool Exchanging() const { return depth_ > 0 || pollRunning_; }
 
     // ---- link (command 308) ----
     void CmLink();
@@ -65,11 +66,17 @@ public:
 
     // ---- monitor poll and single reads ----
     // One poll. With a runner on the link (CommPg::Runner) it never waits on the relay:
-    // its exchanges run on the runner and its code runs again as each one ends; it ends
-    // later (PollUnderWay meanwhile). A command that needs the line, or the end of
-    // monitoring, leaves a poll under way.
+    // it is a line coroutine whose exchanges run on the runner, one after another in the
+    // order written; it ends later (PollUnderWay meanwhile). A command that needs the
+    // line, or the end of monitoring, leaves a poll under way.
+    // No poll starts while a message box or dialog is up. An exchange of the poll that
+    // ends while one is up, or while another holds Busy or runs a device operation, holds
+    // the poll where it is, saying nothing, until the window is free: the next tick then
+    // goes on with it (ResumePoll), or drops it when monitoring or the link has ended
+    // meanwhile or a command has used the line.
     void PollMonitor();
     bool PollUnderWay() const { return pollUnderWay_; }
+    void ResumePoll();
     DeviceResult ReadStates(int stateKind, int count);
     DeviceResult ReadBlockValue(int valueKind, int index);
     DeviceResult ReadDeviceError();
@@ -170,29 +177,39 @@ private:
     DeviceResult UnlockForRead(ProgramTables& target, bool relayHasPassword);
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
 
-    // Poll helpers.
-    void pollOnce();
-    void runPoll();
+    // Poll helpers: the steps of the poll's coroutine.
+    using PollStep = relaylink::LineCoroutine<bool>;
+    relaylink::LineCoroutine<void> pollOnce();
+    relaylink::LineCoroutine<void> pollSteps();
+    // One exchange of the poll: after it the poll goes on only while the window is free
+    // (see PollMonitor), else it waits for ResumePoll.
+    relaylink::LineCoroutine<CommPg::Outcome> pollExchange(CommPg::Exchanging exchange);
+    struct PollTurn;
+    bool pollMustWait() const;
     // Leaves the poll under way (from outside its own code).
     void leavePoll();
-    bool pollStates(int stateKind, int count);
+    void pollEnded();
+    // The outcome of a state read: stored, or (no reply) the question whether to keep the
+    // link.
+    DeviceResult takeStates(int stateKind, int count, const CommPg::Outcome& out);
+    PollStep pollStates(int stateKind, int count);
     // The value reads of the poll ("BR", "ER"): what they read is stored; one that fails
     // is noted (see PollValues) and the poll goes on with the states.
-    bool pollValue(int valueKind, int index);
-    bool pollDeviceError();
+    PollStep pollValue(int valueKind, int index);
+    PollStep pollDeviceError();
     void notePollValue(const CommPg::Outcome& out, bool stored);
     // The poll got the relay's closing answer: how its value reads went is said (once a
     // monitoring) and shown in the mode pane.
     void settleValueReads();
     // What a value read stores of an accepted reply; false when a field is no number.
     bool storeValue(int valueKind, int index, const relaylink::DeviceReply& reply);
-    bool pollRef(std::uint8_t ref, bool followAnalog);
-    bool pollForcedInputs();
-    bool pollLadderView();
-    bool pollElementInfo();
-    bool pollPanelView();
-    bool pollBlockScreen();
-    bool pollTextDisplay();
+    PollStep pollRef(std::uint8_t ref, bool followAnalog);
+    PollStep pollForcedInputs();
+    PollStep pollLadderView();
+    PollStep pollElementInfo();
+    PollStep pollPanelView();
+    PollStep pollBlockScreen();
+    PollStep pollTextDisplay();
 
     // Marks a device operation as running for its lifetime.
     class Running {
@@ -207,10 +224,11 @@ private:
     };
 
     int depth_ = 0;
-    // The poll whose exchanges are under way on the runner, and what it has made.
+    // The poll under way on the runner.
     bool pollUnderWay_ = false;
-    bool inPollRun_ = false;
-    int pollStep_ = 0;   // MonitorStep as the poll found it
+    bool pollRunning_ = false;     // the poll's own code runs (not waiting)
+    bool pollTickTurn_ = false;    // ... within a tick, which holds Busy for it
+    std::coroutine_handle<> pollHeld_;   // the poll waits for the window to be free
     // The value reads of monitoring. They fail on their own (a relay with a program
     // password refuses them, or leaves them unanswered) while the states read: that is
     // said once a monitoring, the mode pane shows it while they fail, and the states go
@@ -223,7 +241,6 @@ private:
     PollValues pollValues_;
     bool valuesFailing_ = false;   // the last poll that read values: one failed
     bool valuesSaid_ = false;      // said in this monitoring
-    std::unique_ptr<CommPg::Replay> pollReplay_;
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;
@@ -234,6 +251,8 @@ private:
     DeviceUi& ui_;
     relaylink::SerialLine& line_;
     CommPg comm_;
+    // Last, so that it goes first: what it has under way on the line is left.
+    relaylink::LineCoroutine<void> poll_;
 };
 
 // The state kinds of "CR"/"CW" (StateKind) and value kinds of "BR" (ValueKind).

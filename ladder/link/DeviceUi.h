@@ -88,6 +88,9 @@ public:
     virtual void NewProgramQuietly() = 0;
     // Stops the simulation's second and minute timers (monitoring takes over).
     virtual void StopSimulationTimers() = 0;
+    // A message box or dialog of the program is up (modal): the monitor poll neither
+    // starts nor speaks meanwhile.
+    virtual bool DialogUp() const { return false; }
 };
 
 } // namespace selvan

@@ -3,6 +3,7 @@
 #include "ladder/link/DeviceDialogs.h"
 #include "ladder/link/DeviceTexts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QProgressBar>
@@ -62,6 +63,8 @@ std::optional<NewPasswordEntry> QtDeviceUi::RunNewPasswordDialog(bool relayHasPa
     if (d.exec() != 1) return std::nullopt;
     return d.entry();
 }
+
+bool QtDeviceUi::DialogUp() const { return QApplication::activeModalWidget() != nullptr; }
 
 bool QtDeviceUi::RunClockDialog()
 {

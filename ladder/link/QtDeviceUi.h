@@ -71,6 +71,7 @@ public:
     bool CheckProgram() override { return hooks_.checkProgram(); }
     void NewProgramQuietly() override { hooks_.newProgram(); }
     void StopSimulationTimers() override { hooks_.stopSimulationTimers(); }
+    bool DialogUp() const override;
 
 private:
     void showNow();

@@ -275,6 +275,7 @@ void RelayDevice::clearRecording()
 RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
 {
     received_.emplace_back(frame.begin(), frame.end());
+    if (hangUpAt_ != 0 && received_.size() == hangUpAt_) return {.hangUp = true};
     const relaylink::ReceivedFrame f = relaylink::checkReceivedFrame(frame);
     if (!f.station || f.station->value() != state.station) return {};
 

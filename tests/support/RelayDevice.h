@@ -109,7 +109,14 @@ public:
     // A fault for the frames with these command letters ("" for every command), and
     // these parameters after them when given ("BRT01": the read of timer 1's value).
     void injectFault(std::string_view letters, RelayFault fault);
-    void clearFaults() { faults_.clear(); }
+    void clearFaults()
+    {
+        faults_.clear();
+        hangUpAt_ = 0;
+    }
+    // The device goes away as the `n`-th frame (from 1) of the recording comes, whatever
+    // its command; 0: never.
+    void hangUpAt(std::size_t n) { hangUpAt_ = n; }
 
     // Records the frame and answers it.
     RelayAnswer receive(std::span<const std::uint8_t> frame);
@@ -126,6 +133,7 @@ private:
     std::optional<RelayFault> takeFault(std::string_view request);
 
     std::vector<std::pair<std::string, RelayFault>> faults_;
+    std::size_t hangUpAt_ = 0;
     std::vector<Bytes> received_;
     std::vector<Bytes> sent_;
 };

@@ -16,6 +16,7 @@ struct Recorder : EditorCodeReceiver, MonitorPoller {
     ProgramTables* t = nullptr;
     std::vector<std::string> log;
     bool pollEndsMonitoring = false;
+    bool underWay = false;
 
     int EditorCommand(int code, int tag) override
     {
@@ -28,6 +29,8 @@ struct Recorder : EditorCodeReceiver, MonitorPoller {
         log.push_back(std::string("poll") + (t->Mode.Busy ? " busy" : ""));
         if (pollEndsMonitoring) t->Mode.MonitorMode = false;
     }
+    bool PollUnderWay() const override { return underWay; }
+    void ResumePoll() override { log.push_back(std::string("resume") + (t->Mode.Busy ? " busy" : "")); }
 };
 
 struct Fixture {
@@ -48,19 +51,23 @@ using Log = std::vector<std::string>;
 
 TEST(ClientTimers, TickPollsTheMonitorOnlyWhenNotBusy)
 {
-    struct Case { const char* what; bool monitor, busy, pollEnds; Log log; };
+    struct Case { const char* what; bool monitor, busy, pollEnds, underWay; Log log; };
     const Case cases[] = {
-        {"idle", false, false, false, {"code 2"}},
-        {"idle and busy", false, true, false, {"code 2 busy"}},
-        {"monitoring", true, false, false, {"poll busy", "code 2 busy"}},
-        {"monitoring, busy", true, true, false, {}},
-        {"the poll ends monitoring", true, false, true, {"poll busy", "code 2 busy", "code 2"}},
+        {"idle", false, false, false, false, {"code 2"}},
+        {"idle and busy", false, true, false, false, {"code 2 busy"}},
+        {"monitoring", true, false, false, false, {"poll busy", "code 2 busy"}},
+        {"monitoring, busy", true, true, false, false, {}},
+        {"the poll ends monitoring", true, false, true, false, {"poll busy", "code 2 busy", "code 2"}},
+        // A poll under way goes on if it waits for the window, with Busy held for it.
+        {"monitoring, a poll under way", true, false, false, true, {"resume busy", "code 2 busy"}},
+        {"monitoring, a poll under way, busy", true, true, false, true, {}},
     };
     for (const Case& k : cases) {
         Fixture f;
         f.t->Mode.MonitorMode = k.monitor;
         f.t->Mode.Busy = k.busy;
         f.rec.pollEndsMonitoring = k.pollEnds;
+        f.rec.underWay = k.underWay;
         f.timers.EvTimer(TickTimerId);
         EXPECT_EQ(f.rec.log, k.log) << k.what;
         EXPECT_EQ(f.t->Mode.Busy, k.busy) << k.what;
