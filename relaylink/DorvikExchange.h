@@ -4,10 +4,10 @@
 // else when 60 ms pass without a byte or 600 ms in all. So a reply shorter than the
 // longest of its command (a refusal, a short block record) costs no waiting. Every
 // failure is tried again, refusals included; the caller decides what a failed exchange
-// means (refusal text, station search, dropped link). A reply that comes after its try's
-// 600 ms is a failed try, and it is never taken for the reply to a later try (see
-// LateReplies): a try after a silent one waits until the earlier one's late reply has
-// come or its time is over.
+// means (refusal text, station search, dropped link). The tries are one request (see
+// LateReplies): they go one after another at this pace, and a reply of any of them that
+// comes during a later one answers the exchange. A reply that comes after the last try's
+// 600 ms fails the exchange, and it is never taken for another request's reply.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/ExchangeOp.h"
 #include "relaylink/LineTask.h"
@@ -65,6 +65,7 @@ private:
     bool monitoring_;
     int maxTries_;
     bool probe_;
+    RequestId request_;   // all tries are one request
     std::optional<ReplyTry> try_;
     DorvikOutcome out_;
 };

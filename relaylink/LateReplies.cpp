@@ -1,32 +1,75 @@
 #include "relaylink/LateReplies.h"
 
-#include "relaylink/DeviceFrame.h"
-
 #include <algorithm>
 
 namespace relaylink {
 
 namespace {
 
-// The command an answer echoes: a whole '#' reply with a good checksum and known letters.
-std::optional<DeviceCommand> answerEcho(std::span<const std::uint8_t> reply)
+// Who a reply says it is from: its station (an answer or a refusal with a good checksum)
+// and, for an answer with known letters, the command it echoes.
+struct Named {
+    std::optional<IdNumber> station;
+    std::optional<DeviceCommand> command;
+};
+
+Named namedBy(std::span<const std::uint8_t> reply)
 {
-    if (reply.size() < EnvelopeBytes || reply[1] != AcceptedMark || !checksumMatches(reply)) return std::nullopt;
-    return commandOfLetters(static_cast<char>(reply[5]), static_cast<char>(reply[6]));
+    Named n;
+    if (reply.size() < EnvelopeBytes || !checksumMatches(reply)) return n;
+    if (reply[1] != AcceptedMark && reply[1] != RefusedMark) return n;
+    n.station = IdNumber::fromDigits(static_cast<char>(reply[2]), static_cast<char>(reply[3]));
+    if (n.station && reply[1] == AcceptedMark)
+        n.command = commandOfLetters(static_cast<char>(reply[5]), static_cast<char>(reply[6]));
+    return n;
 }
 
 } // namespace
 
-void LateReplies::open(DeviceCommand command, Millis writtenAt) { open_.push_back({command, writtenAt + LateReplyLimit}); }
+void LateReplies::wrote(RequestId request, IdNumber station, DeviceCommand command, Millis at)
+{
+    const Millis closes = at + LateReplyLimit + ReplyInFlight;
+    const auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.request == request; });
+    if (it != open_.end() && request != 0) {
+        it->closes = closes;
+        ++it->owed;
+        return;
+    }
+    open_.push_back({request, station, command, closes, 1});
+}
 
 void LateReplies::expire(Millis now)
 {
     std::erase_if(open_, [now](const Open& o) { return o.closes <= now; });
 }
 
-bool LateReplies::isOpen(DeviceCommand command) const
+bool LateReplies::isOpen(RequestId request) const
 {
-    return std::any_of(open_.begin(), open_.end(), [command](const Open& o) { return o.command == command; });
+    return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request == request; });
+}
+
+bool LateReplies::owesEarlier(RequestId request) const
+{
+    return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request == request && o.owed > 1; });
+}
+
+bool LateReplies::othersOpen(RequestId request) const
+{
+    return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request != request; });
+}
+
+bool LateReplies::otherOpen(const DeviceFrame& frame, RequestId request) const
+{
+    return heldUntil(frame, request).has_value();
+}
+
+std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request) const
+{
+    std::optional<Millis> until;
+    for (const Open& o : open_)
+        if (o.command == frame.command() && o.station == frame.station() && (request == 0 || o.request != request))
+            until = std::max(until.value_or(o.closes), o.closes);
+    return until;
 }
 
 std::optional<Millis> LateReplies::heldUntil(DeviceCommand command) const
@@ -37,26 +80,55 @@ std::optional<Millis> LateReplies::heldUntil(DeviceCommand command) const
     return until;
 }
 
-bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<DeviceCommand> waiting)
+void LateReplies::settle(std::deque<Open>::iterator entry)
 {
-    if (open_.empty()) return !waiting;   // with no frame waiting, a stray reply
-    if (const std::optional<DeviceCommand> echo = answerEcho(reply)) {
-        const auto late = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.command == *echo; });
-        if (late != open_.end()) {
-            // The relay answers in order: the open frames before it were never answered.
-            open_.erase(open_.begin(), late + 1);
-            ++dropped_;
-            return true;
-        }
-        if (waiting && *echo == *waiting) {
-            open_.clear();
+    if (--entry->owed <= 0) open_.erase(entry);
+}
+
+bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting)
+{
+    const Named named = namedBy(reply);
+    const DeviceFrame* frame = waiting ? waiting->frame : nullptr;
+    const RequestId own = waiting ? waiting->request : 0;
+    const auto ownEntry = [&] {
+        return std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return own != 0 && o.request == own; });
+    };
+    if (named.command) {
+        // An answer: it answers the waiting request when it names its station and
+        // command (any of its tries: they are one request). A station search's try, which
+        // does not wait for earlier requests, may meet one of theirs: see
+        // ReplyTry::uncertain.
+        if (frame && *named.station == frame->station() && *named.command == frame->command()) {
+            if (const auto it = ownEntry(); it != open_.end()) settle(it);
             return false;
         }
-        ++dropped_;   // an answer to no frame written
+        // Else it is the late reply of the earliest request it can belong to, or of none.
+        const auto late = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.station == *named.station && o.command == *named.command;
+        });
+        if (late != open_.end()) settle(late);
+        ++dropped_;
         return true;
     }
-    // A refusal or a damaged reply names no command: the earliest open frame's.
-    open_.pop_front();
+    if (named.station) {
+        // A refusal names only its station. It is the waiting frame's unless an earlier
+        // request to that station still owes a reply: the relay answers in order, so
+        // that one's comes first.
+        const auto earlier = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.station == *named.station && o.request != own;
+        });
+        if (frame && *named.station == frame->station() && earlier == open_.end()) {
+            if (const auto it = ownEntry(); it != open_.end()) settle(it);
+            return false;
+        }
+        if (earlier != open_.end()) settle(earlier);
+        ++dropped_;
+        return true;
+    }
+    // A damaged reply says nothing of whose it is: the waiting frame's (a bad reply, which
+    // is tried again) when no other request owes one; else dropped, closing nothing.
+    const bool others = std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.request != own; });
+    if (frame && !others) return false;
     ++dropped_;
     return true;
 }

@@ -11,7 +11,8 @@ ReplyKind SelvanOutcome::kind() const
 }
 
 SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe)
-    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe)
+    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe),
+      request_(line.lateReplies().newRequest())
 {
 }
 
@@ -23,7 +24,7 @@ std::optional<LineWait> SelvanExchangeTask::step()
             reading.total = SelvanReplyWait;
             reading.capacity = SelvanReceiveBytes;
             reading.lengths = replyLengths(frame_.command(), frame_.parameters());
-            try_.emplace(line_, frame_, reading, SelvanReplyWait, probe_);
+            try_.emplace(line_, frame_, request_, reading, SelvanReplyWait, probe_);
         }
         if (const std::optional<LineWait> wait = try_->step()) return wait;
 

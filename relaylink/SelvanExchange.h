@@ -2,9 +2,9 @@
 // Selvan's exchange rule: purge the input, send the frame, read up to the end-of-frame
 // byte for at most 800 ms, and classify the reply. A frame is sent again only while there
 // is no reply or the reply is bad, at most three sends in all; a refused frame is never
-// sent again. A reply that comes after its 800 ms is no reply, and it is never taken for
-// the reply to a later send (see LateReplies): a send after a silent one waits until the
-// earlier one's late reply has come or its time is over.
+// sent again. The sends are one request (see LateReplies): they go every 800 ms, and a
+// reply to any of them that comes during a later one answers the exchange. A reply after
+// the last send's 800 ms is no reply, and it is never taken for another request's reply.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/LineTask.h"
 #include "relaylink/SerialLine.h"
@@ -57,6 +57,7 @@ private:
     DeviceFrame frame_;
     int maxSends_;
     bool probe_;
+    RequestId request_;   // all sends are one request
     std::optional<ReplyTry> try_;
     SelvanOutcome out_;
 };

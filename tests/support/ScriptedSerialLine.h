@@ -46,6 +46,13 @@ public:
     bool hungUp = false;
     bool closedItself() const override { return hungUp; }
     int baud = 19200;                    // what awaitBytes takes a byte to last
+    // A line that says it delivers bytes no faster than `baud` (SerialLine::byteTime):
+    // the test then schedules replies no sooner than a real line could bring them.
+    bool wireTimed = false;
+    std::chrono::nanoseconds byteTime() const override
+    {
+        return wireTimed ? std::chrono::nanoseconds(10'000'000'000LL / baud) : std::chrono::nanoseconds{0};
+    }
     int reads = 0;                       // waits for input (and reads that waited)
 
     // Lets the virtual clock run to `time` (never back), the bytes due by then arriving.
