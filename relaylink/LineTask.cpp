@@ -53,7 +53,7 @@ bool ReplyTry::answers(std::span<const std::uint8_t> reply)
     // same request at most).
     if (const std::chrono::nanoseconds byte = line_.byteTime(); byte.count() > 0) {
         const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
-        if (line_.now() + Millis{1} <= writtenAt_ + wire && !late.owesEarlier(request_)) waiting.reset();
+        if (line_.now() + Millis{1} <= handedAt_ + wire && !late.owesEarlier(request_)) waiting.reset();
     }
     if (probe_ && waiting) uncertain_ = late.otherOpen(frame_, request_);
     return !late.takeLate(reply, waiting);
@@ -72,6 +72,8 @@ std::optional<LineWait> ReplyTry::step()
         if (!probe_)
             if (const std::optional<Millis> until = late.heldUntil(frame_, request_)) return LineWait{*until};
         line_.purgeInput();
+        // The frame cannot start on the line before this: replies are judged from it.
+        handedAt_ = line_.now();
         written_ = line_.write(frame_.bytes(), writeTimeout_);
         writtenAt_ = line_.now();
         if (!written_) {

@@ -102,7 +102,8 @@ private:
     bool uncertain_ = false;
     int lateDropped_ = 0;
     int droppedBefore_ = 0;
-    Millis writtenAt_{0};
+    Millis handedAt_{0};    // when the frame was handed to the line
+    Millis writtenAt_{0};   // when the write returned
     Millis deadline_{0};
     Millis lastBytes_{0};
     Bytes buffer_;

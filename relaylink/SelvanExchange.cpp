@@ -10,9 +10,10 @@ ReplyKind SelvanOutcome::kind() const
     return ReplyKind::ReplyAccepted;
 }
 
-SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe)
+SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe,
+                                       RequestId continues)
     : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe),
-      request_(line.lateReplies().newRequest())
+      request_(continues != 0 ? continues : line.lateReplies().newRequest())
 {
 }
 
@@ -36,6 +37,7 @@ std::optional<LineWait> SelvanExchangeTask::step()
         out_.sends = sends;
         out_.lateReplies = late;
         out_.uncertain = t.uncertain();
+        out_.request = request_;
         if (!t.whole() && !t.full()) {
             out_.flags.AwaitingReply = true;
         } else {
@@ -49,9 +51,9 @@ std::optional<LineWait> SelvanExchangeTask::step()
     }
 }
 
-SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe)
+SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe, RequestId continues)
 {
-    SelvanExchangeTask task(line_, frame, 1, probe);
+    SelvanExchangeTask task(line_, frame, 1, probe, continues);
     runBlocking(line_, task);
     return task.outcome();
 }

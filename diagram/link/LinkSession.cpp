@@ -62,7 +62,7 @@ relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, i
             [&] { return std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe); },
             [&] {
                 line.lateReplies().expire(line.now());
-                return mayHold && !probe && line.lateReplies().heldUntil(f.frame.command()).has_value();
+                return mayHold && !probe && line.lateReplies().heldUntil(f.frame).has_value();
             });
     }
     if (runner_ && runner_->busy()) runner_->abandon();
@@ -160,9 +160,9 @@ LinkOutcome LinkSession::CheckRelay(LinkOutcome unanswered)
     // With automatic search, the search (its dialog) only when the relay does not answer
     // under its number: a relay that leaves one kind of request unanswered is still there.
     if (g_bAutoSearch && flags.m_bConnected) {
+        // Its tries are one request (a late reply of one answers it), at the rule's pace.
         const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
-        for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries)
-            if (!Raw(f, false, 1, false, false).silent()) return unanswered;
+        if (!Raw(f, false, relaylink::DorvikMaxTries, false, false).silent()) return unanswered;
     }
     return recoverSilence(std::move(unanswered), 0);
 }

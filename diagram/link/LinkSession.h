@@ -206,9 +206,9 @@ public:
 private:
     // One exchange by the rule: the replay's while one runs, else blocking (after the
     // runner's task, if any, was left: one task on the line at a time).
-    // `mayHold`: a replayed exchange that would wait for an earlier frame's late reply
-    // gives up the replay's turn (ExchangeHeld); else it waits (the station check's
-    // tries, which continue one request).
+    // `mayHold`: a replayed exchange that would wait for another request's late reply
+    // (see relaylink/LateReplies.h) gives up the replay's turn (ExchangeHeld); else it
+    // waits (the station check).
     relaylink::DorvikOutcome Raw(const LinkFrame& f, bool monitoring, int tries, bool probe = false,
                                  bool mayHold = true);
     void stopTransfers();

@@ -2,6 +2,7 @@
 
 #include "ladder/link/DetailText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -47,25 +48,28 @@ relaylink::DeviceFrame CommPg::Frame(DeviceCommand command, std::string_view par
 CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parameters, SendRule rule)
 {
     const relaylink::DeviceFrame frame = Frame(command, parameters);
+    const bool same = std::equal(frame.bytes().begin(), frame.bytes().end(), lastFrame_.begin(), lastFrame_.end());
+    const relaylink::RequestId continues = rule == SendRule::Again && same ? lastRequest_ : 0;
+    const auto remember = [&](const Outcome& out) {
+        lastRequest_ = out.request;
+        lastFrame_.assign(frame.bytes().begin(), frame.bytes().end());
+        return out;
+    };
+    const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
+    const bool probe = rule == SendRule::Probe;
     if (replay_) {
         relaylink::SerialLine& line = exchange_.line();
-        const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
-        const bool probe = rule == SendRule::Probe;
         const std::string key = relaylink::printableBytes(frame.bytes()) + '/' + std::to_string(static_cast<int>(rule));
-        // The poll's sends wait for earlier frames' late replies on the runner, without
+        // The poll's sends wait for other requests' late replies on the runner, without
         // holding the window.
-        return replay_->take<relaylink::SelvanExchangeTask>(
-            key, [&] { return std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, probe); },
-            [] { return false; });
+        return remember(replay_->take<relaylink::SelvanExchangeTask>(
+            key, [&] { return std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, probe, continues); },
+            [] { return false; }));
     }
     // One task on the line at a time: a poll under way on the runner is left.
     if (runner_ && runner_->busy()) runner_->abandon();
-    switch (rule) {
-    case SendRule::Once: return exchange_.sendFrame(frame);
-    case SendRule::Probe: return exchange_.sendFrame(frame, true);
-    case SendRule::ThreeSends: break;
-    }
-    return exchange_.exchange(frame);
+    if (sends == 1) return remember(exchange_.sendFrame(frame, probe, continues));
+    return remember(exchange_.exchange(frame));
 }
 
 CommPg::Outcome CommPg::SendModelRead(SendRule r) { return SendFrame(DeviceCommand::CmdModelRead, "", r); }
