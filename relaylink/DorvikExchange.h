@@ -35,6 +35,7 @@ struct DorvikOutcome {
     DeviceReply reply;         // the last try's reply
     int lateReplies = 0;       // late replies of earlier tries dropped meanwhile
     bool uncertain = false;    // a search's reply that may be an earlier try's
+    RequestId request = 0;     // the request the tries made (see LateReplies)
     // After a failure: the last try was refused (code in reply.errorCode()), else the
     // relay was silent or its replies were bad.
     bool refused() const { return reply.refused(); }
@@ -48,9 +49,11 @@ public:
     // `frame` must have the op's frame length (std::invalid_argument otherwise: a program
     // error). `monitoring` is set while the link view monitors a running relay. `tries`:
     // at most this many (1 to DorvikMaxTries). `probe`: a station search's try, which
-    // does not wait for earlier tries' late replies (see ReplyTry).
+    // does not wait for other requests' late replies (see ReplyTry). `continues`: the
+    // tries are more tries of that earlier request of the same frame (a caller that
+    // tries again on its own); 0: a new request.
     DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
-                       bool probe = false);
+                       bool probe = false, RequestId continues = 0);
     std::optional<LineWait> step() override;
     void abandon() override
     {
@@ -76,7 +79,7 @@ public:
 
     // The rule, blocking (see DorvikExchangeTask).
     DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false, int tries = DorvikMaxTries,
-                           bool probe = false);
+                           bool probe = false, RequestId continues = 0);
 
     // One try of the rule: purge, write, read. The result is Answered for a good reply and
     // Failed for anything else (the reply tells a refusal from silence); tries is 1.

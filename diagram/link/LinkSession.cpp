@@ -51,7 +51,8 @@ bool LinkSession::Confirm(int textId, std::vector<std::string> args)
     return ok;
 }
 
-relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, int tries, bool probe, bool mayHold)
+relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, int tries, bool probe, bool mayHold,
+                                          relaylink::RequestId continues)
 {
     if (replay_) {
         relaylink::SerialLine& line = exchange_.line();
@@ -59,14 +60,17 @@ relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, i
             + std::to_string(tries) + (monitoring ? "m" : "") + (probe ? "p" : "");
         return replay_->take<relaylink::DorvikExchangeTask>(
             key,
-            [&] { return std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe); },
+            [&] {
+                return std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe,
+                                                                       continues);
+            },
             [&] {
                 line.lateReplies().expire(line.now());
-                return mayHold && !probe && line.lateReplies().heldUntil(f.frame).has_value();
+                return mayHold && !probe && line.lateReplies().heldUntil(f.frame, continues).has_value();
             });
     }
     if (runner_ && runner_->busy()) runner_->abandon();
-    return exchange_.exchange(f.frame, f.op, monitoring, tries, probe);
+    return exchange_.exchange(f.frame, f.op, monitoring, tries, probe, continues);
 }
 
 void LinkSession::ReportProtocolError(const std::string& field) { ShowMessage(StrProtocolError, {field}); }
@@ -285,9 +289,12 @@ LinkOutcome LinkSession::recoverSilence(LinkOutcome out, int unanswered)
 
 std::optional<int> LinkSession::ReadIdNumber()
 {
+    // Three tries of one request, each judged on its own.
     const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
+    relaylink::RequestId request = 0;
     for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries) {
-        const relaylink::DorvikOutcome o = Raw(f, false, 1, false, false);
+        const relaylink::DorvikOutcome o = Raw(f, false, 1, false, false, request);
+        request = o.request;
         if (o.result == ExchangeResult::Answered) {
             const Decoded<int> id = DecodeIdReply(o.reply);
             if (id) return *id;

@@ -209,8 +209,10 @@ private:
     // `mayHold`: a replayed exchange that would wait for another request's late reply
     // (see relaylink/LateReplies.h) gives up the replay's turn (ExchangeHeld); else it
     // waits (the station check).
+    // `continues`: more tries of that earlier request of the same frame (see
+    // relaylink::LateReplies: a retry is the same request).
     relaylink::DorvikOutcome Raw(const LinkFrame& f, bool monitoring, int tries, bool probe = false,
-                                 bool mayHold = true);
+                                 bool mayHold = true, relaylink::RequestId continues = 0);
     void stopTransfers();
     void leaveMonitorLost();
     // The link is gone: "the relay does not answer", with what the loss means for the

@@ -281,28 +281,37 @@ TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
             }
 }
 
-// A task left on a runner while it waits for its reply (the window took the line for a
-// command of the user's): its frame stays open, and its late reply is not taken for the
-// next exchange of its command.
-TEST(LateReplies, TheReplyOfATaskLeftWaitingIsNotTakenForTheNextExchange)
+// A user's command started during a poll: the poll's task is left on the runner while
+// its "MR" reply is late by 0.6-3.5 s. A command of another command goes out at once and
+// takes its own answer; an "MR" command waits only while the left request's reply may
+// still come, and takes its own answer, never the left one's.
+TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
 {
-    for (const Rule& rule : Rules) {
-        SCOPED_TRACE(rule.name);
-        NumberedRelay relay;
-        relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? 1500ms : 5ms}; };
-        ScriptedSerialLine line(relay.responder());
-        VirtualLineRunner runner(line);
-        auto first = std::make_shared<SelvanExchangeTask>(line, ModelRead, SelvanMaxSends);
-        bool abandoned = false;
-        runner.start(first, [] {}, [&] { abandoned = true; });
-        runner.runFor(200ms);
-        runner.abandon();
-        EXPECT_TRUE(abandoned);
-        const Result r = rule.exchange(line, ModelRead, Driver::Blocking);
-        EXPECT_TRUE(r.answered);
-        EXPECT_EQ(r.number, 2);
-        EXPECT_EQ(line.writeTimes.back(), 1500ms);
-    }
+    for (const Rule& rule : Rules)
+        for (bool sameCommand : {false, true})
+            for (Millis delay : lateDelays()) {
+                SCOPED_TRACE(std::string(rule.name) + (sameCommand ? ", \"MR\"" : ", \"SR\"") + ", "
+                             + std::to_string(delay.count()) + " ms");
+                NumberedRelay relay;
+                relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? delay : 5ms}; };
+                ScriptedSerialLine line(relay.responder());
+                VirtualLineRunner runner(line);
+                std::shared_ptr<LineTask> poll;
+                if (rule.exchange == dorvik)
+                    poll = std::make_shared<DorvikExchangeTask>(line, ModelRead, ExchangeOp::ModelRead, true, DorvikMaxTries);
+                else
+                    poll = std::make_shared<SelvanExchangeTask>(line, ModelRead, SelvanMaxSends);
+                bool abandoned = false;
+                runner.start(poll, [] {}, [&] { abandoned = true; });
+                runner.runFor(200ms);
+                runner.abandon();
+                EXPECT_TRUE(abandoned);
+                const Result r = rule.exchange(line, sameCommand ? ModelRead : SystemRead, Driver::Blocking);
+                EXPECT_TRUE(r.answered);
+                EXPECT_EQ(r.number, 2);
+                const Millis expectedWrite = sameCommand ? std::min(delay, LateReplyLimit + ReplyInFlight) : 200ms;
+                EXPECT_EQ(line.writeTimes.at(1), expectedWrite);
+            }
 }
 
 // A task left just after its write, and at once an exchange of another command: both

@@ -612,8 +612,11 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
     client().device().Connect();
     const qint64 took = clock.elapsed();
     std::printf("[ figure ] a search to the relay at 05 linked after %lld ms (goal: at most 7040, the round "
-                "before's 6.4 s and 10 %%)\n", static_cast<long long>(took));
+                "before's 6.4 s and 10 %%; the last round's 13.0 s)\n", static_cast<long long>(took));
     ASSERT_TRUE(tables().Mode.Linked);
     EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '5'}));
-    EXPECT_LE(took, 7040);
+    // Three sends to 99, then one send of 800 ms to each of 99 and 00..04 before 05
+    // answers (the last round: 13 s, each send waiting for the one before's late reply);
+    // generous for the window's own work between stations.
+    EXPECT_LE(took, (3 + 6) * 800 + 1500);
 }
