@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstdio>
 #include <memory>
 
 using namespace relaylink;
@@ -65,7 +66,9 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
         SCOPED_TRACE(rule);
         int steps = 0;
         for (int i = 0; i < Exchanges; ++i) {
+            // Dorvik: the model (16 bytes); Selvan: a block of ladder lines (52 bytes).
             const DeviceFrame mr(Station, DeviceCommand::CmdModelRead, "");
+            const DeviceFrame lines(Station, DeviceCommand::CmdLinesRead, "01");
             std::shared_ptr<LineTask> inner;
             std::function<bool()> answered;
             if (rule[0] == 'D') {
@@ -73,7 +76,7 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
                 answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
                 inner = t;
             } else {
-                auto t = std::make_shared<SelvanExchangeTask>(line, mr, SelvanMaxSends);
+                auto t = std::make_shared<SelvanExchangeTask>(line, lines, SelvanMaxSends);
                 answered = [t] { return t->outcome().accepted(); };
                 inner = t;
             }
@@ -83,6 +86,8 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
             steps += counted->steps;
         }
         const std::size_t replySize = relay.sentReplies().back().size();
+        std::printf("[ figure ] %s: %d wake-ups of the exchange for %d replies of %zu bytes\n", rule, steps, Exchanges,
+                    replySize);
         // The write, the first byte, the rest of the envelope, the rest of the data, and
         // room for a wake-up that finds a byte still on its way: far below one a byte.
         EXPECT_LE(steps, Exchanges * 6) << "a reply of " << replySize << " bytes";

@@ -599,7 +599,7 @@ TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
     const qint64 held = clock.elapsed();
     std::printf("[ figure ] SET with \"SR\" 3 s late held the window %lld ms (the round before's 6.6 s)\n",
                 static_cast<long long>(held));
-    EXPECT_LE(held, 3000);
+    EXPECT_LE(held, 2500);   // three reads of 600 ms, and the window's own work
 }
 
 TEST(PanelFrames, TheDataTakeTheFormOfTheirLength)
