@@ -26,8 +26,19 @@ Named namedBy(std::span<const std::uint8_t> reply)
 
 } // namespace
 
-void LateReplies::wrote(RequestId request, IdNumber station, DeviceCommand command, Millis at)
+bool LateReplies::toldApart(const Open& a, const DeviceFrame& frame)
 {
+    const LengthSet b = replyLengths(frame.command(), frame.parameters());
+    if (a.lengths.isAny() || b.isAny() || a.lengths.empty() || b.empty()) return false;
+    for (std::size_t n = EnvelopeBytes; n <= 255; ++n)
+        if (a.lengths.allows(n) && b.allows(n)) return false;
+    return true;
+}
+
+void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis at)
+{
+    const IdNumber station = frame.station();
+    const DeviceCommand command = frame.command();
     const Millis closes = at + LateReplyLimit + ReplyInFlight;
     const auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.request == request; });
     if (it != open_.end() && request != 0) {
@@ -35,7 +46,7 @@ void LateReplies::wrote(RequestId request, IdNumber station, DeviceCommand comma
         ++it->owed;
         return;
     }
-    open_.push_back({request, station, command, closes, 1});
+    open_.push_back({request, station, command, replyLengths(command, frame.parameters()), closes, 1});
 }
 
 void LateReplies::expire(Millis now)
@@ -67,7 +78,8 @@ std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId
 {
     std::optional<Millis> until;
     for (const Open& o : open_)
-        if (o.command == frame.command() && o.station == frame.station() && (request == 0 || o.request != request))
+        if (o.command == frame.command() && o.station == frame.station() && (request == 0 || o.request != request)
+            && !toldApart(o, frame))
             until = std::max(until.value_or(o.closes), o.closes);
     return until;
 }
@@ -98,29 +110,37 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         // command (any of its tries: they are one request). A station search's try, which
         // does not wait for earlier requests, may meet one of theirs: see
         // ReplyTry::uncertain.
-        if (frame && *named.station == frame->station() && *named.command == frame->command()) {
+        // An answer whose length only another request's answer can have is that one's.
+        const auto other = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.station == *named.station && o.command == *named.command && o.request != own
+                && !o.lengths.isAny() && o.lengths.allows(reply.size());
+        });
+        const bool notOwnLength = frame && other != open_.end() && toldApart(*other, *frame);
+        if (frame && *named.station == frame->station() && *named.command == frame->command() && !notOwnLength) {
             if (const auto it = ownEntry(); it != open_.end()) settle(it);
             return false;
         }
         // Else it is the late reply of the earliest request it can belong to, or of none.
-        const auto late = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
-            return o.station == *named.station && o.command == *named.command;
+        const auto late = notOwnLength ? other : std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.station == *named.station && o.command == *named.command
+                && (o.lengths.isAny() || o.lengths.empty() || o.lengths.allows(reply.size()));
         });
         if (late != open_.end()) settle(late);
         ++dropped_;
         return true;
     }
     if (named.station) {
-        // A refusal names only its station. It is the waiting frame's unless an earlier
-        // request to that station still owes a reply: the relay answers in order, so
-        // that one's comes first.
-        const auto earlier = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
-            return o.station == *named.station && o.request != own;
-        });
-        if (frame && *named.station == frame->station() && earlier == open_.end()) {
+        // A refusal names only its station: it is the frame's under way to that station
+        // (the line's timing alone tells a late refusal of an earlier request from it,
+        // see ReplyTry). With no frame under way to its station, it closes a reply owed
+        // by the earliest request to that station.
+        if (frame && *named.station == frame->station()) {
             if (const auto it = ownEntry(); it != open_.end()) settle(it);
             return false;
         }
+        const auto earlier = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.station == *named.station && o.request != own;
+        });
         if (earlier != open_.end()) settle(earlier);
         ++dropped_;
         return true;

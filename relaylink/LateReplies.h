@@ -10,12 +10,15 @@
 // 2. A reply is matched by what it says. An answer that names another station or command
 //    than the frame under way is never that frame's: it is dropped and the wait goes on
 //    (it is not a failed try). It closes only a request it can belong to (same station
-//    and command). A refusal can belong to any request of its station.
+//    and command). A refusal names only its station: it is the refusal of the frame
+//    under way to that station; before any is written it closes the earliest request
+//    of its station that owes a reply.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).
-// 4. Only a DIFFERENT request of the same station and command waits while an earlier
-//    request's reply may still come: until all replies its tries may still draw have
+// 4. Only a DIFFERENT request of the same station and command, whose answer could not
+//    be told from the earlier one's by its length (a clock read from a timer's value
+//    read, say, can), waits while an earlier request's reply may still come: until all replies its tries may still draw have
 //    come, or LateReplyLimit after its last try was written (and the time a reply begun
 //    right then takes to come in whole: ReplyInFlight). Requests to other stations or of
 //    other commands never wait. A read that fails holds up no other read.
@@ -53,9 +56,9 @@ class LateReplies {
 public:
     // A number for a new request; its tries all use it.
     RequestId newRequest() { return ++lastRequest_; }
-    // A try of `request`, a frame to `station` of `command`, was written at `at`: its
-    // reply may come, now or late.
-    void wrote(RequestId request, IdNumber station, DeviceCommand command, Millis at);
+    // A try of `request` was written with `frame` at `at`: its reply may come, now or
+    // late.
+    void wrote(RequestId request, const DeviceFrame& frame, Millis at);
     // Forgets the requests whose time is over at `now`.
     void expire(Millis now);
     bool anyOpen() const { return !open_.empty(); }
@@ -95,9 +98,12 @@ private:
         RequestId request;
         IdNumber station;
         DeviceCommand command;
+        LengthSet lengths;   // the lengths its answer can have
         Millis closes;
         int owed;   // replies of its tries that have not come
     };
+    // An answer to `a` can be told from one to `frame` by its length alone.
+    static bool toldApart(const Open& a, const DeviceFrame& frame);
     // One reply of the entry came: it owes one less.
     void settle(std::deque<Open>::iterator entry);
 

@@ -80,7 +80,7 @@ std::optional<LineWait> ReplyTry::step()
             finish();
             return std::nullopt;
         }
-        late.wrote(request_, frame_.station(), frame_.command(), writtenAt_);
+        late.wrote(request_, frame_, writtenAt_);
         deadline_ = writtenAt_ + reading_.total;
         phase_ = Phase::Read;
     }

@@ -255,13 +255,16 @@ TEST(LateReplies, AReplyBegunBeforeTheRelayCouldHearTheFrameIsNotItsAnswer)
 }
 
 // A frame of another command goes out at once after a failed exchange; the failed one's
-// late reply (an answer, or a refusal, which names no command) that comes while it waits
-// is dropped, and its own answer, which comes after, is taken.
+// late answer that comes while it waits is dropped, and its own answer, which comes
+// after, is taken. (A late refusal names no command: it is taken for the refusal of the
+// frame under way to its station, unless the line's timing shows it began before the
+// relay could hear that frame; see AReplyBegunBeforeTheRelayCouldHearTheFrameIsNotItsAnswer.)
 TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
 {
     for (const Rule& rule : Rules)
         for (Driver driver : {Driver::Blocking, Driver::Runner})
-            for (bool refusal : {false, true}) {
+            {
+                const bool refusal = false;
                 SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (refusal ? ", a refusal" : ", an answer"));
                 NumberedRelay relay;
                 // "MR" answered 100 ms past its request's last try; "SR" 300 ms after its frame.
