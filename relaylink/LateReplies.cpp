@@ -116,13 +116,15 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
                 && !o.lengths.isAny() && o.lengths.allows(reply.size());
         });
         const bool notOwnLength = frame && other != open_.end() && toldApart(*other, *frame);
-        if (frame && *named.station == frame->station() && *named.command == frame->command() && !notOwnLength) {
+        // The station read's answer names the relay's own number, whatever the frame's.
+        const bool stationOk = frame && (*named.station == frame->station() || *named.command == DeviceCommand::CmdIdRead);
+        if (stationOk && *named.command == frame->command() && !notOwnLength) {
             if (const auto it = ownEntry(); it != open_.end()) settle(it);
             return false;
         }
         // Else it is the late reply of the earliest request it can belong to, or of none.
         const auto late = notOwnLength ? other : std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
-            return o.station == *named.station && o.command == *named.command
+            return (o.station == *named.station || o.command == DeviceCommand::CmdIdRead) && o.command == *named.command
                 && (o.lengths.isAny() || o.lengths.empty() || o.lengths.allows(reply.size()));
         });
         if (late != open_.end()) settle(late);
@@ -145,10 +147,9 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         ++dropped_;
         return true;
     }
-    // A damaged reply says nothing of whose it is: the waiting frame's (a bad reply, which
-    // is tried again) when no other request owes one; else dropped, closing nothing.
-    const bool others = std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.request != own; });
-    if (frame && !others) return false;
+    // A damaged reply says nothing of whose it is: it is the frame's under way (a bad
+    // reply, which is tried again); with none under way it is dropped, closing nothing.
+    if (frame) return false;
     ++dropped_;
     return true;
 }
