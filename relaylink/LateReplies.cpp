@@ -149,7 +149,10 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     }
     // A damaged reply says nothing of whose it is: it is the frame's under way (a bad
     // reply, which is tried again); with none under way it is dropped, closing nothing.
-    if (frame) return false;
+    if (frame) {
+        if (const auto it = ownEntry(); it != open_.end()) settle(it);
+        return false;
+    }
     ++dropped_;
     return true;
 }

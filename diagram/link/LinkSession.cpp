@@ -65,8 +65,11 @@ relaylink::DorvikOutcome LinkSession::Raw(const LinkFrame& f, bool monitoring, i
                                                                        continues);
             },
             [&] {
-                line.lateReplies().expire(line.now());
-                return mayHold && !probe && line.lateReplies().heldUntil(f.frame, continues).has_value();
+                // Held by another request's late reply, the read waits on the runner (the
+                // window is not held) as every try of the rule does; a different request of
+                // the same station and command is all that waits.
+                (void)mayHold;
+                return false;
             });
     }
     if (runner_ && runner_->busy()) runner_->abandon();
