@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,9 +91,12 @@ qint64 runPoll(relaylink::QtLineRunner& runner, const std::vector<std::shared_pt
     QElapsedTimer clock;
     clock.start();
     for (const auto& t : tasks) {
+        // The event loop sleeps until the runner wakes the task (no busy waiting here).
+        QEventLoop loop;
         bool over = false;
-        runner.start(t, [&] { over = true; }, [&] { over = true; });
-        while (!over && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        runner.start(t, [&] { over = true; loop.quit(); }, [&] { over = true; loop.quit(); });
+        if (!over) loop.exec();
     }
     return clock.elapsed();
 }
@@ -214,7 +219,11 @@ static void BM_MonitoringWakeups(benchmark::State& state)
         while (clock.elapsed() < 5000) {
             runPoll(runner, pollTasks(rule, line));
             next += 400;
-            while (clock.elapsed() < next) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 400);
+            if (const qint64 left = next - clock.elapsed(); left > 0) {
+                QEventLoop idle;
+                QTimer::singleShot(static_cast<int>(left), &idle, &QEventLoop::quit);
+                idle.exec();
+            }
         }
         const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
         perSecond = static_cast<double>(threadSwitches() - switches) / seconds;
