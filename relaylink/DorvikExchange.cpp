@@ -89,9 +89,9 @@ int DorvikExchange::blockReadReplyOp(std::span<const std::uint8_t> r)
 }
 
 DorvikExchangeTask::DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
-                                       bool probe)
+                                       bool probe, RequestId continues)
     : line_(line), frame_(frame), op_(op), monitoring_(monitoring), maxTries_(std::clamp(tries, 1, DorvikMaxTries)),
-      probe_(probe)
+      probe_(probe), request_(continues != 0 ? continues : line.lateReplies().newRequest())
 {
     const ExchangeOpLengths lengths = exchangeOpLengths(op);
     if (!lengths.used || lengths.frame != frame.size()) throw std::invalid_argument("frame does not fit its exchange op");
@@ -100,7 +100,7 @@ DorvikExchangeTask::DorvikExchangeTask(SerialLine& line, const DeviceFrame& fram
 std::optional<LineWait> DorvikExchangeTask::step()
 {
     for (;;) {
-        if (!try_) try_.emplace(line_, frame_, readingOf(frame_, op_), DorvikWriteTimeout, probe_);
+        if (!try_) try_.emplace(line_, frame_, request_, readingOf(frame_, op_), DorvikWriteTimeout, probe_);
         if (const std::optional<LineWait> wait = try_->step()) return wait;
 
         const int tries = out_.tries + 1;
@@ -110,6 +110,7 @@ std::optional<LineWait> DorvikExchangeTask::step()
         out_.tries = tries;
         out_.lateReplies = late;
         out_.uncertain = try_->uncertain();
+        out_.request = request_;
         try_.reset();
         if (final) return std::nullopt;
         if (out_.tries >= maxTries_) {
@@ -119,9 +120,10 @@ std::optional<LineWait> DorvikExchangeTask::step()
     }
 }
 
-DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring, int tries, bool probe)
+DorvikOutcome DorvikExchange::exchange(const DeviceFrame& frame, int op, bool monitoring, int tries, bool probe,
+                                       RequestId continues)
 {
-    DorvikExchangeTask task(line_, frame, op, monitoring, tries, probe);
+    DorvikExchangeTask task(line_, frame, op, monitoring, tries, probe, continues);
     runBlocking(line_, task);
     return task.outcome();
 }

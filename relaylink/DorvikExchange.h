@@ -4,10 +4,10 @@
 // else when 60 ms pass without a byte or 600 ms in all. So a reply shorter than the
 // longest of its command (a refusal, a short block record) costs no waiting. Every
 // failure is tried again, refusals included; the caller decides what a failed exchange
-// means (refusal text, station search, dropped link). A reply that comes after its try's
-// 600 ms is a failed try, and it is never taken for the reply to a later try (see
-// LateReplies): a try after a silent one waits until the earlier one's late reply has
-// come or its time is over.
+// means (refusal text, station search, dropped link). The tries are one request (see
+// LateReplies): they go one after another at this pace, and a reply of any of them that
+// comes during a later one answers the exchange. A reply that comes after the last try's
+// 600 ms fails the exchange, and it is never taken for another request's reply.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/ExchangeOp.h"
 #include "relaylink/LineTask.h"
@@ -35,6 +35,7 @@ struct DorvikOutcome {
     DeviceReply reply;         // the last try's reply
     int lateReplies = 0;       // late replies of earlier tries dropped meanwhile
     bool uncertain = false;    // a search's reply that may be an earlier try's
+    RequestId request = 0;     // the request the tries made (see LateReplies)
     // After a failure: the last try was refused (code in reply.errorCode()), else the
     // relay was silent or its replies were bad.
     bool refused() const { return reply.refused(); }
@@ -48,9 +49,11 @@ public:
     // `frame` must have the op's frame length (std::invalid_argument otherwise: a program
     // error). `monitoring` is set while the link view monitors a running relay. `tries`:
     // at most this many (1 to DorvikMaxTries). `probe`: a station search's try, which
-    // does not wait for earlier tries' late replies (see ReplyTry).
+    // does not wait for other requests' late replies (see ReplyTry). `continues`: the
+    // tries are more tries of that earlier request of the same frame (a caller that
+    // tries again on its own); 0: a new request.
     DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
-                       bool probe = false);
+                       bool probe = false, RequestId continues = 0);
     std::optional<LineWait> step() override;
     void abandon() override
     {
@@ -65,6 +68,7 @@ private:
     bool monitoring_;
     int maxTries_;
     bool probe_;
+    RequestId request_;   // all tries are one request
     std::optional<ReplyTry> try_;
     DorvikOutcome out_;
 };
@@ -75,7 +79,7 @@ public:
 
     // The rule, blocking (see DorvikExchangeTask).
     DorvikOutcome exchange(const DeviceFrame& frame, int op, bool monitoring = false, int tries = DorvikMaxTries,
-                           bool probe = false);
+                           bool probe = false, RequestId continues = 0);
 
     // One try of the rule: purge, write, read. The result is Answered for a good reply and
     // Failed for anything else (the reply tells a refusal from silence); tries is 1.

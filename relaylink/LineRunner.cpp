@@ -44,10 +44,12 @@ void LineRunner::resume()
         const std::shared_ptr<LineTask> task = task_;
         std::optional<LineWait> wait;
         stepping_ = true;
+        stepping(true);
         do {
             again_ = false;
             wait = task->step();
         } while (wait && again_);
+        stepping(false);
         stepping_ = false;
         if (task_ != task) return;   // abandoned meanwhile
         if (wait) {

@@ -41,6 +41,9 @@ protected:
     // Arranges resume() for when input comes or at `wait.until`.
     virtual void wakeAt(const LineWait& wait) = 0;
     virtual void stopWaiting() = 0;
+    // Called with true before the task steps and false after: a runner whose line can
+    // write without waiting has it do so meanwhile (a task on a runner never waits).
+    virtual void stepping(bool on) { (void)on; }
 
 private:
     std::shared_ptr<LineTask> task_;

@@ -16,24 +16,47 @@ void runBlocking(SerialLine& line, LineTask& task)
     }
 }
 
-ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, const TryReading& reading, Millis writeTimeout,
-                   bool probe)
-    : line_(line), frame_(frame), reading_(reading), writeTimeout_(writeTimeout), probe_(probe),
+ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request, const TryReading& reading,
+                   Millis writeTimeout, bool probe)
+    : line_(line), frame_(frame), request_(request), reading_(reading), writeTimeout_(writeTimeout), probe_(probe),
       droppedBefore_(line.lateReplies().dropped())
 {
 }
 
-void ReplyTry::dropLateInput()
+bool ReplyTry::dropLateInput()
 {
     Bytes input;
     std::array<std::uint8_t, 256> chunk{};
     while (const std::size_t n = line_.read(chunk, Millis{0})) input.insert(input.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     std::span<const std::uint8_t> rest = input;
+    LateReplies& late = line_.lateReplies();
     while (const auto reply = DeviceReply::cut(rest)) {
-        line_.lateReplies().takeLate(*reply, std::nullopt);
+        // A reply of this request's earlier try that came after that try's wait still
+        // answers the request: a retry is the same request.
+        const bool owed = request_ != 0 && late.isOpen(request_);
+        if (!late.takeLate(*reply, owed ? std::optional(LateReplies::Waiting{&frame_, request_}) : std::nullopt)) {
+            buffer_.assign(reply->begin(), reply->end());
+            return true;
+        }
         rest = rest.subspan(static_cast<std::size_t>(reply->data() - rest.data()) + reply->size());
     }
     // A reply begun and not whole is thrown away with the purge before the write.
+    return false;
+}
+
+bool ReplyTry::answers(std::span<const std::uint8_t> reply)
+{
+    LateReplies& late = line_.lateReplies();
+    std::optional<LateReplies::Waiting> waiting = LateReplies::Waiting{&frame_, request_};
+    // A reply whole before the frame and the reply itself can have crossed the line began
+    // before the relay heard the frame: not this frame's answer (an earlier try's of the
+    // same request at most).
+    if (const std::chrono::nanoseconds byte = line_.byteTime(); byte.count() > 0) {
+        const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
+        if (line_.now() + Millis{1} <= handedAt_ + wire && !late.owesEarlier(request_)) waiting.reset();
+    }
+    if (probe_ && waiting) uncertain_ = late.otherOpen(frame_, request_);
+    return !late.takeLate(reply, waiting);
 }
 
 std::optional<LineWait> ReplyTry::step()
@@ -41,16 +64,23 @@ std::optional<LineWait> ReplyTry::step()
     if (phase_ == Phase::Gate) {
         LateReplies& late = line_.lateReplies();
         late.expire(line_.now());
-        dropLateInput();
+        if (dropLateInput()) {
+            whole_ = true;
+            finish();
+            return std::nullopt;
+        }
         if (!probe_)
-            if (const std::optional<Millis> until = late.heldUntil(frame_.command())) return LineWait{*until};
+            if (const std::optional<Millis> until = late.heldUntil(frame_, request_)) return LineWait{*until};
         line_.purgeInput();
+        // The frame cannot start on the line before this: replies are judged from it.
+        handedAt_ = line_.now();
         written_ = line_.write(frame_.bytes(), writeTimeout_);
         writtenAt_ = line_.now();
         if (!written_) {
             finish();
             return std::nullopt;
         }
+        late.wrote(request_, frame_, writtenAt_);
         deadline_ = writtenAt_ + reading_.total;
         phase_ = Phase::Read;
     }
@@ -60,9 +90,9 @@ std::optional<LineWait> ReplyTry::step()
 
 std::optional<LineWait> ReplyTry::read()
 {
-    // While earlier frames are open, their late replies may come before this one's: room
-    // for them too, so that they do not use up what this try reads of its own.
-    const std::size_t room = reading_.capacity + (line_.lateReplies().anyOpen() ? SerialLine::LateRoom : 0);
+    // While other requests' replies may come before this one's: room for them too, so
+    // that they do not use up what this try reads of its own.
+    const std::size_t room = reading_.capacity + (line_.lateReplies().othersOpen(request_) ? SerialLine::LateRoom : 0);
     if (buffer_.size() < room) {
         Bytes chunk(room - buffer_.size());
         if (const std::size_t n = line_.read(chunk, Millis{0})) {
@@ -70,12 +100,9 @@ std::optional<LineWait> ReplyTry::read()
             lastBytes_ = line_.now();
         }
     }
-    // A whole reply: this frame's, or the late reply of an earlier one, which is dropped
-    // and the wait goes on.
+    // A whole reply: this request's, or another's, which is dropped and the wait goes on.
     while (const auto reply = DeviceReply::cut(buffer_)) {
-        if (probe_) {
-            uncertain_ = line_.lateReplies().isOpen(frame_.command());
-        } else if (line_.lateReplies().takeLate(*reply, frame_.command())) {
+        if (!answers(*reply)) {
             buffer_.erase(buffer_.begin(), buffer_.begin() + (reply->data() - buffer_.data())
                                                 + static_cast<std::ptrdiff_t>(reply->size()));
             continue;
@@ -115,9 +142,10 @@ void ReplyTry::abandon()
 
 void ReplyTry::finish()
 {
+    // A try without its reply leaves it owed on the line (LateReplies::wrote), for its
+    // request: its late reply answers a later try of the request, or is dropped.
     phase_ = Phase::Over;
     lateDropped_ = line_.lateReplies().dropped() - droppedBefore_;
-    if (written_ && !whole_) line_.lateReplies().open(frame_.command(), writtenAt_);
 }
 
 } // namespace relaylink

@@ -2,7 +2,13 @@
 // Work on the serial line in steps that never wait: a step does what the line allows at
 // once and says what it waits for next. The same task runs blocking on the caller's
 // thread (runBlocking: the operations of a user's command) or on a LineRunner, which
-// wakes it from the event loop (monitoring, which must never hold the window).
+// wakes it from the event loop (monitoring, which must never hold the window) only when
+// the bytes it still expects have come or its time is up, never at every byte.
+//
+// Every exchange of both programs is made of ReplyTry tries under the rules of
+// LateReplies.h (a retry is the same request; replies matched by what they say; only a
+// different request of the same station and command waits for an earlier one's late
+// reply).
 #include "relaylink/DeviceCommand.h"
 #include "relaylink/DeviceFrame.h"
 #include "relaylink/SerialLine.h"
@@ -44,17 +50,20 @@ struct TryReading {
     std::function<LengthSet(std::span<const std::uint8_t>)> lengthsOfBegun;
 };
 
-// One try of an exchange: wait while an earlier frame of the same command is open (see
-// LateReplies), drop what is in the input, write the frame, read its reply. Late replies
-// of earlier frames that come meanwhile are dropped, never read as this frame's. A try
-// that ends without its own whole reply leaves its frame open.
+// One try of a request (see LateReplies): wait while another request of the same station
+// and command may still be answered, drop what is in the input (a reply of this request's
+// earlier tries that came meanwhile answers it), write the frame, read its reply.
+// Replies that name another station or command, and replies begun before the relay can
+// have heard the frame, are dropped and the wait goes on. A try that ends without a reply
+// leaves it owed on the line, for its request.
 class ReplyTry final : public LineTask {
 public:
-    // `probe`: a station search's try, which does not wait for open frames (its frames go
-    // to one station after another); a reply it gets may then be an earlier frame's late
-    // one (`uncertain`).
-    ReplyTry(SerialLine& line, const DeviceFrame& frame, const TryReading& reading, Millis writeTimeout,
-             bool probe = false);
+    // `request`: the request the try belongs to (LateReplies::newRequest; all tries of one
+    // request share it). `probe`: a station search's try, which does not wait for other
+    // requests (its frames go to one station after another); a reply it gets may then be
+    // another request's late one (`uncertain`).
+    ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request, const TryReading& reading,
+             Millis writeTimeout, bool probe = false);
 
     std::optional<LineWait> step() override;
     void abandon() override;
@@ -68,18 +77,22 @@ public:
     bool full() const { return !whole_ && buffer_.size() >= reading_.capacity; }
     // Late replies of earlier frames dropped during this try.
     int lateDropped() const { return lateDropped_; }
-    // A probe's reply that came while earlier frames of its command were open.
+    // A probe's reply that came while another request of its station and command was open.
     bool uncertain() const { return uncertain_; }
 
 private:
     enum class Phase { Gate, Read, Over };
-    // Reads what has come and drops whole late replies in it (before the write).
-    void dropLateInput();
+    // Reads what has come and drops whole late replies in it (before the write); true
+    // when one of them answers this try's request.
+    bool dropLateInput();
+    // The whole reply `reply` came: true when it is this try's answer.
+    bool answers(std::span<const std::uint8_t> reply);
     std::optional<LineWait> read();
     void finish();
 
     SerialLine& line_;
     DeviceFrame frame_;
+    RequestId request_;
     TryReading reading_;
     Millis writeTimeout_;
     bool probe_;
@@ -89,7 +102,8 @@ private:
     bool uncertain_ = false;
     int lateDropped_ = 0;
     int droppedBefore_ = 0;
-    Millis writtenAt_{0};
+    Millis handedAt_{0};    // when the frame was handed to the line
+    Millis writtenAt_{0};   // when the write returned
     Millis deadline_{0};
     Millis lastBytes_{0};
     Bytes buffer_;

@@ -10,8 +10,10 @@ ReplyKind SelvanOutcome::kind() const
     return ReplyKind::ReplyAccepted;
 }
 
-SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe)
-    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe)
+SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe,
+                                       RequestId continues)
+    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe),
+      request_(continues != 0 ? continues : line.lateReplies().newRequest())
 {
 }
 
@@ -23,7 +25,7 @@ std::optional<LineWait> SelvanExchangeTask::step()
             reading.total = SelvanReplyWait;
             reading.capacity = SelvanReceiveBytes;
             reading.lengths = replyLengths(frame_.command(), frame_.parameters());
-            try_.emplace(line_, frame_, reading, SelvanReplyWait, probe_);
+            try_.emplace(line_, frame_, request_, reading, SelvanReplyWait, probe_);
         }
         if (const std::optional<LineWait> wait = try_->step()) return wait;
 
@@ -35,6 +37,7 @@ std::optional<LineWait> SelvanExchangeTask::step()
         out_.sends = sends;
         out_.lateReplies = late;
         out_.uncertain = t.uncertain();
+        out_.request = request_;
         if (!t.whole() && !t.full()) {
             out_.flags.AwaitingReply = true;
         } else {
@@ -48,9 +51,9 @@ std::optional<LineWait> SelvanExchangeTask::step()
     }
 }
 
-SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe)
+SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe, RequestId continues)
 {
-    SelvanExchangeTask task(line_, frame, 1, probe);
+    SelvanExchangeTask task(line_, frame, 1, probe, continues);
     runBlocking(line_, task);
     return task.outcome();
 }

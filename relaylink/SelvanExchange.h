@@ -2,9 +2,9 @@
 // Selvan's exchange rule: purge the input, send the frame, read up to the end-of-frame
 // byte for at most 800 ms, and classify the reply. A frame is sent again only while there
 // is no reply or the reply is bad, at most three sends in all; a refused frame is never
-// sent again. A reply that comes after its 800 ms is no reply, and it is never taken for
-// the reply to a later send (see LateReplies): a send after a silent one waits until the
-// earlier one's late reply has come or its time is over.
+// sent again. The sends are one request (see LateReplies): they go every 800 ms, and a
+// reply to any of them that comes during a later one answers the exchange. A reply after
+// the last send's 800 ms is no reply, and it is never taken for another request's reply.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/LineTask.h"
 #include "relaylink/SerialLine.h"
@@ -30,6 +30,7 @@ struct SelvanOutcome {
     int sends = 0;                  // frames written for this outcome
     int lateReplies = 0;            // late replies of earlier sends dropped meanwhile
     bool uncertain = false;         // a search's reply that may be an earlier send's
+    RequestId request = 0;          // the request the sends made (see LateReplies)
 
     ReplyKind kind() const;
     bool accepted() const { return kind() == ReplyKind::ReplyAccepted; }
@@ -42,9 +43,11 @@ struct SelvanOutcome {
 // The rule as a task on the line: up to `maxSends` sends of one frame.
 class SelvanExchangeTask final : public LineTask {
 public:
-    // `probe`: a station search's send, which does not wait for earlier sends' late
-    // replies (see ReplyTry).
-    SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe = false);
+    // `probe`: a station search's send, which does not wait for other requests' late
+    // replies (see ReplyTry). `continues`: the sends are more tries of that earlier
+    // request of the same frame (its replies answer them); 0: a new request.
+    SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe = false,
+                       RequestId continues = 0);
     std::optional<LineWait> step() override;
     void abandon() override
     {
@@ -57,6 +60,7 @@ private:
     DeviceFrame frame_;
     int maxSends_;
     bool probe_;
+    RequestId request_;   // all sends are one request
     std::optional<ReplyTry> try_;
     SelvanOutcome out_;
 };
@@ -65,8 +69,8 @@ class SelvanExchange {
 public:
     explicit SelvanExchange(SerialLine& line) : line_(line) {}
 
-    // One send: purge, write, wait, classify. `probe`: see SelvanExchangeTask.
-    SelvanOutcome sendFrame(const DeviceFrame& frame, bool probe = false);
+    // One send: purge, write, wait, classify. `probe`, `continues`: see SelvanExchangeTask.
+    SelvanOutcome sendFrame(const DeviceFrame& frame, bool probe = false, RequestId continues = 0);
     // The three-send rule.
     SelvanOutcome exchange(const DeviceFrame& frame);
 

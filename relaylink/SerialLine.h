@@ -44,6 +44,11 @@ public:
     // True once the device behind the line went away and the line closed itself, until
     // the line is opened or closed again. A line that cannot lose its device says false.
     virtual bool closedItself() const { return false; }
+    // The time one byte takes on the line, when the line delivers bytes as a real line
+    // does (a reply's bytes come no faster than this after the frame's); zero when the
+    // line cannot tell (a pseudo-terminal, an in-memory line), and then no reply is judged
+    // by when it came within the frame's wire time.
+    virtual std::chrono::nanoseconds byteTime() const { return std::chrono::nanoseconds{0}; }
     // Monotonic time of the line, the base of every time limit of the exchange rules.
     virtual Millis now() const = 0;
 

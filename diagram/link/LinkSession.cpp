@@ -46,12 +46,14 @@ bool LinkSession::Confirm(int textId, std::vector<std::string> args)
 }
 
 relaylink::LineCoroutine<relaylink::DorvikOutcome> LinkSession::Raw(relaylink::LineWay way, LinkFrame f, bool monitoring,
-                                                                    int tries, bool probe)
+                                                                    int tries, bool probe,
+                                                                    relaylink::RequestId continues)
 {
     relaylink::SerialLine& line = exchange_.line();
     if (way.isBlocking() && runner_ && runner_->busy()) runner_->abandon();
     const auto task = co_await relaylink::exchangeOn(
-        way, line, std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe));
+        way, line, std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe,
+                                                                       continues));
     co_return task->outcome();
 }
 
@@ -59,7 +61,7 @@ bool LinkSession::WouldWait(const LinkFrame& f)
 {
     relaylink::LateReplies& late = exchange_.line().lateReplies();
     late.expire(exchange_.line().now());
-    return late.heldUntil(f.frame.command()).has_value();
+    return late.heldUntil(f.frame).has_value();
 }
 
 void LinkSession::ReportProtocolError(const std::string& field) { ShowMessage(StrProtocolError, {field}); }
@@ -164,9 +166,9 @@ relaylink::LineCoroutine<LinkOutcome> LinkSession::CheckRelayOn(relaylink::LineW
     // With automatic search, the search (its dialog) only when the relay does not answer
     // under its number: a relay that leaves one kind of request unanswered is still there.
     if (g_bAutoSearch && flags.m_bConnected) {
+        // Its tries are one request (a late reply of one answers it), at the rule's pace.
         const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
-        for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries)
-            if (!(co_await Raw(way, f, false, 1)).silent()) co_return unanswered;
+        if (!(co_await Raw(way, f, false, relaylink::DorvikMaxTries)).silent()) co_return unanswered;
     }
     co_return co_await recoverSilence(way, std::move(unanswered), 0);
 }
@@ -288,9 +290,12 @@ std::optional<int> LinkSession::ReadIdNumber()
 
 relaylink::LineCoroutine<std::optional<int>> LinkSession::ReadIdNumberOn(relaylink::LineWay way)
 {
+    // Three tries of one request, each judged on its own.
     const LinkFrame f = BuildIdReadFrame(g_nIdNumber);
+    relaylink::RequestId request = 0;
     for (int tries = 0; tries < relaylink::DorvikMaxTries; ++tries) {
-        const relaylink::DorvikOutcome o = co_await Raw(way, f, false, 1);
+        const relaylink::DorvikOutcome o = co_await Raw(way, f, false, 1, false, request);
+        request = o.request;
         if (o.result == ExchangeResult::Answered) {
             const Decoded<int> id = DecodeIdReply(o.reply);
             if (id) co_return *id;

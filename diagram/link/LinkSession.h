@@ -204,9 +204,12 @@ public:
 
 private:
     // One exchange by the rule, the way `way` says; blocking, after the runner's task, if
-    // any, was left (one task on the line at a time).
+    // any, was left (one task on the line at a time). `continues`: more tries of that
+    // earlier request of the same frame (see relaylink::LateReplies: a retry is the same
+    // request).
     relaylink::LineCoroutine<relaylink::DorvikOutcome> Raw(relaylink::LineWay way, LinkFrame f, bool monitoring,
-                                                           int tries, bool probe = false);
+                                                           int tries, bool probe = false,
+                                                           relaylink::RequestId continues = 0);
     void stopTransfers();
     void leaveMonitorLost();
     // The link is gone: "the relay does not answer", with what the loss means for the

@@ -2,6 +2,7 @@
 
 #include "ladder/link/DetailText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -47,15 +48,20 @@ relaylink::DeviceFrame CommPg::Frame(DeviceCommand command, std::string_view par
 CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parameters, SendRule rule)
 {
     const relaylink::DeviceFrame frame = Frame(command, parameters);
+    const bool same = std::equal(frame.bytes().begin(), frame.bytes().end(), lastFrame_.begin(), lastFrame_.end());
+    const relaylink::RequestId continues = rule == SendRule::Again && same ? lastRequest_ : 0;
+    const auto remember = [&](const Outcome& out) {
+        lastRequest_ = out.request;
+        lastFrame_.assign(frame.bytes().begin(), frame.bytes().end());
+        return out;
+    };
+    const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
+    const bool probe = rule == SendRule::Probe;
     // One task on the line at a time: what the poll has under way is left.
     if (onLineTaken_) onLineTaken_();
     if (runner_ && runner_->busy()) runner_->abandon();
-    switch (rule) {
-    case SendRule::Once: return exchange_.sendFrame(frame);
-    case SendRule::Probe: return exchange_.sendFrame(frame, true);
-    case SendRule::ThreeSends: break;
-    }
-    return exchange_.exchange(frame);
+    if (sends == 1) return remember(exchange_.sendFrame(frame, probe, continues));
+    return remember(exchange_.exchange(frame));
 }
 
 CommPg::Outcome CommPg::SendModelRead(SendRule r) { return SendFrame(DeviceCommand::CmdModelRead, "", r); }

@@ -27,9 +27,12 @@ constexpr int State = 223;   // 0 or 1 ("CW")
 constexpr std::string_view ValueKindLetters = "TCRGPL";
 constexpr std::string_view StateKindLetters = "IQMRCTGHXYPL";
 
-// Once: one send. Probe: one send of a station search, which does not wait for the late
-// replies of the stations tried before (see relaylink::LateReplies).
-enum class SendRule { ThreeSends, Once, Probe };
+// Once: one send, a new request. Again: one more send of the last request when the frame
+// is the same as its (a retry is the same request: a late reply of the earlier sends
+// answers it, and it does not wait for them; see relaylink::LateReplies), else as Once.
+// Probe: one send of a station search, which does not wait for other requests' late
+// replies.
+enum class SendRule { ThreeSends, Once, Probe, Again };
 
 // The clock as "BW" sends it.
 struct RelayClockFields {
@@ -97,6 +100,9 @@ private:
     relaylink::SelvanExchange exchange_;
     std::shared_ptr<relaylink::LineRunner> runner_;
     std::function<void()> onLineTaken_;
+    // The last request sent and its frame, which SendRule::Again continues.
+    relaylink::RequestId lastRequest_ = 0;
+    relaylink::Bytes lastFrame_;
 };
 
 } // namespace selvan

@@ -88,7 +88,7 @@ void DeviceOperations::Connect()
     // whose device has gone).
     bool damagedReply = out.flags.BadChecksumFlag;
     for (int i = 0; i < 2 && out.noReply() && !line_.closedItself(); ++i) {
-        out = comm_.SendModelRead(SendRule::Once);
+        out = comm_.SendModelRead(SendRule::Again);
         damagedReply = damagedReply || out.flags.BadChecksumFlag;
     }
 

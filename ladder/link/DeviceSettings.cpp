@@ -58,7 +58,7 @@ void DeviceOperations::CmDeviceId()
         const std::array<char, 2> oldStation = t_.StationId;
         comm_.NewIdNumber = static_cast<std::uint8_t>(chosen.newStation);
         CommPg::Outcome out = comm_.SendIdWrite(SendRule::Once);
-        for (int i = 0; i < 2 && out.flags.BadChecksumFlag; ++i) out = comm_.SendIdWrite(SendRule::Once);
+        for (int i = 0; i < 2 && out.flags.BadChecksumFlag; ++i) out = comm_.SendIdWrite(SendRule::Again);
         if (out.noReply()) searchBy(relaylink::DeviceCommand::CmdIdWrite, DeviceText::RenumberSearch, out);
         if (out.noReply()) {
             t_.StationId = oldStation;
@@ -125,7 +125,7 @@ void DeviceOperations::ScanIdNumber()
 {
     const std::array<char, 2> oldStation = t_.StationId;
     CommPg::Outcome out = comm_.SendModelRead(SendRule::Once);
-    for (int i = 0; i < 2 && out.flags.BadChecksumFlag; ++i) out = comm_.SendModelRead(SendRule::Once);
+    for (int i = 0; i < 2 && out.flags.BadChecksumFlag; ++i) out = comm_.SendModelRead(SendRule::Again);
     if (out.noReply()) searchBy(relaylink::DeviceCommand::CmdModelRead, DeviceText::StationSearch, out);
     if (out.noReply()) {
         noReply(true);

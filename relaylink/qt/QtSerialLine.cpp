@@ -20,6 +20,7 @@
 #include <sys/prctl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace relaylink {
@@ -148,6 +149,10 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
     port_->clear(QSerialPort::AllDirections);
     haveTermios_ = ::tcgetattr(static_cast<int>(port_->handle()), &termios_) == 0;
+    struct stat device {};
+    // Unix98 pseudo-terminal slaves have the majors 136 to 143.
+    pseudoTerminal_ = ::fstat(static_cast<int>(port_->handle()), &device) == 0 && S_ISCHR(device.st_mode)
+        && major(device.st_rdev) >= 136 && major(device.st_rdev) <= 143;
     if (hangUpWatch_) {
         watchFd_ = ::fcntl(static_cast<int>(port_->handle()), F_DUPFD_CLOEXEC, 0);
         if (watchFd_ >= 0) {
@@ -174,6 +179,8 @@ void QtSerialLine::close()
     }
     haveTermios_ = false;
     closedItself_ = false;
+    pseudoTerminal_ = false;
+    inputPaused_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
 }
@@ -210,6 +217,14 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
     if (!port_->isOpen() || closeIfHungUp()) return false;
     newReply();
     const auto size = static_cast<qint64>(bytes.size());
+    // An earlier frame the line still holds back (written from the runner) is stale now:
+    // it goes no more.
+    if (port_->bytesToWrite() > 0) port_->clear(QSerialPort::Output);
+    if (!writesWait_) {
+        if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) == size) return true;
+        abandonWrite();
+        return false;
+    }
     const auto deadline = now() + timeout;
     bool written = port_->write(reinterpret_cast<const char*>(bytes.data()), size) == size;
     while (written && port_->bytesToWrite() > 0) written = port_->waitForBytesWritten(clampedMs(deadline - now()));
@@ -262,6 +277,55 @@ void QtSerialLine::awaitBytes(std::size_t bytes, Millis limit)
     if (const auto in = arrival_.inBy(taken_ + bytes)) wireEnd = std::min(wireEnd, *in);
     if (wireEnd > start) sleepUntil(wireEnd);
     if (wireEnd < until) waitForDriverBytes(bytes - held, until);
+}
+
+std::chrono::nanoseconds QtSerialLine::byteTime() const
+{
+    return port_->isOpen() && !pseudoTerminal_ ? std::chrono::nanoseconds(ByteTime) : std::chrono::nanoseconds{0};
+}
+
+std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t bytes)
+{
+    if (!port_->isOpen() || bytes == 0) {
+        watchInput();
+        return std::nullopt;
+    }
+    const auto held = static_cast<std::size_t>(std::max<qint64>(port_->bytesAvailable(), 0));
+    const std::size_t inDriver = driverBytes();
+    if (held + inDriver >= bytes) {
+        watchInput();
+        return std::nullopt;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (held + inDriver > 0) arrival_.seen(taken_ + held + inDriver, start);
+    // As awaitBytes: the bytes are in one wire time each after the last that came, or by
+    // the bound the reply's first bytes give, whichever is sooner.
+    Clock::time_point wireEnd = start + ByteTime * static_cast<long>(bytes - held - inDriver);
+    if (const auto in = arrival_.inBy(taken_ + bytes)) wireEnd = std::min(wireEnd, *in);
+    if (wireEnd <= start) {
+        watchInput();
+        return std::nullopt;
+    }
+    if (!inputPaused_) enableInputNotifiers(false);
+    inputPaused_ = true;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start);
+}
+
+void QtSerialLine::watchInput()
+{
+    if (!inputPaused_) return;
+    inputPaused_ = false;
+    if (port_->isOpen()) enableInputNotifiers(true);
+}
+
+void QtSerialLine::enableInputNotifiers(bool enable)
+{
+    // The port reads the device from the event loop through a read notifier of its own
+    // (its child); the hang-up watch looks at the same device.
+    for (QSocketNotifier* n : port_->findChildren<QSocketNotifier*>())
+        if (n->type() == QSocketNotifier::Read) n->setEnabled(enable);
+    if (hangUpWatch_ && watchFd_ >= 0) hangUpWatch_->setEnabled(enable);
 }
 
 void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)

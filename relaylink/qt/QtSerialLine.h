@@ -20,6 +20,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <termios.h>
 #include <string>
 
@@ -91,7 +92,18 @@ public:
     void close();
     bool isOpen() const;
 
+    // Waits up to `timeout` for the bytes to go out, unless writes do not wait (see
+    // setWritesWait).
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
+    // Whether a write waits until its bytes are out. A task on a runner (the event loop)
+    // never waits: its bytes go out from the event loop as the line takes them, and a
+    // line that holds the program's output back (a device that stops the flow) holds
+    // nothing else up. An earlier write's bytes still held back then are dropped before
+    // the next write, as a write that timed out drops them.
+    void setWritesWait(bool wait) { writesWait_ = wait; }
+    // The line's byte time at 19200 baud; zero on a pseudo-terminal, which hands bytes
+    // over at once.
+    std::chrono::nanoseconds byteTime() const override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
     // Waits until `bytes` more bytes are in, at most their wire time at 19200 baud (10 bits
     // a byte) and two byte times more, and at most `limit`: sleeps until they should be
@@ -108,6 +120,13 @@ public:
     void onInput(QObject* context, std::function<void()> wake);
     // Received bytes wait to be read (without waiting for them).
     bool inputWaiting() const;
+    // A runner that waits for `bytes` more bytes of a begun reply stops watching the port
+    // while they cross the line, so that it is not woken at every byte: the time until
+    // they should be in (judged as awaitBytes does), during which no input is signalled;
+    // nullopt when they are in already (or the line is closed), and input is watched.
+    std::optional<std::chrono::nanoseconds> pauseInput(std::size_t bytes);
+    // Input is signalled again (onInput) as it comes.
+    void watchInput();
 
 private:
     // The device has hung up: it is gone for good.
@@ -136,6 +155,11 @@ private:
     ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
     std::size_t taken_ = 0;      // bytes of it read out of the port so far
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
+    bool writesWait_ = true;
+    bool pseudoTerminal_ = false;
+    bool inputPaused_ = false;
+    // The port's own notifiers of input, switched off while input is paused.
+    void enableInputNotifiers(bool enable);
 };
 
 } // namespace relaylink

@@ -51,17 +51,17 @@ TEST_F(DorvikOnScriptedRelay, ARefusalThenAnAnswerIsAnswered)
     EXPECT_EQ(out.tries, 3);
 }
 
-// Each try reads for 600 ms; the next goes out once the last one's reply can no longer
-// come late (see LateReplyTest).
-TEST_F(DorvikOnScriptedRelay, SilenceCostsThreeReadsOf600MsEachAfterTheLastOnesLateReplyCouldCome)
+// Each try reads for 600 ms and the next goes out at once: the tries are one request, and
+// a late reply of one would answer it (see LateReplyTest).
+TEST_F(DorvikOnScriptedRelay, SilenceCostsThreeReadsOf600Ms)
 {
     relay.injectFault("MR", RelayFault::silence(-1));
     const DorvikOutcome out = link.exchange(ModelRead, ExchangeOp::ModelRead);
     EXPECT_EQ(out.result, ExchangeResult::Failed);
     EXPECT_FALSE(out.refused());
     EXPECT_TRUE(out.silent());
-    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, LateReplyLimit, 2 * LateReplyLimit}));
-    EXPECT_EQ(line.now(), 2 * LateReplyLimit + 600ms);
+    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, 600ms, 1200ms}));
+    EXPECT_EQ(line.now(), 1800ms);
 }
 
 TEST_F(DorvikOnScriptedRelay, AGapOfMoreThan60MsEndsTheRead)

@@ -1,7 +1,8 @@
-// Replies that come after their try's wait, in steps of 0.1 s from the wait to the late
-// limit, for both exchange rules, run blocking and on a runner from the (virtual) event
-// loop: a late reply counts as a failed try and is dropped; it is never taken for a later
-// try's reply or a later exchange's, whatever the moment it comes.
+// Replies that come late, in steps of 0.1 s from 0.6 s to 3.5 s, for both exchange rules,
+// run blocking and on a runner from the (virtual) event loop: the tries of a request go
+// at the rule's pace and a reply of any of them answers it; a request of another command
+// goes out at once and takes only its own answer; a later request of the same command
+// waits for the earlier one's owed replies (or the limit) and never takes one of them.
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "tests/support/ScriptedSerialLine.h"
@@ -105,84 +106,170 @@ struct Rule {
 };
 const Rule Rules[] = {{"Selvan", SelvanReplyWait, selvan}, {"Dorvik", DorvikReadTotal, dorvik}};
 
-// Every delay from 0.1 s past the rule's wait to the late limit, in steps of 0.1 s.
-std::vector<Millis> lateDelays(Millis wait)
+// Every delay from 0.6 s to 3.5 s, in steps of 0.1 s.
+std::vector<Millis> lateDelays()
 {
     std::vector<Millis> out;
-    for (Millis d = wait + 100ms; d <= LateReplyLimit; d += 100ms) out.push_back(d);
+    for (Millis d = 600ms; d <= 3500ms; d += 100ms) out.push_back(d);
     return out;
 }
 
 } // namespace
 
-// The first try's reply comes late: the try fails, the next one is written once the late
-// reply came (and was dropped), and the answer taken is the second frame's.
-TEST(LateReplies, ALateReplyFailsItsTryAndTheNextTryTakesOnlyItsOwnAnswer)
+// One command ("MR") answered late by 0.6-3.5 s, the others at once: the "MR" request's
+// tries go every `wait` (never held by their own earlier tries), and the first reply to
+// come during them answers it (the first frame's: a retry is the same request); an "SR"
+// request right after goes out at once and takes its own answer; the next "MR" request
+// (the relay answering at once again) waits only while the first one's replies are owed,
+// and takes its own answer, never one of theirs.
+TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
         for (Driver driver : {Driver::Blocking, Driver::Runner})
-            for (Millis delay : lateDelays(rule.wait)) {
-                SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + ", " + std::to_string(delay.count()) + " ms");
-                NumberedRelay relay;
-                relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? delay : 5ms}; };
-                ScriptedSerialLine line(relay.responder());
-                const Result r = rule.exchange(line, ModelRead, driver);
-                EXPECT_TRUE(r.answered);
-                EXPECT_EQ(r.number, 2);
-                ASSERT_EQ(line.writeTimes.size(), 2u);
-                if (delay < LateReplyLimit) {
-                    EXPECT_EQ(r.late, 1);
-                    EXPECT_EQ(line.writeTimes[1], delay) << "written as the late reply came";
-                } else {
-                    EXPECT_EQ(line.writeTimes[1], LateReplyLimit);
-                }
-            }
-}
-
-// Every reply comes late: the exchange fails (no try takes an earlier try's reply), and
-// the next exchange, to a relay that answers at once again, gets its own answer, not the
-// last try's late one.
-TEST(LateReplies, WhenEveryReplyIsLateTheExchangeFailsAndTheNextGetsItsOwnAnswer)
-{
-    for (const Rule& rule : Rules)
-        for (Driver driver : {Driver::Blocking, Driver::Runner})
-            for (Millis delay : lateDelays(rule.wait)) {
+            for (Millis delay : lateDelays()) {
                 SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + ", " + std::to_string(delay.count()) + " ms");
                 NumberedRelay relay;
                 bool late = true;
-                relay.answer = [&](DeviceCommand, int) { return NumberedRelay::Answer{late ? delay : 5ms}; };
+                relay.answer = [&](DeviceCommand c, int) {
+                    return NumberedRelay::Answer{late && c == DeviceCommand::CmdModelRead ? delay : 5ms};
+                };
                 ScriptedSerialLine line(relay.responder());
-                const Result failed = rule.exchange(line, ModelRead, driver);
-                EXPECT_FALSE(failed.answered);
-                EXPECT_FALSE(failed.refused);
-                if (delay < LateReplyLimit) {
-                    EXPECT_EQ(failed.late, 2);
+                const Result first = rule.exchange(line, ModelRead, driver);
+                const bool inTime = delay <= 3 * rule.wait;   // by the last try's end
+                EXPECT_EQ(first.answered, inTime);
+                if (inTime) {
+                    EXPECT_EQ(first.number, 1) << "the first try's reply answers the request";
+                } else {
+                    ASSERT_EQ(line.writeTimes.size(), 3u);
                 }
-                EXPECT_EQ(line.written.size(), 3u);
+                // The tries at the rule's pace.
+                for (std::size_t i = 0; i < line.writeTimes.size(); ++i)
+                    EXPECT_EQ(line.writeTimes[i], rule.wait * static_cast<int>(i));
+                const std::size_t mrFrames = line.written.size();
+                const Millis lastMr = line.writeTimes.back();
+
+                const Millis before = line.now();
+                const Result sr = rule.exchange(line, SystemRead, driver);
+                EXPECT_EQ(line.writeTimes.back(), before) << "\"SR\" is not held by the late \"MR\"";
+                EXPECT_TRUE(sr.answered);
+                EXPECT_EQ(sr.number, static_cast<int>(mrFrames) + 1);
 
                 late = false;
                 const Result next = rule.exchange(line, ModelRead, driver);
                 EXPECT_TRUE(next.answered);
-                EXPECT_EQ(next.number, 4);
-                if (delay < LateReplyLimit) {
-                    EXPECT_EQ(next.late, 1) << "the third try's reply was dropped";
-                }
+                EXPECT_EQ(next.number, static_cast<int>(mrFrames) + 2 ) << "its own answer, not a late one";
+                EXPECT_LE(line.writeTimes[mrFrames + 1], std::max(before, lastMr + LateReplyLimit + ReplyInFlight));
             }
 }
 
+// A silent relay: each rule's tries go at its own pace, one after the other, whatever
+// the earlier tries left owed (Dorvik three reads of 600 ms, Selvan three sends of 800 ms).
+TEST(LateReplies, ASilentRelayCostsTheRulesOwnTriesAndNoMore)
+{
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            relay.answer = [](DeviceCommand, int) { return NumberedRelay::Answer{0ms, false, true}; };
+            ScriptedSerialLine line(relay.responder());
+            EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
+            EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, rule.wait, 2 * rule.wait}));
+            EXPECT_EQ(line.now(), 3 * rule.wait);
+        }
+}
+
+// Replies that name another command or another station than the frame under way, with
+// nothing owed on the line: each is dropped and the wait goes on (not a failed try), and
+// the frame's own answer that comes after is taken at the first try.
+TEST(LateReplies, AReplyNamingAnotherCommandOrStationIsDroppedAndTheWaitGoesOn)
+{
+    const IdNumber other = *IdNumber::fromInt(7);
+    const std::vector<std::pair<const char*, Bytes>> strays = {
+        {"another command", DeviceReply::build(Station, DeviceCommand::CmdSystemRead, "100000")},
+        {"another station", DeviceReply::build(other, DeviceCommand::CmdModelRead, "010047")},
+    };
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner})
+            for (const auto& [what, stray] : strays) {
+                SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + ", " + what);
+                int frames = 0;
+                ScriptedSerialLine line([&, stray = stray](const Bytes&) {
+                    ++frames;
+                    return std::vector<ScriptedSerialLine::Delivery>{
+                        {20ms, stray}, {100ms, DeviceReply::build(Station, DeviceCommand::CmdModelRead, "010041")}};
+                });
+                const Result r = rule.exchange(line, ModelRead, driver);
+                EXPECT_TRUE(r.answered);
+                EXPECT_EQ(r.number, 1);
+                EXPECT_EQ(line.written.size(), 1u) << "one try";
+                EXPECT_EQ(r.late, 1);
+            }
+}
+
+// A request to a station that does not answer holds up no request to another station,
+// not even of the same command (a station search's frames; a relay at another number).
+TEST(LateReplies, ARequestToAnotherStationIsNeverHeld)
+{
+    const DeviceFrame otherStation(*IdNumber::fromInt(2), DeviceCommand::CmdModelRead, "");
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            relay.answer = [](DeviceCommand, int n) { return NumberedRelay::Answer{0ms, false, n <= 3}; };
+            ScriptedSerialLine line(relay.responder());
+            EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
+            const Millis failedAt = line.now();
+            rule.exchange(line, otherStation, driver);
+            EXPECT_EQ(line.writeTimes.at(3), failedAt);
+        }
+}
+
+// A reply of an earlier request that begins while the next request's frame is still on
+// the line (right at the limit: the earlier request was held up to it) cannot be the
+// next frame's answer on a line that knows its byte time: it is dropped, and the frame's
+// own answer that follows is taken.
+TEST(LateReplies, AReplyBegunBeforeTheRelayCouldHearTheFrameIsNotItsAnswer)
+{
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            const Millis heldUntil = 2 * rule.wait + LateReplyLimit + ReplyInFlight;
+            // The first request's frames go unanswered but the last, whose reply comes
+            // 2 ms after the next request's frame is written (at the limit); the next
+            // request's own answer comes 30 ms after its frame.
+            relay.answer = [&](DeviceCommand, int n) {
+                if (n < 3) return NumberedRelay::Answer{0ms, false, true};
+                if (n == 3) return NumberedRelay::Answer{heldUntil - 2 * rule.wait + 2ms};
+                return NumberedRelay::Answer{30ms};
+            };
+            ScriptedSerialLine line(relay.responder());
+            line.wireTimed = true;
+            EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
+            const Result next = rule.exchange(line, ModelRead, driver);
+            EXPECT_EQ(line.writeTimes.at(3), heldUntil);
+            EXPECT_TRUE(next.answered);
+            EXPECT_EQ(next.number, 4);
+            EXPECT_EQ(line.written.size(), 4u);
+        }
+}
+
 // A frame of another command goes out at once after a failed exchange; the failed one's
-// late reply (an answer, or a refusal, which names no command) that comes while it waits
-// is dropped, and its own answer, which comes after, is taken.
+// late answer that comes while it waits is dropped, and its own answer, which comes
+// after, is taken. (A late refusal names no command: it is taken for the refusal of the
+// frame under way to its station, unless the line's timing shows it began before the
+// relay could hear that frame; see AReplyBegunBeforeTheRelayCouldHearTheFrameIsNotItsAnswer.)
 TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
 {
     for (const Rule& rule : Rules)
         for (Driver driver : {Driver::Blocking, Driver::Runner})
-            for (bool refusal : {false, true}) {
+            {
+                const bool refusal = false;
                 SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (refusal ? ", a refusal" : ", an answer"));
                 NumberedRelay relay;
-                // "MR" answered 100 ms past the rule's wait; "SR" 300 ms after its frame.
+                // "MR" answered 100 ms past its request's last try; "SR" 300 ms after its frame.
                 relay.answer = [&](DeviceCommand c, int) {
-                    return c == DeviceCommand::CmdModelRead ? NumberedRelay::Answer{rule.wait + 100ms, refusal}
+                    return c == DeviceCommand::CmdModelRead ? NumberedRelay::Answer{3 * rule.wait + 100ms, refusal}
                                                             : NumberedRelay::Answer{300ms};
                 };
                 ScriptedSerialLine line(relay.responder());
@@ -197,28 +284,37 @@ TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
             }
 }
 
-// A task left on a runner while it waits for its reply (the window took the line for a
-// command of the user's): its frame stays open, and its late reply is not taken for the
-// next exchange of its command.
-TEST(LateReplies, TheReplyOfATaskLeftWaitingIsNotTakenForTheNextExchange)
+// A user's command started during a poll: the poll's task is left on the runner while
+// its "MR" reply is late by 0.6-3.5 s. A command of another command goes out at once and
+// takes its own answer; an "MR" command waits only while the left request's reply may
+// still come, and takes its own answer, never the left one's.
+TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
 {
-    for (const Rule& rule : Rules) {
-        SCOPED_TRACE(rule.name);
-        NumberedRelay relay;
-        relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? 1500ms : 5ms}; };
-        ScriptedSerialLine line(relay.responder());
-        VirtualLineRunner runner(line);
-        auto first = std::make_shared<SelvanExchangeTask>(line, ModelRead, SelvanMaxSends);
-        bool abandoned = false;
-        runner.start(first, [] {}, [&] { abandoned = true; });
-        runner.runFor(200ms);
-        runner.abandon();
-        EXPECT_TRUE(abandoned);
-        const Result r = rule.exchange(line, ModelRead, Driver::Blocking);
-        EXPECT_TRUE(r.answered);
-        EXPECT_EQ(r.number, 2);
-        EXPECT_EQ(line.writeTimes.back(), 1500ms);
-    }
+    for (const Rule& rule : Rules)
+        for (bool sameCommand : {false, true})
+            for (Millis delay : lateDelays()) {
+                SCOPED_TRACE(std::string(rule.name) + (sameCommand ? ", \"MR\"" : ", \"SR\"") + ", "
+                             + std::to_string(delay.count()) + " ms");
+                NumberedRelay relay;
+                relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? delay : 5ms}; };
+                ScriptedSerialLine line(relay.responder());
+                VirtualLineRunner runner(line);
+                std::shared_ptr<LineTask> poll;
+                if (rule.exchange == dorvik)
+                    poll = std::make_shared<DorvikExchangeTask>(line, ModelRead, ExchangeOp::ModelRead, true, DorvikMaxTries);
+                else
+                    poll = std::make_shared<SelvanExchangeTask>(line, ModelRead, SelvanMaxSends);
+                bool abandoned = false;
+                runner.start(poll, [] {}, [&] { abandoned = true; });
+                runner.runFor(200ms);
+                runner.abandon();
+                EXPECT_TRUE(abandoned);
+                const Result r = rule.exchange(line, sameCommand ? ModelRead : SystemRead, Driver::Blocking);
+                EXPECT_TRUE(r.answered);
+                EXPECT_EQ(r.number, 2);
+                const Millis expectedWrite = sameCommand ? std::min(delay, LateReplyLimit + ReplyInFlight) : 200ms;
+                EXPECT_EQ(line.writeTimes.at(1), expectedWrite);
+            }
 }
 
 // A task left just after its write, and at once an exchange of another command: both

@@ -32,9 +32,9 @@ TEST_F(SelvanOnScriptedRelay, AnsweredOnTheFirstSend)
     EXPECT_EQ(out.reply.data(), "021040");
 }
 
-// Each send waits 800 ms; the next goes out once the last one's reply can no longer
-// come late (see LateReplyTest).
-TEST_F(SelvanOnScriptedRelay, SilenceGivesThreeSendsEachAfterTheLastOnesLateReplyCouldCome)
+// Each send waits 800 ms and the next goes out at once: the sends are one request, and a
+// late reply of one would answer it (see LateReplyTest).
+TEST_F(SelvanOnScriptedRelay, SilenceGivesThreeSendsOf800Ms)
 {
     relay.injectFault("MR", RelayFault::silence(-1));
     const SelvanOutcome out = link.exchange(ModelRead);
@@ -42,8 +42,8 @@ TEST_F(SelvanOnScriptedRelay, SilenceGivesThreeSendsEachAfterTheLastOnesLateRepl
     EXPECT_TRUE(out.flags.AwaitingReply);
     EXPECT_TRUE(out.noReply());
     EXPECT_EQ(out.sends, 3);
-    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, LateReplyLimit, 2 * LateReplyLimit}));
-    EXPECT_EQ(line.now(), 2 * LateReplyLimit + 800ms);
+    EXPECT_EQ(line.writeTimes, (std::vector<Millis>{0ms, 800ms, 1600ms}));
+    EXPECT_EQ(line.now(), 2400ms);
 }
 
 TEST_F(SelvanOnScriptedRelay, ReplyCompletingAfter800MsIsNoReply)
@@ -120,7 +120,9 @@ TEST_F(SelvanOnScriptedRelay, StaleInputIsPurgedBeforeEachSend)
     EXPECT_EQ(out.reply.data(), "021040") << "the old bytes were thrown away";
 }
 
-TEST_F(SelvanOnScriptedRelay, AnotherCommandsReplyIsSentAgainNotUsed)
+// A reply that names another command is not the frame's: it is dropped and the wait goes
+// on (it is no failed send), and the frame's own reply is taken at the first send.
+TEST_F(SelvanOnScriptedRelay, AnotherCommandsReplyIsDroppedNotUsed)
 {
     // A stray "MR" reply arrives first after the "SR" frame, then the real one.
     bool first = true;
@@ -132,7 +134,7 @@ TEST_F(SelvanOnScriptedRelay, AnotherCommandsReplyIsSentAgainNotUsed)
     });
     const SelvanOutcome out = SelvanExchange(stray).exchange(SystemRead);
     ASSERT_TRUE(out.accepted());
-    EXPECT_EQ(out.sends, 2);
+    EXPECT_EQ(out.sends, 1);
     EXPECT_EQ(out.reply.data(), "100000");
 }
 

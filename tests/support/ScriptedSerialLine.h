@@ -49,6 +49,13 @@ public:
     // never answered, and the line is hung up from then on.
     std::optional<std::size_t> hangUpAtFrame;
     int baud = 19200;                    // what awaitBytes takes a byte to last
+    // A line that says it delivers bytes no faster than `baud` (SerialLine::byteTime):
+    // the test then schedules replies no sooner than a real line could bring them.
+    bool wireTimed = false;
+    std::chrono::nanoseconds byteTime() const override
+    {
+        return wireTimed ? std::chrono::nanoseconds(10'000'000'000LL / baud) : std::chrono::nanoseconds{0};
+    }
     int reads = 0;                       // waits for input (and reads that waited)
 
     // Lets the virtual clock run to `time` (never back), the bytes due by then arriving.

@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <QElapsedTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -566,6 +568,38 @@ TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
     const std::vector<std::string> all = relay.receivedCommands();
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()), (std::vector<std::string>{"IR", "SR", "XR"}));
+}
+
+// The panel's settings screen (SET) with the relay's "SR" answers 3 s late: its tries go
+// at the rule's pace (a late reply of one would answer them all), so the window is held
+// for the three reads of 600 ms and the other reads, not for the late replies of each.
+TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
+{
+    relaytest::VirtualRelay relay;
+    relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
+    settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+    Start();
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->OnOK();
+    });
+    frame->action(cmd::DeviceConnect)->trigger();
+    PanelController& host = PanelController::Of(*child, *frame, *app);
+    ASSERT_TRUE(host.IsConnected());
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->Modes().panelView);
+    PanelWidget* widget = host.Widget();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
+    relay.injectFault("SR", relaytest::RelayFault::late(relaylink::Millis{3000}, -1));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(widget, Qt::Key_Return);
+    const qint64 held = clock.elapsed();
+    std::printf("[ figure ] SET with \"SR\" 3 s late held the window %lld ms (the round before's 6.6 s)\n",
+                static_cast<long long>(held));
+    EXPECT_LE(held, 2500);   // three reads of 600 ms, and the window's own work
 }
 
 TEST(PanelFrames, TheDataTakeTheFormOfTheirLength)

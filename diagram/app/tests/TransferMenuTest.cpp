@@ -462,10 +462,12 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
     using relaytest::RelayDevice;
     using relaytest::RelayFault;
     const MonitoredRelay relays[] = {
-        {"state replies 0.7 to 1 s late",
+        // Later than a read's three tries of 600 ms: a reply during them would answer it
+        // (a retry is the same request).
+        {"state replies 1.9 to 2.2 s late",
          [](RelayDevice& d) {
              for (int round = 0; round < 100; ++round)
-                 for (int tenths : {7, 8, 9, 10}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
+                 for (int tenths : {19, 20, 21, 22}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
          },
          StrMonitorNoAnswer, StrStateReadsFailing, "CR"},
         {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); },

@@ -481,22 +481,24 @@ TEST_F(DialogTest, SearchDialogFindsTheRelay)
     EXPECT_EQ(dlg.found(), 4);
 }
 
-// A relay whose every reply comes after the 600 ms of its try (0.7 s to 3 s late, in
-// steps of 0.1 s): its reply to one station's frame comes while the search tries the next
-// station and is never taken for that one's. Such a relay is not found at all.
-TEST_F(DialogTest, SearchDialogNeverTakesALateReplyForTheNextStations)
+// A relay at 04 whose every reply comes late (0.7 s to 3.5 s, in steps of 0.1 s): a reply
+// names its station, so it answers station 04's request when it comes during that
+// request's three tries (a retry is the same request), and it is never taken for a later
+// station's frame when it comes after them; such a relay is then not found at all.
+TEST_F(DialogTest, SearchDialogTakesALateReplyOnlyForTheStationItNames)
 {
     relay.state.station = 4;
     session.g_bAutoSearch = true;
-    for (relaylink::Millis delay{700}; delay <= relaylink::LateReplyLimit; delay += relaylink::Millis{100}) {
+    for (relaylink::Millis delay{700}; delay <= relaylink::Millis{3500}; delay += relaylink::Millis{100}) {
         SCOPED_TRACE(std::to_string(delay.count()) + " ms");
         relay.clearFaults();
         relay.injectFault("MR", relaytest::RelayFault::late(delay, -1));
         WindowUpkeep upkeep;
         CIdSearchDlg dlg(session, 2, 8, true, strings, upkeep);
         dlg.exec();
-        EXPECT_EQ(dlg.found(), std::nullopt);
-        line.advanceTo(line.now() + relaylink::LateReplyLimit);   // the last late reply comes and goes
+        const bool withinItsTries = delay + relaylink::Millis{5} <= 3 * relaylink::DorvikReadTotal;   // 5 ms: the relay's own
+        EXPECT_EQ(dlg.found(), withinItsTries ? std::optional<int>(4) : std::nullopt);
+        line.advanceTo(line.now() + relaylink::LateReplyLimit + relaylink::Millis{1000});   // the last late reply comes and goes
     }
 }
 

@@ -211,8 +211,8 @@ TEST_F(LinkSessionTest, AutomaticSearchFindsTheRelayAgain)
     EXPECT_TRUE(session.flags.m_bConnected);
     EXPECT_EQ(host.calls, (Commands{"kill 6", "kill 11", "kill 12", "hide", "search 2-9 quiet", "set 6 400"}));
     const auto frames = relay.receivedCommands();
-    EXPECT_EQ(std::count(frames.begin(), frames.end(), "MR"), 3 * 2 + 1 + 1)
-        << "stations 2 and 3 silent, 4 answers, and once more: station 3's frames could still be answered";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "MR"), 3 * 2 + 1)
+        << "stations 2 and 3 silent, 4 answers (its answer names station 4: no late reply of another's)";
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
 }
 

@@ -1049,12 +1049,12 @@ TEST_F(PollFailures, OnlyTheFirstFailedPollOfARunSearchesForTheRelay)
     g.session.m_nSearchLowId = 0;
     g.session.m_nSearchHighId = 3;
     g.device.injectFault("CR", RelayFault::silence(-1));
-    // The search asks station 0 (silent, three tries), then finds station 1, which it
-    // asks once more (its answer came while station 0's frames could still be answered).
+    // The search asks station 0 (silent, three tries), then finds station 1 (its answer
+    // names station 1: no late reply of station 0's can be it).
     EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 1);
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1);
     for (int n = 0; n < 3; ++n) EXPECT_FALSE(g.monitor.PollBitStates());
-    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 1 + 3);
+    EXPECT_EQ(sent("MR"), 1 + 3 + 1 + 3);
     EXPECT_TRUE(g.monitor.Monitoring());
     EXPECT_TRUE(g.session.flags.m_bConnected);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrMonitorNoAnswer}));
@@ -1148,11 +1148,14 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
     using namespace std::chrono_literals;
     const RelayBehaviour behaviours[] = {
         {"answering", [](RelayDevice&) {}, true, {}},
-        {"state replies 0.7 to 1 s late",
+        // Replies later than a read's three tries of 600 ms: the read fails (a reply during
+        // its tries would answer it, a retry being the same request), and no later read
+        // takes one.
+        {"state replies 1.9 to 2.2 s late",
          [](RelayDevice& d) {
              // Each reply a tenth of a second later than the one before, round again.
              for (int round = 0; round < 200; ++round)
-                 for (int tenths : {7, 8, 9, 10}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
+                 for (int tenths : {19, 20, 21, 22}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
          },
          false, {StrMonitorNoAnswer, StrMonitorEndedFailing}},
         {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); }, true,

@@ -70,9 +70,9 @@ TEST_F(OnPty, ConnectFindsTheRelayByItsStationNumber)
     EXPECT_TRUE(host.called("search 2-5"));
     EXPECT_EQ(doc.station, 3);
     EXPECT_TRUE(session.flags.m_bConnected);
-    // Station 1 three times, station 2 three times, station 3 once and once more (its
-    // answer came while station 2's frames could still be answered late); then "SR" and "MR".
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "MR", "MR", "MR", "MR", "MR", "SR", "MR"}));
+    // Station 1 three times, station 2 three times, station 3 once (its answer names
+    // station 3: no late reply of another station's can be it); then "SR" and "MR".
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "MR", "MR", "MR", "MR", "SR", "MR"}));
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -22,10 +22,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -551,3 +553,70 @@ TEST_P(EarlySearchEnd, TheMessageSaysWhichStationNumbersWereTried)
 INSTANTIATE_TEST_SUITE_P(ShellDevice, EarlySearchEnd,
                          ::testing::Values(SearchEnd::CancelAt00, SearchEnd::LineLostAt00, SearchEnd::RefusalAt00),
                          searchEndName);
+
+// What a station that does not answer costs the user at Connect, through the window on
+// the virtual relay (Selvan at station 99): the search box shows after the three sends of
+// 800 ms to 99, the message after Cancel comes within the two sends more to the station
+// reached, and a search finds the relay at 05 at the search's own pace (a send of 800 ms
+// a station), never waiting for another station's late reply. The figures are printed.
+TEST_F(ShellDevice, ASilentStationCostsConnectOnlyItsOwnSends)
+{
+    start();
+    app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+    client().runCommand(cmd::FileNew);
+    tables().setting(Setting::PortNumber) = 1;
+    tables().StationId = {'9', '9'};
+    relay.with([](relaytest::RelayDevice& d) { d.state.station = 50; });
+    QElapsedTimer clock;
+    qint64 boxShown = -1, cancelledAt = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QDialog* box = searchBox();
+        if (!box || cancelledAt >= 0) return;
+        if (boxShown < 0) boxShown = clock.elapsed();
+        // Cancel a while after the box shows, while a station's send waits.
+        if (clock.elapsed() < boxShown + 1000) return;
+        cancelledAt = clock.elapsed();
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Control2")), Qt::LeftButton);
+    });
+    user.start(5);
+    clock.start();
+    client().device().Connect();
+    const qint64 said = clock.elapsed();
+    user.stop();
+    std::printf("[ figure ] search box after %lld ms of Connect (goal: at most 2500); the message %lld ms after "
+                "Cancel (goal: at most 2500)\n",
+                static_cast<long long>(boxShown), static_cast<long long>(said - cancelledAt));
+    ASSERT_GE(boxShown, 0);
+    ASSERT_GE(cancelledAt, 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    // Generous against the goals (three sends of 800 ms; a send under way and two more).
+    EXPECT_LE(boxShown, 3000);
+    EXPECT_LE(said - cancelledAt, 3000);
+}
+
+TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
+{
+    start();
+    app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+    client().runCommand(cmd::FileNew);
+    tables().setting(Setting::PortNumber) = 1;
+    tables().StationId = {'9', '9'};
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.station = 5;
+        d.state.modelCode = "00";
+        d.state.settings = "01100";
+    });
+    QElapsedTimer clock;
+    clock.start();
+    client().device().Connect();
+    const qint64 took = clock.elapsed();
+    std::printf("[ figure ] a search to the relay at 05 linked after %lld ms (goal: at most 7040, the round "
+                "before's 6.4 s and 10 %%; the last round's 13.0 s)\n", static_cast<long long>(took));
+    ASSERT_TRUE(tables().Mode.Linked);
+    EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '5'}));
+    // Three sends to 99, then one send of 800 ms to each of 99 and 00..04 before 05
+    // answers (the last round: 13 s, each send waiting for the one before's late reply);
+    // generous for the window's own work between stations.
+    EXPECT_LE(took, (3 + 6) * 800 + 1500);
+}

@@ -73,9 +73,9 @@ TEST_F(Connect, SearchFindsTheRelayAtAnotherStationAndWrapsPast99)
     ASSERT_TRUE(t.Mode.Linked);
     EXPECT_EQ(t.StationId, (std::array<char, 2>{'0', '3'}));
     EXPECT_EQ(ui.panes[DevicePane::Station], "ID: 03");
-    // Three sends at 57, then 57..99, 00..03, and 03 once more: its answer came while
-    // the stations before could still answer late.
-    EXPECT_EQ(modelReads(), 3 + 47 + 1);
+    // Three sends at 57, then 57..99, 00..03 (the answer names station 03: no late reply
+    // of another station's can be it).
+    EXPECT_EQ(modelReads(), 3 + 47);
     EXPECT_EQ(ui.searchTexts.front(), "[1041]57");
     EXPECT_EQ(ui.searchTexts.back(), "[1041]3");
     EXPECT_GE(ui.searchSteps, 100);                   // the gauge is filled on success
@@ -139,8 +139,8 @@ namespace {
 // How a search ends before it has tried every station number, and what the message
 // says was tried. The search tries a number after five pumps of queued input, and
 // pumps once more after a silent try: the pumps of try k (from 0) are 6k+1..6k+5 before
-// its frame and 6k+6 after it. An answer after silent numbers is asked for once more
-// (it may be a late one of the number before), so it counts one model read more.
+// its frame and 6k+6 after it. An answer names its station, so no late reply of the
+// numbers before can be taken for it: it is not asked for again.
 struct EarlyEnd {
     const char* name;
     std::array<char, 2> start;
@@ -223,11 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "protected by a password",
                  "The search for the relay tried station numbers 98 to 99 and 00; "
                  "the relay answered at station number 00.",
-                 3 + 3 + 1},
+                 3 + 3},
         EarlyEnd{"DamagedRepliesAfterTheSearch", {'9', '8'}, 0,
                  [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::badChecksum(-1)); }, -1, -1,
                  DeviceText::UnusableReply, "A reply came from station number 00, but it could not be used",
-                 "The search for the relay tried station numbers 98 to 99 and 00.", 3 + 3 + 1 + 2},
+                 "The search for the relay tried station numbers 98 to 99 and 00.", 3 + 3 + 2},
         // Damaged replies at the first number: no search at all.
         EarlyEnd{"DamagedRepliesAtTheFirstNumber", {'5', '7'}, 57,
                  [](relaytest::RelayDevice& d) { d.injectFault("MR", RelayFault::badChecksum(-1)); }, -1, -1,

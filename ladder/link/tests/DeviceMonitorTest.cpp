@@ -228,8 +228,8 @@ struct MonitorOnARunner : Monitor {
 
 // The poll never waits on the relay: each read runs on the runner. A state reply that
 // comes after its 800 ms (here 0.9 to 2.9 s late, in steps of 0.1 s, and 5 ms of the
-// relay's own) is dropped as late and
-// never taken for a later send's; ending monitoring while a read waits on the relay takes
+// relay's own) answers its read when it comes during the read's sends, and is never
+// taken for another read's; ending monitoring while a read waits on the relay takes
 // effect at once.
 TEST_F(MonitorOnARunner, ThePollNeverWaitsAndALateReplyIsNeverTaken)
 {
@@ -246,8 +246,11 @@ TEST_F(MonitorOnARunner, ThePollNeverWaitsAndALateReplyIsNeverTaken)
         EXPECT_TRUE(ops.PollUnderWay());
         EXPECT_TRUE(runner->runUntilIdle());
         EXPECT_FALSE(ops.PollUnderWay());
-        EXPECT_EQ(*run.state(StateRow::I, 1), 0) << "a late reply was taken";
-        EXPECT_EQ(shownTexts(), (std::vector<int>{DeviceText::NoReplyMonitoring}));
+        // A reply that comes during the read's sends answers it (a retry is the same
+        // request); one after them is never taken.
+        const bool duringTheSends = delay + 5ms <= 3 * relaylink::SelvanReplyWait;
+        EXPECT_EQ(*run.state(StateRow::I, 1), duringTheSends ? 1 : 0) << "a late reply was taken";
+        EXPECT_EQ(shownTexts(), duringTheSends ? std::vector<int>{} : std::vector<int>{DeviceText::NoReplyMonitoring});
         EXPECT_TRUE(t.Mode.Linked);
         messages.shown.clear();
         runner->runFor(relaylink::LateReplyLimit);   // the last send's late reply comes and goes

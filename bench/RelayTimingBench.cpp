@@ -1,0 +1,258 @@
+// What a relay that does not answer costs (both programs' exchange rules on the virtual
+// relay on a pseudo-terminal): a request to a silent relay, a cable pulled while the
+// polls run, a station search to the relay at 05 (a first request under the program's
+// own number, then one station after another); and the wake-ups and processor time of
+// the window's thread while it polls a healthy relay on a paced line, byte by byte as a
+// real line delivers them, on the program's runner. Each figure is printed beside its
+// goal; the exit status is non-zero when one misses it.
+#include "relaylink/DorvikExchange.h"
+#include "relaylink/SelvanExchange.h"
+#include "relaylink/qt/QtLineRunner.h"
+#include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using relaylink::DeviceCommand;
+
+namespace {
+const relaylink::IdNumber Station = *relaylink::IdNumber::fromInt(1);
+} // namespace
+
+namespace {
+
+struct Figure {
+    std::string what;
+    double value;
+    double goal;   // at most
+    std::string unit;
+};
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> all;
+    return all;
+}
+
+enum class Rule { Dorvik, Selvan };
+const char* nameOf(Rule r) { return r == Rule::Dorvik ? "Dorvik" : "Selvan"; }
+
+relaylink::DeviceFrame modelRead(int station)
+{
+    return relaylink::DeviceFrame(*relaylink::IdNumber::fromInt(station), DeviceCommand::CmdModelRead, "");
+}
+
+// One request by the rule, blocking; true when answered. `probe`: a station search's.
+bool request(Rule rule, relaylink::SerialLine& line, const relaylink::DeviceFrame& f, bool probe = false)
+{
+    if (rule == Rule::Dorvik)
+        return relaylink::DorvikExchange(line).exchange(f, relaylink::ExchangeOp::ModelRead, false,
+                                                        relaylink::DorvikMaxTries, probe)
+                   .result == relaylink::ExchangeResult::Answered;
+    relaylink::SelvanExchange x(line);
+    return (probe ? x.sendFrame(f, true) : x.exchange(f)).accepted();
+}
+
+// A poll of a monitored relay by the rule's tasks (Selvan: the model and three kinds of states).
+std::vector<std::shared_ptr<relaylink::LineTask>> pollTasks(Rule rule, relaylink::SerialLine& line)
+{
+    std::vector<std::shared_ptr<relaylink::LineTask>> tasks;
+    if (rule == Rule::Dorvik) {
+        // Four reads of 16-byte replies: what the runner does with them is what counts.
+        for (int i = 0; i < 4; ++i)
+            tasks.push_back(std::make_shared<relaylink::DorvikExchangeTask>(
+                line, modelRead(1), relaylink::ExchangeOp::ModelRead, true, relaylink::DorvikMaxTries));
+    } else {
+        tasks.push_back(std::make_shared<relaylink::SelvanExchangeTask>(line, modelRead(1), relaylink::SelvanMaxSends));
+        for (char kind : {'I', 'Q', 'M'})
+            tasks.push_back(std::make_shared<relaylink::SelvanExchangeTask>(
+                line, relaylink::DeviceFrame(Station, DeviceCommand::CmdStateRead, std::string{kind, 'F', 'F'}),
+                relaylink::SelvanMaxSends));
+    }
+    return tasks;
+}
+
+// Runs one poll on the runner from the event loop; the ms it took.
+qint64 runPoll(relaylink::QtLineRunner& runner, const std::vector<std::shared_ptr<relaylink::LineTask>>& tasks)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& t : tasks) {
+        // The event loop sleeps until the runner wakes the task (no busy waiting here).
+        QEventLoop loop;
+        bool over = false;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        runner.start(t, [&] { over = true; loop.quit(); }, [&] { over = true; loop.quit(); });
+        if (!over) loop.exec();
+    }
+    return clock.elapsed();
+}
+
+// Context switches of this thread so far (each a wake-up of it).
+long long threadSwitches()
+{
+    std::ifstream status("/proc/thread-self/status");
+    long long n = 0;
+    std::string line;
+    while (std::getline(status, line))
+        for (const std::string key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"})
+            if (line.rfind(key, 0) == 0) n += std::atoll(line.c_str() + key.size());
+    return n;
+}
+
+double threadCpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+// A request to a relay that does not answer: the rule's three tries, at its own pace.
+static void BM_RequestToASilentRelay(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relay.injectFault("", relaytest::RelayFault::silence(-1));
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (request(rule, line, modelRead(1))) state.SkipWithError("answered");
+        ms = static_cast<double>(clock.elapsed());
+        line.lateReplies().clear();
+    }
+    figures().push_back({std::string(nameOf(rule)) + ": request to a silent relay", ms, 2500, "ms"});
+}
+BENCHMARK(BM_RequestToASilentRelay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The cable pulled while the polls run on the runner: from then until a poll's request
+// has failed.
+static void BM_PulledCableWhileMonitoring(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    double ms = 0;
+    for (auto _ : state) {
+        runPoll(runner, pollTasks(rule, line));
+        relay.injectFault("", relaytest::RelayFault::silence(-1));
+        QElapsedTimer clock;
+        clock.start();
+        // Polls every 400 ms until one of its requests fails.
+        bool failed = false;
+        while (!failed && clock.elapsed() < 30000) {
+            for (const auto& t : pollTasks(rule, line)) {
+                runPoll(runner, {t});
+                if (rule == Rule::Dorvik)
+                    failed = static_cast<relaylink::DorvikExchangeTask&>(*t).outcome().result == relaylink::ExchangeResult::Failed;
+                else
+                    failed = static_cast<relaylink::SelvanExchangeTask&>(*t).outcome().noReply();
+                if (failed) break;
+            }
+        }
+        ms = static_cast<double>(clock.elapsed());
+    }
+    figures().push_back({std::string(nameOf(rule)) + ": pulled cable noticed by the polls", ms, 5000, "ms"});
+}
+BENCHMARK(BM_PulledCableWhileMonitoring)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Connect with the search, the relay at 05: a request under the program's own number
+// (01), then a search's request to each station from 00 until one answers.
+static void BM_SearchToTheRelayAt05(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relay.with([](relaytest::RelayDevice& d) { d.state.station = 5; });
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        bool found = request(rule, line, modelRead(1));
+        for (int station = 0; station <= 99 && !found; ++station) found = request(rule, line, modelRead(station), true);
+        if (!found) state.SkipWithError("not found");
+        ms = static_cast<double>(clock.elapsed());
+    }
+    // The round before's figures, through the window: Dorvik 11.5 s, Selvan 6.4 s; and 10 %.
+    figures().push_back({std::string(nameOf(rule)) + ": search to the relay at 05", ms,
+                         rule == Rule::Dorvik ? 12650 : 7040, "ms"});
+}
+BENCHMARK(BM_SearchToTheRelayAt05)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Monitoring a healthy relay on a paced line (bytes one by one at 19200 baud): a poll
+// every 400 ms on the runner, for 5 s; the wake-ups and processor time of this thread.
+static void BM_MonitoringWakeups(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relay.setPacing(relaytest::LinePacing{});
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    double perSecond = 0, cpuPercent = 0;
+    for (auto _ : state) {
+        const long long switches = threadSwitches();
+        const double cpu = threadCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 next = 0;
+        while (clock.elapsed() < 5000) {
+            runPoll(runner, pollTasks(rule, line));
+            next += 400;
+            if (const qint64 left = next - clock.elapsed(); left > 0) {
+                QEventLoop idle;
+                QTimer::singleShot(static_cast<int>(left), &idle, &QEventLoop::quit);
+                idle.exec();
+            }
+        }
+        const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+        perSecond = static_cast<double>(threadSwitches() - switches) / seconds;
+        cpuPercent = (threadCpuSeconds() - cpu) / seconds * 100.0;
+    }
+    state.counters["wakeups_per_s"] = perSecond;
+    state.counters["cpu_percent"] = cpuPercent;
+    // The round before's, whole program while it monitored: Dorvik 135-138, Selvan 279-294
+    // a second, 1.5-2.4 % of a core.
+    figures().push_back({std::string(nameOf(rule)) + ": wake-ups a second monitoring", perSecond,
+                         rule == Rule::Dorvik ? 135.0 : 279.0, "/s"});
+    figures().push_back({std::string(nameOf(rule)) + ": processor time monitoring", cpuPercent, 2.4, "% core"});
+}
+BENCHMARK(BM_MonitoringWakeups)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);   // QSerialPort wants an application object
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (figures().empty()) return 0;
+    std::printf("\n%-52s %12s %18s\n", "relay link", "figure", "goal");
+    bool within = true;
+    for (const Figure& f : figures()) {
+        const bool ok = f.value <= f.goal;
+        within = within && ok;
+        std::printf("%-52s %9.1f %-6s at most %.1f %s\n", f.what.c_str(), f.value, f.unit.c_str(), f.goal,
+                    ok ? "ok" : "MISSED");
+    }
+    return within ? 0 : 1;
+}

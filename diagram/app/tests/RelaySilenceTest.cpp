@@ -1,0 +1,131 @@
+// What a relay that does not answer costs the user, through the main window on the
+// virtual relay: a command is said within its tries and the relay check, a pulled cable
+// is noticed within 5 s (idle and while monitoring), and Connect with the station search
+// finds a relay at 05 as fast as the search's own tries allow. The figures are printed.
+#include "ShellFixture.h"
+
+#include "diagram/app/MainWindow.h"
+#include "diagram/app/MonitorCommands.h"
+#include "diagram/app/RelayCommands.h"
+#include "diagram/link/Monitoring.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+#include "relaylink/SerialPortPaths.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace dorvik;
+
+namespace {
+
+class RelaySilence : public ShellFixture {
+protected:
+    relaytest::VirtualRelay relay;
+    DiagramWindow* child = nullptr;
+
+    // Dorvik started, the relay at `station`; Connect through the port dialog, with the
+    // automatic search when `search`. The time Connect took, in ms.
+    qint64 Connect(int station, bool search)
+    {
+        relay.with([station](relaytest::RelayDevice& d) {
+            relaytest::makeDiagramRelay(d.state, 0, 0x10);
+            d.state.station = station;
+        });
+        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+        answer = 4;   // a diagram of model code 0x10
+        if (!app->InitInstance({})) return -1;
+        app->frame()->show();
+        child = app->frame()->Children().front();
+        QTimer::singleShot(0, [search] {
+            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (search) QTest::mouseClick(dlg->autoSearch(), Qt::LeftButton);
+            dlg->OnOK();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        trigger(cmd::DeviceConnect);
+        return clock.elapsed();
+    }
+    void trigger(int command) { app->frame()->action(command)->trigger(); }
+    // Waits (the event loop running) until a message is shown; the ms it took from
+    // `clock`'s start, or -1 after `limitMs`.
+    qint64 untilSaid(const QElapsedTimer& clock, int limitMs)
+    {
+        if (!QTest::qWaitFor([&] { return !messages.shown.empty(); }, limitMs)) return -1;
+        return clock.elapsed();
+    }
+};
+
+} // namespace
+
+// Stop (a command of the user's) to a relay that no longer answers: three reads of
+// 600 ms, then the station check's three "IR" reads of 600 ms (a new request of another
+// command: never held by the "ST" ones), and it is said.
+TEST_F(RelaySilence, ACommandToARelayThatDoesNotAnswerIsSaidWithinItsTriesAndCheck)
+{
+    ASSERT_GE(Connect(0, false), 0);
+    ASSERT_TRUE(child->Modes().connected);
+    messages.shown.clear();
+    relay.injectFault("", relaytest::RelayFault::silence(-1));
+    QElapsedTimer clock;
+    clock.start();
+    trigger(cmd::DeviceStop);
+    const qint64 said = untilSaid(clock, 20000);
+    std::printf("[ figure ] Stop to a silent relay said after %lld ms (goal: at most 2500; six reads of 600 ms "
+                "take 3600)\n", static_cast<long long>(said));
+    ASSERT_GE(said, 0) << "never said";
+    EXPECT_LE(said, 6 * 600 + 900);
+}
+
+// The cable pulled while the relay is connected and idle, and while it is monitored:
+// the polls notice within 5 s and say so.
+TEST_F(RelaySilence, APulledCableIsNoticedWithinFiveSeconds)
+{
+    for (bool monitoring : {false, true}) {
+        SCOPED_TRACE(monitoring ? "monitoring" : "idle");
+        app.reset();
+        relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+        SetUp();
+        ASSERT_GE(Connect(0, false), 0);
+        ASSERT_TRUE(child->Modes().connected);
+        if (monitoring) {
+            app->frame()->relay().monitorOf(*child).Monitor().uploadAvailable = false;
+            trigger(cmd::DeviceRun);
+            ASSERT_TRUE(child->Modes().monitoring);
+            QTest::qWait(1500);   // the polls run
+        }
+        messages.shown.clear();
+        relay.injectFault("", relaytest::RelayFault::silence(-1));
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 said = untilSaid(clock, 30000);
+        std::printf("[ figure ] cable pulled (%s) noticed after %lld ms (goal: at most 5000)\n",
+                    monitoring ? "monitoring" : "idle", static_cast<long long>(said));
+        ASSERT_GE(said, 0) << "never noticed";
+        EXPECT_LE(said, 5000);
+    }
+}
+
+// Connect with the automatic search, the relay at 05 and the diagram at 00: one request
+// under the diagram's number and one to each station from 00 on, each three reads of
+// 600 ms at most, never waiting for another station's late reply.
+TEST_F(RelaySilence, ConnectWithTheSearchFindsARelayAt05AtTheSearchsOwnPace)
+{
+    const qint64 took = Connect(5, true);
+    std::printf("[ figure ] Connect with the search to the relay at 05 linked after %lld ms (goal: at most 12650)\n",
+                static_cast<long long>(took));
+    ASSERT_TRUE(child->Modes().connected);
+    // 1 + 5 silent requests of 1.8 s and the answers: the round before's 11.5 s, and 10 %
+    // (the last round's: 18.7 s).
+    EXPECT_LE(took, 12650);
+}
