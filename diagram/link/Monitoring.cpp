@@ -463,14 +463,16 @@ DiagramMonitor::PollKind DiagramMonitor::KindOfRead(const LinkFrame& frame)
 
 DiagramMonitor::Co<std::optional<LinkOutcome>> DiagramMonitor::PollExchange(Way way, LinkFrame frame)
 {
-    // On the runner, a read that would first have to wait for an earlier frame's late
-    // reply is not made this tick: the window's other reads are not held up meanwhile.
-    if (!way.isBlocking() && s_.WouldWait(frame)) co_return std::nullopt;
+    // On the runner, a value or preset read that would first have to wait for an earlier
+    // request's late reply is not made this tick: the state polls are not held up by it.
+    // A state read waits on the runner (the window is not held), so that a relay whose
+    // state reads go unanswered is noticed and said.
+    const PollKind kind = KindOfRead(frame);
+    if (!way.isBlocking() && kind != StatePoll && s_.WouldWait(frame)) co_return std::nullopt;
     // No box from the exchange: the poll says its failures itself. While reads of its
     // kind fail, a read is tried once and the relay is not searched for again (the first
     // failed read did that): the next poll, a whole interval later, is its next try, and
     // the line is not held by three tries or a search each poll.
-    const PollKind kind = KindOfRead(frame);
     lastRead_ = kind;
     failures_.read[kind] = true;
     const bool failing = kind == StatePoll ? failures_.statesInRow > 0 : failures_.last[kind].has_value();

@@ -48,7 +48,7 @@ protected:
         QTimer::singleShot(0, [search] {
             auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
-            if (search) QTest::mouseClick(dlg->autoSearch(), Qt::LeftButton);
+            if (search) dlg->autoSearch()->click();
             dlg->OnOK();
         });
         QElapsedTimer clock;

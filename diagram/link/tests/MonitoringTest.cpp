@@ -1278,7 +1278,7 @@ TEST(MonitorPollsOnARunner, TheDeviceGoingAwayAtAnyExchangeOfAnyPollEndsMonitori
 // While an earlier read's reply may still come, a read of the same command is not made
 // that tick: the clock is passed over, and the tick's state poll is made whole, once;
 // reads of other commands go on as ever.
-TEST(MonitorPollsOnARunner, AReadThatWouldWaitForALateReplyIsPassedOverAndTheOthersGoOn)
+TEST(MonitorPollsOnARunner, ASilentValueReadHoldsUpNeitherTheClockNorTheStatePoll)
 {
     PollsOnARunner t;
     ReadEverything(t);
@@ -1291,11 +1291,11 @@ TEST(MonitorPollsOnARunner, AReadThatWouldWaitForALateReplyIsPassedOverAndTheOth
     t.g.device.clearRecording();
     t.g.monitor.OnTimer(LinkTimer::Poll);
     ASSERT_TRUE(t.runner.runUntilIdle());
-    // The clock read passed over: the state poll first, whole, once. (Its replies may
-    // tell that the earlier read's will not come, and the PWM setting be read after.)
+    // The clock read is not held by the timer's (their answers differ in length), and the
+    // state poll follows, whole, once.
     const Commands sent = t.g.device.receivedCommands();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), "MR");
+    EXPECT_EQ(sent.front(), "BR");
     EXPECT_EQ(t.sent("MR"), 1);
     EXPECT_EQ(t.sent("CR"), 11);
     EXPECT_EQ(t.g.f.Value("Q01"), 1) << "the states shown";
