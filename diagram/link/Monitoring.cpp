@@ -317,6 +317,9 @@ void DiagramMonitor::Turn::Hold(std::coroutine_handle<> code)
     m.held_ = code;
     m.heldMonitoring_ = m.m_bMonitoring;
     m.heldLineUses_ = m.s_.BlockingExchanges();
+    // The online poll's timer pauses while its tick runs: it comes again meanwhile, so
+    // that a tick finds the window free even when no other poll runs.
+    if (m.tickUnderWay_ == LinkTimer::Poll) m.s_.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
 }
 
 void DiagramMonitor::ResumeTick()

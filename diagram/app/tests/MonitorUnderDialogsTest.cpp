@@ -70,11 +70,12 @@ protected:
 
 } // namespace
 
-// Every command that opens a modal dialog while monitoring (About and the name table open
-// windows of their own beside the diagram, which the polls go on under), chosen while a
-// state read waits on the relay, its dialog held as long as a user reads it: no message of the polls stands
-// over it, the relay hears only the tries of the read under way, and once it has closed
-// the polls go on (nothing was left holding the monitor's line).
+// Every command that opens a modal dialog while monitoring, chosen while a state read
+// waits on the relay, its dialog held as long as a user reads it: no message of the polls
+// stands over it, the relay hears only the tries of the read under way, and once it has
+// closed the polls go on (nothing was left holding the monitor). A command not offered
+// while monitoring is passed over. About, the name table and the relay's clock and
+// password open windows beside the diagram, not modal: the polls go on beside them.
 struct Opener {
     const char* name;
     int command;
@@ -119,8 +120,7 @@ TEST_P(EveryOpener, NoPollSpeaksOrRunsOverIt)
     action->trigger();
     // A dialog shown without a loop of its own is up after the command.
     QTest::qWaitFor([&] { return closed; }, 15000);
-    ASSERT_FALSE(opened.empty()) << "no dialog opened; messages: " << watched.shown.size()
-                                 << (watched.shown.empty() ? std::string() : std::to_string(watched.shown.back().textId));
+    ASSERT_FALSE(opened.empty()) << "no modal dialog opened";
     EXPECT_TRUE(watched.overDialog.empty()) << "a message stood over " << watched.overDialog.front();
     EXPECT_LE(framesAtClose - framesAtOpen, 3u) << "polls ran while " << opened << " was up";
     // Once it has closed, the polls go on.

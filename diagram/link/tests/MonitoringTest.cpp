@@ -1222,6 +1222,26 @@ TEST(MonitorPollsOnARunner, WaitSilentlyWhileADialogIsUp)
     }
 }
 
+// The online poll alone (the link stands, no monitoring): its tick held while a dialog
+// is up goes on once it has closed, and the next poll comes.
+TEST(MonitorPollsOnARunner, TheOnlinePollGoesOnAfterADialog)
+{
+    using namespace std::chrono_literals;
+    PollsOnARunner t;
+    t.g.monitor.OnDeviceMonitorLeave();
+    t.g.host.calls.push_back("set 6 400");
+    // The clock read's reply comes late: the tick waits on it.
+    t.g.device.injectFault("BR", RelayFault::late(300ms, 1));
+    for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
+    ASSERT_TRUE(t.g.monitor.TickUnderWay());
+    t.g.host.dialogUp = true;
+    t.run(3s);
+    t.g.host.dialogUp = false;
+    const std::size_t framesAtClose = t.g.device.receivedCommands().size();
+    t.run(3s);
+    EXPECT_GT(t.g.device.receivedCommands().size(), framesAtClose) << "the online poll stopped";
+}
+
 namespace {
 
 // A diagram whose polls make every kind of read: the states with links, shift registers
