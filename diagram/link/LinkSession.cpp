@@ -50,10 +50,17 @@ relaylink::LineCoroutine<relaylink::DorvikOutcome> LinkSession::Raw(relaylink::L
                                                                     relaylink::RequestId continues)
 {
     relaylink::SerialLine& line = exchange_.line();
-    if (way.isBlocking() && runner_ && runner_->busy()) runner_->abandon();
+    if (way.isBlocking()) {
+        ++blockingExchanges_;
+        if (runner_ && runner_->busy()) runner_->abandon();
+    }
     const auto task = co_await relaylink::exchangeOn(
         way, line, std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe,
                                                                        continues));
+    // On the runner the exchange ended from the event loop, maybe inside a dialog or
+    // message of someone else's: the code waits here until the window is free again,
+    // before anything it does with the outcome (a message, another exchange).
+    if (!way.isBlocking() && turn_ && turn_->MustWait()) co_await TurnAwait{*turn_};
     co_return task->outcome();
 }
 

@@ -14,6 +14,8 @@
 #include "relaylink/LineCoroutine.h"
 #include "relaylink/LineRunner.h"
 
+#include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,21 @@ public:
     // Leaves monitor mode without stopping the relay (the link is lost).
     virtual void LeaveMonitor() = 0;
     virtual void Repaint() = 0;
+    // A modal dialog or message is up (the user's, or one of the link's own): what runs
+    // by itself in the background neither speaks nor talks to the relay meanwhile.
+    virtual bool DialogUp() const = 0;
+};
+
+// Code on the runner that does not go on, after an exchange, while the window is not its
+// own (a modal dialog or message is up): it waits there, saying nothing and sending
+// nothing, until its holder resumes it or drops it.
+class ExchangeTurn {
+public:
+    virtual ~ExchangeTurn() = default;
+    // The code may not go on now.
+    virtual bool MustWait() const = 0;
+    // It waits at `code`, which its holder resumes (or destroys) later.
+    virtual void Hold(std::coroutine_handle<> code) = 0;
 };
 
 // The link flags of the link view.
@@ -134,6 +151,17 @@ public:
     // event loop); none: every exchange runs blocking (tests, fuzz targets).
     void SetRunner(std::shared_ptr<relaylink::LineRunner> runner) { runner_ = std::move(runner); }
     const std::shared_ptr<relaylink::LineRunner>& Runner() const { return runner_; }
+    // Asked after each exchange made on the runner whether the code may go on (see
+    // ExchangeTurn); none: it goes on at once. Set by the code that starts on the runner,
+    // for as long as it is under way.
+    void SetTurn(ExchangeTurn* turn) { turn_ = turn; }
+    void ClearTurn(const ExchangeTurn* turn)
+    {
+        if (turn_ == turn) turn_ = nullptr;
+    }
+    // How many exchanges were made blocking (the user's commands among them): code held
+    // between its exchanges learns from it whether the line was used meanwhile.
+    std::uint64_t BlockingExchanges() const { return blockingExchanges_; }
     // An exchange of `frame` would now have to wait before its first try, as an earlier
     // frame's late reply may still come (see relaylink::LateReplies).
     bool WouldWait(const LinkFrame& frame);
@@ -203,6 +231,13 @@ public:
     std::string m_strDeviceText;
 
 private:
+    // Waits at the turn's hold (see Raw).
+    struct TurnAwait {
+        ExchangeTurn& turn;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> code) const { turn.Hold(code); }
+        void await_resume() const noexcept {}
+    };
     // One exchange by the rule, the way `way` says; blocking, after the runner's task, if
     // any, was left (one task on the line at a time). `continues`: more tries of that
     // earlier request of the same frame (see relaylink::LateReplies: a retry is the same
@@ -229,6 +264,8 @@ private:
     DiagramLinkSettings* settings_ = nullptr;
     LinkHost* host_ = nullptr;
     std::shared_ptr<relaylink::LineRunner> runner_;
+    ExchangeTurn* turn_ = nullptr;
+    std::uint64_t blockingExchanges_ = 0;
     int note_ = 0;
     int lostNote_ = 0;
     bool noteSaid_ = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace dorvik {
 
@@ -289,13 +290,15 @@ bool DiagramMonitor::StopRelay()
 
 bool DiagramMonitor::OnTimer(int id)
 {
+    if (held_) ResumeTick();
     if (!Served()) return false;
     const bool poll = id == LinkTimer::Poll || id == MonitorTimer::Values || id == MonitorTimer::Parameters;
     if (tickUnderWay_) {
         if (poll && id != *tickUnderWay_ && std::find(due_.begin(), due_.end(), id) == due_.end()) due_.push_back(id);
         return false;
     }
-    if (busy_) return false;
+    // The window is someone else's: no tick starts (its timer comes again).
+    if (WindowTaken()) return false;
     if (!poll || !s_.Runner()) {
         const Busy busy(busy_);
         return Tick(id);
@@ -305,8 +308,38 @@ bool DiagramMonitor::OnTimer(int id)
     return repaint;
 }
 
+bool DiagramMonitor::WindowTaken() const { return busy_ || s_.Host().DialogUp(); }
+
+bool DiagramMonitor::Turn::MustWait() const { return m.WindowTaken(); }
+
+void DiagramMonitor::Turn::Hold(std::coroutine_handle<> code)
+{
+    m.held_ = code;
+    m.heldMonitoring_ = m.m_bMonitoring;
+    m.heldLineUses_ = m.s_.BlockingExchanges();
+    // The online poll's timer pauses while its tick runs: it comes again meanwhile, so
+    // that a tick finds the window free even when no other poll runs.
+    if (m.tickUnderWay_ == LinkTimer::Poll) m.s_.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
+}
+
+void DiagramMonitor::ResumeTick()
+{
+    if (!held_ || !tickUnderWay_) return;
+    // What the tick read before the window was taken no longer counts once the link or
+    // monitoring has ended meanwhile, or a command of the user's used the line.
+    if (!Served() || !s_.flags.m_bConnected || (heldMonitoring_ && !m_bMonitoring)
+        || s_.BlockingExchanges() != heldLineUses_) {
+        LeaveTick();
+        return;
+    }
+    if (WindowTaken()) return;
+    // Goes on from its last exchange; it may end in there (TickOver).
+    std::exchange(held_, {}).resume();
+}
+
 bool DiagramMonitor::StartTick(int id, bool& repaint)
 {
+    s_.SetTurn(&turn_);
     tickUnderWay_ = id;
     tick_ = PollTick(Way::on(s_.Runner()), id);
     if (!tick_.start([this] { TickOver(); }, [this] { TickLeft(); })) return false;
@@ -322,6 +355,7 @@ bool DiagramMonitor::EndTick()
 {
     Co<bool> done = std::move(tick_);
     tickUnderWay_.reset();
+    s_.ClearTurn(&turn_);
     return done.take();
 }
 
@@ -349,6 +383,8 @@ void DiagramMonitor::TickLeft()
     if (!tickUnderWay_) return;
     const int id = *tickUnderWay_;
     tickUnderWay_.reset();
+    held_ = {};
+    s_.ClearTurn(&turn_);
     // Its code is dropped where it waited; its exchange was left on the runner already.
     const Co<bool> left = std::move(tick_);
     due_.clear();
@@ -359,8 +395,10 @@ void DiagramMonitor::TickLeft()
 void DiagramMonitor::LeaveTick()
 {
     // From inside the tick's own code (a message it shows, a lost link that ends
-    // monitoring) the tick goes on and ends by itself.
-    if (!tickUnderWay_ || !tick_.waiting()) return;
+    // monitoring) the tick goes on and ends by itself. A tick held after an exchange
+    // waits outside its code, and is left as one waiting on the line.
+    if (!tickUnderWay_ || (!tick_.waiting() && !held_)) return;
+    held_ = {};
     tick_.cancel();   // its exchange stays under way on the runner
     TickLeft();
 }

@@ -13,6 +13,8 @@
 #include "diagram/sim/SimClock.h"
 
 #include <array>
+#include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -113,6 +115,8 @@ public:
     // link serves them.
     DiagramMonitor(LinkSession& session, const DiagramLinkSettings& settings, Diagram& diagram,
                    DiagramSimulation& sim, MonitorHost& host, TransferPreambleHost& steps);
+    DiagramMonitor(const DiagramMonitor&) = delete;
+    DiagramMonitor& operator=(const DiagramMonitor&) = delete;
 
     // Whether monitor on may offer to read the relay's program first (the upload runs
     // from timer 11 where the program has one); without it the relay is monitored with
@@ -142,6 +146,13 @@ public:
     // uncounted, as the states are shown only from a whole poll. A command of the user's
     // that needs the line (monitor off, a forced bit, any other) leaves the tick where it
     // is: its exchange stays under way on the runner, and the rest of the tick is dropped.
+    //
+    // The polls never speak or run over the user's window: no tick starts while a modal
+    // dialog or message is up (LinkHost::DialogUp) or a command of the user's holds the
+    // monitor. A tick whose exchange ends meanwhile waits there, saying nothing and
+    // sending nothing, and goes on at the first tick that finds the window free; it is
+    // dropped then if monitoring or the link has ended meanwhile, or a command of the
+    // user's used the line.
     bool OnTimer(int id);
     // A tick's exchanges are under way on the runner.
     bool TickUnderWay() const { return tickUnderWay_.has_value(); }
@@ -202,6 +213,17 @@ private:
     void TickLeft();
     // A command of the user's takes the line: the tick under way is left.
     void LeaveTick();
+    // The tick held after an exchange goes on if the window is free, or is dropped if
+    // what it read no longer counts.
+    void ResumeTick();
+    // Holds the tick under way after an exchange while the window is not the polls'.
+    struct Turn final : ExchangeTurn {
+        DiagramMonitor& m;
+        explicit Turn(DiagramMonitor& monitor) : m(monitor) {}
+        bool MustWait() const override;
+        void Hold(std::coroutine_handle<> code) override;
+    };
+    bool WindowTaken() const;
     void RunDueTicks();
 
     // The three kinds of reads, each polled by its own poll: states (with the relay's
@@ -287,6 +309,11 @@ private:
     // The tick whose exchanges are under way on the runner, and the ticks due after it.
     std::optional<int> tickUnderWay_;
     std::vector<int> due_;
+    Turn turn_{*this};
+    // The tick under way waits after an exchange (see OnTimer); what stood when it began to.
+    std::coroutine_handle<> held_;
+    bool heldMonitoring_ = false;
+    std::uint64_t heldLineUses_ = 0;
     // Last: destroyed first, while what its code uses is still there.
     Co<bool> tick_;
 };

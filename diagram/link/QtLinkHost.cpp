@@ -2,6 +2,8 @@
 
 #include "diagram/link/DeviceDialogs.h"
 
+#include <QApplication>
+
 namespace dorvik {
 
 QtLinkHost::QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
@@ -19,5 +21,7 @@ std::optional<int> QtLinkHost::RunIdSearch(int low, int high, bool quiet)
     dlg.exec();
     return dlg.found();
 }
+
+bool QtLinkHost::DialogUp() const { return QApplication::activeModalWidget() != nullptr; }
 
 } // namespace dorvik

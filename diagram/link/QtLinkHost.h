@@ -39,6 +39,7 @@ public:
     void ClosePort() override { line_.close(); }
     void LeaveMonitor() override { call(hooks_.leaveMonitor); }
     void Repaint() override { call(hooks_.repaint); }
+    bool DialogUp() const override;
 
 private:
     template <class F, class... A>

@@ -124,6 +124,7 @@ public:
     void ClosePort() override {}
     void LeaveMonitor() override {}
     void Repaint() override {}
+    bool DialogUp() const override { return false; }
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,44 +70,74 @@ protected:
 
 } // namespace
 
-// Each dialog that opens while monitoring (those the commands offer then), opened while a
-// state read waits on the relay and held as long as a user reads it: no message of the
-// polls stands over it, and the relay hears only the tries of the read under way.
-// Disabled: it fails (Page Setup: a poll's message over it, 16 frames of new polls while
-// it is up) until the monitor holds a tick under way, and starts none, while a modal
-// dialog is up; that mend belongs to the monitor's tick code (DiagramMonitor::OnTimer
-// and ResumeTick).
-TEST_F(MonitorUnderDialogs, DISABLED_NoPollSpeaksOrRunsOverADialog)
+// Every command that opens a modal dialog while monitoring, chosen while a state read
+// waits on the relay, its dialog held as long as a user reads it: no message of the polls
+// stands over it, the relay hears only the tries of the read under way, and once it has
+// closed the polls go on (nothing was left holding the monitor). A command not offered
+// while monitoring is passed over. About, the name table and the relay's clock and
+// password open windows beside the diagram, not modal: the polls go on beside them.
+struct Opener {
+    const char* name;
+    int command;
+};
+
+void PrintTo(const Opener& o, std::ostream* os) { *os << o.name; }
+
+struct EveryOpener : MonitorUnderDialogs, ::testing::WithParamInterface<Opener> {};
+
+TEST_P(EveryOpener, NoPollSpeaksOrRunsOverIt)
 {
+    const Opener& c = GetParam();
     trigger(cmd::DeviceMonitor);
     ASSERT_TRUE(child->Modes().monitoring);
-    int opened = 0;
-    for (const int command : {cmd::DeviceClock, cmd::PrintSetup, cmd::NameTable}) {
-        SCOPED_TRACE(command);
-        if (!app->frame()->action(command)->isEnabled()) continue;
-        relay.with([](relaytest::RelayDevice& d) {
-            d.clearFaults();
-            d.injectFault("CR", relaytest::RelayFault::late(1500ms, -1));
-            d.clearRecording();
+    QAction* const action = app->frame()->action(c.command);
+    ASSERT_NE(action, nullptr);
+    if (!action->isEnabled()) GTEST_SKIP() << c.name << " is not offered while monitoring";
+    relay.with([](relaytest::RelayDevice& d) {
+        d.clearFaults();
+        d.injectFault("CR", relaytest::RelayFault::late(1500ms, -1));
+        d.clearRecording();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.receivedCommands().empty(); }, 10000));
+    std::size_t framesAtOpen = 0, framesAtClose = 0;
+    std::string opened;
+    bool closed = false;
+    // The dialog is held once it is up (a relay command's dialog comes after its reads).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        if (dialog.isNull()) return;
+        watch.stop();
+        opened = dialog->metaObject()->className();
+        framesAtOpen = relay.receivedCommands().size();
+        QTimer::singleShot(5000, [&, dialog] {
+            framesAtClose = relay.receivedCommands().size();
+            if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();
+            closed = true;
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.receivedCommands().empty(); }, 10000));
-        std::size_t framesAtOpen = 0, framesAtClose = 0;
-        bool up = false;
-        QTimer::singleShot(300, [&] {
-            QPointer<QWidget> dialog = QApplication::activeModalWidget();
-            if (dialog.isNull()) return;
-            up = true;
-            framesAtOpen = relay.receivedCommands().size();
-            QTimer::singleShot(6000, [&, dialog] {
-                framesAtClose = relay.receivedCommands().size();
-                if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();
-            });
-        });
-        trigger(command);
-        if (!up) continue;
-        ++opened;
-        EXPECT_TRUE(watched.overDialog.empty()) << "a message stood over " << watched.overDialog.front();
-        EXPECT_LE(framesAtClose - framesAtOpen, 3u) << "polls ran while the dialog was up";
-    }
-    EXPECT_GT(opened, 0);
+    });
+    watch.start(100);
+    action->trigger();
+    // A dialog shown without a loop of its own is up after the command.
+    QTest::qWaitFor([&] { return closed; }, 15000);
+    ASSERT_FALSE(opened.empty()) << "no modal dialog opened";
+    EXPECT_TRUE(watched.overDialog.empty()) << "a message stood over " << watched.overDialog.front();
+    EXPECT_LE(framesAtClose - framesAtOpen, 3u) << "polls ran while " << opened << " was up";
+    // Once it has closed, the polls go on.
+    relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+    EXPECT_TRUE(child->Modes().monitoring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.receivedCommands().size() > framesAtClose + 3; }, 10000))
+        << "no poll after " << opened << " closed";
+    EXPECT_TRUE(watched.overDialog.empty()) << "a message stood over " << watched.overDialog.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MonitorUnderDialogs, EveryOpener,
+    ::testing::Values(Opener{"NewDiagram", cmd::NewDiagram}, Opener{"FileOpen", cmd::FileOpen},
+                      Opener{"FileSaveAs", cmd::FileSaveAs}, Opener{"PageSetup", cmd::PrintSetup},
+                      Opener{"Print", cmd::Print}, Opener{"PrintPreview", cmd::PrintPreview},
+                      Opener{"ProgramInfo", cmd::ProgramInfo},
+                      Opener{"BlockList", cmd::BlockList}, Opener{"ChangeModel", cmd::ChangeModel},
+                      Opener{"Connect", cmd::DeviceConnect}, Opener{"RelayLanguage", cmd::DeviceLanguage},
+                      Opener{"RelaySettings", cmd::DeviceSettings}),
+    [](const ::testing::TestParamInfo<Opener>& i) { return std::string(i.param.name); });

@@ -65,6 +65,8 @@ public:
     }
     void LeaveMonitor() override { calls.push_back(session.flags.m_bLinkLost ? "leave monitor (lost)" : "leave monitor"); }
     void Repaint() override { calls.push_back("repaint"); }
+    bool dialogUp = false;
+    bool DialogUp() const override { return dialogUp; }
     bool called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
 };
 

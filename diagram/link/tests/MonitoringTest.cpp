@@ -48,6 +48,8 @@ public:
         if (monitor && monitor->Monitoring()) monitor->OnDeviceMonitor();
     }
     void Repaint() override {}
+    bool dialogUp = false;   // as if a modal dialog of the user's were up
+    bool DialogUp() const override { return dialogUp; }
     bool called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
 };
 
@@ -1188,6 +1190,59 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
         EXPECT_TRUE(t.g.session.flags.m_bConnected);
         EXPECT_EQ(t.longestHold, 0ms);
     }
+}
+
+// While a modal dialog or message of someone else's is up, a tick whose read ends waits
+// where it is: nothing is said, no read goes out and no tick starts; once the window is
+// free it goes on and says what it has to. A command of the user's that used the line
+// meanwhile drops it: what it read no longer counts.
+TEST(MonitorPollsOnARunner, WaitSilentlyWhileADialogIsUp)
+{
+    using namespace std::chrono_literals;
+    for (const bool commandMeanwhile : {false, true}) {
+        SCOPED_TRACE(commandMeanwhile ? "a command used the line" : "the dialog closed");
+        PollsOnARunner t;
+        t.g.device.injectFault("CR", RelayFault::silence(-1));
+        for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
+        ASSERT_TRUE(t.g.monitor.TickUnderWay());
+        t.g.host.dialogUp = true;
+        const std::size_t framesAtOpen = t.g.device.receivedCommands().size();
+        t.run(10s);
+        EXPECT_TRUE(t.shownTexts().empty()) << "a poll spoke over the dialog";
+        EXPECT_LE(t.g.device.receivedCommands().size() - framesAtOpen, 3u) << "polls ran while the dialog was up";
+        EXPECT_EQ(t.longestHold, 0ms);
+        if (commandMeanwhile) t.g.session.Exchange(BuildClockReadFrame(t.g.session.g_nIdNumber));
+        t.g.host.dialogUp = false;
+        t.run(2s);
+        EXPECT_TRUE(t.g.monitor.Monitoring());
+        EXPECT_EQ(t.shownTexts(), commandMeanwhile ? std::vector<int>{} : std::vector<int>{StrMonitorNoAnswer});
+        // The polls go on.
+        t.heal();
+        const std::size_t framesAtClose = t.g.device.receivedCommands().size();
+        t.run(3s);
+        EXPECT_GT(t.g.device.receivedCommands().size(), framesAtClose + 3);
+        EXPECT_EQ(t.g.f.Value("Q01"), 0);
+    }
+}
+
+// The online poll alone (the link stands, no monitoring): its tick held while a dialog
+// is up goes on once it has closed, and the next poll comes.
+TEST(MonitorPollsOnARunner, TheOnlinePollGoesOnAfterADialog)
+{
+    using namespace std::chrono_literals;
+    PollsOnARunner t;
+    t.g.monitor.OnDeviceMonitorLeave();
+    t.g.host.calls.push_back("set 6 400");
+    // The clock read's reply comes late: the tick waits on it.
+    t.g.device.injectFault("BR", RelayFault::late(300ms, 1));
+    for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
+    ASSERT_TRUE(t.g.monitor.TickUnderWay());
+    t.g.host.dialogUp = true;
+    t.run(3s);
+    t.g.host.dialogUp = false;
+    const std::size_t framesAtClose = t.g.device.receivedCommands().size();
+    t.run(3s);
+    EXPECT_GT(t.g.device.receivedCommands().size(), framesAtClose) << "the online poll stopped";
 }
 
 namespace {
