@@ -92,7 +92,15 @@ TEST_P(EveryOpener, NoPollSpeaksOrRunsOverIt)
     ASSERT_TRUE(child->Modes().monitoring);
     QAction* const action = app->frame()->action(c.command);
     ASSERT_NE(action, nullptr);
-    if (!action->isEnabled()) GTEST_SKIP() << c.name << " is not offered while monitoring";
+    if (!action->isEnabled()) {
+        // Not offered while monitoring: chosen all the same (a shortcut), it opens nothing
+        // the poll could run under.
+        action->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+        EXPECT_TRUE(child->Modes().monitoring) << c.name;
+        return;
+    }
     relay.with([](relaytest::RelayDevice& d) {
         d.clearFaults();
         d.injectFault("CR", relaytest::RelayFault::late(1500ms, -1));
