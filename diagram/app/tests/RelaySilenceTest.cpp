@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace dorvik;
@@ -68,23 +69,49 @@ protected:
 
 } // namespace
 
-// Stop (a command of the user's) to a relay that no longer answers: three reads of
-// 600 ms, then the station check's three "IR" reads of 600 ms (a new request of another
-// command: never held by the "ST" ones), and it is said.
+// A command of the user's (Stop, Run, Read) to a relay that does not answer it. A relay that still
+// answers the station check ("IR" under the diagram's number) costs the three reads of
+// 600 ms and the one answered check: said within 2.5 s. A relay that answers nothing
+// costs the three reads and the check's own three reads of 600 ms (a new request of
+// another command: never held by the "ST" ones).
 TEST_F(RelaySilence, ACommandToARelayThatDoesNotAnswerIsSaidWithinItsTriesAndCheck)
 {
-    ASSERT_GE(Connect(0, false), 0);
-    ASSERT_TRUE(child->Modes().connected);
-    messages.shown.clear();
-    relay.injectFault("", relaytest::RelayFault::silence(-1));
-    QElapsedTimer clock;
-    clock.start();
-    trigger(cmd::DeviceStop);
-    const qint64 said = untilSaid(clock, 20000);
-    std::printf("[ figure ] Stop to a silent relay said after %lld ms (goal: at most 2500; six reads of 600 ms "
-                "take 3600)\n", static_cast<long long>(said));
-    ASSERT_GE(said, 0) << "never said";
-    EXPECT_LE(said, 6 * 600 + 900);
+    struct Case {
+        int command;
+        const char* sent;       // the command's frame the relay leaves unanswered
+        const char* silentTo;   // what the relay leaves unanswered: "" everything
+        const char* what;
+        qint64 goalMs;
+    };
+    const Case cases[] = {
+        {cmd::DeviceStop, "ST", "ST", "Stop to a relay that answers only the station check", 2500},
+        {cmd::DeviceRun, "RU", "RU", "Run to a relay that answers only the station check", 2500},
+        {cmd::DeviceRead, "SR", "SR", "Read to a relay that answers only the station check", 2500},
+        {cmd::DeviceStop, "ST", "", "Stop to a relay that answers nothing", 6 * 600 + 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+        SetUp();
+        ASSERT_GE(Connect(0, false), 0);
+        ASSERT_TRUE(child->Modes().connected);
+        app->frame()->relay().monitorOf(*child).Monitor().uploadAvailable = false;
+        messages.shown.clear();
+        relay.clearRecording();
+        relay.injectFault(c.silentTo, relaytest::RelayFault::silence(-1));
+        QElapsedTimer clock;
+        clock.start();
+        trigger(c.command);
+        const qint64 said = untilSaid(clock, 20000);
+        std::printf("[ figure ] %s: said after %lld ms (goal: at most %lld)\n", c.what,
+                    static_cast<long long>(said), static_cast<long long>(c.goalMs));
+        ASSERT_GE(said, 0) << "never said";
+        EXPECT_LE(said, c.goalMs);
+        const auto sent = relay.receivedCommands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), c.sent), 3);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "IR"), *c.silentTo ? 1 : 3);
+    }
 }
 
 // The cable pulled while the relay is connected and idle, and while it is monitored:

@@ -597,26 +597,38 @@ TEST_F(ShellDevice, ASilentStationCostsConnectOnlyItsOwnSends)
 
 TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
 {
-    start();
-    app->settings().setValue("SerialPorts/COM1", relay.devicePath());
-    client().runCommand(cmd::FileNew);
-    tables().setting(Setting::PortNumber) = 1;
-    tables().StationId = {'9', '9'};
-    relay.with([](relaytest::RelayDevice& d) {
-        d.state.station = 5;
-        d.state.modelCode = "00";
-        d.state.settings = "01100";
-    });
-    QElapsedTimer clock;
-    clock.start();
-    client().device().Connect();
-    const qint64 took = clock.elapsed();
-    std::printf("[ figure ] a search to the relay at 05 linked after %lld ms (goal: at most 7040, the round "
-                "before's 6.4 s and 10 %%; the last round's 13.0 s)\n", static_cast<long long>(took));
-    ASSERT_TRUE(tables().Mode.Linked);
-    EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '5'}));
-    // Three sends to 99, then one send of 800 ms to each of 99 and 00..04 before 05
-    // answers (the last round: 13 s, each send waiting for the one before's late reply);
-    // generous for the window's own work between stations.
-    EXPECT_LE(took, (3 + 6) * 800 + 1500);
+    // From 00 (the new program's number): three sends to 00, then one send of 800 ms to
+    // each of 00..04 before 05 answers, 6.4 s in the round before; the goal that and
+    // 10 % (the last round's: 13.0 s). From 99 the search wraps past 99 and asks 99
+    // first: one send more.
+    struct Case {
+        std::array<char, 2> from;
+        int sends;
+    };
+    for (const Case& c : {Case{{'0', '0'}, 3 + 5}, Case{{'9', '9'}, 3 + 6}}) {
+        SCOPED_TRACE(std::string(c.from.data(), 2));
+        app.reset();
+        start();
+        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+        client().runCommand(cmd::FileNew);
+        tables().setting(Setting::PortNumber) = 1;
+        tables().StationId = c.from;
+        relay.with([](relaytest::RelayDevice& d) {
+            d.state.station = 5;
+            d.state.modelCode = "00";
+            d.state.settings = "01100";
+        });
+        QElapsedTimer clock;
+        clock.start();
+        client().device().Connect();
+        const qint64 took = clock.elapsed();
+        const qint64 goal = c.sends * 800 * 11 / 10;
+        std::printf("[ figure ] a search from %c%c to the relay at 05 linked after %lld ms (goal: at most %lld, "
+                    "%d sends of 800 ms and 10 %%)\n",
+                    c.from[0], c.from[1], static_cast<long long>(took), static_cast<long long>(goal), c.sends);
+        ASSERT_TRUE(tables().Mode.Linked);
+        EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '5'}));
+        EXPECT_LE(took, goal);
+        client().device().Disconnect();
+    }
 }
