@@ -6,6 +6,7 @@
 #include "ladder/params/TextScreenViews.h"
 #include "ladder/program/ProgramFile.h"
 #include "lcd/LcdCharacters.h"
+#include "tests/support/FixedRowEntry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,29 +43,6 @@ std::string StoredRow(const ProgramTables& t, int n, int r)
 {
     const TextScreen& s = t.textScreen(n);
     return std::string(s.begin() + r * TextScreenColumns, s.begin() + (r + 1) * TextScreenColumns);
-}
-
-// Pastes `text` into a field at `position` as the user does (Ctrl+V).
-void PasteAt(QLineEdit& edit, int position, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    edit.deselect();
-    edit.setCursorPosition(position);
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-}
-
-// Offers one character to the fixed row as a user does: typed, or pasted when no key
-// types it (a control character, one beyond the 16-bit range).
-void Offer(QLineEdit& edit, char32_t ch)
-{
-    const QString text = QString::fromUcs4(&ch, 1);
-    if (text.size() != 1 || !text[0].isPrint()) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-        return;
-    }
-    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(&edit, &typed);
 }
 
 // The picture of LCD preview cell `cell` in a shot of the preview.
@@ -251,7 +229,7 @@ TEST_F(DialogTest, FixedRowTakesExactlyTheCharactersACellShows)
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QTest::keyClicks(&edit, QStringLiteral("P"));
         messages.shown.clear();
-        Offer(edit, c);
+        lrt::test::Offer(edit, c);
         d.fixedRowButton()->click();
         const TextScreenCellsArray& row = d.model().WorkingScreen(0);
         ASSERT_EQ(row[0], F3) << where;
@@ -310,7 +288,7 @@ TEST_F(DialogTest, APasteWithACharacterTheDisplayLacksIsRefusedWhole)
     QLineEdit& edit = *d.fixedRowEdit();
     edit.setFocus();
     QTest::keyClicks(&edit, QStringLiteral("Tank"));
-    PasteAt(edit, 2, QStringLiteral("°é泵x"));
+    lrt::test::PasteAt(edit, 2, QStringLiteral("°é泵x"));
     EXPECT_EQ(edit.text(), QStringLiteral("Tank"));
     EXPECT_EQ(edit.cursorPosition(), 2);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -318,10 +296,10 @@ TEST_F(DialogTest, APasteWithACharacterTheDisplayLacksIsRefusedWhole)
     EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{"泵"});
     EXPECT_TRUE(messages.shown[0].beep);
 
-    PasteAt(edit, 4, QStringLiteral(" 25°C ±"));   // as far as the field holds: " 25°C " and the refused "±"
+    lrt::test::PasteAt(edit, 4, QStringLiteral(" 25°C ±"));   // as far as the field holds: " 25°C " and the refused "±"
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(edit.text(), QStringLiteral("Tank"));
-    PasteAt(edit, 4, QStringLiteral(" 25°Cé"));
+    lrt::test::PasteAt(edit, 4, QStringLiteral(" 25°Cé"));
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(RowText(d.model().WorkingScreen(0), 0), std::string("\xF3Tank 25") + "\xDC" + "C\x85 ");
     EXPECT_EQ(messages.shown.size(), 2u);
@@ -357,44 +335,9 @@ TEST_F(DialogTest, FixedRowPasteTakesWhatFitsInTheFreeCells)
     QLineEdit& edit = *d.fixedRowEdit();
     QApplication::setActiveWindow(&d);
     edit.setFocus();
-    struct Case {
-        QString held;
-        int at;
-        QString pasted;
-        QString taken;
-    };
-    const QString digits = QStringLiteral("0123456789ABCDEFGHIJ");
-    const std::vector<Case> cases = {
-        {"", 0, digits.left(11), digits.left(11)},
-        {"", 0, digits.left(12), digits.left(11)},
-        {"", 0, digits, digits.left(11)},
-        {"Tank", 4, digits.left(7), "Tank" + digits.left(7)},
-        {"Tank", 4, digits.left(8), "Tank" + digits.left(7)},
-        {"Tank", 0, digits, digits.left(7) + "Tank"},
-        {"Tank", 2, digits, "Ta" + digits.left(7) + "nk"},
-        {"Tank", 4, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺ"), QStringLiteral("Tankアイウエオカキ")},
-        {"Tank", 4, QStringLiteral("e\u0301").repeated(8), "Tank" + QString(7, QChar(u'é'))},
-        {"Tan", 3, QStringLiteral("e\u0301").repeated(8) + "x", "Tan" + QString(8, QChar(u'é'))},
-        {digits.left(11), 11, "X", digits.left(11)},
-        {digits.left(11), 3, "XYZ", digits.left(11)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.held + " + " + c.pasted + " at " + QString::number(c.at)).toStdString());
-        edit.clear();
-        QTest::keyClicks(&edit, c.held);
-        ASSERT_EQ(edit.text(), c.held);
-        messages.shown.clear();
-        PasteAt(edit, c.at, c.pasted);
-        EXPECT_EQ(edit.text(), c.taken);
-        EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(AppliedRow(d), c.taken);
-        if (c.taken != c.held) {
-            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_EQ(edit.text(), c.held) << "Ctrl+Z after the paste";
-            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_EQ(edit.text(), QString()) << "the typing before it";
-        }
-    }
+    lrt::test::CheckFixedRowPastes(
+        edit, [&] { return AppliedRow(d); }, [&] { messages.shown.clear(); },
+        [&] { return messages.shown.empty(); });
 }
 
 // Every half-width katakana and sign, U+FF61 to U+FF9F, typed into the fixed row: those
@@ -404,9 +347,6 @@ TEST_F(DialogTest, FixedRowPasteTakesWhatFitsInTheFreeCells)
 // typed one after the other or pasted, never refused as a lone accent.
 TEST_F(DialogTest, FixedRowTakesHalfWidthKanaAndComposesAccents)
 {
-    const std::map<char32_t, QString> none = {{U'\uFF61', QStringLiteral("。")}, {U'\uFF64', QStringLiteral("、")},
-                                              {U'\uFF65', QStringLiteral("・")}, {U'\uFF70', QStringLiteral("ー")},
-                                              {U'\uFF9E', QStringLiteral("゛")}, {U'\uFF9F', QStringLiteral("゜")}};
     for (const char* language : {"en", "zh-CN", "zh-TW"}) {
         SCOPED_TRACE(language);
         platform::StringTable table;
@@ -417,49 +357,6 @@ TEST_F(DialogTest, FixedRowTakesHalfWidthKanaAndComposesAccents)
         QLineEdit& edit = *d.fixedRowEdit();
         QApplication::setActiveWindow(&d);
         edit.setFocus();
-        for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) {
-            const QString typed = QString::fromUcs4(&c, 1);
-            SCOPED_TRACE(typed.toStdString());
-            edit.clear();
-            QTest::keyClicks(&edit, QStringLiteral("P"));
-            messages.shown.clear();
-            Offer(edit, c);
-            if (none.count(c)) {
-                EXPECT_EQ(edit.text(), QStringLiteral("P"));
-                ASSERT_EQ(messages.shown.size(), 1u);
-                const platform::Message& m = messages.shown[0];
-                EXPECT_EQ(m.args, std::vector<std::string>{typed.toStdString()});
-                const std::string shown = platform::composeMessageText(table.text(m.textId), m);
-                EXPECT_NE(shown.find(none.at(c).toStdString()), std::string::npos) << shown;
-                continue;
-            }
-            const QString full = typed.normalized(QString::NormalizationForm_KC);
-            EXPECT_TRUE(messages.shown.empty());
-            EXPECT_EQ(edit.text(), QStringLiteral("P") + full);
-            const auto code = lcd::LcdCodeOfChar(full.toUcs4().at(0));
-            ASSERT_TRUE(code.has_value());
-            EXPECT_EQ(AppliedRow(d).toStdU32String(), U"P" + std::u32string(1, *lcd::LcdCharOfCode(*code)));
-        }
-
-        for (const QString& letter : {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("ñ"), QStringLiteral("à"),
-                                      QStringLiteral("ü"), QStringLiteral("Å"), QStringLiteral("ç")}) {
-            const QString decomposed = letter.normalized(QString::NormalizationForm_D);
-            ASSERT_EQ(decomposed.size(), 2);
-            for (int way = 0; way < 3; ++way) {
-                SCOPED_TRACE(letter.toStdString() + " way " + std::to_string(way));
-                edit.clear();
-                QTest::keyClicks(&edit, QStringLiteral("P"));
-                messages.shown.clear();
-                if (way == 0) Offer(edit, letter.at(0).unicode());
-                if (way == 1) {
-                    Offer(edit, decomposed.at(0).unicode());
-                    Offer(edit, decomposed.at(1).unicode());
-                }
-                if (way == 2) PasteAt(edit, 1, decomposed);
-                EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? "" : messages.shown[0].args.at(0));
-                EXPECT_EQ(edit.text(), QStringLiteral("P") + letter);
-                EXPECT_EQ(AppliedRow(d), QStringLiteral("P") + letter);
-            }
-        }
+        lrt::test::CheckFixedRowKanaAndAccents(edit, [&] { return AppliedRow(d); }, messages, table);
     }
 }

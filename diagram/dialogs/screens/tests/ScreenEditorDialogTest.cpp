@@ -7,6 +7,7 @@
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
 #include "lcd/LcdCharacters.h"
+#include "tests/support/FixedRowEntry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -381,17 +382,16 @@ platform::StringTable Shipped(const char* file)
     return table;
 }
 
-// Offers one character to the fixed text as a user does: typed, or pasted when no key
-// types it (a control character).
-void Offer(QLineEdit& edit, QChar ch)
+// Shows the dialog with the fixed text row chosen and its field focused, as the user
+// leaves it to type.
+QLineEdit& ShowFixedText(ScreenEditorDialog& dlg)
 {
-    if (!ch.isPrint()) {
-        QGuiApplication::clipboard()->setText(QString(ch));
-        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-        return;
-    }
-    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(&edit, &typed);
+    dlg.show();
+    dlg.fixedRowBox()->click();
+    QLineEdit& edit = *dlg.fixedTextEdit();
+    QApplication::setActiveWindow(&dlg);
+    edit.setFocus();
+    return edit;
 }
 
 // Every character from U+0000 to U+00FF offered to the fixed text after a "P": the
@@ -403,11 +403,7 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
 {
     support.language = DisplayLanguage::English;
     ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
-    dlg.show();
-    dlg.fixedRowBox()->click();
-    QLineEdit& edit = *dlg.fixedTextEdit();
-    QApplication::setActiveWindow(&dlg);
-    edit.setFocus();
+    QLineEdit& edit = ShowFixedText(dlg);
     const ScreenLayout& l = dlg.canvas()->layout();
     const auto& palette = ScreenPalette().m_chPaletteCode;
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
@@ -419,7 +415,7 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QTest::keyClicks(&edit, QStringLiteral("P"));
         messages.shown.clear();
-        Offer(edit, offered);
+        lrt::test::Offer(edit, offered.unicode());
         dlg.applyTextButton()->click();
         const CScreenItem& screen = dlg.editor().Current();
         ASSERT_EQ(screen.m_chCells[0], 0xF3) << b;
@@ -475,7 +471,7 @@ TEST_F(ScreenDialogFixture, FixedTextRefusalAdvisesOnlyWhatTheDialogOffers)
         dlg.show();
         dlg.fixedRowBox()->click();
         messages.shown.clear();
-        Offer(*dlg.fixedTextEdit(), QChar(u'\u00FE'));
+        lrt::test::Offer(*dlg.fixedTextEdit(), U'\u00FE');
         ASSERT_EQ(messages.shown.size(), 1u) << file;
         const platform::Message& m = messages.shown[0];
         const std::string shown = platform::composeMessageText(table.text(m.textId), m);
@@ -484,15 +480,6 @@ TEST_F(ScreenDialogFixture, FixedTextRefusalAdvisesOnlyWhatTheDialogOffers)
         EXPECT_EQ(glyphPage, language != DisplayLanguage::English) << file;
         EXPECT_EQ(shown.find(table.text(StrEditUserGlyphs)) != std::string::npos, glyphPage) << file << ": " << shown;
     }
-}
-
-// Pastes `text` into the fixed text at `position` as the user does (Ctrl+V).
-void PasteAt(QLineEdit& edit, int position, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    edit.deselect();
-    edit.setCursorPosition(position);
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 // The fixed text as the row shows it after Apply: the cells after the marker, as the
@@ -510,53 +497,16 @@ QString AppliedRow(ScreenEditorDialog& dlg)
 }
 
 // A paste into the fixed text puts in what fits of it in the cells left free, wherever it
-// goes; a full text takes nothing more, without a word; Ctrl+Z takes the paste back.
+// goes, composed and half-width kana as their cells; a full text takes nothing more,
+// without a word; Ctrl+Z takes the paste back and the steps before it stay.
 TEST_F(ScreenDialogFixture, FixedTextPasteTakesWhatFitsInTheFreeCells)
 {
     support.language = DisplayLanguage::English;
     ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
-    dlg.show();
-    dlg.fixedRowBox()->click();
-    QLineEdit& edit = *dlg.fixedTextEdit();
-    QApplication::setActiveWindow(&dlg);
-    edit.setFocus();
-    struct Case {
-        QString held;
-        int at;
-        QString pasted;
-        QString taken;
-    };
-    const QString digits = QStringLiteral("0123456789ABCDEFGHIJ");
-    const std::vector<Case> cases = {
-        {"", 0, digits.left(11), digits.left(11)},
-        {"", 0, digits.left(12), digits.left(11)},
-        {"", 0, digits, digits.left(11)},
-        {"Tank", 4, digits.left(7), "Tank" + digits.left(7)},
-        {"Tank", 4, digits.left(8), "Tank" + digits.left(7)},
-        {"Tank", 4, digits, "Tank" + digits.left(7)},
-        {"Tank", 0, digits, digits.left(7) + "Tank"},
-        {"Tank", 2, digits, "Ta" + digits.left(7) + "nk"},
-        {"Tank", 4, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺ"), QStringLiteral("Tankアイウエオカキ")},
-        {"Tank", 4, QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"), "Tank" + QString(7, QChar(u'é'))},
-        {digits.left(11), 11, "X", digits.left(11)},
-        {digits.left(11), 3, "XYZ", digits.left(11)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.held + " + " + c.pasted + " at " + QString::number(c.at)).toStdString());
-        edit.clear();
-        QTest::keyClicks(&edit, c.held);
-        ASSERT_EQ(edit.text(), c.held);
-        messages.shown.clear();
-        PasteAt(edit, c.at, c.pasted);
-        EXPECT_EQ(edit.text(), c.taken);
-        EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(AppliedRow(dlg), c.taken);
-        if (c.taken != c.held) {
-            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
-            EXPECT_EQ(edit.text(), c.held) << "Ctrl+Z after the paste";
-            EXPECT_EQ(AppliedRow(dlg), c.held);
-        }
-    }
+    QLineEdit& edit = ShowFixedText(dlg);
+    lrt::test::CheckFixedRowPastes(
+        edit, [&] { return AppliedRow(dlg); }, [&] { messages.shown.clear(); },
+        [&] { return messages.shown.empty(); });
 }
 
 // Every half-width katakana and sign, U+FF61 to U+FF9F, typed into the fixed text: those
@@ -571,63 +521,8 @@ TEST_F(ScreenDialogFixture, FixedTextTakesHalfWidthKanaAndComposesAccents)
         support.strings = &table;
         support.language = language;
         ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
-        dlg.show();
-        dlg.fixedRowBox()->click();
-        QLineEdit& edit = *dlg.fixedTextEdit();
-        QApplication::setActiveWindow(&dlg);
-        edit.setFocus();
-        // The half-width forms no cell shows, each with the full-width one the message lists.
-        const std::map<char32_t, QString> none = {{U'\uFF61', QStringLiteral("。")}, {U'\uFF64', QStringLiteral("、")},
-                                                  {U'\uFF65', QStringLiteral("・")}, {U'\uFF70', QStringLiteral("ー")},
-                                                  {U'\uFF9E', QStringLiteral("゛")}, {U'\uFF9F', QStringLiteral("゜")}};
-        for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) {
-            const QString typed = QString::fromUcs4(&c, 1);
-            SCOPED_TRACE(typed.toStdString());
-            edit.clear();
-            QTest::keyClicks(&edit, QStringLiteral("P"));
-            messages.shown.clear();
-            Offer(edit, typed.at(0));
-            const QString full = typed.normalized(QString::NormalizationForm_KC);
-            if (none.count(c)) {
-                EXPECT_EQ(edit.text(), QStringLiteral("P"));
-                ASSERT_EQ(messages.shown.size(), 1u);
-                const platform::Message& m = messages.shown[0];
-                EXPECT_EQ(m.args, std::vector<std::string>{typed.toStdString()});
-                const std::string shown = platform::composeMessageText(table.text(m.textId), m);
-                EXPECT_NE(shown.find(none.at(c).toStdString()), std::string::npos) << shown;
-                continue;
-            }
-            EXPECT_TRUE(messages.shown.empty());
-            EXPECT_EQ(edit.text(), QStringLiteral("P") + full);
-            const char32_t shows = full.toUcs4().at(0);
-            const auto code = lcd::LcdCodeOfChar(shows);
-            ASSERT_TRUE(code.has_value());
-            EXPECT_EQ(dlg.editor().FixedText(), std::string("P") + static_cast<char>(*code));
-        }
-
-        // Accents: as one precomposed character, as a letter and a combining accent
-        // typed one after the other, and pasted.
-        for (const QString& letter : {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("ñ"), QStringLiteral("à"),
-                                      QStringLiteral("ü"), QStringLiteral("Å"), QStringLiteral("ç")}) {
-            const QString decomposed = letter.normalized(QString::NormalizationForm_D);
-            ASSERT_EQ(decomposed.size(), 2);
-            for (int way = 0; way < 3; ++way) {
-                SCOPED_TRACE(letter.toStdString() + " way " + std::to_string(way));
-                edit.clear();
-                QTest::keyClicks(&edit, QStringLiteral("P"));
-                messages.shown.clear();
-                if (way == 0) Offer(edit, letter.at(0));
-                if (way == 1) {
-                    Offer(edit, decomposed.at(0));
-                    QGuiApplication::clipboard()->setText(decomposed.mid(1));
-                    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-                }
-                if (way == 2) PasteAt(edit, 1, decomposed);
-                EXPECT_TRUE(messages.shown.empty());
-                EXPECT_EQ(edit.text(), QStringLiteral("P") + letter);
-                EXPECT_EQ(dlg.editor().FixedText(), std::string("P") + static_cast<char>(*lcd::LcdCodeOfChar(letter.at(0).unicode())));
-            }
-        }
+        QLineEdit& edit = ShowFixedText(dlg);
+        lrt::test::CheckFixedRowKanaAndAccents(edit, [&] { return AppliedRow(dlg); }, messages, table);
     }
 }
 
