@@ -318,7 +318,7 @@ void LateRepliesWindow::monitoringRow(const LateRow& r)
     const bool valuesRead = !hits.values;
     if (statesRead) EXPECT_TRUE(QTest::qWaitFor([&] { return statesShown(1); }, 25000)) << "the states shown do not follow";
     if (valuesRead) EXPECT_TRUE(QTest::qWaitFor([&] { return valuesShown(1); }, 10000)) << "the values shown do not follow";
-    if (!statesRead || !valuesRead) QTest::qWait(3000);
+    if (!statesRead || !valuesRead) QTest::qWait(2000);
     std::printf("[ figure ] %s: followed after %lld ms\n", r.name, static_cast<long long>(clock.elapsed()));
     watch.stop();
     EXPECT_TRUE(child().Modes().monitoring);
@@ -505,28 +505,31 @@ std::vector<LateRow> rows()
             out.push_back({nullptr, kind, letters, t});
         }
     };
-    // The state polls; 0.7 to 1.0 s: later than a read, before its next try ends.
-    add("States", Kind::Monitoring, "CR", {6, 7, 8, 9, 10, 15, 20, 25, 30, 31, 35});
-    add("TimerValues", Kind::Monitoring, "BRT", {6, 15, 31});
-    add("CounterValues", Kind::Monitoring, "BRC", {10, 25});
-    add("AnalogValues", Kind::Monitoring, "BRG", {10, 30});
-    add("Presets", Kind::Monitoring, "DR", {10, 20, 31});
-    add("PwmStates", Kind::Monitoring, "CRP", {10, 25});
-    add("PwmValues", Kind::Monitoring, "BRP", {15, 35});
-    add("Monitoring", Kind::Monitoring, "", {7, 10, 15, 20, 31, 35});
-    add("OnlineClock", Kind::OnlineClock, "BRR", {6, 10, 20, 31, 35});
-    add("Read", Kind::Read, "DR", {10, 20});
-    add("Read", Kind::Read, "OR", {15, 31});
-    add("Read", Kind::Read, "UR", {10, 25});
-    add("Read", Kind::Read, "", {10, 20, 35});
-    add("Write", Kind::Write, "DW", {10, 20});
-    add("Write", Kind::Write, "OW", {15, 31});
-    add("Write", Kind::Write, "UW", {10, 25});
-    add("Write", Kind::Write, "", {10, 20, 35});
-    add("StopInPoll", Kind::StopInPoll, "CR", {10, 25});
-    add("StopInPoll", Kind::StopInPoll, "", {10, 25});
+    // The delays sampled where a kind is answered by its first, second or third try, or
+    // by none (later than 1.8 s, at the limit of 3.1 s and past it); the link's own test
+    // covers every step. The state polls: 0.7 to 1.0 s, later than a read and before its
+    // next try ends, each.
+    add("States", Kind::Monitoring, "CR", {7, 8, 9, 10, 31});
+    add("TimerValues", Kind::Monitoring, "BRT", {31});
+    add("CounterValues", Kind::Monitoring, "BRC", {25});
+    add("AnalogValues", Kind::Monitoring, "BRG", {10});
+    add("Presets", Kind::Monitoring, "DR", {15, 31});
+    add("PwmStates", Kind::Monitoring, "CRP", {25});
+    add("PwmValues", Kind::Monitoring, "BRP", {35});
+    add("Monitoring", Kind::Monitoring, "", {10, 31});
+    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 31, 35});
+    add("Read", Kind::Read, "DR", {10});
+    add("Read", Kind::Read, "OR", {31});
+    add("Read", Kind::Read, "UR", {25});
+    add("Read", Kind::Read, "", {10, 35});
+    add("Write", Kind::Write, "DW", {20});
+    add("Write", Kind::Write, "OW", {15});
+    add("Write", Kind::Write, "UW", {10});
+    add("Write", Kind::Write, "", {10, 35});
+    add("StopInPoll", Kind::StopInPoll, "CR", {10});
+    add("StopInPoll", Kind::StopInPoll, "", {25});
     add("ClockDialogInPoll", Kind::ClockInPoll, "BRR", {10, 15, 25});
-    add("ClockDialogInPoll", Kind::ClockInPoll, "", {10, 25});
+    add("ClockDialogInPoll", Kind::ClockInPoll, "", {25});
     add("PanelSetInPoll", Kind::PanelSetInPoll, "SR", {10, 25});
     add("PanelSetInPoll", Kind::PanelSetInPoll, "", {10});
     for (std::size_t i = 0; i < out.size(); ++i) out[i].name = names[names.size() - out.size() + i].c_str();
