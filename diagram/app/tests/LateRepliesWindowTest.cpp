@@ -248,6 +248,11 @@ protected:
     // Each text said at most once, and only those allowed.
     void expectSaidAtMostOnce(const std::set<int>& allowed)
     {
+        for (const auto& m : messages.shown) {
+            std::printf("[ said ] %d", m.textId);
+            for (int t : m.appendedTextIds) std::printf(" +%d", t);
+            std::printf("\n");
+        }
         std::map<int, int> said;
         for (int t : texts()) ++said[t];
         for (const auto& [t, n] : said) {
@@ -268,6 +273,11 @@ protected:
         std::set<relaylink::Bytes> seen;
         for (const relaylink::Bytes& f : requests)
             EXPECT_TRUE(seen.insert(f).second) << "sent again: " << std::string(f.begin() + 5, f.end() - 3);
+    }
+    long countSent(const std::string& command)
+    {
+        const std::vector<std::string> c = relay.receivedCommands();
+        return std::count(c.begin(), c.end(), command);
     }
     // Waits, the event loop running, until a frame of `letters` went to the relay.
     bool untilSent(const std::string& letters, int ms)
@@ -318,15 +328,37 @@ void LateRepliesWindow::monitoringRow(const LateRow& r)
     const bool valuesRead = !hits.values;
     if (statesRead) EXPECT_TRUE(QTest::qWaitFor([&] { return statesShown(1); }, 25000)) << "the states shown do not follow";
     if (valuesRead) EXPECT_TRUE(QTest::qWaitFor([&] { return valuesShown(1); }, 10000)) << "the values shown do not follow";
-    if (!statesRead || !valuesRead) QTest::qWait(2000);
-    std::printf("[ figure ] %s: followed after %lld ms\n", r.name, static_cast<long long>(clock.elapsed()));
+    // The reads that fail say so, once each: the states when none of a read's tries gets
+    // its reply, the current values (one try each) whenever late, the presets (read every
+    // 4 s) when none of a read's tries gets its reply. Presets read in time: the relay's
+    // records are those of the diagram's blocks, so a reply taken for another block's is
+    // said as a record that does not fit.
+    // Every command late past a read's tries: the relay is checked after the first read
+    // that got nothing, does not answer its station read either, and is lost: said
+    // alone, once, and monitoring ends.
+    const bool lost = std::string(r.letters).empty() && beyondTries(r.tenths);
+    std::set<int> must;
+    if (lost) must.insert(StrNoAnswer);
+    else if (!statesRead) must.insert(StrMonitorNoAnswer);
+    if (hits.values && !lost) must.insert(StrValueReadsFailFirst + 1);
+    if (std::string(r.letters) == "DR") {
+        if (beyondTries(r.tenths)) must.insert(StrPresetReadsFailFirst + 1);
+        else EXPECT_TRUE(QTest::qWaitFor([&] { return countSent("DR") >= 4; }, 15000)) << "no presets read";
+    }
+    const auto allSaid = [&] {
+        const std::vector<int> t = texts();
+        return std::all_of(must.begin(), must.end(), [&](int m) { return std::count(t.begin(), t.end(), m) > 0; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allSaid, 15000)) << "a failure was not said";
+    QTest::qWait(1500);   // nothing said again
+    std::printf("[ figure ] %s: followed and said after %lld ms\n", r.name, static_cast<long long>(clock.elapsed()));
     watch.stop();
-    EXPECT_TRUE(child().Modes().monitoring);
+    EXPECT_EQ(child().Modes().monitoring, !lost);
+    EXPECT_EQ(child().Modes().connected, !lost);
     EXPECT_TRUE(wrongShown.empty()) << wrongShown.front();
     EXPECT_LT(longestHold, 500) << "the window was held";
-    std::set<int> allowed;
-    if (!statesRead) allowed.insert(StrMonitorNoAnswer);
-    if (hits.values) allowed.insert(StrValueReadsFailFirst + 1);
+    std::set<int> allowed = must;
+    // Every command late: the presets fail too when their tries go unanswered.
     if (hits.presets && beyondTries(r.tenths)) allowed.insert(StrPresetReadsFailFirst + 1);
     expectSaidAtMostOnce(allowed);
 }
@@ -353,7 +385,7 @@ void LateRepliesWindow::readRow(const LateRow& r)
     runTransfer(cmd::DeviceRead);
     EXPECT_EQ(ProgramText(child().Document()), written);
     if (!beyondTries(r.tenths)) EXPECT_EQ(texts(), std::vector<int>{});
-    else EXPECT_LE(texts().size(), 1u);
+    else EXPECT_EQ(texts().size(), 1u) << "the failure said once";
     expectSaidAtMostOnce({StrNoAnswer, StrRequestUnanswered});
     expectNothingSentAgain({"DR", "OR", "UR", "AR"});
     EXPECT_TRUE(child().Modes().connected || !texts().empty());
@@ -372,7 +404,9 @@ void LateRepliesWindow::writeRow(const LateRow& r)
         EXPECT_EQ(s.analogScaling, program.analogScaling);
         EXPECT_EQ(s.password, program.password);
     } else {
-        EXPECT_LE(texts().size(), 2u);
+        // The failure said once (the write may fail before it asks to go on).
+        const std::vector<int> t = texts();
+        EXPECT_EQ(std::count_if(t.begin(), t.end(), [](int id) { return id != StrConfirmWrite; }), 1);
     }
     std::set<int> allowed = {StrConfirmWrite};
     if (beyondTries(r.tenths))
@@ -402,9 +436,10 @@ void LateRepliesWindow::stopRow(const LateRow& r)
         EXPECT_FALSE(relay.state().running);
         EXPECT_EQ(texts(), std::vector<int>{});
     } else {
-        EXPECT_LE(texts().size(), 1u);
+        EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer}) << "the relay lost, said once";
+        EXPECT_FALSE(child().Modes().connected);
     }
-    expectSaidAtMostOnce({StrNoAnswer, StrMaybeStopped});
+    expectSaidAtMostOnce({StrNoAnswer});
 }
 
 void LateRepliesWindow::clockDialogRow(const LateRow& r)
@@ -448,8 +483,8 @@ void LateRepliesWindow::clockDialogRow(const LateRow& r)
         EXPECT_EQ(s.clock.hour, 21);
         EXPECT_EQ(s.clock.minute, 42);
     }
-    if (answered && std::string(r.letters) == "BRR") EXPECT_EQ(texts(), std::vector<int>{});
-    else EXPECT_LE(texts().size(), 2u);
+    if (answered) EXPECT_EQ(texts(), std::vector<int>{});
+    else EXPECT_EQ(texts().size(), 1u) << "the failure said once";
     expectSaidAtMostOnce({StrNoAnswer, StrRequestUnanswered, StrMaybeChanged});
 }
 
@@ -474,6 +509,8 @@ void LateRepliesWindow::panelSetRow(const LateRow& r)
     if (!beyondTries(r.tenths)) {
         EXPECT_EQ(host.Machine().state().Screen(), 7);
         EXPECT_EQ(texts(), std::vector<int>{});
+    } else {
+        EXPECT_EQ(texts().size(), 1u) << "the failure said once";
     }
     expectSaidAtMostOnce({StrNoAnswer, StrRequestUnanswered});
 }
