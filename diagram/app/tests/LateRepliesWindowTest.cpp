@@ -13,6 +13,7 @@
 #include "diagram/app/PanelController.h"
 #include "diagram/app/MonitorCommands.h"
 #include "diagram/app/RelayCommands.h"
+#include "diagram/app/SimulationController.h"
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/link/DeviceDialogs.h"
 #include "diagram/link/LinkTexts.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +59,7 @@ enum class Kind {
     Read,           // Relay > Read
     Write,          // Relay > Write
     StopInPoll,     // Relay > Stop chosen while a state read waits on the relay
+    ForceInPoll,    // a marker switched on the I/O panel (forced on the relay) likewise
     ClockInPoll,    // the relay's clock dialog (its read, then OK) while the online poll reads the clock
     PanelSetInPoll, // the panel view's SET while the online poll reads the clock
 };
@@ -296,6 +299,7 @@ protected:
     void readRow(const LateRow& r);
     void writeRow(const LateRow& r);
     void stopRow(const LateRow& r);
+    void forceRow(const LateRow& r);
     void clockDialogRow(const LateRow& r);
     void panelSetRow(const LateRow& r);
 };
@@ -326,8 +330,12 @@ void LateRepliesWindow::monitoringRow(const LateRow& r)
     // the value reads are answered within their one try.
     const bool statesRead = !hits.states || !beyondTries(r.tenths);
     const bool valuesRead = !hits.values;
-    if (statesRead) EXPECT_TRUE(QTest::qWaitFor([&] { return statesShown(1); }, 25000)) << "the states shown do not follow";
-    if (valuesRead) EXPECT_TRUE(QTest::qWaitFor([&] { return valuesShown(1); }, 10000)) << "the values shown do not follow";
+    if (statesRead) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return statesShown(1); }, 25000)) << "the states shown do not follow";
+    }
+    if (valuesRead) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return valuesShown(1); }, 10000)) << "the values shown do not follow";
+    }
     // The reads that fail say so, once each: the states when none of a read's tries gets
     // its reply, the current values (one try each) whenever late, the presets (read every
     // 4 s) when none of a read's tries gets its reply. Presets read in time: the relay's
@@ -369,8 +377,11 @@ void LateRepliesWindow::onlineClockRow(const LateRow& r)
     startWatching();
     QTest::qWait(2000);
     setGeneration(1);
-    if (!beyondTries(r.tenths)) EXPECT_TRUE(QTest::qWaitFor([&] { return clockShown(1); }, 15000)) << "the clock shown does not follow";
-    else QTest::qWait(3000);
+    if (!beyondTries(r.tenths)) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clockShown(1); }, 15000)) << "the clock shown does not follow";
+    } else {
+        QTest::qWait(3000);
+    }
     watch.stop();
     EXPECT_TRUE(child().Modes().connected);
     EXPECT_TRUE(wrongShown.empty()) << wrongShown.front();
@@ -384,8 +395,11 @@ void LateRepliesWindow::readRow(const LateRow& r)
     late(r, 6);
     runTransfer(cmd::DeviceRead);
     EXPECT_EQ(ProgramText(child().Document()), written);
-    if (!beyondTries(r.tenths)) EXPECT_EQ(texts(), std::vector<int>{});
-    else EXPECT_EQ(texts().size(), 1u) << "the failure said once";
+    if (!beyondTries(r.tenths)) {
+        EXPECT_EQ(texts(), std::vector<int>{});
+    } else {
+        EXPECT_EQ(texts().size(), 1u) << "the failure said once";
+    }
     expectSaidAtMostOnce({StrNoAnswer, StrRequestUnanswered});
     expectNothingSentAgain({"DR", "OR", "UR", "AR"});
     EXPECT_TRUE(child().Modes().connected || !texts().empty());
@@ -442,6 +456,34 @@ void LateRepliesWindow::stopRow(const LateRow& r)
     expectSaidAtMostOnce({StrNoAnswer});
 }
 
+void LateRepliesWindow::forceRow(const LateRow& r)
+{
+    messages.answers = {platform::MessageAnswer::No};
+    trigger(cmd::DeviceMonitor);
+    ASSERT_TRUE(child().Modes().monitoring);
+    SimulationController* sim = SimulationController::Find(child());
+    ASSERT_TRUE(sim && sim->IoPanel());
+    ASSERT_EQ(relay.state().states.at('M')[0], '0');
+    late(r, -1);
+    ASSERT_TRUE(untilSent(*r.letters ? "CR" : "MR", 10000));
+    QElapsedTimer held;
+    held.start();
+    QTest::mouseClick(sim->IoPanel()->MarkerButton(1), Qt::LeftButton);
+    const qint64 took = held.elapsed();
+    std::printf("[ figure ] %s: the forced marker held the window %lld ms\n", r.name, static_cast<long long>(took));
+    const bool answered = std::string(r.letters) == "CR" || !beyondTries(r.tenths);
+    EXPECT_LE(took, answered ? 1800 + 500 : 3600 + 900);
+    if (answered) {
+        EXPECT_EQ(relay.state().states.at('M')[0], '1');
+        EXPECT_TRUE(child().Modes().monitoring);
+        EXPECT_EQ(texts(), std::vector<int>{});
+    } else {
+        EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer}) << "the relay lost, said once";
+        EXPECT_FALSE(child().Modes().connected);
+    }
+    expectSaidAtMostOnce({StrNoAnswer});
+}
+
 void LateRepliesWindow::clockDialogRow(const LateRow& r)
 {
     late(r, -1);
@@ -483,8 +525,11 @@ void LateRepliesWindow::clockDialogRow(const LateRow& r)
         EXPECT_EQ(s.clock.hour, 21);
         EXPECT_EQ(s.clock.minute, 42);
     }
-    if (answered) EXPECT_EQ(texts(), std::vector<int>{});
-    else EXPECT_EQ(texts().size(), 1u) << "the failure said once";
+    if (answered) {
+        EXPECT_EQ(texts(), std::vector<int>{});
+    } else {
+        EXPECT_EQ(texts().size(), 1u) << "the failure said once";
+    }
     expectSaidAtMostOnce({StrNoAnswer, StrRequestUnanswered, StrMaybeChanged});
 }
 
@@ -524,6 +569,7 @@ TEST_P(LateRepliesWindow, EachRequestTakesOnlyItsOwnAnswer)
     case Kind::Read: readRow(r); break;
     case Kind::Write: writeRow(r); break;
     case Kind::StopInPoll: stopRow(r); break;
+    case Kind::ForceInPoll: forceRow(r); break;
     case Kind::ClockInPoll: clockDialogRow(r); break;
     case Kind::PanelSetInPoll: panelSetRow(r); break;
     }
@@ -565,6 +611,8 @@ std::vector<LateRow> rows()
     add("Write", Kind::Write, "", {10, 35});
     add("StopInPoll", Kind::StopInPoll, "CR", {10});
     add("StopInPoll", Kind::StopInPoll, "", {25});
+    add("ForceInPoll", Kind::ForceInPoll, "CR", {15});
+    add("ForceInPoll", Kind::ForceInPoll, "", {10, 25});
     add("ClockDialogInPoll", Kind::ClockInPoll, "BRR", {10, 15, 25});
     add("ClockDialogInPoll", Kind::ClockInPoll, "", {25});
     add("PanelSetInPoll", Kind::PanelSetInPoll, "SR", {10, 25});
