@@ -95,7 +95,8 @@ std::string statePattern(char kind, int gen)
 int timerValue(int number, int gen) { return 100 * number + 37 * gen + 3; }
 int counterValue(int number, int gen) { return 1000 * number + 211 * gen + 7; }
 
-class LateRepliesWindow : public ShellFixture, public ::testing::WithParamInterface<LateRow> {
+// The main window, connected to the virtual relay, which holds the diagram.
+class RelayHoldingTheDiagram : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
     std::string written;
@@ -304,6 +305,8 @@ protected:
     void panelSetRow(const LateRow& r);
 };
 
+class LateRepliesWindow : public RelayHoldingTheDiagram, public ::testing::WithParamInterface<LateRow> {};
+
 // Which reads a row's late command hits.
 struct Hits {
     bool states, values, presets;
@@ -314,7 +317,7 @@ Hits hitsOf(const std::string& letters)
     return {letters.starts_with("CR") || letters == "MR", letters.starts_with("BR"), letters == "DR"};
 }
 
-void LateRepliesWindow::monitoringRow(const LateRow& r)
+void RelayHoldingTheDiagram::monitoringRow(const LateRow& r)
 {
     const Hits hits = hitsOf(r.letters);
     messages.answers = {platform::MessageAnswer::No};
@@ -371,7 +374,7 @@ void LateRepliesWindow::monitoringRow(const LateRow& r)
     expectSaidAtMostOnce(allowed);
 }
 
-void LateRepliesWindow::onlineClockRow(const LateRow& r)
+void RelayHoldingTheDiagram::onlineClockRow(const LateRow& r)
 {
     late(r, -1);
     startWatching();
@@ -389,7 +392,7 @@ void LateRepliesWindow::onlineClockRow(const LateRow& r)
     expectSaidAtMostOnce({});
 }
 
-void LateRepliesWindow::readRow(const LateRow& r)
+void RelayHoldingTheDiagram::readRow(const LateRow& r)
 {
     // The first frames of the command late: the read's first requests of it.
     late(r, 6);
@@ -405,7 +408,7 @@ void LateRepliesWindow::readRow(const LateRow& r)
     EXPECT_TRUE(child().Modes().connected || !texts().empty());
 }
 
-void LateRepliesWindow::writeRow(const LateRow& r)
+void RelayHoldingTheDiagram::writeRow(const LateRow& r)
 {
     late(r, 6);
     runTransfer(cmd::DeviceWrite);
@@ -429,7 +432,7 @@ void LateRepliesWindow::writeRow(const LateRow& r)
     expectNothingSentAgain({"DW", "OW", "UW", "AW", "IW", "CL"});
 }
 
-void LateRepliesWindow::stopRow(const LateRow& r)
+void RelayHoldingTheDiagram::stopRow(const LateRow& r)
 {
     messages.answers = {platform::MessageAnswer::No};
     trigger(cmd::DeviceMonitor);
@@ -456,7 +459,7 @@ void LateRepliesWindow::stopRow(const LateRow& r)
     expectSaidAtMostOnce({StrNoAnswer});
 }
 
-void LateRepliesWindow::forceRow(const LateRow& r)
+void RelayHoldingTheDiagram::forceRow(const LateRow& r)
 {
     messages.answers = {platform::MessageAnswer::No};
     trigger(cmd::DeviceMonitor);
@@ -484,7 +487,7 @@ void LateRepliesWindow::forceRow(const LateRow& r)
     expectSaidAtMostOnce({StrNoAnswer});
 }
 
-void LateRepliesWindow::clockDialogRow(const LateRow& r)
+void RelayHoldingTheDiagram::clockDialogRow(const LateRow& r)
 {
     late(r, -1);
     setGeneration(1);
@@ -497,18 +500,19 @@ void LateRepliesWindow::clockDialogRow(const LateRow& r)
     CDeviceClockDlg* dlg = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<CDeviceClockDlg*>(w); d && d->isVisible()) dlg = d;
-    ASSERT_NE(dlg, nullptr);
     const bool answered = !beyondTries(r.tenths);
     EXPECT_LE(took, answered ? 1800 + 500 : 3600 + 900);
+    if (!child().Modes().connected) {
+        // The relay was found gone as the dialog read its clock: said once, and no dialog
+        // stays to send the clock to a lost link.
+        EXPECT_EQ(dlg, nullptr) << "the clock dialog stays open over a lost link";
+        EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer});
+        return;
+    }
+    ASSERT_NE(dlg, nullptr);
     if (answered) {
         EXPECT_EQ(dlg->field(ClockEditField::Hour)->text().toInt(), 9) << "the dialog shows the relay's clock";
         EXPECT_EQ(dlg->field(ClockEditField::Minute)->text().toInt(), 17);
-    }
-    if (!child().Modes().connected) {
-        // The relay was found gone as the dialog read its clock (said): the user closes it.
-        dlg->reject();
-        expectSaidAtMostOnce({StrNoAnswer});
-        return;
     }
     for (const auto& [f, typed] : {std::pair{ClockEditField::Hour, "21"}, std::pair{ClockEditField::Minute, "42"}}) {
         dlg->field(f)->selectAll();
@@ -533,7 +537,7 @@ void LateRepliesWindow::clockDialogRow(const LateRow& r)
     expectSaidAtMostOnce({StrNoAnswer, StrRequestUnanswered, StrMaybeChanged});
 }
 
-void LateRepliesWindow::panelSetRow(const LateRow& r)
+void RelayHoldingTheDiagram::panelSetRow(const LateRow& r)
 {
     PanelController& host = PanelController::Of(child(), *app->frame(), *app);
     trigger(cmd::PanelView);
@@ -573,6 +577,25 @@ TEST_P(LateRepliesWindow, EachRequestTakesOnlyItsOwnAnswer)
     case Kind::ClockInPoll: clockDialogRow(r); break;
     case Kind::PanelSetInPoll: panelSetRow(r); break;
     }
+}
+
+// The relay's clock dialog stands beside the window; the relay then falls silent and a poll
+// finds the link lost: said once, and the dialog goes, so that its OK sends nothing to a
+// lost link and says nothing again.
+TEST_F(RelayHoldingTheDiagram, TheClockDialogGoesWhenAPollFindsTheLinkLost)
+{
+    trigger(cmd::DeviceClock);
+    const auto clockDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CDeviceClockDlg*>(w); d && d->isVisible()) return d;
+        return static_cast<CDeviceClockDlg*>(nullptr);
+    };
+    ASSERT_NE(clockDialog(), nullptr);
+    relay.injectFault("", RelayFault::silence(-1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child().Modes().connected; }, 20000));
+    QTest::qWait(100);
+    EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer});
+    EXPECT_EQ(clockDialog(), nullptr) << "the clock dialog stays open over a lost link";
 }
 
 // One row per kind and delay.
