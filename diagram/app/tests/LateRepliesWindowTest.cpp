@@ -623,7 +623,7 @@ std::vector<LateRow> rows()
     add("PwmStates", Kind::Monitoring, "CRP", {25});
     add("PwmValues", Kind::Monitoring, "BRP", {35});
     add("Monitoring", Kind::Monitoring, "", {10, 31});
-    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 31, 35});
+    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 31});
     add("Read", Kind::Read, "DR", {10});
     add("Read", Kind::Read, "OR", {31});
     add("Read", Kind::Read, "UR", {25});
@@ -635,7 +635,7 @@ std::vector<LateRow> rows()
     add("StopInPoll", Kind::StopInPoll, "CR", {10});
     add("StopInPoll", Kind::StopInPoll, "", {25});
     add("ForceInPoll", Kind::ForceInPoll, "CR", {15});
-    add("ForceInPoll", Kind::ForceInPoll, "", {10, 25});
+    add("ForceInPoll", Kind::ForceInPoll, "", {25});
     add("ClockDialogInPoll", Kind::ClockInPoll, "BRR", {10, 15, 25});
     add("ClockDialogInPoll", Kind::ClockInPoll, "", {25});
     add("PanelSetInPoll", Kind::PanelSetInPoll, "SR", {10, 25});
