@@ -89,9 +89,9 @@ int DorvikExchange::blockReadReplyOp(std::span<const std::uint8_t> r)
 }
 
 DorvikExchangeTask::DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
-                                       bool probe, RequestId continues)
+                                       bool probe, RequestId continues, bool userWaits)
     : line_(line), frame_(frame), op_(op), monitoring_(monitoring), maxTries_(std::clamp(tries, 1, DorvikMaxTries)),
-      probe_(probe), request_(continues != 0 ? continues : line.lateReplies().newRequest())
+      probe_(probe), userWaits_(userWaits), request_(continues != 0 ? continues : line.lateReplies().newRequest())
 {
     const ExchangeOpLengths lengths = exchangeOpLengths(op);
     if (!lengths.used || lengths.frame != frame.size()) throw std::invalid_argument("frame does not fit its exchange op");
@@ -100,7 +100,11 @@ DorvikExchangeTask::DorvikExchangeTask(SerialLine& line, const DeviceFrame& fram
 std::optional<LineWait> DorvikExchangeTask::step()
 {
     for (;;) {
-        if (!try_) try_.emplace(line_, frame_, request_, readingOf(frame_, op_), DorvikWriteTimeout, probe_);
+        if (!try_) {
+            TryReading reading = readingOf(frame_, op_);
+            reading.sameFrameAnswers = userWaits_;
+            try_.emplace(line_, frame_, request_, reading, DorvikWriteTimeout, probe_);
+        }
         if (const std::optional<LineWait> wait = try_->step()) return wait;
 
         const int tries = out_.tries + 1;

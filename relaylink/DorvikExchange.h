@@ -51,9 +51,11 @@ public:
     // at most this many (1 to DorvikMaxTries). `probe`: a station search's try, which
     // does not wait for other requests' late replies (see ReplyTry). `continues`: the
     // tries are more tries of that earlier request of the same frame (a caller that
-    // tries again on its own); 0: a new request.
+    // tries again on its own); 0: a new request. `userWaits`: the request is made while
+    // the user waits on it, and an earlier request of the same frame does not hold it up
+    // (LateReplies, rule 5).
     DorvikExchangeTask(SerialLine& line, const DeviceFrame& frame, int op, bool monitoring, int tries,
-                       bool probe = false, RequestId continues = 0);
+                       bool probe = false, RequestId continues = 0, bool userWaits = false);
     std::optional<LineWait> step() override;
     void abandon() override
     {
@@ -68,6 +70,7 @@ private:
     bool monitoring_;
     int maxTries_;
     bool probe_;
+    bool userWaits_;
     RequestId request_;   // all tries are one request
     std::optional<ReplyTry> try_;
     DorvikOutcome out_;

@@ -46,7 +46,8 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis at)
         ++it->owed;
         return;
     }
-    open_.push_back({request, station, command, replyLengths(command, frame.parameters()), closes, 1});
+    open_.push_back({request, station, command, std::string(frame.parameters()), replyLengths(command, frame.parameters()),
+                     closes, 1});
 }
 
 void LateReplies::expire(Millis now)
@@ -74,12 +75,12 @@ bool LateReplies::otherOpen(const DeviceFrame& frame, RequestId request) const
     return heldUntil(frame, request).has_value();
 }
 
-std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request) const
+std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request, bool sameFrameAnswers) const
 {
     std::optional<Millis> until;
     for (const Open& o : open_)
         if (o.command == frame.command() && o.station == frame.station() && (request == 0 || o.request != request)
-            && !toldApart(o, frame))
+            && !toldApart(o, frame) && !(sameFrameAnswers && o.parameters == frame.parameters()))
             until = std::max(until.value_or(o.closes), o.closes);
     return until;
 }

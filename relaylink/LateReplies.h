@@ -22,6 +22,11 @@
 //    come, or LateReplyLimit after its last try was written (and the time a reply begun
 //    right then takes to come in whole: ReplyInFlight). Requests to other stations or of
 //    other commands never wait. A read that fails holds up no other read.
+// 5. A request made while the user waits (a command of the user's, which holds the
+//    window) does not wait for an earlier request of the very same frame: that one's
+//    reply answers the same question, so it is taken as this request's answer when it
+//    comes first (its own, coming after, is then dropped as late). The polls, which never
+//    hold the window, keep rule 4: what they show is never older than their own request.
 //
 // Each exchange keeps these on the line it uses (SerialLine::lateReplies), so that every
 // exchange of a program, whichever operation makes it, honours the others' requests. A
@@ -35,6 +40,7 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace relaylink {
 
@@ -74,7 +80,8 @@ public:
     // When a try of `request` (0: a new request) for `frame` may be written: nullopt for
     // now, else the time the last other request of its station and command closes
     // (sooner when its late replies come). Cheap: callers that must not wait ask it.
-    std::optional<Millis> heldUntil(const DeviceFrame& frame, RequestId request = 0) const;
+    // `sameFrameAnswers`: an earlier request of the very same frame holds nothing up (rule 5).
+    std::optional<Millis> heldUntil(const DeviceFrame& frame, RequestId request = 0, bool sameFrameAnswers = false) const;
     // The same for a command to any station.
     std::optional<Millis> heldUntil(DeviceCommand command) const;
 
@@ -98,6 +105,7 @@ private:
         RequestId request;
         IdNumber station;
         DeviceCommand command;
+        std::string parameters;
         LengthSet lengths;   // the lengths its answer can have
         Millis closes;
         int owed;   // replies of its tries that have not come

@@ -70,7 +70,7 @@ std::optional<LineWait> ReplyTry::step()
             return std::nullopt;
         }
         if (!probe_)
-            if (const std::optional<Millis> until = late.heldUntil(frame_, request_)) return LineWait{*until};
+            if (const std::optional<Millis> until = late.heldUntil(frame_, request_, reading_.sameFrameAnswers)) return LineWait{*until};
         line_.purgeInput();
         // The frame cannot start on the line before this: replies are judged from it.
         handedAt_ = line_.now();

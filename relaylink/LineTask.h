@@ -48,6 +48,9 @@ struct TryReading {
     // When set: the lengths an answer can have, from its bytes so far (STX first); a
     // block read's length follows the type and mode it announces.
     std::function<LengthSet(std::span<const std::uint8_t>)> lengthsOfBegun;
+    // The reply of an earlier request of the very same frame answers this one too: the
+    // try does not wait for it (see LateReplies, rule 5).
+    bool sameFrameAnswers = false;
 };
 
 // One try of a request (see LateReplies): wait while another request of the same station

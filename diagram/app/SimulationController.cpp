@@ -36,7 +36,9 @@ SimulationController::~SimulationController()
     onStateChanged = nullptr;
     onPanelsChanged = nullptr;
     for (auto& [id, timer] : timers_) timer->stop();
-    DestroyPanels();
+    // No code of a panel is under way here: they go at once.
+    for (QDialog* panel : std::initializer_list<QDialog*>{sliders_, value_, bits_, io_, freq_, analog_})
+        if (panel) delete panel;
 }
 
 SimulationController& SimulationController::Of(DiagramWindow& child, const platform::StringTable& strings)
@@ -137,8 +139,23 @@ bool SimulationController::OnStop()
 
 void SimulationController::DestroyPanels()
 {
-    for (QDialog* panel : std::initializer_list<QDialog*>{sliders_, value_, bits_, io_, freq_, analog_})
-        if (panel) delete panel;
+    // The panels may be closed from inside their own code: a marker switched on the I/O
+    // panel is forced on the relay, and when that finds the link lost, monitoring ends and
+    // closes the panels while the panel's click is still under way. Each is hidden and
+    // forgotten at once, and deleted once the code under way has returned.
+    const auto drop = [](auto& pointer) {
+        QDialog* panel = pointer.data();
+        if (!panel) return;
+        pointer = nullptr;
+        panel->hide();
+        panel->deleteLater();
+    };
+    drop(sliders_);
+    drop(value_);
+    drop(bits_);
+    drop(io_);
+    drop(freq_);
+    drop(analog_);
 }
 
 void SimulationController::OnPanelCommand(int command)

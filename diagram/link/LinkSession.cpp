@@ -50,13 +50,16 @@ relaylink::LineCoroutine<relaylink::DorvikOutcome> LinkSession::Raw(relaylink::L
                                                                     relaylink::RequestId continues)
 {
     relaylink::SerialLine& line = exchange_.line();
+    // A blocking exchange holds the window: an earlier request of its very frame (the
+    // online poll's clock read when the clock dialog reads it, say) does not hold it up,
+    // as that one's reply answers it as well (see relaylink::LateReplies).
     if (way.isBlocking()) {
         ++blockingExchanges_;
         if (runner_ && runner_->busy()) runner_->abandon();
     }
     const auto task = co_await relaylink::exchangeOn(
         way, line, std::make_shared<relaylink::DorvikExchangeTask>(line, f.frame, f.op, monitoring, tries, probe,
-                                                                       continues));
+                                                                       continues, way.isBlocking()));
     // On the runner the exchange ended from the event loop, maybe inside a dialog or
     // message of someone else's: the code waits here until the window is free again,
     // before anything it does with the outcome (a message, another exchange).

@@ -8,9 +8,9 @@ namespace dorvik {
 
 QtLinkHost::QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
                        QWidget* parent, LinkViewHooks hooks, WindowUpkeep& upkeep,
-                       std::function<void()> beforeSearch)
+                       std::function<void()> beforeSearch, std::function<void()> portClosed)
     : session_(session), line_(line), strings_(strings), parent_(parent), hooks_(std::move(hooks)), upkeep_(upkeep),
-      beforeSearch_(std::move(beforeSearch))
+      beforeSearch_(std::move(beforeSearch)), portClosed_(std::move(portClosed))
 {
 }
 

@@ -25,9 +25,11 @@ struct LinkViewHooks {
 class QtLinkHost final : public LinkHost {
 public:
     // `upkeep`: keeps the search dialog drawn while a station is tried; `beforeSearch`: runs
-    // before the search dialog comes (the box of connect goes).
+    // before the search dialog comes (the box of connect goes); `portClosed`: runs when the
+    // link is dropped (the port closed).
     QtLinkHost(LinkSession& session, relaylink::QtSerialLine& line, const platform::StringTable& strings,
-               QWidget* parent, LinkViewHooks hooks, WindowUpkeep& upkeep, std::function<void()> beforeSearch = {});
+               QWidget* parent, LinkViewHooks hooks, WindowUpkeep& upkeep, std::function<void()> beforeSearch = {},
+               std::function<void()> portClosed = {});
 
     void KillTimer(int id) override { call(hooks_.killTimer, id); }
     void SetTimer(int id, int ms) override
@@ -36,7 +38,11 @@ public:
     }
     void HideTransferProgress() override { call(hooks_.hideTransferProgress); }
     std::optional<int> RunIdSearch(int low, int high, bool quiet) override;
-    void ClosePort() override { line_.close(); }
+    void ClosePort() override
+    {
+        line_.close();
+        call(portClosed_);
+    }
     void LeaveMonitor() override { call(hooks_.leaveMonitor); }
     void Repaint() override { call(hooks_.repaint); }
     bool DialogUp() const override;
@@ -55,6 +61,7 @@ private:
     LinkViewHooks hooks_;
     WindowUpkeep& upkeep_;
     std::function<void()> beforeSearch_;
+    std::function<void()> portClosed_;
 };
 
 } // namespace dorvik

@@ -27,7 +27,7 @@ RelayLink::~RelayLink()
 void RelayLink::Bind(DiagramLinkSettings& diagram, QWidget* view, LinkViewHooks hooks)
 {
     host_ = std::make_unique<QtLinkHost>(session_, line_, strings_, view, std::move(hooks), upkeep_,
-                                         [this] { hideBusy(); });
+                                         [this] { hideBusy(); }, [this] { closeDeviceDialogs(); });
     session_.Bind(diagram, *host_);
 }
 
@@ -62,6 +62,21 @@ ConnectResult RelayLink::OnDeviceConnect(DiagramLinkSettings& diagram, QWidget* 
     return r;
 }
 
+void RelayLink::closeDeviceDialogs()
+{
+    // The relay's clock and password dialogs stand beside the window and talk to the relay:
+    // once the link is dropped they go, so that none sends to a lost link and says the loss
+    // again. The link may be found lost inside one of them (its OK): each is hidden and
+    // forgotten at once, and deleted once its code has returned.
+    for (QPointer<QDialog> dialog : {QPointer<QDialog>(clockDlg_.data()), passwordDlg_}) {
+        if (!dialog) continue;
+        dialog->hide();
+        dialog->deleteLater();
+    }
+    clockDlg_ = nullptr;
+    passwordDlg_ = nullptr;
+}
+
 void RelayLink::hideBusy()
 {
     if (busy_) busy_->hide();
@@ -90,6 +105,12 @@ CDeviceClockDlg* RelayLink::OnDeviceClock(QWidget* view)
 {
     delete clockDlg_.data();
     clockDlg_ = new CDeviceClockDlg(session_, strings_);
+    if (!session_.flags.m_bConnected) {
+        // The relay was found gone as the dialog read its clock (said): there is no clock
+        // to set.
+        delete clockDlg_.data();
+        return nullptr;
+    }
     showOver(clockDlg_, view);
     return clockDlg_;
 }

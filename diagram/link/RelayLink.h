@@ -75,6 +75,8 @@ private:
     void showOver(QDialog* dialog, QWidget* view);
     // Connect's box goes before a dialog or a message comes over it.
     void hideBusy();
+    // The link was dropped: the device dialogs beside the window go.
+    void closeDeviceDialogs();
 
     // The link's messages: connect's box goes first.
     class BusyHidingSink final : public platform::MessageSink {

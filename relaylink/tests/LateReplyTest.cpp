@@ -317,6 +317,34 @@ TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
             }
 }
 
+// The same with the user's command of the poll's very frame, the relay answering every
+// frame late by 0.6-3.5 s: a request the user waits on is not held up by the left one
+// (Dorvik's blocking exchanges), as that one's reply answers the same question; it goes
+// out at once, and the first reply to come within its tries, the left one's, answers it.
+TEST(LateReplies, AUserCommandOfThePollsVeryFrameIsNotHeldAndTakesTheFirstReply)
+{
+    for (Millis delay : lateDelays()) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        NumberedRelay relay;
+        relay.answer = [&](DeviceCommand, int) { return NumberedRelay::Answer{delay}; };
+        ScriptedSerialLine line(relay.responder());
+        VirtualLineRunner runner(line);
+        runner.start(std::make_shared<DorvikExchangeTask>(line, ModelRead, ExchangeOp::ModelRead, true, DorvikMaxTries),
+                     [] {}, [] {});
+        runner.runFor(200ms);
+        runner.abandon();
+        DorvikExchangeTask user(line, ModelRead, ExchangeOp::ModelRead, false, DorvikMaxTries, false, 0, true);
+        runBlocking(line, user);
+        EXPECT_EQ(line.writeTimes.at(1), 200ms) << "held up by the left request";
+        const bool inTime = delay <= 200ms + 3 * DorvikReadTotal;   // by the last try's end
+        EXPECT_EQ(user.outcome().result == ExchangeResult::Answered, inTime);
+        if (inTime) EXPECT_EQ(answerNumber(user.outcome().reply), 1);
+        // Tries at the rule's pace.
+        for (std::size_t i = 1; i < line.writeTimes.size(); ++i)
+            EXPECT_EQ(line.writeTimes[i], 200ms + DorvikReadTotal * static_cast<int>(i - 1));
+    }
+}
+
 // A task left just after its write, and at once an exchange of another command: both
 // replies come together, the left one's first; the exchange takes its own in one try
 // (however many bytes the rule reads for its reply).

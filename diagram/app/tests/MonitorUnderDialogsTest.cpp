@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -149,3 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Opener{"Connect", cmd::DeviceConnect}, Opener{"RelayLanguage", cmd::DeviceLanguage},
                       Opener{"RelaySettings", cmd::DeviceSettings}),
     [](const ::testing::TestParamInfo<Opener>& i) { return std::string(i.param.name); });
+
+// The online poll alone (connected, not monitoring): a clock read whose reply comes while
+// a dialog of the user's is up is held there; once the dialog has closed the poll goes on
+// at its pace of a read every 400 ms, and does not stall.
+TEST_F(MonitorUnderDialogs, TheOnlinePollKeepsItsPaceAfterADialog)
+{
+    const auto clockReads = [&] {
+        const std::vector<std::string> c = relay.receivedCommands();
+        return std::count(c.begin(), c.end(), "BR");
+    };
+    relay.with([](relaytest::RelayDevice& d) {
+        d.injectFault("BR", relaytest::RelayFault::late(300ms, 1));
+        d.clearRecording();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads() > 0; }, 5000));
+    bool closed = false;
+    long readsWhileUp = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        if (dialog.isNull()) return;
+        watch.stop();
+        const long atOpen = clockReads();
+        QTimer::singleShot(2000, [&, dialog, atOpen] {
+            readsWhileUp = clockReads() - atOpen;
+            if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();
+            closed = true;
+        });
+    });
+    watch.start(10);
+    trigger(cmd::ProgramInfo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
+    EXPECT_LE(readsWhileUp, 1) << "the poll ran while the dialog was up";
+    QTest::qWait(500);
+    const long before = clockReads();
+    QTest::qWait(4000);
+    // Ten ticks of 400 ms in 4 s, less the time of the reads themselves.
+    EXPECT_GE(clockReads() - before, 8) << "the online poll stalled after the dialog";
+    EXPECT_TRUE(child->Modes().connected);
+    EXPECT_TRUE(watched.shown.empty());
+}

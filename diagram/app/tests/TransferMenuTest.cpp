@@ -454,8 +454,8 @@ struct MonitoredRelay {
 
 // Whatever the relay does while it is monitored, the window does not wait on it: a menu
 // opens at once and Relay > Monitor ends monitoring within a second, chosen while a read
-// waits on the relay. A state reply that comes 0.7 to 1 s late is not taken for the next
-// try's: the state polls fail and say so; value reads left unanswered and preset reads
+// waits on the relay. A state reply that comes after its read's three tries (1.9 to
+// 2.2 s late) is not taken for a later read's: the state polls fail and say so; value reads left unanswered and preset reads
 // refused (a program password, code 3) are said once and the states go on being shown.
 TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
 {

@@ -1086,6 +1086,7 @@ struct PollsOnARunner : ScriptedMonitoring {
     std::map<int, std::pair<relaylink::Millis, relaylink::Millis>> armed;   // id: when next, period
     std::size_t seen = 0;
     relaylink::Millis longestHold{0};   // the longest the window waited in a timer's tick
+    static constexpr relaylink::Millis TimerGrain{5};
 
     PollsOnARunner()
     {
@@ -1115,7 +1116,9 @@ struct PollsOnARunner : ScriptedMonitoring {
             syncTimers();
             relaylink::Millis next = end;
             for (const auto& [id, t] : armed) next = std::min(next, t.first);
-            runner.runUntil(next);
+            // In short steps: a timer that the code on the runner sets meanwhile (a tick
+            // held under a dialog sets the online poll's again) comes at its time.
+            runner.runUntil(std::min(next, g.line.now() + TimerGrain));
             syncTimers();
             if (g.line.now() >= end) return;
             for (auto& [id, t] : armed) {
@@ -1243,6 +1246,33 @@ TEST(MonitorPollsOnARunner, TheOnlinePollGoesOnAfterADialog)
     const std::size_t framesAtClose = t.g.device.receivedCommands().size();
     t.run(3s);
     EXPECT_GT(t.g.device.receivedCommands().size(), framesAtClose) << "the online poll stopped";
+}
+
+// The same, over several seconds after the dialog closed: the online poll keeps its pace
+// of a clock read every 400 ms (and a little for the read itself), it does not stall.
+TEST(MonitorPollsOnARunner, TheOnlinePollKeepsItsPaceAfterADialog)
+{
+    using namespace std::chrono_literals;
+    PollsOnARunner t;
+    t.g.monitor.OnDeviceMonitorLeave();
+    t.g.host.calls.push_back("set 6 400");
+    t.g.device.injectFault("BR", RelayFault::late(300ms, 1));
+    for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
+    ASSERT_TRUE(t.g.monitor.TickUnderWay());
+    t.g.host.dialogUp = true;
+    t.run(3s);
+    t.g.host.dialogUp = false;
+    t.run(1s);
+    const auto clockReads = [&] {
+        const std::vector<std::string> c = t.g.device.receivedCommands();
+        return std::count(c.begin(), c.end(), "BR");
+    };
+    const auto before = clockReads();
+    t.run(6s);
+    // 15 ticks of 400 ms in 6 s; each read takes a few ms of virtual time.
+    EXPECT_GE(clockReads() - before, 13) << "the online poll stalled after the dialog";
+    EXPECT_TRUE(t.g.session.flags.m_bConnected);
+    EXPECT_TRUE(t.shownTexts().empty());
 }
 
 namespace {
