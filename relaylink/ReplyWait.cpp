@@ -30,4 +30,10 @@ std::optional<ArrivalBound::Clock::time_point> ArrivalBound::inBy(std::size_t co
     return *begun_ + byteTime_ * static_cast<long>(count - 1);
 }
 
+std::chrono::nanoseconds ArrivalBound::pace(std::size_t count, Clock::time_point at) const
+{
+    if (!begun_ || count < 2 || at <= *begun_) return byteTime_;
+    return std::max(byteTime_, (at - *begun_) / static_cast<long>(count - 1));
+}
+
 } // namespace relaylink

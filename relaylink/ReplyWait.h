@@ -36,6 +36,9 @@ public:
     void seen(std::size_t count, Clock::time_point at);
     // When the reply's `count`-th byte is in at the latest; nullopt before any was seen.
     std::optional<Clock::time_point> inBy(std::size_t count) const;
+    // The time a byte has taken so far when `count` bytes are in at `at`: the line's byte
+    // time, or more when the relay hands its bytes over slower than the line carries them.
+    std::chrono::nanoseconds pace(std::size_t count, Clock::time_point at) const;
 
 private:
     std::chrono::nanoseconds byteTime_;

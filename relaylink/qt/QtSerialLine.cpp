@@ -300,14 +300,23 @@ std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t byt
     const auto start = Clock::now();
     if (held + inDriver > 0) arrival_.seen(taken_ + held + inDriver, start);
     // As awaitBytes: the bytes are in one wire time each after the last that came, or by
-    // the bound the reply's first bytes give, whichever is sooner.
-    Clock::time_point wireEnd = start + ByteTime * static_cast<long>(bytes - held - inDriver);
-    if (const auto in = arrival_.inBy(taken_ + bytes)) wireEnd = std::min(wireEnd, *in);
+    // the bound the reply's first bytes give, whichever is sooner. A bound already past
+    // says the relay hands its bytes over slower than the line carries them (a relay that
+    // pauses between bytes, a busy machine): the rest come at the pace the reply kept so
+    // far, and watching the line meanwhile would wake the task at every byte.
+    const std::size_t due = bytes - held - inDriver;
+    Clock::time_point wireEnd = start + ByteTime * static_cast<long>(due);
+    if (const auto in = arrival_.inBy(taken_ + bytes)) {
+        if (*in > start) wireEnd = std::min(wireEnd, *in);
+        else wireEnd = start + arrival_.pace(taken_ + held + inDriver, start) * static_cast<long>(due);
+    }
     if (wireEnd <= start) {
         watchInput();
         return std::nullopt;
     }
-    if (!inputPaused_) enableInputNotifiers(false);
+    // Every time: the port turns its own read notifier back on as it reads, so a pause
+    // set before the task's last read may be undone by now.
+    enableInputNotifiers(false);
     inputPaused_ = true;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -54,16 +56,19 @@ bool runToEnd(QtLineRunner& runner, std::shared_ptr<LineTask> task, std::chrono:
 // A relay on a real line's timing hands its reply over byte by byte: the exchange is
 // woken a few times a reply (its first byte, then when the rest of the envelope and of
 // the data should be in), for both rules, not once a byte.
+// A relay that hands its bytes over slower than the line carries them (one that pauses
+// between bytes) is the same: the rest of a reply is waited for, not watched byte by byte.
 TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte)
 {
-    relaytest::VirtualRelay relay;
-    relay.setPacing(relaytest::LinePacing{});
-    QtSerialLine line;
-    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
-    QtLineRunner runner(line);
     constexpr int Exchanges = 5;
+    for (const int baud : {19200, 4800})
     for (const char* rule : {"Dorvik", "Selvan"}) {
-        SCOPED_TRACE(rule);
+        SCOPED_TRACE(std::string(rule) + " at " + std::to_string(baud) + " baud");
+        relaytest::VirtualRelay relay;
+        relay.setPacing(relaytest::LinePacing{baud});
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
         int steps = 0;
         for (int i = 0; i < Exchanges; ++i) {
             // Dorvik: the model (16 bytes); Selvan: a block of ladder lines (52 bytes).
@@ -86,14 +91,14 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
             steps += counted->steps;
         }
         const std::size_t replySize = relay.sentReplies().back().size();
-        std::printf("[ figure ] %s: %d wake-ups of the exchange for %d replies of %zu bytes\n", rule, steps, Exchanges,
-                    replySize);
-        // The write, the first byte, the rest of the envelope, the rest of the data, and
-        // room for a wake-up that finds a byte still on its way: far below one a byte.
-        // (Generous for a loaded machine, whose relay thread delivers late: at most one
-        // wake-up for two bytes.)
-        EXPECT_LE(static_cast<std::size_t>(steps), Exchanges * replySize / 2) << "a reply of " << replySize << " bytes";
-        relay.clearRecording();
+        std::printf("[ figure ] %s, relay at %d baud: %d wake-ups of the exchange for %d replies of %zu bytes\n", rule,
+                    baud, steps, Exchanges, replySize);
+        // The write, the first byte, the rest of the envelope, the rest of the data: about
+        // 4 a reply on the line's pace, 7 on a slower relay's (the pace is learnt from
+        // the reply's first bytes); room for wake-ups that find bytes still on their way
+        // on a loaded machine, whose relay thread hands bytes over late. Before: one or
+        // more a byte.
+        EXPECT_LE(steps, Exchanges * (baud == 19200 ? 8 : 10)) << "a reply of " << replySize << " bytes";
     }
 }
 

@@ -64,3 +64,16 @@ TEST(ArrivalBound, KnowsNothingBeforeALookOrAfterANewReply)
     bound.seen(1, T0 + 1s);
     EXPECT_EQ(*bound.inBy(2), T0 + 1s + Byte);
 }
+
+// The pace a reply kept so far: the line's byte time at the least, the relay's own when it
+// hands its bytes over slower.
+TEST(ArrivalBound, APaceSlowerThanTheLinesIsLearntFromTheReplySoFar)
+{
+    ArrivalBound bound(Byte);
+    EXPECT_EQ(bound.pace(5, T0), Byte) << "nothing seen yet";
+    bound.seen(1, T0);
+    EXPECT_EQ(bound.pace(1, T0 + 1ms), Byte) << "one byte says no pace";
+    EXPECT_EQ(bound.pace(5, T0 + 4 * Byte), Byte) << "on the line's pace";
+    EXPECT_EQ(bound.pace(5, T0 + 2 * Byte), Byte) << "never faster than the line";
+    EXPECT_EQ(bound.pace(5, T0 + 8ms), 2ms) << "a relay handing over a byte every 2 ms";
+}
