@@ -331,6 +331,33 @@ TEST_F(PortDialogTest, SearchRangeIsOfferedWithAutomaticSearch)
     EXPECT_EQ(dlg->choice().m_nHighId, 7);
 }
 
+// A station out of the range falls back to the one before it, a group separator is
+// refused, and the field's undo keeps every step: Ctrl+Z takes back what was typed.
+TEST_F(PortDialogTest, TheSearchRangeFallsBackAndKeepsItsUndo)
+{
+    auto dlg = dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->autoSearch()->click();
+    ASSERT_TRUE(dlg->lowId()->isEnabled());
+    QLineEdit* low = dlg->lowId();
+    const QString shown = low->text();
+    low->setFocus();
+    low->selectAll();
+    QTest::keyClicks(low, "12");
+    QTest::keyClicks(low, "0");                            // 120: back to 12
+    QTest::keyClicks(low, ",");
+    EXPECT_EQ(low->text().toStdString(), "12");
+    dlg->highId()->setFocus();                             // the field is left
+    low->setFocus();
+    EXPECT_EQ(low->text().toStdString(), "12");
+    EXPECT_EQ(dlg->choice().m_nLowId, 12);
+    QTest::keyClick(low, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(low->text().toStdString(), shown.toStdString());
+    EXPECT_EQ(dlg->choice().m_nLowId, shown.toInt());
+}
+
 TEST_F(PortDialogTest, CancelWhileConnectedClosesThePort)
 {
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1", true));
