@@ -1,6 +1,7 @@
 #include "diagram/link/DeviceDialogs.h"
 
 #include "diagram/link/LinkTexts.h"
+#include "platform/LineEditRule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace dorvik {
 
@@ -40,6 +42,20 @@ QLineEdit* field(int id, int digits, const QString& pattern, QWidget* parent)
 QLineEdit* digitField(int id, int digits, QWidget* parent)
 {
     return field(id, digits, QStringLiteral("[0-9]{0,%1}").arg(digits), parent);
+}
+
+// What the field takes of each change is what `shape` makes of it (the change as it is,
+// a value falling back, or the text held: refused), within `pattern`; the field keeps its
+// own undo, a change made in place of the user's being one step of its own.
+void ShapeEdits(QLineEdit* e, const QString& pattern, std::function<QString(const QString&, const QString&)> shape)
+{
+    const QRegularExpression allowed(QRegularExpression::anchoredPattern(pattern));
+    platform::SetEditRule(e, [allowed, shape = std::move(shape)](const QString& held, const QString& offered,
+                                                                  int cursor) -> platform::EditTaken {
+        if (!allowed.match(offered).hasMatch()) return {held, static_cast<int>(held.size()), {}};
+        const QString text = shape(held, offered);
+        return {text, text == offered ? cursor : static_cast<int>(text.size()), {}};
+    });
 }
 
 QLineEdit* hiddenField(QLineEdit* e)
@@ -266,10 +282,10 @@ CDeviceSettingsDlg::CDeviceSettingsDlg(LinkSession& session, const platform::Str
     current->setReadOnly(true);
     newId_ = digitField(1004, 3, this);
     newId_->setText(QString::number(doc.StationNumber()));
-    connect(newId_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.isEmpty()) return;
+    ShapeEdits(newId_, QStringLiteral("[0-9]{0,3}"), [](const QString&, const QString& text) {
+        if (text.isEmpty()) return text;
         const int v = NewStationEdit(text.toInt());
-        if (v != text.toInt()) newId_->setText(QString::number(v));
+        return v == text.toInt() ? text : QString::number(v);
     });
     auto* form = new QFormLayout;
     form->addRow(textOf(strings, StrCurrentStation), current);
@@ -366,15 +382,15 @@ CAnalogSettingsDlg::CAnalogSettingsDlg(LinkSession& session, const platform::Str
         gains_[i]->setText(QString::number(gainValues_[i]));
         offsets_[i] = field(offsetIds[i], 3, QStringLiteral("[-+0-9]{0,3}"), this);
         offsets_[i]->setText(offsetTexts_[i]);
+        ShapeEdits(offsets_[i], QStringLiteral("[-+0-9]{0,3}"), [](const QString& held, const QString& text) {
+            return AnalogOffsetTextAllowed(text.toStdString()) ? text : held;
+        });
         connect(gains_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
             if (text.isEmpty()) return;
             gainValues_[i] = AnalogGainEdit(gainValues_[i], text.toInt());
             if (text.toInt() != gainValues_[i]) gains_[i]->setText(QString::number(gainValues_[i]));
         });
-        connect(offsets_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            if (AnalogOffsetTextAllowed(text.toStdString())) offsetTexts_[i] = text;
-            else offsets_[i]->setText(offsetTexts_[i]);
-        });
+        connect(offsets_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) { offsetTexts_[i] = text; });
         const std::string label =
             platform::formatMessageText(strings.text(StrAnalogChannel), {std::to_string(i + 1)});
         grid->addWidget(new QLabel(QString::fromStdString(label), this), static_cast<int>(i) + 1, 0);

@@ -464,6 +464,35 @@ TEST_F(DialogTest, AnalogOffsetEditsFallBack)
     EXPECT_EQ(doc.analog[1], (AnalogChannel{10, -50, 0}));
 }
 
+// A value that falls back or a character refused keeps the field's undo: Ctrl+Z takes
+// back what was typed, the change made in its place included.
+TEST_F(DialogTest, FieldsThatFallBackKeepTheirUndo)
+{
+    CDeviceSettingsDlg settings(session, strings);
+    CAnalogSettingsDlg analog(session, strings);
+    struct Case {
+        const char* what;
+        QDialog* dialog;
+        QLineEdit* field;
+        const char* typed;
+        const char* shown;   // what the field then holds
+    };
+    const Case cases[] = {{"the new station", &settings, settings.newStation(), "150", "99"},
+                          {"an analog offset", &analog, analog.offset(0), "-55", "-5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.dialog->show();
+        QApplication::setActiveWindow(c.dialog);
+        c.field->setFocus();
+        const QString before = c.field->text();
+        c.field->selectAll();
+        QTest::keyClicks(c.field, c.typed);
+        EXPECT_EQ(c.field->text().toStdString(), c.shown);
+        for (int i = 0; i < 3 && c.field->text() != before; ++i) QTest::keyClick(c.field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text().toStdString(), before.toStdString());
+    }
+}
+
 TEST_F(DialogTest, AnalogChannelsRefusedByTheRelayStayTypedInTheOpenDialog)
 {
     session.flags.m_bConnected = true;
