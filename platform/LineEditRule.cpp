@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QValidator>
 
@@ -202,6 +203,17 @@ EditRule WholeNumberRule(int bottom, int top)
     return [bottom, top](const QString& held, const QString& offered, int cursor) -> EditTaken {
         if (IsWholeNumberTyped(offered, bottom, top)) return {offered, cursor, {}};
         return {held, static_cast<int>(held.size()), {}};
+    };
+}
+
+EditRule ShapeRule(const QString& pattern, std::function<QString(const QString& held, const QString& offered)> shape)
+{
+    const QRegularExpression allowed(QRegularExpression::anchoredPattern(pattern));
+    return [allowed, shape = std::move(shape)](const QString& held, const QString& offered, int cursor) -> EditTaken {
+        if (!allowed.match(offered).hasMatch()) return {held, static_cast<int>(held.size()), {}};
+        QString text = shape(held, offered);
+        const int at = text == offered ? cursor : static_cast<int>(text.size());
+        return {std::move(text), at, {}};
     };
 }
 

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace dorvik {
 
@@ -42,20 +41,6 @@ QLineEdit* field(int id, int digits, const QString& pattern, QWidget* parent)
 QLineEdit* digitField(int id, int digits, QWidget* parent)
 {
     return field(id, digits, QStringLiteral("[0-9]{0,%1}").arg(digits), parent);
-}
-
-// What the field takes of each change is what `shape` makes of it (the change as it is,
-// a value falling back, or the text held: refused), within `pattern`; the field keeps its
-// own undo, a change made in place of the user's being one step of its own.
-void ShapeEdits(QLineEdit* e, const QString& pattern, std::function<QString(const QString&, const QString&)> shape)
-{
-    const QRegularExpression allowed(QRegularExpression::anchoredPattern(pattern));
-    platform::SetEditRule(e, [allowed, shape = std::move(shape)](const QString& held, const QString& offered,
-                                                                  int cursor) -> platform::EditTaken {
-        if (!allowed.match(offered).hasMatch()) return {held, static_cast<int>(held.size()), {}};
-        const QString text = shape(held, offered);
-        return {text, text == offered ? cursor : static_cast<int>(text.size()), {}};
-    });
 }
 
 QLineEdit* hiddenField(QLineEdit* e)
@@ -282,11 +267,12 @@ CDeviceSettingsDlg::CDeviceSettingsDlg(LinkSession& session, const platform::Str
     current->setReadOnly(true);
     newId_ = digitField(1004, 3, this);
     newId_->setText(QString::number(doc.StationNumber()));
-    ShapeEdits(newId_, QStringLiteral("[0-9]{0,3}"), [](const QString&, const QString& text) {
-        if (text.isEmpty()) return text;
-        const int v = NewStationEdit(text.toInt());
-        return v == text.toInt() ? text : QString::number(v);
-    });
+    // A station out of range falls back, as a step of the field's own undo.
+    platform::SetEditRule(newId_, platform::ShapeRule(QStringLiteral("[0-9]{0,3}"), [](const QString&, const QString& text) {
+                              if (text.isEmpty()) return text;
+                              const int v = NewStationEdit(text.toInt());
+                              return v == text.toInt() ? text : QString::number(v);
+                          }));
     auto* form = new QFormLayout;
     form->addRow(textOf(strings, StrCurrentStation), current);
     form->addRow(textOf(strings, StrNewStation), newId_);
@@ -382,9 +368,10 @@ CAnalogSettingsDlg::CAnalogSettingsDlg(LinkSession& session, const platform::Str
         gains_[i]->setText(QString::number(gainValues_[i]));
         offsets_[i] = field(offsetIds[i], 3, QStringLiteral("[-+0-9]{0,3}"), this);
         offsets_[i]->setText(offsetTexts_[i]);
-        ShapeEdits(offsets_[i], QStringLiteral("[-+0-9]{0,3}"), [](const QString& held, const QString& text) {
-            return AnalogOffsetTextAllowed(text.toStdString()) ? text : held;
-        });
+        platform::SetEditRule(offsets_[i], platform::ShapeRule(QStringLiteral("[-+0-9]{0,3}"),
+                                                               [](const QString& held, const QString& text) {
+                                                                   return AnalogOffsetTextAllowed(text.toStdString()) ? text : held;
+                                                               }));
         connect(gains_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
             if (text.isEmpty()) return;
             gainValues_[i] = AnalogGainEdit(gainValues_[i], text.toInt());
