@@ -206,28 +206,50 @@ std::vector<int> EdgePlaces(int size, int low, int high, std::span<const WindowB
 // The least covering arrangement of the dialogs among those whose edges lie at their
 // EdgePlaces, which hold a least covering one: every dialog at each of its places in
 // turn, a branch given up as soon as it cannot cover less than the best so far. `shown`
-// holds the best found so far, replaced only by one that covers less. The tries are
-// bounded so that no case holds the window up (about 15 ms at the bound): where the bound
-// is reached, the best found by then stays. Measured, one to three dialogs end well
-// within it; four at 1024 x 768 and 1280 x 1024 reach it.
+// holds the best found so far, replaced only by one that covers less. The tries (each
+// place weighed, each branch) are bounded so that no case holds the window up (a few
+// milliseconds at the bound): where the bound is reached, or the places alone would pass
+// it, the best found by then stays. Small cases end well within it; at simulation start
+// on 1024 x 768 three or four windows in the ladder view reach it, and so do four on
+// 1280 x 1024, and two in the panel view have too many places.
 void LeastCoveringArrangement(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                               std::span<const WindowBox> work)
 {
-    constexpr long long MaxTries = 1'000'000;
+    constexpr long long MaxTries = 300'000;
+    const std::size_t n = shown.size();
+    Cover best = CoverOf(std::span<const ShownSimDialog>(shown.data(), n), s, work);
+    // No arrangement covers less than each dialog at its least covering place alone: where
+    // they cover that much, nothing is left to search.
+    {
+        Cover least{};
+        const std::vector<WindowBox> spare[] = {s.bars, {}, {work.begin(), work.end()}};
+        for (const ShownSimDialog& d : shown) {
+            const Cover c = CoverOf(lcd::LeastCoveringPlace(d.box, spare, s.area), s, {}, work);
+            for (std::size_t k = 0; k < least.size(); ++k) least[k] += c[k];
+        }
+        if (!(least < best)) return;
+    }
     struct Place {
         WindowBox box;
         Cover alone;   // of the bars and the work; nothing of the dialogs
     };
     std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
     fixed.insert(fixed.end(), work.begin(), work.end());
-    const std::size_t n = shown.size();
     std::vector<std::vector<Place>> places(n);
+    long long tries = 0;
+    std::vector<std::vector<int>> xs(n), ys(n);
     for (std::size_t i = 0; i < n; ++i) {
         const WindowBox& b = shown[i].box;
-        const std::vector<int> xs = EdgePlaces(b.width, s.area.x, s.area.right(), fixed, shown, true);
-        const std::vector<int> ys = EdgePlaces(b.height, s.area.y, s.area.bottom(), fixed, shown, false);
-        for (const int y : ys)
-            for (const int x : xs) {
+        xs[i] = EdgePlaces(b.width, s.area.x, s.area.right(), fixed, shown, true);
+        ys[i] = EdgePlaces(b.height, s.area.y, s.area.bottom(), fixed, shown, false);
+        // Each place is weighed against every bar and piece of work: that counts too.
+        tries += static_cast<long long>(xs[i].size() * ys[i].size() * (fixed.size() + 1));
+    }
+    if (tries > MaxTries) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const WindowBox& b = shown[i].box;
+        for (const int y : ys[i])
+            for (const int x : xs[i]) {
                 const WindowBox there{x, y, b.width, b.height};
                 places[i].push_back({there, CoverOf(there, s, {}, work)});
             }
@@ -236,10 +258,8 @@ void LeastCoveringArrangement(std::span<ShownSimDialog> shown, const SimDialogSc
         std::stable_sort(places[i].begin(), places[i].end(),
                          [](const Place& a, const Place& b) { return a.alone < b.alone; });
     }
-    Cover best = CoverOf(std::span<const ShownSimDialog>(shown.data(), n), s, work);
     std::vector<WindowBox> placed;
     std::vector<WindowBox> bestBoxes;
-    long long tries = 0;
     const auto sum = [](const Cover& a, const Cover& b) { return Cover{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; };
     // What a dialog at `p` covers at least: of the bars and the work alone, of the dialogs
     // placed so far; the dialogs placed after it add to that.

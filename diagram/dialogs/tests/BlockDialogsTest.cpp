@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,33 @@ TEST_F(DialogTest, TimerTimeBaseChangeMovesThePoint)
     EXPECT_DOUBLE_EQ(d.preset1, 1234.0);
     EXPECT_EQ(d.timeBase1, 3);
     EXPECT_EQ(d.mode, 6);
+}
+
+// A paste or a drop that the mask reshapes is one undo step of the field's own: Ctrl+Z
+// takes back exactly it, and the steps before it stay.
+TEST_F(DialogTest, TimerPresetReshapedToTheMaskKeepsItsUndo)
+{
+    TimerDlgData d;
+    d.preset1 = 12.34;
+    TimerBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    auto* preset = control<CMaskEdit>(dlg, "1008");
+    preset->setFocus();
+    preset->selectAll();
+    QTest::keyClick(preset, Qt::Key_Delete);
+    QTest::keyClicks(preset, "5");
+    EXPECT_EQ(preset->text().toStdString(), "5");
+    QApplication::clipboard()->setText(QStringLiteral("678"));
+    QTest::keyClick(preset, Qt::Key_End);
+    QTest::keyClick(preset, Qt::Key_V, Qt::ControlModifier);   // "5678" through the mask
+    EXPECT_EQ(preset->text().toStdString(), "56.78");
+    QTest::keyClick(preset, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(preset->text().toStdString(), "5");
+    QTest::keyClick(preset, Qt::Key_Z, Qt::ControlModifier);   // the delete and the "5" typed over it
+    EXPECT_EQ(preset->text().toStdString(), "12.34");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_DOUBLE_EQ(d.preset1, 12.34);
 }
 
 // The current values read in their preset's own format, and move their point with it.
