@@ -304,6 +304,34 @@ TEST_F(DialogTest, LinkRangeAndCount)
     EXPECT_EQ(d.link.m_nFirstOperand, 8);
 }
 
+// A count or a first operand past its limit falls back to it as a step of the field's own
+// undo: Ctrl+Z takes it back, and the steps before it stay.
+TEST_F(DialogTest, LinkValuesFallingBackKeepTheirUndo)
+{
+    LinkDlgData d;
+    d.link.m_nKindIndex = 4; // markers: 15 on the test model
+    d.labels = BuildLabelChoice(*f.diagram.m_pNamePool, NameKind::L, "L01");
+    LinkBlockDialog dlg(d, f.model, f.strings, f.messages);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    for (const char* id : {"1008", "1237"}) {
+        SCOPED_TRACE(id);
+        auto* e = control<QLineEdit>(dlg, id);
+        const std::string before = e->text().toStdString();
+        const std::string limit = std::string(id) == "1008" ? "8" : "15";
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, "1");
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, "9");   // 19: past the limit
+        EXPECT_EQ(e->text().toStdString(), limit);
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e->text().toStdString(), "1");
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e->text().toStdString(), before);
+    }
+}
+
 TEST_F(DialogTest, ShiftStepsPwmAndPlainDialogs)
 {
     ShiftDlgData shift;
