@@ -198,6 +198,21 @@ CDeviceClockDlg::CDeviceClockDlg(LinkSession& session, const platform::StringTab
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i] = digitField(ids[i], 2, this);
         const auto f = static_cast<ClockEditField>(i);
+        // What the clock's rules make of a value typed (a month past 12 becomes 1) is a
+        // step of the field's own undo.
+        platform::SetEditRule(fields_[i], platform::ShapeRule(QStringLiteral("[0-9]{0,2}"), [this, f](const QString&,
+                                                                                                     const QString& t) {
+                                  if (t.isEmpty()) return t;   // the user is about to type the value
+                                  DeviceClock c = clock_;
+                                  c.g_nRtcWeekday = weekday_->currentIndex();
+                                  int* parts[] = {&c.g_nRtcYear, &c.g_nRtcMonth, &c.g_nRtcDay, &c.g_nRtcHour,
+                                                  &c.g_nRtcMinute};
+                                  for (std::size_t k = 0; k < fields_.size(); ++k) *parts[k] = numberOf(fields_[k]);
+                                  *parts[static_cast<std::size_t>(f)] = t.toInt();
+                                  c = ClockEdit(c, f);
+                                  const QString shown = QString::number(*parts[static_cast<std::size_t>(f)]);
+                                  return shown == t ? t : shown;
+                              }));
         connect(fields_[i], &QLineEdit::textEdited, this, [this, f] { edited(f); });
         form->addRow(textOf(strings, labels[i]), fields_[i]);
     }
@@ -222,7 +237,7 @@ void CDeviceClockDlg::showClock(const DeviceClock& c)
     const int values[5] = {c.g_nRtcYear, c.g_nRtcMonth, c.g_nRtcDay, c.g_nRtcHour, c.g_nRtcMinute};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const QString t = QString::number(values[i]);
-        if (fields_[i]->text() != t) fields_[i]->setText(t);
+        if (fields_[i]->text() != t) platform::ShowRuledText(fields_[i], t);
     }
     weekday_->setCurrentIndex(c.g_nRtcWeekday);
 }

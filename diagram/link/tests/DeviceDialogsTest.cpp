@@ -468,8 +468,10 @@ TEST_F(DialogTest, AnalogOffsetEditsFallBack)
 // back what was typed, the change made in its place included.
 TEST_F(DialogTest, FieldsThatFallBackKeepTheirUndo)
 {
+    relay.state.clock = {'1', 1, 10, 0, 0, 25, 3, 31};
     CDeviceSettingsDlg settings(session, strings);
     CAnalogSettingsDlg analog(session, strings);
+    CDeviceClockDlg clock(session, strings);
     struct Case {
         const char* what;
         QDialog* dialog;
@@ -478,7 +480,8 @@ TEST_F(DialogTest, FieldsThatFallBackKeepTheirUndo)
         const char* shown;   // what the field then holds
     };
     const Case cases[] = {{"the new station", &settings, settings.newStation(), "150", "99"},
-                          {"an analog offset", &analog, analog.offset(0), "-55", "-5"}};
+                          {"an analog offset", &analog, analog.offset(0), "-55", "-5"},
+                          {"the clock's month", &clock, clock.field(ClockEditField::Month), "13", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.dialog->show();
