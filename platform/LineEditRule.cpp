@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QValidator>
 
@@ -127,6 +128,10 @@ private:
                 ++end;
             if (end > 0 && a[a.size() - end].isLowSurrogate()) --end;
             const qsizetype removed = a.size() - end - start;
+            // What was typed before is a step of its own, however the change came: the
+            // field joins inserts that follow each other into one undo step, and moving the
+            // cursor ends one.
+            if (!a.isEmpty()) edit_->setCursorPosition(start > 0 ? static_cast<int>(start - 1) : 1);
             edit_->setCursorPosition(static_cast<int>(start));
             if (removed > 0) edit_->setSelection(static_cast<int>(start), static_cast<int>(removed));
             applying_ = true;
@@ -179,6 +184,37 @@ EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
         if (fits(text)) return {text, static_cast<int>(start + n), {}};
     }
     return {held, static_cast<int>(held.size()), {}};
+}
+
+bool IsWholeNumberTyped(const QString& text, int bottom, int top)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative && bottom >= 0) return false;
+    const QStringView digits = QStringView(text).mid(negative ? 1 : 0);
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
+    if (digits.isEmpty()) return true;
+    if (digits.size() > 9) return false;
+    const long long value = negative ? -digits.toLongLong() : digits.toLongLong();
+    return value >= bottom && value <= top;
+}
+
+EditRule WholeNumberRule(int bottom, int top)
+{
+    return [bottom, top](const QString& held, const QString& offered, int cursor) -> EditTaken {
+        if (IsWholeNumberTyped(offered, bottom, top)) return {offered, cursor, {}};
+        return {held, static_cast<int>(held.size()), {}};
+    };
+}
+
+EditRule ShapeRule(const QString& pattern, std::function<QString(const QString& held, const QString& offered)> shape)
+{
+    const QRegularExpression allowed(QRegularExpression::anchoredPattern(pattern));
+    return [allowed, shape = std::move(shape)](const QString& held, const QString& offered, int cursor) -> EditTaken {
+        if (!allowed.match(offered).hasMatch()) return {held, static_cast<int>(held.size()), {}};
+        QString text = shape(held, offered);
+        const int at = text == offered ? cursor : static_cast<int>(text.size());
+        return {std::move(text), at, {}};
+    };
 }
 
 void SetEditRule(QLineEdit* edit, EditRule rule)

@@ -37,6 +37,20 @@ void SetEditRule(QLineEdit* edit, EditRule rule);
 EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
                        const std::function<bool(const QString&)>& fits);
 
+// Whether `text` is a whole number from `bottom` to `top` as far as it is typed: nothing
+// yet, a minus sign alone where `bottom` is below zero, or digits after an optional minus.
+bool IsWholeNumberTyped(const QString& text, int bottom, int top);
+
+// The rule of a field that takes such numbers only. (A QIntValidator takes the locale's
+// group separators too and removes them when the field is left, which makes the field
+// forget its undo steps.)
+EditRule WholeNumberRule(int bottom, int top);
+
+// The rule of a field whose every text matches `pattern` (a regular expression, whole)
+// and which takes of each change what `shape` makes of it: the change as it is, another
+// text in its place (a value falling back), or the text held (the change refused).
+EditRule ShapeRule(const QString& pattern, std::function<QString(const QString& held, const QString& offered)> shape);
+
 // Shows `text` in a field that has a rule, as it is, whatever the rule would say of it (a
 // text the program holds, older than the rule's limit): the field takes it back as it is
 // whenever undo or redo brings it back.

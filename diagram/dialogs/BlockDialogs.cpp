@@ -3,6 +3,7 @@
 #include "diagram/dialogs/CMaskEdit.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/ItemType.h"
+#include "platform/LineEditRule.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace dorvik {
@@ -279,6 +281,15 @@ LinkBlockDialog::LinkBlockDialog(LinkDlgData& data, const CModelInfo& model, con
     for (int g = 0; g < 8; ++g) group_->addItem(QStringLiteral("%1-%2").arg(g * 8 + 1).arg(g * 8 + 8));
     first_ = AddEdit(1237, CapFirstOperand);
     count_ = AddEdit(1008, CapLinkCount);
+    // A first operand or a count past its limit falls back to the limit, as a step of the
+    // field's own undo.
+    const auto fallBack = [](const std::function<int()>& limit) {
+        return platform::ShapeRule(QStringLiteral(".*"), [limit](const QString&, const QString& t) {
+            return AtoI(s(t)) > limit() ? QString::number(limit()) : t;
+        });
+    };
+    platform::SetEditRule(first_, fallBack([this] { return d_.link.m_nLargest; }));
+    platform::SetEditRule(count_, fallBack([] { return 8; }));
     comment_ = AddEdit(1093, CapComment);
     comment_->setText(q(d_.comment));
     FinishLayout();

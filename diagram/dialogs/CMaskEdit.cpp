@@ -1,16 +1,26 @@
 #include "diagram/dialogs/CMaskEdit.h"
 
 #include "diagram/dialogs/MaskRules.h"
+#include "platform/LineEditRule.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace dorvik {
 
 CMaskEdit::CMaskEdit(const QString& mask, QWidget* parent) : QLineEdit(parent), mask_(mask)
 {
-    // Texts that arrive by other roads (the context menu's paste, drag and drop) are
-    // filtered as well.
-    connect(this, &QLineEdit::textChanged, this, [this] { Revalidate(); });
+    // Every road in (a paste from the keys or the context menu, a drop, the program's
+    // text) is filtered through the mask. A change the mask reshapes is one undo step of
+    // the field's own, the caret where the change began, and the earlier steps stay.
+    platform::SetEditRule(this, [this](const QString& held, const QString& offered, int cursor) -> platform::EditTaken {
+        const QString valid = QString::fromStdString(MaskValidText(offered.toStdString(), mask_.toStdString()));
+        if (valid == offered) return {offered, cursor, {}};
+        int start = 0;
+        while (start < cursor && start < held.size() && start < offered.size() && held[start] == offered[start]) ++start;
+        return {valid, std::min(start, static_cast<int>(valid.size())), {}};
+    });
 }
 
 QString CMaskEdit::GetValidText() const
@@ -128,20 +138,7 @@ void CMaskEdit::cutValidated()
 
 void CMaskEdit::pasteValidated()
 {
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
-    revalidating_ = true;
-    paste();
-    revalidating_ = false;
-    const QString valid = GetValidText();
-    if (valid != text()) {
-        revalidating_ = true;
-        setText(valid);
-        revalidating_ = false;
-        // The selection as it stood before the paste.
-        if (length > 0) setSelection(start, length);
-        else setCursorPosition(std::min(start, static_cast<int>(valid.size())));
-    }
+    paste();   // through the mask by the field's rule
 }
 
 } // namespace dorvik

@@ -3,6 +3,7 @@
 #include "diagram/link/DeviceDialogModels.h"
 #include "diagram/link/LinkTexts.h"
 #include "diagram/model/MessageDialogs.h"
+#include "platform/LineEditRule.h"
 #include "relaylink/SerialPortPaths.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +50,6 @@ QLineEdit* numberField(int id, int value, QWidget* parent)
     auto* e = new QLineEdit(QString::number(value), parent);
     name(e, id);
     e->setMaxLength(3);
-    e->setValidator(new QIntValidator(-99, 999, e));
     return e;
 }
 
@@ -150,6 +149,22 @@ CComPortDlg::CComPortDlg(relaylink::QtSerialLine& line, LinkFlags& flags, platfo
         low_->setEnabled(true);
         high_->setEnabled(true);
     });
+    // A station out of the range falls back to the one before it, as one undo step of
+    // the field's, and what the field could undo stays.
+    const auto rangeRule = [this](bool high) {
+        return [this, high](const QString& held, const QString& offered, int cursor) -> platform::EditTaken {
+            if (!platform::IsWholeNumberTyped(offered, -99, 999)) return {held, static_cast<int>(held.size()), {}};
+            bool ok = false;
+            const int typed = offered.toInt(&ok);
+            if (!ok) return {offered, cursor, {}};   // nothing or a minus sign yet
+            const int value = high ? HighIdEdit(m_choice.m_nHighId, typed) : LowIdEdit(m_choice.m_nLowId, typed);
+            if (value == typed) return {offered, cursor, {}};
+            const QString before = QString::number(value);
+            return {before, static_cast<int>(before.size()), {}};
+        };
+    };
+    platform::SetEditRule(low_, rangeRule(false));
+    platform::SetEditRule(high_, rangeRule(true));
     connect(low_, &QLineEdit::textEdited, this, [this] { rangeEdited(low_, m_choice.m_nLowId, false); });
     connect(high_, &QLineEdit::textEdited, this, [this] { rangeEdited(high_, m_choice.m_nHighId, true); });
     auto* searchLayout = new QGridLayout(searchBox);
@@ -179,8 +194,8 @@ void CComPortDlg::rangeEdited(QLineEdit* edit, int& value, bool high)
     bool ok = false;
     const int typed = text.toInt(&ok);
     if (!ok) return;
+    // The field's rule let through only what the range takes.
     value = high ? HighIdEdit(value, typed) : LowIdEdit(value, typed);
-    if (value != typed) edit->setText(QString::number(value));
 }
 
 void CComPortDlg::OnOK()

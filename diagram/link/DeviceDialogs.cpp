@@ -1,6 +1,7 @@
 #include "diagram/link/DeviceDialogs.h"
 
 #include "diagram/link/LinkTexts.h"
+#include "platform/LineEditRule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -197,6 +198,21 @@ CDeviceClockDlg::CDeviceClockDlg(LinkSession& session, const platform::StringTab
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i] = digitField(ids[i], 2, this);
         const auto f = static_cast<ClockEditField>(i);
+        // What the clock's rules make of a value typed (a month past 12 becomes 1) is a
+        // step of the field's own undo.
+        platform::SetEditRule(fields_[i], platform::ShapeRule(QStringLiteral("[0-9]{0,2}"), [this, f](const QString&,
+                                                                                                     const QString& t) {
+                                  if (t.isEmpty()) return t;   // the user is about to type the value
+                                  DeviceClock c = clock_;
+                                  c.g_nRtcWeekday = weekday_->currentIndex();
+                                  int* parts[] = {&c.g_nRtcYear, &c.g_nRtcMonth, &c.g_nRtcDay, &c.g_nRtcHour,
+                                                  &c.g_nRtcMinute};
+                                  for (std::size_t k = 0; k < fields_.size(); ++k) *parts[k] = numberOf(fields_[k]);
+                                  *parts[static_cast<std::size_t>(f)] = t.toInt();
+                                  c = ClockEdit(c, f);
+                                  const QString shown = QString::number(*parts[static_cast<std::size_t>(f)]);
+                                  return shown == t ? t : shown;
+                              }));
         connect(fields_[i], &QLineEdit::textEdited, this, [this, f] { edited(f); });
         form->addRow(textOf(strings, labels[i]), fields_[i]);
     }
@@ -221,7 +237,7 @@ void CDeviceClockDlg::showClock(const DeviceClock& c)
     const int values[5] = {c.g_nRtcYear, c.g_nRtcMonth, c.g_nRtcDay, c.g_nRtcHour, c.g_nRtcMinute};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const QString t = QString::number(values[i]);
-        if (fields_[i]->text() != t) fields_[i]->setText(t);
+        if (fields_[i]->text() != t) platform::ShowRuledText(fields_[i], t);
     }
     weekday_->setCurrentIndex(c.g_nRtcWeekday);
 }
@@ -266,11 +282,12 @@ CDeviceSettingsDlg::CDeviceSettingsDlg(LinkSession& session, const platform::Str
     current->setReadOnly(true);
     newId_ = digitField(1004, 3, this);
     newId_->setText(QString::number(doc.StationNumber()));
-    connect(newId_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.isEmpty()) return;
-        const int v = NewStationEdit(text.toInt());
-        if (v != text.toInt()) newId_->setText(QString::number(v));
-    });
+    // A station out of range falls back, as a step of the field's own undo.
+    platform::SetEditRule(newId_, platform::ShapeRule(QStringLiteral("[0-9]{0,3}"), [](const QString&, const QString& text) {
+                              if (text.isEmpty()) return text;
+                              const int v = NewStationEdit(text.toInt());
+                              return v == text.toInt() ? text : QString::number(v);
+                          }));
     auto* form = new QFormLayout;
     form->addRow(textOf(strings, StrCurrentStation), current);
     form->addRow(textOf(strings, StrNewStation), newId_);
@@ -366,15 +383,16 @@ CAnalogSettingsDlg::CAnalogSettingsDlg(LinkSession& session, const platform::Str
         gains_[i]->setText(QString::number(gainValues_[i]));
         offsets_[i] = field(offsetIds[i], 3, QStringLiteral("[-+0-9]{0,3}"), this);
         offsets_[i]->setText(offsetTexts_[i]);
+        platform::SetEditRule(offsets_[i], platform::ShapeRule(QStringLiteral("[-+0-9]{0,3}"),
+                                                               [](const QString& held, const QString& text) {
+                                                                   return AnalogOffsetTextAllowed(text.toStdString()) ? text : held;
+                                                               }));
         connect(gains_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
             if (text.isEmpty()) return;
             gainValues_[i] = AnalogGainEdit(gainValues_[i], text.toInt());
             if (text.toInt() != gainValues_[i]) gains_[i]->setText(QString::number(gainValues_[i]));
         });
-        connect(offsets_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            if (AnalogOffsetTextAllowed(text.toStdString())) offsetTexts_[i] = text;
-            else offsets_[i]->setText(offsetTexts_[i]);
-        });
+        connect(offsets_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) { offsetTexts_[i] = text; });
         const std::string label =
             platform::formatMessageText(strings.text(StrAnalogChannel), {std::to_string(i + 1)});
         grid->addWidget(new QLabel(QString::fromStdString(label), this), static_cast<int>(i) + 1, 0);

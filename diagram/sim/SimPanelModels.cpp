@@ -295,16 +295,18 @@ void InputValueModel::SpinEnd(int position)
     UpdateBlock();
 }
 
+std::string InputValueModel::ShownText(const std::string& text)
+{
+    float v = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v > 1000.0f ? text.substr(0, 3) : text;
+}
+
 std::string InputValueModel::EditChange(const std::string& text)
 {
-    std::string shown = text;
+    const std::string shown = ShownText(text);
     float v = 0.0f;
     std::from_chars(shown.data(), shown.data() + shown.size(), v);
-    if (v > 1000.0f) {
-        shown = shown.substr(0, 3);
-        v = 0.0f;
-        std::from_chars(shown.data(), shown.data() + shown.size(), v);
-    }
     value_ = v;
     position_ = static_cast<int>(v);
     UpdateBlock();

@@ -146,6 +146,8 @@ public:
     // The edit's text changed; a number above 1000 is cut to its first three digits.
     // Returns the text the edit is to show.
     std::string EditChange(const std::string& text);
+    // What the edit shows of a typed text: above 1000 its first three digits.
+    static std::string ShownText(const std::string& text);
     int Position() const { return position_; }
     // The text the edit shows for the position.
     std::string EditText() const;

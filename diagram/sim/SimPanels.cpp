@@ -2,6 +2,7 @@
 
 #include "diagram/model/NamePool.h"
 #include "diagram/model/StringIds.h"
+#include "platform/LineEditRule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -341,7 +342,12 @@ InputValueDialog::InputValueDialog(DiagramSimulation& sim, int blockIndex, int f
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(Text(StrSimFrequency), this), 0, 0);
     edit_ = new QLineEdit(this);
-    edit_->setInputMask(QStringLiteral("0000"));
+    // Up to four digits; a frequency above 1000 keeps its first three, as a step of the
+    // field's own undo.
+    edit_->setMaxLength(4);
+    platform::SetEditRule(edit_, platform::ShapeRule(QStringLiteral("[0-9]{0,4}"), [](const QString&, const QString& text) {
+                              return QString::fromStdString(InputValueModel::ShownText(text.toStdString()));
+                          }));
     spin_ = new QSpinBox(this);
     spin_->setRange(0, 1000);
     slider_ = new QSlider(Qt::Horizontal, this);
@@ -372,9 +378,8 @@ InputValueDialog::InputValueDialog(DiagramSimulation& sim, int blockIndex, int f
         if (changed) changed();
     });
     connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::string shown = model_.EditChange(text.trimmed().toStdString());
+        model_.EditChange(text.trimmed().toStdString());
         showing_ = true;
-        if (QString::fromStdString(shown) != text.trimmed()) edit_->setText(QString::fromStdString(shown));
         slider_->setValue(model_.Position());
         spin_->setValue(model_.Position());
         showing_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace selvan {
@@ -172,6 +173,136 @@ void MoveTwoWhileTheyCoverLess(std::vector<ShownSimDialog>& shown, const SimDial
     }
 }
 
+// The places a dialog's near edge (left or top, by `across`) can have in some least
+// covering arrangement, from `low` to `high` less its size. With the other dialogs' rows
+// fixed, what the arrangement covers changes evenly with the dialogs' columns between the
+// places where two edges meet; so it is least at a corner of such a piece, where each
+// dialog's edge meets an edge of the screen, of a bar or of the work, or an edge of a
+// dialog that meets one in turn: such an edge moved by a sum of the dialogs' sizes, each
+// added, taken away or left out. Likewise the rows.
+std::vector<int> EdgePlaces(int size, int low, int high, std::span<const WindowBox> fixed,
+                            std::span<const ShownSimDialog> shown, bool across)
+{
+    std::vector<int> anchors{low, high};
+    for (const WindowBox& b : fixed)
+        if (!b.empty()) anchors.insert(anchors.end(), {across ? b.x : b.y, across ? b.right() : b.bottom()});
+    std::vector<int> offsets{0};
+    for (const ShownSimDialog& d : shown) {
+        const int by = across ? d.box.width : d.box.height;
+        const std::size_t n = offsets.size();
+        for (std::size_t k = 0; k < n; ++k) offsets.insert(offsets.end(), {offsets[k] + by, offsets[k] - by});
+        std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    }
+    std::vector<int> places;
+    for (const int a : anchors)
+        for (const int o : offsets)
+            if (a + o >= low && a + o + size <= high) places.push_back(a + o);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
+
+// The least covering arrangement of the dialogs among those whose edges lie at their
+// EdgePlaces, which hold a least covering one: every dialog at each of its places in
+// turn, a branch given up as soon as it cannot cover less than the best so far. `shown`
+// holds the best found so far, replaced only by one that covers less. The tries (each
+// place weighed, each branch) are bounded so that no case holds the window up (a few
+// milliseconds at the bound): where the bound is reached, or the places alone would pass
+// it, the best found by then stays. Small cases end well within it; at simulation start
+// on 1024 x 768 three or four windows in the ladder view reach it, and so do four on
+// 1280 x 1024, and two in the panel view have too many places.
+void LeastCoveringArrangement(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
+                              std::span<const WindowBox> work)
+{
+    constexpr long long MaxTries = 300'000;
+    const std::size_t n = shown.size();
+    Cover best = CoverOf(std::span<const ShownSimDialog>(shown.data(), n), s, work);
+    // No arrangement covers less than each dialog at its least covering place alone: where
+    // they cover that much, nothing is left to search.
+    {
+        Cover least{};
+        const std::vector<WindowBox> spare[] = {s.bars, {}, {work.begin(), work.end()}};
+        for (const ShownSimDialog& d : shown) {
+            const Cover c = CoverOf(lcd::LeastCoveringPlace(d.box, spare, s.area), s, {}, work);
+            for (std::size_t k = 0; k < least.size(); ++k) least[k] += c[k];
+        }
+        if (!(least < best)) return;
+    }
+    struct Place {
+        WindowBox box;
+        Cover alone;   // of the bars and the work; nothing of the dialogs
+    };
+    std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
+    fixed.insert(fixed.end(), work.begin(), work.end());
+    std::vector<std::vector<Place>> places(n);
+    long long tries = 0;
+    std::vector<std::vector<int>> xs(n), ys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const WindowBox& b = shown[i].box;
+        xs[i] = EdgePlaces(b.width, s.area.x, s.area.right(), fixed, shown, true);
+        ys[i] = EdgePlaces(b.height, s.area.y, s.area.bottom(), fixed, shown, false);
+        // Each place is weighed against every bar and piece of work: that counts too.
+        tries += static_cast<long long>(xs[i].size() * ys[i].size() * (fixed.size() + 1));
+    }
+    if (tries > MaxTries) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const WindowBox& b = shown[i].box;
+        for (const int y : ys[i])
+            for (const int x : xs[i]) {
+                const WindowBox there{x, y, b.width, b.height};
+                places[i].push_back({there, CoverOf(there, s, {}, work)});
+            }
+        // The places that cover least alone first: the best is found early, and once a
+        // place cannot do better, none after it can.
+        std::stable_sort(places[i].begin(), places[i].end(),
+                         [](const Place& a, const Place& b) { return a.alone < b.alone; });
+    }
+    std::vector<WindowBox> placed;
+    std::vector<WindowBox> bestBoxes;
+    const auto sum = [](const Cover& a, const Cover& b) { return Cover{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; };
+    // What a dialog at `p` covers at least: of the bars and the work alone, of the dialogs
+    // placed so far; the dialogs placed after it add to that.
+    const auto atLeast = [&placed](const Place& p) {
+        return Cover{p.alone[0], lcd::CoveredArea(p.box, placed), p.alone[2]};
+    };
+    const auto search = [&](const auto& self, const Cover& sofar) -> void {
+        const std::size_t i = placed.size();
+        if (i == n) {
+            best = sofar;
+            bestBoxes = placed;
+            return;
+        }
+        // The least each dialog after this one adds wherever it goes (never less than the
+        // least of its places against the bars, the work and the dialogs placed so far):
+        // sums of such bounds bound the sums, the parts compared in their order.
+        Cover later{};
+        for (std::size_t k = i + 1; k < n; ++k) {
+            std::optional<Cover> least;
+            for (const Place& p : places[k]) {
+                if (least && p.alone[0] > (*least)[0]) break;
+                if (++tries > MaxTries) return;
+                const Cover c = atLeast(p);
+                if (!least || c < *least) least = c;
+            }
+            if (least) later = sum(later, *least);
+        }
+        if (!(sum(sofar, later) < best)) return;
+        for (const Place& p : places[i]) {
+            if (++tries > MaxTries) return;
+            if (!(sum(sum(sofar, Cover{p.alone[0], 0, p.alone[2]}), later) < best)) break;
+            const Cover with = sum(sofar, atLeast(p));
+            if (!(sum(with, later) < best)) continue;
+            placed.push_back(p.box);
+            self(self, with);
+            placed.pop_back();
+        }
+    };
+    search(search, Cover{});
+    if (bestBoxes.size() == n)
+        for (std::size_t i = 0; i < n; ++i) shown[i].box = bestBoxes[i];
+}
+
 } // namespace
 
 WindowBox PlaceSimDialog(SimDialog dialog, int width, int height, const SimDialogScreen& s,
@@ -228,6 +359,10 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         std::rotate(inOrder.begin(), inOrder.begin() + 1, inOrder.end());
     }
     MoveTwoWhileTheyCoverLess(arrangement, s, workBoxes, &memo);
+    // Those moves can still end short of the least (a case of three small dialogs covered
+    // twice the work it had to): the places where the least must lie are searched through,
+    // with what the moves found as the bound to beat.
+    LeastCoveringArrangement(arrangement, s, workBoxes);
     std::copy(arrangement.begin(), arrangement.end(), shown.begin());
 }
 

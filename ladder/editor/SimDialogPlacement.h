@@ -48,8 +48,12 @@ struct ShownSimDialog {
 // the work or a dialog covered, the arrangement that covers least is searched for (of the
 // bars, then of the dialogs, then of the work): from where they are and from the dialogs
 // packed from each corner of the screen in each turn, each dialog then moved alone, and
-// two together, while that covers less. So no dialog can be moved alone, and no two
-// together, to where they cover less.
+// two together, while that covers less; then through every arrangement of the places
+// where the least must lie (each edge on an edge of the screen, a bar, the work or a
+// dialog so placed), as far as a bound on the tries lets it (small cases; not four
+// windows on 1024 x 768 or 1280 x 1024). So no dialog can be moved alone, and no two
+// together, to where they cover less, and where the tries end within the bound no
+// arrangement covers less.
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 

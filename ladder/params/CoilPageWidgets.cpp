@@ -44,7 +44,7 @@ QLineEdit* MakeEdit(ControlMap& controls, int id, QWidget* parent, std::function
                     int chars)
 {
     auto* edit = valueEdit(controls, id, parent, chars);
-    edit->setValidator(new PictureValidator(edit));
+    PictureRule::Install(edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, std::move(edited));
     return edit;
 }

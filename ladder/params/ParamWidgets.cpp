@@ -32,30 +32,33 @@ void StyleKindLetter(QLabel* letter)
     letter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void PictureValidator::SetRules(const std::string& picture, const std::string& accepts)
+PictureRule::PictureRule(QLineEdit* edit) : QObject(edit) {}
+
+void PictureRule::Install(QLineEdit* edit)
 {
-    if (picture == picture_ && accepts == accepts_) return;
-    picture_ = picture;
-    accepts_ = accepts;
-    emit changed();
+    auto* rule = new PictureRule(edit);
+    platform::SetEditRule(edit, [rule](const QString& held, const QString& offered, int cursor) {
+        return rule->Take(held, offered, cursor);
+    });
 }
 
-QValidator::State PictureValidator::validate(QString& input, int& pos) const
+void PictureRule::SetRules(const std::string& picture, const std::string& accepts)
 {
-    const std::string text = input.toStdString();
-    if (!AcceptsCharacters(accepts_, text)) return Invalid;
-    if (picture_.empty()) return Acceptable;
-    switch (MatchPicture(picture_, text)) {
-    case PictureMatch::Complete: return Acceptable;
-    case PictureMatch::Partial: return Intermediate;
-    case PictureMatch::Invalid: break;
-    }
+    picture_ = picture;
+    accepts_ = accepts;
+}
+
+platform::EditTaken PictureRule::Take(const QString& held, const QString& offered, int cursor) const
+{
+    const platform::EditTaken refused{held, static_cast<int>(held.size()), {}};
+    const std::string text = offered.toStdString();
+    if (!AcceptsCharacters(accepts_, text)) return refused;
+    if (picture_.empty() || MatchPicture(picture_, text) != PictureMatch::Invalid) return {offered, cursor, {}};
     if (const auto filled = FillPictureLiterals(picture_, text)) {
-        pos += static_cast<int>(filled->size() - text.size());
-        input = QString::fromStdString(*filled);
-        return MatchPicture(picture_, *filled) == PictureMatch::Complete ? Acceptable : Intermediate;
+        const QString reshaped = QString::fromStdString(*filled);
+        return {reshaped, cursor + static_cast<int>(reshaped.size() - offered.size()), {}};
     }
-    return Invalid;
+    return refused;
 }
 
 namespace {
@@ -85,10 +88,11 @@ void showCombo(QComboBox* combo, const DialogControl& c)
 void showEdit(QLineEdit* edit, const DialogControl& c)
 {
     const QString text = QString::fromStdString(c.Text);
-    if (auto* v = const_cast<PictureValidator*>(qobject_cast<const PictureValidator*>(edit->validator())))
-        v->SetRules(c.Picture, c.Accepts);
+    if (auto* rule = edit->findChild<PictureRule*>(QString(), Qt::FindDirectChildrenOnly))
+        rule->SetRules(c.Picture, c.Accepts);
     edit->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
-    if (edit->text() != text) edit->setText(text);
+    // The program's text is shown as it is, whatever the field's rule would take of it.
+    if (edit->text() != text) platform::ShowRuledText(edit, text);
 }
 } // namespace
 

@@ -3,12 +3,14 @@
 // mask, accepted characters) and the one way a model's control state is shown on a
 // widget.
 #include "ladder/params/DialogControl.h"
+#include "platform/LineEditRule.h"
 
 #include <QString>
-#include <QValidator>
+#include <QObject>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -24,16 +26,21 @@ void StyleKindLetter(QLabel* letter);
 // An editable number list whose Enter accepts the dialog at once (no inline completion).
 void NoInlineCompletion(QComboBox* combo);
 
-// Accepts what the picture mask and the character set allow; literal characters of the
-// picture are filled in while typing ("123" becomes "12.3").
-class PictureValidator : public QValidator {
+// The picture mask and character set of a value field: the field takes what they allow,
+// with the literal characters of the picture filled in while typing ("123" becomes
+// "12.3"). A change filled in or refused keeps the field's own undo: a filled-in change
+// is one undo step, and the earlier steps stay.
+class PictureRule : public QObject {
     Q_OBJECT
 public:
-    explicit PictureValidator(QObject* parent = nullptr) : QValidator(parent) {}
+    // Makes the rule `edit`'s; its picture and characters are set by ShowControlState.
+    static void Install(QLineEdit* edit);
     void SetRules(const std::string& picture, const std::string& accepts);
-    State validate(QString& input, int& pos) const override;
 
 private:
+    explicit PictureRule(QLineEdit* edit);
+    platform::EditTaken Take(const QString& held, const QString& offered, int cursor) const;
+
     std::string picture_;
     std::string accepts_;
 };

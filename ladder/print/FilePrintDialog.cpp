@@ -1,12 +1,12 @@
 #include "ladder/print/FilePrintDialog.h"
 
 #include "ladder/print/PrintDocument.h"
+#include "platform/LineEditRule.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -58,7 +58,7 @@ FilePrintDialog::FilePrintDialog(ProgramTables& t, const SimClock& clock, const 
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Edit%1").arg(id));
         e->setMaxLength(RangeEditLimit);
-        e->setValidator(new QIntValidator(0, 999, e));
+        platform::SetEditRule(e, platform::WholeNumberRule(0, 999));
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         return e;
     };

@@ -2,8 +2,9 @@
 // A virtual X display of the test's own with a real window manager on it: Xvfb on a
 // display number it chooses itself (its monitors side by side, as one desktop), then
 // openbox, which decorates the windows with frames and title bars, places them and keeps
-// them as a desktop user sees them. Both stop when the object goes. Where either cannot
-// start, `error()` says why and the tests that need it skip.
+// them as a desktop user sees them; it reads no configuration of the user's (its home
+// and configuration folders are a fresh one of its own). Both stop when the object goes.
+// Where either cannot start, `error()` says why and the tests that need it skip.
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +43,10 @@ public:
     {
         stop(windowManager_);
         stop(server_);
+        if (!home_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(home_, ignored);
+        }
     }
     WindowManagerDisplay(const WindowManagerDisplay&) = delete;
     WindowManagerDisplay& operator=(const WindowManagerDisplay&) = delete;
@@ -123,7 +130,11 @@ private:
     // window manager that follows the desktop conventions does when it is ready.
     void startWindowManager()
     {
-        windowManager_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, -1);
+        char home[] = "/tmp/lrt-window-manager-XXXXXX";
+        if (::mkdtemp(home)) home_ = home;
+        std::vector<std::string> env{"DISPLAY=" + display_};
+        if (!home_.empty()) env.insert(env.end(), {"HOME=" + home_, "XDG_CONFIG_HOME=" + home_, "XDG_CACHE_HOME=" + home_});
+        windowManager_ = spawn({"openbox", "--sm-disable"}, env, -1);
         if (windowManager_ <= 0) {
             error_ = "openbox did not start (the openbox package)";
             return;
@@ -164,6 +175,7 @@ private:
     pid_t windowManager_ = -1;
     std::string display_;
     std::string error_;
+    std::string home_;   // the window manager's home and configuration folder
 };
 
 } // namespace lrt::test

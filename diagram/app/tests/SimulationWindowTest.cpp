@@ -253,6 +253,14 @@ TEST_F(ShellFixture, BlockClicksSwitchInputsAndOpenTheFrequencyDialog)
     EXPECT_EQ(edit->text().trimmed(), QStringLiteral("250"));
     EXPECT_EQ(d.m_nHsFreq[1], 250);
     EXPECT_EQ(sim->ValueDialog()->Slider()->value(), 250);
+    // The digit the field refused keeps its undo: Ctrl+Z takes back what was typed.
+    const QString before = QStringLiteral("250");
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1234"));
+    EXPECT_EQ(edit->text().trimmed(), QStringLiteral("123"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text().trimmed(), before);
+    EXPECT_EQ(d.m_nHsFreq[1], 250);
     frame.action(cmd::Simulation)->trigger();
     EXPECT_EQ(sim->ValueDialog(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenStrings.h"
 #include "diagram/model/StringIds.h"
+#include "platform/LineEditRule.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -90,10 +91,11 @@ GlyphEditorDialog::GlyphEditorDialog(const std::array<UserGlyph, UserGlyphCount>
     layout->addLayout(row);
     layout->addWidget(buttons);
 
-    // The edit refuses a text longer than the relay's 48 bytes.
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& now) {
-        if (editor_.FitsEdit(now.toStdString())) accepted_ = now;
-        else edit_->setText(accepted_);
+    // The edit takes no more than the relay's 48 bytes: of a change too long, what fits,
+    // keeping the edit's undo.
+    platform::SetEditRule(edit_, [this](const QString& held, const QString& offered, int cursor) {
+        return platform::TakeWhatFits(held, offered, cursor,
+                                      [this](const QString& text) { return editor_.FitsEdit(text.toStdString()); });
     });
     connect(fetch_, &QPushButton::clicked, this, &GlyphEditorDialog::OnFetchText);
     connect(clear_, &QPushButton::clicked, this, &GlyphEditorDialog::OnClear);
@@ -121,7 +123,6 @@ void GlyphEditorDialog::OnFetchText()
         messages_.show(m);
     }
     edit_->clear();
-    accepted_.clear();
     slots_->update();
 }
 

@@ -39,7 +39,6 @@ private:
     QLineEdit* edit_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* fetch_ = nullptr;
-    QString accepted_;
 };
 
 // The slots: two rows of 20 cells of 20 x 20 pixels, slot s at (15 + 22 x column,

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,33 @@ TEST_F(DialogTest, TimerTimeBaseChangeMovesThePoint)
     EXPECT_DOUBLE_EQ(d.preset1, 1234.0);
     EXPECT_EQ(d.timeBase1, 3);
     EXPECT_EQ(d.mode, 6);
+}
+
+// A paste or a drop that the mask reshapes is one undo step of the field's own: Ctrl+Z
+// takes back exactly it, and the steps before it stay.
+TEST_F(DialogTest, TimerPresetReshapedToTheMaskKeepsItsUndo)
+{
+    TimerDlgData d;
+    d.preset1 = 12.34;
+    TimerBlockDialog dlg(d, f.strings, f.messages);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    auto* preset = control<CMaskEdit>(dlg, "1008");
+    preset->setFocus();
+    preset->selectAll();
+    QTest::keyClick(preset, Qt::Key_Delete);
+    QTest::keyClicks(preset, "5");
+    EXPECT_EQ(preset->text().toStdString(), "5");
+    QApplication::clipboard()->setText(QStringLiteral("678"));
+    QTest::keyClick(preset, Qt::Key_End);
+    QTest::keyClick(preset, Qt::Key_V, Qt::ControlModifier);   // "5678" through the mask
+    EXPECT_EQ(preset->text().toStdString(), "56.78");
+    QTest::keyClick(preset, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(preset->text().toStdString(), "5");
+    QTest::keyClick(preset, Qt::Key_Z, Qt::ControlModifier);   // the delete and the "5" typed over it
+    EXPECT_EQ(preset->text().toStdString(), "12.34");
+    EXPECT_TRUE(pressOk(dlg));
+    EXPECT_DOUBLE_EQ(d.preset1, 12.34);
 }
 
 // The current values read in their preset's own format, and move their point with it.
@@ -274,6 +302,34 @@ TEST_F(DialogTest, LinkRangeAndCount)
     EXPECT_EQ(d.link.m_nFirstBit, 57);
     EXPECT_EQ(d.link.m_nGroupMode, 1);
     EXPECT_EQ(d.link.m_nFirstOperand, 8);
+}
+
+// A count or a first operand past its limit falls back to it as a step of the field's own
+// undo: Ctrl+Z takes it back, and the steps before it stay.
+TEST_F(DialogTest, LinkValuesFallingBackKeepTheirUndo)
+{
+    LinkDlgData d;
+    d.link.m_nKindIndex = 4; // markers: 15 on the test model
+    d.labels = BuildLabelChoice(*f.diagram.m_pNamePool, NameKind::L, "L01");
+    LinkBlockDialog dlg(d, f.model, f.strings, f.messages);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    for (const char* id : {"1008", "1237"}) {
+        SCOPED_TRACE(id);
+        auto* e = control<QLineEdit>(dlg, id);
+        const std::string before = e->text().toStdString();
+        const std::string limit = std::string(id) == "1008" ? "8" : "15";
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, "1");
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, "9");   // 19: past the limit
+        EXPECT_EQ(e->text().toStdString(), limit);
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e->text().toStdString(), "1");
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e->text().toStdString(), before);
+    }
 }
 
 TEST_F(DialogTest, ShiftStepsPwmAndPlainDialogs)

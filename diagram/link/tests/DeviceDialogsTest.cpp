@@ -331,6 +331,33 @@ TEST_F(PortDialogTest, SearchRangeIsOfferedWithAutomaticSearch)
     EXPECT_EQ(dlg->choice().m_nHighId, 7);
 }
 
+// A station out of the range falls back to the one before it, a group separator is
+// refused, and the field's undo keeps every step: Ctrl+Z takes back what was typed.
+TEST_F(PortDialogTest, TheSearchRangeFallsBackAndKeepsItsUndo)
+{
+    auto dlg = dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->autoSearch()->click();
+    ASSERT_TRUE(dlg->lowId()->isEnabled());
+    QLineEdit* low = dlg->lowId();
+    const QString shown = low->text();
+    low->setFocus();
+    low->selectAll();
+    QTest::keyClicks(low, "12");
+    QTest::keyClicks(low, "0");                            // 120: back to 12
+    QTest::keyClicks(low, ",");
+    EXPECT_EQ(low->text().toStdString(), "12");
+    dlg->highId()->setFocus();                             // the field is left
+    low->setFocus();
+    EXPECT_EQ(low->text().toStdString(), "12");
+    EXPECT_EQ(dlg->choice().m_nLowId, 12);
+    QTest::keyClick(low, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(low->text().toStdString(), shown.toStdString());
+    EXPECT_EQ(dlg->choice().m_nLowId, shown.toInt());
+}
+
 TEST_F(PortDialogTest, CancelWhileConnectedClosesThePort)
 {
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1", true));
@@ -435,6 +462,38 @@ TEST_F(DialogTest, AnalogOffsetEditsFallBack)
     dlg.OnOK();
     EXPECT_EQ(doc.analog[0], (AnalogChannel{10, -5, 0}));
     EXPECT_EQ(doc.analog[1], (AnalogChannel{10, -50, 0}));
+}
+
+// A value that falls back or a character refused keeps the field's undo: Ctrl+Z takes
+// back what was typed, the change made in its place included.
+TEST_F(DialogTest, FieldsThatFallBackKeepTheirUndo)
+{
+    relay.state.clock = {'1', 1, 10, 0, 0, 25, 3, 31};
+    CDeviceSettingsDlg settings(session, strings);
+    CAnalogSettingsDlg analog(session, strings);
+    CDeviceClockDlg clock(session, strings);
+    struct Case {
+        const char* what;
+        QDialog* dialog;
+        QLineEdit* field;
+        const char* typed;
+        const char* shown;   // what the field then holds
+    };
+    const Case cases[] = {{"the new station", &settings, settings.newStation(), "150", "99"},
+                          {"an analog offset", &analog, analog.offset(0), "-55", "-5"},
+                          {"the clock's month", &clock, clock.field(ClockEditField::Month), "13", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.dialog->show();
+        QApplication::setActiveWindow(c.dialog);
+        c.field->setFocus();
+        const QString before = c.field->text();
+        c.field->selectAll();
+        QTest::keyClicks(c.field, c.typed);
+        EXPECT_EQ(c.field->text().toStdString(), c.shown);
+        for (int i = 0; i < 3 && c.field->text() != before; ++i) QTest::keyClick(c.field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text().toStdString(), before.toStdString());
+    }
 }
 
 TEST_F(DialogTest, AnalogChannelsRefusedByTheRelayStayTypedInTheOpenDialog)

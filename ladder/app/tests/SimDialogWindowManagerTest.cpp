@@ -4,8 +4,8 @@
 // simulation in each view. The windows' frames, title bars included, lie on the screen,
 // keep off the menu bar and the toolbar, and where the screen has room for them, off each
 // other and (in the panel view) off the panel's switches, LCD, keys, lamps, knobs and
-// value boxes. The screen's size is given on the command line ("--screen=1280x1024").
-// Without Xvfb or openbox the tests skip and say why.
+// value boxes. The ctest entries run it under lrt_with_window_manager, one screen size
+// each; without Xvfb or openbox the tests skip and say why.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
@@ -16,17 +16,14 @@
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimHighInDialog.h"
 #include "ladder/sim/SimInDialog.h"
-#include "tests/support/WindowManagerDisplay.h"
+#include "tests/support/WindowManagerTest.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,62 +32,15 @@ using namespace selvan::test;
 
 namespace {
 
-QSize ScreenSize{1280, 1024};
-std::string SkipReason;   // why there is no window manager to test under
-
-std::string Describe(const QRect& r)
-{
-    return "(" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + " x " +
-           std::to_string(r.height()) + ")";
-}
+using lrt::test::Describe;
 
 struct Named {
     std::string what;
     QRect rect;
 };
 
-class SimDialogWindowManagerTest : public ShellTest {
+class SimDialogWindowManagerTest : public lrt::test::UnderWindowManager<ShellTest> {
 protected:
-    void SetUp() override
-    {
-        if (!SkipReason.empty()) GTEST_SKIP() << SkipReason;
-        ShellTest::SetUp();
-    }
-
-    // Events handled for `ms` milliseconds.
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    // Waits until the windows have their frames and none has moved for a while (the
-    // window manager works in its own time).
-    static bool settled(const std::vector<QWidget*>& windows)
-    {
-        QElapsedTimer t;
-        t.start();
-        std::vector<QRect> last;
-        qint64 stableSince = 0;
-        while (t.elapsed() < 10000) {
-            run(50);
-            std::vector<QRect> now;
-            bool framed = true;
-            for (QWidget* w : windows) {
-                now.push_back(w->frameGeometry());
-                framed = framed && w->frameGeometry() != w->geometry();
-            }
-            if (now != last || !framed) {
-                last = now;
-                stableSince = t.elapsed();
-            } else if (t.elapsed() - stableSince >= 700) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The main window maximized by the window manager, a new program of `model` in the
     // view asked, the simulation started there.
     void simulate(int model, bool ladderView)
@@ -181,11 +131,6 @@ protected:
                 EXPECT_FALSE(d.rect.intersects(w.rect)) << which << " over " << w.what << " " << Describe(w.rect);
         }
     }
-
-    std::string screenName() const
-    {
-        return std::to_string(ScreenSize.width()) + " x " + std::to_string(ScreenSize.height());
-    }
 };
 
 // A four-analog model shows all four windows in the ladder view, two in the panel view.
@@ -196,7 +141,7 @@ TEST_F(SimDialogWindowManagerTest, StartedInTheLadderViewTheFramesKeepOffTheBars
     simulate(FourAnalogModel, true);
     ASSERT_EQ(dialogs().size(), 4u);
     // The coil column is left to the least covering place: the windows do not fit beside it.
-    expectFramesPlaced(screenName() + ", ladder view", {}, ScreenSize.width() >= 1280 && ScreenSize.height() >= 1024);
+    expectFramesPlaced(screenName() + ", ladder view", {}, screenSize().width() >= 1280 && screenSize().height() >= 1024);
     client().runCommand(cmd::Stop);
 }
 
@@ -205,43 +150,8 @@ TEST_F(SimDialogWindowManagerTest, StartedInThePanelViewTheFramesKeepOffTheBarsE
     simulate(FourAnalogModel, false);
     ASSERT_EQ(dialogs().size(), 2u);
     expectFramesPlaced(screenName() + ", panel view", panelWork(),
-                       ScreenSize.width() >= 1280 && ScreenSize.height() >= 1024);
+                       screenSize().width() >= 1280 && screenSize().height() >= 1024);
     client().runCommand(cmd::Stop);
 }
 
 } // namespace
-
-// The virtual display with the window manager before the application starts; Qt's X11
-// platform on it. Listing the tests needs no display.
-int main(int argc, char** argv)
-{
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--screen=", 9) == 0) {
-            int w = 0, h = 0;
-            if (std::sscanf(argv[i] + 9, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) ScreenSize = QSize(w, h);
-        }
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    std::unique_ptr<lrt::test::WindowManagerDisplay> display;
-    if (listing) {
-        SkipReason = "listing only";
-    } else {
-        display = std::make_unique<lrt::test::WindowManagerDisplay>(
-            std::vector<lrt::test::WindowManagerDisplay::Monitor>{{ScreenSize.width(), ScreenSize.height()}});
-        SkipReason = display->error();
-    }
-    if (SkipReason.empty()) {
-        qputenv("DISPLAY", display->display().c_str());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        status = RUN_ALL_TESTS();
-    }
-    return status;
-}

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -462,4 +463,30 @@ TEST_F(TextFieldLimitsTest, APasteCutToFitIsOneUndoStepAndTheEarlierStepsStay)
     });
     client().runCommand(cmd::PrintTitle);
     EXPECT_TRUE(titlesSeen);
+}
+
+// The print dialog's rows take digits only: the locale's group separator is refused as it
+// is typed, so leaving the field changes nothing, and Ctrl+Z takes back what was typed.
+TEST_F(TextFieldLimitsTest, ANumberFieldLeftKeepsItsTextAndItsUndo)
+{
+    SimClock clock;
+    lcd::LcdGlyphPictures pictures;
+    FilePrintDialog print(tables(), clock, app->strings(), pictures, [](QPrinter&, QWidget*) { return false; });
+    print.show();
+    QApplication::setActiveWindow(&print);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&print));
+    auto* first = print.findChild<QLineEdit*>(QStringLiteral("Edit108"));
+    auto* last = print.findChild<QLineEdit*>(QStringLiteral("Edit109"));
+    ASSERT_TRUE(first && last);
+    const QString shown = first->text();
+    first->setFocus();
+    first->selectAll();
+    for (const QString& c : {QStringLiteral("1"), QLocale().groupSeparator(), QStringLiteral(","), QStringLiteral("2")})
+        key(first, c);
+    EXPECT_EQ(first->text(), "12");
+    last->setFocus();                                      // the field is left
+    first->setFocus();
+    EXPECT_EQ(first->text(), "12");
+    QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first->text(), shown);
 }

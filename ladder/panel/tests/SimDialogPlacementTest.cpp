@@ -15,6 +15,7 @@
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/panel/PanelPaintModel.h"
 #include "ladder/panel/SimDialogWork.h"
+#include "ladder/panel/tests/SimDialogDesktop.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/program/ProgramTables.h"
 #include "ladder/sim/PanelState.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <random>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,35 +33,9 @@
 #include <vector>
 
 using namespace selvan;
+using namespace selvan::test;
 
 namespace {
-
-// The windows' outer sizes on a desktop: as Qt lays them out with the English texts, with
-// a frame of 4 pixels and a title bar of 28. The analog window shows two channels, or
-// four on the four-analog models.
-struct DialogSize {
-    SimDialog dialog;
-    int width;
-    int height;
-};
-constexpr DialogSize SimInSize{SimDialog::SimIn, 498, 455};
-constexpr DialogSize SimAnaTwoSize{SimDialog::SimAnaIn, 288, 266};
-constexpr DialogSize SimAnaFourSize{SimDialog::SimAnaIn, 552, 266};
-constexpr DialogSize SimHighSize{SimDialog::SimHighIn, 520, 203};
-constexpr DialogSize SimExtSize{SimDialog::SimExtAnaIn, 552, 262};
-
-constexpr int MenuAndTools = 56;   // the main window's menu bar and toolbar
-constexpr int Palette = 32;        // the element palette, at the bottom in the ladder view
-constexpr int StatusBar = 22;
-constexpr int DesktopPanel = 40;   // the desktop's own panel
-
-enum class PanelSide { Bottom, Top, Left, None };   // None: no desktop panel
-
-struct Desktop {
-    int width;
-    int height;
-    PanelSide side;
-};
 
 std::string Describe(const WindowBox& b)
 {
@@ -78,31 +55,9 @@ Cover CoverAt(const WindowBox& b, std::span<const WindowBox> bars, std::span<con
 // The parameter: the desktop's size.
 class SimDialogPlacementTest : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
-    // The main window maximized on the desktop's usable area lays the editor out.
     SimDialogScreen Lay(const Desktop& d, bool ladderView, int model, int modules)
     {
-        InitStartValues(*t);
-        t->setting(Setting::ModelCode) = model;
-        t->DeviceOptions[5] = static_cast<std::uint8_t>(modules);
-        SetPanelLayoutOffsets(e.Layout, model);
-        t->Mode.LadderView = ladderView;
-        t->Mode.SimulationMode = t->Mode.RunState = true;
-        SimDialogScreen s;
-        s.area = {0, 0, d.width, d.height};
-        switch (d.side) {
-        case PanelSide::Bottom: s.area.height -= DesktopPanel; break;
-        case PanelSide::Top: s.area.y += DesktopPanel; s.area.height -= DesktopPanel; break;
-        case PanelSide::Left: s.area.x += DesktopPanel; s.area.width -= DesktopPanel; break;
-        case PanelSide::None: break;
-        }
-        s.bars = {{s.area.x, s.area.y, s.area.width, MenuAndTools}};
-        const int clientHeight = s.area.height - MenuAndTools - StatusBar - (ladderView ? Palette : 0);
-        s.screen = ScreenMetricsForClient(s.area.width, clientHeight, false, ladderView);
-        StoreScreenMetrics(*t, s.screen);
-        t->setting(Setting::RowsPerPage) = RowsPerPageFor(s.screen);
-        s.editorX = s.area.x + EditorLeft;
-        s.editorY = s.area.y + MenuAndTools + EditorTop;
-        return s;
+        return LayDesktop(*t, e, d, ladderView, model, modules);
     }
 
     // What the view shows the user to work with now, on the real screen, taken from what
@@ -141,17 +96,6 @@ protected:
             }
         return shown;
     }
-    static std::vector<DialogSize> FramedWindowsOf(bool ladderView, int model)
-    {
-        std::vector<DialogSize> shown;
-        if (ladderView) shown.push_back(SimInSize);
-        if (ladderView && isAnalogModel(model))
-            shown.push_back(isFourAnalogModel(model) ? SimAnaFourSize : SimAnaTwoSize);
-        if (isAnalogModel(model)) shown.push_back(SimHighSize);
-        shown.push_back(SimExtSize);
-        return shown;
-    }
-
     // The windows as the view shows them, opened there one after another or found there
     // after a change from the other view: opened each at its place, and all kept clear
     // as the editor does when one opens and when the view is laid out.
@@ -400,3 +344,113 @@ INSTANTIATE_TEST_SUITE_P(Screens, SimDialogArrangementTest,
                              return std::to_string(s.width) + "x" + std::to_string(s.height) +
                                     (s.framed ? "Framed" : "Unframed");
                          });
+
+namespace {
+
+// What an arrangement covers: of the bars, of each other (each pair once), of the work.
+Cover ArrangementCover(std::span<const WindowBox> boxes, std::span<const WindowBox> bars,
+                       std::span<const WindowBox> work)
+{
+    Cover cover{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Cover c = CoverAt(boxes[i], bars, boxes.first(i), work);
+        for (std::size_t k = 0; k < cover.size(); ++k) cover[k] += c[k];
+    }
+    return cover;
+}
+
+// The least that any arrangement of windows of `sizes` covers with every window's corner
+// on the grid of `unit` pixels: each window in turn at every grid place, a branch given up
+// as soon as what its windows cover already is no less than the best found (what a window
+// adds is never negative in any part, so the rest can only cover more).
+Cover LeastOnTheGrid(const std::vector<WindowBox>& sizes, const WindowBox& area, int unit,
+                     std::span<const WindowBox> bars, std::span<const WindowBox> work)
+{
+    Cover best{LLONG_MAX, LLONG_MAX, LLONG_MAX};
+    std::vector<WindowBox> placed;
+    const auto place = [&](const auto& self, const Cover& sofar) -> void {
+        if (!(sofar < best)) return;
+        if (placed.size() == sizes.size()) {
+            best = sofar;
+            return;
+        }
+        const WindowBox& size = sizes[placed.size()];
+        for (int y = area.y; y + size.height <= area.bottom(); y += unit) {
+            for (int x = area.x; x + size.width <= area.right(); x += unit) {
+                const WindowBox b{x, y, size.width, size.height};
+                const Cover c = CoverAt(b, bars, placed, work);
+                placed.push_back(b);
+                self(self, Cover{sofar[0] + c[0], sofar[1] + c[1], sofar[2] + c[2]});
+                placed.pop_back();
+            }
+        }
+    };
+    place(place, Cover{});
+    return best;
+}
+
+} // namespace
+
+// On small random cases (a screen, a main window with its bars and its work, one to four
+// windows where they may start), all laid on a grid, the search finds an arrangement that
+// covers no more than the least covering one on the grid. Where every size and edge lies
+// on the grid, so does some least covering arrangement: with the windows' rows fixed, what
+// they cover changes linearly with their columns between the places where two edges meet,
+// which are differences of grid values, and such pieces have their corners on the grid
+// (then likewise the rows). So the grid search finds the least there is.
+TEST(SimDialogArrangement, CoversNoMoreThanTheLeastCoveringArrangementOnSmallCases)
+{
+    constexpr int Unit = 16;
+    constexpr SimDialog Dialogs[] = {SimDialog::SimIn, SimDialog::SimAnaIn, SimDialog::SimHighIn,
+                                     SimDialog::SimExtAnaIn};
+    std::mt19937 random(55);
+    const auto units = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random) * Unit; };
+    for (int round = 0; round < 200; ++round) {
+        SimDialogScreen s;
+        s.area = {units(0, 2), units(0, 2), units(6, 8), units(5, 6)};
+        // The main window somewhere on the screen: its bars along its top, its work below.
+        const int mainWidth = units(4, s.area.width / Unit);
+        const int mainHeight = units(3, s.area.height / Unit);
+        const WindowBox main{s.area.x + units(0, (s.area.width - mainWidth) / Unit),
+                             s.area.y + units(0, (s.area.height - mainHeight) / Unit), mainWidth, mainHeight};
+        s.bars = {{main.x, main.y, main.width, Unit}};
+        s.screen = ScreenMetricsForClient(main.width, main.height - Unit, false, false);
+        s.editorX = main.x;
+        s.editorY = main.y + Unit;
+        std::vector<lcd::PanelRect> work;
+        std::vector<WindowBox> workBoxes;
+        for (int k = units(0, 3) / Unit; k > 0; --k) {
+            const int w = units(1, 3), h = units(1, 2);
+            const int left = units(0, (main.width - w) / Unit), top = units(0, (main.height - Unit - h) / Unit);
+            work.push_back({left, top, left + w, top + h});
+            workBoxes.push_back({s.editorX + left, s.editorY + top, w, h});
+        }
+        std::vector<ShownSimDialog> shown;
+        std::vector<WindowBox> sizes;
+        for (int k = units(1, 4) / Unit; k > 0; --k) {
+            const int w = units(2, 4), h = units(2, 3);
+            // Where it is: anywhere on the screen, on the grid or not.
+            const int x = s.area.x + std::uniform_int_distribution<int>(0, s.area.width - w)(random);
+            const int y = s.area.y + std::uniform_int_distribution<int>(0, s.area.height - h)(random);
+            shown.push_back({Dialogs[shown.size()], {x, y, w, h}});
+            sizes.push_back({0, 0, w, h});
+        }
+        KeepSimDialogsClear(shown, s, work);
+
+        std::vector<WindowBox> boxes;
+        std::string arrangement;
+        for (const ShownSimDialog& d : shown) {
+            boxes.push_back(d.box);
+            arrangement += " " + Describe(d.box);
+            EXPECT_TRUE(d.box.x >= s.area.x && d.box.y >= s.area.y && d.box.right() <= s.area.right() &&
+                        d.box.bottom() <= s.area.bottom())
+                << "case " << round << ": a window off the screen at " << Describe(d.box);
+        }
+        const Cover found = ArrangementCover(boxes, s.bars, workBoxes);
+        const Cover least = LeastOnTheGrid(sizes, s.area, Unit, s.bars, workBoxes);
+        EXPECT_FALSE(least < found) << "case " << round << ", screen " << Describe(s.area) << ", bars "
+                                    << Describe(s.bars[0]) << ", " << work.size() << " work boxes: the search covers "
+                                    << found[0] << ", " << found[1] << ", " << found[2] << " with" << arrangement
+                                    << "; the least is " << least[0] << ", " << least[1] << ", " << least[2];
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -143,6 +144,42 @@ TEST_F(ParamDialogs, TimerPresetTypedIntoThePictureMask)
     PressOk(d);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(Bytes(BlockKind::T, 4), (std::array<std::uint8_t, 9>{0x21, 0x12, 0x30, 'M', 'B', 0, 0, 0, 0}));
+}
+
+// The picture fills in its point itself, typed or pasted: that change is one undo step of
+// its own, Ctrl+Z takes back exactly it, and the steps before it stay.
+TEST_F(ParamDialogs, APictureFilledInIsOneUndoStepAndTheEarlierStepsStay)
+{
+    CoilOutEdit d({t, &run, strings, sink}, CoilTabIndex(52, 'T'), 4, 1, false);
+    Show(d);
+    auto* edit = qobject_cast<QLineEdit*>(d.control(CoilCtl::Value1));
+    ASSERT_NE(edit, nullptr);
+    const QString shown = edit->text();
+    const auto undo = [edit] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); };
+
+    Type(edit, "12");
+    QTest::keyClicks(edit, "3");                          // the picture puts in the point
+    EXPECT_EQ(edit->text().toStdString(), "12.3");
+    undo();
+    EXPECT_EQ(edit->text().toStdString(), "12");
+    undo();
+    EXPECT_EQ(edit->text().toStdString(), shown.toStdString());
+
+    Type(edit, "5");
+    QApplication::clipboard()->setText(QStringLiteral("67"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);   // "567" reshaped to the picture
+    EXPECT_EQ(edit->text().toStdString(), "56.7");
+    undo();
+    EXPECT_EQ(edit->text().toStdString(), "5");
+    undo();
+    EXPECT_EQ(edit->text().toStdString(), shown.toStdString());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);   // redo
+    EXPECT_EQ(edit->text().toStdString(), "5");
+    PressOk(d);                                           // the dialog holds what the field shows
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Bytes(BlockKind::T, 4)[1], 0x05);
+    EXPECT_EQ(Bytes(BlockKind::T, 4)[2], 0x00);
 }
 
 TEST_F(ParamDialogs, PairedTimerThroughThePulseRadio)

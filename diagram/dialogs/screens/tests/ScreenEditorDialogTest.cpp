@@ -315,6 +315,34 @@ TEST_F(ScreenDialogFixture, GlyphEditorFetchesAndAddsToTheModifiedFlag)
     EXPECT_TRUE(dlg.editor().Modified());
 }
 
+// The glyph editor's text takes what fits of a paste too long for it, as one undo step:
+// Ctrl+Z takes back the paste, and then what was typed before it.
+TEST_F(ScreenDialogFixture, TheGlyphTextTakesWhatFitsOfAPasteAndKeepsItsUndo)
+{
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* glyphs = qobject_cast<GlyphEditorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(glyphs, nullptr);
+        QApplication::setActiveWindow(glyphs);
+        QLineEdit* edit = glyphs->textEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, "ab");
+        QGuiApplication::clipboard()->setText(QString(60, u'c'));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().toStdString(), "ab" + std::string(GlyphTextLimit - 2, 'c'));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().toStdString(), "ab");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);   // the steps before it stay
+        EXPECT_EQ(edit->text().toStdString(), "");
+        seen = true;
+        glyphs->reject();
+    });
+    dlg.OnEditUserGlyphs();
+    EXPECT_TRUE(seen);
+}
+
 // On a large-font screen the preview, the palettes and the cursor take the larger
 // layout, clicks hit its cells, and no control lies over the preview or the palette;
 // the glyph editor it opens takes its larger layout as well.

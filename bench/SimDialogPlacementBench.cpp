@@ -1,0 +1,176 @@
+// Selvan's simulation windows placed at simulation start, as the editor places them: each
+// window opened at its place clear of those shown, then all kept clear together (which
+// searches for the least covering arrangement where they cannot all keep clear), window
+// after window. On the common screens, in the ladder view (one to four windows, a
+// four-analog model) and in the panel view (one or two). Each figure is printed beside its
+// goal, and beside it the placement of the round before the arrangement search, where the
+// build could take it from the history; the exit status is non-zero when one misses it.
+#include "ladder/editor/EditorState.h"
+#include "ladder/editor/SimDialogPlacement.h"
+#include "ladder/panel/SimDialogWork.h"
+#include "ladder/panel/tests/SimDialogDesktop.h"
+#include "ladder/sim/PanelState.h"
+#include "ladder/sim/RunTimeTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef LRT_PLACEMENT_BEFORE
+namespace selvan {
+// The placement before the arrangement search, built from the history (see CMakeLists.txt).
+WindowBox PlaceSimDialogBefore(SimDialog dialog, int width, int height, const SimDialogScreen& s,
+                               std::span<const WindowBox> shown, std::span<const lcd::PanelRect> work);
+void KeepSimDialogsClearBefore(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
+                               std::span<const lcd::PanelRect> work);
+} // namespace selvan
+#endif
+
+using namespace selvan;
+using namespace selvan::test;
+
+namespace {
+
+// A start whose placement is not felt: within a few frames of the screen.
+constexpr double GoalMs = 50.0;
+
+constexpr std::array<std::pair<int, int>, 3> Screens = {{{1024, 768}, {1280, 1024}, {1920, 1080}}};
+constexpr int FourAnalogModel = 16;
+
+struct Figure {
+    double now = -1;
+    double before = -1;
+};
+std::map<std::string, Figure>& figures()
+{
+    static std::map<std::string, Figure> all;
+    return all;
+}
+
+struct Start {
+    std::unique_ptr<ProgramTables> t = std::make_unique<ProgramTables>();
+    EditorState e;
+    RunTimeTables tables;
+    PanelState panel;
+    SimDialogScreen screen;
+    std::vector<lcd::PanelRect> work;
+    std::vector<DialogSize> windows;
+
+    Start(int screenIndex, bool ladderView, int count)
+    {
+        const auto [width, height] = Screens[static_cast<std::size_t>(screenIndex)];
+        screen = LayDesktop(*t, e, {width, height, PanelSide::Bottom}, ladderView, FourAnalogModel, 0);
+        work = SimDialogWork(*t, e, tables, panel);
+        windows = FramedWindowsOf(ladderView, FourAnalogModel);
+        windows.resize(std::min<std::size_t>(windows.size(), static_cast<std::size_t>(count)));
+    }
+
+    template <typename Place, typename Keep>
+    std::vector<ShownSimDialog> open(Place place, Keep keep) const
+    {
+        std::vector<ShownSimDialog> shown;
+        for (const DialogSize& w : windows) {
+            std::vector<WindowBox> others;
+            for (const ShownSimDialog& o : shown) others.push_back(o.box);
+            shown.push_back({w.dialog, place(w.dialog, w.width, w.height, screen, others, work)});
+            keep(shown, screen, work);
+        }
+        return shown;
+    }
+};
+
+std::string nameOf(int screenIndex, bool ladderView, int count)
+{
+    const auto [width, height] = Screens[static_cast<std::size_t>(screenIndex)];
+    return std::to_string(width) + "x" + std::to_string(height) + (ladderView ? ", ladder view, " : ", panel view, ") +
+           std::to_string(count) + (count == 1 ? " window" : " windows");
+}
+
+template <bool Before>
+void Measure(benchmark::State& state)
+{
+    const int screenIndex = static_cast<int>(state.range(0));
+    const bool ladderView = state.range(1) != 0;
+    const int count = static_cast<int>(state.range(2));
+    const Start start(screenIndex, ladderView, count);
+    for (auto _ : state) {
+        std::vector<ShownSimDialog> shown;
+        if constexpr (Before) {
+#ifdef LRT_PLACEMENT_BEFORE
+            shown = start.open(PlaceSimDialogBefore, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
+                                                       std::span<const lcd::PanelRect> w) { KeepSimDialogsClearBefore(d, s, w); });
+#endif
+        } else {
+            shown = start.open(PlaceSimDialog, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
+                                                 std::span<const lcd::PanelRect> w) { KeepSimDialogsClear(d, s, w); });
+        }
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
+void BM_PlacementAtStart(benchmark::State& state) { Measure<false>(state); }
+#ifdef LRT_PLACEMENT_BEFORE
+void BM_PlacementAtStartBefore(benchmark::State& state) { Measure<true>(state); }
+#endif
+
+void Cases(benchmark::internal::Benchmark* b)
+{
+    for (int screen = 0; screen < static_cast<int>(Screens.size()); ++screen) {
+        for (int count = 1; count <= 4; ++count) b->Args({screen, 1, count});
+        for (int count = 1; count <= 2; ++count) b->Args({screen, 0, count});
+    }
+}
+
+// The mean time of each run, by case, for the table.
+class Collect : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            const std::string name = r.benchmark_name();
+            const double ms = r.real_accumulated_time / static_cast<double>(r.iterations) * 1000.0;
+            // "BM_PlacementAtStart[Before]/screen/view/count/..."
+            int screen = 0, view = 0, count = 0;
+            const std::size_t slash = name.find('/');
+            if (slash == std::string::npos ||
+                std::sscanf(name.c_str() + slash + 1, "%d/%d/%d", &screen, &view, &count) != 3)
+                continue;
+            Figure& f = figures()[nameOf(screen, view != 0, count)];
+            (name.rfind("BM_PlacementAtStartBefore", 0) == 0 ? f.before : f.now) = ms;
+        }
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_PlacementAtStart)->Apply(Cases)->Unit(benchmark::kMillisecond)->UseRealTime();
+#ifdef LRT_PLACEMENT_BEFORE
+BENCHMARK(BM_PlacementAtStartBefore)->Apply(Cases)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (figures().empty()) return 0;
+    std::printf("\n%-44s %12s %18s %14s\n", "simulation windows placed at start", "figure", "goal", "before search");
+    bool within = true;
+    for (const auto& [what, f] : figures()) {
+        if (f.now < 0) continue;
+        const bool ok = f.now <= GoalMs;
+        within = within && ok;
+        std::printf("%-44s %9.2f ms at most %.0f ms %-6s", what.c_str(), f.now, GoalMs, ok ? "ok" : "MISSED");
+        if (f.before >= 0) std::printf(" %9.2f ms", f.before);
+        std::printf("\n");
+    }
+    return within ? 0 : 1;
+}
