@@ -123,12 +123,7 @@ protected:
         c.Document().ResetUndoHistory();
         c.View().OnDiagramReplaced();
         written = ProgramText(c.Document());
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        trigger(cmd::DeviceConnect);
+        ConnectThroughPortDialog();
         ASSERT_TRUE(c.Modes().connected);
         // The relay holds the diagram, written with no fault.
         runTransfer(cmd::DeviceWrite);
@@ -155,7 +150,6 @@ protected:
     }
     DiagramWindow& child() { return *app->frame()->Children().front(); }
     DiagramMonitor& monitor() { return app->frame()->relay().monitorOf(child()).Monitor(); }
-    void trigger(int command) { app->frame()->action(command)->trigger(); }
     std::vector<int> texts() const
     {
         std::vector<int> out;

@@ -119,16 +119,6 @@ protected:
         c.View().OnDiagramReplaced();
     }
     DiagramWindow& child() { return *app->frame()->Children().front(); }
-    void trigger(int command) { app->frame()->action(command)->trigger(); }
-    void connect()
-    {
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        trigger(cmd::DeviceConnect);
-    }
     bool received(const std::string& command)
     {
         const std::vector<std::string> sent = relay.receivedCommands();
@@ -174,7 +164,7 @@ platform::MessageAnswer BoxWatchingSink::show(const platform::Message& m)
 // last, with the caption of the step under way and its bar.
 TEST_F(LinkBoxesOnScreen, TheTransferBoxIsOnTheScreenWhileTheTransferHoldsTheWindow)
 {
-    connect();
+    ConnectThroughPortDialog();
     ASSERT_TRUE(child().Modes().connected);
     struct Case {
         const char* name;
@@ -249,7 +239,7 @@ TEST_F(LinkBoxesOnScreen, ConnectSaysOnTheScreenWhatItTriesWhileTheRelayIsSlow)
         OnEachFrame grab(relay, [&] {
             if (QWidget* box = visibleWindow("ConnectBusy")) shots.push_back(shoot(*box));
         });
-        connect();
+        ConnectThroughPortDialog();
     }
     EXPECT_TRUE(child().Modes().connected);
     EXPECT_EQ(visibleWindow("ConnectBusy"), nullptr) << "the box goes when connect ends";
@@ -267,7 +257,7 @@ TEST_F(LinkBoxesOnScreen, ConnectSaysOnTheScreenWhatItTriesWhileTheRelayIsSlow)
 TEST_F(LinkBoxesOnScreen, ConnectsBoxGoesBeforeItsFailureIsSaid)
 {
     relay.injectFault("MR", relaytest::RelayFault::refuse('4', 3));
-    connect();
+    ConnectThroughPortDialog();
     EXPECT_FALSE(child().Modes().connected);
     ASSERT_FALSE(watched.shown.empty());
     EXPECT_EQ(watched.overTheBox, std::vector<bool>(watched.shown.size(), false));

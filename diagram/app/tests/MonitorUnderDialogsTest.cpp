@@ -57,16 +57,10 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         app->frame()->show();
         child = app->frame()->Children().front();
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        trigger(cmd::DeviceConnect);
+        ConnectThroughPortDialog();
         ASSERT_TRUE(child->Modes().connected);
         app->frame()->relay().monitorOf(*child).Monitor().uploadAvailable = false;
     }
-    void trigger(int command) { app->frame()->action(command)->trigger(); }
 };
 
 } // namespace

@@ -123,12 +123,7 @@ protected:
         settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
         Start();
         BuildDisplayDiagram();
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        frame->action(cmd::DeviceConnect)->trigger();
+        ConnectThroughPortDialog();
         ASSERT_TRUE(child->Modes().connected);
         // Monitoring watches the diagram as it is, without reading the relay's program first.
         frame->relay().monitorOf(*child).Monitor().uploadAvailable = false;
@@ -539,12 +534,7 @@ TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
     relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
     settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
     Start();
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        dlg->OnOK();
-    });
-    frame->action(cmd::DeviceConnect)->trigger();
+    ConnectThroughPortDialog();
     PanelController& host = PanelController::Of(*child, *frame, *app);
     ASSERT_TRUE(host.IsConnected());
     EXPECT_EQ(host.DeviceText(), "2.1");
@@ -579,12 +569,7 @@ TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
     relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
     settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
     Start();
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        dlg->OnOK();
-    });
-    frame->action(cmd::DeviceConnect)->trigger();
+    ConnectThroughPortDialog();
     PanelController& host = PanelController::Of(*child, *frame, *app);
     ASSERT_TRUE(host.IsConnected());
     frame->action(cmd::PanelView)->trigger();

@@ -32,16 +32,6 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         app->frame()->show();
     }
-    // Connect, with OK pressed in the port dialog.
-    void connect()
-    {
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        app->frame()->action(cmd::DeviceConnect)->trigger();
-    }
     bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
 };
 
@@ -56,7 +46,7 @@ TEST_F(RelayMenu, ConnectPutsTheDiagramOnline)
     EXPECT_FALSE(enabled(cmd::DeviceLanguage));
     EXPECT_FALSE(enabled(cmd::DeviceClock));
 
-    connect();
+    ConnectThroughPortDialog();
     EXPECT_TRUE(child.Modes().connected);
     EXPECT_EQ(relay.receivedCommands(), (std::vector<std::string>{"MR", "SR", "MR"}));
     EXPECT_TRUE(app->frame()->paneText(3).contains(QString::fromStdString(app->strings().text(62238))));
@@ -75,7 +65,7 @@ TEST_F(RelayMenu, ARelayOfAnotherModelTakesANewDiagram)
 {
     start(0x00);      // no wide panel: it cannot take the diagram's model
     DiagramWindow& first = *app->frame()->Children().front();
-    connect();
+    ConnectThroughPortDialog();
     ASSERT_EQ(app->frame()->Children().size(), 2u);
     DiagramWindow& fresh = *app->frame()->Children().back();
     EXPECT_EQ(fresh.Document().m_nModelIndex, 1);

@@ -52,12 +52,7 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         app->frame()->show();
         child = app->frame()->Children().front();
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        trigger(cmd::DeviceConnect);
+        ConnectThroughPortDialog();
         ASSERT_TRUE(child->Modes().connected);
         relay.clearRecording();
         messages.shown.clear();
@@ -65,7 +60,6 @@ protected:
         // read first is tested with the transfers).
         app->frame()->relay().monitorOf(*child).Monitor().uploadAvailable = false;
     }
-    void trigger(int command) { app->frame()->action(command)->trigger(); }
     bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
     bool fileMenuEnabled() { return app->frame()->menuBar()->actions().at(0)->isEnabled(); }
     QString runState() { return app->frame()->paneText(2); }

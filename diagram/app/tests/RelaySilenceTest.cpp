@@ -46,18 +46,11 @@ protected:
         if (!app->InitInstance({})) return -1;
         app->frame()->show();
         child = app->frame()->Children().front();
-        QTimer::singleShot(0, [search] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            if (search) dlg->autoSearch()->click();
-            dlg->OnOK();
-        });
         QElapsedTimer clock;
         clock.start();
-        trigger(cmd::DeviceConnect);
+        ConnectThroughPortDialog(search);
         return clock.elapsed();
     }
-    void trigger(int command) { app->frame()->action(command)->trigger(); }
     // Waits (the event loop running) until a message is shown; the ms it took from
     // `clock`'s start, or -1 after `limitMs`.
     qint64 untilSaid(const QElapsedTimer& clock, int limitMs)

@@ -4,8 +4,14 @@
 // answered by the test.
 #include "diagram/app/DorvikApplication.h"
 #include "diagram/app/MainWindow.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/model/Commands.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,6 +55,21 @@ protected:
         app->frame()->resize(1280, 900);
         app->frame()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->frame()));
+    }
+
+    // Chooses a command of the main window as the user does.
+    void trigger(int command) { app->frame()->action(command)->trigger(); }
+    // Connect, answered in the port dialog with OK (with the automatic search when
+    // `search`); returns when the command is over.
+    void ConnectThroughPortDialog(bool search = false)
+    {
+        QTimer::singleShot(0, [search] {
+            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (search) dlg->autoSearch()->click();
+            dlg->OnOK();
+        });
+        trigger(cmd::DeviceConnect);
     }
 
     QTemporaryDir userDir;

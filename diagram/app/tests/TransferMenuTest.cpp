@@ -56,16 +56,10 @@ protected:
         c.Document().ResetUndoHistory();
         c.View().OnDiagramReplaced();
         written = ProgramText(c.Document());
-        QTimer::singleShot(0, [] {
-            auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->OnOK();
-        });
-        trigger(cmd::DeviceConnect);
+        ConnectThroughPortDialog();
         ASSERT_TRUE(c.Modes().connected);
     }
     DiagramWindow& child() { return *app->frame()->Children().front(); }
-    void trigger(int command) { app->frame()->action(command)->trigger(); }
     bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
     // Waits for the transfer that the command started from its timer.
     void runTransfer(int command)
@@ -527,8 +521,7 @@ TEST_F(TransferMenu, ALinkLostWhileTheStatePollsFailIsNoticedAtTheNextPollAndSai
         SCOPED_TRACE(deviceCloses ? "the device closes" : "the relay falls silent");
         relay.with([](RelayDevice& d) { d.clearFaults(); });
         if (!v.Modes().connected) {
-            QTimer::singleShot(0, [] { qobject_cast<CComPortDlg*>(QApplication::activeModalWidget())->OnOK(); });
-            trigger(cmd::DeviceConnect);
+            ConnectThroughPortDialog();
             ASSERT_TRUE(v.Modes().connected);
         }
         relay.with([](RelayDevice& d) {
