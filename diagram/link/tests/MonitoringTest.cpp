@@ -1228,21 +1228,28 @@ TEST(MonitorPollsOnARunner, WaitSilentlyWhileADialogIsUp)
     }
 }
 
-// The online poll alone (the link stands, no monitoring): its tick held while a dialog
-// is up goes on once it has closed, and the next poll comes.
-TEST(MonitorPollsOnARunner, TheOnlinePollGoesOnAfterADialog)
+// The online poll alone (the link stands, no monitoring), its tick under way while a
+// dialog comes up for 3 s (the clock read's reply comes late: the tick waits on it).
+static void HoldAnOnlineTickUnderADialog(PollsOnARunner& t)
 {
     using namespace std::chrono_literals;
-    PollsOnARunner t;
     t.g.monitor.OnDeviceMonitorLeave();
     t.g.host.calls.push_back("set 6 400");
-    // The clock read's reply comes late: the tick waits on it.
     t.g.device.injectFault("BR", RelayFault::late(300ms, 1));
     for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
     ASSERT_TRUE(t.g.monitor.TickUnderWay());
     t.g.host.dialogUp = true;
     t.run(3s);
     t.g.host.dialogUp = false;
+}
+
+// The held tick goes on once the dialog has closed, and the next poll comes.
+TEST(MonitorPollsOnARunner, TheOnlinePollGoesOnAfterADialog)
+{
+    using namespace std::chrono_literals;
+    PollsOnARunner t;
+    HoldAnOnlineTickUnderADialog(t);
+    if (HasFatalFailure()) return;
     const std::size_t framesAtClose = t.g.device.receivedCommands().size();
     t.run(3s);
     EXPECT_GT(t.g.device.receivedCommands().size(), framesAtClose) << "the online poll stopped";
@@ -1254,14 +1261,8 @@ TEST(MonitorPollsOnARunner, TheOnlinePollKeepsItsPaceAfterADialog)
 {
     using namespace std::chrono_literals;
     PollsOnARunner t;
-    t.g.monitor.OnDeviceMonitorLeave();
-    t.g.host.calls.push_back("set 6 400");
-    t.g.device.injectFault("BR", RelayFault::late(300ms, 1));
-    for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
-    ASSERT_TRUE(t.g.monitor.TickUnderWay());
-    t.g.host.dialogUp = true;
-    t.run(3s);
-    t.g.host.dialogUp = false;
+    HoldAnOnlineTickUnderADialog(t);
+    if (HasFatalFailure()) return;
     t.run(1s);
     const auto clockReads = [&] {
         const std::vector<std::string> c = t.g.device.receivedCommands();
