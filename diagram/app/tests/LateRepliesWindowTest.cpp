@@ -7,7 +7,7 @@
 // shows is the relay's (states, values, the clock), a transfer ends with exactly the
 // relay's program and writes nothing again after it went on, each failure is said at most
 // once and nothing wrong is said, and the window is never held beyond its exchanges' tries.
-#include "ShellFixture.h"
+#include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/PanelController.h"
@@ -96,10 +96,8 @@ int timerValue(int number, int gen) { return 100 * number + 37 * gen + 3; }
 int counterValue(int number, int gen) { return 1000 * number + 211 * gen + 7; }
 
 // The main window, connected to the virtual relay, which holds the diagram.
-class RelayHoldingTheDiagram : public ShellFixture {
+class RelayHoldingTheDiagram : public RealisticDiagramOnRelay {
 protected:
-    relaytest::VirtualRelay relay;
-    std::string written;
     relaytest::RelayState program;   // the relay after a clean write
     // Watched while the row runs.
     QTimer watch;
@@ -108,23 +106,12 @@ protected:
     std::vector<std::string> wrongShown;
     int gen = 0;
 
+    void PrepareRelay() override { setGeneration(0); }
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        relay.with([](RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1, SampleModelCode); });
-        setGeneration(0);
-        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-        app->setModelChooser([](const ModelChoice&) -> std::optional<int> { return SampleModel; });
-        ASSERT_TRUE(app->InitInstance({}));
-        app->frame()->show();
+        RealisticDiagramOnRelay::SetUp();
+        if (HasFatalFailure()) return;
         DiagramWindow& c = child();
-        auto sample = RealisticDocument();
-        c.Document().m_diagram = std::move(sample->m_diagram);
-        c.Document().ResetUndoHistory();
-        c.View().OnDiagramReplaced();
-        written = ProgramText(c.Document());
-        ConnectThroughPortDialog();
-        ASSERT_TRUE(c.Modes().connected);
         // The relay holds the diagram, written with no fault.
         runTransfer(cmd::DeviceWrite);
         ASSERT_EQ(texts(), (std::vector<int>{StrConfirmWrite}));
@@ -148,22 +135,7 @@ protected:
         watch.stop();
         ShellFixture::TearDown();
     }
-    DiagramWindow& child() { return *app->frame()->Children().front(); }
     DiagramMonitor& monitor() { return app->frame()->relay().monitorOf(child()).Monitor(); }
-    std::vector<int> texts() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages.shown) out.push_back(m.textId);
-        return out;
-    }
-    void runTransfer(int command)
-    {
-        messages.shown.clear();
-        relay.clearRecording();
-        trigger(command);
-        DiagramView& v = child().View();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().uploading && !v.Modes().downloading; }, 60000));
-    }
     // Starts watching the window: how long it is held, and what it shows.
     void startWatching()
     {

@@ -1,7 +1,7 @@
 // Relay > Write and Relay > Read on the main window, to the virtual relay: the diagram
 // goes into the relay and comes back the same; a cancelled Save As and a damaged reply
 // leave the open diagram as it was.
-#include "ShellFixture.h"
+#include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/RelayCommands.h"
@@ -35,47 +35,9 @@ using namespace dorvik::transfertest;
 
 namespace {
 
-class TransferMenu : public ShellFixture {
+class TransferMenu : public RealisticDiagramOnRelay {
 protected:
-    relaytest::VirtualRelay relay;
-    std::string written;      // the program as it was written
-
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 1, SampleModelCode); });
-        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-        app->setModelChooser([](const ModelChoice&) -> std::optional<int> { return SampleModel; });
-        ASSERT_TRUE(app->InitInstance({}));
-        app->frame()->show();
-        // The user's diagram.
-        DiagramWindow& c = child();
-        auto sample = RealisticDocument();
-        ASSERT_EQ(c.Document().m_nModelIndex, SampleModel);
-        c.Document().m_diagram = std::move(sample->m_diagram);
-        c.Document().ResetUndoHistory();
-        c.View().OnDiagramReplaced();
-        written = ProgramText(c.Document());
-        ConnectThroughPortDialog();
-        ASSERT_TRUE(c.Modes().connected);
-    }
-    DiagramWindow& child() { return *app->frame()->Children().front(); }
     bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
-    // Waits for the transfer that the command started from its timer.
-    void runTransfer(int command)
-    {
-        messages.shown.clear();
-        relay.clearRecording();
-        trigger(command);
-        DiagramView& v = child().View();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().uploading && !v.Modes().downloading; }, 20000));
-    }
-    std::vector<int> texts() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages.shown) out.push_back(m.textId);
-        return out;
-    }
     bool progressShown() { return app->frame()->relay().transfers().Progress(child())->isVisible(); }
     bool paneShows(int text)
     {
