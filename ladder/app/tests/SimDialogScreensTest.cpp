@@ -11,6 +11,7 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/tests/ShellFixture.h"
+#include "ladder/app/tests/ShellScreenAreas.h"
 #include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/LadderGeometry.h"
 #include "ladder/editor/QtSimulationDialogs.h"
@@ -61,10 +62,7 @@ std::string Describe(const QRect& r)
 }
 
 // One thing of the view that a dialog must leave uncovered, on the real screen.
-struct Work {
-    std::string what;
-    QRect rect;
-};
+using Work = ScreenArea;
 
 // What a window covers: of the menu bar and toolbar, of the other windows, of the work.
 using Cover = std::array<long long, 3>;
@@ -115,31 +113,9 @@ protected:
     }
 
     // The main window's menu bar and toolbar, on the real screen.
-    std::vector<Work> bars()
-    {
-        const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-        return {{"the menu bar", onScreen(frame->menuBar())}, {"the toolbar", onScreen(frame->mainToolbar())}};
-    }
-
+    std::vector<Work> bars() { return MainWindowBars(*frame); }
     // What the panel view shows now, on the real screen.
-    std::vector<Work> panelWork()
-    {
-        const ProgramTables& t = tables();
-        const ScreenMetrics screen = StoredScreenMetrics(t);
-        const PanelPaintModel m = PreparePanelPaint(t, app->editorState(), app->runTables(), app->panelState(),
-                                                    PanelOriginXFor(screen), PanelOriginYFor(screen));
-        EditorWindow* editor = client().editor();
-        const auto onScreen = [editor](const PanelRect& r) {
-            return QRect(editor->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
-        };
-        std::vector<Work> work{{"the LCD", onScreen(m.lcd)}};
-        for (const PanelLampPaint& w : m.switches) work.push_back({"switch " + w.label, onScreen(w.rect)});
-        for (const PanelKeyPaint& k : m.keys) work.push_back({"key " + k.label, onScreen(k.picture)});
-        for (const PanelLampPaint& l : m.leds) work.push_back({"lamp " + l.label, onScreen(l.rect)});
-        for (const PanelKnobPaint& k : m.knobs) work.push_back({"a knob button", onScreen(k.rect)});
-        for (const PanelAnalogPaint& a : m.analog) work.push_back({a.label + "'s value box", onScreen(a.box)});
-        return work;
-    }
+    std::vector<Work> panelWork() { return PanelViewWork(*app, client()); }
 
     // What the ladder view shows now that the dialogs leave uncovered where there is room:
     // the coil column, from the coil cells to the right rail, on the real screen.

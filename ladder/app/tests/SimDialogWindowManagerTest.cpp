@@ -10,6 +10,7 @@
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
 #include "ladder/app/tests/ShellFixture.h"
+#include "ladder/app/tests/ShellScreenAreas.h"
 #include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/QtSimulationDialogs.h"
 #include "ladder/panel/PanelPaintModel.h"
@@ -34,10 +35,7 @@ namespace {
 
 using lrt::test::Describe;
 
-struct Named {
-    std::string what;
-    QRect rect;
-};
+using Named = ScreenArea;
 
 class SimDialogWindowManagerTest : public lrt::test::UnderWindowManager<ShellTest> {
 protected:
@@ -85,31 +83,9 @@ protected:
         return shown;
     }
 
-    std::vector<Named> bars()
-    {
-        const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-        return {{"the menu bar", onScreen(frame->menuBar())}, {"the toolbar", onScreen(frame->mainToolbar())}};
-    }
-
+    std::vector<Named> bars() { return MainWindowBars(*frame); }
     // What the panel view shows now, on the screen.
-    std::vector<Named> panelWork()
-    {
-        const ProgramTables& t = tables();
-        const ScreenMetrics screen = StoredScreenMetrics(t);
-        const PanelPaintModel m = PreparePanelPaint(t, app->editorState(), app->runTables(), app->panelState(),
-                                                    PanelOriginXFor(screen), PanelOriginYFor(screen));
-        EditorWindow* editor = client().editor();
-        const auto onScreen = [editor](const PanelRect& r) {
-            return QRect(editor->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
-        };
-        std::vector<Named> work{{"the LCD", onScreen(m.lcd)}};
-        for (const PanelLampPaint& w : m.switches) work.push_back({"switch " + w.label, onScreen(w.rect)});
-        for (const PanelKeyPaint& k : m.keys) work.push_back({"key " + k.label, onScreen(k.picture)});
-        for (const PanelLampPaint& l : m.leds) work.push_back({"lamp " + l.label, onScreen(l.rect)});
-        for (const PanelKnobPaint& k : m.knobs) work.push_back({"a knob button", onScreen(k.rect)});
-        for (const PanelAnalogPaint& a : m.analog) work.push_back({a.label + "'s value box", onScreen(a.box)});
-        return work;
-    }
+    std::vector<Named> panelWork() { return PanelViewWork(*app, client()); }
 
     // The frames lie on the screen and off the bars; with `roomForAll`, off each other and
     // off `work` too.
