@@ -187,6 +187,7 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
             // A text coil on turns the emulated panel to its text display.
             if (!tables().Mode.LadderView) d.state.states['H'] = std::string(15, '0');
             d.state.timerValues[0] = 1000 + 111 * g;
+            d.state.timerValues[1] = 2000 + 37 * g;
             d.state.clock.hour = g % 24;
             d.state.clock.minute = (7 * g) % 60;
             d.state.clock.day = 1 + g % 28;
@@ -205,11 +206,12 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
                 else v = app->runTables().ElementStates[static_cast<int>(*stateRowOfLetter(k))][i];
                 shown += v ? '1' : '0';
             }
-            EXPECT_EQ(shown, want) << "the states of " << k << " are not the relay's" << debugFrames();
+            EXPECT_EQ(shown, want) << "the states of " << k << " are not the relay's" << framesHeard();
         }
     }
 
-    std::string debugFrames()
+    // The frames the relay received (command and parameters), for a failure's message.
+    std::string framesHeard()
     {
         std::string s;
         for (const relaylink::Bytes& f : relay.receivedFrames())
@@ -220,10 +222,10 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
     {
         tables().Mode.LadderView = ladderView;
         if (ladderView) {
-            // The coil of timer T1 under the cursor: its balloon shows the timer's value,
-            // which each poll reads.
+            // The coil of the paired timers T1 and T2 under the cursor: its balloon shows
+            // both timers' values, which each poll reads.
             tables().Mode.ViewOption402 = true;
-            tables().LadderGrid[9] = CoilPlain;
+            tables().LadderGrid[9] = CoilPulse;
             tables().LadderGrid[10] = 'T';
             tables().LadderGrid[11] = '1';
             app->editorState().CursorColumn = 6;
@@ -324,52 +326,78 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
     void commandDuringPoll();
 };
 
-// The poll's exchanges: the state reads, the timer balloon's value read and the closing
-// "MR", late in one poll; the next poll (its replies at once, the relay's states, values
-// and run state changed) shows what the relay holds then.
+// The poll's exchanges, late in one poll: the state reads (the panel's second home page,
+// whose poll reads X and Y, whose answers only their requests tell apart, then H, the
+// expansion state "ER" and "MR"), the value reads of a paired timer's balloon (T1 and
+// T2, told apart only by their requests too) and the closing "MR". Each read answered in
+// time shows what the relay held when it was asked; the next poll (its replies at once,
+// the relay's states, values and run state changed) shows what the relay holds then.
 void LateReplies::pollKind()
 {
     const Kind k = row().kind;
-    // Every command late: the panel's second home page, whose poll reads states of three
-    // kinds, the expansion state ("ER") and "MR" (the ladder view's ten state reads, each
-    // as late, take too long).
-    const bool ladderView = !(row().everyCommand && k == Kind::PollStateReads);
+    const bool ladderView = k != Kind::PollStateReads;
     tables().Mode.LadderView = ladderView;
     nextGeneration();
     monitor(ladderView);
     if (!ladderView) app->panelState().PanelHomePage = 1;
+    const std::string_view kinds = ladderView ? "IQMRCTGHXY" : "XYH";
+    // The timers' values shown are the relay's of now or, for a read passed over while
+    // another's late replies may come, of an earlier poll: never another timer's.
+    const auto expectValuesOfTheRelay = [&](bool now) {
+        const relaytest::RelayState s = relay.state();
+        const int t1 = app->runTables().Blocks.TimerCurrent[1], t2 = app->runTables().Blocks.TimerCurrent[2];
+        if (now) {
+            EXPECT_EQ(t1, s.timerValues[0]);
+            EXPECT_EQ(t2, s.timerValues[1]);
+        }
+        EXPECT_TRUE((t1 - 1000) % 111 == 0 && t1 > 1000 && t1 <= s.timerValues[0]) << "T1 shows " << t1;
+        EXPECT_TRUE((t2 - 2000) % 37 == 0 && t2 > 2000 && t2 <= s.timerValues[1]) << "T2 shows " << t2;
+    };
     watchWindow();
     nextGeneration();
-    const bool stopShows = k == Kind::PollClosingRead;
-    // The closing "MR" late: its reply says STOP, which the next poll's "MR" must not take.
-    if (stopShows) relay.with([](RelayDevice& d) { d.state.running = false; });
-    makeLate(k == Kind::PollStateReads ? "CRM" : k == Kind::PollValueRead ? "BRT01" : "MR");
+    // The closing "MR" late: its reply says STOP, which no later "MR" may take.
+    const bool closing = k == Kind::PollClosingRead;
+    if (closing) relay.with([](RelayDevice& d) { d.state.running = false; });
+    makeLate(k == Kind::PollStateReads ? "CR" : k == Kind::PollValueRead ? "BRT" : "MR");
     poll();
-    answerAtOnce();
-    if (stopShows && delay() < relaylink::SelvanReplyWait) {
+    if (closing && delay() < relaylink::SelvanReplyWait) {
         // Answered within its one send: the relay's STOP ends monitoring.
         EXPECT_FALSE(tables().Mode.MonitorMode);
         EXPECT_TRUE(said().empty());
         expectWindowNeverHeld();
         return;
     }
-    relay.with([](RelayDevice& d) { d.state.running = true; });
-    const std::vector<int> firstPoll = said();
+    if (closing) {
+        // The relay runs again; the next poll's "MR", late too, must not take the STOP.
+        relay.with([](RelayDevice& d) { d.state.running = true; });
+        poll();
+    } else if (answeredInTime()) {
+        expectStatesOfTheRelay(kinds);
+        if (ladderView) expectValuesOfTheRelay(false);
+    }
+    answerAtOnce();
+    const std::vector<int> firstPolls = said();
     // A read that failed is said once, as a silent relay is while monitoring: the
     // states' question (OK keeps the link), or the value reads' note. "MR" is not said.
     std::vector<int> failure;
     if (k == Kind::PollValueRead) failure = {DeviceText::ValueReadsNoReply};
     else if (k == Kind::PollStateReads) failure = {DeviceText::NoReplyMonitoring};
-    EXPECT_EQ(firstPoll, answeredInTime() ? std::vector<int>{} : failure);
-    ASSERT_TRUE(tables().Mode.MonitorMode);
+    EXPECT_EQ(firstPolls, answeredInTime() ? std::vector<int>{} : failure);
+    ASSERT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
     nextGeneration();
     poll();
     EXPECT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
     EXPECT_TRUE(tables().Mode.Linked);
-    EXPECT_EQ(said(), firstPoll) << "said again";
-    expectStatesOfTheRelay(ladderView ? "IQMRCTGHXY" : "XYH");
-    if (ladderView) {
-        EXPECT_EQ(app->runTables().Blocks.TimerCurrent[1], relay.state().timerValues[0]);
+    EXPECT_EQ(said(), firstPolls) << "said again";
+    expectStatesOfTheRelay(kinds);
+    if (ladderView) expectValuesOfTheRelay(k != Kind::PollValueRead);
+    if (k == Kind::PollValueRead) {
+        // Once the late replies are over, the next poll reads both values.
+        QTest::qWait(static_cast<int>((relaylink::LateReplyLimit + relaylink::ReplyInFlight).count()));
+        nextGeneration();
+        poll();
+        expectValuesOfTheRelay(true);
+        EXPECT_EQ(said(), firstPolls) << "said again";
     }
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode).toStdString(), app->strings().text(DeviceText::ModeRun));
     expectWindowNeverHeld();
@@ -382,9 +410,11 @@ void LateReplies::readProgram()
     const auto program = relayHoldsAProgram();
     relay.clearRecording();
     watchWindow();
-    // Every command: the first frames of the read, whatever they are; the lines 109..112
-    // otherwise, the block before the one a late reply was once taken for.
+    // Every command: the first frames of the read, whatever they are; else the lines
+    // 109..116, whose answers only their requests tell apart (a late reply of block 28
+    // was once taken for block 29's).
     makeLate("LR28", row().everyCommand ? 9 : -1);
+    if (!row().everyCommand) makeLate("LR29");
     blocking([&] { client().runCommand(cmd::ReadProgram); });
     answerAtOnce();
     if (answeredInTime()) {
@@ -413,6 +443,7 @@ void LateReplies::writeProgram()
     relay.clearRecording();
     watchWindow();
     makeLate("LW01", row().everyCommand ? 9 : -1);
+    if (!row().everyCommand) makeLate("LW02");
     blocking([&] { client().runCommand(cmd::WriteProgram); });
     answerAtOnce();
     const std::vector<int> confirm{DeviceText::ConfirmWrite};
@@ -441,7 +472,8 @@ void LateReplies::writeProgram()
 }
 
 // The clock read of an idle tick: the relay's clock; one that fails asks once whether to
-// keep the link (OK), and the next tick reads the relay's clock of then.
+// keep the link (OK). The next tick reads the relay's clock of then (as late, when the
+// first was answered in time: the first's late replies come before its own).
 void LateReplies::clockRead()
 {
     tables().Mode.LadderView = false;
@@ -453,7 +485,6 @@ void LateReplies::clockRead()
         client().EvTimer(TickTimerId);
         ASSERT_TRUE(QTest::qWaitFor([&] { return relay.receivedCommands().size() > before && !client().device().Exchanging(); }, 10000));
     });
-    answerAtOnce();
     const auto expectClockOfTheRelay = [&] {
         const relaytest::RelayClock c = relay.state().clock;
         const SimClock& shown = app->runTables().Clock;
@@ -468,6 +499,7 @@ void LateReplies::clockRead()
         EXPECT_EQ(said(), std::vector<int>{DeviceText::NoClockReply});
     }
     ASSERT_TRUE(tables().Mode.Linked);
+    if (!answeredInTime()) answerAtOnce();
     const std::vector<int> first = said();
     nextGeneration();
     const std::size_t next = relay.receivedCommands().size();
@@ -475,6 +507,7 @@ void LateReplies::clockRead()
         client().EvTimer(TickTimerId);
         ASSERT_TRUE(QTest::qWaitFor([&] { return relay.receivedCommands().size() > next && !client().device().Exchanging(); }, 10000));
     });
+    answerAtOnce();
     expectClockOfTheRelay();
     EXPECT_EQ(said(), first) << "said again";
     expectWindowNeverHeld();
@@ -590,9 +623,9 @@ TEST_P(LateReplies, EachRequestTakesOnlyItsOwnAnswer)
 namespace {
 
 // The delays sampled per kind (the link's own table covers every 0.1 s from 0.6 to 3.5 s):
-// the poll's exchanges at every sample; the transfers, the clock read, the commands during
-// a poll and every command late at fewer: one answered by a later send than its first,
-// one at the limit of the late replies, and one past it.
+// the closing "MR" (cheap) at every sample; the others at fewer: answered by the first
+// send, by a later send than the first (its earlier sends' replies still to come), after
+// the three sends (3.1 s, the limit of the last round), and the latest (3.5 s).
 std::vector<Row> rows()
 {
     const std::vector<int> every = {600, 1000, 1500, 2000, 2500, 3000, 3100, 3500};
@@ -601,15 +634,15 @@ std::vector<Row> rows()
     const auto add = [&](Kind k, bool all, const std::vector<int>& delays) {
         for (int d : delays) out.push_back({k, all, d});
     };
-    add(Kind::PollStateReads, false, every);
-    add(Kind::PollValueRead, false, every);
+    add(Kind::PollStateReads, false, {600, 1000, 2000, 2500, 3100, 3500});
+    add(Kind::PollValueRead, false, {600, 1500, 2000, 3100, 3500});
     add(Kind::PollClosingRead, false, every);
     add(Kind::ReadProgram, false, fewer);
     add(Kind::WriteProgram, false, fewer);
-    add(Kind::ClockRead, false, {600, 1500, 3000, 3100, 3500});
+    add(Kind::ClockRead, false, {1500, 3100, 3500});
     for (Kind k : {Kind::ReadDuringPoll, Kind::WriteDuringPoll, Kind::StopDuringPoll, Kind::ClockDuringPoll})
         add(k, false, {1500, 3100});
-    add(Kind::PollStateReads, true, {600, 1000, 2500, 3000, 3100, 3500});
+    add(Kind::PollStateReads, true, {1000, 2500, 3100, 3500});
     for (Kind k : {Kind::ReadProgram, Kind::WriteProgram, Kind::ReadDuringPoll, Kind::WriteDuringPoll,
                    Kind::StopDuringPoll, Kind::ClockDuringPoll})
         add(k, true, {2000, 3100});
