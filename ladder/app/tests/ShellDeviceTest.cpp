@@ -7,8 +7,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "platform/ResourcePaths.h"
-#include "ShellFixture.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedShellFixture.h"
 
 #include <QAction>
 #include <QDialog>
@@ -36,29 +35,7 @@ using namespace selvan::test;
 
 namespace {
 
-struct ShellDevice : ShellTest {
-    relaytest::VirtualRelay relay;
-
-    void startLinked()
-    {
-        start();
-        client().runCommand(cmd::FileNew);
-        ASSERT_TRUE(tables().Mode.ProgramOpen);
-        linkTo(relay);
-    }
-    // Connects to `to` on COM1.
-    void linkTo(relaytest::VirtualRelay& to)
-    {
-        app->settings().setValue("SerialPorts/COM1", to.devicePath());
-        to.with([](relaytest::RelayDevice& d) {
-            d.state.station = 0;
-            d.state.modelCode = "00";
-            d.state.settings = "01100";
-        });
-        tables().setting(Setting::PortNumber) = 1;
-        client().device().Connect();
-        ASSERT_TRUE(tables().Mode.Linked);
-    }
+struct ShellDevice : RelayShellTest {
     // The ladder view with the coil of timer T1 in the first row under the cursor: its
     // balloon shows the timer's value, which each poll of monitoring reads.
     void showTimerBalloon()
@@ -70,18 +47,6 @@ struct ShellDevice : ShellTest {
         tables().LadderGrid[11] = '1';
         app->editorState().CursorColumn = 6;
         app->editorState().CursorRow = 0;
-    }
-    // One tick of monitoring, until its poll has ended.
-    void poll()
-    {
-        client().EvTimer(TickTimerId);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
-    }
-    std::vector<int> shownTexts() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages.shown) out.push_back(m.textId);
-        return out;
     }
     QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
 };

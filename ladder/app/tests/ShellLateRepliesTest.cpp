@@ -13,8 +13,7 @@
 #include "ladder/link/DeviceDialogs.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
-#include "ShellFixture.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedShellFixture.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -95,8 +94,7 @@ constexpr auto FrameGap = std::chrono::duration_cast<std::chrono::milliseconds>(
 // The poll never holds the window: what a tick or a repaint takes.
 constexpr auto PollHold = 700ms;
 
-struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
-    relaytest::VirtualRelay relay;
+struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
     int generation = 0;
     // The longest the event loop went without running (the window held).
     QElapsedTimer sinceBeat;
@@ -108,20 +106,8 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
     void SetUp() override
     {
         ShellTest::SetUp();
-        start();
-        client().runCommand(cmd::FileNew);
-        ASSERT_TRUE(tables().Mode.ProgramOpen);
         // The polls run when the test ticks, so that each is known.
-        client().timer(TickTimerId).stop();
-        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
-        relay.with([](RelayDevice& d) {
-            d.state.station = 0;
-            d.state.modelCode = "00";
-            d.state.settings = "01100";
-        });
-        tables().setting(Setting::PortNumber) = 1;
-        client().device().Connect();
-        ASSERT_TRUE(tables().Mode.Linked);
+        startLinked(true);
     }
 
     Row row() const { return GetParam(); }
@@ -238,13 +224,6 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
         messages.answers.clear();   // the silent relay's question: OK keeps the link
         poll();                     // the balloon's value read is known from here on
     }
-    // One tick of monitoring, until its poll has ended (no poll waits: a question the
-    // poll asks is answered at once).
-    void poll()
-    {
-        client().EvTimer(TickTimerId);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
-    }
     // Ticks until a poll waits on the relay for a frame of `letters` sent after `after`
     // frames.
     void pollUntilWaitingFor(const std::string& letters, std::size_t after)
@@ -257,13 +236,6 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
             if (!client().device().PollUnderWay() && !sent()) client().EvTimer(TickTimerId);
             return sent() && client().device().PollUnderWay();
         }, 30000));
-    }
-
-    std::vector<int> said() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages.shown) out.push_back(m.textId);
-        return out;
     }
 
     // A program with a different line in every block of four lines: M1..MF and Q1..Q4.
@@ -284,7 +256,7 @@ struct LateReplies : ShellTest, ::testing::WithParamInterface<Row> {
         fillProgram();
         const auto program = tables().LadderGrid;
         client().runCommand(cmd::WriteProgram);
-        EXPECT_TRUE(said().empty() || said() == std::vector<int>{DeviceText::ConfirmWrite});
+        EXPECT_TRUE(shownTexts().empty() || shownTexts() == std::vector<int>{DeviceText::ConfirmWrite});
         messages.shown.clear();
         tables().LadderGrid.fill(' ');
         return program;
@@ -363,7 +335,7 @@ void LateReplies::pollKind()
     if (closing && delay() < relaylink::SelvanReplyWait) {
         // Answered within its one send: the relay's STOP ends monitoring.
         EXPECT_FALSE(tables().Mode.MonitorMode);
-        EXPECT_TRUE(said().empty());
+        EXPECT_TRUE(shownTexts().empty());
         expectWindowNeverHeld();
         return;
     }
@@ -376,7 +348,7 @@ void LateReplies::pollKind()
         if (ladderView) expectValuesOfTheRelay(false);
     }
     answerAtOnce();
-    const std::vector<int> firstPolls = said();
+    const std::vector<int> firstPolls = shownTexts();
     // A read that failed is said once, as a silent relay is while monitoring: the
     // states' question (OK keeps the link), or the value reads' note. "MR" is not said.
     std::vector<int> failure;
@@ -388,7 +360,7 @@ void LateReplies::pollKind()
     poll();
     EXPECT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
     EXPECT_TRUE(tables().Mode.Linked);
-    EXPECT_EQ(said(), firstPolls) << "said again";
+    EXPECT_EQ(shownTexts(), firstPolls) << "said again";
     expectStatesOfTheRelay(kinds);
     if (ladderView) expectValuesOfTheRelay(k != Kind::PollValueRead);
     if (k == Kind::PollValueRead) {
@@ -397,7 +369,7 @@ void LateReplies::pollKind()
         nextGeneration();
         poll();
         expectValuesOfTheRelay(true);
-        EXPECT_EQ(said(), firstPolls) << "said again";
+        EXPECT_EQ(shownTexts(), firstPolls) << "said again";
     }
     EXPECT_EQ(frame->statusPanes().text(StatusPanes::Mode).toStdString(), app->strings().text(DeviceText::ModeRun));
     expectWindowNeverHeld();
@@ -418,15 +390,15 @@ void LateReplies::readProgram()
     blocking([&] { client().runCommand(cmd::ReadProgram); });
     answerAtOnce();
     if (answeredInTime()) {
-        EXPECT_TRUE(said().empty());
+        EXPECT_TRUE(shownTexts().empty());
     } else {
-        EXPECT_EQ(said(), std::vector<int>{DeviceText::NoReply}) << "a failed read is said once, as a silent relay";
+        EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoReply}) << "a failed read is said once, as a silent relay";
         EXPECT_FALSE(tables().Mode.Modified);
         expectNothingSentTwice("LR");
         relay.clearRecording();
         messages.shown.clear();
         blocking([&] { client().runCommand(cmd::ReadProgram); });
-        EXPECT_TRUE(said().empty());
+        EXPECT_TRUE(shownTexts().empty());
     }
     expectProgram(program);
     EXPECT_TRUE(tables().Mode.Linked);
@@ -448,17 +420,17 @@ void LateReplies::writeProgram()
     answerAtOnce();
     const std::vector<int> confirm{DeviceText::ConfirmWrite};
     if (answeredInTime()) {
-        EXPECT_EQ(said(), confirm);
+        EXPECT_EQ(shownTexts(), confirm);
     } else {
         // The first frames late (every command): "MR" fails before anything is asked.
         const std::vector<int> failed = row().everyCommand ? std::vector<int>{DeviceText::NoReply}
                                                            : std::vector<int>{DeviceText::ConfirmWrite, DeviceText::NoReply};
-        EXPECT_EQ(said(), failed) << "a failed write is said once, as a silent relay";
+        EXPECT_EQ(shownTexts(), failed) << "a failed write is said once, as a silent relay";
         expectNothingSentTwice("LW");
         relay.clearRecording();
         messages.shown.clear();
         blocking([&] { client().runCommand(cmd::WriteProgram); });
-        EXPECT_EQ(said(), confirm);
+        EXPECT_EQ(shownTexts(), confirm);
     }
     expectNothingSentTwice("LW");
     expectNothingSentTwice("FW");
@@ -466,7 +438,7 @@ void LateReplies::writeProgram()
     messages.shown.clear();
     tables().LadderGrid.fill(' ');
     blocking([&] { client().runCommand(cmd::ReadProgram); });
-    EXPECT_TRUE(said().empty());
+    EXPECT_TRUE(shownTexts().empty());
     expectProgram(program);
     expectWindowNeverHeld();
 }
@@ -493,14 +465,14 @@ void LateReplies::clockRead()
         EXPECT_EQ(shown.Day, c.day);
     };
     if (answeredInTime()) {
-        EXPECT_TRUE(said().empty());
+        EXPECT_TRUE(shownTexts().empty());
         expectClockOfTheRelay();
     } else {
-        EXPECT_EQ(said(), std::vector<int>{DeviceText::NoClockReply});
+        EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoClockReply});
     }
     ASSERT_TRUE(tables().Mode.Linked);
     if (!answeredInTime()) answerAtOnce();
-    const std::vector<int> first = said();
+    const std::vector<int> first = shownTexts();
     nextGeneration();
     const std::size_t next = relay.receivedCommands().size();
     blocking([&] {
@@ -509,7 +481,7 @@ void LateReplies::clockRead()
     });
     answerAtOnce();
     expectClockOfTheRelay();
-    EXPECT_EQ(said(), first) << "said again";
+    EXPECT_EQ(shownTexts(), first) << "said again";
     expectWindowNeverHeld();
 }
 
@@ -536,15 +508,15 @@ void LateReplies::commandDuringPoll()
     case Kind::ReadDuringPoll:
         blocking([&] { client().runCommand(cmd::ReadProgram); });
         if (ownInTime) {
-            EXPECT_TRUE(said().empty());
+            EXPECT_TRUE(shownTexts().empty());
         } else {
-            EXPECT_EQ(said(), std::vector<int>{DeviceText::NoReply});
+            EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoReply});
             expectNothingSentTwice("LR");
             answerAtOnce();
             relay.clearRecording();
             messages.shown.clear();
             blocking([&] { client().runCommand(cmd::ReadProgram); });
-            EXPECT_TRUE(said().empty());
+            EXPECT_TRUE(shownTexts().empty());
         }
         expectProgram(program);
         expectNothingSentTwice("LR");
@@ -552,7 +524,7 @@ void LateReplies::commandDuringPoll()
     case Kind::WriteDuringPoll: {
         // The relay runs: the write is refused before anything reaches it.
         blocking([&] { client().runCommand(cmd::WriteProgram); });
-        EXPECT_EQ(said(), std::vector<int>{ownInTime ? DeviceText::RelayRunning : DeviceText::NoReply});
+        EXPECT_EQ(shownTexts(), std::vector<int>{ownInTime ? DeviceText::RelayRunning : DeviceText::NoReply});
         const std::vector<std::string> sent = relay.receivedCommands();
         for (std::size_t i = sentBefore; i < sent.size(); ++i) EXPECT_TRUE(sent[i] == "MR" || sent[i] == "CR") << sent[i];
         EXPECT_EQ(relay.state().lineBlocks, relayBefore.lineBlocks);
@@ -561,10 +533,10 @@ void LateReplies::commandDuringPoll()
     case Kind::StopDuringPoll:
         blocking([&] { client().runCommand(cmd::Stop); });
         if (ownInTime) {
-            EXPECT_TRUE(said().empty());
+            EXPECT_TRUE(shownTexts().empty());
             EXPECT_FALSE(tables().Mode.MonitorMode);
         } else {
-            EXPECT_EQ(said(), std::vector<int>{DeviceText::NoReply});
+            EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoReply});
             EXPECT_TRUE(tables().Mode.MonitorMode);
         }
         EXPECT_EQ(relay.state().running, !ownInTime);
@@ -579,7 +551,7 @@ void LateReplies::commandDuringPoll()
             d.CmOk();
         });
         blocking([&] { client().runCommand(cmd::DeviceClock); });
-        EXPECT_EQ(said(), ownInTime ? std::vector<int>{} : std::vector<int>{DeviceText::NoReply});
+        EXPECT_EQ(shownTexts(), ownInTime ? std::vector<int>{} : std::vector<int>{DeviceText::NoReply});
         // The relay took the frame (a late reply is still its answer to it).
         const relaytest::RelayClock c = relay.state().clock;
         EXPECT_EQ(c.year, 25);
@@ -593,7 +565,7 @@ void LateReplies::commandDuringPoll()
     }
     answerAtOnce();
     EXPECT_TRUE(tables().Mode.Linked);
-    const std::vector<int> afterCommand = said();
+    const std::vector<int> afterCommand = shownTexts();
     if (tables().Mode.MonitorMode) {
         // The polls go on, with the relay's states; the poll left says nothing.
         nextGeneration();
@@ -601,7 +573,7 @@ void LateReplies::commandDuringPoll()
         poll();
         expectStatesOfTheRelay("IQMRCTGHXY");
     }
-    EXPECT_EQ(said(), afterCommand) << "the poll left said something";
+    EXPECT_EQ(shownTexts(), afterCommand) << "the poll left said something";
     expectWindowNeverHeld();
 }
 
