@@ -4,9 +4,10 @@
 // late. Each request takes only its own answer: what the window shows is what the relay
 // held when it was asked (the relay's states and values change between polls, its
 // program differs in every block), a transfer ends with exactly the relay's program and
-// writes nothing twice, a failure is said as a silent relay is said and only once, and
-// the window is never held longer than one exchange's tries after the late replies it
-// may wait for.
+// writes nothing twice, a failure is said as a silent relay is said and only once, the
+// poll never holds the window, and a command that waits on the line goes no longer
+// without a frame than the late replies of an earlier request of its command it must
+// wait for.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/StatusPanes.h"
@@ -36,11 +37,11 @@ namespace {
 
 // The kinds of exchange, each as the window makes it.
 enum class Kind {
-    PollStateReads,      // the ladder view's state reads ("CR"); the marker read late
-    PollValueRead,       // the value read of the timer balloon ("BR" T01)
+    PollStateReads,      // the state reads ("CR") of the panel's second home page
+    PollValueRead,       // the value reads of a paired timer's balloon ("BR" T01, T02)
     PollClosingRead,     // the poll's closing "MR", sent once
-    ReadProgram,         // Relay > Read Program; the read of lines 109..112 ("LR28") late
-    WriteProgram,        // Relay > Write Program; the write of the first lines ("LW01") late
+    ReadProgram,         // Relay > Read Program; the reads of lines 109..116 ("LR28", "LR29") late
+    WriteProgram,        // Relay > Write Program; the writes of lines 1..8 ("LW01", "LW02") late
     ClockRead,           // the clock read of an idle linked tick ("BR" R01)
     ReadDuringPoll,      // Read Program chosen while a poll's state read waits on the relay
     WriteDuringPoll,     // Write Program chosen then (the relay runs: refused before a frame)
