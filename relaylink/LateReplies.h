@@ -48,9 +48,12 @@ using Millis = std::chrono::milliseconds;
 
 // How long after its write a try's reply is still taken for its request (and dropped as
 // late when the request is over): the relay's own wait is 600 ms (Dorvik) or 800 ms
-// (Selvan); a relay seen answering up to a second late is caught with room to spare. The
-// price: a different request of the same station and command waits until then.
-constexpr Millis LateReplyLimit{3000};
+// (Selvan); a relay that answers up to 3.5 s late, every frame of a command, is caught
+// with room to spare: a reply later than this could be taken for a later request's of
+// the same station and command, whose answer it cannot be told from. The price: a
+// different request of the same station and command waits until then (a read that fails
+// again and again goes on as one request, see Selvan's poll, or is passed over, Dorvik's).
+constexpr Millis LateReplyLimit{4000};
 // A reply begun at the limit is in whole this much later: the longest reply (255 bytes)
 // at 19200 baud, 10 bits a byte, takes 133 ms.
 constexpr Millis ReplyInFlight{140};

@@ -135,11 +135,32 @@ CommPg::Exchanging CommPg::ExchangeFrame(DeviceCommand command, std::string para
 {
     // The frame is built before the first wait, from the values as they are now.
     const relaylink::DeviceFrame frame = Frame(command, parameters);
+    const relaylink::Bytes bytes(frame.bytes().begin(), frame.bytes().end());
     relaylink::SerialLine& line = exchange_.line();
     const int sends = rule == SendRule::ThreeSends ? relaylink::SelvanMaxSends : 1;
+    const relaylink::RequestId continues = continuedRequest(bytes, rule);
+    unanswered_.erase(bytes);
     const auto task = co_await relaylink::exchangeOn(
-        runner_, line, std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, rule == SendRule::Probe));
-    co_return task->outcome();
+        runner_, line, std::make_shared<relaylink::SelvanExchangeTask>(line, frame, sends, rule == SendRule::Probe, continues));
+    const Outcome out = task->outcome();
+    if (out.noReply() && out.request != 0) unanswered_[bytes] = out.request;
+    co_return out;
+}
+
+relaylink::RequestId CommPg::continuedRequest(const relaylink::Bytes& frame, SendRule rule)
+{
+    const auto it = unanswered_.find(frame);
+    if (rule != SendRule::Again || it == unanswered_.end()) return 0;
+    return exchange_.line().lateReplies().isOpen(it->second) ? it->second : 0;
+}
+
+bool CommPg::WouldWait(DeviceCommand command, std::string_view parameters, SendRule rule)
+{
+    const relaylink::DeviceFrame frame = Frame(command, parameters);
+    const relaylink::Bytes bytes(frame.bytes().begin(), frame.bytes().end());
+    relaylink::LateReplies& late = exchange_.line().lateReplies();
+    late.expire(exchange_.line().now());
+    return late.heldUntil(frame, continuedRequest(bytes, rule)).has_value();
 }
 
 CommPg::Exchanging CommPg::ExchangeStateReadAll(SendRule r)

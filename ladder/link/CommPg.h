@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ constexpr std::string_view StateKindLetters = "IQMRCTGHXYPL";
 // Once: one send, a new request. Again: one more send of the last request when the frame
 // is the same as its (a retry is the same request: a late reply of the earlier sends
 // answers it, and it does not wait for them; see relaylink::LateReplies), else as Once.
+// On the runner (Exchange...) Again continues the last request of the same frame that
+// went unanswered, whatever was sent in between.
 // Probe: one send of a station search, which does not wait for other requests' late
 // replies.
 enum class SendRule { ThreeSends, Once, Probe, Again };
@@ -87,11 +90,17 @@ public:
     // coroutine waits there, the window does not), else blocking where awaited.
     using Exchanging = relaylink::LineCoroutine<Outcome>;
     Exchanging ExchangeFrame(relaylink::DeviceCommand command, std::string parameters, SendRule rule);
+    // The exchange would wait, before its first send, for the late replies of another
+    // request of its station and command (see relaylink::LateReplies).
+    bool WouldWait(relaylink::DeviceCommand command, std::string_view parameters, SendRule rule);
+    std::string ValueReadParameters() const { return valueReadParameters(); }
     Exchanging ExchangeStateReadAll(SendRule rule = SendRule::ThreeSends);   // kind from LinkSetting
     Exchanging ExchangeStateWrite(SendRule rule = SendRule::ThreeSends);     // kind, index, state from LinkSetting
     Exchanging ExchangeValueRead(SendRule rule = SendRule::ThreeSends);      // kind and index from LinkSetting
 
 private:
+    // The request an exchange on the runner continues (0: a new one), see SendRule::Again.
+    relaylink::RequestId continuedRequest(const relaylink::Bytes& frame, SendRule rule);
     std::string stateReadParameters() const;
     std::string stateWriteParameters() const;
     std::string valueReadParameters() const;
@@ -103,6 +112,9 @@ private:
     // The last request sent and its frame, which SendRule::Again continues.
     relaylink::RequestId lastRequest_ = 0;
     relaylink::Bytes lastFrame_;
+    // The requests of the runner's exchanges that went unanswered, by frame, which
+    // SendRule::Again continues there (a read that fails poll after poll is one request).
+    std::map<relaylink::Bytes, relaylink::RequestId> unanswered_;
 };
 
 } // namespace selvan

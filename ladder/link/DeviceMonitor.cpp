@@ -217,16 +217,21 @@ DeviceOperations::PollStep DeviceOperations::pollValue(int valueKind, int index)
 {
     t_.setting(LinkSetting::Kind) = valueKind;
     t_.setting(LinkSetting::Index) = index;
-    const CommPg::Outcome out =
-        co_await pollExchange(comm_.ExchangeValueRead(valuesFailing_ ? SendRule::Once : SendRule::ThreeSends));
+    const SendRule rule = valuesFailing_ ? SendRule::Again : SendRule::ThreeSends;
+    // A value read that would wait for another request's late replies is passed over in
+    // this poll (its value stays as it was read last): the states go on at their pace.
+    if (comm_.WouldWait(relaylink::DeviceCommand::CmdValueRead, comm_.ValueReadParameters(), rule)) co_return true;
+    const CommPg::Outcome out = co_await pollExchange(comm_.ExchangeValueRead(rule));
     notePollValue(out, out.accepted() && storeValue(valueKind, index, out.reply));
     co_return true;
 }
 
 DeviceOperations::PollStep DeviceOperations::pollDeviceError()
 {
-    const CommPg::Outcome out = co_await pollExchange(comm_.ExchangeFrame(
-        relaylink::DeviceCommand::CmdErrorRead, {}, valuesFailing_ ? SendRule::Once : SendRule::ThreeSends));
+    const SendRule rule = valuesFailing_ ? SendRule::Again : SendRule::ThreeSends;
+    if (comm_.WouldWait(relaylink::DeviceCommand::CmdErrorRead, {}, rule)) co_return true;   // as a value read
+    const CommPg::Outcome out =
+        co_await pollExchange(comm_.ExchangeFrame(relaylink::DeviceCommand::CmdErrorRead, {}, rule));
     const auto digits = out.accepted() ? DecodeErrorReply(out.reply) : std::nullopt;
     if (digits) link_.DeviceErrorDigits = *digits;
     notePollValue(out, digits.has_value());
@@ -590,6 +595,9 @@ relaylink::LineCoroutine<void> DeviceOperations::pollSteps()
         co_return;
     }
     if (!t_.Mode.Linked || !t_.Mode.MonitorMode) co_return;
+    // While the last poll's "MR" may still be answered late, this poll's is passed over
+    // (its answer could not be told from that one's), so that the states keep their pace.
+    if (comm_.WouldWait(relaylink::DeviceCommand::CmdModelRead, {}, SendRule::Once)) co_return;
     const CommPg::Outcome out =
         co_await pollExchange(comm_.ExchangeFrame(relaylink::DeviceCommand::CmdModelRead, {}, SendRule::Once));
     if (!t_.Mode.Linked || !t_.Mode.MonitorMode) co_return;

@@ -232,7 +232,8 @@ private:
     // The value reads of monitoring. They fail on their own (a relay with a program
     // password refuses them, or leaves them unanswered) while the states read: that is
     // said once a monitoring, the mode pane shows it while they fail, and the states go
-    // on being read. While they fail each is sent once: the next poll is its next try.
+    // on being read. While they fail each is sent once: the next poll is its next try, of
+    // the same request (a late reply of its earlier sends answers it; it waits for none).
     struct PollValues {
         bool read = false;       // this poll made value reads
         bool failed = false;     // one of them failed

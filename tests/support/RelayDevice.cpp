@@ -269,12 +269,14 @@ std::vector<std::string> RelayDevice::receivedCommands() const
 void RelayDevice::clearRecording()
 {
     received_.clear();
+    receivedAt_.clear();
     sent_.clear();
 }
 
 RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
 {
     received_.emplace_back(frame.begin(), frame.end());
+    receivedAt_.push_back(std::chrono::steady_clock::now());
     if (hangUpAt_ != 0 && received_.size() == hangUpAt_) return {.hangUp = true};
     const relaylink::ReceivedFrame f = relaylink::checkReceivedFrame(frame);
     if (!f.station || f.station->value() != state.station) return {};

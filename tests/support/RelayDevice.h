@@ -12,6 +12,7 @@
 #include "relaylink/SerialLine.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,6 +124,8 @@ public:
     void recordSent(const Bytes& reply) { sent_.push_back(reply); }
 
     const std::vector<Bytes>& receivedFrames() const { return received_; }
+    // When each received frame came, in the same order.
+    const std::vector<std::chrono::steady_clock::time_point>& receivedTimes() const { return receivedAt_; }
     const std::vector<Bytes>& sentReplies() const { return sent_; }
     // Command letters of the received frames in order, e.g. {"MR", "MR", "SR"}.
     std::vector<std::string> receivedCommands() const;
@@ -135,6 +138,7 @@ private:
     std::vector<std::pair<std::string, RelayFault>> faults_;
     std::size_t hangUpAt_ = 0;
     std::vector<Bytes> received_;
+    std::vector<std::chrono::steady_clock::time_point> receivedAt_;
     std::vector<Bytes> sent_;
 };
 

@@ -59,6 +59,10 @@ public:
     std::vector<std::string> receivedCommands() { return with([](RelayDevice& d) { return d.receivedCommands(); }); }
     std::vector<Bytes> receivedFrames() { return with([](RelayDevice& d) { return d.receivedFrames(); }); }
     std::vector<Bytes> sentReplies() { return with([](RelayDevice& d) { return d.sentReplies(); }); }
+    std::vector<std::chrono::steady_clock::time_point> receivedTimes()
+    {
+        return with([](RelayDevice& d) { return d.receivedTimes(); });
+    }
     void clearRecording() { with([](RelayDevice& d) { d.clearRecording(); }); }
 
     // Waits until the relay has received `count` frames in all; false after the limit.

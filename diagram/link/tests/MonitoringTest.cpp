@@ -1219,10 +1219,10 @@ TEST(MonitorPollsOnARunner, WaitSilentlyWhileADialogIsUp)
         t.run(2s);
         EXPECT_TRUE(t.g.monitor.Monitoring());
         EXPECT_EQ(t.shownTexts(), commandMeanwhile ? std::vector<int>{} : std::vector<int>{StrMonitorNoAnswer});
-        // The polls go on.
+        // The polls go on, once the silent read's late replies can no longer come.
         t.heal();
         const std::size_t framesAtClose = t.g.device.receivedCommands().size();
-        t.run(3s);
+        t.run(relaylink::LateReplyLimit + relaylink::ReplyInFlight);
         EXPECT_GT(t.g.device.receivedCommands().size(), framesAtClose + 3);
         EXPECT_EQ(t.g.f.Value("Q01"), 0);
     }

@@ -8,8 +8,7 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/app/StatusPanes.h"
 #include "ladder/sim/TextScreenLiveFill.h"
-#include "ShellFixture.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedShellFixture.h"
 
 #include <QDialog>
 #include <QTest>
@@ -25,39 +24,13 @@ using namespace selvan::test;
 
 namespace {
 
-struct DeviceGone : ShellTest {
+// Each case links to a relay of its own, which goes away.
+struct DeviceGone : LinkedShellTest {
     void SetUp() override
     {
         ShellTest::SetUp();
-        start();
-        client().runCommand(cmd::FileNew);
-        ASSERT_TRUE(tables().Mode.ProgramOpen);
         // The polls run when the test ticks, so that each frame is known.
-        client().timer(TickTimerId).stop();
-    }
-    void linkTo(relaytest::VirtualRelay& to)
-    {
-        app->settings().setValue("SerialPorts/COM1", to.devicePath());
-        to.with([](relaytest::RelayDevice& d) {
-            d.state.station = 0;
-            d.state.modelCode = "00";
-            d.state.settings = "01100";
-        });
-        tables().setting(Setting::PortNumber) = 1;
-        client().device().Connect();
-        ASSERT_TRUE(tables().Mode.Linked);
-    }
-    // One tick, until its poll has ended.
-    void poll()
-    {
-        client().EvTimer(TickTimerId);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
-    }
-    std::vector<int> shownTexts() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages.shown) out.push_back(m.textId);
-        return out;
+        startWithProgram(true);
     }
     // The link ended as one message said, and nothing of it is left.
     void expectCleanEnd(const std::vector<int>& said)
@@ -274,7 +247,9 @@ TEST_P(TransferGone, AtEachStepOfTheTransfer)
             expectCleanEnd({DeviceText::LineClosed});
             EXPECT_EQ(lost.receivedCommands().size(), at) << "sent on after the device went";
             EXPECT_TRUE(tables().LadderGrid == before) << "the program was changed";
-            if (read) EXPECT_FALSE(tables().Mode.Modified);
+            if (read) {
+                EXPECT_FALSE(tables().Mode.Modified);
+            }
         }
     }
 }

@@ -7,8 +7,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "platform/ResourcePaths.h"
-#include "ShellFixture.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedShellFixture.h"
 
 #include <QAction>
 #include <QDialog>
@@ -36,29 +35,7 @@ using namespace selvan::test;
 
 namespace {
 
-struct ShellDevice : ShellTest {
-    relaytest::VirtualRelay relay;
-
-    void startLinked()
-    {
-        start();
-        client().runCommand(cmd::FileNew);
-        ASSERT_TRUE(tables().Mode.ProgramOpen);
-        linkTo(relay);
-    }
-    // Connects to `to` on COM1.
-    void linkTo(relaytest::VirtualRelay& to)
-    {
-        app->settings().setValue("SerialPorts/COM1", to.devicePath());
-        to.with([](relaytest::RelayDevice& d) {
-            d.state.station = 0;
-            d.state.modelCode = "00";
-            d.state.settings = "01100";
-        });
-        tables().setting(Setting::PortNumber) = 1;
-        client().device().Connect();
-        ASSERT_TRUE(tables().Mode.Linked);
-    }
+struct ShellDevice : RelayShellTest {
     // The ladder view with the coil of timer T1 in the first row under the cursor: its
     // balloon shows the timer's value, which each poll of monitoring reads.
     void showTimerBalloon()
@@ -70,18 +47,6 @@ struct ShellDevice : ShellTest {
         tables().LadderGrid[11] = '1';
         app->editorState().CursorColumn = 6;
         app->editorState().CursorRow = 0;
-    }
-    // One tick of monitoring, until its poll has ended.
-    void poll()
-    {
-        client().EvTimer(TickTimerId);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !client().device().PollUnderWay(); }, 30000));
-    }
-    std::vector<int> shownTexts() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages.shown) out.push_back(m.textId);
-        return out;
     }
     QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
 };
@@ -632,3 +597,67 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
         client().device().Disconnect();
     }
 }
+
+namespace {
+
+// How the value read of the timer balloon fails while monitoring.
+struct FailingValueRead {
+    const char* name;
+    relaytest::RelayFault fault;
+    bool fails;   // no reply within the read's three sends
+};
+
+void PrintTo(const FailingValueRead& f, std::ostream* os) { *os << f.name; }
+
+struct StatePollPace : ShellDevice, ::testing::WithParamInterface<FailingValueRead> {};
+
+} // namespace
+
+// While the value read fails, late (its reply after its three sends, or during them) or
+// silent, the state polls keep their pace, on the tick timer: no gap between two polls'
+// state reads longer than one read's tries and a poll (3.5 s), and the states go on
+// being shown.
+TEST_P(StatePollPace, WhileTheValueReadFailsTheStatePollsKeepTheirPace)
+{
+    using relaytest::RelayDevice;
+    startLinked();
+    showTimerBalloon();
+    messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+    client().runCommand(cmd::Monitor);
+    ASSERT_TRUE(tables().Mode.MonitorMode);
+    messages.shown.clear();
+    messages.answers.clear();
+    relay.with([&](RelayDevice& d) {
+        d.injectFault("BR", GetParam().fault);
+        d.clearRecording();
+    });
+    // The polls run on the 400 ms tick; the relay's inputs change now and then.
+    for (int n = 0; n < 10; ++n) {
+        relay.with([n](RelayDevice& d) { d.state.states['I'][0] = n % 2 ? '1' : '0'; });
+        QTest::qWait(1000);
+    }
+    const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
+    const auto times = relay.receivedTimes();
+    std::vector<std::chrono::steady_clock::time_point> stateReads;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].size() > 8 && frames[i][5] == 'C' && frames[i][6] == 'R' && frames[i][7] == 'I') stateReads.push_back(times[i]);
+    ASSERT_GE(stateReads.size(), 2u);
+    std::chrono::steady_clock::duration longest{};
+    for (std::size_t i = 1; i < stateReads.size(); ++i) longest = std::max(longest, stateReads[i] - stateReads[i - 1]);
+    longest = std::max(longest, std::chrono::steady_clock::now() - stateReads.back());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap %lld ms (goal: at most 3500)\n",
+                GetParam().name, stateReads.size(), static_cast<long long>(ms));
+    EXPECT_LE(ms, 3500);
+    EXPECT_TRUE(tables().Mode.MonitorMode);
+    EXPECT_EQ(shownTexts(), GetParam().fails ? std::vector<int>{DeviceText::ValueReadsNoReply} : std::vector<int>{})
+        << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellDevice, StatePollPace,
+    ::testing::Values(FailingValueRead{"Silent", relaytest::RelayFault::silence(-1), true},
+                      FailingValueRead{"Late1000ms", relaytest::RelayFault::late(std::chrono::milliseconds(1000), -1), false},
+                      FailingValueRead{"Late2500ms", relaytest::RelayFault::late(std::chrono::milliseconds(2500), -1), true},
+                      FailingValueRead{"Late3500ms", relaytest::RelayFault::late(std::chrono::milliseconds(3500), -1), true}),
+    [](const ::testing::TestParamInfo<FailingValueRead>& i) { return std::string(i.param.name); });

@@ -9,8 +9,7 @@
 #include "ladder/app/FileCommands.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
-#include "ShellFixture.h"
-#include "tests/support/VirtualRelay.h"
+#include "LinkedShellFixture.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -119,8 +118,7 @@ private:
     int up_ = 0;
 };
 
-struct PollUnderDialogs : ShellTest {
-    relaytest::VirtualRelay relay;
+struct PollUnderDialogs : RelayShellTest {
     ProgramTables* shown = nullptr;
     Screen screen{relay, shown};
     const std::string programFile = (home.path() + QStringLiteral("/plant.lqd")).toStdString();
@@ -136,15 +134,7 @@ struct PollUnderDialogs : ShellTest {
         dialogs.saveChoices.push_back(FileChoice::ok(programFile));
         client().runCommand(cmd::FileSaveAs);
         ASSERT_FALSE(tables().Mode.Modified);
-        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
-        relay.with([](relaytest::RelayDevice& d) {
-            d.state.station = 0;
-            d.state.modelCode = "00";
-            d.state.settings = "01100";
-        });
-        tables().setting(Setting::PortNumber) = 1;
-        client().device().Connect();
-        ASSERT_TRUE(tables().Mode.Linked);
+        linkTo(relay);
     }
     // Monitoring in the ladder view, the relay's state replies `late`; returns once a poll
     // has sent its first state read.
