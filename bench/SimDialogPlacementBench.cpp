@@ -3,7 +3,7 @@
 // searches for the least covering arrangement where they cannot all keep clear), window
 // after window. On the common screens, in the ladder view (one to four windows, a
 // four-analog model) and in the panel view (one or two). Each figure is printed beside its
-// goal, and beside it the placement of the round before the arrangement search, where the
+// goal, and beside it the placement as it was before the arrangement search, where the
 // build could take it from the history; the exit status is non-zero when one misses it.
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/SimDialogPlacement.h"
