@@ -109,6 +109,16 @@ protected:
         Connect(d, "I01", "H01");
     }
     bool shown(int command) { return frame->action(command)->isChecked(); }
+    // Dorvik started and connected to `relay`, a relay of model code 0x10 on COM1; the
+    // panel of its diagram window.
+    PanelController& StartConnectedTo(relaytest::VirtualRelay& relay)
+    {
+        relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
+        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
+        Start();
+        ConnectThroughPortDialog();
+        return PanelController::Of(*child, *frame, *app);
+    }
 };
 
 // The panel of a diagram window connected to the virtual relay.
@@ -531,11 +541,7 @@ TEST_F(PanelViewWindow, InputTerminalsMarkTheirInputAndXBlocksAsSetByHand)
 TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
 {
     relaytest::VirtualRelay relay;
-    relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
-    settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-    Start();
-    ConnectThroughPortDialog();
-    PanelController& host = PanelController::Of(*child, *frame, *app);
+    PanelController& host = StartConnectedTo(relay);
     ASSERT_TRUE(host.IsConnected());
     EXPECT_EQ(host.DeviceText(), "2.1");
     const std::optional<std::string> reply = host.Exchange("SR", "");
@@ -566,11 +572,7 @@ TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
 TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
 {
     relaytest::VirtualRelay relay;
-    relay.with([](relaytest::RelayDevice& dev) { relaytest::makeDiagramRelay(dev.state, 0, 0x10); });
-    settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-    Start();
-    ConnectThroughPortDialog();
-    PanelController& host = PanelController::Of(*child, *frame, *app);
+    PanelController& host = StartConnectedTo(relay);
     ASSERT_TRUE(host.IsConnected());
     frame->action(cmd::PanelView)->trigger();
     ASSERT_TRUE(child->Modes().panelView);
