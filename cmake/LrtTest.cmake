@@ -15,3 +15,36 @@ function(lrt_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;LRT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
                TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# lrt_window_manager_found(var): whether the tests under a real window manager can be run
+# here (their launcher, lrt_with_window_manager, needs libxcb to see when openbox is ready).
+function(lrt_window_manager_found var)
+  find_path(LRT_XCB_INCLUDE xcb/xcb.h)
+  find_library(LRT_XCB_LIBRARY xcb)
+  if(LRT_XCB_INCLUDE AND LRT_XCB_LIBRARY)
+    set(${var} TRUE PARENT_SCOPE)
+  else()
+    set(${var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# lrt_add_window_manager_test(name SOURCES ... LIBS ...): one GoogleTest executable of
+# windows under a real window manager, run once for each common screen size under
+# lrt_with_window_manager (openbox on an Xvfb display of its own); a run says a skip where
+# Xvfb or openbox cannot start. Not built where the launcher cannot be.
+function(lrt_add_window_manager_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  lrt_window_manager_found(found)
+  if(NOT found)
+    message(STATUS "libxcb headers not found: ${name} (windows under a window manager) is not built")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test lrt_test_main GTest::gtest)
+  lrt_warnings(${name})
+  foreach(screen 1024x768 1280x1024 1920x1080)
+    add_test(NAME ${name}_${screen} COMMAND lrt_with_window_manager --screen=${screen} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_${screen} PROPERTIES
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 240 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  endforeach()
+endfunction()
