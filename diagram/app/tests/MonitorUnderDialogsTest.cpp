@@ -52,10 +52,8 @@ protected:
         ShellFixture::SetUp();
         app->setMessageSink(&watched);
         relay.with([](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 0, 0x10); });
-        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-        answer = 4;   // a diagram of model code 0x10
-        ASSERT_TRUE(app->InitInstance({}));
-        app->frame()->show();
+        StartWithCom1(relay.devicePath());
+        if (HasFatalFailure()) return;
         child = app->frame()->Children().front();
         ConnectThroughPortDialog();
         ASSERT_TRUE(child->Modes().connected);

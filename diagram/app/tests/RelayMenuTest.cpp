@@ -27,10 +27,8 @@ protected:
     void start(int relayModelCode)
     {
         relay.with([&](relaytest::RelayDevice& d) { relaytest::makeDiagramRelay(d.state, 0, relayModelCode); });
-        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-        answer = 4;   // a diagram of model code 0x10
-        ASSERT_TRUE(app->InitInstance({}));
-        app->frame()->show();
+        StartWithCom1(relay.devicePath());
+        if (HasFatalFailure()) return;
     }
     bool enabled(int command) { return app->frame()->action(command)->isEnabled(); }
 };

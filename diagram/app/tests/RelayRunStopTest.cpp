@@ -47,10 +47,8 @@ protected:
             relaytest::makeDiagramRelay(d.state, 0, 0x10);
             d.state.running = runsAtConnect;
         });
-        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-        answer = 4;   // a diagram of model code 0x10
-        ASSERT_TRUE(app->InitInstance({}));
-        app->frame()->show();
+        StartWithCom1(relay.devicePath());
+        if (HasFatalFailure()) return;
         child = app->frame()->Children().front();
         ConnectThroughPortDialog();
         ASSERT_TRUE(child->Modes().connected);

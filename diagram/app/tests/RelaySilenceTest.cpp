@@ -41,10 +41,8 @@ protected:
             relaytest::makeDiagramRelay(d.state, 0, 0x10);
             d.state.station = station;
         });
-        settings.setValue(relaylink::portSettingKey(1), relay.devicePath());
-        answer = 4;   // a diagram of model code 0x10
-        if (!app->InitInstance({})) return -1;
-        app->frame()->show();
+        StartWithCom1(relay.devicePath());
+        if (HasFatalFailure()) return -1;
         child = app->frame()->Children().front();
         QElapsedTimer clock;
         clock.start();

@@ -6,6 +6,7 @@
 #include "diagram/app/MainWindow.h"
 #include "diagram/link/CComPortDlg.h"
 #include "diagram/model/Commands.h"
+#include "relaylink/SerialPortPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->frame()));
     }
 
+    // Dorvik started with COM1 on `devicePath` (a relay of the test's), on the model at list
+    // position 4 (model code 0x10), its main window shown.
+    void StartWithCom1(const std::string& devicePath)
+    {
+        settings.setValue(relaylink::portSettingKey(1), devicePath);
+        answer = 4;
+        ASSERT_TRUE(app->InitInstance({}));
+        app->frame()->show();
+    }
     // Chooses a command of the main window as the user does.
     void trigger(int command) { app->frame()->action(command)->trigger(); }
     // Connect, answered in the port dialog with OK (with the automatic search when
