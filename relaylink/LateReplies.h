@@ -6,27 +6,37 @@
 // 1. A request is one frame the program wants answered, with all its tries (Dorvik's three
 //    tries, Selvan's three sends). A retry is the same request as its try: the reply of
 //    ANY try of a request answers it, and the tries go at the program's own pace (Dorvik:
-//    600 ms a read, Selvan 800 ms), never held up by the request's own earlier tries.
-// 2. A reply is matched by what it says. An answer that names another station or command
-//    than the frame under way is never that frame's: it is dropped and the wait goes on
-//    (it is not a failed try). It closes only a request it can belong to (same station
-//    and command). A refusal names only its station: it is the refusal of the frame
-//    under way to that station; before any is written it closes the earliest request
-//    of its station that owes a reply.
+//    600 ms a read, Selvan 800 ms, longer only for a relay that has shown it answers
+//    later than that, see ReplyTimes), never held up by the request's own earlier tries.
+// 2. A reply is taken only by the request it alone can answer. An answer that names
+//    another station or command than the frame under way is never that frame's: it is
+//    dropped and the wait goes on (it is not a failed try). A refusal names only its
+//    station: while more than one request of that station may still be answered, it is
+//    nobody's (dropped; the request under way waits on for its own reply within its own
+//    tries). A reply that comes later than this relay has ever answered, while a try of
+//    another request that it would fit has lapsed only just, is nobody's either.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).
 // 4. Only a DIFFERENT request of the same station and command, whose answer could not
 //    be told from the earlier one's by its length (a clock read from a timer's value
-//    read, say, can), waits while an earlier request's reply may still come: until all replies its tries may still draw have
-//    come, or LateReplyLimit after its last try was written (and the time a reply begun
-//    right then takes to come in whole: ReplyInFlight). Requests to other stations or of
-//    other commands never wait. A read that fails holds up no other read.
+//    read, say, can), waits while an earlier request's reply is still owed. A try's reply
+//    is owed for as long as this relay has been seen to answer: a relay that answers
+//    within a try's wait owes nothing once the wait is over (a reply lost to noise costs
+//    one try, nothing more); one that has answered later is waited for as long as it has
+//    answered late, at most LateReplyLimit; a relay not heard yet, and the tries of a
+//    request answered later than the relay has shown, are waited for up to that limit.
+//    Requests to other stations or of other commands never wait. A read that fails holds
+//    up no other read.
 // 5. A request made while the user waits (a command of the user's, which holds the
 //    window) does not wait for an earlier request of the very same frame: that one's
 //    reply answers the same question, so it is taken as this request's answer when it
 //    comes first (its own, coming after, is then dropped as late). The polls, which never
 //    hold the window, keep rule 4: what they show is never older than their own request.
+// 6. A command that changes the relay (run, stop, clear, a write, a forced state, the
+//    clock set, the password) ends the questions asked before it: once it is written, the
+//    replies still owed to requests written before it are dropped when they come, never
+//    taken for a later request, and rule 5 no longer lets a request take them.
 //
 // Each exchange keeps these on the line it uses (SerialLine::lateReplies), so that every
 // exchange of a program, whichever operation makes it, honours the others' requests. A
@@ -46,17 +56,64 @@ namespace relaylink {
 
 using Millis = std::chrono::milliseconds;
 
-// How long after its write a try's reply is still taken for its request (and dropped as
-// late when the request is over): the relay's own wait is 600 ms (Dorvik) or 800 ms
-// (Selvan); a relay that answers up to 3.5 s late, every frame of a command, is caught
-// with room to spare: a reply later than this could be taken for a later request's of
-// the same station and command, whose answer it cannot be told from. The price: a
-// different request of the same station and command waits until then (a read that fails
-// again and again goes on as one request, see Selvan's poll, or is passed over, Dorvik's).
+// The longest a try's reply is ever owed after its write: a relay that answers up to
+// 3.5 s late, every frame of a command, is caught with room to spare. A reply later than
+// this could be taken for a later request's of the same station and command, whose answer
+// it cannot be told from.
 constexpr Millis LateReplyLimit{4000};
-// A reply begun at the limit is in whole this much later: the longest reply (255 bytes)
-// at 19200 baud, 10 bits a byte, takes 133 ms.
+// A reply begun at the end of its wait is in whole this much later: the longest reply
+// (255 bytes) at 19200 baud, 10 bits a byte, takes 133 ms.
 constexpr Millis ReplyInFlight{140};
+// What a reply may take beyond the time this relay usually takes (a busy relay, a loaded
+// machine that reads the line late).
+constexpr Millis ReplyTimeMargin{150};
+
+// How long a late reply of the relay is remembered: for so long after it came, every
+// reply of the relay is waited for as long as that one took.
+constexpr Millis LateMemory{30000};
+
+// How long this relay takes to answer, learnt as TCP learns its round-trip time
+// (RFC 6298): a smoothed time and its variation from the replies that can belong to one
+// try only (Karn's rule: a reply that could answer two tries is no sample), and beside it
+// the longest the relay has taken, or must be thought to have taken, within LateMemory.
+// The time is the relay's own: from the frame handed to the line to the reply, less the
+// frame's and the reply's time on the wire.
+class ReplyTimes {
+public:
+    // A reply that can belong to one try only came `time` after it, at `at`.
+    void sample(Millis time, Millis at);
+    // A reply that came at `at` took at least `time` (a reply later than the relay has
+    // shown, whose try is not known for sure: the earliest it may answer).
+    void lateAtLeast(Millis time, Millis at);
+    // The relay has answered a try it alone could answer.
+    bool known() const { return known_; }
+    // The longest a reply of this relay is waited for after its frame, at `now`: what it
+    // has shown and a margin, at most LateReplyLimit; the limit while it is not known.
+    Millis hold(Millis now) const;
+    // The wait of a try whose rule waits `ruleWait`: never less, longer for a relay that
+    // has shown it answers later.
+    Millis tryWait(Millis ruleWait, Millis now) const { return known_ ? std::max(ruleWait, hold(now)) : ruleWait; }
+    // A reply that came `time` after a try, at `now`, is one this relay's times explain.
+    bool fits(Millis time, Millis now) const { return known_ && time <= hold(now); }
+
+    Millis smoothed() const { return srtt_; }
+    Millis variation() const { return rttvar_; }
+    // The longest reply time within LateMemory before `now`.
+    Millis longest(Millis now) const;
+
+private:
+    void remember(Millis time, Millis at);
+
+    bool known_ = false;
+    Millis srtt_{0};
+    Millis rttvar_{0};
+    // Reply times and when they came, each longer than every one after it: the front is
+    // the longest within the memory.
+    std::deque<std::pair<Millis, Millis>> longest_;
+};
+
+// Whether a command changes the relay (rule 6).
+bool changesRelay(DeviceCommand command);
 
 // Tells requests apart (0: none).
 using RequestId = std::uint64_t;
@@ -65,60 +122,103 @@ class LateReplies {
 public:
     // A number for a new request; its tries all use it.
     RequestId newRequest() { return ++lastRequest_; }
-    // A try of `request` was written with `frame` at `at`: its reply may come, now or
-    // late.
-    void wrote(RequestId request, const DeviceFrame& frame, Millis at);
-    // Forgets the requests whose time is over at `now`.
+    // How long a try whose rule waits `ruleWait`, written at `now`, waits for its reply
+    // (ReplyTimes::tryWait).
+    Millis tryWait(Millis ruleWait, Millis now) const { return times_.tryWait(ruleWait, now); }
+    // A try of `request` was handed to the line with `frame` at `handed`, the write
+    // returned at `written`, and the try waits `wait` for its reply: its reply may come,
+    // now or late.
+    void wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait);
+    // Forgets the tries whose time is over at `now`.
     void expire(Millis now);
     bool anyOpen() const { return !open_.empty(); }
-    // Replies of `request` may still come.
+    // Replies of `request` may still come (owed, or lapsed only just).
     bool isOpen(RequestId request) const;
-    // More than one reply of `request` may still come: an earlier try's besides the last.
+    // More than one try of `request` may still be answered.
     bool owesEarlier(RequestId request) const;
     // Replies of requests other than `request` may still come.
     bool othersOpen(RequestId request) const;
-    // Replies of another request than `request` to the frame's station and command may
-    // still come: a new request of `frame` would wait.
-    bool otherOpen(const DeviceFrame& frame, RequestId request = 0) const;
-    // When a try of `request` (0: a new request) for `frame` may be written: nullopt for
-    // now, else the time the last other request of its station and command closes
-    // (sooner when its late replies come). Cheap: callers that must not wait ask it.
-    // `sameFrameAnswers`: an earlier request of the very same frame holds nothing up (rule 5).
-    std::optional<Millis> heldUntil(const DeviceFrame& frame, RequestId request = 0, bool sameFrameAnswers = false) const;
+    // Replies of another request than `request` to the frame's station and command are
+    // owed at `now`: a new request of `frame` would wait.
+    bool otherOpen(const DeviceFrame& frame, RequestId request, Millis now) const;
+    // When a try of `request` (0: a new request) for `frame` may be written, at `now`:
+    // nullopt for now, else when the replies it waits for are no longer owed (sooner when
+    // they come; later when the relay shows meanwhile that it answers later). Cheap:
+    // callers that must not wait ask it. `sameFrameAnswers`: an earlier request of the
+    // very same frame holds nothing up (rule 5).
+    std::optional<Millis> heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
+                                    bool sameFrameAnswers = false) const;
     // The same for a command to any station.
-    std::optional<Millis> heldUntil(DeviceCommand command) const;
+    std::optional<Millis> heldUntil(DeviceCommand command, Millis now) const;
 
     // What a try waits for: its frame and request.
     struct Waiting {
         const DeviceFrame* frame = nullptr;
         RequestId request = 0;
+        bool sameFrameAnswers = false;   // rule 5
+        bool probe = false;              // a station search's try (see ReplyTry::uncertain)
     };
-    // A whole reply (STX .. ETX) came while `waiting` waits (nullopt: nothing waits, or
-    // the reply cannot be the waiting frame's). True when it is not the waiting frame's:
-    // the caller drops it (it closes a reply owed by the request it can belong to, if
-    // any). False when it answers the waiting request.
-    bool takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting);
+    // A whole reply (STX .. ETX) came at `at` while `waiting` waits (nullopt: nothing
+    // waits, or the reply cannot be the waiting frame's). True when it is not the waiting
+    // request's: the caller drops it (it settles a reply owed to the request it alone can
+    // belong to, if any). False when it answers the waiting request. `byteTime`: the
+    // line's (zero when it cannot tell), for the reply's own time on the wire.
+    bool takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
+                  std::chrono::nanoseconds byteTime = std::chrono::nanoseconds{0});
     // Late replies dropped on the line so far.
     int dropped() const { return dropped_; }
+    // What the line has learnt of the relay's reply times.
+    const ReplyTimes& replyTimes() const { return times_; }
     // Nothing is open any more (the line was closed or opened again).
     void clear() { open_.clear(); }
 
 private:
+    struct Try {
+        Millis handed;     // the frame handed to the line
+        Millis written;    // the write returned
+        Millis wait;       // the try's own wait
+        std::size_t frameBytes;
+        bool owedToLimit;  // its request was answered later than the relay had shown
+    };
     struct Open {
         RequestId request;
         IdNumber station;
         DeviceCommand command;
         std::string parameters;
-        LengthSet lengths;   // the lengths its answer can have
-        Millis closes;
-        int owed;   // replies of its tries that have not come
+        LengthSet lengths;          // the lengths its answer can have
+        std::deque<Try> tries;      // tries whose reply has not come, oldest first
+        bool stale = false;         // asked before a command that changed the relay
     };
+    // The end of the time a try's reply is owed, as it stands at `now`, and of the time it
+    // may still come at all.
+    Millis owedUntil(const Try& t, Millis now) const;
+    static Millis lapsesAt(const Try& t) { return t.written + LateReplyLimit + ReplyInFlight; }
     // An answer to `a` can be told from one to `frame` by its length alone.
     static bool toldApart(const Open& a, const DeviceFrame& frame);
-    // One reply of the entry came: it owes one less.
-    void settle(std::deque<Open>::iterator entry);
+    std::deque<Open>::iterator find(RequestId request);
+    // The try `t` of `entry` was answered: it is no longer owed (nor the entry, when it
+    // was its last).
+    void settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t);
+    // A reply as it came: when, its size and the line's byte time.
+    struct Arrival {
+        Millis at;
+        std::size_t size;
+        std::chrono::nanoseconds byteTime;
+    };
+    // The relay's own time for try `t` if the reply answers it: from the frame handed to
+    // the line to the reply, less both on the wire.
+    static Millis timeOf(const Try& t, const Arrival& a);
+    // A reply the waiting request `own` takes: learns from it and settles the try it
+    // answers. `alone`: no try of another request could have drawn it.
+    void answerWaiting(std::deque<Open>::iterator own, const Arrival& a, bool alone);
+    // A reply no waiting request takes: settles the try it can answer (the earliest, when
+    // several can), learns how late it was, and counts it dropped. `ambiguous`: the
+    // waiting request `own` may have drawn it as well (it is no sample).
+    void dropReply(const std::optional<IdNumber>& station, const std::optional<DeviceCommand>& command,
+                   const Arrival& a, RequestId own, bool ambiguous = false);
 
     std::deque<Open> open_;
+    ReplyTimes times_;
     RequestId lastRequest_ = 0;
     int dropped_ = 0;
 };

@@ -34,7 +34,7 @@ bool ReplyTry::dropLateInput()
         // A reply of this request's earlier try that came after that try's wait still
         // answers the request: a retry is the same request.
         const bool owed = request_ != 0 && late.isOpen(request_);
-        if (!late.takeLate(*reply, owed ? std::optional(LateReplies::Waiting{&frame_, request_}) : std::nullopt)) {
+        if (!late.takeLate(*reply, owed ? std::optional(waiting()) : std::nullopt, line_.now(), line_.byteTime())) {
             buffer_.assign(reply->begin(), reply->end());
             return true;
         }
@@ -47,30 +47,33 @@ bool ReplyTry::dropLateInput()
 bool ReplyTry::answers(std::span<const std::uint8_t> reply)
 {
     LateReplies& late = line_.lateReplies();
-    std::optional<LateReplies::Waiting> waiting = LateReplies::Waiting{&frame_, request_};
+    std::optional<LateReplies::Waiting> asked = waiting();
     // A reply whole before the frame and the reply itself can have crossed the line began
     // before the relay heard the frame: not this frame's answer (an earlier try's of the
     // same request at most).
     if (const std::chrono::nanoseconds byte = line_.byteTime(); byte.count() > 0) {
         const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
-        if (line_.now() + Millis{1} <= handedAt_ + wire && !late.owesEarlier(request_)) waiting.reset();
+        if (line_.now() + Millis{1} <= handedAt_ + wire && !late.owesEarlier(request_)) asked.reset();
     }
-    if (probe_ && waiting) uncertain_ = late.otherOpen(frame_, request_);
-    return !late.takeLate(reply, waiting);
+    if (probe_ && asked) uncertain_ = late.otherOpen(frame_, request_, line_.now());
+    return !late.takeLate(reply, asked, line_.now(), line_.byteTime());
 }
 
 std::optional<LineWait> ReplyTry::step()
 {
     if (phase_ == Phase::Gate) {
         LateReplies& late = line_.lateReplies();
-        late.expire(line_.now());
+        // What came meanwhile first, while the tries it may answer are still known (it may
+        // have come in time, and only be read now).
         if (dropLateInput()) {
             whole_ = true;
             finish();
             return std::nullopt;
         }
+        late.expire(line_.now());
         if (!probe_)
-            if (const std::optional<Millis> until = late.heldUntil(frame_, request_, reading_.sameFrameAnswers)) return LineWait{*until};
+            if (const std::optional<Millis> until = late.heldUntil(frame_, request_, line_.now(), reading_.sameFrameAnswers))
+                return LineWait{*until};
         line_.purgeInput();
         // The frame cannot start on the line before this: replies are judged from it.
         handedAt_ = line_.now();
@@ -80,8 +83,11 @@ std::optional<LineWait> ReplyTry::step()
             finish();
             return std::nullopt;
         }
-        late.wrote(request_, frame_, writtenAt_);
-        deadline_ = writtenAt_ + reading_.total;
+        // A relay that has shown it answers later than the rule's wait is waited for as
+        // long as it answers (a station search keeps the rule's pace).
+        const Millis wait = probe_ ? reading_.total : late.tryWait(reading_.total, line_.now());
+        late.wrote(request_, frame_, handedAt_, writtenAt_, wait);
+        deadline_ = writtenAt_ + wait;
         phase_ = Phase::Read;
     }
     if (phase_ == Phase::Read) return read();
@@ -132,6 +138,11 @@ std::optional<LineWait> ReplyTry::read()
     }
     const std::size_t more = bytesStillExpected(buffer_, lengths);
     return LineWait{until, std::min(more, room - buffer_.size())};
+}
+
+LateReplies::Waiting ReplyTry::waiting() const
+{
+    return LateReplies::Waiting{&frame_, request_, reading_.sameFrameAnswers, probe_};
 }
 
 void ReplyTry::abandon()

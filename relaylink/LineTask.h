@@ -92,6 +92,8 @@ private:
     bool answers(std::span<const std::uint8_t> reply);
     std::optional<LineWait> read();
     void finish();
+    // What the try waits for, as the late-reply rules see it.
+    LateReplies::Waiting waiting() const;
 
     SerialLine& line_;
     DeviceFrame frame_;

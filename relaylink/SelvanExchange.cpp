@@ -11,8 +11,8 @@ ReplyKind SelvanOutcome::kind() const
 }
 
 SelvanExchangeTask::SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe,
-                                       RequestId continues)
-    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe),
+                                       RequestId continues, bool userWaits)
+    : line_(line), frame_(frame), maxSends_(std::max(maxSends, 1)), probe_(probe), userWaits_(userWaits),
       request_(continues != 0 ? continues : line.lateReplies().newRequest())
 {
 }
@@ -25,6 +25,7 @@ std::optional<LineWait> SelvanExchangeTask::step()
             reading.total = SelvanReplyWait;
             reading.capacity = SelvanReceiveBytes;
             reading.lengths = replyLengths(frame_.command(), frame_.parameters());
+            reading.sameFrameAnswers = userWaits_;
             try_.emplace(line_, frame_, request_, reading, SelvanReplyWait, probe_);
         }
         if (const std::optional<LineWait> wait = try_->step()) return wait;
@@ -51,16 +52,16 @@ std::optional<LineWait> SelvanExchangeTask::step()
     }
 }
 
-SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe, RequestId continues)
+SelvanOutcome SelvanExchange::sendFrame(const DeviceFrame& frame, bool probe, RequestId continues, bool userWaits)
 {
-    SelvanExchangeTask task(line_, frame, 1, probe, continues);
+    SelvanExchangeTask task(line_, frame, 1, probe, continues, userWaits);
     runBlocking(line_, task);
     return task.outcome();
 }
 
-SelvanOutcome SelvanExchange::exchange(const DeviceFrame& frame)
+SelvanOutcome SelvanExchange::exchange(const DeviceFrame& frame, bool userWaits)
 {
-    SelvanExchangeTask task(line_, frame, SelvanMaxSends);
+    SelvanExchangeTask task(line_, frame, SelvanMaxSends, false, 0, userWaits);
     runBlocking(line_, task);
     return task.outcome();
 }

@@ -45,9 +45,11 @@ class SelvanExchangeTask final : public LineTask {
 public:
     // `probe`: a station search's send, which does not wait for other requests' late
     // replies (see ReplyTry). `continues`: the sends are more tries of that earlier
-    // request of the same frame (its replies answer them); 0: a new request.
+    // request of the same frame (its replies answer them); 0: a new request. `userWaits`:
+    // the request is made while the user waits on it, and an earlier request of the same
+    // frame does not hold it up (LateReplies, rule 5).
     SelvanExchangeTask(SerialLine& line, const DeviceFrame& frame, int maxSends, bool probe = false,
-                       RequestId continues = 0);
+                       RequestId continues = 0, bool userWaits = false);
     std::optional<LineWait> step() override;
     void abandon() override
     {
@@ -60,6 +62,7 @@ private:
     DeviceFrame frame_;
     int maxSends_;
     bool probe_;
+    bool userWaits_;
     RequestId request_;   // all sends are one request
     std::optional<ReplyTry> try_;
     SelvanOutcome out_;
@@ -69,10 +72,12 @@ class SelvanExchange {
 public:
     explicit SelvanExchange(SerialLine& line) : line_(line) {}
 
-    // One send: purge, write, wait, classify. `probe`, `continues`: see SelvanExchangeTask.
-    SelvanOutcome sendFrame(const DeviceFrame& frame, bool probe = false, RequestId continues = 0);
+    // One send: purge, write, wait, classify. `probe`, `continues`, `userWaits`: see
+    // SelvanExchangeTask.
+    SelvanOutcome sendFrame(const DeviceFrame& frame, bool probe = false, RequestId continues = 0,
+                            bool userWaits = false);
     // The three-send rule.
-    SelvanOutcome exchange(const DeviceFrame& frame);
+    SelvanOutcome exchange(const DeviceFrame& frame, bool userWaits = false);
 
     SerialLine& line() { return line_; }
 

@@ -54,6 +54,7 @@ public:
 
     // The frames on this line whose replies may still come late (see LateReplies).
     LateReplies& lateReplies() { return lateReplies_; }
+    const LateReplies& lateReplies() const { return lateReplies_; }
 
     // While an exchange runs blocking on this line (runBlocking), `idle` is called each
     // time it has waited `every` without input: the program keeps its windows drawn there

@@ -70,8 +70,7 @@ relaylink::LineCoroutine<relaylink::DorvikOutcome> LinkSession::Raw(relaylink::L
 bool LinkSession::WouldWait(const LinkFrame& f)
 {
     relaylink::LateReplies& late = exchange_.line().lateReplies();
-    late.expire(exchange_.line().now());
-    return late.heldUntil(f.frame).has_value();
+    return late.heldUntil(f.frame, 0, exchange_.line().now()).has_value();
 }
 
 void LinkSession::ReportProtocolError(const std::string& field) { ShowMessage(StrProtocolError, {field}); }

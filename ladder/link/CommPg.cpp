@@ -60,8 +60,9 @@ CommPg::Outcome CommPg::SendFrame(DeviceCommand command, std::string_view parame
     // One task on the line at a time: what the poll has under way is left.
     if (onLineTaken_) onLineTaken_();
     if (runner_ && runner_->busy()) runner_->abandon();
-    if (sends == 1) return remember(exchange_.sendFrame(frame, probe, continues));
-    return remember(exchange_.exchange(frame));
+    // The user waits on these: an earlier request of the very same frame holds none up.
+    if (sends == 1) return remember(exchange_.sendFrame(frame, probe, continues, true));
+    return remember(exchange_.exchange(frame, true));
 }
 
 CommPg::Outcome CommPg::SendModelRead(SendRule r) { return SendFrame(DeviceCommand::CmdModelRead, "", r); }
@@ -159,8 +160,7 @@ bool CommPg::WouldWait(DeviceCommand command, std::string_view parameters, SendR
     const relaylink::DeviceFrame frame = Frame(command, parameters);
     const relaylink::Bytes bytes(frame.bytes().begin(), frame.bytes().end());
     relaylink::LateReplies& late = exchange_.line().lateReplies();
-    late.expire(exchange_.line().now());
-    return late.heldUntil(frame, continuedRequest(bytes, rule)).has_value();
+    return late.heldUntil(frame, continuedRequest(bytes, rule), exchange_.line().now()).has_value();
 }
 
 CommPg::Exchanging CommPg::ExchangeStateReadAll(SendRule r)

@@ -45,7 +45,14 @@ struct NumberedRelay {
             std::vector<ScriptedSerialLine::Delivery> out;
             if (a.silent) return out;
             const char digit = static_cast<char>('0' + n % 10);
-            const std::string data = (command == DeviceCommand::CmdModelRead ? "01004" : "10000") + std::string(1, digit);
+            // The answer's data at its length, the frame's number last (where it has data).
+            const std::string parameters(f.begin() + 7, f.end() - 3);
+            const int length = replyLengths(command, parameters).longest();
+            std::string data(static_cast<std::size_t>(std::max(length - static_cast<int>(EnvelopeBytes), 0)), '0');
+            if (command == DeviceCommand::CmdModelRead) data = "01004";
+            if (command == DeviceCommand::CmdSystemRead) data = "10000";
+            if (!data.empty()) data.back() = digit;
+            if (command == DeviceCommand::CmdModelRead || command == DeviceCommand::CmdSystemRead) data += digit;
             out.push_back({a.after, a.refuse ? DeviceReply::buildRefusal(Station, '4') : DeviceReply::build(Station, command, data)});
             return out;
         };
@@ -338,7 +345,9 @@ TEST(LateReplies, AUserCommandOfThePollsVeryFrameIsNotHeldAndTakesTheFirstReply)
         EXPECT_EQ(line.writeTimes.at(1), 200ms) << "held up by the left request";
         const bool inTime = delay <= 200ms + 3 * DorvikReadTotal;   // by the last try's end
         EXPECT_EQ(user.outcome().result == ExchangeResult::Answered, inTime);
-        if (inTime) EXPECT_EQ(answerNumber(user.outcome().reply), 1);
+        if (inTime) {
+            EXPECT_EQ(answerNumber(user.outcome().reply), 1);
+        }
         // Tries at the rule's pace.
         for (std::size_t i = 1; i < line.writeTimes.size(); ++i)
             EXPECT_EQ(line.writeTimes[i], 200ms + DorvikReadTotal * static_cast<int>(i - 1));
@@ -399,5 +408,151 @@ TEST(BlockingIdle, ComesEveryIntervalOfAWaitAndNeverOnARunner)
                 last = at;
             }
         }
+    }
+}
+
+namespace {
+
+// A relay that has been heard: one prompt exchange ("SR") teaches the line how soon it
+// answers.
+void hear(ScriptedSerialLine& line, const Rule& rule) { ASSERT_TRUE(rule.exchange(line, SystemRead, Driver::Blocking).answered); }
+
+// A poll's request on the runner; the user's, blocking and waited on.
+std::shared_ptr<LineTask> pollTask(const Rule& rule, ScriptedSerialLine& line, const DeviceFrame& f, int op)
+{
+    if (rule.exchange == dorvik) return std::make_shared<DorvikExchangeTask>(line, f, op, false, DorvikMaxTries);
+    return std::make_shared<SelvanExchangeTask>(line, f, SelvanMaxSends);
+}
+std::shared_ptr<LineTask> userTask(const Rule& rule, ScriptedSerialLine& line, const DeviceFrame& f, int op)
+{
+    if (rule.exchange == dorvik) return std::make_shared<DorvikExchangeTask>(line, f, op, false, DorvikMaxTries, false, 0, true);
+    return std::make_shared<SelvanExchangeTask>(line, f, SelvanMaxSends, false, 0, true);
+}
+bool accepted(const Rule& rule, const LineTask& task)
+{
+    if (rule.exchange == dorvik) return static_cast<const DorvikExchangeTask&>(task).outcome().result == ExchangeResult::Answered;
+    return static_cast<const SelvanExchangeTask&>(task).outcome().accepted();
+}
+const DeviceReply& replyOf(const Rule& rule, const LineTask& task)
+{
+    if (rule.exchange == dorvik) return static_cast<const DorvikExchangeTask&>(task).outcome().reply;
+    return static_cast<const SelvanExchangeTask&>(task).outcome().reply;
+}
+
+} // namespace
+
+// A relay that answers at once, one reply lost: the request's retry is answered, and the
+// next request of the same command (another question of the same shape) goes out as soon
+// as the lost try's wait is over, not once the longest late reply could have come.
+TEST(LateReplies, OneLostReplyCostsOneTryAndHoldsNothingLonger)
+{
+    const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            relay.answer = [](DeviceCommand, int n) { return NumberedRelay::Answer{5ms, false, n == 2}; };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            const auto read = [&](const DeviceFrame& f) {
+                auto task = pollTask(rule, line, f, ExchangeOp::StateRead15);
+                run(line, *task, driver);
+                return accepted(rule, *task);
+            };
+            ASSERT_TRUE(read(stateM));
+            ASSERT_EQ(line.written.size(), 3u);
+            const Millis lost = line.writeTimes[1];
+            ASSERT_TRUE(read(stateT));
+            EXPECT_LE(line.writeTimes[3], lost + rule.wait + ReplyInFlight) << "held for the lost reply beyond its try";
+        }
+}
+
+// A relay whose every reply is D late (0.7-3.5 s): once it has shown it, each read costs
+// about D, not the time of every extra try's reply.
+TEST(LateReplies, EveryReplyLateCostsEachReadItsTimeOnceTheRelayHasShownIt)
+{
+    for (const Rule& rule : Rules)
+        for (Millis delay = 700ms; delay <= 3500ms; delay += 400ms) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + std::to_string(delay.count()) + " ms");
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand, int) { return NumberedRelay::Answer{delay}; };
+            ScriptedSerialLine line(relay.responder());
+            VirtualLineRunner runner(line);
+            std::vector<Millis> costs;
+            for (int i = 0; i < 8; ++i) {
+                auto task = pollTask(rule, line, ModelRead, ExchangeOp::ModelRead);
+                const Millis start = line.now();
+                bool over = false;
+                runner.start(task, [&] { over = true; }, [] {});
+                ASSERT_TRUE(runner.runUntilIdle());
+                ASSERT_TRUE(over);
+                if (accepted(rule, *task)) costs.push_back(line.now() - start);
+            }
+            ASSERT_GE(costs.size(), 5u);
+            for (std::size_t i = costs.size() - 4; i < costs.size(); ++i) EXPECT_LE(costs[i], delay + 300ms) << "read " << i;
+        }
+}
+
+// A poll's value read refused late, while the user's Stop waits for its own (late)
+// answer: the refusal may be either's, so it is nobody's, and the Stop takes its own
+// answer in its first try (Selvan would say the Stop was refused and never send it again;
+// Dorvik would send it twice).
+TEST(LateReplies, ARefusalThatMayBeAnotherRequestsIsNobodys)
+{
+    const DeviceFrame valueRead(Station, DeviceCommand::CmdValueRead, "T01");
+    const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        relay.answer = [](DeviceCommand c, int) {
+            if (c == DeviceCommand::CmdValueRead) return NumberedRelay::Answer{700ms, true};
+            if (c == DeviceCommand::CmdStop) return NumberedRelay::Answer{500ms};
+            return NumberedRelay::Answer{5ms};
+        };
+        ScriptedSerialLine line(relay.responder());
+        hear(line, rule);
+        VirtualLineRunner runner(line);
+        runner.start(pollTask(rule, line, valueRead, ExchangeOp::TimerValueRead), [] {}, [] {});
+        runner.runFor(300ms);
+        runner.abandon();
+        const auto user = userTask(rule, line, stop, ExchangeOp::Stop);
+        runBlocking(line, *user);
+        EXPECT_TRUE(accepted(rule, *user)) << "the Stop took the value read's refusal";
+        EXPECT_EQ(line.written.size(), 3u) << "the Stop was sent again";
+    }
+}
+
+// A relay whose "MR" replies come 1 s late, and has shown it: a poll's "MR" is left for
+// the user's Stop, then the user reads "MR" (the poll's very frame). The poll's reply,
+// asked before the relay stopped, is dropped when it comes, never taken for the user's
+// read: the read waits for it and takes its own.
+TEST(LateReplies, ACommandThatChangesTheRelayEndsTheQuestionsAskedBeforeIt)
+{
+    const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        relay.answer = [](DeviceCommand c, int) {
+            return NumberedRelay::Answer{c == DeviceCommand::CmdModelRead ? 1000ms : 5ms};
+        };
+        ScriptedSerialLine line(relay.responder());
+        VirtualLineRunner runner(line);
+        for (int i = 0; i < 3; ++i) {
+            runner.start(pollTask(rule, line, ModelRead, ExchangeOp::ModelRead), [] {}, [] {});
+            ASSERT_TRUE(runner.runUntilIdle());
+        }
+        runner.runFor(LateReplyLimit + ReplyInFlight);   // every reply of those has come
+        const int pollFrame = relay.frames + 1;
+        runner.start(pollTask(rule, line, ModelRead, ExchangeOp::ModelRead), [] {}, [] {});
+        runner.runFor(200ms);
+        runner.abandon();
+        const auto stopping = userTask(rule, line, stop, ExchangeOp::Stop);
+        runBlocking(line, *stopping);
+        ASSERT_TRUE(accepted(rule, *stopping));
+        const auto reading = userTask(rule, line, ModelRead, ExchangeOp::ModelRead);
+        runBlocking(line, *reading);
+        ASSERT_TRUE(accepted(rule, *reading));
+        EXPECT_NE(answerNumber(replyOf(rule, *reading)), pollFrame % 10) << "took the reply asked before the Stop";
     }
 }

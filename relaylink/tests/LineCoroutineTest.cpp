@@ -187,7 +187,7 @@ TEST_F(OnARunner, CancelledWhileItWaitsTheExchangeIsLeftOpenAndTheLocalsGo)
     EXPECT_EQ(alive, 0);
     EXPECT_FALSE(runner->busy());
     // The frame left stays open, so that its late reply is not taken for another's.
-    EXPECT_TRUE(line.lateReplies().heldUntil(DeviceCommand::CmdSystemRead).has_value());
+    EXPECT_TRUE(line.lateReplies().heldUntil(DeviceCommand::CmdSystemRead, line.now()).has_value());
     runner->runFor(10s);
     EXPECT_EQ(writtenCommands().size(), 2u);
 

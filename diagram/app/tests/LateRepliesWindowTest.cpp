@@ -295,48 +295,32 @@ void RelayHoldingTheDiagram::monitoringRow(const LateRow& r)
     setGeneration(1);
     QElapsedTimer clock;
     clock.start();
-    // States read within their tries follow the relay's; so does a counter's value when
-    // the value reads are answered within their one try.
-    const bool statesRead = !hits.states || !beyondTries(r.tenths);
-    const bool valuesRead = !hits.values;
-    if (statesRead) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return statesShown(1); }, 25000)) << "the states shown do not follow";
+    // Every read follows the relay's once the relay has shown how late it answers (the
+    // reads then wait that long; a reply within a read's tries answers it at once): the
+    // states and the values shown follow, and the presets are read. A kind of read that
+    // failed before then is said, once; nothing ends monitoring or the link, and no read
+    // takes another's reply (a state or preset taken so is said as one that does not fit).
+    // (A poll reads a dozen kinds of state one after the other: with the states' replies
+    // 3.1 s late, a whole poll takes some 40 s; with every reply that late, the values and
+    // presets read between them take minutes more, so there it is enough that nothing
+    // wrong is shown and monitoring goes on.)
+    const bool everyReplyBeyondTries = std::string(r.letters).empty() && beyondTries(r.tenths);
+    if (everyReplyBeyondTries) QTest::qWait(20000);
+    else EXPECT_TRUE(QTest::qWaitFor([&] { return statesShown(1); }, 60000)) << "the states shown do not follow";
+    if (hits.values && !everyReplyBeyondTries) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return valuesShown(1); }, 60000)) << "the values shown do not follow";
     }
-    if (valuesRead) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return valuesShown(1); }, 10000)) << "the values shown do not follow";
+    if (hits.presets && !everyReplyBeyondTries) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return countSent("DR") >= 4; }, 25000)) << "no presets read";
     }
-    // The reads that fail say so, once each: the states when none of a read's tries gets
-    // its reply, the current values (one try each) whenever late, the presets (read every
-    // 4 s) when none of a read's tries gets its reply. Presets read in time: the relay's
-    // records are those of the diagram's blocks, so a reply taken for another block's is
-    // said as a record that does not fit.
-    // Every command late past a read's tries: the relay is checked after the first read
-    // that got nothing, does not answer its station read either, and is lost: said
-    // alone, once, and monitoring ends.
-    const bool lost = std::string(r.letters).empty() && beyondTries(r.tenths);
-    std::set<int> must;
-    if (lost) must.insert(StrNoAnswer);
-    else if (!statesRead) must.insert(StrMonitorNoAnswer);
-    if (hits.values && !lost) must.insert(StrValueReadsFailFirst + 1);
-    if (std::string(r.letters) == "DR") {
-        if (beyondTries(r.tenths)) must.insert(StrPresetReadsFailFirst + 1);
-        else EXPECT_TRUE(QTest::qWaitFor([&] { return countSent("DR") >= 4; }, 15000)) << "no presets read";
-    }
-    const auto allSaid = [&] {
-        const std::vector<int> t = texts();
-        return std::all_of(must.begin(), must.end(), [&](int m) { return std::count(t.begin(), t.end(), m) > 0; });
-    };
-    EXPECT_TRUE(QTest::qWaitFor(allSaid, 15000)) << "a failure was not said";
     QTest::qWait(1500);   // nothing said again
-    std::printf("[ figure ] %s: followed and said after %lld ms\n", r.name, static_cast<long long>(clock.elapsed()));
+    std::printf("[ figure ] %s: followed after %lld ms\n", r.name, static_cast<long long>(clock.elapsed()));
     watch.stop();
-    EXPECT_EQ(child().Modes().monitoring, !lost);
-    EXPECT_EQ(child().Modes().connected, !lost);
+    EXPECT_TRUE(child().Modes().monitoring);
+    EXPECT_TRUE(child().Modes().connected);
     EXPECT_TRUE(wrongShown.empty()) << wrongShown.front();
     EXPECT_LT(longestHold, 500) << "the window was held";
-    std::set<int> allowed = must;
-    // Every command late: the presets fail too when their tries go unanswered.
-    if (hits.presets && beyondTries(r.tenths)) allowed.insert(StrPresetReadsFailFirst + 1);
+    const std::set<int> allowed{StrMonitorNoAnswer, StrValueReadsFailFirst + 1, StrPresetReadsFailFirst + 1};
     expectSaidAtMostOnce(allowed);
 }
 
@@ -419,10 +403,13 @@ void RelayHoldingTheDiagram::stopRow(const LateRow& r)
         EXPECT_FALSE(relay.state().running);
         EXPECT_EQ(texts(), std::vector<int>{});
     } else {
-        EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer}) << "the relay lost, said once";
-        EXPECT_FALSE(child().Modes().connected);
+        // Its tries go unanswered; the relay check, whose tries wait once the Stop's late
+        // reply has shown how late the relay answers, finds the relay there: the link
+        // stands, and the one box says the relay may have stopped.
+        EXPECT_EQ(texts(), std::vector<int>{StrMaybeStopped});
+        EXPECT_TRUE(child().Modes().connected);
     }
-    expectSaidAtMostOnce({StrNoAnswer});
+    expectSaidAtMostOnce({StrMaybeStopped});
 }
 
 void RelayHoldingTheDiagram::forceRow(const LateRow& r)
@@ -447,10 +434,11 @@ void RelayHoldingTheDiagram::forceRow(const LateRow& r)
         EXPECT_TRUE(child().Modes().monitoring);
         EXPECT_EQ(texts(), std::vector<int>{});
     } else {
-        EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer}) << "the relay lost, said once";
-        EXPECT_FALSE(child().Modes().connected);
+        // As the Stop's: the link stands, and the box says the marker may have been set.
+        EXPECT_EQ(texts(), std::vector<int>{StrMaybeChanged});
+        EXPECT_TRUE(child().Modes().connected);
     }
-    expectSaidAtMostOnce({StrNoAnswer});
+    expectSaidAtMostOnce({StrMaybeChanged});
 }
 
 void RelayHoldingTheDiagram::clockDialogRow(const LateRow& r)

@@ -1145,24 +1145,25 @@ struct RelayBehaviour {
 // Whatever the relay does, a timer's tick never waits on it: the window is free at every
 // moment, and Relay > Monitor, chosen while a poll's read waits on the relay, ends
 // monitoring at once. A state reply that comes late is never taken as a later read's:
-// the state polls fail, and their run ends monitoring; value reads left unanswered and
-// preset reads refused are said once each, and the states go on being shown.
+// the state polls fail until the relay has shown how late it answers, then wait for it;
+// value reads left unanswered and preset reads refused are said once each, and the
+// states go on being shown.
 TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
 {
     using relaytest::RelayDevice;
     using namespace std::chrono_literals;
     const RelayBehaviour behaviours[] = {
         {"answering", [](RelayDevice&) {}, true, {}},
-        // Replies later than a read's three tries of 600 ms: the read fails (a reply during
-        // its tries would answer it, a retry being the same request), and no later read
-        // takes one.
+        // Replies later than a read's three tries of 600 ms: the first reads fail (said
+        // once); once the relay has shown how late it answers, the reads wait that long and
+        // the states are shown again; no later read ever takes a late reply.
         {"state replies 1.9 to 2.2 s late",
          [](RelayDevice& d) {
              // Each reply a tenth of a second later than the one before, round again.
              for (int round = 0; round < 200; ++round)
                  for (int tenths : {19, 20, 21, 22}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
          },
-         false, {StrMonitorNoAnswer, StrMonitorEndedFailing}},
+         true, {StrMonitorNoAnswer}},
         {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); }, true,
          {StrValueReadsFailFirst + 1}},
         {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); }, true,

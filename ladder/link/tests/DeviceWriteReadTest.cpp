@@ -446,10 +446,12 @@ TEST_F(WriteRead, AWriteThatFailsAfterTheEraseSaysTheRelayMustBeWrittenAgain)
     EXPECT_EQ(messages.shown.back().textId, DeviceText::NoReply);
     EXPECT_EQ(messages.shown.back().appendedText, "[3113]");
 
-    // Before the erase the relay still holds its program: no such note.
+    // Before the erase the relay still holds its program: no such note. (The relay refuses
+    // every try: the first refusal comes while the lost "LW" may still be answered, and is
+    // nobody's.)
     relay.clearFaults();
     messages.shown.clear();
-    relay.injectFault("SW", RelayFault::refuse('4'));
+    relay.injectFault("SW", RelayFault::refuse('4', -1));
     EXPECT_EQ(ops.CmWriteProgram(), DeviceResult::Refused);
     EXPECT_TRUE(messages.shown.back().appendedText.empty());
 
@@ -458,7 +460,6 @@ TEST_F(WriteRead, AWriteThatFailsAfterTheEraseSaysTheRelayMustBeWrittenAgain)
     relay.state.unlocked = true;           // this relay takes the erase
     ui.passwords = {PasswordEntry{0, true}};
     messages.shown.clear();
-    relay.injectFault("SW", RelayFault::refuse('4'));
     EXPECT_EQ(ops.CmWriteProgram(), DeviceResult::Refused);
     EXPECT_TRUE(state.ClearInsteadChosen);
     EXPECT_EQ(messages.shown.back().appendedText, "[3113]");

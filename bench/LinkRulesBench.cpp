@@ -1,0 +1,238 @@
+// What the everyday faults of the relay line cost each program's exchanges on the virtual
+// relay on a pseudo-terminal, the polls on the program's runner from the event loop:
+// - one state reply lost while monitoring: the longest gap between state reads;
+// - the user's clock read right after an idle clock read whose reply was lost, and a
+//   Connect right after one to a relay that did not answer: the time to the first frame;
+// - a relay whose every reply is D late (0.7-3.5 s): what a read costs once the relay has
+//   shown it.
+// Each figure is printed beside its goal and the round before's; the exit status is
+// non-zero when one misses its goal.
+#include "relaylink/DorvikExchange.h"
+#include "relaylink/SelvanExchange.h"
+#include "relaylink/qt/QtLineRunner.h"
+#include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using relaylink::DeviceCommand;
+using relaylink::DeviceFrame;
+
+namespace {
+
+const relaylink::IdNumber Station = *relaylink::IdNumber::fromInt(1);
+
+struct Figure {
+    std::string what;
+    double value;
+    double goal;     // at most
+    double before;   // the round before's (0: not measured then)
+};
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> all;
+    return all;
+}
+
+enum class Rule { Dorvik, Selvan };
+const char* nameOf(Rule r) { return r == Rule::Dorvik ? "Dorvik" : "Selvan"; }
+
+struct Read {
+    const char* parameters;
+    int op;
+};
+// The state reads of a poll (Dorvik's block outputs and I/O; Selvan's kinds of a ladder).
+const Read DorvikStates[] = {{"BFF", relaylink::ExchangeOp::StateReadB},
+                             {"IFF", relaylink::ExchangeOp::StateRead12},
+                             {"QFF", relaylink::ExchangeOp::StateRead8},
+                             {"MFF", relaylink::ExchangeOp::StateRead15}};
+const Read SelvanStates[] = {{"IFF", 0}, {"QFF", 0}, {"MFF", 0}, {"TFF", 0}, {"CFF", 0}};
+
+std::shared_ptr<relaylink::LineTask> task(Rule rule, relaylink::SerialLine& line, const DeviceFrame& f, int op,
+                                          bool user = false)
+{
+    if (rule == Rule::Dorvik)
+        return std::make_shared<relaylink::DorvikExchangeTask>(line, f, op, !user, relaylink::DorvikMaxTries, false, 0, user);
+    return std::make_shared<relaylink::SelvanExchangeTask>(line, f, relaylink::SelvanMaxSends, false, 0, user);
+}
+
+bool answered(Rule rule, const relaylink::LineTask& t)
+{
+    if (rule == Rule::Dorvik)
+        return static_cast<const relaylink::DorvikExchangeTask&>(t).outcome().result == relaylink::ExchangeResult::Answered;
+    return static_cast<const relaylink::SelvanExchangeTask&>(t).outcome().accepted();
+}
+
+// Runs `t` on the runner from the event loop until it is over.
+void runOn(relaylink::QtLineRunner& runner, const std::shared_ptr<relaylink::LineTask>& t)
+{
+    QEventLoop loop;
+    bool over = false;
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    runner.start(t, [&] { over = true; loop.quit(); }, [&] { over = true; loop.quit(); });
+    if (!over) loop.exec();
+}
+
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One state reply lost while the polls run every 400 ms: the longest time between two
+// state reads answered.
+static void BM_OneLostStateReply(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0, next = 0;
+        bool lost = false;
+        while (clock.elapsed() < 8000) {
+            if (!lost && clock.elapsed() > 2000) {
+                relay.injectFault("CRI", relaytest::RelayFault::silence(1));
+                lost = true;
+            }
+            const auto reads = rule == Rule::Dorvik ? std::vector<Read>(std::begin(DorvikStates), std::end(DorvikStates))
+                                                    : std::vector<Read>(std::begin(SelvanStates), std::end(SelvanStates));
+            for (const Read& r : reads) {
+                const auto t = task(rule, line, DeviceFrame(Station, DeviceCommand::CmdStateRead, r.parameters), r.op);
+                runOn(runner, t);
+                if (answered(rule, *t)) {
+                    longest = std::max(longest, static_cast<double>(clock.elapsed() - last));
+                    last = clock.elapsed();
+                }
+            }
+            next += 400;
+            if (const qint64 left = next - clock.elapsed(); left > 0) idle(static_cast<int>(left));
+        }
+    }
+    // The round before, through the windows: Dorvik 4.15 s, Selvan 4.4-5.6 s.
+    figures().push_back({std::string(nameOf(rule)) + ": one lost state reply, longest gap (ms)", longest,
+                         rule == Rule::Dorvik ? 1800.0 : 1600.0, rule == Rule::Dorvik ? 4150.0 : 5600.0});
+}
+BENCHMARK(BM_OneLostStateReply)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An idle clock read on the runner whose reply is lost; 100 ms after its frame the user
+// reads the clock (blocking): the time from the user's request to its frame.
+static void BM_UsersClockReadAfterALostOne(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame clockRead(Station, DeviceCommand::CmdValueRead, "R01");
+    const DeviceFrame modelRead(Station, DeviceCommand::CmdModelRead, "");
+    double ms = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead));   // the relay heard
+        relay.injectFault("BRR01", relaytest::RelayFault::silence(1));
+        relay.clearRecording();
+        runner.start(task(rule, line, clockRead, relaylink::ExchangeOp::ClockRead), [] {}, [] {});
+        idle(100);
+        runner.abandon();
+        const auto asked = std::chrono::steady_clock::now();
+        const auto user = task(rule, line, clockRead, relaylink::ExchangeOp::ClockRead, true);
+        relaylink::runBlocking(line, *user);
+        const auto times = relay.receivedTimes();
+        if (times.size() < 2) return state.SkipWithError("the user's read was not sent");
+        ms = std::chrono::duration<double, std::milli>(times[1] - asked).count();
+    }
+    figures().push_back({std::string(nameOf(rule)) + ": the user's clock read after a lost one starts (ms)", ms, 300.0,
+                         rule == Rule::Selvan ? 3900.0 : 0.0});
+}
+BENCHMARK(BM_UsersClockReadAfterALostOne)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A Connect's model read to a relay that does not answer, then, the relay back, a second
+// Connect at once: the time from its request to its frame.
+static void BM_ConnectAgainAfterASilentRelay(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    const DeviceFrame modelRead(Station, DeviceCommand::CmdModelRead, "");
+    double ms = 0;
+    for (auto _ : state) {
+        relay.injectFault("MR", relaytest::RelayFault::silence(relaylink::SelvanMaxSends));
+        relaylink::runBlocking(line, *task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true));
+        relay.clearRecording();
+        const auto asked = std::chrono::steady_clock::now();
+        const auto again = task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true);
+        relaylink::runBlocking(line, *again);
+        const auto times = relay.receivedTimes();
+        if (times.empty() || !answered(rule, *again)) return state.SkipWithError("the second Connect was not answered");
+        ms = std::chrono::duration<double, std::milli>(times[0] - asked).count();
+    }
+    figures().push_back({std::string(nameOf(rule)) + ": a second Connect's first frame (ms)", ms, 300.0,
+                         rule == Rule::Selvan ? 4100.0 : 0.0});
+}
+BENCHMARK(BM_ConnectAgainAfterASilentRelay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A relay whose every reply is D late: eight state reads on the runner one after the
+// other; the longest of the last four (the relay has shown how late it is by then).
+static void BM_EveryReplyLate(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    const int delay = static_cast<int>(state.range(1));
+    relaytest::VirtualRelay relay;
+    relay.injectFault("", relaytest::RelayFault::late(relaylink::Millis{delay}, -1));
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const Read& r = rule == Rule::Dorvik ? DorvikStates[1] : SelvanStates[0];
+    double longest = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            const auto t = task(rule, line, DeviceFrame(Station, DeviceCommand::CmdStateRead, r.parameters), r.op);
+            runOn(runner, t);
+            if (i >= 4) longest = std::max(longest, static_cast<double>(clock.elapsed()));
+        }
+    }
+    figures().push_back({std::string(nameOf(rule)) + ": every reply " + std::to_string(delay) + " ms late, a read (ms)",
+                         longest, delay + 300.0, 0.0});
+}
+BENCHMARK(BM_EveryReplyLate)
+    ->ArgsProduct({{0, 1}, {700, 1500, 2500, 3500}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);   // QSerialPort wants an application object
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (figures().empty()) return 0;
+    std::printf("\n%-64s %10s %10s %12s\n", "the link's rules", "figure", "goal", "round before");
+    bool within = true;
+    for (const Figure& f : figures()) {
+        const bool ok = f.value <= f.goal;
+        within = within && ok;
+        const std::string before = f.before > 0 ? std::to_string(static_cast<int>(f.before)) : "-";
+        std::printf("%-64s %10.0f %10.0f %12s %s\n", f.what.c_str(), f.value, f.goal, before.c_str(), ok ? "ok" : "MISSED");
+    }
+    return within ? 0 : 1;
+}

@@ -1,0 +1,392 @@
+// Thousands of seeded schedules on a relay whose replies are lost, late by up to 4 s,
+// refused (at once or late) and answered out of order, with the polls' reads on the
+// runner and the user's commands between them (reads of the very frame a poll left, run
+// and stop, forced states), by both exchange rules. Every reply carries a tag that says
+// which frame it answers (byte 4, which neither program reads), so every reply a request
+// takes is checked against the truth, and every request is timed:
+// - a request takes only a reply of its own frames, or of an earlier request of its very
+//   frame asked while the user waits and not before a change of the relay;
+// - where the rules can only guess (after a reply later than the relay had shown, by
+//   replies that can answer one try only, within the memory of its lateness) a wrong take
+//   is counted and printed, never passed silently; any other wrong take fails;
+// - a relay that never answers late holds no request for another's reply beyond the
+//   reply's time on the wire (one lost reply costs one try);
+// - a relay whose every reply is D late costs each read about D once it has shown it.
+#include "relaylink/DeviceReply.h"
+#include "relaylink/DorvikExchange.h"
+#include "relaylink/SelvanExchange.h"
+#include "tests/support/ScriptedSerialLine.h"
+#include "tests/support/VirtualLineRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace relaylink;
+using relaytest::ScriptedSerialLine;
+using relaytest::VirtualLineRunner;
+using namespace std::chrono_literals;
+
+namespace {
+
+const IdNumber Station = *IdNumber::fromInt(1);
+constexpr std::string_view Tags = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// How the relay treats the frames of one kind of schedule.
+struct Profile {
+    const char* name;
+    double loss = 0;                  // replies lost
+    double late = 0;                  // replies late by lateMin .. lateMax
+    Millis lateMin{700}, lateMax{4000};
+    double refuse = 0;                // frames refused
+    double lateRefusal = 0;           // of the refusals, those that come late
+    std::optional<Millis> everyLate;  // every reply this late
+    bool userCommands = true;         // the user's commands between the polls
+};
+
+struct Fate {
+    Bytes frame;
+    Bytes reply;          // empty when lost
+    Millis written{0};
+    Millis delay{0};
+    Millis arrives{0};
+    bool shows = true;    // its request wrote no other try before it came
+};
+
+// The relay: decides each frame's fate from the schedule's seed and tags its reply.
+class TruthRelay {
+public:
+    TruthRelay(const Profile& p, std::uint32_t seed) : p_(p), rng_(seed) {}
+
+    // Answers on `line`, whose clock says when each frame came.
+    ScriptedSerialLine::Responder responder(const ScriptedSerialLine* const& line)
+    {
+        return [this, &line](const Bytes& f) {
+            std::vector<ScriptedSerialLine::Delivery> out;
+            const DeviceCommand command = *commandOfLetters(static_cast<char>(f[5]), static_cast<char>(f[6]));
+            const std::string parameters(f.begin() + 7, f.end() - 3);
+            Fate fate{f, {}, line->now(), 0ms, 0ms};
+            const std::size_t n = fates.size();
+            if (!chance(p_.loss)) {
+                Millis delay = Millis{between(2, 30)};
+                bool refuse = chance(p_.refuse);
+                if (p_.everyLate) delay = *p_.everyLate;
+                else if ((refuse && chance(p_.lateRefusal)) || (!refuse && chance(p_.late)))
+                    delay = Millis{between(static_cast<int>(p_.lateMin.count()), static_cast<int>(p_.lateMax.count()))};
+                Bytes reply;
+                if (refuse) {
+                    reply = DeviceReply::buildRefusal(Station, '4');
+                } else {
+                    const int length = replyLengths(command, parameters).longest();
+                    reply = DeviceReply::build(Station, command, std::string(static_cast<std::size_t>(length) - EnvelopeBytes, '0'));
+                }
+                reply[4] = static_cast<std::uint8_t>(Tags[n % Tags.size()]);
+                finishFrame(reply);
+                fate.reply = reply;
+                fate.delay = delay;
+                fate.arrives = line->now() + delay;
+                out.push_back({delay, reply});
+            }
+            fates.push_back(std::move(fate));
+            return out;
+        };
+    }
+
+    // The frame whose reply `reply`, taken by `by`, is; -1 when none. (The tags repeat every
+    // few dozen frames: of those, the one whose reply had come by then.)
+    int whose(std::span<const std::uint8_t> reply, Millis by) const
+    {
+        for (std::size_t i = fates.size(); i-- > 0;)
+            if (fates[i].arrives <= by && std::equal(reply.begin(), reply.end(), fates[i].reply.begin(), fates[i].reply.end()))
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The longest a reply took that came within `memory` before `at` and showed how long
+    // the relay takes: no other try of its request was written before it came (a reply
+    // that may answer two tries shows nothing, as TCP's round-trip samples).
+    Millis longestBefore(Millis at, Millis memory) const
+    {
+        Millis longest{0};
+        for (const Fate& f : fates)
+            if (!f.reply.empty() && f.shows && f.arrives < at && f.arrives + memory > at) longest = std::max(longest, f.delay);
+        return longest;
+    }
+
+    std::vector<Fate> fates;
+
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+private:
+    Profile p_;
+    std::mt19937 rng_;
+};
+
+struct Kind {
+    const char* what;
+    DeviceCommand command;
+    const char* parameters;
+    int op;   // Dorvik's exchange op
+};
+// The polls' reads ("CR" of kinds M and T have replies of one length) and the user's.
+const Kind PollReads[] = {{"CR I", DeviceCommand::CmdStateRead, "IFF", ExchangeOp::StateRead12},
+                          {"CR Q", DeviceCommand::CmdStateRead, "QFF", ExchangeOp::StateRead8},
+                          {"CR M", DeviceCommand::CmdStateRead, "MFF", ExchangeOp::StateRead15},
+                          {"CR T", DeviceCommand::CmdStateRead, "TFF", ExchangeOp::StateRead15},
+                          {"BR T01", DeviceCommand::CmdValueRead, "T01", ExchangeOp::TimerValueRead},
+                          {"MR", DeviceCommand::CmdModelRead, "", ExchangeOp::ModelRead}};
+const Kind UserCommands[] = {{"MR", DeviceCommand::CmdModelRead, "", ExchangeOp::ModelRead},
+                             {"CR M", DeviceCommand::CmdStateRead, "MFF", ExchangeOp::StateRead15},
+                             {"ST", DeviceCommand::CmdStop, "", ExchangeOp::Stop},
+                             {"RU", DeviceCommand::CmdRun, "", ExchangeOp::Run},
+                             {"CW M01", DeviceCommand::CmdStateWrite, "M011", ExchangeOp::StateWrite}};
+
+enum class Rule { Selvan, Dorvik };
+
+// One request of a schedule, as it went.
+struct Request {
+    const Kind* kind;
+    bool user = false;
+    Millis start{0}, end{0};
+    std::size_t firstFrame = 0, frames = 0;
+    bool answered = false;    // accepted or refused
+    Bytes taken;
+    std::string times;        // what the line had learnt of the relay at the start (traces)
+};
+
+std::string timesOf(const ScriptedSerialLine& line)
+{
+    const ReplyTimes& t = line.lateReplies().replyTimes();
+    const Millis now = line.now();
+    return "srtt " + std::to_string(t.smoothed().count()) + " var " + std::to_string(t.variation().count()) + " longest "
+        + std::to_string(t.longest(now).count()) + " hold " + std::to_string(t.hold(now).count());
+}
+
+std::shared_ptr<LineTask> taskFor(Rule rule, ScriptedSerialLine& line, const DeviceFrame& frame, const Kind& k,
+                                  bool user)
+{
+    if (rule == Rule::Selvan) return std::make_shared<SelvanExchangeTask>(line, frame, SelvanMaxSends, false, 0, user);
+    return std::make_shared<DorvikExchangeTask>(line, frame, k.op, false, DorvikMaxTries, false, 0, user);
+}
+
+void finish(Rule rule, const LineTask& task, Request& r)
+{
+    if (rule == Rule::Selvan) {
+        const SelvanOutcome& o = static_cast<const SelvanExchangeTask&>(task).outcome();
+        r.answered = o.accepted() || o.refused();
+        if (r.answered) r.taken.assign(o.reply.bytes().begin(), o.reply.bytes().end());
+    } else {
+        const DorvikOutcome& o = static_cast<const DorvikExchangeTask&>(task).outcome();
+        r.answered = o.result == ExchangeResult::Answered || o.refused();
+        if (r.answered) r.taken.assign(o.reply.bytes().begin(), o.reply.bytes().end());
+    }
+}
+
+// What the schedules of one profile and rule came to.
+struct Tally {
+    int schedules = 0, requests = 0, takes = 0, partnerTakes = 0, guesses = 0, faults = 0, failed = 0;
+    Millis longestHeld{0};
+    std::uint32_t longestHeldAt = 0;
+    std::uint32_t longestReadAt = 0;
+    Millis longestRead{0};    // every-late profiles: the longest read once the relay showed it
+    std::vector<std::string> faultNotes;
+};
+
+// Runs one seeded schedule of `count` requests.
+void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tally& tally)
+{
+    // LRT_SCHEDULE_TRACE=<seed>, LRT_SCHEDULE_PROFILE=<name>: prints that schedule.
+    const char* traceSeed = std::getenv("LRT_SCHEDULE_TRACE");
+    const char* traceProfile = std::getenv("LRT_SCHEDULE_PROFILE");
+    const bool trace = traceSeed && std::atoi(traceSeed) == static_cast<int>(seed)
+        && (!traceProfile || (std::string(traceProfile) == p.name && std::string(std::getenv("LRT_SCHEDULE_RULE") ? std::getenv("LRT_SCHEDULE_RULE") : "Selvan") == (rule == Rule::Selvan ? "Selvan" : "Dorvik")));
+    TruthRelay relay(p, seed);
+    const ScriptedSerialLine* clock = nullptr;
+    auto line = std::make_unique<ScriptedSerialLine>(relay.responder(clock));
+    clock = line.get();
+    VirtualLineRunner runner(*line);
+    std::mt19937 pick(seed * 7919u + 1);
+    const auto coin = [&](double q) { return std::uniform_real_distribution<double>(0, 1)(pick) < q; };
+    const auto index = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(pick); };
+    std::vector<Request> done;
+    const Millis wait = rule == Rule::Selvan ? SelvanReplyWait : DorvikReadTotal;
+
+    for (int i = 0; i < count; ++i) {
+        // A poll read on the runner, sometimes left part way by a user's command.
+        const Kind& k = PollReads[index(std::size(PollReads))];
+        Request poll{&k, false, line->now(), {}, line->written.size(), 0, false, {}, timesOf(*line)};
+        const DeviceFrame frame(Station, k.command, k.parameters);
+        const std::shared_ptr<LineTask> task = taskFor(rule, *line, frame, k, false);
+        bool over = false;
+        runner.start(task, [&] { over = true; }, [] {});
+        const bool user = p.userCommands && coin(0.3);
+        if (user) runner.runFor(Millis{static_cast<Millis::rep>(index(1500))});
+        else runner.runUntilIdle();
+        if (over) {
+            finish(rule, *task, poll);
+        } else {
+            runner.abandon();
+        }
+        poll.end = line->now();
+        poll.frames = line->written.size() - poll.firstFrame;
+        done.push_back(poll);
+        if (user) {
+            const Kind& u = UserCommands[index(std::size(UserCommands))];
+            Request cmd{&u, true, line->now(), {}, line->written.size(), 0, false, {}, timesOf(*line)};
+            const DeviceFrame uf(Station, u.command, u.parameters);
+            const std::shared_ptr<LineTask> ut = taskFor(rule, *line, uf, u, true);
+            runBlocking(*line, *ut);
+            finish(rule, *ut, cmd);
+            cmd.end = line->now();
+            cmd.frames = line->written.size() - cmd.firstFrame;
+            done.push_back(cmd);
+        }
+        // The poll's pace: a pause before the next read now and then.
+        if (coin(0.3)) runner.runFor(Millis{static_cast<Millis::rep>(index(400))});
+    }
+
+    if (trace) {
+        for (const Request& r : done)
+            std::printf("%s%-6s start %6lld end %6lld frames %zu..%zu taken %d  (%s)\n", r.user ? "user " : "poll ",
+                        r.kind->what, static_cast<long long>(r.start.count()), static_cast<long long>(r.end.count()),
+                        r.firstFrame, r.firstFrame + r.frames, r.answered ? relay.whose(r.taken, r.end) : -1, r.times.c_str());
+        for (std::size_t f = 0; f < relay.fates.size(); ++f)
+            std::printf("frame %zu %.2s written %6lld %s delay %lld\n", f, reinterpret_cast<const char*>(&relay.fates[f].frame[5]),
+                        static_cast<long long>(line->writeTimes[f].count()),
+                        relay.fates[f].reply.empty() ? "lost" : (relay.fates[f].reply[1] == '%' ? "refused" : "answered"),
+                        static_cast<long long>(relay.fates[f].delay.count()));
+    }
+    for (const Request& r : done)
+        for (std::size_t f = r.firstFrame; f < r.firstFrame + r.frames; ++f)
+            for (std::size_t g = r.firstFrame; g < r.firstFrame + r.frames; ++g)
+                if (g != f && relay.fates[g].written < relay.fates[f].arrives) relay.fates[f].shows = false;
+    ++tally.schedules;
+    // The relay has shown how it answers once a request took the reply of its only try;
+    // what was asked before then is waited for up to the limit.
+    std::optional<Millis> heard;
+    for (const Request& r : done)
+        if (r.answered && r.frames == 1 && relay.whose(r.taken, r.end) == static_cast<int>(r.firstFrame)) {
+            heard = r.end;
+            break;
+        }
+    for (const Request& r : done) {
+        ++tally.requests;
+        if (r.frames == 0 || !r.answered) {
+            if (r.frames > 0) ++tally.failed;
+            continue;
+        }
+        const Millis firstWrite = line->writeTimes[r.firstFrame];
+        ++tally.takes;
+        const int j = relay.whose(r.taken, r.end);
+        const bool own = j >= static_cast<int>(r.firstFrame) && j < static_cast<int>(r.firstFrame + r.frames);
+        // No other frame that changes the relay was written between the frame whose reply
+        // it took and this request.
+        const auto unchanged = [&](std::size_t from) {
+            for (std::size_t f = from + 1; f < r.firstFrame; ++f)
+                if (relay.fates[f].frame != relay.fates[from].frame
+                    && changesRelay(*commandOfLetters(static_cast<char>(relay.fates[f].frame[5]),
+                                                      static_cast<char>(relay.fates[f].frame[6]))))
+                    return false;
+            return true;
+        };
+        const bool partner = !own && j >= 0 && r.user && relay.fates[static_cast<std::size_t>(j)].frame
+                == relay.fates[r.firstFrame].frame && unchanged(static_cast<std::size_t>(j));
+        if (partner) ++tally.partnerTakes;
+        if (!own && !partner) {
+            const Fate* f = j >= 0 ? &relay.fates[static_cast<std::size_t>(j)] : nullptr;
+            // A guess: a reply came later than the relay had shown, within the memory of
+            // its lateness before this take (the take may follow from it: what the rules
+            // learnt of the relay since is what that reply, taken for another's, told).
+            bool guess = false;
+            for (const Fate& g : relay.fates)
+                if (!g.reply.empty() && g.arrives <= r.end && g.arrives + LateMemory > r.end
+                    && g.delay > relay.longestBefore(g.arrives, LateMemory))
+                    guess = true;
+            if (guess) {
+                ++tally.guesses;
+            } else {
+                ++tally.faults;
+                if (tally.faultNotes.size() < 8) {
+                    char note[200];
+                    std::snprintf(note, sizeof note, "seed %u: %s%s took the reply of frame %d (delay %lld ms) at %lld ms",
+                                  seed, r.user ? "the user's " : "", r.kind->what, j,
+                                  f ? static_cast<long long>(f->delay.count()) : -1LL,
+                                  static_cast<long long>(r.end.count()));
+                    tally.faultNotes.push_back(note);
+                }
+            }
+        }
+        // A relay that never answers late holds nothing beyond a reply's time on the wire.
+        // Beyond the waits of the tries before it, that is: a lost reply costs its own try.
+        const Millis earlierTries = r.firstFrame > 0 ? line->writeTimes[r.firstFrame - 1] + wait + ReplyInFlight : 0ms;
+        const Millis beyond = firstWrite - std::max(r.start, earlierTries);
+        if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && heard && r.start >= *heard + LateReplyLimit + ReplyInFlight
+            && beyond > tally.longestHeld) {
+            tally.longestHeld = beyond;
+            tally.longestHeldAt = seed;
+        }
+        // Once the relay has shown how late it answers (a reply of a request's only try),
+        // and what was asked before then is over, a read answered by its first try costs
+        // the relay's time.
+        if (p.everyLate && !r.user && own && heard && r.start >= *heard + LateReplyLimit + ReplyInFlight
+            && static_cast<std::size_t>(j) == r.firstFrame && r.end - r.start > tally.longestRead) {
+            tally.longestRead = r.end - r.start;
+            tally.longestReadAt = seed;
+        }
+    }
+}
+
+const Profile Profiles[] = {
+    {"lossy", 0.1, 0, 700ms, 4000ms, 0, 0, std::nullopt, true},
+    {"lossy, refusals", 0.1, 0, 700ms, 4000ms, 0.1, 0, std::nullopt, true},
+    {"late now and then", 0.1, 0.1, 700ms, 4000ms, 0.05, 0.5, std::nullopt, true},
+    {"late often", 0.05, 0.4, 700ms, 3500ms, 0.05, 0.5, std::nullopt, true},
+    {"every reply 0.7 s late", 0.05, 0, 0ms, 0ms, 0, 0, 700ms, false},
+    {"every reply 1.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 1500ms, false},
+    {"every reply 2.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 2500ms, false},
+    {"every reply 3.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 3500ms, false},
+};
+
+
+// Runs the schedules of every profile by one rule and prints what they came to.
+void runSchedules(Rule rule)
+{
+    std::printf("%-8s %-24s %9s %9s %7s %7s %7s %7s %7s %9s %9s\n", "rule", "relay", "schedules", "requests", "takes",
+                "shared", "guesses", "faults", "failed", "held more", "read max");
+    for (const Profile& p : Profiles) {
+        Tally tally;
+        const int schedules = p.everyLate ? 100 : 500;
+        for (int s = 0; s < schedules; ++s) runSchedule(p, rule, static_cast<std::uint32_t>(s + 1), 40, tally);
+        const char* ruleName = rule == Rule::Selvan ? "Selvan" : "Dorvik";
+        std::printf("%-8s %-24s %9d %9d %7d %7d %7d %7d %7d %7lldms %7lldms  (seeds %u, %u)\n", ruleName, p.name,
+                    tally.schedules, tally.requests, tally.takes, tally.partnerTakes, tally.guesses, tally.faults,
+                    tally.failed, static_cast<long long>(tally.longestHeld.count()),
+                    static_cast<long long>(tally.longestRead.count()), tally.longestHeldAt, tally.longestReadAt);
+        SCOPED_TRACE(std::string(ruleName) + ", " + p.name);
+        EXPECT_EQ(tally.faults, 0) << [&] {
+            std::string all;
+            for (const std::string& n : tally.faultNotes) all += n + "\n";
+            return all;
+        }();
+        if (!p.everyLate && p.late == 0 && p.lateRefusal == 0) {
+            EXPECT_EQ(tally.guesses, 0) << "a relay that never answers late leaves nothing to guess";
+            EXPECT_LE(tally.longestHeld, 0ms) << "one lost reply costs one try";
+        }
+        if (p.everyLate) {
+            EXPECT_LE(tally.longestRead, *p.everyLate + 300ms) << "a read costs the relay's reply time";
+        }
+    }
+}
+
+} // namespace
+
+TEST(LateReplySchedules, SelvansTakesAreTheRequestsOwnOrCountedAsGuesses) { runSchedules(Rule::Selvan); }
+
+TEST(LateReplySchedules, DorviksTakesAreTheRequestsOwnOrCountedAsGuesses) { runSchedules(Rule::Dorvik); }
