@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace lcd {
