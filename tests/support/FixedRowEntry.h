@@ -1,7 +1,9 @@
 #pragma once
 // What a text display's fixed row takes, as both programs' screen dialogs must: typed or
-// pasted, composed (a letter and its combining accent are one cell), half-width kana as
-// the cells that show them; what fits in the cells left free, Ctrl+Z taking a paste back.
+// pasted, composed (a letter and its combining accent are one cell), half-width kana and
+// full-width letters as the cells that show them; what fits in the cells left free, a
+// message naming what was left out, Ctrl+Z taking a paste back; a refused character named
+// as it was typed.
 #include "lcd/LcdCharacters.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
