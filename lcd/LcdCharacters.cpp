@@ -1,7 +1,6 @@
 #include "lcd/LcdCharacters.h"
 
 #include <array>
-#include <iterator>
 #include <utility>
 
 namespace lcd {
@@ -47,25 +46,10 @@ constexpr auto Table = [] {
     return std::pair{t, n};
 }();
 
-// The half-width forms of katakana and of the corner brackets, as the full-width
-// characters whose cells show them: ｱ is the cell of ア. Those no cell shows (the
-// half-width full stop, comma, middle dot, long vowel mark and the two voicing marks)
-// stay as they are, and no code has them.
-constexpr char32_t FullWidthOf(char32_t ch)
-{
-    constexpr char32_t forms[] = U"｢｣ｦｧｨｩｪｫｬｭｮｯｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ";
-    constexpr char32_t full[] = U"「」ヲァィゥェォャュョッアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
-    static_assert(std::size(forms) == std::size(full));
-    for (std::size_t i = 0; forms[i] != 0; ++i)
-        if (forms[i] == ch) return full[i];
-    return ch;
-}
-
 } // namespace
 
 std::optional<std::uint8_t> LcdCodeOfChar(char32_t ch)
 {
-    ch = FullWidthOf(ch);
     for (std::size_t i = 0; i < Table.second; ++i)
         if (Table.first[i].second == ch) return Table.first[i].first;
     return std::nullopt;

@@ -9,8 +9,9 @@
 
 namespace lcd {
 
-// The code whose cell shows `ch`; nothing when no cell of the display shows it. A
-// half-width katakana is the code of its full-width form (ｱ the code of ア).
+// The code whose cell shows `ch` itself; nothing when no cell of the display shows it.
+// What a typed character is taken as (a half-width ｱ as ア, a full-width Ａ as A) is
+// LcdCharOfTyped's, in LcdTextEntry.h.
 std::optional<std::uint8_t> LcdCodeOfChar(char32_t ch);
 // The character that `code` shows; nothing for a code that shows none.
 std::optional<char32_t> LcdCharOfCode(std::uint8_t code);

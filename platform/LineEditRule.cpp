@@ -1,10 +1,14 @@
 #include "platform/LineEditRule.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 
 #include <algorithm>
@@ -14,6 +18,14 @@
 namespace platform {
 
 namespace {
+
+// Whether a key press types its text (not a shortcut such as the paste key).
+bool typesText(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Paste)) return false;
+    const QList<uint> typed = key.text().toUcs4();
+    return typed.size() == 1 && QChar::isPrint(typed[0]);
+}
 
 // The validator of a field with a rule. It never alters the text it is given: a change
 // the rule alters is refused (the field then undoes it by itself, keeping its earlier
@@ -39,6 +51,9 @@ public:
         held_ = text;
         seen_ = {text};
     }
+
+    // Whether the change being judged came from one key typed.
+    bool oneKey() const { return oneKey_; }
 
     State validate(QString& input, int& pos) const override
     {
@@ -80,9 +95,11 @@ protected:
         // The field handles the event here, so that what the rule takes of the change it
         // makes is in before anything else sees the field.
         dispatching_ = true;
+        oneKey_ = event->type() == QEvent::KeyPress && typesText(*static_cast<QKeyEvent*>(event));
         static_cast<QObject*>(watched)->event(event);
         if (!self) return true;
         dispatching_ = false;
+        oneKey_ = false;
         applyPending();
         return true;
     }
@@ -154,17 +171,14 @@ private:
     mutable std::optional<Pending> pending_;
     mutable bool applying_ = false;
     bool dispatching_ = false;
+    bool oneKey_ = false;
 };
 
 } // namespace
 
-EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
-                       const std::function<bool(const QString&)>& fits)
+EditPart PartPutIn(const QString& held, const QString& offered, int cursor)
 {
     cursor = std::clamp(cursor, 0, static_cast<int>(offered.size()));
-    if (fits(offered)) return {offered, cursor, {}};
-    // What the change put in: what the two texts do not share at their start (up to the
-    // cursor) and at their end (from the cursor), never through a character of two units.
     const qsizetype shortest = std::min(held.size(), offered.size());
     qsizetype start = 0;
     while (start < shortest && start < cursor && held[start] == offered[start]) ++start;
@@ -174,9 +188,67 @@ EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
            held[held.size() - 1 - end] == offered[offered.size() - 1 - end])
         ++end;
     if (end > 0 && offered[offered.size() - end].isLowSurrogate()) --end;
-    const QString put = offered.mid(start, offered.size() - end - start);
+    return {start, offered.size() - end};
+}
+
+EditTaken ComposeChange(const QString& held, const QString& offered, int cursor)
+{
+    cursor = std::clamp(cursor, 0, static_cast<int>(offered.size()));
+    auto [start, end] = PartPutIn(held, offered, cursor);
+    // Whole characters as the user sees them: a combining mark put in is composed with
+    // the letter it belongs to, and a letter put in with the marks that follow it.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, offered);
+    characters.setPosition(start);
+    if (!characters.isAtBoundary()) start = characters.toPreviousBoundary();
+    characters.setPosition(end);
+    if (!characters.isAtBoundary()) end = characters.toNextBoundary();
+    const QString put = offered.mid(start, end - start);
+    const QString composed = put.normalized(QString::NormalizationForm_C);
+    if (composed == put) return {offered, cursor, {}};
+    // The cursor stays after what came before it.
+    qsizetype at = cursor;
+    if (cursor >= end) {
+        at = cursor - put.size() + composed.size();
+    } else if (cursor > start) {
+        const qsizetype composedBefore = put.left(cursor - start).normalized(QString::NormalizationForm_C).size();
+        at = start + std::min(composedBefore, composed.size());
+    }
+    return {offered.left(start) + composed + offered.mid(end), static_cast<int>(at), {}};
+}
+
+bool ChangeIsOneKey(const QLineEdit* edit)
+{
+    const auto* rule = edit ? dynamic_cast<const RuleValidator*>(edit->validator()) : nullptr;
+    return rule && rule->oneKey();
+}
+
+QString NameTyped(QStringView typed)
+{
+    constexpr qsizetype Longest = 24;
+    QString named;
+    qsizetype count = 0;
+    for (const char32_t c : typed.toUcs4()) {
+        if (++count > Longest) {
+            named += QChar(0x2026);
+            break;
+        }
+        if (count == 1 && QChar::isMark(c)) named += QChar(0x25CC);
+        if (QChar::isPrint(c)) named += QString::fromUcs4(&c, 1);
+        else named += QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return named;
+}
+
+EditTaken TakeWhatFits(const QString& held, const QString& offered, int cursor,
+                       const std::function<bool(const QString&)>& fits)
+{
+    cursor = std::clamp(cursor, 0, static_cast<int>(offered.size()));
+    if (fits(offered)) return {offered, cursor, {}};
+    // What the change put in, taken from its start as far as the text still fits.
+    const auto [start, end] = PartPutIn(held, offered, cursor);
+    const QString put = offered.mid(start, end - start);
     const QString before = offered.left(start);
-    const QString after = offered.right(end);
+    const QString after = offered.mid(end);
     // The longest start of it that fits, whole characters only.
     for (qsizetype n = put.size(); n > 0; --n) {
         if (put[n - 1].isHighSurrogate()) continue;

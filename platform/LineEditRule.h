@@ -30,6 +30,32 @@ using EditRule = std::function<EditTaken(const QString& held, const QString& off
 // what filters them first (Enter caught by the dialog) keeps doing so.
 void SetEditRule(QLineEdit* edit, EditRule rule);
 
+// The part of `offered` that a change put in, from `start` up to `end` (code units of
+// `offered`): what `held` and `offered` do not share at their start (up to the cursor at
+// `cursor`, just after what the change put in) and at their end (from the cursor), never
+// through a character of two code units.
+struct EditPart {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+EditPart PartPutIn(const QString& held, const QString& offered, int cursor);
+
+// `offered` with what the change put in composed (an "e" and a combining accent as "é"),
+// in whole characters as the user sees them (a combining accent put in after a letter the
+// field held is composed with that letter): the text and the cursor in it. What the
+// change left as it was stays as it was.
+EditTaken ComposeChange(const QString& held, const QString& offered, int cursor);
+
+// Whether the change that `edit`'s rule is judging came from one key typed, not from a
+// paste, a drop or an input method's commit. A change the rule refuses for want of room
+// is then refused without a word, as a full field of the desktop refuses a key.
+bool ChangeIsOneKey(const QLineEdit* edit);
+
+// How a message names a text the user typed or pasted: as it was typed, a combining mark
+// at its start on a dotted circle, a character that shows nothing (a control character)
+// by its number ("U+0007"), a long text cut after 24 characters and "…".
+QString NameTyped(QStringView typed);
+
 // The rule of a field whose texts are limited as `fits` says: a change whose text fits
 // is taken as it is; of one that does not, what it put in is taken from its start as far
 // as the text still fits (a paste cut to fit); a

@@ -16,12 +16,17 @@ std::string_view bytesOf(const QByteArray& utf8) { return {utf8.constData(), sta
 
 } // namespace
 
-// Every change is judged against the text the field held before it; what the field does
-// not take is left out through the field's own editing, so its undo steps stay: a paste
-// cut to fit is one step, and the steps before it still undo.
+// Every change is judged against the text the field held before it, with what it put in
+// composed (an "e" and a combining accent as "é"), so that the bytes counted are those of
+// the text kept; what the field does not take is left out through the field's own
+// editing, so its undo steps stay: a paste cut to fit is one step, and the steps before
+// it still undo.
 void LimitToBytes(QLineEdit* edit, std::size_t maxBytes)
 {
-    platform::SetEditRule(edit, [maxBytes](const QString& held, const QString& offered, int pos) {
+    platform::SetEditRule(edit, [maxBytes](const QString& held, const QString& typed, int typedCursor) {
+        const platform::EditTaken composed = platform::ComposeChange(held, typed, typedCursor);
+        const QString& offered = composed.text;
+        const int pos = composed.cursor;
         const QByteArray before = held.toUtf8();
         const QByteArray after = offered.toUtf8();
         const auto cursor = static_cast<std::size_t>(QStringView(offered).left(pos).toUtf8().size());

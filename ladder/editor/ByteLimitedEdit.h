@@ -10,9 +10,10 @@ class QString;
 
 namespace selvan {
 
-// Makes `edit` a field of `maxBytes` bytes: it takes what fits of what comes in and
-// quietly refuses the rest, as a full field of the desktop does, and never drops what it
-// holds. Its undo keeps every step: a paste cut to fit is one step, like any paste.
+// Makes `edit` a field of `maxBytes` bytes: it takes what fits of what comes in, composed
+// (a letter and its combining accent as one character), and quietly refuses the rest, as
+// a full field of the desktop does, and never drops what it holds. Its undo keeps every
+// step: a paste cut to fit is one step, like any paste.
 void LimitToBytes(QLineEdit* edit, std::size_t maxBytes);
 
 // Shows a text the program holds in a field made by LimitToBytes, whole even when it is

@@ -54,6 +54,7 @@ CoilOutEdit::CoilOutEdit(CoilEditContext context, int tab, int number, int funct
     setWindowTitle(ResourceText(context.Strings, TitleText));
     BuildCommon(context.Strings);
     BuildPages(context.Strings);
+    PictureRule::TellThrough(this, context.Messages);
 
     repaired_ = new QLabel(ResourceText(context.Strings, ParamText::RecordRepaired), this);
     repaired_->setObjectName(QStringLiteral("RecordRepaired"));

@@ -222,26 +222,30 @@ void DisplayText::refreshPreview()
 }
 
 // The fixed row takes the characters a display cell shows, each as the code that shows
-// it, up to its cells: what comes in is composed first (an "e" and a combining accent are
-// "é") and a half-width katakana is the one its cell shows. A paste longer than the free
-// cells puts in what fits. An edit (typed, pasted, dropped) that brings any other
-// character is refused whole: the text before it stays, with the field's undo steps, and
-// a message names the character.
+// it, up to its cells: each character as the user sees it is the display's own (an "e"
+// and a combining accent are "é") or else its compatibility form (a full-width "Ａ" is
+// "A", a half-width katakana the one its cell shows). A paste longer than the free cells
+// puts in what fits, and a message names what was left out; a paste into a full row says
+// so the same way, while a key typed there is refused without a word. An edit (typed,
+// pasted, dropped) that brings any other character is refused whole: the text before it
+// stays, with the field's undo steps, and a message names the character as it was typed.
 platform::EditTaken DisplayText::TakeFixedRow(const QString& held, const QString& offered, int cursor)
 {
     const lcd::LcdTextTake take = lcd::TakeLcdText(held, offered, cursor, FixedRowCapacity);
     platform::EditTaken taken{take.text, take.cursor, {}};
-    if (const std::optional<char32_t> refused = take.refused)
-        taken.notice = [this, c = *refused] { RefuseCharacter(c); };
+    if (!take.refused.isEmpty()) {
+        taken.notice = [this, typed = take.refused] { RefuseCharacter(typed); };
+    } else if (!take.leftOut.isEmpty() && !platform::ChangeIsOneKey(fixedRowEdit_)) {
+        taken.notice = [this, named = platform::NameTyped(take.leftOut)] {
+            messages_.show(ParamText::Notice(FixedRowLeftOutText, {named.toStdString()}));
+        };
+    }
     return taken;
 }
 
-void DisplayText::RefuseCharacter(char32_t c)
+void DisplayText::RefuseCharacter(const QString& typed)
 {
-    // A character that shows nothing (a control character) is named by its number.
-    const QString named = QChar::isPrint(c) ? QString::fromUcs4(&c, 1)
-                                            : QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
-    messages_.show(ParamText::Notice(FixedRowRefusedText, {named.toStdString()}));
+    messages_.show(ParamText::Notice(FixedRowRefusedText, {platform::NameTyped(typed).toStdString()}));
 }
 
 void DisplayText::CmFixedRow()
@@ -249,7 +253,7 @@ void DisplayText::CmFixedRow()
     const FixedRowCodes codes =
         FixedRowCodesOf(fixedRowEdit_->text().normalized(QString::NormalizationForm_C).toStdU32String());
     if (codes.refused) {
-        RefuseCharacter(*codes.refused);
+        RefuseCharacter(QString::fromUcs4(&*codes.refused, 1));
         return;
     }
     if (model_.ApplyFixedRow(codes.codes)) refreshPreview();

@@ -53,6 +53,8 @@ public:
     static constexpr int ScalingButtonId = 125;
     // The refusal of a character the display has not, typed or pasted into the fixed row.
     static constexpr int FixedRowRefusedText = 15130;
+    // What a paste into the fixed row left out for want of cells.
+    static constexpr int FixedRowLeftOutText = 15131;
 
     DisplayText(ProgramTables& tables, const platform::StringTable& strings, platform::MessageSink& messages,
                 int templateId = TemplateNormal, QWidget* parent = nullptr);
@@ -97,7 +99,7 @@ private:
     void refreshPreview();
     void CmFixedRow();
     platform::EditTaken TakeFixedRow(const QString& held, const QString& offered, int cursor);
-    void RefuseCharacter(char32_t c);
+    void RefuseCharacter(const QString& typed);
 
     ProgramTables& tables_;
     const platform::StringTable& strings_;

@@ -60,6 +60,8 @@ constexpr int ClockTimesLabel = 5068;
 constexpr int ClockDatesLabel = 5069;
 constexpr int RelayClockLabel = 5070;
 constexpr int RunningStepLabel = 5071;
+// "%s" left out of a paste into a picture value, "%s" the picture it is typed in.
+constexpr int ValueLeftOut = 5072;
 
 // A refusal of a parameter dialog: warning beep, the text, caption 1011 and the
 // information icon.

@@ -1,6 +1,8 @@
 #include "ladder/params/ParamWidgets.h"
 
+#include "ladder/params/ParamTexts.h"
 #include "ladder/params/PictureMask.h"
+#include "platform/Messages.h"
 #include "platform/StringTable.h"
 
 #include <QComboBox>
@@ -10,6 +12,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace selvan {
 
@@ -42,23 +46,61 @@ void PictureRule::Install(QLineEdit* edit)
     });
 }
 
-void PictureRule::SetRules(const std::string& picture, const std::string& accepts)
+void PictureRule::TellThrough(QWidget* dialog, platform::MessageSink& messages)
+{
+    for (PictureRule* rule : dialog->findChildren<PictureRule*>()) rule->messages_ = &messages;
+}
+
+void PictureRule::SetRules(const std::string& picture, const std::string& accepts, int maxLength)
 {
     picture_ = picture;
     accepts_ = accepts;
+    maxLength_ = maxLength;
+}
+
+std::optional<QString> PictureRule::Shaped(const QString& text) const
+{
+    const std::string typed = text.toStdString();
+    if (!AcceptsCharacters(accepts_, typed)) return std::nullopt;
+    std::optional<std::string> shaped = typed;
+    if (!picture_.empty() && MatchPicture(picture_, typed) == PictureMatch::Invalid)
+        shaped = FillPictureLiterals(picture_, typed);
+    if (!shaped) return std::nullopt;
+    const QString shown = QString::fromStdString(*shaped);
+    if (maxLength_ > 0 && shown.size() > maxLength_) return std::nullopt;
+    return shown;
 }
 
 platform::EditTaken PictureRule::Take(const QString& held, const QString& offered, int cursor) const
 {
-    const platform::EditTaken refused{held, static_cast<int>(held.size()), {}};
-    const std::string text = offered.toStdString();
-    if (!AcceptsCharacters(accepts_, text)) return refused;
-    if (picture_.empty() || MatchPicture(picture_, text) != PictureMatch::Invalid) return {offered, cursor, {}};
-    if (const auto filled = FillPictureLiterals(picture_, text)) {
-        const QString reshaped = QString::fromStdString(*filled);
-        return {reshaped, cursor + static_cast<int>(reshaped.size() - offered.size()), {}};
+    if (const auto shaped = Shaped(offered))
+        return {*shaped, cursor + static_cast<int>(shaped->size() - offered.size()), {}};
+    // Of what the change put in, the longest start that the field takes.
+    const auto [start, end] = platform::PartPutIn(held, offered, cursor);
+    const QString before = offered.left(start);
+    const QString put = offered.mid(start, end - start);
+    const QString after = offered.mid(end);
+    platform::EditTaken taken{held, static_cast<int>(held.size()), {}};
+    // No start longer than the field's length less the text around it can fit.
+    qsizetype fits = put.size() - 1;
+    if (maxLength_ > 0) fits = std::min(fits, maxLength_ - before.size() - after.size());
+    for (; fits > 0; --fits) {
+        if (put[fits - 1].isHighSurrogate()) continue;
+        if (const auto shaped = Shaped(before + put.left(fits) + after)) {
+            taken = {*shaped, static_cast<int>(shaped->size() - after.size()), {}};
+            break;
+        }
     }
-    return refused;
+    // A key the field does not take is refused without a word, as the picture refuses
+    // every key that does not match it.
+    const bool key = platform::ChangeIsOneKey(qobject_cast<const QLineEdit*>(parent()));
+    if (messages_ && !picture_.empty() && !put.isEmpty() && !key) {
+        taken.notice = [messages = messages_, leftOut = platform::NameTyped(put.mid(std::max<qsizetype>(fits, 0))),
+                        form = picture_.substr(0, picture_.find(','))] {
+            messages->show(ParamText::Notice(ParamText::ValueLeftOut, {leftOut.toStdString(), form}));
+        };
+    }
+    return taken;
 }
 
 namespace {
@@ -88,9 +130,11 @@ void showCombo(QComboBox* combo, const DialogControl& c)
 void showEdit(QLineEdit* edit, const DialogControl& c)
 {
     const QString text = QString::fromStdString(c.Text);
-    if (auto* rule = edit->findChild<PictureRule*>(QString(), Qt::FindDirectChildrenOnly))
-        rule->SetRules(c.Picture, c.Accepts);
-    edit->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
+    // A value field's rule holds it to its length itself, so that it can say what a paste
+    // left out; the field's own limit would cut the paste before the rule saw it.
+    auto* rule = edit->findChild<PictureRule*>(QString(), Qt::FindDirectChildrenOnly);
+    if (rule) rule->SetRules(c.Picture, c.Accepts, c.MaxLength);
+    edit->setMaxLength(c.MaxLength > 0 && !rule ? c.MaxLength : 32767);
     // The program's text is shown as it is, whatever the field's rule would take of it.
     if (edit->text() != text) platform::ShowRuledText(edit, text);
 }

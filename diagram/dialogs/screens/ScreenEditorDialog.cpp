@@ -334,25 +334,33 @@ void ScreenEditorDialog::Refresh()
 }
 
 // The fixed text takes the characters a display cell shows, each as the code that shows
-// it ("é" as 133, never as the byte 0xE9), up to 11: what comes in is composed first (an
-// "e" and a combining accent are "é") and a half-width katakana is the one its cell
-// shows. A paste longer than the free cells puts in what fits. An edit that brings a
-// character no cell shows is refused, and a message names it, saying what the user can
-// do instead. The field's own undo keeps each step.
+// it ("é" as 133, never as the byte 0xE9), up to 11: each character as the user sees it
+// is the display's own (an "e" and a combining accent are "é") or else its compatibility
+// form (a full-width "Ａ" is "A", a half-width katakana the one its cell shows). A paste
+// longer than the free cells puts in what fits, and a message names what was left out;
+// a paste into a full text says so the same way, while a key typed there is refused
+// without a word. An edit that brings a character no cell shows is refused, and a
+// message names it as it was typed, saying what the user can do instead. The field's
+// own undo keeps each step.
 platform::EditTaken ScreenEditorDialog::TakeFixedText(const QString& held, const QString& offered, int cursor)
 {
     const lcd::LcdTextTake take = lcd::TakeLcdText(held, offered, cursor, ScreenColumns - 1);
     platform::EditTaken taken{take.text, take.cursor, {}};
-    if (const std::optional<char32_t> refused = take.refused) {
-        taken.notice = [this, refused = *refused] {
+    int text = 0;
+    QString named;
+    if (!take.refused.isEmpty()) {
+        // The user glyph page is offered on a Chinese system only: elsewhere the message
+        // does not send the user there.
+        text = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
+        named = take.refused;
+    } else if (!take.leftOut.isEmpty() && !platform::ChangeIsOneKey(fixedText_)) {
+        text = StrFixedTextLeftOut;
+        named = take.leftOut;
+    }
+    if (text != 0) {
+        taken.notice = [this, text, named = platform::NameTyped(named)] {
             CMessageDlg message;
-            // The user glyph page is offered on a Chinese system only: elsewhere the
-            // message does not send the user there.
-            message.m_nText = pages_[2]->isVisibleTo(this) ? StrFixedTextNoCell : StrFixedTextNoCellPlain;
-            // A character that shows nothing (a control character) is named by its number.
-            const QString named = QChar::isPrint(refused)
-                                      ? QString::fromUcs4(&refused, 1)
-                                      : QStringLiteral("U+%1").arg(static_cast<uint>(refused), 4, 16, QLatin1Char('0')).toUpper();
+            message.m_nText = text;
             message.m_args = {named.toStdString()};
             message.DoModal(*support_.messages);
         };

@@ -27,5 +27,7 @@ inline constexpr int StrScreensChanged = 62240;
 // on another row as a user glyph; elsewhere with the characters the display has.
 inline constexpr int StrFixedTextNoCell = 62247;
 inline constexpr int StrFixedTextNoCellPlain = 62248;
+// What a paste into the fixed text left out for want of cells.
+inline constexpr int StrFixedTextLeftOut = 62249;
 
 } // namespace dorvik

@@ -247,8 +247,9 @@ TEST_F(TextFieldLimitsTest, AFullFieldTakesNothingMoreAndDropsNothingWhicheverWa
             field.edit->clear();
             if (paste) pasteAt(field.edit, 0, fill + fill);
             else commitAt(field.edit, 0, fill + fill);
+            // A value field puts in the point of its picture.
             const QString taken = field.edit->text();
-            EXPECT_TRUE((fill + fill).startsWith(taken)) << taken.toStdString();
+            EXPECT_TRUE((fill + fill).startsWith(QString(taken).remove(QLatin1Char('.')))) << taken.toStdString();
             if (field.storedBytes > 0) {
                 EXPECT_LE(bytes(taken), field.storedBytes) << taken.toStdString();
                 EXPECT_GT(bytes(taken), field.storedBytes - 3) << taken.toStdString();
@@ -301,6 +302,57 @@ TEST_F(TextFieldLimitsTest, TypingInFrontOfAFullSymbolOrCommentLineStoresWhatItH
     });
     QTest::keyClick(keyTarget(), Qt::Key_N);
     EXPECT_EQ(t.CommentTexts[0][0].view(), line.toStdString());
+}
+
+// Text that comes in decomposed (a letter and then its combining accent, as some input
+// methods and other programs give it) goes into a symbol, a comment line and a print title
+// composed, typed one character after the other, pasted or committed: "é" counts the two
+// bytes of its composed form, so a symbol of 12 bytes holds six of them. The program keeps
+// the composed text, which the view and the printout show, and the file keeps it as well.
+TEST_F(TextFieldLimitsTest, DecomposedTextGoesInComposed)
+{
+    const QString decomposed = QStringLiteral("e\u0301");
+    const QString composed = QStringLiteral("é");
+    const auto ways = [&](QLineEdit* edit, int times) {
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE("way " + std::to_string(way));
+            edit->clear();
+            if (way == 0) typeAt(edit, 0, decomposed.repeated(times));
+            if (way == 1) pasteAt(edit, 0, decomposed.repeated(times));
+            if (way == 2) commitAt(edit, 0, decomposed.repeated(times));
+            EXPECT_EQ(edit->text(), composed.repeated(times));
+        }
+    };
+    onModal<SymbolList>([&](SymbolList& d) {
+        d.rowEdit(0)->setFocus();
+        ways(d.rowEdit(0), 6);
+        d.CmOk();
+    });
+    client().runCommand(cmd::SymbolList);
+    EXPECT_EQ(tables().symbol(SymbolKind::I, 1).view(), composed.repeated(6).toStdString());
+
+    onModal<CommentDialog>([&](CommentDialog& d) {
+        ways(d.lineEdit(0), 25);
+        d.CmOk();
+    });
+    QTest::keyClick(keyTarget(), Qt::Key_N);
+    EXPECT_EQ(tables().CommentTexts[0][0].view(), composed.repeated(25).toStdString());
+
+    client().setPrintDialogHook([&](QDialog& d) {
+        auto* drawnBy = d.findChild<QLineEdit*>(QStringLiteral("Edit105"));   // "Drawn by", 10 bytes
+        ways(drawnBy, 5);
+        d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    client().runCommand(cmd::PrintTitle);
+    EXPECT_EQ(tables().PrintTitleFields[4].view(), composed.repeated(5).toStdString());
+
+    const QString file = home.filePath(QStringLiteral("composed.lqd"));
+    ASSERT_TRUE(SaveProgramFile(file.toStdString(), tables()));
+    auto back = std::make_unique<ProgramTables>();
+    ASSERT_TRUE(LoadProgramFile(file.toStdString(), *back));
+    EXPECT_EQ(back->symbol(SymbolKind::I, 1).view(), composed.repeated(6).toStdString());
+    EXPECT_EQ(back->CommentTexts[0][0].view(), composed.repeated(25).toStdString());
+    EXPECT_EQ(back->PrintTitleFields[4].view(), composed.repeated(5).toStdString());
 }
 
 // An older file keeps texts as one byte per character. OK in the symbol table, a comment

@@ -207,7 +207,8 @@ TEST_F(DialogTest, TheBlinkTimerTogglesTheCursorStripAndLargeFontsUseTheLargerGr
 
 // Every character from U+0000 to U+00FF, and some beyond, offered to the fixed row after
 // a "P" and applied: the dialog either takes it, and then the row holds the code whose
-// cell shows that character, the preview draws it as the palette's cell of that code
+// cell shows that character (or its compatibility form), the preview draws it as the
+// palette's cell of that code
 // draws it (never blank unless a blank), and the screen comes back whole from a saved
 // file; or it refuses it with one message that names it, and the text and the row stay
 // as they were.
@@ -246,17 +247,22 @@ TEST_F(DialogTest, FixedRowTakesExactlyTheCharactersACellShows)
             continue;
         }
         taken.insert(c);
-        EXPECT_EQ(edit.text(), QStringLiteral("P") + QString::fromUcs4(&c, 1)) << where;
+        // A character the display has goes in as it is; any other as the one character of
+        // its compatibility form.
+        const QString typed = QString::fromUcs4(&c, 1);
+        const QString shown = lcd::LcdCodeOfChar(c) ? typed : typed.normalized(QString::NormalizationForm_KC);
+        ASSERT_EQ(shown.toUcs4().size(), 1) << where;
+        EXPECT_EQ(edit.text(), QStringLiteral("P") + shown) << where;
         EXPECT_TRUE(messages.shown.empty()) << where;
         const std::uint8_t code = row[2];
-        EXPECT_EQ(lcd::LcdCharOfCode(code), c) << where << " became code " << int(code);
+        EXPECT_EQ(lcd::LcdCharOfCode(code), shown.toUcs4().at(0)) << where << " became code " << int(code);
         EXPECT_EQ(d.model().Preview()[2], code) << where;
         // The same code from the palette, in row 1.
         ClickLcd(d, {2, 1});
         ClickPalette(d, code);
         const QImage shot = d.lcdView()->grab().toImage();
         EXPECT_EQ(CellPicture(d, shot, {2, 0}), CellPicture(d, shot, {2, 1})) << where << " is drawn unlike its code";
-        if (c != U' ') {
+        if (shown != QStringLiteral(" ")) {
             EXPECT_NE(CellPicture(d, shot, {2, 0}), CellPicture(d, shot, {11, 0})) << where << " is drawn blank";
         }
         d.model().WriteBack(*t);
@@ -267,13 +273,14 @@ TEST_F(DialogTest, FixedRowTakesExactlyTheCharactersACellShows)
     }
     std::filesystem::remove(file);
     // Letters, digits and the signs of ASCII that the display has (the caret and the
-    // tilde as the codes that show them), and its accented letters, are taken; the
-    // characters whose Latin-1 byte is a field marker or a code that shows something
-    // else, and those the display has not, are not.
+    // tilde as the codes that show them), and its accented letters, are taken, and so are
+    // the no-break space, the superscript digits and the ordinal indicators as the space,
+    // digit or letter they are forms of; the characters whose Latin-1 byte is a field
+    // marker or a code that shows something else, and those the display has not, are not.
     for (const char32_t c : {U'0', U'9', U'A', U'Z', U'a', U'z', U' ', U'#', U'.', U':', U'|', U'^', U'~', U'é', U'ñ', U'ò',
-                             U'ó', U'ÿ', U'°', U'¥', U'←', U'ア'})
+                             U'ó', U'ÿ', U'°', U'¥', U'←', U'ア', U'\xA0', U'²', U'ª'})
         EXPECT_TRUE(taken.count(c)) << static_cast<int>(c);
-    for (const char32_t c : {U'\0', U'\n', U'\x7F', U'\x80', U'\x9F', U'{', U'}', U'\\', U'ð', U'þ', U'\xA0',
+    for (const char32_t c : {U'\0', U'\n', U'\x7F', U'\x80', U'\x9F', U'{', U'}', U'\\', U'ð', U'þ', U'½', U'´',
                              U'\xAD', U'泵', U'€'})
         EXPECT_FALSE(taken.count(c)) << static_cast<int>(c);
 }
@@ -322,22 +329,38 @@ QString AppliedRow(DisplayText& d)
     return text;
 }
 
+// Shows the dialog with its fixed-row field focused, as the user leaves it to type.
+QLineEdit& ShowFixedRow(DisplayText& d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.fixedRowEdit()->setFocus();
+    return *d.fixedRowEdit();
+}
+
 } // namespace
 
 // A paste into the fixed row puts in what fits of it in the cells left free, wherever it
-// goes, composed (a letter and its combining accent are one cell) and half-width kana as
-// their cells; a full row takes nothing more, without a word; Ctrl+Z takes the paste back
-// and the steps before it stay.
+// goes, composed (a letter and its combining accent are one cell), half-width kana and
+// full-width letters as their cells, and a message names what was left out; a paste into
+// a full row takes nothing and says so; Ctrl+Z takes the paste back and the steps before
+// it stay.
 TEST_F(DialogTest, FixedRowPasteTakesWhatFitsInTheFreeCells)
 {
     DisplayText d(*t, strings, messages);
-    d.show();
-    QLineEdit& edit = *d.fixedRowEdit();
-    QApplication::setActiveWindow(&d);
-    edit.setFocus();
-    lrt::test::CheckFixedRowPastes(
-        edit, [&] { return AppliedRow(d); }, [&] { messages.shown.clear(); },
-        [&] { return messages.shown.empty(); });
+    QLineEdit& edit = ShowFixedRow(d);
+    lrt::test::CheckFixedRowPastes(edit, [&] { return AppliedRow(d); }, messages, DisplayText::FixedRowLeftOutText);
+    ASSERT_FALSE(strings.text(DisplayText::FixedRowLeftOutText).empty());
+}
+
+// Full-width letters, digits and signs go into the fixed row as the display's own, typed
+// or pasted; a character no cell shows is named as the user typed it.
+TEST_F(DialogTest, FixedRowTakesCompatibilityFormsAndNamesWhatWasTyped)
+{
+    DisplayText d(*t, strings, messages);
+    QLineEdit& edit = ShowFixedRow(d);
+    lrt::test::CheckFixedRowCompatibilityForms(edit, [&] { return AppliedRow(d); }, messages,
+                                               DisplayText::FixedRowRefusedText);
 }
 
 // Every half-width katakana and sign, U+FF61 to U+FF9F, typed into the fixed row: those
@@ -353,10 +376,7 @@ TEST_F(DialogTest, FixedRowTakesHalfWidthKanaAndComposesAccents)
         LoadSelvanStrings(table, QString::fromLatin1(language));
         ASSERT_FALSE(table.text(DisplayText::FixedRowRefusedText).empty());
         DisplayText d(*t, table, messages);
-        d.show();
-        QLineEdit& edit = *d.fixedRowEdit();
-        QApplication::setActiveWindow(&d);
-        edit.setFocus();
+        QLineEdit& edit = ShowFixedRow(d);
         lrt::test::CheckFixedRowKanaAndAccents(edit, [&] { return AppliedRow(d); }, messages, table);
     }
 }

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 using namespace selvan;
 
@@ -180,6 +182,74 @@ TEST_F(ParamDialogs, APictureFilledInIsOneUndoStepAndTheEarlierStepsStay)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(Bytes(BlockKind::T, 4)[1], 0x05);
     EXPECT_EQ(Bytes(BlockKind::T, 4)[2], 0x00);
+}
+
+// A paste into a picture value takes what fits of it, the picture's literals filled in,
+// and one message names what was left out and the form the value is typed in; a paste of
+// which nothing fits says so the same way and leaves the value as it was. Keys typed
+// beyond the picture are refused without a word, as the picture does with every key. The
+// cut paste is one undo step.
+TEST_F(ParamDialogs, APastedPictureValueTakesWhatFitsAndSaysWhatWasLeftOut)
+{
+    struct Case {
+        char kind;
+        const char* held;     // typed first
+        const char* pasted;   // pasted at the end
+        const char* taken;
+        const char* leftOut;  // empty: no message
+        const char* form;
+    };
+    const Case cases[] = {
+        {'T', "", "123456", "12.34", "56", "##.##"},
+        {'T', "", "12.345", "12.34", "5", "##.##"},
+        {'T', "", "12345", "12.34", "5", "##.##"},
+        {'T', "", "9876", "98.76", "", ""},
+        {'T', "12", "3456", "12.34", "56", "##.##"},
+        {'T', "12.34", "5", "12.34", "5", "##.##"},
+        {'T', "", "abc", "", "abc", "##.##"},
+        {'T', "", "1.2.3", "1.2", ".3", "##.##"},
+        {'C', "", "1234567", "123456", "7", "######"},
+        {'C', "123456", "78", "123456", "78", "######"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind) + ": " + c.held + " + " + c.pasted);
+        CoilOutEdit d({t, &run, strings, sink}, CoilTabIndex(52, c.kind), 4, 1, false);
+        Show(d);
+        auto* edit = qobject_cast<QLineEdit*>(d.control(CoilCtl::Value1));
+        ASSERT_NE(edit, nullptr);
+        Type(edit, "");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, c.held);
+        ASSERT_EQ(edit->text().toStdString(), c.held);
+        sink.shown.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text().toStdString(), c.taken);
+        if (*c.leftOut == 0) {
+            EXPECT_TRUE(sink.shown.empty());
+        } else {
+            EXPECT_EQ(sink.shown.size(), 1u);
+            if (sink.shown.size() == 1) {
+                EXPECT_EQ(sink.shown[0].textId, ParamText::ValueLeftOut);
+                EXPECT_EQ(sink.shown[0].args, (std::vector<std::string>{c.leftOut, c.form}));
+                EXPECT_TRUE(sink.shown[0].beep);
+            }
+        }
+        if (std::string_view(c.taken) != c.held) {
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->text().toStdString(), c.held) << "Ctrl+Z after the paste";
+        }
+    }
+    ASSERT_FALSE(strings.text(ParamText::ValueLeftOut).empty());
+
+    CoilOutEdit d({t, &run, strings, sink}, CoilTabIndex(52, 'T'), 4, 1, false);
+    Show(d);
+    auto* edit = qobject_cast<QLineEdit*>(d.control(CoilCtl::Value1));
+    sink.shown.clear();
+    Type(edit, "123456x");
+    EXPECT_EQ(edit->text().toStdString(), "12.34");
+    EXPECT_TRUE(sink.shown.empty()) << "keys typed beyond the picture";
 }
 
 TEST_F(ParamDialogs, PairedTimerThroughThePulseRadio)

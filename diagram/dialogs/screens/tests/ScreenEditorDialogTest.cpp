@@ -423,7 +423,8 @@ QLineEdit& ShowFixedText(ScreenEditorDialog& dlg)
 }
 
 // Every character from U+0000 to U+00FF offered to the fixed text after a "P": the
-// dialog either takes it, and then the row holds a character of the display that the
+// dialog either takes it (as its compatibility form where the display has not the
+// character itself), and then the row holds a character of the display that the
 // preview draws as the palette's item for it draws it (never blank unless a blank), and
 // a save and the relay download take the screen; or it refuses it with one message that
 // names it, and the text and the row stay as they were.
@@ -458,7 +459,12 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
             continue;
         }
         taken.insert(b);
-        EXPECT_EQ(edit.text(), QStringLiteral("P") + offered) << b;
+        // A character the display has goes in as it is; any other as the one character of
+        // its compatibility form.
+        const QString shown = lcd::LcdCodeOfChar(static_cast<char32_t>(b))
+                                  ? QString(offered)
+                                  : QString(offered).normalized(QString::NormalizationForm_KC);
+        EXPECT_EQ(edit.text(), QStringLiteral("P") + shown) << b;
         EXPECT_TRUE(messages.shown.empty()) << b;
         const std::uint8_t code = screen.m_chCells[2];
         const auto item = std::find(palette.begin(), palette.end(), code);
@@ -467,7 +473,7 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
         ClickCell(dlg, l.charCells[static_cast<std::size_t>(item - palette.begin())]);
         const QImage shot = dlg.canvas()->grab().toImage();
         EXPECT_EQ(shot.copy(l.previewCells[2]), shot.copy(l.previewCells[14])) << b << " is drawn unlike its code";
-        if (b != ' ') {
+        if (shown != QStringLiteral(" ")) {
             EXPECT_NE(shot.copy(l.previewCells[2]), shot.copy(l.previewCells[26])) << b << " is drawn blank";
         }
         dlg.editor().WriteBack(doc.m_diagram);
@@ -478,12 +484,13 @@ TEST_F(ScreenDialogFixture, FixedTextTakesExactlyTheCharactersACellShows)
     }
     std::filesystem::remove(file);
     // Letters, digits and the signs of ASCII that the display has, and the accented
-    // letters it has, are taken; the characters that would start a field or a glyph, and
-    // those it has not, are not.
+    // letters it has, are taken, and so are the no-break space, the superscript digits and
+    // the ordinal indicators as the space, digit or letter they are forms of; the
+    // characters that would start a field or a glyph, and those it has not, are not.
     for (const int b : {0x30, 0x39, 0x41, 0x5A, 0x61, 0x7A, 0x20, 0x23, 0x2E, 0x3A, 0x7C, 0xE9, 0xF1, 0xF2, 0xF3, 0xFF,
-                        0xB0, 0xA5})
+                        0xB0, 0xA5, 0xA0, 0xB2, 0xAA})
         EXPECT_TRUE(taken.count(b)) << b;
-    for (const int b : {0x00, 0x0A, 0x7F, 0x80, 0x9F, 0x7B, 0x7D, 0x5C, 0xF0, 0xFE, 0xA0, 0xAD})
+    for (const int b : {0x00, 0x0A, 0x7F, 0x80, 0x9F, 0x7B, 0x7D, 0x5C, 0xF0, 0xFE, 0xAD, 0xBD, 0xB4})
         EXPECT_FALSE(taken.count(b)) << b;
 }
 
@@ -525,16 +532,28 @@ QString AppliedRow(ScreenEditorDialog& dlg)
 }
 
 // A paste into the fixed text puts in what fits of it in the cells left free, wherever it
-// goes, composed and half-width kana as their cells; a full text takes nothing more,
-// without a word; Ctrl+Z takes the paste back and the steps before it stay.
+// goes, composed, half-width kana and full-width letters as their cells, and a message
+// names what was left out; a paste into a full text takes nothing and says so; Ctrl+Z
+// takes the paste back and the steps before it stay.
 TEST_F(ScreenDialogFixture, FixedTextPasteTakesWhatFitsInTheFreeCells)
 {
     support.language = DisplayLanguage::English;
     ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
     QLineEdit& edit = ShowFixedText(dlg);
-    lrt::test::CheckFixedRowPastes(
-        edit, [&] { return AppliedRow(dlg); }, [&] { messages.shown.clear(); },
-        [&] { return messages.shown.empty(); });
+    lrt::test::CheckFixedRowPastes(edit, [&] { return AppliedRow(dlg); }, messages, StrFixedTextLeftOut);
+    for (const auto& [file, language] : Languages)
+        EXPECT_FALSE(Shipped(file).text(StrFixedTextLeftOut).empty()) << file;
+}
+
+// Full-width letters, digits and signs go into the fixed text as the display's own, typed
+// or pasted; a character no cell shows is named as the user typed it.
+TEST_F(ScreenDialogFixture, FixedTextTakesCompatibilityFormsAndNamesWhatWasTyped)
+{
+    support.language = DisplayLanguage::English;
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    QLineEdit& edit = ShowFixedText(dlg);
+    lrt::test::CheckFixedRowCompatibilityForms(edit, [&] { return AppliedRow(dlg); }, messages,
+                                               StrFixedTextNoCellPlain);
 }
 
 // Every half-width katakana and sign, U+FF61 to U+FF9F, typed into the fixed text: those
