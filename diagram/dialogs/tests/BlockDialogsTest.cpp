@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -500,6 +503,52 @@ TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)
     EXPECT_EQ(list->item(1)->text(), "I05"); // the renamed block keeps its place
     EXPECT_EQ(dlg.rows()[0].m_nBlockIndex, 2); // I01 moved down after the removal
     EXPECT_EQ(control<QPlainTextEdit>(dlg, "1132")->toPlainText(), "Input\nComment:\n  start");
+}
+
+// A double click on the row cut at the bottom of the list, the pointer held still over
+// it as a hand holds it: the press stirs the pointer by a pixel, and the second click
+// comes a fifth of a second after the first, as a double click does. The list does not
+// scroll between the clicks, and the double click opens the block under both.
+TEST_F(DialogTest, BlockListDoubleClickOnTheCutRowOpensThatBlock)
+{
+    for (int n = 1; n <= 15; ++n) f.Place(8, "M0" + std::string(1, "0123456789ABCDEF"[n]));
+    std::vector<int> edited;
+    BlockListDialog dlg(f.diagram, f.model, std::nullopt, f.strings, [&](int index) { edited.push_back(index); });
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* list = control<QListWidget>(dlg, "1131");
+    QWidget* port = list->viewport();
+    // The dialog's height is chosen so that a row stands half in the list, half below it.
+    const auto cutRow = [&]() -> int {
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            if (r.top() < port->height() - 3 && r.bottom() >= port->height()) return row;
+        }
+        return -1;
+    };
+    for (int grow = 0; grow < 40 && cutRow() < 0; ++grow) {
+        dlg.resize(dlg.width(), dlg.height() + 1);
+        QApplication::processEvents();
+    }
+    const int row = cutRow();
+    ASSERT_GE(row, 0) << "no row is cut at the list's bottom";
+    ASSERT_LT(row, list->count() - 1) << "a row below the cut one";
+    const QRect cut = list->visualItemRect(list->item(row));
+    const QPoint at(cut.center().x(), (cut.top() + port->height()) / 2); // in its visible part
+    const int scrolled = list->verticalScrollBar()->value();
+
+    QCursor::setPos(port->mapToGlobal(at));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(port, at + QPoint(0, 1));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 1));
+    QTest::qWait(200);
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the list scrolled between the clicks";
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &twice);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(edited, (std::vector<int>{dlg.rows()[static_cast<std::size_t>(row)].m_nBlockIndex}));
 }
 
 TEST_F(DialogTest, NameGridWritesCommentsBackByLabel)
