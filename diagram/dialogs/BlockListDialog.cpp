@@ -33,8 +33,8 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        const bool clicking = (event->buttons() & Qt::LeftButton) &&
-                              (event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance();
+        const int moved = (event->position().toPoint() - pressedAt_).manhattanLength();
+        const bool clicking = (event->buttons() & Qt::LeftButton) && moved < QApplication::startDragDistance();
         if (!clicking) QListWidget::mouseMoveEvent(event);
     }
 

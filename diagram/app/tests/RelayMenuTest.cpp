@@ -83,7 +83,8 @@ TEST_F(RelayMenu, AConnectFailedOnGarbledRepliesSaysSoAtEveryStep)
         {"the settings read", false, {{"SR", RelayFault::badChecksum(3)}}},
         {"the second model read", false, {{"MR", RelayFault::pass(1)}, {"MR", RelayFault::badChecksum(3)}}},
         {"every reply, the station check's as well", false, {{"", RelayFault::badChecksum(-1)}}},
-        {"the settings read after the search", true, {{"MR", RelayFault::badChecksum(3)}, {"SR", RelayFault::badChecksum(3)}}},
+        {"the settings read after the search", true,
+         {{"MR", RelayFault::badChecksum(3)}, {"SR", RelayFault::badChecksum(3)}}},
         {"the second model read after the search", true,
          {{"MR", RelayFault::badChecksum(3)}, {"MR", RelayFault::pass(1)}, {"MR", RelayFault::badChecksum(3)}}},
     };
