@@ -1,12 +1,11 @@
 #include "diagram/dialogs/BlockListDialog.h"
 
+#include "diagram/dialogs/ItemViewClicks.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,31 +15,6 @@ namespace dorvik {
 namespace {
 
 inline constexpr int StrBlockListTitle = 40156;
-
-// The list of the blocks. A press that has not moved the drag distance is a click, not
-// a drag that selects: the pointer stirring by a pixel as the hand clicks a row cut at
-// the list's edge does not scroll the list, which would bring the next row under the
-// second click of a double click.
-class BlockListView : public QListWidget {
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        pressedAt_ = event->position().toPoint();
-        QListWidget::mousePressEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        const int moved = (event->position().toPoint() - pressedAt_).manhattanLength();
-        const bool clicking = (event->buttons() & Qt::LeftButton) && moved < QApplication::startDragDistance();
-        if (!clicking) QListWidget::mouseMoveEvent(event);
-    }
-
-private:
-    QPoint pressedAt_;
-};
 
 // The picture of a block type: that of its block tool.
 QIcon blockIcon(int type)
@@ -56,11 +30,12 @@ BlockListDialog::BlockListDialog(Diagram& diagram, const CModelInfo& model, std:
                                  const platform::StringTable& strings, std::function<void(int)> editBlock,
                                  QWidget* parent)
     : QDialog(parent), diagram_(diagram), strings_(strings), editBlock_(std::move(editBlock)),
-      list_(new BlockListView(this)), details_(new QPlainTextEdit(this))
+      list_(new QListWidget(this)), details_(new QPlainTextEdit(this))
 {
     setWindowTitle(QString::fromStdString(strings.text(StrBlockListTitle)));
     list_->setObjectName(QStringLiteral("1131"));
     list_->setIconSize(QSize(24, 24));
+    HoldStillUnderClicks(*list_);
     details_->setObjectName(QStringLiteral("1132"));
     details_->setReadOnly(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
