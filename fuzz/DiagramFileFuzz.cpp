@@ -71,7 +71,10 @@ void draw(Diagram& d, float zoom)
         return LogicalPoint{r.width(), r.height()};
     };
     d.Settle();
-    MeasureComments(d, vp, measure);
+    MeasureComments(d, vp, [&](const std::string& text) {
+        const LogicalPoint pixels = measure(text);
+        return MeasuredText{pixels, UnitsHolding(pixels, zoom)};
+    });
     const std::vector<LogicalPoint> dots = JunctionDots(d.m_linkList, d.m_wireList, d.Canvas());
     QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
     QPainter p(&image);

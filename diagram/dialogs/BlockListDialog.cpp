@@ -1,5 +1,6 @@
 #include "diagram/dialogs/BlockListDialog.h"
 
+#include "diagram/dialogs/ItemViewClicks.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/DorvikPictures.h"
 
@@ -34,6 +35,7 @@ BlockListDialog::BlockListDialog(Diagram& diagram, const CModelInfo& model, std:
     setWindowTitle(QString::fromStdString(strings.text(StrBlockListTitle)));
     list_->setObjectName(QStringLiteral("1131"));
     list_->setIconSize(QSize(24, 24));
+    HoldStillUnderClicks(*list_);
     details_->setObjectName(QStringLiteral("1132"));
     details_->setReadOnly(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

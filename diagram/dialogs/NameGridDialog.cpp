@@ -1,5 +1,7 @@
 #include "diagram/dialogs/NameGridDialog.h"
 
+#include "diagram/dialogs/ItemViewClicks.h"
+
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -29,6 +31,7 @@ NameGridDialog::NameGridDialog(CItemList& blocks, const platform::StringTable& s
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    HoldStillUnderClicks(*grid_);
     original_ = NameGridRows(blocks_);
     grid_->setRowCount(static_cast<int>(original_.size()));
     for (std::size_t r = 0; r < original_.size(); ++r) {
@@ -58,6 +61,13 @@ NameGridDialog::NameGridDialog(CItemList& blocks, const platform::StringTable& s
     layout->addWidget(grid_);
     layout->addWidget(buttons);
     resize(420, 480);
+}
+
+NameGridDialog::~NameGridDialog()
+{
+    // The grid goes after this dialog's own members, and a cell whose comment is being
+    // typed takes the text as it goes: the dialog no longer hears of it.
+    grid_->disconnect(this);
 }
 
 void NameGridDialog::accept()

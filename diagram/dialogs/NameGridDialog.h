@@ -22,6 +22,7 @@ public:
     // `applied` runs after comments were written back (the view repaints).
     NameGridDialog(CItemList& blocks, const platform::StringTable& strings, platform::MessageSink& messages,
                    std::function<void()> applied, QWidget* parent = nullptr);
+    ~NameGridDialog() override;
 
     QTableWidget* grid() const { return grid_; }
     bool IsModified() const { return m_bModified; }

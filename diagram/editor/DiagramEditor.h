@@ -6,9 +6,9 @@
 // view keeps the selection and the tool and passes the selection in. Repainting is the
 // caller's. Whether a command is enabled also depends on the view's modes (panel view,
 // simulation, monitoring), which the caller tests; the predicates here test the rest.
-// A comment's hit area is its text measured as the window shows it; the editor
-// measures every comment an edit makes, gives a new text or moves, with the measure
-// the window hands it, before the edit's undo step.
+// A comment's size is its text measured in diagram units as the window shows it at
+// every zoom; the editor measures every comment an edit makes, gives a new text or
+// moves, with the measure the window hands it, before the edit's undo step.
 #include "diagram/editor/AutoArrange.h"
 #include "diagram/editor/DiagramClipboard.h"
 #include "diagram/editor/MoveAlign.h"

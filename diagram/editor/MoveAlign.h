@@ -23,8 +23,8 @@ void MoveBlock(Diagram& d, int dx, int dy, int index, bool skipSelected);
 // output on the right edge lies one unit past the square. A block lies wholly on the
 // canvas, and its wires meet its pins there, when this area does.
 LogicalRect BlockArea(const CItemBase& block, const CPinList& pins);
-// The area a comment takes: its text as last measured, at least the one unit of its
-// corner.
+// The area a comment takes: its text in diagram units (CTextLabel::HitRect), at least
+// the one unit of its corner.
 LogicalRect CommentArea(const CTextLabel& comment);
 // The smallest rectangle holding both.
 LogicalRect United(const LogicalRect& a, const LogicalRect& b);

@@ -10,10 +10,34 @@ namespace dorvik {
 
 namespace {
 
-ConnectResult failConnect(LinkSession& s)
+// Connect failed: the port closes. While the link is being made there is no link that
+// could stand, so connect's exchanges leave a step that got no usable answer to connect
+// (ExchangeNotice::LossByCaller), which says that the relay did not answer, unless a
+// message already said why (`said`: a refusal, the link found lost, a reply field out
+// of range, the station search's own message).
+ConnectResult failConnect(LinkSession& s, bool said)
 {
     s.Host().ClosePort();
+    if (!said) s.ShowMessage(StrNoAnswer);
     return {};
+}
+
+// Whether the exchange of a step that got no answer said why.
+bool FailureSaid(const LinkOutcome& o) { return o.refused() || o.linkLost; }
+
+// A read of connect: the decoded reply, or none and whether a message said why.
+template <class T>
+struct ConnectRead {
+    std::optional<T> reply;
+    bool said = false;
+};
+
+template <class T, class F>
+ConnectRead<T> ReadForConnect(LinkSession& s, const LinkFrame& frame, F decoder)
+{
+    const LinkOutcome o = s.Exchange(frame, ExchangeNotice::LossByCaller);
+    if (!o.answered()) return {std::nullopt, FailureSaid(o)};
+    return {DecodeAnswer<T>(s, o, decoder), true};
 }
 
 } // namespace
@@ -28,23 +52,24 @@ ConnectResult ConnectDevice(LinkSession& s, const PortChoice& choice)
     s.m_nSearchLowId = std::clamp(std::min(choice.m_nLowId, choice.m_nHighId), 0, 99);
     s.m_nSearchHighId = std::clamp(std::max(choice.m_nLowId, choice.m_nHighId), 0, 99);
 
-    const LinkOutcome first = s.Exchange(BuildModelReadFrame(s.g_nIdNumber));
+    const LinkOutcome first = s.Exchange(BuildModelReadFrame(s.g_nIdNumber), ExchangeNotice::LossByCaller);
     if (!first.answered()) {
-        if (first.refused() || !s.g_bAutoSearch) return failConnect(s);
+        if (FailureSaid(first) || !s.g_bAutoSearch) return failConnect(s, FailureSaid(first));
+        // The search says itself that no relay answered (or the user cancelled it).
         const std::optional<int> found = s.Host().RunIdSearch(s.m_nSearchLowId, s.m_nSearchHighId, false);
-        if (!found) return failConnect(s);
+        if (!found) return failConnect(s, true);
         doc.SetStationNumber(*found);
         s.g_nIdNumber = *found;
     } else if (!DecodeAnswer<ModelReply>(s, first, DecodeModelReply)) {
-        return failConnect(s);
+        return failConnect(s, true);
     }
 
-    const std::optional<SystemReply> system = ReadRelaySystem(s);
-    if (!system) return failConnect(s);
-    const std::optional<ModelReply> model = ReadRelayModel(s);
-    if (!model) return failConnect(s);
+    const auto system = ReadForConnect<SystemReply>(s, BuildSystemReadFrame(s.g_nIdNumber), DecodeSystemReply);
+    if (!system.reply) return failConnect(s, system.said);
+    const auto model = ReadForConnect<ModelReply>(s, BuildModelReadFrame(s.g_nIdNumber), DecodeModelReply);
+    if (!model.reply) return failConnect(s, model.said);
 
-    const DeviceModelCheck check = CheckDeviceModel(model->modelCode, doc.ModelCode(), s.m_nDeviceModel);
+    const DeviceModelCheck check = CheckDeviceModel(model.reply->modelCode, doc.ModelCode(), s.m_nDeviceModel);
     s.m_nDeviceModel = check.modelIndex;
     ConnectResult r;
     r.modelIndex = check.modelIndex;
@@ -57,10 +82,10 @@ ConnectResult ConnectDevice(LinkSession& s, const PortChoice& choice)
     doc.SetStationNumber(s.g_nIdNumber);
     s.flags.m_bConnected = true;
     doc.SetLinkBlockAddresses();
-    doc.SetLanguage(system->language);
-    s.m_strDeviceText = model->VersionText();
+    doc.SetLanguage(system.reply->language);
+    s.m_strDeviceText = model.reply->VersionText();
     r.kind = ConnectResult::Kind::Connected;
-    r.running = model->running;
+    r.running = model.reply->running;
     if (!r.running) s.Host().SetTimer(LinkTimer::Poll, LinkTimer::PollMs);
     return r;
 }
@@ -69,16 +94,17 @@ ConnectResult ReconnectDevice(LinkSession& s)
 {
     DiagramLinkSettings& doc = s.Settings();
     s.g_nIdNumber = doc.StationNumber();
-    const std::optional<ModelReply> model = ReadRelayModel(s);
-    if (!model) return failConnect(s);
-    s.m_strDeviceText = model->VersionText();
+    const auto model = ReadForConnect<ModelReply>(s, BuildModelReadFrame(s.g_nIdNumber), DecodeModelReply);
+    if (!model.reply) return failConnect(s, model.said);
+    s.m_strDeviceText = model.reply->VersionText();
     doc.SetLinkBlockAddresses();
     s.flags.m_bConnected = true;
     ConnectResult r;
     r.kind = ConnectResult::Kind::Connected;
     r.modelIndex = s.m_nDeviceModel;
-    r.running = model->running;
+    r.running = model.reply->running;
     if (r.running) return r;
+    // The link stands from here on: a failure is the session's to say.
     const std::optional<SystemReply> system = ReadRelaySystem(s);
     if (!system) return r;
     doc.SetLanguage(system->language);

@@ -76,13 +76,18 @@ void DiagramView::MeasureComments()
 {
     const ViewPort vp = Port();
     commentsDpi_ = QSize(viewport()->logicalDpiX(), viewport()->logicalDpiY());
-    dorvik::MeasureComments(doc_.m_diagram, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+    dorvik::MeasureComments(doc_.m_diagram, vp, commentMeasure(vp.zoom));
 }
 
 void DiagramView::MeasureComment(CTextLabel& comment)
 {
     const ViewPort vp = Port();
-    dorvik::MeasureComment(comment, vp, [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
+    dorvik::MeasureComment(comment, vp, commentMeasure(vp.zoom));
+}
+
+CommentTextMeasure DiagramView::commentMeasure(float zoom)
+{
+    return [this, zoom](const std::string& text) { return MeasuredText{MeasureText(text, zoom), CommentTextUnits(text)}; };
 }
 
 void DiagramView::measureOnNewScreen()
@@ -494,15 +499,22 @@ void DiagramView::SelectPointerTool() { emit commandRequested(cmd::ToolSelect); 
 
 void DiagramView::Repaint() { viewport()->update(); }
 
+void DiagramView::followScreen()
+{
+    const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY());
+    if (dpi == measuredDpi_) return;
+    measuredDpi_ = dpi;
+    measured_.clear();
+    measuredUnits_.clear();
+    zoomFonts_.clear();
+}
+
 LogicalPoint DiagramView::MeasureText(const std::string& text, float zoom)
 {
     if (text.empty()) return {};
     // Paints, presses and edits measure comments; the size changes only with the text,
     // the zoom and the screen, so it is measured once for each.
-    if (const QSize dpi(viewport()->logicalDpiX(), viewport()->logicalDpiY()); dpi != measuredDpi_) {
-        measuredDpi_ = dpi;
-        measured_.clear();
-    }
+    followScreen();
     if (zoom != measuredZoom_) {
         measuredZoom_ = zoom;
         measured_.clear();
@@ -515,6 +527,34 @@ LogicalPoint DiagramView::MeasureText(const std::string& text, float zoom)
     const LogicalPoint size{r.width(), r.height()};
     measured_.emplace(text, size);
     return size;
+}
+
+LogicalPoint DiagramView::CommentTextUnits(const std::string& text)
+{
+    if (text.empty()) return {};
+    // The size changes only with the text and the screen: it is measured once for each.
+    followScreen();
+    if (const auto known = measuredUnits_.find(text); known != measuredUnits_.end()) return known->second;
+    if (zoomFonts_.empty()) {
+        // The zooms come smallest first, and a larger zoom never draws with a smaller
+        // font: the zooms of one font follow each other, its smallest first.
+        for (const float zoom : ReachableZooms()) {
+            QFont font = DiagramFont(zoom);
+            if (!zoomFonts_.empty() && zoomFonts_.back().font == font) continue;
+            QFontMetrics metrics(font, viewport());
+            zoomFonts_.push_back({zoom, std::move(font), std::move(metrics)});
+        }
+    }
+    const QString s = QString::fromStdString(text);
+    LogicalPoint units;
+    for (const ZoomFont& f : zoomFonts_) {
+        const QRect r = f.metrics.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, s);
+        const LogicalPoint held = UnitsHolding({r.width(), r.height()}, f.zoom);
+        units = {std::max(units.x, held.x), std::max(units.y, held.y)};
+    }
+    if (measuredUnits_.size() >= MeasuredTextsKept) measuredUnits_.clear();
+    measuredUnits_.emplace(text, units);
+    return units;
 }
 
 } // namespace dorvik

@@ -18,6 +18,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 
 #include <functional>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QMenu;
 
@@ -106,16 +109,20 @@ public:
     // Selects block `index` alone and scrolls it to the middle (the find dialog).
     void ShowFoundBlock(int index);
 
-    // Records the comments' sizes measured at the view's zoom on its screen, which hit
-    // tests read, with their output corners (MeasureComments); the view does so itself
-    // when the zoom, the page count, the screen or the whole diagram changes, the editing
-    // operations for each comment an edit makes, re-texts or moves (MeasureComment, which
-    // the view hands them), others after they change a comment. Painting and scrolling
-    // do not.
+    // Records the comments' sizes as the view measures them on its screen: in diagram
+    // units, which hit tests and the edits that keep comments on the pages read, and at
+    // the view's zoom with their output corners, which the diagram file keeps
+    // (MeasureComments); the view does so itself when the zoom, the page count, the
+    // screen or the whole diagram changes, the editing operations for each comment an
+    // edit makes, re-texts or moves (MeasureComment, which the view hands them), others
+    // after they change a comment. Painting and scrolling do not.
     void MeasureComments();
     void MeasureComment(CTextLabel& comment);
-    // A comment text's size in pixels at the view's zoom, as the view measures it.
+    // A comment text's size in pixels at the view's zoom, as the view draws it.
     LogicalPoint CommentTextSize(const std::string& text) { return MeasureText(text, m_fZoom); }
+    // A comment text's size in diagram units: at every zoom the view shows
+    // (ReachableZooms), the text drawn there fits inside it.
+    LogicalPoint CommentTextUnits(const std::string& text);
 
     // The view port now: client size, scroll position, zoom, pages.
     ViewPort Port() const;
@@ -177,6 +184,10 @@ private:
 
     // The size of a text in output pixels at a zoom, as the view draws comments.
     LogicalPoint MeasureText(const std::string& text, float zoom);
+    // How the view measures a comment's text at a zoom for the comment.
+    CommentTextMeasure commentMeasure(float zoom);
+    // Forgets every measured size when the screen's resolution is not that of the sizes.
+    void followScreen();
     // Paints `area` (client pixels) of the diagram into `image`, made the client's size.
     void render(QImage& image, const QRect& area);
     void updateScrollBars();
@@ -197,10 +208,20 @@ private:
     EditorController editor_;
     BlockPictures pictures_;
     QImage frame_;
-    // The sizes of comment texts at measuredZoom_ on a screen of measuredDpi_.
+    // The sizes of comment texts on a screen of measuredDpi_: in pixels at measuredZoom_,
+    // and in diagram units.
     static constexpr std::size_t MeasuredTextsKept = 4096;
     std::unordered_map<std::string, LogicalPoint> measured_;
     float measuredZoom_ = 0.0f;
+    std::unordered_map<std::string, LogicalPoint> measuredUnits_;
+    // Each font the reachable zooms draw comments with, at the smallest zoom that draws
+    // with it (where a text in it takes the most units).
+    struct ZoomFont {
+        float zoom;
+        QFont font;
+        QFontMetrics metrics;
+    };
+    std::vector<ZoomFont> zoomFonts_;
     QSize measuredDpi_;
     QSize commentsDpi_; // the screen's resolution at the last measure of every comment
 };

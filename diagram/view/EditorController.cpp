@@ -24,16 +24,15 @@ int FirstPinIndexById(const CPinList& pins, int id)
 
 } // namespace
 
-void MeasureComment(CTextLabel& c, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure)
+void MeasureComment(CTextLabel& c, const ViewPort& vp, const CommentTextMeasure& measure)
 {
-    c.SetMeasured(CommentOutputCorner(vp, {c.m_x, c.m_y}), measure ? measure(c.m_strText) : LogicalPoint{}, vp.zoom);
+    const MeasuredText size = measure ? measure(c.m_strText) : MeasuredText{};
+    c.SetMeasured(CommentOutputCorner(vp, {c.m_x, c.m_y}), size.pixels, vp.zoom, size.units);
 }
 
-void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure)
+void MeasureComments(Diagram& diagram, const ViewPort& vp, const CommentTextMeasure& measure)
 {
-    for (CTextLabel& c : diagram.m_commentList) {
-        c.SetMeasured(CommentOutputCorner(vp, {c.m_x, c.m_y}), measure ? measure(c.m_strText) : LogicalPoint{}, vp.zoom);
-    }
+    for (CTextLabel& c : diagram.m_commentList) MeasureComment(c, vp, measure);
 }
 
 bool BlockToolEnabled(const CNamePool* pool, int type)

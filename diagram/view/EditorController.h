@@ -92,14 +92,24 @@ public:
     virtual void Press(const CItemBase* block) = 0;
 };
 
-// Records a comment's text measured at the view port's zoom, with its output corner
-// there (CTextLabel::SetMeasured): the sizes hit tests, alignment and the clipboard
-// read. A comment measured at this zoom and place is left as it is.
-void MeasureComment(CTextLabel& comment, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
+// What a window measures of a comment's text: its size in output pixels at the view
+// port's zoom, and its size in diagram units, which holds the text at every zoom the
+// window shows (ReachableZooms).
+struct MeasuredText {
+    LogicalPoint pixels;
+    LogicalPoint units;
+};
+using CommentTextMeasure = std::function<MeasuredText(const std::string&)>;
+
+// Records a comment's text as the window measures it (CTextLabel::SetMeasured): its size
+// in diagram units, which hit tests, drags, alignment, the clipboard and the page count
+// read, and its rectangle at the view port's zoom with its output corner there, which
+// the diagram file keeps. A comment measured at this zoom and place is left as it is.
+void MeasureComment(CTextLabel& comment, const ViewPort& vp, const CommentTextMeasure& measure);
 // Every comment so. Painting does not measure: the view measures every comment when the
 // zoom, the page count, the screen or the whole diagram changes, and the editing
 // operations the comments an edit makes, re-texts or moves.
-void MeasureComments(Diagram& diagram, const ViewPort& vp, const std::function<LogicalPoint(const std::string&)>& measure);
+void MeasureComments(Diagram& diagram, const ViewPort& vp, const CommentTextMeasure& measure);
 
 // Whether the tool of a block type may be chosen: the kinds that take a name or number
 // need a free one in the pool.

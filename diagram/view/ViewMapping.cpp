@@ -1,5 +1,8 @@
 #include "diagram/view/ViewMapping.h"
 
+#include <cmath>
+#include <set>
+
 namespace dorvik {
 
 CentringOffsets OffsetsOf(const ViewPort& vp)
@@ -78,5 +81,33 @@ bool CanZoomIn(float zoom) { return zoom < ZoomInLimit; }
 bool CanZoomOut(float zoom) { return zoom > ZoomOutLimit; }
 float ZoomedIn(float zoom) { return CanZoomIn(zoom) ? static_cast<float>(static_cast<double>(zoom) * 1.25) : zoom; }
 float ZoomedOut(float zoom) { return CanZoomOut(zoom) ? static_cast<float>(static_cast<double>(zoom) * 0.8) : zoom; }
+
+const std::vector<float>& ReachableZooms()
+{
+    static const std::vector<float> zooms = [] {
+        std::set<float> seen;
+        std::vector<float> next{DefaultZoom};
+        while (!next.empty()) {
+            const float z = next.back();
+            next.pop_back();
+            if (!seen.insert(z).second) continue;
+            if (CanZoomIn(z)) next.push_back(ZoomedIn(z));
+            if (CanZoomOut(z)) next.push_back(ZoomedOut(z));
+        }
+        return std::vector<float>(seen.begin(), seen.end());
+    }();
+    return zooms;
+}
+
+LogicalPoint UnitsHolding(LogicalPoint pixels, float zoom)
+{
+    const auto units = [zoom](int px) {
+        if (px <= 0 || !(zoom > 0.0f)) return 0;
+        int n = static_cast<int>(std::ceil(static_cast<double>(px) / static_cast<double>(zoom)));
+        while (static_cast<double>(n) * static_cast<double>(zoom) < static_cast<double>(px)) ++n;
+        return n;
+    };
+    return {units(pixels.x), units(pixels.y)};
+}
 
 } // namespace dorvik

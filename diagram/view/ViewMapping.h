@@ -5,6 +5,8 @@
 #include "diagram/model/DiagramGeometry.h"
 #include "diagram/model/ViewGeometry.h"
 
+#include <vector>
+
 namespace dorvik {
 
 // What the conversion needs of the view: client size, scroll position (pixels), zoom
@@ -64,5 +66,13 @@ bool CanZoomIn(float zoom);
 bool CanZoomOut(float zoom);
 float ZoomedIn(float zoom);
 float ZoomedOut(float zoom);
+// Every zoom the zoom commands reach from the default zoom, each once, smallest first
+// (the steps in and out multiply in single precision, so a way there and back may end a
+// little off the zoom it started from).
+const std::vector<float>& ReachableZooms();
+
+// The whole diagram units that hold `pixels` output pixels at `zoom` in each direction:
+// the smallest n with n x zoom >= pixels.
+LogicalPoint UnitsHolding(LogicalPoint pixels, float zoom);
 
 } // namespace dorvik

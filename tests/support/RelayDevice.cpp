@@ -286,7 +286,8 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
         ? std::string{static_cast<char>(frame[5]), static_cast<char>(frame[6])} : std::string();
     // A silenced or refused frame is not carried out: the relay never took it.
     using K = RelayFault::Kind;
-    const auto fault = takeFault(letters + f.parameters);
+    auto fault = takeFault(letters + f.parameters);
+    if (fault && fault->kind == K::Pass) fault.reset();
     if (fault && fault->kind == K::Silence) return {};
     if (fault && fault->kind == K::HangUp) return {.hangUp = true};
     Bytes reply = fault && fault->kind == K::Refuse ? DeviceReply::buildRefusal(id, fault->code)
@@ -313,7 +314,8 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
             relaylink::finishFrame(reply);
             break;
         case K::Refuse:
-        case K::HangUp: break;
+        case K::HangUp:
+        case K::Pass: break;
         }
     }
     answer.reply = std::move(reply);

@@ -78,7 +78,7 @@ std::string clearedParamRecord(char kind);
 std::string blankLineBlock();
 
 struct RelayFault {
-    enum class Kind { Silence, Late, BadChecksum, LowerCaseChecksum, ShortReply, Refuse, HangUp };
+    enum class Kind { Silence, Late, BadChecksum, LowerCaseChecksum, ShortReply, Refuse, HangUp, Pass };
     Kind kind = Kind::Silence;
     int times = 1;                      // how many frames it hits; -1 every frame
     char code = '1';                    // Refuse
@@ -93,6 +93,9 @@ struct RelayFault {
     static RelayFault refuse(char code, int times = 1) { return {Kind::Refuse, times, code}; }
     // The device goes away (a cable pulled, a USB adapter unplugged) as the frame comes.
     static RelayFault hangUp() { return {Kind::HangUp, 1}; }
+    // No fault: injected before another fault of the same command, it lets that many
+    // frames through untouched first.
+    static RelayFault pass(int times) { return {Kind::Pass, times}; }
 };
 
 // What the relay does with one frame.

@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -500,6 +503,104 @@ TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)
     EXPECT_EQ(list->item(1)->text(), "I05"); // the renamed block keeps its place
     EXPECT_EQ(dlg.rows()[0].m_nBlockIndex, 2); // I01 moved down after the removal
     EXPECT_EQ(control<QPlainTextEdit>(dlg, "1132")->toPlainText(), "Input\nComment:\n  start");
+}
+
+namespace {
+
+// A double click on the row cut at the bottom of an item view, in `column`, the pointer
+// held still over it as a hand holds it: the press stirs the pointer by a pixel, and the
+// second click comes a fifth of a second after the first, as a double click does. The
+// view does not scroll between the clicks. Returns the row clicked (-1: no row is cut).
+int DoubleClickCutRow(QDialog& dlg, QAbstractItemView& view, int column)
+{
+    QWidget* port = view.viewport();
+    const auto cutRow = [&]() -> int {
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            const QRect r = view.visualRect(view.model()->index(row, column));
+            if (r.top() < port->height() - 3 && r.bottom() >= port->height()) return row;
+        }
+        return -1;
+    };
+    // The dialog's height is chosen so that a row stands half in the view, half below it.
+    for (int grow = 0; grow < 40 && cutRow() < 0; ++grow) {
+        dlg.resize(dlg.width(), dlg.height() + 1);
+        QApplication::processEvents();
+    }
+    const int row = cutRow();
+    if (row < 0 || row + 1 >= view.model()->rowCount()) return -1;
+    const QRect cut = view.visualRect(view.model()->index(row, column));
+    const QPoint at(cut.center().x(), (cut.top() + port->height()) / 2); // in its visible part
+    const int scrolled = view.verticalScrollBar()->value();
+
+    QCursor::setPos(port->mapToGlobal(at));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(port, at + QPoint(0, 1));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 1));
+    QTest::qWait(200);
+    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled) << "the view scrolled between the clicks";
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &twice);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+    return row;
+}
+
+} // namespace
+
+// The double click on the cut row acts on the row under both clicks: the block list opens
+// that block, the operand-name grid edits that operand's comment.
+TEST_F(DialogTest, ADoubleClickOnARowCutAtTheBottomActsOnThatRow)
+{
+    for (int n = 1; n <= 15; ++n) f.Place(8, "M0" + std::string(1, "0123456789ABCDEF"[n]));
+    {
+        SCOPED_TRACE("the block list");
+        std::vector<int> edited;
+        BlockListDialog dlg(f.diagram, f.model, std::nullopt, f.strings, [&](int index) { edited.push_back(index); });
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        const int row = DoubleClickCutRow(dlg, *control<QListWidget>(dlg, "1131"), 0);
+        ASSERT_GE(row, 0) << "no row is cut at the list's bottom";
+        EXPECT_EQ(edited, (std::vector<int>{dlg.rows()[static_cast<std::size_t>(row)].m_nBlockIndex}));
+    }
+    {
+        SCOPED_TRACE("the operand-name grid");
+        NameGridDialog dlg(f.diagram.m_blockList, f.strings, f.messages, [] {});
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        auto* grid = control<QTableWidget>(dlg, "1116");
+        const int row = DoubleClickCutRow(dlg, *grid, 1);
+        ASSERT_GE(row, 0) << "no row is cut at the grid's bottom";
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "no cell is edited";
+        QTest::keyClicks(editor, QStringLiteral("pump"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the cell takes the text from the event loop
+        for (int r = 0; r < grid->rowCount(); ++r)
+            EXPECT_EQ(grid->item(r, 1)->text(), r == row ? QStringLiteral("pump") : QString()) << "row " << r;
+    }
+}
+
+// The grid goes away while a comment is being typed in it (its window was never left, so
+// the cell did not take the text): nothing is written back, and nothing of the dialog is
+// used once it is gone.
+TEST_F(DialogTest, NameGridGoingAwayWhileACommentIsTypedWritesNothing)
+{
+    f.Place(5, "Q01");
+    int applied = 0;
+    {
+        NameGridDialog dlg(f.diagram.m_blockList, f.strings, f.messages, [&] { ++applied; });
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        auto* grid = control<QTableWidget>(dlg, "1116");
+        grid->editItem(grid->item(0, 1));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("pump"));
+    }
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(f.diagram.m_blockList.At(0)->m_strComment, "");
 }
 
 TEST_F(DialogTest, NameGridWritesCommentsBackByLabel)

@@ -319,7 +319,8 @@ TEST(CommentEdits, WhatAnEditMakesChangesOrMovesIsMeasuredBeforeItsStep)
     std::vector<std::string> measured;
     DiagramEditor editor(doc, sel, sink, [&measured](CTextLabel& c) {
         measured.push_back(c.m_strText + "@" + std::to_string(c.m_x) + "," + std::to_string(c.m_y));
-        c.SetMeasured({c.m_x, c.m_y}, {8 * static_cast<int>(c.m_strText.size()), 16}, 1.0f);
+        c.SetMeasured({c.m_x, c.m_y}, {8 * static_cast<int>(c.m_strText.size()), 16}, 1.0f,
+                      {8 * static_cast<int>(c.m_strText.size()), 16});
     });
     const auto steppedRect = [&](int index) {
         Diagram stepped;
@@ -390,10 +391,13 @@ TEST(CommentEdits, ACommentsWholeTextStaysOnThePages)
         Selection sel;
         platform::RecordingMessageSink sink;
         DiagramEditor editor(doc, sel, sink, [](CTextLabel& t) {
-            t.SetMeasured({t.m_x, t.m_y}, {8 * static_cast<int>(t.m_strText.size()), 16}, 1.0f);
+            t.SetMeasured({t.m_x, t.m_y}, {8 * static_cast<int>(t.m_strText.size()), 16}, 1.0f,
+                          {8 * static_cast<int>(t.m_strText.size()), 16});
         });
         ASSERT_TRUE(editor.PlaceComment(c.at, c.text));
-        if (c.longer) ASSERT_TRUE(editor.EditComment(0, c.longer));
+        if (c.longer) {
+            ASSERT_TRUE(editor.EditComment(0, c.longer));
+        }
         const CTextLabel& t = *d.m_commentList.At(0);
         EXPECT_EQ((LogicalPoint{t.m_x, t.m_y}), c.expected);
         EXPECT_EQ((LogicalPoint{t.m_rcText.left, t.m_rcText.top}), c.expected) << "measured where it stands";

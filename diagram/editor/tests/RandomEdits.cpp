@@ -335,7 +335,8 @@ private:
     // Comments measured as the view measures them, 8 by 16 units a character, so that
     // their whole text is held on the canvas.
     DiagramEditor editor_{doc_, sel_, sink_, [](CTextLabel& c) {
-                              c.SetMeasured({c.m_x, c.m_y}, {8 * static_cast<int>(c.m_strText.size()), 16}, 1.0f);
+                              c.SetMeasured({c.m_x, c.m_y}, {8 * static_cast<int>(c.m_strText.size()), 16}, 1.0f,
+                                            {8 * static_cast<int>(c.m_strText.size()), 16});
                           }};
     DiagramClipboard clip_;
     PlainHistory plain_{EmptyDiagram()};

@@ -95,7 +95,7 @@ TEST(PageCount, TheHighestUsedPageHoldsTheWholeOfEachBlockAndComment)
             CTextLabel t;
             t.m_y = c.commentY;
             t.m_strText = "pump";
-            t.SetMeasured({0, c.commentY}, {32, 16}, 1.0f);
+            t.SetMeasured({0, c.commentY}, {32, 16}, 1.0f, {32, 16});
             d.m_commentList.Append(std::move(t));
         }
         EXPECT_EQ(d.HighestUsedPage(), c.highest);

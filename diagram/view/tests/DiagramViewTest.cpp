@@ -1,5 +1,7 @@
 // The diagram view on Qt's offscreen platform: the pictures, the painted canvas and a
 // whole editing session with the mouse.
+#include "diagram/model/Commands.h"
+#include "diagram/model/VfxFile.h"
 #include "diagram/view/BlockPictures.h"
 #include "diagram/view/DiagramLabels.h"
 #include "diagram/view/DiagramPainter.h"
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -318,6 +321,121 @@ TEST(DiagramView, FindDialogSelectsMatchesInOrderAndSaysWhenNoneIsLeft)
     dlg.upButton()->click();
     dlg.findNextButton()->click();
     EXPECT_EQ(f.view.Editor().m_sel.m_selBlocks, (std::vector<int>{0}));
+}
+
+// A comment held against the right or the bottom edge of the canvas at one zoom (by a
+// drag, a paste or an alignment) stays wholly on the canvas at every zoom the view
+// shows, its text as drawn (the rectangle its selection handles frame) never past the
+// edge; and a file saved and opened again in a view at another zoom keeps it where it
+// was, with the same size.
+TEST(DiagramView, ACommentHeldAtAnEdgeStaysOnTheCanvasAtEveryZoom)
+{
+    enum class Held { DragRight, DragDown, Paste, AlignRight };
+    struct Case {
+        Held how;
+        int step; // zoom steps from the default zoom: in when above 0, out when below
+        const char* text;
+    };
+    const Case cases[] = {
+        {Held::DragRight, 0, "pump valve"},  {Held::DragRight, 1, "pump valve"},
+        {Held::DragRight, 2, "main pump valve 2"}, {Held::DragRight, -2, "pump valve"},
+        {Held::DragRight, 5, "M"},           {Held::DragDown, 1, "pump\nvalve"},
+        {Held::DragDown, -3, "pump valve"},  {Held::DragDown, 3, "pump"},
+        {Held::Paste, 1, "pump valve"},      {Held::Paste, -1, "pump\nvalve"},
+        {Held::AlignRight, 1, "pump valve"}, {Held::AlignRight, 4, "main valve"},
+    };
+    const auto zoomTo = [](DiagramView& view, int step) {
+        view.OnZoomReset();
+        for (int k = 0; k < step; ++k) view.OnZoomIn();
+        for (int k = 0; k > step; --k) view.OnZoomOut();
+    };
+    // The comment's text as the view shows it (client pixels, scroll added back) past
+    // the canvas's right or bottom edge, in pixels; 0 when on it.
+    const auto overhang = [](DiagramView& view, const CTextLabel& c) {
+        const ViewPort vp = view.Port();
+        const LogicalPoint corner = CommentOutputCorner(vp, {c.m_x, c.m_y});
+        const LogicalPoint size = view.CommentTextSize(c.m_strText);
+        const double right = corner.x + vp.scrollX + size.x - CanvasRight(vp);
+        const double bottom = corner.y + vp.scrollY + size.y - CanvasBottom(vp);
+        return std::max({0.0, right, bottom});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "held by way " << static_cast<int>(c.how) << " at " << c.step
+                                        << " zoom steps from the default, " << c.text);
+        ViewFixture f;
+        editor::DiagramClipboard clipboard;
+        f.view.SetClipboard(&clipboard);
+        if (c.how == Held::AlignRight) f.Place(2, 1020, 100);
+        zoomTo(f.view, c.step);
+        CTextLabel comment;
+        comment.m_strText = c.text;
+        comment.m_x = c.how == Held::Paste ? 1060 : 700;
+        comment.m_y = 400;
+        f.d().m_commentList.Append(comment);
+        f.view.MeasureComments();
+        f.view.Editor().OnToolSelect();
+        switch (c.how) {
+        case Held::DragRight:
+        case Held::DragDown: {
+            // The far corner of the canvas in sight, the comment under the pointer.
+            f.view.horizontalScrollBar()->setValue(f.view.horizontalScrollBar()->maximum());
+            f.view.verticalScrollBar()->setValue(f.view.verticalScrollBar()->maximum());
+            f.Press(703, 403);
+            const QPoint pressed = f.Client(703, 403);
+            const QPoint far = c.how == Held::DragRight ? QPoint(f.view.viewport()->width() - 1, pressed.y())
+                                                        : QPoint(pressed.x(), f.view.viewport()->height() - 1);
+            QTest::mouseMove(f.view.viewport(), far);
+            QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, {}, far);
+            break;
+        }
+        case Held::Paste:
+            f.view.Editor().SelectComment(0);
+            ASSERT_TRUE(f.view.RunEditCommand(cmd::Copy));
+            ASSERT_TRUE(f.view.RunEditCommand(cmd::Paste));
+            break;
+        case Held::AlignRight:
+            f.view.Editor().SelectBlock(0);
+            f.view.Editor().SelectComment(0);
+            ASSERT_TRUE(f.view.RunEditCommand(cmd::AlignRight));
+            break;
+        }
+        const auto last = [](Diagram& d) -> const CTextLabel& {
+            return *d.m_commentList.At(static_cast<std::ptrdiff_t>(d.m_commentList.Count()) - 1);
+        };
+        const CTextLabel& held = last(f.d());
+        const LogicalRect area = held.HitRect();
+        if (c.how == Held::DragDown) EXPECT_EQ(area.bottom, PageHeight) << "held against the edge";
+        else EXPECT_EQ(area.right, PageWidth) << "held against the edge";
+        const LogicalPoint at{held.m_x, held.m_y};
+
+        for (int show = -6; show <= 8; ++show) {
+            zoomTo(f.view, show);
+            EXPECT_EQ(overhang(f.view, held), 0.0) << "shown at zoom " << f.view.m_fZoom;
+            EXPECT_EQ(held.HitRect(), area) << "shown at zoom " << f.view.m_fZoom;
+        }
+
+        // Saved, and opened in a view at another zoom.
+        const std::vector<std::uint8_t> bytes = WriteVfx(f.d(), f.doc.m_nModelIndex);
+        VfxContent read;
+        ASSERT_TRUE(ReadVfx(bytes, f.doc.Tables().models, read));
+        test::EditorFixture other;
+        DiagramView view(other.doc, other.modes, f.strings);
+        view.resize(900, 700);
+        view.show();
+        zoomTo(view, c.step + 3);
+        other.d().m_commentList = std::move(read.diagram.m_commentList);
+        other.doc.ResetUndoHistory(); // as the document does when it has read a file
+        ASSERT_EQ(other.d().m_commentList.Count(), f.d().m_commentList.Count());
+        for (std::size_t i = 0; i < f.d().m_commentList.Count(); ++i) {
+            const CTextLabel& was = *f.d().m_commentList.At(static_cast<std::ptrdiff_t>(i));
+            const CTextLabel& opened = *other.d().m_commentList.At(static_cast<std::ptrdiff_t>(i));
+            EXPECT_EQ((LogicalPoint{opened.m_x, opened.m_y}), (LogicalPoint{was.m_x, was.m_y}));
+            EXPECT_EQ(opened.HitRect(), was.HitRect());
+        }
+        const CTextLabel& opened = last(other.d());
+        EXPECT_EQ((LogicalPoint{opened.m_x, opened.m_y}), at);
+        EXPECT_EQ(overhang(view, opened), 0.0);
+    }
 }
 
 // The two simulation cursors are shown, each a picture of its own with its hot spot at

@@ -445,9 +445,10 @@ TEST(EditorComments, EmptyTextPlacesNothingAndSameTextRecordsNothing)
 }
 
 // A comment the mouse places, re-texts or drags is measured by the edit itself, with
-// the measure its window handed the editing operations: its rectangle (the output corner
-// and the size of its text at the zoom, which hit tests and drags read and the file
-// keeps) is right when the edit returns, with no measuring of every comment after it.
+// the measure its window handed the editing operations: its size in diagram units, which
+// hit tests and drags read, and its rectangle (the output corner and the size of its
+// text at the zoom, which the file keeps) are right when the edit returns, with no
+// measuring of every comment after it.
 TEST(EditorComments, EditsMeasureTheCommentsTheyMakeOrChange)
 {
     EditorFixture f;
@@ -459,6 +460,8 @@ TEST(EditorComments, EditsMeasureTheCommentsTheyMakeOrChange)
         const LogicalPoint size = f.host.MeasureText(text, f.vp.zoom);
         EXPECT_EQ(c.m_rcText, (LogicalRect{corner.x, corner.y, corner.x + size.x, corner.y + size.y})) << text;
         EXPECT_EQ(c.m_fZoom, 2.0f);
+        const LogicalPoint units = f.host.MeasureUnits(text);
+        EXPECT_EQ(c.HitRect(), (LogicalRect{x, y, x + units.x, y + units.y})) << text;
     };
     f.editor.OnToolText();
     f.editor.MouseMove(f.vp, f.At(100, 100), false);

@@ -48,6 +48,8 @@ struct RecordingHost : EditorHost {
     {
         return {static_cast<int>(8.0f * zoom * static_cast<float>(text.size())), static_cast<int>(16.0f * zoom)};
     }
+    // The same in diagram units, which holds the text at every zoom.
+    LogicalPoint MeasureUnits(const std::string& text) { return {8 * static_cast<int>(text.size()), 16}; }
 };
 
 inline CModelInfo SmallModel()
@@ -84,7 +86,7 @@ struct EditorFixture {
     EditorController editor{doc, modes, messages,
                             [this](CTextLabel& c) {
                                 MeasureComment(c, vp, [this](const std::string& text) {
-                                    return host.MeasureText(text, vp.zoom);
+                                    return MeasuredText{host.MeasureText(text, vp.zoom), host.MeasureUnits(text)};
                                 });
                             },
                             host, run};

@@ -39,8 +39,9 @@ std::string Fields(const Diagram& d)
     }
     for (const CTextLabel& c : d.m_commentList) {
         out << "comment " << c.m_x << ',' << c.m_y << ' ' << c.m_strText << " rect " << c.m_rcText.left << ','
-            << c.m_rcText.top << ',' << c.m_rcText.right << ',' << c.m_rcText.bottom << " zoom " << c.m_fZoom << " page "
-            << c.m_nPage << " sel " << c.m_bSelected << '\n';
+            << c.m_rcText.top << ',' << c.m_rcText.right << ',' << c.m_rcText.bottom << " zoom " << c.m_fZoom
+            << " units " << c.m_textUnits.x << ',' << c.m_textUnits.y << " page " << c.m_nPage << " sel "
+            << c.m_bSelected << '\n';
     }
     for (const CPin& p : d.m_linkList.Pins()) out << "pin " << p.m_nId << ' ' << p.m_x << ',' << p.m_y << ' ' << p.FanOut << '\n';
     return out.str();

@@ -15,8 +15,10 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace dorvik {
 namespace {
@@ -87,6 +89,45 @@ TEST(Zoom, StepsAreTimesOneQuarterAndFourFifthsWithinTheirLimits)
     EXPECT_EQ(out, 6); // 0.64, 0.512, 0.4096, 0.328, 0.262, 0.2097
     EXPECT_NEAR(z, 0.2097, 0.0001);
     EXPECT_FLOAT_EQ(ZoomedIn(0.8f), 1.0f);
+}
+
+// The zooms a comment's size in diagram units must hold its text at: every zoom any
+// way of zooming in and out reaches, though the steps there and back may end a little
+// off the zoom they started from.
+TEST(Zoom, EveryZoomTheCommandsReachIsListed)
+{
+    const std::vector<float>& zooms = ReachableZooms();
+    EXPECT_TRUE(std::is_sorted(zooms.begin(), zooms.end()));
+    EXPECT_EQ(std::adjacent_find(zooms.begin(), zooms.end()), zooms.end());
+    EXPECT_NEAR(zooms.front(), 0.2097, 0.0001);
+    EXPECT_NEAR(zooms.back(), 4.768, 0.001);
+    std::mt19937 rng(59);
+    for (int walk = 0; walk < 200; ++walk) {
+        float z = DefaultZoom;
+        for (int step = 0; step < 40; ++step) {
+            z = rng() % 2 == 0 ? ZoomedIn(z) : ZoomedOut(z);
+            ASSERT_TRUE(std::binary_search(zooms.begin(), zooms.end(), z)) << z;
+        }
+    }
+}
+
+TEST(Zoom, UnitsHoldPixelsAtTheirZoom)
+{
+    struct Case {
+        LogicalPoint pixels;
+        float zoom;
+        LogicalPoint units;
+    };
+    const Case cases[] = {
+        {{32, 15}, 1.0f, {32, 15}}, {{27, 13}, 0.8f, {34, 17}},  {{40, 20}, 0.8f, {50, 25}},
+        {{8, 4}, 0.2097152f, {39, 20}}, {{152, 72}, 4.768372f, {32, 16}}, {{0, 0}, 0.8f, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const LogicalPoint units = UnitsHolding(c.pixels, c.zoom);
+        EXPECT_EQ(units, c.units) << c.pixels.x << " by " << c.pixels.y << " at " << c.zoom;
+        EXPECT_GE(static_cast<double>(units.x) * c.zoom, c.pixels.x);
+        EXPECT_GE(static_cast<double>(units.y) * c.zoom, c.pixels.y);
+    }
 }
 
 TEST(EditorHitTests, SegmentAndHandleEdges)

@@ -277,10 +277,9 @@ TEST(VisiblePaint, CommentsAreMeasuredAgainWhenTheirTextOrTheZoomChanges)
     view.MeasureComments();
     const int longAtOne = width();
     EXPECT_GT(longAtOne, 3 * shortAtOne);
-    // The hit rectangle is in diagram units: the same text at twice the zoom keeps its
-    // size there only when measured again at the new zoom.
+    // The hit rectangle is in diagram units: the same text at twice the zoom keeps it.
     view.SetZoom(2.0f);
-    EXPECT_NEAR(width(), longAtOne, longAtOne / 10);
+    EXPECT_EQ(width(), longAtOne);
     view.SetZoom(1.0f);
     doc.m_diagram.m_commentList.At(0)->m_strText = "short";
     view.MeasureComments();
