@@ -13,8 +13,11 @@ DeviceOperations::DeviceOperations(const DeviceContext& c)
     : t_(c.tables), run_(c.run), panel_(c.panel), editor_(c.editor), link_(c.link), strings_(c.strings), messages_(c.messages),
       ui_(c.ui), line_(c.line), comm_(c.tables, c.line)
 {
-    // A command of the user's takes the line: the poll under way is left.
-    comm_.SetOnLineTaken([this] { leavePoll(); });
+    // A command of the user's takes the line: the poll or clock read under way is left.
+    comm_.SetOnLineTaken([this] {
+        leavePoll();
+        leaveClockRead();
+    });
 }
 
 platform::MessageAnswer DeviceOperations::show(int textId, int captionId, platform::MessageButtons buttons, bool beep,
@@ -139,6 +142,7 @@ void DeviceOperations::resetPanelHome()
 
 void DeviceOperations::DropLink()
 {
+    leaveClockRead();
     ui_.ClosePort();
     t_.Mode.Linked = false;
     ui_.ShowPane(DevicePane::Link, text(DeviceText::LinkOff));

@@ -653,8 +653,17 @@ void DeviceOperations::ForceMarker()
 void DeviceOperations::EvEditorRequest(ClientRequest request)
 {
     if (Exchanging()) return;
-    const Running running(*this);
     ModeFlags& m = t_.Mode;
+    if (request == ClientRequest::crReadClock) {
+        // The idle tick's clock read holds no window: it runs on the runner (ReadDeviceClock).
+        if (m.Linked && !m.MonitorMode && !m.RequestPending) {
+            m.RequestPending = true;
+            ReadDeviceClock();
+            m.RequestPending = false;
+        }
+        return;
+    }
+    const Running running(*this);
     switch (request) {
     case ClientRequest::crReadProgram: CmReadProgram(); break;
     case ClientRequest::crWriteProgram: CmWriteProgram(); break;
@@ -680,13 +689,7 @@ void DeviceOperations::EvEditorRequest(ClientRequest request)
         break;
     }
     case ClientRequest::crClearProgram: ClearDeviceProgram(); break;
-    case ClientRequest::crReadClock:
-        if (m.Linked && !m.MonitorMode && !m.RequestPending) {
-            m.RequestPending = true;
-            ReadDeviceClock();
-            m.RequestPending = false;
-        }
-        break;
+    case ClientRequest::crReadClock: break;   // above
     case ClientRequest::crShowStationId: ShowIdNumber(); break;
     }
 }

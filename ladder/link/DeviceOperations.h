@@ -3,7 +3,8 @@
 // monitoring, the monitor poll, reading and writing the whole program, the program
 // password, the station number and settings, the clock, the menu language and the
 // clearing of the relay. Each runs synchronously, one frame at a time, over the
-// CommPg of the client; the windows around them are reached through DeviceUi.
+// CommPg of the client, except the monitor poll and the idle clock read, which run on
+// its runner; the windows around them are reached through DeviceUi.
 #include "ladder/editor/EditorState.h"
 #include "ladder/link/CommPg.h"
 #include "ladder/link/DeviceLinkState.h"
@@ -97,7 +98,14 @@ public:
     void ScanIdNumber();
     void CmDeviceClock();
     void WriteDeviceClock();
+    // The clock read of the editor's idle tick. With a runner on the link it never waits
+    // on the relay: its exchange runs on the runner and what it read is taken when it ends
+    // (ClockReadUnderWay meanwhile). It is passed over (the next tick tries again) while
+    // a read is under way, a message or dialog is up, or it would wait for another
+    // request's late replies. A command that needs the line, or the end of the link,
+    // leaves it: its frame stays open for its late reply, which is never taken.
     void ReadDeviceClock();
+    bool ClockReadUnderWay() const { return clockReadUnderWay_; }
     void ClearDeviceProgram();
     void CmDeviceLanguage();
 
@@ -177,6 +185,12 @@ private:
     DeviceResult UnlockForRead(ProgramTables& target, bool relayHasPassword);
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
 
+    // The idle clock read's coroutine, and what it does with the outcome of its exchange.
+    relaylink::LineCoroutine<void> clockReadSteps();
+    void takeClock(const CommPg::Outcome& out);
+    // Leaves the clock read under way (from outside its own code).
+    void leaveClockRead();
+
     // Poll helpers: the steps of the poll's coroutine.
     using PollStep = relaylink::LineCoroutine<bool>;
     relaylink::LineCoroutine<void> pollOnce();
@@ -242,6 +256,10 @@ private:
     PollValues pollValues_;
     bool valuesFailing_ = false;   // the last poll that read values: one failed
     bool valuesSaid_ = false;      // said in this monitoring
+    // The idle clock read under way on the runner, and whether its own code runs (it
+    // takes what it read).
+    bool clockReadUnderWay_ = false;
+    bool clockReadRunning_ = false;
     ProgramTables& t_;
     RunTimeTables& run_;
     PanelState& panel_;
@@ -252,8 +270,9 @@ private:
     DeviceUi& ui_;
     relaylink::SerialLine& line_;
     CommPg comm_;
-    // Last, so that it goes first: what it has under way on the line is left.
+    // Last, so that they go first: what they have under way on the line is left.
     relaylink::LineCoroutine<void> poll_;
+    relaylink::LineCoroutine<void> clockRead_;
 };
 
 // The state kinds of "CR"/"CW" (StateKind) and value kinds of "BR" (ValueKind).

@@ -6,6 +6,7 @@
 #include "ladder/program/ModelGroups.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace selvan {
 
@@ -187,22 +188,67 @@ void DeviceOperations::WriteDeviceClock()
 
 void DeviceOperations::ReadDeviceClock()
 {
-    const Running running(*this);
     if (!t_.Mode.Linked) {
+        const Running running(*this);
         notLinked();
         return;
     }
     if (!isKnownModel(t_.ModelCode())) return;
-    const CommPg::Outcome out = comm_.SendClockRead();
-    if (out.refused()) return;
-    if (out.noReply()) {
-        askKeepLink(DeviceText::NoClockReply);
+    if (clockReadUnderWay_ || ui_.DialogUp()) return;
+    // A read that would wait for another request's late replies is passed over: the
+    // relay's clock is read at a later tick.
+    if (comm_.WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends)) return;
+    clockRead_ = clockReadSteps();
+    clockReadUnderWay_ = true;
+    const bool ended = clockRead_.start(
+        [this] {
+            clockReadUnderWay_ = false;
+            clockRead_.cancel();   // over: its frame goes
+        },
+        [this] { clockReadUnderWay_ = false; });   // the runner left its exchange: it never runs on
+    if (!ended) return;
+    clockReadUnderWay_ = false;
+    relaylink::LineCoroutine<void> done = std::move(clockRead_);
+    if (done.done()) done.take();   // what went wrong in it is thrown here
+}
+
+relaylink::LineCoroutine<void> DeviceOperations::clockReadSteps()
+{
+    const CommPg::Outcome out =
+        co_await comm_.ExchangeFrame(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends);
+    // What it read no longer counts once the link has ended or monitoring has begun.
+    if (!t_.Mode.Linked || t_.Mode.MonitorMode) co_return;
+    clockReadRunning_ = true;
+    takeClock(out);
+    clockReadRunning_ = false;
+}
+
+void DeviceOperations::takeClock(const CommPg::Outcome& out)
+{
+    if (out.refused()) return;   // whatever the code
+    if (out.accepted()) {
+        if (const auto reading = DecodeClockReply(out.reply)) {
+            link_.ClockStatus = reading->status;
+            run_.Clock = reading->clock;
+        }
         return;
     }
-    if (const auto reading = DecodeClockReply(out.reply)) {
-        link_.ClockStatus = reading->status;
-        run_.Clock = reading->clock;
-    }
+    // A silent relay is said while the window is free, never over a message, a dialog or
+    // another operation: else the read that finds it silent next says it.
+    if (depth_ > 0 || ui_.DialogUp()) return;
+    const Running running(*this);
+    ModeFlags& m = t_.Mode;
+    const bool pending = std::exchange(m.RequestPending, true);   // no clock read is asked for meanwhile
+    askKeepLink(DeviceText::NoClockReply);
+    m.RequestPending = pending;
+}
+
+void DeviceOperations::leaveClockRead()
+{
+    // From inside its own code (the user drops the link) the read ends by itself.
+    if (!clockReadUnderWay_ || clockReadRunning_) return;
+    clockReadUnderWay_ = false;
+    clockRead_.cancel();   // its exchange under way is left on the runner
 }
 
 void DeviceOperations::ClearDeviceProgram()

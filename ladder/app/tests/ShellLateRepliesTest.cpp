@@ -11,13 +11,11 @@
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/StatusPanes.h"
-#include "ladder/link/DeviceDialogs.h"
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedShellFixture.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -239,44 +237,6 @@ struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
         }, 30000));
     }
 
-    // A program with a different line in every block of four lines: M1..MF and Q1..Q4.
-    void fillProgram()
-    {
-        for (int b = 0; b < 50; ++b) {
-            const std::size_t at = static_cast<std::size_t>(b) * 4 * 12;
-            tables().LadderGrid[at] = 'M';
-            tables().LadderGrid[at + 1] = relaylink::hexDigit(b % 15 + 1);
-            tables().LadderGrid[at + 9] = CoilPlain;
-            tables().LadderGrid[at + 10] = 'Q';
-            tables().LadderGrid[at + 11] = static_cast<char>('1' + b / 15);
-        }
-    }
-    // The program written into the relay (at once), and Selvan's program blanked.
-    std::array<std::uint8_t, LadderGridBytes> relayHoldsAProgram()
-    {
-        fillProgram();
-        const auto program = tables().LadderGrid;
-        client().runCommand(cmd::WriteProgram);
-        EXPECT_TRUE(shownTexts().empty() || shownTexts() == std::vector<int>{DeviceText::ConfirmWrite});
-        messages.shown.clear();
-        tables().LadderGrid.fill(' ');
-        return program;
-    }
-
-    // Selvan's program is `program`, the relay's: every element and coil of every line (the
-    // junction glyphs are drawn anew from the links).
-    void expectProgram(const std::array<std::uint8_t, LadderGridBytes>& program)
-    {
-        const auto& grid = tables().LadderGrid;
-        for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
-            if (i % 12 == 2 || i % 12 == 5 || i % 12 == 8) continue;
-            if (grid[i] != program[i]) {
-                ADD_FAILURE() << "the program is not the relay's from line " << i / 12 + 1;
-                return;
-            }
-        }
-    }
-
     // The frames of `letters` the relay received, each with its parameters: every
     // request's tries stand together, and none comes again after another request.
     void expectNothingSentTwice(const std::string& letters)
@@ -444,20 +404,31 @@ void LateReplies::writeProgram()
     expectWindowNeverHeld();
 }
 
-// The clock read of an idle tick: the relay's clock; one that fails asks once whether to
-// keep the link (OK). The next tick reads the relay's clock of then (as late, when the
-// first was answered in time: the first's late replies come before its own).
+// The clock read of an idle tick, which never holds the window: the relay's clock; one
+// that fails asks once whether to keep the link (OK). The next read, passed over while
+// the first's late replies may still come, reads the relay's clock of then.
 void LateReplies::clockRead()
 {
     tables().Mode.LadderView = false;
     watchWindow();
     nextGeneration();
     makeLate("BRR01");
-    const std::size_t before = relay.receivedCommands().size();
-    blocking([&] {
+    // Ticks at the tick's pace until a read has gone out after `after` frames, then waits
+    // for its end.
+    const auto readClock = [&](std::size_t after) {
+        QElapsedTimer sinceTick;
+        sinceTick.start();
         client().EvTimer(TickTimerId);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return relay.receivedCommands().size() > before && !client().device().Exchanging(); }, 10000));
-    });
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const bool sent = relay.receivedCommands().size() > after;
+            if (!sent && sinceTick.elapsed() >= 400) {
+                sinceTick.restart();
+                client().EvTimer(TickTimerId);
+            }
+            return sent && !client().device().ClockReadUnderWay();
+        }, 15000));
+    };
+    readClock(relay.receivedCommands().size());
     const auto expectClockOfTheRelay = [&] {
         const relaytest::RelayClock c = relay.state().clock;
         const SimClock& shown = app->runTables().Clock;
@@ -475,11 +446,7 @@ void LateReplies::clockRead()
     if (!answeredInTime()) answerAtOnce();
     const std::vector<int> first = shownTexts();
     nextGeneration();
-    const std::size_t next = relay.receivedCommands().size();
-    blocking([&] {
-        client().EvTimer(TickTimerId);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return relay.receivedCommands().size() > next && !client().device().Exchanging(); }, 10000));
-    });
+    readClock(relay.receivedCommands().size());
     answerAtOnce();
     expectClockOfTheRelay();
     EXPECT_EQ(shownTexts(), first) << "said again";
@@ -543,23 +510,11 @@ void LateReplies::commandDuringPoll()
         EXPECT_EQ(relay.state().running, !ownInTime);
         break;
     case Kind::ClockDuringPoll: {
-        onModal<RTCSetDialog>([](RTCSetDialog& d) {
-            d.field(ClockField::Year)->setText("25");
-            d.field(ClockField::Month)->setText("06");
-            d.field(ClockField::Day)->setText("15");
-            d.field(ClockField::Hour)->setText("10");
-            d.field(ClockField::Minute)->setText("42");
-            d.CmOk();
-        });
+        enterClockWhenAsked();
         blocking([&] { client().runCommand(cmd::DeviceClock); });
         EXPECT_EQ(shownTexts(), ownInTime ? std::vector<int>{} : std::vector<int>{DeviceText::NoReply});
         // The relay took the frame (a late reply is still its answer to it).
-        const relaytest::RelayClock c = relay.state().clock;
-        EXPECT_EQ(c.year, 25);
-        EXPECT_EQ(c.month, 6);
-        EXPECT_EQ(c.day, 15);
-        EXPECT_EQ(c.hour, 10);
-        EXPECT_EQ(c.minute, 42);
+        expectClockEntered(relay.state().clock);
         break;
     }
     default: break;

@@ -3,6 +3,9 @@
 #include "ladder/link/DeviceDialogModels.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
+#include "tests/support/VirtualLineRunner.h"
+
+#include <chrono>
 
 using namespace selvan;
 using namespace selvan::linktest;
@@ -194,12 +197,142 @@ TEST_F(Settings, RefusedClockReadIsSilentAndASilentOneOffersToDropTheLink)
     messages.answers = {platform::MessageAnswer::Ok};
     ops.ReadDeviceClock();
     EXPECT_TRUE(t.Mode.Linked);
+    // While the silent read's replies may still come, the next read is passed over.
+    relay.clearRecording();
+    ops.ReadDeviceClock();
+    EXPECT_TRUE(commands().empty());
+    line.advanceTo(line.now() + relaylink::LateReplyLimit + relaylink::ReplyInFlight);
     relay.injectFault("BR", RelayFault::silence(3));
     messages.answers = {platform::MessageAnswer::Cancel};
     ops.ReadDeviceClock();
     EXPECT_FALSE(t.Mode.Linked);
     EXPECT_EQ(shownTexts().back(), DeviceText::NoClockReply);
     EXPECT_EQ(ui.panes[DevicePane::Version], "Ver: x.x");
+}
+
+namespace {
+
+// The idle tick's clock read on a runner by the virtual clock, as the program runs it from
+// its event loop; the relay's clock replies 1.5 s late.
+struct ClockOnARunner : Settings {
+    std::shared_ptr<relaytest::VirtualLineRunner> runner = std::make_shared<relaytest::VirtualLineRunner>(line);
+    ClockOnARunner()
+    {
+        ops.comm().SetRunner(runner);
+        link();
+        relay.injectFault("BRR01", RelayFault::late(std::chrono::milliseconds(1500), -1));
+    }
+    void request() { ops.EvEditorRequest(ClientRequest::crReadClock); }
+    std::size_t clockReads() const
+    {
+        const std::vector<std::string> c = commands();
+        return static_cast<std::size_t>(std::count(c.begin(), c.end(), "BR"));
+    }
+};
+
+} // namespace
+
+// The read never waits on the relay: it runs on the runner and its reply is taken when it
+// comes. Another read is not started while one is under way or while the first's late
+// replies may still come (passed over: a later tick reads).
+TEST_F(ClockOnARunner, TheReadNeverWaitsAndIsPassedOverWhileItWouldWait)
+{
+    relay.state.clock = {'1', 3, 9, 15, 0, 25, 7, 4};
+    const relaylink::Millis before = line.now();
+    request();
+    EXPECT_EQ(line.now(), before) << "the read waited on the relay";
+    EXPECT_TRUE(ops.ClockReadUnderWay());
+    EXPECT_FALSE(t.Mode.RequestPending || ops.Exchanging()) << "the read holds the window";
+    request();
+    EXPECT_EQ(clockReads(), 1u);
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_FALSE(ops.ClockReadUnderWay());
+    EXPECT_EQ(run.Clock.Hour, 9);
+    EXPECT_EQ(run.Clock.MinuteTens * 10 + run.Clock.MinuteUnits, 15);
+    EXPECT_EQ(run.Clock.Day, 4);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Its second send's reply may still come: the reads are passed over, tick after tick,
+    // until it no longer would wait for it; then one reads.
+    relay.state.clock.hour = 10;
+    const auto wouldWait = [&] {
+        return ops.comm().WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends);
+    };
+    ASSERT_TRUE(wouldWait());
+    for (int tick = 0; tick < 100 && wouldWait(); ++tick) {
+        request();
+        EXPECT_FALSE(ops.ClockReadUnderWay());
+        runner->runFor(std::chrono::milliseconds(400));
+    }
+    EXPECT_EQ(clockReads(), 2u);
+    request();
+    EXPECT_EQ(clockReads(), 3u);
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_EQ(run.Clock.Hour, 10);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A silent relay is said when the read ends (OK keeps the link, Cancel drops it), but
+// never over a dialog or another operation: the read that finds it silent next says it.
+TEST_F(ClockOnARunner, ASilentRelayIsSaidWhenTheWindowIsFree)
+{
+    relay.clearFaults();
+    relay.injectFault("BR", RelayFault::silence(-1));
+    request();
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoClockReply});
+    EXPECT_TRUE(t.Mode.Linked);
+    EXPECT_FALSE(t.Mode.RequestPending || t.Mode.Busy);
+
+    // Ends while the clock dialog is up (cancelled): nothing is said, nothing changes.
+    runner->runFor(relaylink::LateReplyLimit + relaylink::ReplyInFlight);
+    messages.shown.clear();
+    request();
+    ASSERT_TRUE(ops.ClockReadUnderWay());
+    ui.whileClockDialog = [&] { EXPECT_TRUE(runner->runUntilIdle()); };
+    ops.CmDeviceClock();
+    ui.whileClockDialog = nullptr;
+    EXPECT_TRUE(messages.shown.empty()) << "said over the dialog";
+    EXPECT_FALSE(ops.ClockReadUnderWay());
+
+    runner->runFor(relaylink::LateReplyLimit + relaylink::ReplyInFlight);
+    messages.answers = {platform::MessageAnswer::Cancel};
+    request();
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoClockReply});
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_EQ(ui.panes[DevicePane::Version], "Ver: x.x");
+}
+
+// A command of the user's takes the line at once: the read under way is left (its frame
+// stays open), its late reply is never taken, and nothing is said of it. So is a read
+// whose link is dropped.
+TEST_F(ClockOnARunner, ACommandLeavesTheReadUnderWay)
+{
+    relay.state.clock = {'1', 3, 9, 15, 0, 25, 7, 4};
+    run.Clock = {0.0f, 2, 18, 3, 0, 12, 6, 24};
+    request();
+    runner->runFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(ops.ClockReadUnderWay());
+    ui.clockOk = true;   // the clock dialog's OK: the clock shown is sent
+    ops.CmDeviceClock();
+    EXPECT_FALSE(ops.ClockReadUnderWay());
+    EXPECT_EQ(commands(), (std::vector<std::string>{"BR", "BW"}));
+    EXPECT_TRUE(runner->runUntilIdle());
+    runner->runFor(relaylink::LateReplyLimit + relaylink::ReplyInFlight);
+    EXPECT_EQ(run.Clock.Hour, 18) << "the read left was taken";
+    EXPECT_EQ(run.Clock.Day, 12);
+    EXPECT_TRUE(messages.shown.empty());
+
+    relay.clearFaults();
+    relay.injectFault("BR", RelayFault::silence(-1));
+    request();
+    runner->runFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(ops.ClockReadUnderWay());
+    ops.Disconnect();
+    EXPECT_FALSE(ops.ClockReadUnderWay());
+    EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_TRUE(messages.shown.empty()) << "a read whose link was dropped said something";
 }
 
 TEST_F(Settings, ClockRepliesOutOfRangeAreNotTaken)

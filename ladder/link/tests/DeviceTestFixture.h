@@ -58,7 +58,16 @@ struct RecordingDeviceUi : DeviceUi {
     }
     std::optional<PasswordEntry> RunPasswordDialog(bool clearOffered) override;
     std::optional<NewPasswordEntry> RunNewPasswordDialog(bool) override { return newPassword; }
-    bool RunClockDialog() override { return clockOk; }
+    bool RunClockDialog() override
+    {
+        dialogUp = true;
+        if (whileClockDialog) whileClockDialog();   // the user reads the dialog meanwhile
+        dialogUp = false;
+        return clockOk;
+    }
+    std::function<void()> whileClockDialog;
+    bool dialogUp = false;
+    bool DialogUp() const override { return dialogUp; }
     std::optional<int> RunLanguageDialog() override { return language; }
     void ShowConnecting(bool) override {}
     void ProgressOpen(const std::string& text, int steps) override { progressBoxes.emplace_back(text, steps); }
