@@ -256,8 +256,8 @@ private:
         return least;
     }
 
-    // Beyond this many places to weigh, a dialog's part of the second bound is left at
-    // what the first one says (many pieces of work: the panel view).
+    // Beyond this many places and boxes to weigh, a dialog's places in the second bound
+    // are not weighed against each piece of work (many pieces: the panel view).
     static constexpr std::size_t MaxWeighed = 4096;
 
     Cover CoreBound()
@@ -281,22 +281,26 @@ private:
             };
             for (const WindowBox& b : s_.bars) meet(b);
             for (const WindowBox& b : cores_) meet(b);
-            for (const WindowBox& b : work_) meet(b);
-            Cover alone{};
-            if (xs_.size() * ys_.size() * (s_.bars.size() + cores_.size() + work_.size() + 1) > MaxWeighed) {
-                for (const WindowBox& b : s_.bars) alone[0] += LeastOn(d, b);
+            // Where the work has too many pieces to weigh each place against, the places
+            // weigh the bars and the cores alone, and the work adds the least each of its
+            // pieces takes: a place that covers more of the bars or the cores covers more
+            // whatever the work, and one that covers as much takes no less of the work.
+            const bool weighWork = (xs_.size() + 4 * work_.size()) * (ys_.size() + 4 * work_.size()) *
+                                       (s_.bars.size() + cores_.size() + work_.size() + 1) <=
+                                   MaxWeighed;
+            if (weighWork)
+                for (const WindowBox& b : work_) meet(b);
+            std::optional<Cover> leastHere;
+            for (const int y : ys_)
+                for (const int x : xs_) {
+                    const WindowBox box{x, y, d.width, d.height};
+                    const Cover c{lcd::CoveredArea(box, s_.bars), lcd::CoveredArea(box, cores_),
+                                  weighWork ? lcd::CoveredArea(box, work_) : 0};
+                    if (!leastHere || c < *leastHere) leastHere = c;
+                }
+            Cover alone = *leastHere;
+            if (!weighWork)
                 for (const WindowBox& b : work_) alone[2] += LeastOn(d, b);
-            } else {
-                std::optional<Cover> leastHere;
-                for (const int y : ys_)
-                    for (const int x : xs_) {
-                        const WindowBox box{x, y, d.width, d.height};
-                        const Cover c{lcd::CoveredArea(box, s_.bars), lcd::CoveredArea(box, cores_),
-                                      lcd::CoveredArea(box, work_)};
-                        if (!leastHere || c < *leastHere) leastHere = c;
-                    }
-                alone = *leastHere;
-            }
             least = Sum(least, alone);
             if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
         }
@@ -359,8 +363,10 @@ private:
         }
     }
 
-    // A guard only: the searches on every screen end far below it.
-    static constexpr long long MaxBranches = 4'000'000;
+    // A guard that keeps the window from waiting: where the search reaches it, the best
+    // found by then stays (a few arrangements of four windows on the smallest screens,
+    // and some while the view changes, when all four windows meet the panel's work).
+    static constexpr long long MaxBranches = 60'000;
 
     const SimDialogScreen& s_;
     std::vector<WindowBox> work_;
