@@ -338,7 +338,9 @@ TEST(LateReplies, AUserCommandOfThePollsVeryFrameIsNotHeldAndTakesTheFirstReply)
         EXPECT_EQ(line.writeTimes.at(1), 200ms) << "held up by the left request";
         const bool inTime = delay <= 200ms + 3 * DorvikReadTotal;   // by the last try's end
         EXPECT_EQ(user.outcome().result == ExchangeResult::Answered, inTime);
-        if (inTime) EXPECT_EQ(answerNumber(user.outcome().reply), 1);
+        if (inTime) {
+            EXPECT_EQ(answerNumber(user.outcome().reply), 1);
+        }
         // Tries at the rule's pace.
         for (std::size_t i = 1; i < line.writeTimes.size(); ++i)
             EXPECT_EQ(line.writeTimes[i], 200ms + DorvikReadTotal * static_cast<int>(i - 1));
