@@ -393,7 +393,9 @@ TEST(CommentEdits, ACommentsWholeTextStaysOnThePages)
             t.SetMeasured({t.m_x, t.m_y}, {8 * static_cast<int>(t.m_strText.size()), 16}, 1.0f);
         });
         ASSERT_TRUE(editor.PlaceComment(c.at, c.text));
-        if (c.longer) ASSERT_TRUE(editor.EditComment(0, c.longer));
+        if (c.longer) {
+            ASSERT_TRUE(editor.EditComment(0, c.longer));
+        }
         const CTextLabel& t = *d.m_commentList.At(0);
         EXPECT_EQ((LogicalPoint{t.m_x, t.m_y}), c.expected);
         EXPECT_EQ((LogicalPoint{t.m_rcText.left, t.m_rcText.top}), c.expected) << "measured where it stands";
