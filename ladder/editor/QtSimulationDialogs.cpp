@@ -140,8 +140,10 @@ void QtSimulationDialogs::Create(SimDialog dialog)
     // Where the window has its frame as soon as it is shown, placed again by it.
     Place(dialog, *created);
     // Where it found no place clear of the others and of the work, the dialogs shown
-    // make room for each other.
-    KeepClearOfView();
+    // make room for each other: once the dialogs opened together are all shown and the
+    // view they open for is laid out (a change of view opens them before it lays out the
+    // view).
+    KeepClearOfViewLater();
 }
 
 void QtSimulationDialogs::MakeVisible(SimDialog dialog)

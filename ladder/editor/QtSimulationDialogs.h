@@ -62,8 +62,8 @@ public:
     void KeepClearOfView();
 
 private:
-    // KeepClearOfView once after the events of the moment, however many windows' frames
-    // changed in them.
+    // KeepClearOfView once after the events of the moment, however many windows opened or
+    // had their frames changed in them.
     void KeepClearOfViewLater();
     SimDialogBase* Existing(SimDialog dialog) const;
     SimDialogScreen Screen() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -290,15 +291,15 @@ private:
                                    MaxWeighed;
             if (weighWork)
                 for (const WindowBox& b : work_) meet(b);
-            std::optional<Cover> leastHere;
-            for (const int y : ys_)
-                for (const int x : xs_) {
-                    const WindowBox box{x, y, d.width, d.height};
+            // Weighed until a place covers nothing, below which none can go.
+            Cover alone{LLONG_MAX, 0, 0};
+            for (std::size_t row = 0; row < ys_.size() && alone != Cover{}; ++row)
+                for (std::size_t column = 0; column < xs_.size() && alone != Cover{}; ++column) {
+                    const WindowBox box{xs_[column], ys_[row], d.width, d.height};
                     const Cover c{lcd::CoveredArea(box, s_.bars), lcd::CoveredArea(box, cores_),
                                   weighWork ? lcd::CoveredArea(box, work_) : 0};
-                    if (!leastHere || c < *leastHere) leastHere = c;
+                    alone = std::min(alone, c);
                 }
-            Cover alone = *leastHere;
             if (!weighWork)
                 for (const WindowBox& b : work_) alone[2] += LeastOn(d, b);
             least = Sum(least, alone);
