@@ -1,10 +1,12 @@
 // Selvan's simulation windows placed at simulation start, as the editor places them: each
 // window opened at its place clear of those shown, then all kept clear together (which
-// searches for the least covering arrangement where they cannot all keep clear), window
-// after window. On the common screens, in the ladder view (one to four windows, a
-// four-analog model) and in the panel view (one or two). Each figure is printed beside its
-// goal, and beside it the placement as it was before the arrangement search, where the
-// build could take it from the history; the exit status is non-zero when one misses it.
+// searches for the least covering arrangement where they cannot all keep clear). A case
+// times one placement: the last window of the case opened while the others are shown
+// where the start put them. On the common screens, in the ladder view (one to four
+// windows, a four-analog model) and in the panel view (one or two). Each figure is printed
+// beside its goal, and beside it the placement as it was before the arrangement search,
+// where the build could take it from the history; the exit status is non-zero when one
+// misses the goal.
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/panel/SimDialogWork.h"
@@ -36,8 +38,8 @@ using namespace selvan::test;
 
 namespace {
 
-// A start whose placement is not felt: within a few frames of the screen.
-constexpr double GoalMs = 50.0;
+// A placement that is not felt, on a Release build: within a frame of the screen.
+constexpr double GoalMs = 5.0;
 
 constexpr std::array<std::pair<int, int>, 3> Screens = {{{1024, 768}, {1280, 1024}, {1920, 1080}}};
 constexpr int FourAnalogModel = 16;
@@ -70,11 +72,14 @@ struct Start {
         windows.resize(std::min<std::size_t>(windows.size(), static_cast<std::size_t>(count)));
     }
 
+    // The windows before the last opened one after another, then the last: its placement
+    // alone is timed.
     template <typename Place, typename Keep>
-    std::vector<ShownSimDialog> open(Place place, Keep keep) const
+    std::vector<ShownSimDialog> open(Place place, Keep keep, std::size_t count) const
     {
         std::vector<ShownSimDialog> shown;
-        for (const DialogSize& w : windows) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const DialogSize& w = windows[i];
             std::vector<WindowBox> others;
             for (const ShownSimDialog& o : shown) others.push_back(o.box);
             shown.push_back({w.dialog, place(w.dialog, w.width, w.height, screen, others, work)});
@@ -88,7 +93,7 @@ std::string nameOf(int screenIndex, bool ladderView, int count)
 {
     const auto [width, height] = Screens[static_cast<std::size_t>(screenIndex)];
     return std::to_string(width) + "x" + std::to_string(height) + (ladderView ? ", ladder view, " : ", panel view, ") +
-           std::to_string(count) + (count == 1 ? " window" : " windows");
+           std::to_string(count) + (count == 1 ? " window" : " windows, the last placed");
 }
 
 template <bool Before>
@@ -98,18 +103,26 @@ void Measure(benchmark::State& state)
     const bool ladderView = state.range(1) != 0;
     const int count = static_cast<int>(state.range(2));
     const Start start(screenIndex, ladderView, count);
-    for (auto _ : state) {
-        std::vector<ShownSimDialog> shown;
-        if constexpr (Before) {
-#ifdef LRT_PLACEMENT_BEFORE
-            shown = start.open(PlaceSimDialogBefore, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
-                                                       std::span<const lcd::PanelRect> w) { KeepSimDialogsClearBefore(d, s, w); });
-#endif
-        } else {
-            shown = start.open(PlaceSimDialog, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
-                                                 std::span<const lcd::PanelRect> w) { KeepSimDialogsClear(d, s, w); });
+    const auto timed = [&](auto place, auto keep) {
+        const std::vector<ShownSimDialog> before = start.open(place, keep, start.windows.size() - 1);
+        for (auto _ : state) {
+            std::vector<ShownSimDialog> shown = before;
+            const DialogSize& w = start.windows.back();
+            std::vector<WindowBox> others;
+            for (const ShownSimDialog& o : shown) others.push_back(o.box);
+            shown.push_back({w.dialog, place(w.dialog, w.width, w.height, start.screen, others, start.work)});
+            keep(shown, start.screen, start.work);
+            benchmark::DoNotOptimize(shown);
         }
-        benchmark::DoNotOptimize(shown);
+    };
+    if constexpr (Before) {
+#ifdef LRT_PLACEMENT_BEFORE
+        timed(PlaceSimDialogBefore, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
+                                       std::span<const lcd::PanelRect> w) { KeepSimDialogsClearBefore(d, s, w); });
+#endif
+    } else {
+        timed(PlaceSimDialog, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
+                                 std::span<const lcd::PanelRect> w) { KeepSimDialogsClear(d, s, w); });
     }
 }
 
@@ -162,13 +175,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (figures().empty()) return 0;
-    std::printf("\n%-44s %12s %18s %14s\n", "simulation windows placed at start", "figure", "goal", "before search");
+    std::printf("\n%-52s %12s %18s %14s\n", "a placement at simulation start (Release)", "figure", "goal", "before search");
     bool within = true;
     for (const auto& [what, f] : figures()) {
         if (f.now < 0) continue;
         const bool ok = f.now <= GoalMs;
         within = within && ok;
-        std::printf("%-44s %9.2f ms at most %.0f ms %-6s", what.c_str(), f.now, GoalMs, ok ? "ok" : "MISSED");
+        std::printf("%-52s %9.2f ms at most %.0f ms %-6s", what.c_str(), f.now, GoalMs, ok ? "ok" : "MISSED");
         if (f.before >= 0) std::printf(" %9.2f ms", f.before);
         std::printf("\n");
     }

@@ -28,12 +28,16 @@ function(lrt_window_manager_found var)
   endif()
 endfunction()
 
-# lrt_add_window_manager_test(name SOURCES ... LIBS ...): one GoogleTest executable of
-# windows under a real window manager, run once for each common screen size under
-# lrt_with_window_manager (openbox on an Xvfb display of its own); a run says a skip where
-# Xvfb or openbox cannot start. Not built where the launcher cannot be.
+# lrt_add_window_manager_test(name SOURCES ... LIBS ... [SCREENS WxH ...]): one GoogleTest
+# executable of windows under a real window manager, run once for each screen size (the
+# common ones unless SCREENS names others) under lrt_with_window_manager (openbox on an
+# Xvfb display of its own); a run says a skip where Xvfb or openbox cannot start. Not
+# built where the launcher cannot be.
 function(lrt_add_window_manager_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SCREENS" ${ARGN})
+  if(NOT ARG_SCREENS)
+    set(ARG_SCREENS 1024x768 1280x1024 1920x1080)
+  endif()
   lrt_window_manager_found(found)
   if(NOT found)
     message(STATUS "libxcb headers not found: ${name} (windows under a window manager) is not built")
@@ -42,7 +46,7 @@ function(lrt_add_window_manager_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test lrt_test_main GTest::gtest)
   lrt_warnings(${name})
-  foreach(screen 1024x768 1280x1024 1920x1080)
+  foreach(screen ${ARG_SCREENS})
     add_test(NAME ${name}_${screen} COMMAND lrt_with_window_manager --screen=${screen} $<TARGET_FILE:${name}>)
     set_tests_properties(${name}_${screen} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 240 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -7,6 +7,7 @@
 #include "platform/FrameWatch.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace selvan {
@@ -95,6 +96,16 @@ void QtSimulationDialogs::KeepClearOfView()
     for (const ShownSimDialog& d : shown) Existing(d.dialog)->MoveTo(QPoint(d.box.x, d.box.y));
 }
 
+void QtSimulationDialogs::KeepClearOfViewLater()
+{
+    if (placingLater_) return;
+    placingLater_ = true;
+    QTimer::singleShot(0, &later_, [this] {
+        placingLater_ = false;
+        KeepClearOfView();
+    });
+}
+
 void QtSimulationDialogs::Create(SimDialog dialog)
 {
     SimDialogBase* created = nullptr;
@@ -122,15 +133,17 @@ void QtSimulationDialogs::Create(SimDialog dialog)
     }
     created->adjustSize();
     // Under a window manager the frame comes later: then all are placed again by their
-    // frames.
-    new platform::FrameWatch(*created, [this] { KeepClearOfView(); });
+    // frames, once for all the windows whose frames came at the same moment.
+    new platform::FrameWatch(*created, [this] { KeepClearOfViewLater(); });
     Place(dialog, *created);
     created->show();
     // Where the window has its frame as soon as it is shown, placed again by it.
     Place(dialog, *created);
     // Where it found no place clear of the others and of the work, the dialogs shown
-    // make room for each other.
-    KeepClearOfView();
+    // make room for each other: once the dialogs opened together are all shown and the
+    // view they open for is laid out (a change of view opens them before it lays out the
+    // view).
+    KeepClearOfViewLater();
 }
 
 void QtSimulationDialogs::MakeVisible(SimDialog dialog)

@@ -9,6 +9,7 @@
 #include "ladder/sim/RunTimeTables.h"
 #include "platform/StringTable.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 
@@ -61,6 +62,9 @@ public:
     void KeepClearOfView();
 
 private:
+    // KeepClearOfView once after the events of the moment, however many windows opened or
+    // had their frames changed in them.
+    void KeepClearOfViewLater();
     SimDialogBase* Existing(SimDialog dialog) const;
     SimDialogScreen Screen() const;
     // The outer boxes of the shown dialogs other than `except`.
@@ -77,6 +81,8 @@ private:
     QPointer<SimHighInDialog> simHighIn_;
     std::function<std::vector<lcd::PanelRect>()> work_;
     std::function<std::vector<WindowBox>()> bars_;
+    QObject later_;   // the placement waiting for the events of the moment goes with us
+    bool placingLater_ = false;
 };
 
 } // namespace selvan

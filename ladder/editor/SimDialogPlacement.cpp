@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -94,33 +95,6 @@ Cover CoverOf(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, s
     return cover;
 }
 
-// The dialogs placed afresh one after another from a corner of the screen, each at the
-// place nearest that corner that covers least: they pack against the screen's edges and
-// each other where their own places leave no room for all of them.
-std::vector<ShownSimDialog> PackedFrom(bool left, bool top, std::span<const ShownSimDialog> shown,
-                                       const SimDialogScreen& s, std::span<const WindowBox> work, PlaceMemo* memo)
-{
-    std::vector<ShownSimDialog> packed;
-    std::vector<WindowBox> placed;
-    for (const ShownSimDialog& d : shown) {
-        const WindowBox corner{left ? s.area.x : s.area.right() - d.box.width,
-                               top ? s.area.y : s.area.bottom() - d.box.height, d.box.width, d.box.height};
-        placed.push_back(LeastCovering(corner, s, placed, work, memo));
-        packed.push_back({d.dialog, placed.back()});
-    }
-    return packed;
-}
-
-// The dialogs of `placed` in the order of `shown` (the same dialogs).
-std::vector<ShownSimDialog> Reordered(std::vector<ShownSimDialog> placed, std::span<const ShownSimDialog> shown)
-{
-    std::vector<ShownSimDialog> ordered;
-    for (const ShownSimDialog& d : shown)
-        for (const ShownSimDialog& p : placed)
-            if (p.dialog == d.dialog) ordered.push_back(p);
-    return ordered;
-}
-
 // Each dialog in turn moves to where it covers less, while one can. Every move lessens
 // what the arrangement covers, so it comes to an end; the bound is a guard only.
 void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
@@ -135,38 +109,6 @@ void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScre
             if (CoverOf(there, s, others, work) < CoverOf(shown[i].box, s, others, work)) {
                 shown[i].box = there;
                 moved = true;
-            }
-        }
-        if (!moved) return;
-    }
-}
-
-// Two dialogs move together while that covers less: one goes where it covers least as
-// if the other were not there, the other then to where it covers least, and the rest
-// follow one by one. This leaves arrangements where one dialog alone could go nowhere
-// better because the other holds the place it needs.
-void MoveTwoWhileTheyCoverLess(std::vector<ShownSimDialog>& shown, const SimDialogScreen& s,
-                               std::span<const WindowBox> work, PlaceMemo* memo)
-{
-    constexpr int MaxRounds = 8;   // a guard only: every move covers less
-    Cover best = CoverOf(shown, s, work);
-    for (int round = 0; round < MaxRounds && best != Cover{}; ++round) {
-        bool moved = false;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            for (std::size_t j = 0; j < shown.size(); ++j) {
-                if (i == j) continue;
-                std::vector<ShownSimDialog> tried = shown;
-                std::vector<WindowBox> others;
-                for (std::size_t k = 0; k < tried.size(); ++k)
-                    if (k != i && k != j) others.push_back(tried[k].box);
-                tried[i].box = LeastCovering(tried[i].box, s, others, work, memo);
-                tried[j].box = LeastCovering(tried[j].box, s, BoxesBut(tried, j), work, memo);
-                MoveWhileOneCoversLess(tried, s, work, memo);
-                if (const Cover cover = CoverOf(tried, s, work); cover < best) {
-                    best = cover;
-                    shown = std::move(tried);
-                    moved = true;
-                }
             }
         }
         if (!moved) return;
@@ -203,105 +145,241 @@ std::vector<int> EdgePlaces(int size, int low, int high, std::span<const WindowB
     return places;
 }
 
-// The least covering arrangement of the dialogs among those whose edges lie at their
-// EdgePlaces, which hold a least covering one: every dialog at each of its places in
-// turn, a branch given up as soon as it cannot cover less than the best so far. `shown`
-// holds the best found so far, replaced only by one that covers less. The tries (each
-// place weighed, each branch) are bounded so that no case holds the window up (a few
-// milliseconds at the bound): where the bound is reached, or the places alone would pass
-// it, the best found by then stays. Small cases end well within it; at simulation start
-// on 1024 x 768 three or four windows in the ladder view reach it, and so do four on
-// 1280 x 1024, and two in the panel view have too many places.
-void LeastCoveringArrangement(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
-                              std::span<const WindowBox> work)
+// The length that [a, a + aSize) shares with [b, b + bSize), by `at` = a - b: nothing
+// until they meet, then growing, level while the one lies in the other, then falling.
+long long Shared(long long at, long long aSize, long long bSize)
 {
-    constexpr long long MaxTries = 300'000;
-    const std::size_t n = shown.size();
-    Cover best = CoverOf(std::span<const ShownSimDialog>(shown.data(), n), s, work);
-    // No arrangement covers less than each dialog at its least covering place alone: where
-    // they cover that much, nothing is left to search.
+    return std::max(0LL, std::min(at + aSize, bSize) - std::max(at, 0LL));
+}
+
+// The least of Shared where a - b lies from `low` to `high`: at one of the two ends, the
+// length rising and then falling between them.
+long long LeastShared(long long low, long long high, long long aSize, long long bSize)
+{
+    return std::min(Shared(low, aSize, bSize), Shared(high, aSize, bSize));
+}
+
+Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+
+// The least covering arrangement of the dialogs, searched through every arrangement of
+// their EdgePlaces, which hold a least covering one. A branch is a range of places for
+// each dialog's column and row; it is split in two at the middle of the widest range, the
+// half that may cover less first, until each range holds one place; a branch is given up
+// as soon as the least it can cover is no less than the best found so far. That least is
+// the greater of two bounds, each no more than what any arrangement of the branch covers:
+// - each dialog's least against each bar, each piece of work and each other dialog over
+//   the ranges of both (for one box, what a box over those ranges covers at least);
+// - the dialogs taken one after another, those with the fewest places first: each at the
+//   place of its ranges where it covers least of the bars, of the part every place of an
+//   earlier dialog covers (where its ranges overlap) and of the work, the parts of that
+//   covering together what it cannot escape of them all at once.
+class ArrangementSearch {
+public:
+    ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
+        : s_(s), work_(work.begin(), work.end())
+    {
+        std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
+        fixed.insert(fixed.end(), work.begin(), work.end());
+        for (const ShownSimDialog& d : shown) {
+            Dialog dialog;
+            dialog.width = d.box.width;
+            dialog.height = d.box.height;
+            dialog.places[0] = EdgePlaces(d.box.width, s.area.x, s.area.right(), fixed, shown, true);
+            dialog.places[1] = EdgePlaces(d.box.height, s.area.y, s.area.bottom(), fixed, shown, false);
+            if (dialog.places[0].empty() || dialog.places[1].empty()) placeless_ = true;
+            for (int axis = 0; axis < 2; ++axis) dialog.high[axis] = static_cast<int>(dialog.places[axis].size()) - 1;
+            dialogs_.push_back(std::move(dialog));
+        }
+    }
+
+    // Replaces `shown`'s boxes by a least covering arrangement where one covers less than
+    // they do.
+    void Search(std::span<ShownSimDialog> shown)
+    {
+        if (placeless_) return;   // a dialog larger than the screen: where it is stays
+        best_ = CoverOf(std::span<const ShownSimDialog>(shown.data(), shown.size()), s_, work_);
+        // No arrangement covers less than each dialog at its least covering place alone:
+        // where they cover that much, nothing is left to search.
+        Cover alone{};
+        const std::vector<WindowBox> spare[] = {s_.bars, {}, work_};
+        for (const ShownSimDialog& d : shown)
+            alone = Sum(alone, CoverOf(lcd::LeastCoveringPlace(d.box, spare, s_.area), s_, {}, work_));
+        if (!(alone < best_)) return;
+        if (const Cover least = Least(); least < best_) Branch(least);
+        if (found_.size() == shown.size())
+            for (std::size_t i = 0; i < shown.size(); ++i) shown[i].box = found_[i];
+    }
+
+private:
+    struct Dialog {
+        int width = 0;
+        int height = 0;
+        std::vector<int> places[2];   // the column's places, the row's
+        int low[2] = {0, 0};          // the branch's range of them, by index
+        int high[2] = {0, 0};
+        int left() const { return places[0][static_cast<std::size_t>(low[0])]; }
+        int right() const { return places[0][static_cast<std::size_t>(high[0])]; }
+        int top() const { return places[1][static_cast<std::size_t>(low[1])]; }
+        int bottom() const { return places[1][static_cast<std::size_t>(high[1])]; }
+        long long count() const
+        {
+            return static_cast<long long>(high[0] - low[0] + 1) * static_cast<long long>(high[1] - low[1] + 1);
+        }
+        // What every place of the ranges covers.
+        WindowBox core() const
+        {
+            const WindowBox c{right(), bottom(), left() + width - right(), top() + height - bottom()};
+            return c.empty() ? WindowBox{} : c;
+        }
+    };
+
+    // The least that a dialog of the ranges covers of a fixed box.
+    static long long LeastOn(const Dialog& d, const WindowBox& b)
+    {
+        const long long across = LeastShared(d.left() - b.x, d.right() - b.x, d.width, b.width);
+        return across ? across * LeastShared(d.top() - b.y, d.bottom() - b.y, d.height, b.height) : 0;
+    }
+
+    Cover PairBound() const
     {
         Cover least{};
-        const std::vector<WindowBox> spare[] = {s.bars, {}, {work.begin(), work.end()}};
-        for (const ShownSimDialog& d : shown) {
-            const Cover c = CoverOf(lcd::LeastCoveringPlace(d.box, spare, s.area), s, {}, work);
-            for (std::size_t k = 0; k < least.size(); ++k) least[k] += c[k];
-        }
-        if (!(least < best)) return;
-    }
-    struct Place {
-        WindowBox box;
-        Cover alone;   // of the bars and the work; nothing of the dialogs
-    };
-    std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
-    fixed.insert(fixed.end(), work.begin(), work.end());
-    std::vector<std::vector<Place>> places(n);
-    long long tries = 0;
-    std::vector<std::vector<int>> xs(n), ys(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const WindowBox& b = shown[i].box;
-        xs[i] = EdgePlaces(b.width, s.area.x, s.area.right(), fixed, shown, true);
-        ys[i] = EdgePlaces(b.height, s.area.y, s.area.bottom(), fixed, shown, false);
-        // Each place is weighed against every bar and piece of work: that counts too.
-        tries += static_cast<long long>(xs[i].size() * ys[i].size() * (fixed.size() + 1));
-    }
-    if (tries > MaxTries) return;
-    for (std::size_t i = 0; i < n; ++i) {
-        const WindowBox& b = shown[i].box;
-        for (const int y : ys[i])
-            for (const int x : xs[i]) {
-                const WindowBox there{x, y, b.width, b.height};
-                places[i].push_back({there, CoverOf(there, s, {}, work)});
+        for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+            const Dialog& d = dialogs_[i];
+            for (const WindowBox& b : s_.bars) least[0] += LeastOn(d, b);
+            for (const WindowBox& b : work_) least[2] += LeastOn(d, b);
+            for (std::size_t j = i + 1; j < dialogs_.size(); ++j) {
+                const Dialog& o = dialogs_[j];
+                const long long across = LeastShared(d.left() - o.right(), d.right() - o.left(), d.width, o.width);
+                if (across)
+                    least[1] += across * LeastShared(d.top() - o.bottom(), d.bottom() - o.top(), d.height, o.height);
             }
-        // The places that cover least alone first: the best is found early, and once a
-        // place cannot do better, none after it can.
-        std::stable_sort(places[i].begin(), places[i].end(),
-                         [](const Place& a, const Place& b) { return a.alone < b.alone; });
+        }
+        return least;
     }
-    std::vector<WindowBox> placed;
-    std::vector<WindowBox> bestBoxes;
-    const auto sum = [](const Cover& a, const Cover& b) { return Cover{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; };
-    // What a dialog at `p` covers at least: of the bars and the work alone, of the dialogs
-    // placed so far; the dialogs placed after it add to that.
-    const auto atLeast = [&placed](const Place& p) {
-        return Cover{p.alone[0], lcd::CoveredArea(p.box, placed), p.alone[2]};
-    };
-    const auto search = [&](const auto& self, const Cover& sofar) -> void {
-        const std::size_t i = placed.size();
-        if (i == n) {
-            best = sofar;
-            bestBoxes = placed;
+
+    // Beyond this many places and boxes to weigh, a dialog's places in the second bound
+    // are not weighed against each piece of work (many pieces: the panel view).
+    static constexpr std::size_t MaxWeighed = 4096;
+
+    Cover CoreBound()
+    {
+        std::vector<std::size_t>& order = order_;
+        order.resize(dialogs_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return dialogs_[a].count() < dialogs_[b].count(); });
+        Cover least{};
+        cores_.clear();
+        for (const std::size_t i : order) {
+            const Dialog& d = dialogs_[i];
+            xs_.assign({d.left(), d.right()});
+            ys_.assign({d.top(), d.bottom()});
+            const auto meet = [&](const WindowBox& b) {
+                for (const int x : {b.x - d.width, b.x, b.right() - d.width, b.right()})
+                    if (x > d.left() && x < d.right()) xs_.push_back(x);
+                for (const int y : {b.y - d.height, b.y, b.bottom() - d.height, b.bottom()})
+                    if (y > d.top() && y < d.bottom()) ys_.push_back(y);
+            };
+            for (const WindowBox& b : s_.bars) meet(b);
+            for (const WindowBox& b : cores_) meet(b);
+            // Where the work has too many pieces to weigh each place against, the places
+            // weigh the bars and the cores alone, and the work adds the least each of its
+            // pieces takes: a place that covers more of the bars or the cores covers more
+            // whatever the work, and one that covers as much takes no less of the work.
+            const bool weighWork = (xs_.size() + 4 * work_.size()) * (ys_.size() + 4 * work_.size()) *
+                                       (s_.bars.size() + cores_.size() + work_.size() + 1) <=
+                                   MaxWeighed;
+            if (weighWork)
+                for (const WindowBox& b : work_) meet(b);
+            // Weighed until a place covers nothing, below which none can go.
+            Cover alone{LLONG_MAX, 0, 0};
+            for (std::size_t row = 0; row < ys_.size() && alone != Cover{}; ++row)
+                for (std::size_t column = 0; column < xs_.size() && alone != Cover{}; ++column) {
+                    const WindowBox box{xs_[column], ys_[row], d.width, d.height};
+                    const Cover c{lcd::CoveredArea(box, s_.bars), lcd::CoveredArea(box, cores_),
+                                  weighWork ? lcd::CoveredArea(box, work_) : 0};
+                    alone = std::min(alone, c);
+                }
+            if (!weighWork)
+                for (const WindowBox& b : work_) alone[2] += LeastOn(d, b);
+            least = Sum(least, alone);
+            if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
+        }
+        return least;
+    }
+
+    // The least the branch can cover.
+    Cover Least()
+    {
+        const Cover pairs = PairBound();
+        if (!(pairs < best_)) return pairs;
+        return std::max(pairs, CoreBound());
+    }
+
+    // Searches the branch, which may cover as little as `least` (less than the best).
+    void Branch(const Cover& least)
+    {
+        if (++branches_ > MaxBranches) return;
+        // The range with the most places, split at the middle of its pixels.
+        Dialog* split = nullptr;
+        int axis = 0;
+        for (Dialog& d : dialogs_)
+            for (int a = 0; a < 2; ++a)
+                if (d.high[a] > d.low[a] && (!split || d.high[a] - d.low[a] > split->high[axis] - split->low[axis])) {
+                    split = &d;
+                    axis = a;
+                }
+        if (!split) {   // one arrangement: the least is what it covers
+            best_ = least;
+            found_.clear();
+            for (const Dialog& d : dialogs_) found_.push_back({d.left(), d.top(), d.width, d.height});
             return;
         }
-        // The least each dialog after this one adds wherever it goes (never less than the
-        // least of its places against the bars, the work and the dialogs placed so far):
-        // sums of such bounds bound the sums, the parts compared in their order.
-        Cover later{};
-        for (std::size_t k = i + 1; k < n; ++k) {
-            std::optional<Cover> least;
-            for (const Place& p : places[k]) {
-                if (least && p.alone[0] > (*least)[0]) break;
-                if (++tries > MaxTries) return;
-                const Cover c = atLeast(p);
-                if (!least || c < *least) least = c;
-            }
-            if (least) later = sum(later, *least);
+        const std::vector<int>& places = split->places[axis];
+        const int low = split->low[axis];
+        const int high = split->high[axis];
+        const int middle = (places[static_cast<std::size_t>(low)] + places[static_cast<std::size_t>(high)]) / 2;
+        int cut = static_cast<int>(std::upper_bound(places.begin() + low, places.begin() + high + 1, middle) -
+                                   places.begin()) - 1;
+        cut = std::clamp(cut, low, high - 1);
+        split->high[axis] = cut;
+        const Cover first = Least();
+        split->high[axis] = high;
+        split->low[axis] = cut + 1;
+        const Cover second = Least();
+        split->low[axis] = low;
+        const auto go = [&](bool upper, const Cover& bound) {
+            if (!(bound < best_)) return;
+            (upper ? split->low[axis] : split->high[axis]) = upper ? cut + 1 : cut;
+            Branch(bound);
+            split->low[axis] = low;
+            split->high[axis] = high;
+        };
+        if (second < first) {
+            go(true, second);
+            go(false, first);
+        } else {
+            go(false, first);
+            go(true, second);
         }
-        if (!(sum(sofar, later) < best)) return;
-        for (const Place& p : places[i]) {
-            if (++tries > MaxTries) return;
-            if (!(sum(sum(sofar, Cover{p.alone[0], 0, p.alone[2]}), later) < best)) break;
-            const Cover with = sum(sofar, atLeast(p));
-            if (!(sum(with, later) < best)) continue;
-            placed.push_back(p.box);
-            self(self, with);
-            placed.pop_back();
-        }
-    };
-    search(search, Cover{});
-    if (bestBoxes.size() == n)
-        for (std::size_t i = 0; i < n; ++i) shown[i].box = bestBoxes[i];
-}
+    }
+
+    // A guard that keeps the window from waiting: where the search reaches it, the best
+    // found by then stays (a few arrangements of four windows on the smallest screens,
+    // and some while the view changes, when all four windows meet the panel's work).
+    static constexpr long long MaxBranches = 60'000;
+
+    const SimDialogScreen& s_;
+    std::vector<WindowBox> work_;
+    std::vector<Dialog> dialogs_;
+    bool placeless_ = false;
+    Cover best_{};
+    std::vector<WindowBox> found_;
+    long long branches_ = 0;
+    std::vector<std::size_t> order_;
+    std::vector<WindowBox> cores_;
+    std::vector<int> xs_, ys_;
+};
 
 } // namespace
 
@@ -315,13 +393,17 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
                          std::span<const lcd::PanelRect> work)
 {
     const std::vector<WindowBox> workBoxes = WorkOnScreen(s, work);
-    // Those that cover nothing of the bars, the work and the ones kept before them stay;
-    // the others are placed anew, against every dialog that stays and those placed before
-    // them.
+    // Those that lie on the screen and cover nothing of the bars, the work and the ones
+    // kept before them stay; the others are placed anew, against every dialog that stays
+    // and those placed before them.
+    const auto onScreen = [&s](const WindowBox& b) {
+        return s.area.empty() || (b.x >= s.area.x && b.y >= s.area.y && b.right() <= s.area.right() &&
+                                  b.bottom() <= s.area.bottom());
+    };
     std::vector<WindowBox> kept;
     std::vector<bool> stays;
     for (const ShownSimDialog& d : shown) {
-        stays.push_back(CoverOf(d.box, s, kept, workBoxes) == Cover{});
+        stays.push_back(onScreen(d.box) && CoverOf(d.box, s, kept, workBoxes) == Cover{});
         if (stays.back()) kept.push_back(d.box);
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -330,40 +412,13 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
         kept.push_back(d.box);
     }
-    Cover best = CoverOf(shown, s, workBoxes);
-    if (best == Cover{} || s.area.empty()) return;
-    // Something is still covered: the least covering arrangement of them all. Placing the
-    // dialogs one after another and then moving each alone while it covers less ends
-    // where no single move helps, which depends on where it started and can cover twice
-    // what another arrangement does. So it also starts from the dialogs packed from each
-    // corner of the screen, each dialog first in turn (the first takes the corner, the
-    // others pack against it), and the arrangement that covers least wins; of equal ones
-    // the first, which is where they are.
+    if (CoverOf(shown, s, workBoxes) == Cover{} || s.area.empty()) return;
+    // Something is still covered: each dialog moves alone to where it covers less while
+    // one can, and from there the least covering arrangement of them all is searched for;
+    // of arrangements that cover equally the first found stays, which is where they are.
     PlaceMemo memo;
-    std::vector<ShownSimDialog> arrangement(shown.begin(), shown.end());
-    MoveWhileOneCoversLess(arrangement, s, workBoxes, &memo);
-    best = CoverOf(arrangement, s, workBoxes);
-    std::vector<ShownSimDialog> inOrder(shown.begin(), shown.end());
-    for (std::size_t first = 0; first < shown.size(); ++first) {
-        for (const bool top : {true, false}) {
-            for (const bool left : {true, false}) {
-                std::vector<ShownSimDialog> start =
-                    Reordered(PackedFrom(left, top, inOrder, s, workBoxes, &memo), shown);
-                MoveWhileOneCoversLess(start, s, workBoxes, &memo);
-                if (const Cover cover = CoverOf(start, s, workBoxes); cover < best) {
-                    best = cover;
-                    arrangement = std::move(start);
-                }
-            }
-        }
-        std::rotate(inOrder.begin(), inOrder.begin() + 1, inOrder.end());
-    }
-    MoveTwoWhileTheyCoverLess(arrangement, s, workBoxes, &memo);
-    // Those moves can still end short of the least (a case of three small dialogs covered
-    // twice the work it had to): the places where the least must lie are searched through,
-    // with what the moves found as the bound to beat.
-    LeastCoveringArrangement(arrangement, s, workBoxes);
-    std::copy(arrangement.begin(), arrangement.end(), shown.begin());
+    MoveWhileOneCoversLess(shown, s, workBoxes, &memo);
+    ArrangementSearch(shown, s, workBoxes).Search(shown);
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)

@@ -43,17 +43,15 @@ struct ShownSimDialog {
 };
 
 // After the view changed or a dialog opened, the shown dialogs in their order: each stays
-// where it is when it covers neither the bars, the work nor a dialog before it that
-// stays; the others are placed anew, clear of those that stay. Where that leaves some of
-// the work or a dialog covered, the arrangement that covers least is searched for (of the
-// bars, then of the dialogs, then of the work): from where they are and from the dialogs
-// packed from each corner of the screen in each turn, each dialog then moved alone, and
-// two together, while that covers less; then through every arrangement of the places
-// where the least must lie (each edge on an edge of the screen, a bar, the work or a
-// dialog so placed), as far as a bound on the tries lets it (small cases; not four
-// windows on 1024 x 768 or 1280 x 1024). So no dialog can be moved alone, and no two
-// together, to where they cover less, and where the tries end within the bound no
-// arrangement covers less.
+// where it is when it lies on the screen and covers neither the bars, the work nor a
+// dialog before it that stays; the others are placed anew, clear of those that stay.
+// Where that leaves some of the work or a dialog covered, each dialog moves alone to where
+// it covers less while one can, and from there the arrangement that covers least (of the
+// bars, then of the dialogs, then of the work) is searched for through every arrangement
+// of the places where the least must lie (each edge on an edge of the screen, a bar, the
+// work or a dialog so placed), branches that cannot cover less than the best found given
+// up; a guard on the branches ends a search that would hold the window up, keeping the
+// best found by then (a few arrangements of four windows on the smallest screens).
 void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 

@@ -88,9 +88,12 @@ TEST_F(ShellFixture, QtsOwnTextsFollowTheLanguage)
         SCOPED_TRACE(library);
         const std::optional<lrt::test::QtButtonTexts> expected =
             locale.isEmpty() ? english : lrt::test::CatalogueQtButtonTexts(locale);
-        if (!expected)
+        if (!expected) {
             GTEST_SKIP() << "Qt's catalogue qtbase_" << locale.toStdString() << " is not installed (qt6-translations-l10n)";
-        if (!locale.isEmpty()) ASSERT_NE(expected->ok, english.ok) << "the catalogue has no Chinese for OK";
+        }
+        if (!locale.isEmpty()) {
+            ASSERT_NE(expected->ok, english.ok) << "the catalogue has no Chinese for OK";
+        }
         settings.setValue("LanguageName", library);
         {
             auto started = StartWithFirstModel(settings, messages);

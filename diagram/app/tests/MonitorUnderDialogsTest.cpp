@@ -119,8 +119,9 @@ TEST_P(EveryOpener, NoPollSpeaksOrRunsOverIt)
     });
     watch.start(100);
     action->trigger();
-    // A dialog shown without a loop of its own is up after the command.
-    QTest::qWaitFor([&] { return closed; }, 15000);
+    // A dialog shown without a loop of its own is up after the command. The checks below
+    // say what went wrong where it never closed.
+    static_cast<void>(QTest::qWaitFor([&] { return closed; }, 15000));
     ASSERT_FALSE(opened.empty()) << "no modal dialog opened";
     EXPECT_TRUE(watched.overDialog.empty()) << "a message stood over " << watched.overDialog.front();
     EXPECT_LE(framesAtClose - framesAtOpen, 3u) << "polls ran while " << opened << " was up";

@@ -75,8 +75,12 @@ TEST(MainWindow, QtsOwnTextsFollowTheLanguage)
         SCOPED_TRACE(languageName.toStdString());
         const std::optional<lrt::test::QtButtonTexts> expected =
             locale.isEmpty() ? english : lrt::test::CatalogueQtButtonTexts(locale);
-        if (!expected) GTEST_SKIP() << "Qt's catalogue qtbase_" << locale.toStdString() << " is not installed (qt6-translations-l10n)";
-        if (!locale.isEmpty()) ASSERT_NE(expected->ok, english.ok) << "the catalogue has no Chinese for OK";
+        if (!expected) {
+            GTEST_SKIP() << "Qt's catalogue qtbase_" << locale.toStdString() << " is not installed (qt6-translations-l10n)";
+        }
+        if (!locale.isEmpty()) {
+            ASSERT_NE(expected->ok, english.ok) << "the catalogue has no Chinese for OK";
+        }
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         qputenv("XDG_DATA_HOME", home.path().toUtf8());

@@ -454,3 +454,198 @@ TEST(SimDialogArrangement, CoversNoMoreThanTheLeastCoveringArrangementOnSmallCas
                                     << "; the least is " << least[0] << ", " << least[1] << ", " << least[2];
     }
 }
+
+namespace {
+
+// The places where a least covering arrangement's windows may have their near edges (left
+// or top, by `across`), for a window of `size` from `low` to `high`: an edge of the screen
+// or of a fixed box, moved by the windows' sizes, each added, taken away or left out.
+std::vector<int> CandidatePlaces(int size, int low, int high, std::span<const WindowBox> fixed,
+                                 std::span<const WindowBox> windows, bool across)
+{
+    std::set<int> sums{0};
+    for (const WindowBox& w : windows) {
+        const int by = across ? w.width : w.height;
+        std::set<int> more;
+        for (const int v : sums) more.insert({v - by, v, v + by});
+        sums = std::move(more);
+    }
+    std::set<int> edges{low, high};
+    for (const WindowBox& f : fixed) edges.insert({across ? f.x : f.y, across ? f.right() : f.bottom()});
+    std::set<int> places;
+    for (const int e : edges)
+        for (const int v : sums)
+            if (e + v >= low && e + v + size <= high) places.insert(e + v);
+    return {places.begin(), places.end()};
+}
+
+// The least that any arrangement of `windows` (their sizes) covers, of the bars, of each
+// other, of the work, where that is less than `found`, else `found`: every arrangement of
+// their candidate places searched through, each window's range of places halved in turn, a
+// branch given up where even the least that each pair of boxes could cover over its ranges
+// is no less than the best found.
+Cover LeastOfEveryArrangement(const std::vector<WindowBox>& windows, const WindowBox& area,
+                              std::span<const WindowBox> bars, std::span<const WindowBox> work, const Cover& found)
+{
+    std::vector<WindowBox> fixed(bars.begin(), bars.end());
+    fixed.insert(fixed.end(), work.begin(), work.end());
+    struct Range {
+        std::vector<int> at;
+        std::size_t low = 0, high = 0;
+    };
+    std::vector<std::array<Range, 2>> ranges;
+    for (const WindowBox& w : windows) {
+        std::array<Range, 2> r;
+        r[0].at = CandidatePlaces(w.width, area.x, area.right(), fixed, windows, true);
+        r[1].at = CandidatePlaces(w.height, area.y, area.bottom(), fixed, windows, false);
+        if (r[0].at.empty() || r[1].at.empty()) return found;
+        r[0].high = r[0].at.size() - 1;
+        r[1].high = r[1].at.size() - 1;
+        ranges.push_back(std::move(r));
+    }
+    // The least that [a, a + aSize) shares with [b, b + bSize) for a - b from `from` to `to`.
+    const auto leastShared = [](long long from, long long to, long long aSize, long long bSize) {
+        const auto shared = [&](long long d) { return std::max(0LL, std::min(d + aSize, bSize) - std::max(d, 0LL)); };
+        return std::min(shared(from), shared(to));
+    };
+    const auto bound = [&] {
+        Cover c{};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto& r = ranges[i];
+            const long long x0 = r[0].at[r[0].low], x1 = r[0].at[r[0].high];
+            const long long y0 = r[1].at[r[1].low], y1 = r[1].at[r[1].high];
+            for (int k = 0; k < 2; ++k)
+                for (const WindowBox& f : k == 0 ? bars : work)
+                    c[k == 0 ? 0 : 2] += leastShared(x0 - f.x, x1 - f.x, windows[i].width, f.width) *
+                                          leastShared(y0 - f.y, y1 - f.y, windows[i].height, f.height);
+            for (std::size_t j = i + 1; j < windows.size(); ++j) {
+                const auto& o = ranges[j];
+                c[1] += leastShared(x0 - o[0].at[o[0].high], x1 - o[0].at[o[0].low], windows[i].width,
+                                    windows[j].width) *
+                        leastShared(y0 - o[1].at[o[1].high], y1 - o[1].at[o[1].low], windows[i].height,
+                                    windows[j].height);
+            }
+        }
+        return c;
+    };
+    Cover best = found;
+    const auto search = [&](const auto& self) -> void {
+        const Cover least = bound();
+        if (!(least < best)) return;
+        Range* widest = nullptr;
+        for (auto& r : ranges)
+            for (Range& axis : r)
+                if (axis.high > axis.low && (!widest || axis.high - axis.low > widest->high - widest->low))
+                    widest = &axis;
+        if (!widest) {   // one arrangement: the bound is what it covers
+            best = least;
+            return;
+        }
+        const std::size_t low = widest->low, high = widest->high, middle = (low + high) / 2;
+        widest->high = middle;
+        self(self);
+        widest->high = high;
+        widest->low = middle + 1;
+        self(self);
+        widest->low = low;
+    };
+    search(search);
+    return best;
+}
+
+} // namespace
+
+// Four windows on the smallest screen, simulating in the ladder view, opened one after
+// another as at a start: they cannot all keep clear of each other and of the coil column,
+// and together they cover the least that any arrangement of them on the screen covers.
+// The desktops: the windows as Qt lays them out on the main window without a window
+// manager (a two-analog model) and with openbox's frames (a four-analog model), and those
+// of the desktop model with and without frames.
+TEST(SimDialogArrangement, FourWindowsOnTheSmallestScreenCoverTheLeastThereIs)
+{
+    struct Case {
+        const char* what;
+        SimDialogScreen s;
+        lcd::PanelRect coils;   // in the editor's pixels
+        std::vector<DialogSize> windows;
+    };
+    std::vector<Case> cases{
+        {"no window manager",
+         {{1031, 777, false}, 4, 58, {0, 0, 1024, 768}, {{2, 2, 1020, 19}, {2, 21, 1020, 35}}},
+         {678, 35, 745, 635},
+         {{SimDialog::SimIn, 494, 423}, {SimDialog::SimAnaIn, 284, 234}, {SimDialog::SimHighIn, 516, 171},
+          {SimDialog::SimExtAnaIn, 548, 230}}},
+        {"openbox",
+         {{1035, 762, false}, 2, 75, {0, 0, 1024, 768}, {{0, 19, 1024, 19}, {0, 38, 1024, 35}}},
+         {680, 35, 747, 575},
+         {{SimDialog::SimIn, 492, 440}, {SimDialog::SimAnaIn, 546, 251}, {SimDialog::SimHighIn, 514, 188},
+          {SimDialog::SimExtAnaIn, 546, 247}}},
+    };
+    constexpr int FourAnalogModel = 16;
+    for (const bool framed : {true, false}) {
+        auto t = std::make_unique<ProgramTables>();
+        EditorState e;
+        const SimDialogScreen s = LayDesktop(*t, e, {1024, 768, framed ? PanelSide::Bottom : PanelSide::None}, true,
+                                             FourAnalogModel, 0);
+        std::vector<DialogSize> windows = FramedWindowsOf(true, FourAnalogModel);
+        if (!framed)
+            for (DialogSize& d : windows) {
+                d.width -= 2 * 4;
+                d.height -= 2 * 4 + 28 - 4;
+            }
+        cases.push_back({framed ? "desktop model, framed" : "desktop model, no frames", s,
+                         LadderCoilColumn(s.screen, t->RowsPerPage()), windows});
+    }
+    for (const Case& c : cases) {
+        const std::vector<lcd::PanelRect> work{c.coils};
+        std::vector<ShownSimDialog> shown;
+        std::vector<WindowBox> sizes;
+        for (const DialogSize& size : c.windows) {
+            std::vector<WindowBox> others;
+            for (const ShownSimDialog& o : shown) others.push_back(o.box);
+            shown.push_back({size.dialog, PlaceSimDialog(size.dialog, size.width, size.height, c.s, others, work)});
+            KeepSimDialogsClear(shown, c.s, work);
+            sizes.push_back({0, 0, size.width, size.height});
+        }
+        std::vector<WindowBox> boxes;
+        std::string arrangement;
+        for (const ShownSimDialog& d : shown) {
+            boxes.push_back(d.box);
+            arrangement += " " + Describe(d.box);
+        }
+        const std::vector<WindowBox> coils{
+            {c.s.editorX + c.coils.left, c.s.editorY + c.coils.top, c.coils.width(), c.coils.height()}};
+        const Cover found = ArrangementCover(boxes, c.s.bars, coils);
+        const Cover least = LeastOfEveryArrangement(sizes, c.s.area, c.s.bars, coils, found);
+        EXPECT_EQ(found, least) << c.what << ": the windows cover " << found[0] << ", " << found[1] << ", "
+                                << found[2] << " with" << arrangement << "; the least is " << least[0] << ", "
+                                << least[1] << ", " << least[2];
+    }
+}
+
+// A window that covers nothing but lies partly off the screen (as a window manager's frame
+// can leave it) is brought onto the screen: below its bottom, past its right edge, a pixel
+// left of it, above it, each alone and with another window shown.
+TEST(SimDialogArrangement, AWindowOffTheScreenIsBroughtOntoIt)
+{
+    SimDialogScreen s;
+    s.area = {0, 0, 1366, 768};
+    s.bars = {{0, 0, 1366, 56}};
+    s.screen = ScreenMetricsForClient(1366, 690, false, false);
+    s.editorX = 2;
+    s.editorY = 58;
+    const WindowBox offScreen[] = {{651, 599, 514, 188}, {854, 300, 514, 188}, {-1, 281, 498, 455}, {300, -20, 520, 203}};
+    for (const WindowBox& box : offScreen) {
+        for (const bool another : {false, true}) {
+            std::vector<ShownSimDialog> shown{{SimDialog::SimHighIn, box}};
+            if (another) shown.push_back({SimDialog::SimExtAnaIn, {40, 60, 300, 200}});
+            KeepSimDialogsClear(shown, s, {});
+            for (const ShownSimDialog& d : shown) {
+                EXPECT_TRUE(d.box.x >= s.area.x && d.box.y >= s.area.y && d.box.right() <= s.area.right() &&
+                            d.box.bottom() <= s.area.bottom())
+                    << "from " << Describe(box) << (another ? " beside another window" : "") << ": window at "
+                    << Describe(d.box) << " off the screen";
+            }
+        }
+    }
+}
