@@ -3,6 +3,14 @@
 // no flow control. Reads and writes block with a time limit, so the exchange rules run
 // without an event loop and without a reader thread.
 //
+// The port opens, sets up and closes the device; the line reads and writes the device's
+// descriptor itself, one system call a frame written and one a batch of bytes read. With
+// an event loop, one notifier of the line's own watches the device for as long as it is
+// open, never switched off and on (each switch costs the event loop a wake-up of its
+// own): what comes while nobody reads is taken in and kept for the next read, and a
+// runner that waits for the rest of a reply has the terminal driver signal input only
+// once that many bytes are in (its minimum count), so it is not woken at every byte.
+//
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
 // write the line did not take is dropped. Either way nothing is left for the event loop
@@ -16,13 +24,16 @@
 #include "relaylink/ReplyWait.h"
 #include "relaylink/SerialLine.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <termios.h>
 #include <string>
+#include <termios.h>
+#include <vector>
 
 class QObject;
 class QSerialPort;
@@ -115,17 +126,18 @@ public:
     bool closedItself() const override { return closedItself_; }
 
     bool waitForInput(Millis timeout) override;
-    // Calls `wake` (in `context`'s thread, from the event loop) whenever input comes; for
-    // a LineRunner, which reads it without waiting.
+    // Calls `wake` (in `context`'s thread, from the event loop, while `context` lives)
+    // whenever input has come, and when the device went away; for a LineRunner, which
+    // reads the input without waiting.
     void onInput(QObject* context, std::function<void()> wake);
-    // Received bytes wait to be read (without waiting for them).
-    bool inputWaiting() const;
-    // A runner that waits for `bytes` more bytes of a begun reply stops watching the port
-    // while they cross the line, so that it is not woken at every byte: the time until
-    // they should be in (judged as awaitBytes does), during which no input is signalled;
-    // nullopt when they are in already (or the line is closed), and input is watched.
-    std::optional<std::chrono::nanoseconds> pauseInput(std::size_t bytes);
-    // Input is signalled again (onInput) as it comes.
+    // The line has taken in bytes that wait to be read (without asking the device).
+    bool inputWaiting() const { return !input_.empty(); }
+    // A runner that waits for `bytes` more bytes of a begun reply is signalled once they
+    // are all in, not at every byte: the time until they should be in (judged as
+    // awaitBytes does), after which the runner looks anyway (a shorter reply, a slower
+    // relay); nullopt when the line holds them already (or is closed).
+    std::optional<std::chrono::nanoseconds> watchFor(std::size_t bytes);
+    // Input is signalled as it comes, at its first byte.
     void watchInput();
 
 private:
@@ -140,26 +152,40 @@ private:
     static void sleepUntil(std::chrono::steady_clock::time_point until);
     // Waits until the driver holds `count` bytes or `until` passes.
     void waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until);
-    // Bytes the driver holds that the port has not taken yet.
+    // Bytes the driver holds that the line has not read yet.
     std::size_t driverBytes() const;
     // A new exchange: what was seen of the last reply no longer counts.
     void newReply();
+    // The notifier saw input (or a hang-up): takes it in, then wakes the reader.
+    void inputCame();
+    // Reads what the device holds into `into`; the bytes read, 0 when none were there
+    // (a device that is gone is closed).
+    std::size_t readDevice(std::span<std::uint8_t> into);
+    // Waits until the device signals input, or `until`; false when nothing came (a device
+    // that is gone is closed).
+    bool waitReadable(Millis until);
+    // The terminal driver signals input once `count` bytes are in (1..255); set only when
+    // it changes.
+    void signalInputAt(std::size_t count);
+    int descriptor() const;
 
     std::unique_ptr<QSerialPort> port_;
-    // Wakes the event loop when the idle device hangs up, on a descriptor of its own (the
-    // port's own notifier reads and fails without end there).
-    std::unique_ptr<QSocketNotifier> hangUpWatch_;
+    // Watches the device while the line is open, on a descriptor of its own: input, and a
+    // hang-up while the line is idle (the port's own notifier would read and fail
+    // without end there).
+    std::unique_ptr<QSocketNotifier> inputWatch_;
     int watchFd_ = -1;
+    QPointer<QObject> wakeContext_;
+    std::function<void()> wake_;
+    std::vector<std::uint8_t> input_;   // taken in by the notifier, not read yet
     termios termios_{};          // the port's settings once opened
     bool haveTermios_ = false;
+    cc_t signalAt_ = 0;          // the driver's minimum count now (VMIN)
     ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
-    std::size_t taken_ = 0;      // bytes of it read out of the port so far
+    std::size_t taken_ = 0;      // bytes of it read out of the device so far
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
     bool writesWait_ = true;
     bool pseudoTerminal_ = false;
-    bool inputPaused_ = false;
-    // The port's own notifiers of input, switched off while input is paused.
-    void enableInputNotifiers(bool enable);
 };
 
 } // namespace relaylink
