@@ -26,10 +26,10 @@ void QtLineRunner::wakeAt(const LineWait& wait)
         timer_.start(0);
         return;
     }
-    // A begun reply that still owes bytes: the task is woken once they are in (or at its
-    // time, or when they should have been in), not by each of them as it comes.
+    // A begun reply that still owes bytes: the task is woken once they should be in (or
+    // at its time), not by each of them as it comes.
     if (wait.expect > 0)
-        if (const auto due = line_.watchFor(wait.expect)) {
+        if (const auto due = line_.pauseInput(wait.expect)) {
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due).count();
             timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
             return;
@@ -38,8 +38,12 @@ void QtLineRunner::wakeAt(const LineWait& wait)
     timer_.start(leftMs);
 }
 
-void QtLineRunner::stopWaiting() { timer_.stop(); }
+void QtLineRunner::stopWaiting()
+{
+    timer_.stop();
+    line_.watchInput();
+}
 
-void QtLineRunner::stepping(bool on) { line_.setWritesWait(!on); }
+void QtLineRunner::stepping(bool on) { line_.setStepping(on); }
 
 } // namespace relaylink

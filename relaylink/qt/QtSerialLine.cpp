@@ -17,6 +17,7 @@
 #include <thread>
 #include <grp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <pwd.h>
@@ -154,16 +155,25 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     port_->clear(QSerialPort::AllDirections);
     const int fd = descriptor();
     haveTermios_ = ::tcgetattr(fd, &termios_) == 0;
-    signalAt_ = haveTermios_ ? termios_.c_cc[VMIN] : 0;
     struct stat device {};
     // Unix98 pseudo-terminal slaves have the majors 136 to 143.
     pseudoTerminal_ = ::fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && major(device.st_rdev) >= 136
         && major(device.st_rdev) <= 143;
     if (inputWatch_) {
-        watchFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (watchFd_ >= 0) {
-            inputWatch_->setSocket(watchFd_);
+        // The event loop watches a set that holds the device; the device leaves and joins
+        // the set without the event loop's notice (a notifier switched off and on wakes
+        // the event loop each time, through its own wake-up descriptor).
+        watchSet_ = ::epoll_create1(EPOLL_CLOEXEC);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = fd;
+        if (watchSet_ >= 0 && ::epoll_ctl(watchSet_, EPOLL_CTL_ADD, fd, &e) == 0) {
+            watching_ = true;
+            inputWatch_->setSocket(watchSet_);
             inputWatch_->setEnabled(true);
+        } else if (watchSet_ >= 0) {
+            ::close(watchSet_);
+            watchSet_ = -1;
         }
     }
     return {};
@@ -178,11 +188,12 @@ SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings,
 
 void QtSerialLine::close()
 {
-    if (watchFd_ >= 0) {
+    if (watchSet_ >= 0) {
         inputWatch_->setEnabled(false);
-        ::close(watchFd_);
-        watchFd_ = -1;
+        ::close(watchSet_);
+        watchSet_ = -1;
     }
+    watching_ = false;
     input_.clear();
     haveTermios_ = false;
     closedItself_ = false;
@@ -235,10 +246,13 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
         // does not hold the flow back always does) costs nothing more.
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += static_cast<std::size_t>(n);
-        if (done == bytes.size()) return true;
+        if (done == bytes.size()) {
+            frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
+            return true;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) break;   // the device is gone, or failed
-        if (!writesWait_) {
+        if (stepping_) {
             // The rest goes out from the event loop as the line takes it (the port's own
             // write notifier); nothing here waits for it.
             const auto rest = static_cast<qint64>(bytes.size() - done);
@@ -265,8 +279,9 @@ std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
             return static_cast<std::size_t>(n);
         }
         if (n < 0 && errno == EINTR) continue;
-        // Nothing there (EAGAIN); the end, or a failure, on a device that has gone.
-        if (n == 0 || errno != EAGAIN) closeIfHungUp();
+        // Nothing there: a terminal without a minimum count says so with 0, or EAGAIN. A
+        // failure is a device that has gone (or one that failed).
+        if (n < 0 && errno != EAGAIN) closeIfHungUp();
         return 0;
     }
 }
@@ -275,13 +290,11 @@ bool QtSerialLine::waitReadable(Millis until)
 {
     const int fd = descriptor();
     if (fd < 0) return false;
-    // Any byte counts here.
-    if (haveTermios_) signalInputAt(termios_.c_cc[VMIN]);
     pollfd p{fd, POLLIN, 0};
     for (;;) {
         const int r = ::poll(&p, 1, clampedMs(until - now()));
-        if (r > 0) return true;   // input, or a hang-up that the read finds
         if (r < 0 && errno == EINTR) continue;
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
         closeIfHungUp();
         return false;
     }
@@ -298,6 +311,10 @@ std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
         taken_ += n;
         return n;
     }
+    // On the runner, a read that does not wait does not ask the device while the frame
+    // just written is still crossing the line: nothing of its reply can have come, and
+    // what else came wakes the runner anyway.
+    if (timeout <= Millis{0} && stepping_ && taken_ == 0 && std::chrono::steady_clock::now() < frameOut_) return 0;
     const Millis until = now() + timeout;
     for (;;) {
         if (const std::size_t n = readDevice(into)) {
@@ -314,6 +331,7 @@ void QtSerialLine::inputCame()
     // now (a hang-up is found by the read) and kept for the next read.
     std::array<std::uint8_t, 512> chunk{};
     if (const std::size_t n = readDevice(chunk)) input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    else closeIfHungUp();   // signalled, and nothing to read: a device that has gone
     if (wakeContext_ && wake_) wake_();
 }
 
@@ -353,20 +371,19 @@ std::chrono::nanoseconds QtSerialLine::byteTime() const
     return port_->isOpen() && !pseudoTerminal_ ? std::chrono::nanoseconds(ByteTime) : std::chrono::nanoseconds{0};
 }
 
-std::optional<std::chrono::nanoseconds> QtSerialLine::watchFor(std::size_t bytes)
+std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t bytes)
 {
     const std::size_t held = input_.size();
-    if (!port_->isOpen() || bytes <= held) return std::nullopt;
+    if (!port_->isOpen() || bytes <= held) {
+        watchInput();
+        return std::nullopt;
+    }
     const std::size_t due = bytes - held;
-    // The driver signals input once they are all in: one wake-up for the rest of a reply.
-    // Bytes it holds already count towards them.
-    signalInputAt(due);
     // As awaitBytes: the bytes are in one wire time each after the last that came, or by
     // the bound the reply's first bytes give, whichever is sooner. A bound already past
     // says the relay hands its bytes over slower than the line carries them (a relay that
     // pauses between bytes, a busy machine): the rest come at the pace the reply kept so
-    // far. Two byte times of grace on top: the driver's signal comes first when the line
-    // is on time; the time is for a reply that ends short of them.
+    // far, and watching the line meanwhile would wake the task at every byte.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     Clock::time_point wireEnd = start + ByteTime * static_cast<long>(due);
@@ -374,26 +391,23 @@ std::optional<std::chrono::nanoseconds> QtSerialLine::watchFor(std::size_t bytes
         if (*in > start) wireEnd = std::min(wireEnd, *in);
         else wireEnd = start + arrival_.pace(taken_ + held, start) * static_cast<long>(due);
     }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start) + 2 * ByteTime;
+    // The device leaves the watched set: its bytes do not wake the event loop (not even
+    // inside the kernel), and the reader looks when they should be in.
+    if (watching_ && watchSet_ >= 0) {
+        epoll_event e{};
+        e.data.fd = descriptor();
+        if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = false;
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start);
 }
 
 void QtSerialLine::watchInput()
 {
-    if (port_->isOpen() && haveTermios_) signalInputAt(termios_.c_cc[VMIN]);
-}
-
-void QtSerialLine::signalInputAt(std::size_t count)
-{
-    const int fd = descriptor();
-    if (fd < 0 || !haveTermios_) return;
-    // With a minimum count (and no inter-byte timer) the terminal driver reports input
-    // ready only once that many bytes are in; the port's own count lets any byte through.
-    const cc_t want = count == 0 ? termios_.c_cc[VMIN] : static_cast<cc_t>(std::min<std::size_t>(count, 255));
-    if (want == signalAt_) return;
-    termios t = termios_;
-    t.c_cc[VMIN] = want;
-    t.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &t) == 0) signalAt_ = want;
+    if (watching_ || watchSet_ < 0 || !port_->isOpen()) return;
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = descriptor();
+    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = true;
 }
 
 void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
@@ -410,11 +424,14 @@ void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clo
     if (fd < 0) return;
     int waiting = 0;
     if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= 0 && static_cast<std::size_t>(waiting) >= count) return;
-    // With the minimum count set, the terminal driver reports input ready only once that
-    // many bytes are in: one wake-up for all of them. A device that takes no such count
-    // leaves the bytes to the next read.
-    signalInputAt(count);
-    if (signalAt_ != std::min<std::size_t>(count, 255)) return;
+    // With a minimum count set (and no inter-byte timer), the terminal driver reports
+    // input ready only once that many bytes are in: one wake-up for all of them. A
+    // device that takes no such count leaves the bytes to the next read.
+    if (!haveTermios_) return;
+    termios minimum = termios_;
+    minimum.c_cc[VMIN] = static_cast<cc_t>(std::min<std::size_t>(count, 255));
+    minimum.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &minimum) != 0) return;
     pollfd p{fd, POLLIN, 0};
     for (;;) {
         const auto left = std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
@@ -422,6 +439,8 @@ void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clo
         const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
         if (::ppoll(&p, 1, &ts, nullptr) >= 0 || errno != EINTR) break;
     }
+    // Back to the port's own settings, with which a read takes what has come.
+    ::tcsetattr(fd, TCSANOW, &termios_);
 }
 
 void QtSerialLine::purgeInput()

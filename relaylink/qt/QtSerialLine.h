@@ -7,9 +7,9 @@
 // descriptor itself, one system call a frame written and one a batch of bytes read. With
 // an event loop, one notifier of the line's own watches the device for as long as it is
 // open, never switched off and on (each switch costs the event loop a wake-up of its
-// own): what comes while nobody reads is taken in and kept for the next read, and a
-// runner that waits for the rest of a reply has the terminal driver signal input only
-// once that many bytes are in (its minimum count), so it is not woken at every byte.
+// own): what comes while nobody reads is taken in and kept for the next read. A runner
+// that waits for the rest of a reply takes the device out of what that notifier watches
+// while the bytes cross the line, so that no byte wakes the program.
 //
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
@@ -103,15 +103,17 @@ public:
     void close();
     bool isOpen() const;
 
-    // Waits up to `timeout` for the bytes to go out, unless writes do not wait (see
-    // setWritesWait).
+    // Waits up to `timeout` for the bytes to go out, unless a runner steps (see
+    // setStepping).
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
-    // Whether a write waits until its bytes are out. A task on a runner (the event loop)
-    // never waits: its bytes go out from the event loop as the line takes them, and a
-    // line that holds the program's output back (a device that stops the flow) holds
-    // nothing else up. An earlier write's bytes still held back then are dropped before
-    // the next write, as a write that timed out drops them.
-    void setWritesWait(bool wait) { writesWait_ = wait; }
+    // A runner steps a task (true) or no longer (false). A task on a runner (the event
+    // loop) never waits: its write goes out from the event loop as the line takes it,
+    // and a line that holds the program's output back (a device that stops the flow)
+    // holds nothing else up; an earlier write's bytes still held back then are dropped
+    // before the next write, as a write that timed out drops them. Its reads that do not
+    // wait take what the line has taken in; the device is asked only once the frame just
+    // written can have crossed the line.
+    void setStepping(bool onRunner) { stepping_ = onRunner; }
     // The line's byte time at 19200 baud; zero on a pseudo-terminal, which hands bytes
     // over at once.
     std::chrono::nanoseconds byteTime() const override;
@@ -132,12 +134,12 @@ public:
     void onInput(QObject* context, std::function<void()> wake);
     // The line has taken in bytes that wait to be read (without asking the device).
     bool inputWaiting() const { return !input_.empty(); }
-    // A runner that waits for `bytes` more bytes of a begun reply is signalled once they
-    // are all in, not at every byte: the time until they should be in (judged as
-    // awaitBytes does), after which the runner looks anyway (a shorter reply, a slower
-    // relay); nullopt when the line holds them already (or is closed).
-    std::optional<std::chrono::nanoseconds> watchFor(std::size_t bytes);
-    // Input is signalled as it comes, at its first byte.
+    // A runner that waits for `bytes` more bytes of a begun reply stops watching the port
+    // while they cross the line, so that it is not woken at every byte: the time until
+    // they should be in (judged as awaitBytes does), during which no input is signalled;
+    // nullopt when they are in already (or the line is closed), and input is watched.
+    std::optional<std::chrono::nanoseconds> pauseInput(std::size_t bytes);
+    // Input is signalled again (onInput) as it comes.
     void watchInput();
 
 private:
@@ -164,27 +166,25 @@ private:
     // Waits until the device signals input, or `until`; false when nothing came (a device
     // that is gone is closed).
     bool waitReadable(Millis until);
-    // The terminal driver signals input once `count` bytes are in (1..255); set only when
-    // it changes.
-    void signalInputAt(std::size_t count);
     int descriptor() const;
 
     std::unique_ptr<QSerialPort> port_;
-    // Watches the device while the line is open, on a descriptor of its own: input, and a
-    // hang-up while the line is idle (the port's own notifier would read and fail
-    // without end there).
+    // Watches the device while the line is open, through a watched set (epoll) that holds
+    // it while input is watched: input, and a hang-up while the line is idle.
     std::unique_ptr<QSocketNotifier> inputWatch_;
-    int watchFd_ = -1;
+    int watchSet_ = -1;
+    bool watching_ = false;      // the device is in the watched set
     QPointer<QObject> wakeContext_;
     std::function<void()> wake_;
     std::vector<std::uint8_t> input_;   // taken in by the notifier, not read yet
     termios termios_{};          // the port's settings once opened
     bool haveTermios_ = false;
-    cc_t signalAt_ = 0;          // the driver's minimum count now (VMIN)
     ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
     std::size_t taken_ = 0;      // bytes of it read out of the device so far
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
-    bool writesWait_ = true;
+    bool stepping_ = false;
+    // When the last frame written has crossed the line at 19200 baud.
+    std::chrono::steady_clock::time_point frameOut_{};
     bool pseudoTerminal_ = false;
 };
 
