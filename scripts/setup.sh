@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation unifont opencc
   poppler-utils xvfb xauth dbus-daemon openbox qt6-translations-l10n
-  python3
+  python3 strace
 )
 
 # One query of the package database for all of them (each query reads the whole

@@ -1,7 +1,9 @@
 #include "diagram/link/TransferProgressDlg.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
+#include <QRegion>
 #include <QVBoxLayout>
 
 namespace dorvik {
@@ -53,6 +55,7 @@ void CTransferProgressDlg::SetPos(int pos)
             move(origin.x() + view_->width() / 3, origin.y() + view_->height() - view_->height() / 5);
         }
         upkeep_.ShowDrawn(*this);
+        shown_ = Shown{caption_->text(), pos, bar_->minimum(), bar_->maximum()};
         painted_.start();
         return;
     }
@@ -65,9 +68,25 @@ void CTransferProgressDlg::SetPos(int pos)
     // transfer sets some 500 positions; painting each would cost more than the frames' own
     // work, so the bar moves at most every RepaintInterval, and when it is full.
     if (pos < bar_->maximum() && painted_.isValid() && painted_.elapsed() < RepaintInterval.count()) return;
+    // What changed is drawn, and nothing else: the caption when its text is new, the bar
+    // when its position or range is. The bar's own repaint on a new value is held back
+    // (it judges by whole pixels and misses the blended end of the bar), so that the bar
+    // is drawn once, whole.
+    const bool held = bar_->testAttribute(Qt::WA_UpdatesDisabled);
+    bar_->setAttribute(Qt::WA_UpdatesDisabled, true);
     bar_->setValue(pos);
-    caption_->repaint();
-    bar_->repaint();
+    bar_->setAttribute(Qt::WA_UpdatesDisabled, held);
+    const Shown now{caption_->text(), pos, bar_->minimum(), bar_->maximum()};
+    const bool captionChanged = now.caption != shown_.caption;
+    const bool barChanged = now.pos != shown_.pos || now.low != shown_.low || now.high != shown_.high;
+    // A new caption is laid out before it is drawn, so that it is drawn once; what changed
+    // is drawn in one paint of the dialog.
+    if (captionChanged && layout()) layout()->activate();
+    QRegion changed;
+    if (captionChanged) changed += caption_->geometry();
+    if (barChanged) changed += bar_->geometry();
+    if (!changed.isEmpty()) repaint(changed);
+    shown_ = now;
     painted_.start();
     upkeep_.Keep();   // what the window system asks to have drawn again (an uncovered part)
 }

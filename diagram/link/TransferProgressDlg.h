@@ -30,7 +30,8 @@ public:
     void SetCaption(int textId) override;
     void SetRange(int low, int high) override;
     // Paints the step at once (the transfer holds the thread), at most every
-    // RepaintInterval and whenever the range is full.
+    // RepaintInterval and whenever the range is full; only what changed since the dialog
+    // last drew it.
     void SetPos(int pos) override;
     static constexpr std::chrono::milliseconds RepaintInterval{100};
     void Hide() override;
@@ -46,6 +47,12 @@ private:
     QLabel* caption_;
     QProgressBar* bar_;
     QElapsedTimer painted_;
+    // What the dialog last drew: its caption and the bar's position in its range.
+    struct Shown {
+        QString caption;
+        int pos = 0, low = 0, high = 0;
+    };
+    Shown shown_;
 };
 
 } // namespace dorvik

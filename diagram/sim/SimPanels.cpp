@@ -30,7 +30,15 @@ constexpr int StrSimYOutputs = 40260;
 
 QString Hex(int n) { return QString::number(n, 16).toUpper(); }
 
-void SetLit(QPushButton* b, bool on) { b->setStyleSheet(on ? ButtonOn : ButtonOff); }
+// A style sheet set again restyles and repaints its widget though it shows the same: it
+// is set only when it changes.
+void SetSheet(QWidget* w, const char* sheet)
+{
+    const QLatin1String wanted(sheet);
+    if (w->styleSheet() != wanted) w->setStyleSheet(wanted);
+}
+
+void SetLit(QPushButton* b, bool on) { SetSheet(b, on ? ButtonOn : ButtonOff); }
 
 QPushButton* SmallButton(const QString& text, QWidget* parent)
 {
@@ -118,13 +126,13 @@ void SimIoPanel::Refresh()
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         SetLit(inputs_[i], io.I[i + 1] != 0);
         SetLit(xs_[i], io.X[i + 1] != 0);
-        youts_[i]->setStyleSheet(io.Y[i + 1] ? LampOn : LampOff);
+        SetSheet(youts_[i], io.Y[i + 1] ? LampOn : LampOff);
     }
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         SetLit(markers_[i], io.M[i + 1] != 0);
         SetLit(nmarkers_[i], io.N[i + 1] != 0);
     }
-    for (std::size_t i = 0; i < outputs_.size(); ++i) outputs_[i]->setStyleSheet(io.Q[i + 1] ? LampOn : LampOff);
+    for (std::size_t i = 0; i < outputs_.size(); ++i) SetSheet(outputs_[i], io.Q[i + 1] ? LampOn : LampOff);
 }
 
 // ---------------------------------------------------------------------------------

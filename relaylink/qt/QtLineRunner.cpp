@@ -20,18 +20,22 @@ void QtLineRunner::wakeAt(const LineWait& wait)
 {
     const auto left = std::max<Millis::rep>((wait.until - line_.now()).count(), 0);
     const int leftMs = static_cast<int>(std::min<Millis::rep>(left, 600000));
+    // Input the line took in while the task stepped wakes it at once; what the device
+    // holds wakes it through the line's notifier.
+    if (line_.inputWaiting()) {
+        timer_.start(0);
+        return;
+    }
     // A begun reply that still owes bytes: the task is woken once they should be in (or
     // at its time), not by each of them as it comes.
     if (wait.expect > 0)
-        if (const auto pause = line_.pauseInput(wait.expect)) {
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*pause).count();
+        if (const auto due = line_.pauseInput(wait.expect)) {
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due).count();
             timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
             return;
         }
     line_.watchInput();
     timer_.start(leftMs);
-    // Input that came while the task stepped wakes it at once.
-    if (line_.inputWaiting()) timer_.start(0);
 }
 
 void QtLineRunner::stopWaiting()
@@ -40,6 +44,6 @@ void QtLineRunner::stopWaiting()
     line_.watchInput();
 }
 
-void QtLineRunner::stepping(bool on) { line_.setWritesWait(!on); }
+void QtLineRunner::stepping(bool on) { line_.setStepping(on); }
 
 } // namespace relaylink

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <grp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <pwd.h>
@@ -109,9 +111,8 @@ QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(
 {
     // Without an event loop nothing waits on an idle port, and nothing need watch it.
     if (QCoreApplication::instance()) {
-        hangUpWatch_ = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
-        QObject::connect(hangUpWatch_.get(), &QSocketNotifier::activated, hangUpWatch_.get(),
-                         [this] { closeIfHungUp(); });
+        inputWatch_ = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
+        QObject::connect(inputWatch_.get(), &QSocketNotifier::activated, inputWatch_.get(), [this] { inputCame(); });
     }
 }
 
@@ -145,19 +146,34 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         close();
         return failure(SerialOpenError::Configure, SerialText::CannotSetUp, devicePath, portLabel, why);
     }
+    // The line reads the device itself: the port's own read notifier goes off for good, so
+    // that nothing else reads the device from under the line.
+    for (QSocketNotifier* n : port_->findChildren<QSocketNotifier*>())
+        if (n->type() == QSocketNotifier::Read) n->setEnabled(false);
     // A pseudo-terminal has no modem lines: the request fails there and that is fine.
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
     port_->clear(QSerialPort::AllDirections);
-    haveTermios_ = ::tcgetattr(static_cast<int>(port_->handle()), &termios_) == 0;
+    const int fd = descriptor();
+    haveTermios_ = ::tcgetattr(fd, &termios_) == 0;
     struct stat device {};
     // Unix98 pseudo-terminal slaves have the majors 136 to 143.
-    pseudoTerminal_ = ::fstat(static_cast<int>(port_->handle()), &device) == 0 && S_ISCHR(device.st_mode)
-        && major(device.st_rdev) >= 136 && major(device.st_rdev) <= 143;
-    if (hangUpWatch_) {
-        watchFd_ = ::fcntl(static_cast<int>(port_->handle()), F_DUPFD_CLOEXEC, 0);
-        if (watchFd_ >= 0) {
-            hangUpWatch_->setSocket(watchFd_);
-            hangUpWatch_->setEnabled(true);
+    pseudoTerminal_ = ::fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && major(device.st_rdev) >= 136
+        && major(device.st_rdev) <= 143;
+    if (inputWatch_) {
+        // The event loop watches a set that holds the device; the device leaves and joins
+        // the set without the event loop's notice (a notifier switched off and on wakes
+        // the event loop each time, through its own wake-up descriptor).
+        watchSet_ = ::epoll_create1(EPOLL_CLOEXEC);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = fd;
+        if (watchSet_ >= 0 && ::epoll_ctl(watchSet_, EPOLL_CTL_ADD, fd, &e) == 0) {
+            watching_ = true;
+            inputWatch_->setSocket(watchSet_);
+            inputWatch_->setEnabled(true);
+        } else if (watchSet_ >= 0) {
+            ::close(watchSet_);
+            watchSet_ = -1;
         }
     }
     return {};
@@ -172,25 +188,28 @@ SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings,
 
 void QtSerialLine::close()
 {
-    if (watchFd_ >= 0) {
-        hangUpWatch_->setEnabled(false);
-        ::close(watchFd_);
-        watchFd_ = -1;
+    if (watchSet_ >= 0) {
+        inputWatch_->setEnabled(false);
+        ::close(watchSet_);
+        watchSet_ = -1;
     }
+    watching_ = false;
+    input_.clear();
     haveTermios_ = false;
     closedItself_ = false;
     pseudoTerminal_ = false;
-    inputPaused_ = false;
     if (port_->isOpen()) port_->close();
     port_->clearError();
 }
 
 bool QtSerialLine::isOpen() const { return port_->isOpen(); }
 
+int QtSerialLine::descriptor() const { return port_->isOpen() ? static_cast<int>(port_->handle()) : -1; }
+
 bool QtSerialLine::hungUp() const
 {
-    const int fd = static_cast<int>(port_->handle());
-    if (!port_->isOpen() || fd < 0) return false;
+    const int fd = descriptor();
+    if (fd < 0) return false;
     pollfd p{fd, 0, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
@@ -214,45 +233,113 @@ void QtSerialLine::abandonWrite()
 
 bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
 {
-    if (!port_->isOpen() || closeIfHungUp()) return false;
+    if (!port_->isOpen()) return false;
     newReply();
-    const auto size = static_cast<qint64>(bytes.size());
     // An earlier frame the line still holds back (written from the runner) is stale now:
     // it goes no more.
     if (port_->bytesToWrite() > 0) port_->clear(QSerialPort::Output);
-    if (!writesWait_) {
-        if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) == size) return true;
-        abandonWrite();
+    const int fd = descriptor();
+    const auto deadline = now() + timeout;
+    std::size_t done = 0;
+    for (;;) {
+        // The frame goes to the device in one call; a device that takes it all (as one that
+        // does not hold the flow back always does) costs nothing more.
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        if (done == bytes.size()) {
+            frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) break;   // the device is gone, or failed
+        if (stepping_) {
+            // The rest goes out from the event loop as the line takes it (the port's own
+            // write notifier); nothing here waits for it.
+            const auto rest = static_cast<qint64>(bytes.size() - done);
+            if (port_->write(reinterpret_cast<const char*>(bytes.data() + done), rest) == rest) return true;
+            break;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        const Millis left = deadline - now();
+        if (left <= Millis{0} || ::poll(&p, 1, clampedMs(left)) <= 0 || (p.revents & POLLOUT) == 0) break;
+    }
+    abandonWrite();
+    return false;
+}
+
+std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
+{
+    const int fd = descriptor();
+    if (fd < 0 || into.empty()) return 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, into.data(), into.size());
+        if (n > 0) {
+            // What has come is in by now: the reply's later bytes are timed from this.
+            arrival_.seen(taken_ + input_.size() + static_cast<std::size_t>(n), std::chrono::steady_clock::now());
+            return static_cast<std::size_t>(n);
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing there: a terminal without a minimum count says so with 0, or EAGAIN. A
+        // failure is a device that has gone (or one that failed).
+        if (n < 0 && errno != EAGAIN) closeIfHungUp();
+        return 0;
+    }
+}
+
+bool QtSerialLine::waitReadable(Millis until)
+{
+    const int fd = descriptor();
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, clampedMs(until - now()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
+        closeIfHungUp();
         return false;
     }
-    const auto deadline = now() + timeout;
-    bool written = port_->write(reinterpret_cast<const char*>(bytes.data()), size) == size;
-    while (written && port_->bytesToWrite() > 0) written = port_->waitForBytesWritten(clampedMs(deadline - now()));
-    if (!written) abandonWrite();
-    return written;
 }
 
 std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 {
     if (!port_->isOpen() || into.empty()) return 0;
-    if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(clampedMs(timeout))) {
-        closeIfHungUp();
-        return 0;
+    // What the line has taken in first: it came before anything the device holds now.
+    if (!input_.empty()) {
+        const std::size_t n = std::min(into.size(), input_.size());
+        std::copy_n(input_.begin(), n, into.begin());
+        input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
+        taken_ += n;
+        return n;
     }
-    // What has come is in by now: the reply's later bytes are timed from this.
-    if (const qint64 in = port_->bytesAvailable(); in > 0)
-        arrival_.seen(taken_ + static_cast<std::size_t>(in), std::chrono::steady_clock::now());
-    const qint64 n = port_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
-    if (n <= 0) return 0;
-    taken_ += static_cast<std::size_t>(n);
-    return static_cast<std::size_t>(n);
+    // On the runner, a read that does not wait does not ask the device while the frame
+    // just written is still crossing the line: nothing of its reply can have come, and
+    // what else came wakes the runner anyway.
+    if (timeout <= Millis{0} && stepping_ && taken_ == 0 && std::chrono::steady_clock::now() < frameOut_) return 0;
+    const Millis until = now() + timeout;
+    for (;;) {
+        if (const std::size_t n = readDevice(into)) {
+            taken_ += n;
+            return n;
+        }
+        if (!port_->isOpen() || now() >= until || !waitReadable(until)) return 0;
+    }
+}
+
+void QtSerialLine::inputCame()
+{
+    // The notifier comes as long as the device holds what it signalled: it is taken in
+    // now (a hang-up is found by the read) and kept for the next read.
+    std::array<std::uint8_t, 512> chunk{};
+    if (const std::size_t n = readDevice(chunk)) input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    else closeIfHungUp();   // signalled, and nothing to read: a device that has gone
+    if (wakeContext_ && wake_) wake_();
 }
 
 void QtSerialLine::awaitBytes(std::size_t bytes, Millis limit)
 {
     if (!port_->isOpen() || bytes == 0 || limit <= Millis{0}) return;
-    // Bytes the port has taken from the driver, and those the driver holds, count as come.
-    const auto held = static_cast<std::size_t>(std::max<qint64>(port_->bytesAvailable(), 0));
+    // Bytes the line has taken in, and those the driver holds, count as come.
+    const std::size_t held = input_.size();
     if (held >= bytes) return;
     const std::size_t inDriver = driverBytes();
     if (held + inDriver >= bytes) return;
@@ -286,55 +373,41 @@ std::chrono::nanoseconds QtSerialLine::byteTime() const
 
 std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t bytes)
 {
-    if (!port_->isOpen() || bytes == 0) {
+    const std::size_t held = input_.size();
+    if (!port_->isOpen() || bytes <= held) {
         watchInput();
         return std::nullopt;
     }
-    const auto held = static_cast<std::size_t>(std::max<qint64>(port_->bytesAvailable(), 0));
-    const std::size_t inDriver = driverBytes();
-    if (held + inDriver >= bytes) {
-        watchInput();
-        return std::nullopt;
-    }
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    if (held + inDriver > 0) arrival_.seen(taken_ + held + inDriver, start);
+    const std::size_t due = bytes - held;
     // As awaitBytes: the bytes are in one wire time each after the last that came, or by
     // the bound the reply's first bytes give, whichever is sooner. A bound already past
     // says the relay hands its bytes over slower than the line carries them (a relay that
     // pauses between bytes, a busy machine): the rest come at the pace the reply kept so
     // far, and watching the line meanwhile would wake the task at every byte.
-    const std::size_t due = bytes - held - inDriver;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     Clock::time_point wireEnd = start + ByteTime * static_cast<long>(due);
     if (const auto in = arrival_.inBy(taken_ + bytes)) {
         if (*in > start) wireEnd = std::min(wireEnd, *in);
-        else wireEnd = start + arrival_.pace(taken_ + held + inDriver, start) * static_cast<long>(due);
+        else wireEnd = start + arrival_.pace(taken_ + held, start) * static_cast<long>(due);
     }
-    if (wireEnd <= start) {
-        watchInput();
-        return std::nullopt;
+    // The device leaves the watched set: its bytes do not wake the event loop (not even
+    // inside the kernel), and the reader looks when they should be in.
+    if (watching_ && watchSet_ >= 0) {
+        epoll_event e{};
+        e.data.fd = descriptor();
+        if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = false;
     }
-    // Every time: the port turns its own read notifier back on as it reads, so a pause
-    // set before the task's last read may be undone by now.
-    enableInputNotifiers(false);
-    inputPaused_ = true;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start);
 }
 
 void QtSerialLine::watchInput()
 {
-    if (!inputPaused_) return;
-    inputPaused_ = false;
-    if (port_->isOpen()) enableInputNotifiers(true);
-}
-
-void QtSerialLine::enableInputNotifiers(bool enable)
-{
-    // The port reads the device from the event loop through a read notifier of its own
-    // (its child); the hang-up watch looks at the same device.
-    for (QSocketNotifier* n : port_->findChildren<QSocketNotifier*>())
-        if (n->type() == QSocketNotifier::Read) n->setEnabled(enable);
-    if (hangUpWatch_ && watchFd_ >= 0) hangUpWatch_->setEnabled(enable);
+    if (watching_ || watchSet_ < 0 || !port_->isOpen()) return;
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = descriptor();
+    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = true;
 }
 
 void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
@@ -347,7 +420,7 @@ void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
 
 void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until)
 {
-    const int fd = static_cast<int>(port_->handle());
+    const int fd = descriptor();
     if (fd < 0) return;
     int waiting = 0;
     if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= 0 && static_cast<std::size_t>(waiting) >= count) return;
@@ -373,6 +446,7 @@ void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clo
 void QtSerialLine::purgeInput()
 {
     newReply();
+    input_.clear();
     if (port_->isOpen()) port_->clear(QSerialPort::Input);
 }
 
@@ -385,7 +459,7 @@ void QtSerialLine::newReply()
 std::size_t QtSerialLine::driverBytes() const
 {
     int waiting = 0;
-    const int fd = static_cast<int>(port_->handle());
+    const int fd = descriptor();
     if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
     return static_cast<std::size_t>(waiting);
 }
@@ -397,17 +471,14 @@ Millis QtSerialLine::now() const
 
 void QtSerialLine::onInput(QObject* context, std::function<void()> wake)
 {
-    QObject::connect(port_.get(), &QSerialPort::readyRead, context, std::move(wake));
+    wakeContext_ = context;
+    wake_ = std::move(wake);
 }
-
-bool QtSerialLine::inputWaiting() const { return port_->isOpen() && port_->bytesAvailable() > 0; }
 
 bool QtSerialLine::waitForInput(Millis timeout)
 {
     if (!port_->isOpen()) return false;
-    if (port_->bytesAvailable() > 0 || port_->waitForReadyRead(clampedMs(timeout))) return true;
-    closeIfHungUp();
-    return false;
+    return !input_.empty() || waitReadable(now() + timeout);
 }
 
 std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)

@@ -3,6 +3,14 @@
 // no flow control. Reads and writes block with a time limit, so the exchange rules run
 // without an event loop and without a reader thread.
 //
+// The port opens, sets up and closes the device; the line reads and writes the device's
+// descriptor itself, one system call a frame written and one a batch of bytes read. With
+// an event loop, one notifier of the line's own watches the device for as long as it is
+// open, never switched off and on (each switch costs the event loop a wake-up of its
+// own): what comes while nobody reads is taken in and kept for the next read. A runner
+// that waits for the rest of a reply takes the device out of what that notifier watches
+// while the bytes cross the line, so that no byte wakes the program.
+//
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
 // write the line did not take is dropped. Either way nothing is left for the event loop
@@ -16,13 +24,16 @@
 #include "relaylink/ReplyWait.h"
 #include "relaylink/SerialLine.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <termios.h>
 #include <string>
+#include <termios.h>
+#include <vector>
 
 class QObject;
 class QSerialPort;
@@ -92,15 +103,17 @@ public:
     void close();
     bool isOpen() const;
 
-    // Waits up to `timeout` for the bytes to go out, unless writes do not wait (see
-    // setWritesWait).
+    // Waits up to `timeout` for the bytes to go out, unless a runner steps (see
+    // setStepping).
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
-    // Whether a write waits until its bytes are out. A task on a runner (the event loop)
-    // never waits: its bytes go out from the event loop as the line takes them, and a
-    // line that holds the program's output back (a device that stops the flow) holds
-    // nothing else up. An earlier write's bytes still held back then are dropped before
-    // the next write, as a write that timed out drops them.
-    void setWritesWait(bool wait) { writesWait_ = wait; }
+    // A runner steps a task (true) or no longer (false). A task on a runner (the event
+    // loop) never waits: its write goes out from the event loop as the line takes it,
+    // and a line that holds the program's output back (a device that stops the flow)
+    // holds nothing else up; an earlier write's bytes still held back then are dropped
+    // before the next write, as a write that timed out drops them. Its reads that do not
+    // wait take what the line has taken in; the device is asked only once the frame just
+    // written can have crossed the line.
+    void setStepping(bool onRunner) { stepping_ = onRunner; }
     // The line's byte time at 19200 baud; zero on a pseudo-terminal, which hands bytes
     // over at once.
     std::chrono::nanoseconds byteTime() const override;
@@ -115,11 +128,12 @@ public:
     bool closedItself() const override { return closedItself_; }
 
     bool waitForInput(Millis timeout) override;
-    // Calls `wake` (in `context`'s thread, from the event loop) whenever input comes; for
-    // a LineRunner, which reads it without waiting.
+    // Calls `wake` (in `context`'s thread, from the event loop, while `context` lives)
+    // whenever input has come, and when the device went away; for a LineRunner, which
+    // reads the input without waiting.
     void onInput(QObject* context, std::function<void()> wake);
-    // Received bytes wait to be read (without waiting for them).
-    bool inputWaiting() const;
+    // The line has taken in bytes that wait to be read (without asking the device).
+    bool inputWaiting() const { return !input_.empty(); }
     // A runner that waits for `bytes` more bytes of a begun reply stops watching the port
     // while they cross the line, so that it is not woken at every byte: the time until
     // they should be in (judged as awaitBytes does), during which no input is signalled;
@@ -140,26 +154,38 @@ private:
     static void sleepUntil(std::chrono::steady_clock::time_point until);
     // Waits until the driver holds `count` bytes or `until` passes.
     void waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until);
-    // Bytes the driver holds that the port has not taken yet.
+    // Bytes the driver holds that the line has not read yet.
     std::size_t driverBytes() const;
     // A new exchange: what was seen of the last reply no longer counts.
     void newReply();
+    // The notifier saw input (or a hang-up): takes it in, then wakes the reader.
+    void inputCame();
+    // Reads what the device holds into `into`; the bytes read, 0 when none were there
+    // (a device that is gone is closed).
+    std::size_t readDevice(std::span<std::uint8_t> into);
+    // Waits until the device signals input, or `until`; false when nothing came (a device
+    // that is gone is closed).
+    bool waitReadable(Millis until);
+    int descriptor() const;
 
     std::unique_ptr<QSerialPort> port_;
-    // Wakes the event loop when the idle device hangs up, on a descriptor of its own (the
-    // port's own notifier reads and fails without end there).
-    std::unique_ptr<QSocketNotifier> hangUpWatch_;
-    int watchFd_ = -1;
+    // Watches the device while the line is open, through a watched set (epoll) that holds
+    // it while input is watched: input, and a hang-up while the line is idle.
+    std::unique_ptr<QSocketNotifier> inputWatch_;
+    int watchSet_ = -1;
+    bool watching_ = false;      // the device is in the watched set
+    QPointer<QObject> wakeContext_;
+    std::function<void()> wake_;
+    std::vector<std::uint8_t> input_;   // taken in by the notifier, not read yet
     termios termios_{};          // the port's settings once opened
     bool haveTermios_ = false;
     ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
-    std::size_t taken_ = 0;      // bytes of it read out of the port so far
+    std::size_t taken_ = 0;      // bytes of it read out of the device so far
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
-    bool writesWait_ = true;
+    bool stepping_ = false;
+    // When the last frame written has crossed the line at 19200 baud.
+    std::chrono::steady_clock::time_point frameOut_{};
     bool pseudoTerminal_ = false;
-    bool inputPaused_ = false;
-    // The port's own notifiers of input, switched off while input is paused.
-    void enableInputNotifiers(bool enable);
 };
 
 } // namespace relaylink

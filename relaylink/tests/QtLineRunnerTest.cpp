@@ -1,6 +1,7 @@
 // Line tasks on the program's runner (the event loop) over a real pseudo-terminal: the
-// task is woken when the bytes it still expects should be in, not at every byte a relay
-// on a real line delivers; and a line that holds the program's output back holds up
+// task is woken when the bytes it still expects are in, not at every byte a relay on a
+// real line delivers; an exchange costs one write and a few reads, and the event loop
+// does not wake itself for it; and a line that holds the program's output back holds up
 // neither the start of a task nor the event loop.
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
@@ -15,6 +16,9 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 using namespace relaylink;
@@ -49,6 +53,23 @@ bool runToEnd(QtLineRunner& runner, std::shared_ptr<LineTask> task, std::chrono:
     clock.start();
     while (!over && clock.elapsed() < limit.count()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return over;
+}
+
+// The read and write calls this thread has made so far: a write to the event loop's own
+// wake-up descriptor, and the loop's read of it, count too.
+struct ThreadCalls {
+    long long reads = 0;
+    long long writes = 0;
+};
+ThreadCalls threadCalls()
+{
+    ThreadCalls c;
+    std::ifstream io("/proc/thread-self/io");
+    for (std::string line; std::getline(io, line);) {
+        if (line.rfind("syscr:", 0) == 0) c.reads = std::atoll(line.c_str() + 6);
+        if (line.rfind("syscw:", 0) == 0) c.writes = std::atoll(line.c_str() + 6);
+    }
+    return c;
 }
 
 } // namespace
@@ -99,6 +120,49 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
         // on a loaded machine, whose relay thread hands bytes over late. Before: one or
         // more a byte.
         EXPECT_LE(steps, Exchanges * (baud == 19200 ? 8 : 10)) << "a reply of " << replySize << " bytes";
+    }
+}
+
+// A monitoring program makes exchange after exchange on the runner: each hands its frame
+// to the device in one write and reads its reply in a few batches (its first byte, the
+// rest of the envelope, the rest of the data), and the event loop is not made to wake
+// itself on the way (each notifier switched off and on, and each timer set for at once,
+// costs a write to its wake-up descriptor and a read of it), for both rules, on a relay
+// that hands its replies over byte by byte as a real line does.
+TEST(QtLineRunner, AnExchangeWritesItsFrameOnceAndReadsItsReplyInAFewBatches)
+{
+    constexpr int Exchanges = 10;
+    for (const char* rule : {"Dorvik", "Selvan"}) {
+        SCOPED_TRACE(rule);
+        relaytest::VirtualRelay relay;
+        relay.setPacing(relaytest::LinePacing{});
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        const DeviceFrame mr(Station, DeviceCommand::CmdModelRead, "");
+        const DeviceFrame states(Station, DeviceCommand::CmdStateRead, "MFF");
+        const ThreadCalls before = threadCalls();
+        for (int i = 0; i < Exchanges; ++i) {
+            std::shared_ptr<LineTask> task;
+            std::function<bool()> answered;
+            if (rule[0] == 'D') {
+                auto t = std::make_shared<DorvikExchangeTask>(line, mr, ExchangeOp::ModelRead, true, DorvikMaxTries);
+                answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
+                task = t;
+            } else {
+                auto t = std::make_shared<SelvanExchangeTask>(line, states, SelvanMaxSends);
+                answered = [t] { return t->outcome().accepted(); };
+                task = t;
+            }
+            ASSERT_TRUE(runToEnd(runner, task, 5000ms));
+            EXPECT_TRUE(answered());
+        }
+        const ThreadCalls after = threadCalls();
+        const long long writes = after.writes - before.writes, reads = after.reads - before.reads;
+        std::printf("[ figure ] %s: %lld writes and %lld reads for %d exchanges\n", rule, writes, reads, Exchanges);
+        EXPECT_EQ(writes, Exchanges) << "one write a frame, and none to wake the event loop";
+        // Before: about 9 writes and 12 reads an exchange.
+        EXPECT_LE(reads, Exchanges * 6);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,6 +473,39 @@ QString GroupTitle(const QWidget* w)
 }
 
 } // namespace
+
+// The I/O panel follows the simulated states at every tick of a simulation and of
+// monitoring: a refresh that finds them as they were restyles no button or lamp (a style
+// sheet set again restyles and repaints its widget though it shows the same); a changed
+// input restyles its own button alone.
+TEST_F(ShellFixture, TheIoPanelRestylesOnlyTheButtonsAndLampsWhoseStateChanged)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    DiagramWindow& child = *frame.Children().front();
+    frame.action(cmd::Simulation)->trigger();
+    SimulationController* sim = SimulationController::Find(child);
+    ASSERT_NE(sim, nullptr);
+    SimIoPanel panel(sim->Simulation(), 16, app->strings(), nullptr);
+    panel.show();
+    struct Restyles final : QObject {
+        std::map<QObject*, int> of;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::StyleChange) ++of[o];
+            return false;
+        }
+    } restyles;
+    for (QWidget* w : panel.findChildren<QWidget*>()) w->installEventFilter(&restyles);
+    panel.Refresh();
+    panel.Refresh();
+    EXPECT_TRUE(restyles.of.empty()) << restyles.of.size() << " widgets restyled by refreshes that changed nothing";
+    restyles.of.clear();
+    sim->Simulation().m_io.I[1] = sim->Simulation().m_io.I[1] ? 0 : 1;
+    panel.Refresh();
+    EXPECT_EQ(restyles.of, (std::map<QObject*, int>{{panel.InputButton(1), 1}}));
+}
 
 TEST_F(ShellFixture, TheIoPanelCaptionsEachGroupAndEachLampWithItsOwnName)
 {

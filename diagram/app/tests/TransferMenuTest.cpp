@@ -10,6 +10,7 @@
 #include "diagram/link/tests/TransferSamples.h"
 #include "diagram/link/Monitoring.h"
 #include "diagram/link/ProgramTransfer.h"
+#include "diagram/link/TransferProgressDlg.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
@@ -20,14 +21,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
 
 using namespace dorvik;
@@ -105,6 +111,93 @@ TEST_F(TransferMenu, WriteThenReadGivesTheSameDiagram)
     EXPECT_TRUE(child().Document().m_bModified);
     EXPECT_FALSE(progressShown());
     EXPECT_TRUE(enabled(cmd::DeviceRead));
+}
+
+namespace {
+
+// The paints of the transfer box's caption and bar, each with what the widget showed as
+// it was painted; a paint that shows what the widget's last paint showed drew nothing
+// new. The box's showing is painted twice over (the window system's expose, then the box
+// drawn whole before its first frame goes): one paint a widget is allowed there.
+class BoxPaints final : public QObject {
+public:
+    explicit BoxPaints(CTransferProgressDlg& box) : box_(box)
+    {
+        for (QWidget* w : {static_cast<QWidget*>(box.findChild<QLabel*>()), static_cast<QWidget*>(box.bar())})
+            if (w) w->installEventFilter(this);
+    }
+    struct Seen {
+        int paints = 0;
+        int repeated = 0;       // paints that showed the same as the widget's last
+        int changes = 0;        // paints that showed something new
+        int shows = 0;
+        std::string last;
+    };
+    std::map<QObject*, Seen> seen;
+    // Repeated paints beyond those allowed: the showing's, and, for the caption, one more
+    // for each new caption (its label lays itself out anew after its text is set, and
+    // may draw itself again then).
+    int repeatedBeyondAllowed() const
+    {
+        int n = 0;
+        for (const auto& [w, s] : seen) {
+            const bool caption = w != box_.bar();
+            n += std::max(0, s.repeated - s.shows - (caption ? s.changes : 0));
+        }
+        return n;
+    }
+    std::string report() const
+    {
+        std::string r;
+        for (const auto& [w, s] : seen)
+            r += w->metaObject()->className() + std::string(": ") + std::to_string(s.paints) + " paints, "
+                 + std::to_string(s.repeated) + " repeated, " + std::to_string(s.shows) + " shows; ";
+        return r;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) ++seen[o].shows;
+        if (e->type() != QEvent::Paint) return false;
+        // What the widget shows: the caption's text, the bar's value in its range.
+        const std::string caption = box_.caption().toStdString();
+        const QProgressBar* bar = box_.bar();
+        const std::string position = std::to_string(bar->value()) + "/" + std::to_string(bar->minimum()) + ".."
+            + std::to_string(bar->maximum());
+        // A window that becomes active or inactive is drawn again in its other colours.
+        const std::string active = box_.isActiveWindow() ? " active" : " inactive";
+        const std::string shown = (o == bar ? position : caption) + active;
+        Seen& s = seen[o];
+        if (s.paints > 0 && shown == s.last) ++s.repeated;
+        if (s.paints == 0 || shown != s.last) ++s.changes;
+        ++s.paints;
+        s.last = shown;
+        return false;
+    }
+
+private:
+    CTransferProgressDlg& box_;
+};
+
+} // namespace
+
+// The transfer box is drawn only when what it shows changes: over a write and a read on a
+// line that takes its time as a real one does (replies come byte by byte at 19200 baud),
+// no paint of the box's caption or bar shows again what that widget's last paint showed
+// (but for the box's showing, and a new caption's own layout).
+TEST_F(TransferMenu, TheTransferBoxIsDrawnOnlyWhenItsCaptionOrBarChanges)
+{
+    CTransferProgressDlg& box = *app->frame()->relay().transfers().Progress(child());
+    BoxPaints paints(box);
+    relay.setPacing(relaytest::LinePacing{});
+    runTransfer(cmd::DeviceWrite);
+    EXPECT_EQ(texts(), (std::vector<int>{StrConfirmWrite}));
+    messages.answers = {platform::MessageAnswer::Cancel};   // no saving before the read
+    runTransfer(cmd::DeviceRead);
+    EXPECT_EQ(ProgramText(child().Document()), written);
+    EXPECT_GT(paints.seen[box.bar()].paints, 2) << "the bar did not move on the screen";
+    EXPECT_EQ(paints.repeatedBeyondAllowed(), 0) << paints.report();
 }
 
 TEST_F(TransferMenu, ReadKeepsTheDiagramWhenSaveAsIsCancelledOrAReplyIsDamaged)

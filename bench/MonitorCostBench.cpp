@@ -1,0 +1,583 @@
+// What monitoring a healthy relay costs each program itself: the program runs as a fresh
+// process on Qt's offscreen platform (its own main window, serial line, runner, event
+// loop and repaints, built by this executable started again as the program's process,
+// since nothing outside a program can connect it and start monitoring), with a realistic
+// program open (Selvan: the full 200-line program, ladder view; Dorvik: the realistic
+// diagram, written to the relay first), linked to the virtual relay on a pseudo-terminal
+// that writes each reply byte by byte at 19200 baud, as a real line delivers it. Once
+// monitoring has settled, two counts of 10 s each:
+//   1. the processor time of the whole process (user and system, every thread, from
+//      /proc/<pid>/stat), its wake-ups (the context switches of every thread) and the
+//      frames the relay received;
+//   2. the system calls of the whole process by kind, counted by strace attached to it
+//      (a count of its own, since tracing slows every call), and the frames meanwhile.
+// Each figure is printed beside its goal and beside the figures of two rounds ago and the
+// round before; the exit status is non-zero when a goal is missed.
+//
+// Goals: at most 1.5 % of a core; no more poll, read and write calls than two rounds ago.
+#include "bench/FullLadderProgram.h"
+#include "diagram/link/tests/TransferSamples.h"
+#include "ladder/program/DefaultParams.h"
+#include "ladder/program/ProgramFile.h"
+#include "tests/support/DorvikRelay.h"
+#include "tests/support/VirtualRelay.h"
+
+#include "diagram/app/DorvikApplication.h"
+#include "diagram/app/MainWindow.h"
+#include "diagram/link/CComPortDlg.h"
+#include "diagram/model/Commands.h"
+#include "diagram/view/DiagramWindow.h"
+#include "ladder/app/ClientArea.h"
+#include "ladder/app/CommandIds.h"
+#include "ladder/app/MainWindow.h"
+#include "ladder/app/SelvanApplication.h"
+#include "ladder/link/DeviceOperations.h"
+#include "platform/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double GoalCpuPercent = 1.5;
+constexpr auto SettleTime = 3s;
+constexpr auto CountTime = 10s;
+constexpr std::string_view ChildFlag = "--monitor-child=";
+
+enum class Program { Selvan, Dorvik };
+const char* nameOf(Program p) { return p == Program::Selvan ? "Selvan" : "Dorvik"; }
+
+// ---------------------------------------------------------------------------------------
+// The program's process: the program built as its main() builds it, driven through its
+// own commands as the window tests drive it; it says on its standard output where it is.
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// Messages go to the parent (any message while monitoring spoils the count); questions
+// are answered from a queue, then as the message sink of the tests answers them.
+class ChildMessages : public platform::RecordingMessageSink {
+public:
+    platform::MessageAnswer show(const platform::Message& m) override
+    {
+        say("message " + std::to_string(m.textId));
+        return RecordingMessageSink::show(m);
+    }
+};
+
+// Runs `done` once `ready` holds, looking every 20 ms; gives up after `limit`.
+void whenReady(std::function<bool()> ready, std::function<void()> done, std::chrono::milliseconds limit)
+{
+    auto* look = new QTimer(qApp);
+    const auto until = Clock::now() + limit;
+    QObject::connect(look, &QTimer::timeout, look, [look, ready, done, until] {
+        if (!ready() && Clock::now() < until) return;
+        look->stop();
+        look->deleteLater();
+        done();
+    });
+    look->start(20);
+}
+
+void showMaximized(QWidget& frame)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->availableGeometry());
+    frame.showMaximized();
+}
+
+int runSelvan(int argc, char** argv, const std::string& file)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Selvan"));
+    QApplication::setOrganizationName(QStringLiteral("logicrelay"));
+    ChildMessages messages;
+    selvan::SelvanApplication app;
+    app.setMessageSink(&messages);
+    app.setStartProgram(file);
+    selvan::MainWindow& frame = app.InitMainWindow();
+    showMaximized(frame);
+    QTimer::singleShot(0, [&] {
+        selvan::ClientArea& client = *frame.client();
+        app.tables().setting(selvan::Setting::PortNumber) = 1;
+        client.device().Connect();
+        if (!app.tables().Mode.Linked) {
+            say("failed: not linked");
+            return;
+        }
+        app.tables().Mode.LadderView = true;
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client.runCommand(selvan::cmd::Monitor);
+        say(app.tables().Mode.MonitorMode ? "monitoring" : "failed: not monitoring");
+    });
+    return QApplication::exec();
+}
+
+int runDorvik(int argc, char** argv, const std::string& file)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dorvik"));
+    QApplication::setOrganizationName(QStringLiteral("logicrelay"));
+    ChildMessages messages;
+    dorvik::DorvikApplication app;
+    app.setMessageSink(&messages);
+    app.setModelChooser([](const dorvik::ModelChoice&) { return std::optional<int>(dorvik::transfertest::SampleModel); });
+    if (!app.InitInstance({file})) {
+        say("failed: no start");
+        return 1;
+    }
+    showMaximized(*app.frame());
+    const auto trigger = [&](int command) { app.frame()->action(command)->trigger(); };
+    const auto window = [&]() -> dorvik::DiagramWindow* {
+        const auto children = app.frame()->Children();
+        return children.empty() ? nullptr : children.front();
+    };
+    QTimer::singleShot(0, [&] {
+        if (!window()) {
+            say("failed: no diagram");
+            return;
+        }
+        // Relay > Connect, OK in the port dialog (COM1).
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<dorvik::CComPortDlg*>(QApplication::activeModalWidget())) dialog->OnOK();
+        });
+        trigger(dorvik::cmd::DeviceConnect);
+        if (!window()->Modes().connected) {
+            say("failed: not connected");
+            return;
+        }
+        // The relay holds the diagram: Relay > Write.
+        trigger(dorvik::cmd::DeviceWrite);
+        whenReady([&] { return !window()->Modes().uploading && !window()->Modes().downloading; }, [&] {
+            // The relay's password is given meanwhile (the parent unlocks it).
+            say("written");
+            std::string go;
+            std::getline(std::cin, go);
+            messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+            trigger(dorvik::cmd::DeviceMonitor);
+            say(window()->Modes().monitoring ? "monitoring" : "failed: not monitoring");
+        }, 120s);
+    });
+    return QApplication::exec();
+}
+
+// ---------------------------------------------------------------------------------------
+// The benchmark's side.
+
+// A folder of the benchmark's own: the files, the settings and the per-user folders.
+class Folder {
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/lrt-monitor-XXXXXX";
+        if (::mkdtemp(pattern)) path_ = pattern;
+    }
+    ~Folder()
+    {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The program's file: the full ladder program, or the realistic diagram.
+std::filesystem::path writeFile(Program p, const std::filesystem::path& dir)
+{
+    if (p == Program::Dorvik) {
+        const std::filesystem::path file = dir / "realistic.vfx";
+        return dorvik::transfertest::RealisticDocument()->WriteFile(file) ? file : std::filesystem::path();
+    }
+    auto tables = std::make_unique<selvan::ProgramTables>();
+    selvan::InitStartValues(*tables);
+    selvan::ResetForNewProgram(*tables, dir.string());
+    tables->setting(selvan::Setting::ModelCode) = 52;   // the largest model: every block kind
+    selvan::LoadDefaultParams(*tables);
+    benchsupport::fillProgram(*tables);
+    const std::filesystem::path file = dir / "full.lqd";
+    return selvan::SaveProgramFile(file, *tables) ? file : std::filesystem::path();
+}
+
+// COM1 of both programs is the relay's terminal.
+bool writeSettings(const std::filesystem::path& dir, const std::string& devicePath)
+{
+    std::filesystem::create_directories(dir / "config/logicrelay");
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream ini(dir / "config/logicrelay/logicrelay.ini");
+    ini << "[SerialPorts]\nCOM1=" << devicePath << "\n";
+    return static_cast<bool>(ini);
+}
+
+// The program's process, talked to through its standard input and output; killed when
+// this goes.
+class ChildProcess {
+public:
+    ChildProcess(Program p, const std::filesystem::path& dir, const std::filesystem::path& file)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return;
+        }
+        std::vector<std::string> vars;
+        for (char** v = environ; *v; ++v) {
+            const std::string_view s(*v);
+            if (s.starts_with("QT_QPA_PLATFORM=") || s.starts_with("XDG_CONFIG_HOME=") || s.starts_with("XDG_DATA_HOME="))
+                continue;
+            vars.emplace_back(s);
+        }
+        vars.push_back("QT_QPA_PLATFORM=offscreen");
+        vars.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        vars.push_back("XDG_DATA_HOME=" + (dir / "data").string());
+        std::vector<char*> envp;
+        for (auto& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string flag = std::string(ChildFlag) + (p == Program::Selvan ? "selvan" : "dorvik");
+        std::string fileArg = file.string();
+        char* argv[] = {exe.data(), flag.data(), fileArg.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = out[0];
+    }
+    ~ChildProcess()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (toChild_ >= 0) ::close(toChild_);
+        if (fromChild_ >= 0) ::close(fromChild_);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    void send(const std::string& line)
+    {
+        const std::string l = line + "\n";
+        if (::write(toChild_, l.data(), l.size()) < 0) return;
+    }
+    // The next line the program says, within `limit`; nullopt when none came.
+    std::optional<std::string> next(std::chrono::milliseconds limit)
+    {
+        const auto until = Clock::now() + limit;
+        for (;;) {
+            if (const auto nl = pending_.find('\n'); nl != std::string::npos) {
+                std::string line = pending_.substr(0, nl);
+                pending_.erase(0, nl + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (left <= 0 || fromChild_ < 0) return std::nullopt;
+            pollfd p{fromChild_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
+            if (n <= 0) return std::nullopt;
+            pending_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    // Waits for `wanted`; the messages said meanwhile are noted. False on a failure.
+    bool waitFor(const std::string& wanted, std::chrono::milliseconds limit, std::string& why)
+    {
+        const auto until = Clock::now() + limit;
+        while (Clock::now() < until) {
+            const auto line = next(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
+            if (!line) break;
+            if (*line == wanted) return true;
+            if (line->starts_with("message ")) messages.push_back(line->substr(8));
+            if (line->starts_with("failed")) {
+                why = *line;
+                return false;
+            }
+        }
+        why = "the program did not say \"" + wanted + "\"";
+        for (const std::string& m : messages) why += " (message " + m + ")";
+        return false;
+    }
+    // Messages the program showed, by text number.
+    std::vector<std::string> messages;
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string pending_;
+};
+
+// What the process has used so far.
+struct Usage {
+    double cpuSeconds = 0;     // user and system, every thread
+    long long switches = 0;    // context switches, every thread
+};
+Usage usageOf(pid_t pid)
+{
+    Usage u;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name (which may hold blanks): state is field 3,
+    // utime field 14, stime field 15.
+    if (const auto close = text.rfind(')'); close != std::string::npos) {
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> f;
+        for (std::string s; fields >> s;) f.push_back(s);
+        if (f.size() > 12) {
+            const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+            u.cpuSeconds = (std::atof(f[11].c_str()) + std::atof(f[12].c_str())) / tick;
+        }
+    }
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            for (const std::string_view key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"})
+                if (line.starts_with(key)) u.switches += std::atoll(line.c_str() + key.size());
+    }
+    return u;
+}
+
+// The system calls of `pid` by kind over `time`, counted by strace; empty when strace
+// could not count them.
+std::map<std::string, long long> systemCalls(pid_t pid, std::chrono::seconds time, const std::filesystem::path& dir)
+{
+    std::map<std::string, long long> calls;
+    const std::filesystem::path out = dir / "strace.txt";
+    std::string exe = "strace", f = "-f", c = "-c", q = "-q", o = "-o", outArg = out.string(), p = "-p",
+                pidArg = std::to_string(pid);
+    char* argv[] = {exe.data(), f.data(), c.data(), q.data(), o.data(), outArg.data(), p.data(), pidArg.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t tracer = -1;
+    const bool spawned = posix_spawnp(&tracer, exe.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned) return calls;
+    std::this_thread::sleep_for(time);
+    ::kill(tracer, SIGINT);
+    int status = 0;
+    ::waitpid(tracer, &status, 0);
+    // "% time  seconds  usecs/call  calls  [errors]  syscall" rows between dashed lines.
+    std::ifstream table(out);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream row(line);
+        std::vector<std::string> t;
+        for (std::string s; row >> s;) t.push_back(s);
+        if (t.size() < 5 || t.size() > 6 || t.back() == "total" || t.back() == "syscall") continue;
+        if (t[0].find_first_not_of("0123456789.") != std::string::npos) continue;
+        calls[t.back()] += std::atoll(t[3].c_str());
+    }
+    return calls;
+}
+
+// The figures of two rounds ago and of the round before, measured with this benchmark on
+// those trees (built alike); NaN where there is none.
+struct Earlier {
+    double twoRoundsAgo;
+    double roundBefore;
+};
+constexpr double None = std::numeric_limits<double>::quiet_NaN();
+
+struct Figure {
+    std::string what;
+    double value;
+    std::optional<double> goal;   // at most
+    Earlier earlier{None, None};
+};
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> all;
+    return all;
+}
+
+struct Reference {
+    Earlier cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame;
+    double pollGoal, readGoal, writeGoal;   // two rounds ago, as the goal
+};
+// Measured with this benchmark on the trees of two rounds ago and of the round before
+// (each built alike, on the same machine, under the load of other builds). Selvan's goals
+// are the testers' counts of two rounds ago on their relay (448 poll, 934 read, 375 write
+// in 10 s), whose replies came whole more often than this line's, byte by byte; Dorvik's
+// are two rounds ago's as measured here.
+Reference referenceOf(Program p)
+{
+    if (p == Program::Selvan)
+        return {{5.0, 3.7}, {541, 393}, {26.4, 26.3}, {6741, 4277}, {2888, 2410}, {736, 1762}, {3.03, 6.53},
+                448, 934, 375};
+    return {{6.3, 4.4}, {346, 197}, {28.7, 27.8}, {8206, 4783}, {3685, 2755}, {2768, 2444}, {10.29, 8.37},
+            8206, 3685, 2768};
+}
+
+void measure(benchmark::State& state, Program program)
+{
+    Folder folder;
+    relaytest::VirtualRelay relay;
+    relay.with([program](relaytest::RelayDevice& d) {
+        if (program == Program::Dorvik) {
+            relaytest::makeDiagramRelay(d.state, 1, dorvik::transfertest::SampleModelCode);
+        } else {
+            d.state.station = 0;
+            d.state.modelCode = "00";
+            d.state.settings = "01100";
+        }
+    });
+    relay.setPacing(relaytest::LinePacing{});
+    const std::filesystem::path file = folder.path().empty() ? std::filesystem::path() : writeFile(program, folder.path());
+    if (file.empty() || !writeSettings(folder.path(), relay.devicePath()))
+        return state.SkipWithError("the program's files could not be written");
+    for (auto _ : state) {
+        ChildProcess child(program, folder.path(), file);
+        std::string why;
+        if (program == Program::Dorvik) {
+            if (!child.waitFor("written", 120s, why)) return state.SkipWithError(why.c_str());
+            relay.with([](relaytest::RelayDevice& d) { d.state.unlocked = true; });
+            child.send("go");
+        }
+        if (!child.waitFor("monitoring", 60s, why)) return state.SkipWithError(why.c_str());
+        child.messages.clear();
+        std::this_thread::sleep_for(SettleTime);
+
+        // 1. Processor time and wake-ups.
+        relay.clearRecording();
+        const Usage before = usageOf(child.pid());
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(CountTime);
+        const Usage after = usageOf(child.pid());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double frames = static_cast<double>(relay.receivedFrames().size());
+        // 2. System calls.
+        relay.clearRecording();
+        const auto calls = systemCalls(child.pid(), CountTime, folder.path());
+        const double tracedFrames = static_cast<double>(relay.receivedFrames().size());
+        if (!child.running()) return state.SkipWithError("the program ended while it was counted");
+        while (const auto line = child.next(0ms))
+            if (line->starts_with("message ")) child.messages.push_back(line->substr(8));
+        if (!child.messages.empty()) {
+            std::string shown = "the program showed messages while it monitored:";
+            for (const std::string& m : child.messages) shown += " " + m;
+            return state.SkipWithError(shown.c_str());
+        }
+
+        const Reference ref = referenceOf(program);
+        const std::string name = nameOf(program);
+        const double cpu = (after.cpuSeconds - before.cpuSeconds) / seconds * 100.0;
+        const double wakeups = static_cast<double>(after.switches - before.switches) / seconds;
+        state.counters["cpu_percent"] = cpu;
+        state.counters["wakeups_per_s"] = wakeups;
+        state.counters["frames_per_s"] = frames / seconds;
+        figures().push_back({name + ": processor time, % of a core", cpu, GoalCpuPercent, ref.cpuPercent});
+        figures().push_back({name + ": wake-ups a second, all threads", wakeups, std::nullopt, ref.wakeups});
+        figures().push_back({name + ": frames sent a second", frames / seconds, std::nullopt, ref.framesPerSecond});
+        if (calls.empty()) {
+            std::printf("%s: no system calls counted (is strace installed?)\n", name.c_str());
+            figures().push_back({name + ": system calls counted", 0, std::nullopt});
+            continue;
+        }
+        const auto count = [&](std::initializer_list<const char*> kinds) {
+            long long n = 0;
+            for (const char* k : kinds)
+                if (const auto it = calls.find(k); it != calls.end()) n += it->second;
+            return static_cast<double>(n);
+        };
+        const double writes = count({"write", "writev"});
+        figures().push_back({name + ": poll and ppoll calls in 10 s", count({"poll", "ppoll"}), ref.pollGoal, ref.polls});
+        figures().push_back({name + ": read calls in 10 s", count({"read", "readv"}), ref.readGoal, ref.reads});
+        figures().push_back({name + ": write calls in 10 s", writes, ref.writeGoal, ref.writes});
+        figures().push_back({name + ": write calls a frame sent", tracedFrames > 0 ? writes / tracedFrames : 0,
+                             std::nullopt, ref.writesPerFrame});
+        std::printf("\n%s, system calls in %lld s (%g frames sent meanwhile):\n", name.c_str(),
+                    static_cast<long long>(CountTime.count()), tracedFrames);
+        for (const auto& [kind, n] : calls) std::printf("  %-24s %8lld\n", kind.c_str(), n);
+    }
+}
+
+} // namespace
+
+static void BM_MonitoringCost_Selvan(benchmark::State& state) { measure(state, Program::Selvan); }
+BENCHMARK(BM_MonitoringCost_Selvan)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+static void BM_MonitoringCost_Dorvik(benchmark::State& state) { measure(state, Program::Dorvik); }
+BENCHMARK(BM_MonitoringCost_Dorvik)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string_view(argv[1]).starts_with(ChildFlag)) {
+        const std::string_view which = std::string_view(argv[1]).substr(ChildFlag.size());
+        const std::string file = argv[2];
+        int qtArgc = 1;
+        return which == "selvan" ? runSelvan(qtArgc, argv, file) : runDorvik(qtArgc, argv, file);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (figures().empty()) return 1;
+    std::printf("\n%-46s %10s %16s %16s %16s\n", "monitoring a healthy relay", "figure", "goal", "two rounds ago",
+                "round before");
+    bool within = true;
+    const auto cell = [](double v) {
+        char s[32];
+        if (std::isnan(v)) std::snprintf(s, sizeof s, "%16s", "-");
+        else std::snprintf(s, sizeof s, "%16.2f", v);
+        return std::string(s);
+    };
+    for (const Figure& f : figures()) {
+        const bool ok = !f.goal || f.value <= *f.goal;
+        within = within && ok;
+        char goal[32] = "";
+        if (f.goal) std::snprintf(goal, sizeof goal, "at most %.1f", *f.goal);
+        std::printf("%-46s %10.2f %16s %s %s %s\n", f.what.c_str(), f.value, goal, cell(f.earlier.twoRoundsAgo).c_str(),
+                    cell(f.earlier.roundBefore).c_str(), f.goal ? (ok ? "ok" : "MISSED") : "");
+    }
+    return within ? 0 : 1;
+}
