@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
 #   scripts/build.sh release   -> build/release  (optimised, for running the programs)
-#   scripts/build.sh test      -> build/test     (AddressSanitizer + UBSan, with tests)
+#   scripts/build.sh test      -> build/test     (AddressSanitizer + UBSan, with tests; a warning fails it)
 #   scripts/build.sh bench     -> build/bench    (optimised, with the benchmarks)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,7 +10,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DLRT_BUILD_TESTS=OFF) ;;
-  test)    flags=(-DCMAKE_BUILD_TYPE=Debug -DLRT_SANITIZE=ON -DLRT_BUILD_TESTS=ON) ;;
+  test)    flags=(-DCMAKE_BUILD_TYPE=Debug -DLRT_SANITIZE=ON -DLRT_BUILD_TESTS=ON -DLRT_WERROR=ON) ;;
   bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DLRT_BUILD_TESTS=OFF -DLRT_BUILD_BENCH=ON) ;;
   *) echo "usage: $0 release|test|bench" >&2; exit 2 ;;
 esac
