@@ -97,9 +97,9 @@ Millis ReplyTimes::hold(Millis now) const
                     std::max(srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_), longest(now) + ReplyTimeMargin));
 }
 
-Millis LateReplies::owedUntil(const Try& t, Millis now) const
+Millis LateReplies::owedUntil(const Open& o, const Try& t, Millis now) const
 {
-    if (t.owedToLimit || !times_.known()) return lapsesAt(t);
+    if (t.owedToLimit || !o.answered || !times_.known()) return lapsesAt(t);
     return std::min(lapsesAt(t), t.written + std::max(t.wait, times_.hold(now)) + ReplyInFlight);
 }
 
@@ -180,7 +180,7 @@ std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId
         if (request != 0 && o.request == request && !o.stale) continue;
         if (sameFrameAnswers && !o.stale && o.parameters == frame.parameters()) continue;
         for (const Try& t : o.tries)
-            if (const Millis u = owedUntil(t, now); u > now) until = std::max(until.value_or(u), u);
+            if (const Millis u = owedUntil(o, t, now); u > now) until = std::max(until.value_or(u), u);
     }
     return until;
 }
@@ -191,12 +191,13 @@ std::optional<Millis> LateReplies::heldUntil(DeviceCommand command, Millis now) 
     for (const Open& o : open_)
         if (o.command == command)
             for (const Try& t : o.tries)
-                if (const Millis u = owedUntil(t, now); u > now) until = std::max(until.value_or(u), u);
+                if (const Millis u = owedUntil(o, t, now); u > now) until = std::max(until.value_or(u), u);
     return until;
 }
 
 void LateReplies::settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t)
 {
+    entry->answered = true;
     entry->tries.erase(t);
     if (entry->tries.empty()) open_.erase(entry);
 }
@@ -259,7 +260,7 @@ void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::o
             continue;
         }
         for (auto t = o->tries.begin(); t != o->tries.end(); ++t)
-            (owedUntil(*t, arrival.at) > arrival.at ? owed : lapsed).push_back({o, t});
+            (owedUntil(*o, *t, arrival.at) > arrival.at ? owed : lapsed).push_back({o, t});
     }
     if (!owed.empty()) {
         // The earliest written of those it can answer (replies come in the order of their
@@ -267,7 +268,16 @@ void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::o
         const auto first = std::min_element(owed.begin(), owed.end(), [](const Candidate& a, const Candidate& b) {
             return a.t->written < b.t->written;
         });
-        if (!ambiguous && owed.size() == 1 && lapsed.empty()) times_.sample(timeOf(*first->t, arrival), arrival.at);
+        const Millis time = timeOf(*first->t, arrival);
+        if (!ambiguous && owed.size() == 1 && lapsed.empty() && (first->entry->answered || times_.fits(time, arrival.at))) {
+            times_.sample(time, arrival.at);
+        } else if (times_.known() && !times_.fits(time, arrival.at)) {
+            // The reply of a request none of whose tries was answered, later than the relay
+            // has shown: it answers later now (at least that late, if it is the earliest
+            // try's), and the request's other tries may still be answered as late.
+            times_.lateAtLeast(time, arrival.at);
+            for (Try& t : first->entry->tries) t.owedToLimit = true;
+        }
         settle(first->entry, first->t);
         return;
     }
@@ -309,7 +319,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
             const bool partner = waiting->sameFrameAnswers && !o->stale && o->command == frame->command()
                 && o->parameters == frame->parameters();
             for (auto t = o->tries.begin(); t != o->tries.end(); ++t) {
-                if (owedUntil(*t, at) > at) out.owed.push_back({o, t, partner});
+                if (owedUntil(*o, *t, at) > at) out.owed.push_back({o, t, partner});
                 else out.lapsed = true;
             }
         }

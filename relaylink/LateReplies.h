@@ -24,8 +24,10 @@
 //    is owed for as long as this relay has been seen to answer: a relay that answers
 //    within a try's wait owes nothing once the wait is over (a reply lost to noise costs
 //    one try, nothing more); one that has answered later is waited for as long as it has
-//    answered late, at most LateReplyLimit; a relay not heard yet, and the tries of a
-//    request answered later than the relay has shown, are waited for up to that limit.
+//    answered late, at most LateReplyLimit; a relay not heard yet, the tries of a request
+//    answered later than the relay has shown, and those of a request none of whose tries
+//    was answered (nobody can tell whether their replies were lost or are late), are
+//    waited for up to that limit.
 //    Requests to other stations or of other commands never wait. A read that fails holds
 //    up no other read.
 // 5. A request made while the user waits (a command of the user's, which holds the
@@ -188,10 +190,11 @@ private:
         LengthSet lengths;          // the lengths its answer can have
         std::deque<Try> tries;      // tries whose reply has not come, oldest first
         bool stale = false;         // asked before a command that changed the relay
+        bool answered = false;      // a reply of one of its tries has come
     };
     // The end of the time a try's reply is owed, as it stands at `now`, and of the time it
     // may still come at all.
-    Millis owedUntil(const Try& t, Millis now) const;
+    Millis owedUntil(const Open& o, const Try& t, Millis now) const;
     static Millis lapsesAt(const Try& t) { return t.written + LateReplyLimit + ReplyInFlight; }
     // An answer to `a` can be told from one to `frame` by its length alone.
     static bool toldApart(const Open& a, const DeviceFrame& frame);

@@ -194,6 +194,7 @@ struct Tally {
     int schedules = 0, requests = 0, takes = 0, partnerTakes = 0, guesses = 0, faults = 0, failed = 0;
     Millis longestHeld{0};
     std::uint32_t longestHeldAt = 0;
+    Millis longestHeldAfterFailed{0};   // by a request of its command none of whose tries was answered
     std::uint32_t longestReadAt = 0;
     Millis longestRead{0};    // every-late profiles: the longest read once the relay showed it
     std::vector<std::string> faultNotes;
@@ -327,15 +328,26 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
         // Beyond the waits of the tries before it, that is: a lost reply costs its own try.
         const Millis earlierTries = r.firstFrame > 0 ? line->writeTimes[r.firstFrame - 1] + wait + ReplyInFlight : 0ms;
         const Millis beyond = firstWrite - std::max(r.start, earlierTries);
-        if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && heard && r.start >= *heard + LateReplyLimit + ReplyInFlight
-            && beyond > tally.longestHeld) {
+        // A request of its command none of whose tries was answered (failed or left) may
+        // still be answered, up to the limit after its last try: nobody can tell whether
+        // its replies were lost or are late, so a request its answer cannot be told from
+        // waits for them.
+        const bool afterUnanswered = std::any_of(done.begin(), done.end(), [&](const Request& e) {
+            return &e != &r && e.frames > 0 && !e.answered && e.kind->command == r.kind->command
+                && e.firstFrame < r.firstFrame
+                && line->writeTimes[e.firstFrame + e.frames - 1] + LateReplyLimit + ReplyInFlight > r.start;
+        });
+        if (afterUnanswered) {
+            tally.longestHeldAfterFailed = std::max(tally.longestHeldAfterFailed, beyond);
+        } else if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && heard
+                   && r.start >= *heard + LateReplyLimit + ReplyInFlight && beyond > tally.longestHeld) {
             tally.longestHeld = beyond;
             tally.longestHeldAt = seed;
         }
         // Once the relay has shown how late it answers (a reply of a request's only try),
         // and what was asked before then is over, a read answered by its first try costs
         // the relay's time.
-        if (p.everyLate && !r.user && own && heard && r.start >= *heard + LateReplyLimit + ReplyInFlight
+        if (p.everyLate && !r.user && own && !afterUnanswered && heard && r.start >= *heard + LateReplyLimit + ReplyInFlight
             && static_cast<std::size_t>(j) == r.firstFrame && r.end - r.start > tally.longestRead) {
             tally.longestRead = r.end - r.start;
             tally.longestReadAt = seed;
@@ -358,17 +370,18 @@ const Profile Profiles[] = {
 // Runs the schedules of every profile by one rule and prints what they came to.
 void runSchedules(Rule rule)
 {
-    std::printf("%-8s %-24s %9s %9s %7s %7s %7s %7s %7s %9s %9s\n", "rule", "relay", "schedules", "requests", "takes",
-                "shared", "guesses", "faults", "failed", "held more", "read max");
+    std::printf("%-8s %-24s %9s %9s %7s %7s %7s %7s %7s %9s %9s %12s\n", "rule", "relay", "schedules", "requests", "takes",
+                "shared", "guesses", "faults", "failed", "held more", "read max", "after failed");
     for (const Profile& p : Profiles) {
         Tally tally;
         const int schedules = p.everyLate ? 100 : 500;
         for (int s = 0; s < schedules; ++s) runSchedule(p, rule, static_cast<std::uint32_t>(s + 1), 40, tally);
         const char* ruleName = rule == Rule::Selvan ? "Selvan" : "Dorvik";
-        std::printf("%-8s %-24s %9d %9d %7d %7d %7d %7d %7d %7lldms %7lldms  (seeds %u, %u)\n", ruleName, p.name,
-                    tally.schedules, tally.requests, tally.takes, tally.partnerTakes, tally.guesses, tally.faults,
+        std::printf("%-8s %-24s %9d %9d %7d %7d %7d %7d %7d %7lldms %7lldms %10lldms  (seeds %u, %u)\n", ruleName,
+                    p.name, tally.schedules, tally.requests, tally.takes, tally.partnerTakes, tally.guesses, tally.faults,
                     tally.failed, static_cast<long long>(tally.longestHeld.count()),
-                    static_cast<long long>(tally.longestRead.count()), tally.longestHeldAt, tally.longestReadAt);
+                    static_cast<long long>(tally.longestRead.count()),
+                    static_cast<long long>(tally.longestHeldAfterFailed.count()), tally.longestHeldAt, tally.longestReadAt);
         SCOPED_TRACE(std::string(ruleName) + ", " + p.name);
         EXPECT_EQ(tally.faults, 0) << [&] {
             std::string all;
@@ -378,6 +391,7 @@ void runSchedules(Rule rule)
         if (!p.everyLate && p.late == 0 && p.lateRefusal == 0) {
             EXPECT_EQ(tally.guesses, 0) << "a relay that never answers late leaves nothing to guess";
             EXPECT_LE(tally.longestHeld, 0ms) << "one lost reply costs one try";
+            EXPECT_LE(tally.longestHeldAfterFailed, LateReplyLimit + ReplyInFlight);
         }
         if (p.everyLate) {
             EXPECT_LE(tally.longestRead, *p.everyLate + 300ms) << "a read costs the relay's reply time";

@@ -468,6 +468,47 @@ TEST(LateReplies, OneLostReplyCostsOneTryAndHoldsNothingLonger)
         }
 }
 
+// A request none of whose tries was answered may yet be answered, up to the limit: nobody
+// can tell whether its replies were lost or are late. A relay suddenly later than it has
+// ever been answers such a request just after the next request of its shape went out: that
+// request does not take the reply (it waits while the first's replies are owed, and takes
+// its own); and when the first's replies were lost, the next waits no longer than the limit.
+TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredIsWaitedForUpToTheLimit)
+{
+    const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner})
+            for (bool lost : {false, true}) {
+                SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (lost ? ", lost" : ", late"));
+                // Frame 1 is heard at once; the first read's three tries (frames 2-4) are
+                // answered just after the last try's wait, or never; the next read's at once.
+                const Millis late = SelvanMaxSends * rule.wait + ReplyInFlight + 50ms;
+                NumberedRelay relay;
+                relay.answer = [&](DeviceCommand, int n) {
+                    if (n >= 2 && n <= 4) return NumberedRelay::Answer{late, false, lost};
+                    return NumberedRelay::Answer{n == 1 ? 5ms : 100ms};
+                };
+                ScriptedSerialLine line(relay.responder());
+                hear(line, rule);
+                const auto read = [&](const DeviceFrame& f, Millis& firstWrite) -> std::optional<int> {
+                    const std::size_t before = line.written.size();
+                    auto task = pollTask(rule, line, f, ExchangeOp::StateRead15);
+                    run(line, *task, driver);
+                    if (line.written.size() > before) firstWrite = line.writeTimes[before];
+                    if (!accepted(rule, *task)) return std::nullopt;
+                    return answerNumber(replyOf(rule, *task));
+                };
+                Millis first{0}, next{0};
+                ASSERT_EQ(read(stateM, first), std::nullopt);
+                ASSERT_EQ(line.written.size(), 4u);
+                const std::optional<int> taken = read(stateT, next);
+                ASSERT_TRUE(taken.has_value());
+                EXPECT_GE(*taken, 5) << "the next read took the first one's reply";
+                EXPECT_LE(next, line.writeTimes[3] + LateReplyLimit + ReplyInFlight);
+            }
+}
+
 // A relay whose every reply is D late (0.7-3.5 s): once it has shown it, each read costs
 // about D, not the time of every extra try's reply.
 TEST(LateReplies, EveryReplyLateCostsEachReadItsTimeOnceTheRelayHasShownIt)

@@ -313,7 +313,7 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
             reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(n - 4));
             relaylink::finishFrame(reply);
             break;
-        case K::Refuse:
+        case K::Refuse: answer.delay = fault->delay; break;
         case K::HangUp:
         case K::Pass: break;
         }

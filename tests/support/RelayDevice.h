@@ -82,7 +82,7 @@ struct RelayFault {
     Kind kind = Kind::Silence;
     int times = 1;                      // how many frames it hits; -1 every frame
     char code = '1';                    // Refuse
-    Millis delay{0};                    // Late: 0 holds the reply until released
+    Millis delay{0};                    // Late: 0 holds the reply until released; Refuse: the refusal's delay
 
     static RelayFault silence(int times = 1) { return {Kind::Silence, times}; }
     static RelayFault late(Millis delay, int times = 1) { return {Kind::Late, times, '1', delay}; }
@@ -91,6 +91,8 @@ struct RelayFault {
     static RelayFault lowerCaseChecksum(int times = 1) { return {Kind::LowerCaseChecksum, times}; }
     static RelayFault shortReply(int times = 1) { return {Kind::ShortReply, times}; }
     static RelayFault refuse(char code, int times = 1) { return {Kind::Refuse, times, code}; }
+    // The refusal comes `delay` after the frame.
+    static RelayFault refuseLate(char code, Millis delay, int times = 1) { return {Kind::Refuse, times, code, delay}; }
     // The device goes away (a cable pulled, a USB adapter unplugged) as the frame comes.
     static RelayFault hangUp() { return {Kind::HangUp, 1}; }
     // No fault: injected before another fault of the same command, it lets that many

@@ -303,14 +303,18 @@ TEST_F(UndoTest, UndoAndRedoKeepTheObjectsTheirStepLeftAsTheyWere)
         }
     }
     // Undo of the move: only the moved gate is another object, back in its place; the
-    // wires away from it kept their routes' storage.
+    // wires away from it kept their routes' storage. (The gate brought back by the first
+    // undo is compared with itself: the one deleted is gone, and its address may be the
+    // copy's.)
+    const std::vector<const CItemBase*> afterFirstUndo = now;
     ASSERT_TRUE(doc.OnEditUndo());
     now = blocks();
     const std::vector<const LogicalPoint*> routesNow = routes();
     ASSERT_EQ(routesNow.size(), routesBefore.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(now[i] == before[i], static_cast<int>(i) != moved && static_cast<int>(i) != static_cast<int>(back));
+        if (i == back) EXPECT_EQ(now[i], afterFirstUndo[i]);
+        else EXPECT_EQ(now[i] == before[i], static_cast<int>(i) != moved);
     }
     EXPECT_EQ(d.m_blockList.At(moved)->m_y, 150);
     for (std::size_t i = 0; i < routesNow.size(); ++i) {
