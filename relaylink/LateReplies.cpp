@@ -272,9 +272,9 @@ void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::o
         if (!ambiguous && owed.size() == 1 && lapsed.empty() && (first->entry->answered || times_.fits(time, arrival.at))) {
             times_.sample(time, arrival.at);
         } else if (times_.known() && !times_.fits(time, arrival.at)) {
-            // The reply of a request none of whose tries was answered, later than the relay
-            // has shown: it answers later now (at least that late, if it is the earliest
-            // try's), and the request's other tries may still be answered as late.
+            // Later than the relay has shown (a request none of whose tries was answered,
+            // or one owed to the limit): it answers later now (at least that late, if it is
+            // the earliest try's), and the request's other tries may be answered as late.
             times_.lateAtLeast(time, arrival.at);
             for (Try& t : first->entry->tries) t.owedToLimit = true;
         }
