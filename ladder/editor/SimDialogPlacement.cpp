@@ -471,23 +471,6 @@ private:
         }
     }
 
-    void TryFirstPlaces()
-    {
-        boxes_.clear();
-        for (const Dialog& d : dialogs_) boxes_.push_back({d.left(), d.top(), d.width, d.height});
-        Cover c{};
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
-            c[0] += lcd::CoveredArea(boxes_[i], s_.bars);
-            if (c[0] > best_[0]) return;
-            c[1] += lcd::CoveredArea(boxes_[i], std::span<const WindowBox>(boxes_).first(i));
-            c[2] += lcd::CoveredArea(boxes_[i], work_);
-        }
-        if (c < best_) {
-            best_ = c;
-            found_ = boxes_;
-        }
-    }
-
     // Where a range of places is split: at the middle of its pixels.
     static int CutOf(const Dialog& d, int axis)
     {
@@ -543,9 +526,7 @@ private:
             for (const Dialog& d : dialogs_) found_.push_back({d.left(), d.top(), d.width, d.height});
             return;
         }
-        // The arrangement at the ranges' first places, where it covers less than the best,
-        // is the best found: a tight best gives up more branches.
-        TryFirstPlaces();
+
         const int low = split->low[axis];
         const int high = split->high[axis];
         const int cut = CutOf(*split, axis);
