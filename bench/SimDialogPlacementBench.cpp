@@ -3,20 +3,25 @@
 // searches for the least covering arrangement where they cannot all keep clear). A case
 // times one placement: the last window of the case opened while the others are shown
 // where the start put them. On the common screens, in the ladder view (one to four
-// windows, a four-analog model) and in the panel view (one or two). Each figure is printed
-// beside its goal, and beside it the placement as it was before the arrangement search,
-// where the build could take it from the history; the exit status is non-zero when one
-// misses the goal.
+// windows, a four-analog model) and in the panel view (one or two). Then each placement
+// recorded under a window manager where the windows could not all keep clear, timed as
+// the windows are kept clear. Each figure is printed beside its goal, and beside it the
+// placement as it was before the arrangement search, where the build could take it from
+// the history; the exit status is non-zero when one misses the goal or a search was
+// ended by its guard.
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/panel/SimDialogWork.h"
+#include "ladder/panel/tests/RecordedSimDialogPlacements.h"
 #include "ladder/panel/tests/SimDialogDesktop.h"
 #include "ladder/sim/PanelState.h"
 #include "ladder/sim/RunTimeTables.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -161,6 +166,59 @@ public:
     }
 };
 
+// The time of one keeping clear of a recorded placement: the least of a few runs, each
+// run repeated until it takes a millisecond or more.
+template <typename Keep>
+double TimeOf(const RecordedPlacement& r, Keep keep)
+{
+    using Clock = std::chrono::steady_clock;
+    const SimDialogScreen s = r.Screen();
+    double least = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        int times = 0;
+        const Clock::time_point start = Clock::now();
+        Clock::duration spent{};
+        do {
+            std::vector<ShownSimDialog> shown = r.shown;
+            keep(shown, s, r.work);
+            benchmark::DoNotOptimize(shown);
+            ++times;
+            spent = Clock::now() - start;
+        } while (spent < std::chrono::milliseconds(1));
+        least = std::min(least, std::chrono::duration<double, std::milli>(spent).count() / times);
+    }
+    return least;
+}
+
+// Each recorded placement timed, beside the goal and the placement before the search;
+// true when each is within the goal and its search finished.
+bool MeasureRecorded()
+{
+    const std::vector<RecordedPlacement>& all = RecordedPlacements();
+    std::printf("\n%-52s %12s %18s %14s\n", "a recorded placement (Release)", "figure", "goal", "before search");
+    bool within = true;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const RecordedPlacement& r = all[i];
+        std::vector<ShownSimDialog> shown = r.shown;
+        const bool finished = KeepSimDialogsClear(shown, r.Screen(), r.work);
+        const double ms = TimeOf(r, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
+                                        std::span<const lcd::PanelRect> w) { KeepSimDialogsClear(d, s, w); });
+        const bool ok = finished && ms <= GoalMs;
+        within = within && ok;
+        char what[64];
+        std::snprintf(what, sizeof what, "%d: %dx%d, %s view, %zu windows", static_cast<int>(i), r.area.width,
+                      r.area.height, r.work.size() > 1 ? "panel" : "ladder", r.shown.size());
+        std::printf("%-52s %9.2f ms at most %.0f ms %-6s", what, ms, GoalMs,
+                    ok ? "ok" : (finished ? "MISSED" : "CAPPED"));
+#ifdef LRT_PLACEMENT_BEFORE
+        std::printf(" %9.2f ms", TimeOf(r, [](std::span<ShownSimDialog> d, const SimDialogScreen& s,
+                                               std::span<const lcd::PanelRect> w) { KeepSimDialogsClearBefore(d, s, w); }));
+#endif
+        std::printf("\n");
+    }
+    return within;
+}
+
 } // namespace
 
 BENCHMARK(BM_PlacementAtStart)->Apply(Cases)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -174,7 +232,6 @@ int main(int argc, char** argv)
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (figures().empty()) return 0;
     std::printf("\n%-52s %12s %18s %14s\n", "a placement at simulation start (Release)", "figure", "goal", "before search");
     bool within = true;
     for (const auto& [what, f] : figures()) {
@@ -185,5 +242,6 @@ int main(int argc, char** argv)
         if (f.before >= 0) std::printf(" %9.2f ms", f.before);
         std::printf("\n");
     }
+    within = MeasureRecorded() && within;
     return within ? 0 : 1;
 }

@@ -162,13 +162,20 @@ long long LeastShared(long long low, long long high, long long aSize, long long 
 Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 
 // The least covering arrangement of the dialogs, searched through every arrangement of
-// their EdgePlaces, which hold a least covering one. A branch is a range of places for
-// each dialog's column and row; it is split in two at the middle of the widest range, the
-// half that may cover less first, until each range holds one place; a branch is given up
-// as soon as the least it can cover is no less than the best found so far. That least is
-// the greater of two bounds, each no more than what any arrangement of the branch covers:
+// their EdgePlaces, which hold a least covering one. The best to beat at first is the
+// least of where the dialogs are and of the dialogs placed one after another, each where
+// it covers least, in every order. A branch is a range of places for each dialog's column
+// and row; it is split in two, the half that may cover less first, until each range holds
+// one place; a branch is given up as soon as the least it can cover is no less than the
+// best found so far. The range split is the one whose halves the first bound below finds
+// the most covering (the lesser half first, then the greater), of those alike the one
+// with the most places; it is split at the middle of its pixels. The least a branch can
+// cover is the greater of two bounds, each no more than what any arrangement of the branch
+// covers:
 // - each dialog's least against each bar, each piece of work and each other dialog over
-//   the ranges of both (for one box, what a box over those ranges covers at least);
+//   the ranges of both (for one box, what a box over those ranges covers at least), the
+//   dialogs' least against each other raised where a set of them must share rows (or
+//   columns) and cannot all lie side by side in the room their ranges leave;
 // - the dialogs taken one after another, those with the fewest places first: each at the
 //   place of its ranges where it covers least of the bars, of the part every place of an
 //   earlier dialog covers (where its ranges overlap) and of the work, the parts of that
@@ -180,6 +187,7 @@ public:
     {
         std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
         fixed.insert(fixed.end(), work.begin(), work.end());
+        if (shown.size() > MaxDialogs) placeless_ = true;   // never: one of each
         for (const ShownSimDialog& d : shown) {
             Dialog dialog;
             dialog.width = d.box.width;
@@ -190,13 +198,27 @@ public:
             for (int axis = 0; axis < 2; ++axis) dialog.high[axis] = static_cast<int>(dialog.places[axis].size()) - 1;
             dialogs_.push_back(std::move(dialog));
         }
+        // The pairs of dialogs, and the sets of two or more with the pairs they hold.
+        const std::size_t n = std::min(dialogs_.size(), MaxDialogs);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) pairs_.emplace_back(i, j);
+        for (unsigned members = 3; members < (1u << n); ++members) {
+            if ((members & (members - 1)) == 0) continue;   // one dialog
+            Set set;
+            for (std::size_t i = 0; i < n; ++i)
+                if (members >> i & 1u) set.members[set.count++] = i;
+            for (std::size_t p = 0; p < pairs_.size(); ++p)
+                if ((members >> pairs_[p].first & 1u) && (members >> pairs_[p].second & 1u)) set.pairs |= 1u << p;
+            sets_.push_back(set);
+        }
     }
 
     // Replaces `shown`'s boxes by a least covering arrangement where one covers less than
-    // they do.
-    void Search(std::span<ShownSimDialog> shown)
+    // they do; false where the guard on the branches ended the search first, the best
+    // found by then kept.
+    bool Search(std::span<ShownSimDialog> shown)
     {
-        if (placeless_) return;   // a dialog larger than the screen: where it is stays
+        if (placeless_) return true;   // a dialog larger than the screen: where it is stays
         best_ = CoverOf(std::span<const ShownSimDialog>(shown.data(), shown.size()), s_, work_);
         // No arrangement covers less than each dialog at its least covering place alone:
         // where they cover that much, nothing is left to search.
@@ -204,13 +226,19 @@ public:
         const std::vector<WindowBox> spare[] = {s_.bars, {}, work_};
         for (const ShownSimDialog& d : shown)
             alone = Sum(alone, CoverOf(lcd::LeastCoveringPlace(d.box, spare, s_.area), s_, {}, work_));
-        if (!(alone < best_)) return;
+        if (!(alone < best_)) return true;
+        PlaceInEachOrder(shown);
         if (const Cover least = Least(); least < best_) Branch(least);
         if (found_.size() == shown.size())
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i].box = found_[i];
+        return branches_ <= MaxBranches;
     }
 
 private:
+    static constexpr std::size_t MaxDialogs = 4;   // one of each
+    static constexpr Cover Given{LLONG_MAX, LLONG_MAX, LLONG_MAX};   // a branch given up
+    static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
+
     struct Dialog {
         int width = 0;
         int height = 0;
@@ -221,6 +249,9 @@ private:
         int right() const { return places[0][static_cast<std::size_t>(high[0])]; }
         int top() const { return places[1][static_cast<std::size_t>(low[1])]; }
         int bottom() const { return places[1][static_cast<std::size_t>(high[1])]; }
+        int first(int axis) const { return axis ? top() : left(); }
+        int last(int axis) const { return axis ? bottom() : right(); }
+        int size(int axis) const { return axis ? height : width; }
         long long count() const
         {
             return static_cast<long long>(high[0] - low[0] + 1) * static_cast<long long>(high[1] - low[1] + 1);
@@ -240,21 +271,100 @@ private:
         return across ? across * LeastShared(d.top() - b.y, d.bottom() - b.y, d.height, b.height) : 0;
     }
 
-    Cover PairBound() const
+    // What each dialog covers at least of the bars and the work over its ranges, and what
+    // each pair shares at least along each axis over theirs.
+    using Along = std::array<std::array<std::array<long long, MaxDialogs>, MaxDialogs>, 2>;
+    struct Shares {
+        std::array<long long, MaxDialogs> bars{};
+        std::array<long long, MaxDialogs> work{};
+        Along along{};   // [axis][i][j], i < j
+    };
+
+    // Sets dialog `i`'s part of `shares`.
+    void ShareOf(std::size_t i, Shares& shares) const
+    {
+        const Dialog& d = dialogs_[i];
+        shares.bars[i] = 0;
+        for (const WindowBox& b : s_.bars) shares.bars[i] += LeastOn(d, b);
+        shares.work[i] = 0;
+        for (const WindowBox& b : work_) shares.work[i] += LeastOn(d, b);
+        for (std::size_t j = 0; j < dialogs_.size(); ++j) {
+            if (j == i) continue;
+            const Dialog& o = dialogs_[j];
+            for (int axis = 0; axis < 2; ++axis)
+                shares.along[Axis(axis)][std::min(i, j)][std::max(i, j)] =
+                    LeastShared(d.first(axis) - o.last(axis), d.last(axis) - o.first(axis), d.size(axis), o.size(axis));
+        }
+    }
+
+    Shares SharesNow() const
+    {
+        Shares shares;
+        for (std::size_t i = 0; i < dialogs_.size(); ++i) ShareOf(i, shares);
+        return shares;
+    }
+
+    // The first bound: each dialog's least against each bar and each piece of work, and
+    // the dialogs' least against each other, each pair alone or packed in sets.
+    Cover BoundOf(const Shares& shares, bool packed = true) const
     {
         Cover least{};
-        for (std::size_t i = 0; i < dialogs_.size(); ++i) {
-            const Dialog& d = dialogs_[i];
-            for (const WindowBox& b : s_.bars) least[0] += LeastOn(d, b);
-            for (const WindowBox& b : work_) least[2] += LeastOn(d, b);
-            for (std::size_t j = i + 1; j < dialogs_.size(); ++j) {
-                const Dialog& o = dialogs_[j];
-                const long long across = LeastShared(d.left() - o.right(), d.right() - o.left(), d.width, o.width);
-                if (across)
-                    least[1] += across * LeastShared(d.top() - o.bottom(), d.bottom() - o.top(), d.height, o.height);
+        const std::size_t n = dialogs_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            least[0] += shares.bars[i];
+            least[2] += shares.work[i];
+            for (std::size_t j = i + 1; j < n; ++j) least[1] += shares.along[0][i][j] * shares.along[1][i][j];
+        }
+        if (packed) least[1] = std::max(least[1], PackedBound(shares.along));
+        return least;
+    }
+
+    Cover PairBound() const { return BoundOf(SharesNow()); }
+
+    // Dialogs of a set each pair of which must share rows cannot lie side by side: along
+    // the row they share columns at least as much as their widths exceed the room their
+    // ranges leave them all, each pair's share of columns covering at least as many rows
+    // as the least any pair shares; each pair covers too what it must beyond that. The
+    // pairs out of the set add their own least. Likewise the columns. The greatest of
+    // these over every set and both axes.
+    long long PackedBound(const Along& shared) const
+    {
+        long long all = 0;
+        for (const auto& [i, j] : pairs_) all += shared[0][i][j] * shared[1][i][j];
+        long long best = 0;
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::size_t along = Axis(axis);
+            const std::size_t other = Axis(1 - axis);
+            unsigned meeting = 0;   // the pairs that must share rows
+            for (std::size_t p = 0; p < pairs_.size(); ++p)
+                if (shared[other][pairs_[p].first][pairs_[p].second] > 0) meeting |= 1u << p;
+            if (meeting == 0) continue;
+            for (const Set& set : sets_) {
+                if ((set.pairs & meeting) != set.pairs) continue;
+                long long rows = LLONG_MAX;
+                for (std::size_t p = 0; p < pairs_.size(); ++p)
+                    if (set.pairs >> p & 1u) rows = std::min(rows, shared[other][pairs_[p].first][pairs_[p].second]);
+                long long columns = 0;
+                long long beyond = 0;
+                long long inside = 0;
+                for (std::size_t p = 0; p < pairs_.size(); ++p)
+                    if (set.pairs >> p & 1u) {
+                        const auto [i, j] = pairs_[p];
+                        columns += shared[along][i][j];
+                        beyond += (shared[other][i][j] - rows) * shared[along][i][j];
+                        inside += shared[0][i][j] * shared[1][i][j];
+                    }
+                std::array<std::pair<long long, long long>, MaxDialogs> spans{};
+                long long sizes = 0;
+                for (std::size_t k = 0; k < set.count; ++k) {
+                    const Dialog& d = dialogs_[set.members[k]];
+                    sizes += d.size(axis);
+                    spans[k] = {d.first(axis), d.last(axis) + d.size(axis)};
+                }
+                best = std::max(best, rows * std::max(sizes - Room(spans, set.count), columns) + beyond + all - inside);
             }
         }
-        return least;
+        return best;
     }
 
     // Beyond this many places and boxes to weigh, a dialog's places in the second bound
@@ -316,32 +426,110 @@ private:
         return std::max(pairs, CoreBound());
     }
 
+    // The length of the union of the first `k` spans, within [from, to).
+    static long long Room(std::array<std::pair<long long, long long>, MaxDialogs> spans, std::size_t k,
+                          long long from = LLONG_MIN, long long to = LLONG_MAX)
+    {
+        for (std::size_t q = 0; q < k; ++q) {
+            spans[q].first = std::max(spans[q].first, from);
+            spans[q].second = std::min(spans[q].second, to);
+        }
+        for (std::size_t q = 1; q < k; ++q)
+            for (std::size_t r = q; r > 0 && spans[r] < spans[r - 1]; --r) std::swap(spans[r], spans[r - 1]);
+        long long room = 0;
+        long long end = LLONG_MIN;
+        for (std::size_t q = 0; q < k; ++q) {
+            const long long start = std::max(spans[q].first, end);
+            if (spans[q].second > start) room += spans[q].second - start;
+            end = std::max(end, spans[q].second);
+        }
+        return room;
+    }
+
+    // The dialogs placed one after another at the place where each covers least, in each
+    // order: where that covers less than the best, it is the best found. An order is given
+    // up as soon as those placed cover no less than the best.
+    void PlaceInEachOrder(std::span<const ShownSimDialog> shown, const Cover& before = {})
+    {
+        if (boxes_.size() == shown.size()) {
+            best_ = before;
+            found_ = placed_;
+            return;
+        }
+        if (placed_.size() != shown.size()) placed_.assign(shown.size(), WindowBox{});
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (std::find(taken_.begin(), taken_.end(), i) != taken_.end()) continue;
+            const WindowBox b = LeastCoveringUnremembered(shown[i].box, s_, boxes_, work_);
+            const Cover c = Sum(before, CoverOf(b, s_, boxes_, work_));
+            if (!(c < best_)) continue;
+            placed_[i] = b;
+            boxes_.push_back(b);
+            taken_.push_back(i);
+            PlaceInEachOrder(shown, c);
+            taken_.pop_back();
+            boxes_.pop_back();
+        }
+    }
+
+    // Where a range of places is split: at the middle of its pixels.
+    static int CutOf(const Dialog& d, int axis)
+    {
+        const std::vector<int>& places = d.places[axis];
+        const int low = d.low[axis];
+        const int high = d.high[axis];
+        const int middle = (places[static_cast<std::size_t>(low)] + places[static_cast<std::size_t>(high)]) / 2;
+        const int cut = static_cast<int>(std::upper_bound(places.begin() + low, places.begin() + high + 1, middle) -
+                                         places.begin()) - 1;
+        return std::clamp(cut, low, high - 1);
+    }
+
     // Searches the branch, which may cover as little as `least` (less than the best).
     void Branch(const Cover& least)
     {
         if (++branches_ > MaxBranches) return;
-        // The range with the most places, split at the middle of its pixels.
+        // Of the ranges, the one whose halves' least covers are the greatest, the lesser
+        // of the two first, by the first bound, a half given up counting above all; of
+        // those alike the one with the most places. It is split at the middle of its pixels.
         Dialog* split = nullptr;
         int axis = 0;
-        for (Dialog& d : dialogs_)
-            for (int a = 0; a < 2; ++a)
-                if (d.high[a] > d.low[a] && (!split || d.high[a] - d.low[a] > split->high[axis] - split->low[axis])) {
+        std::pair<Cover, Cover> strongest;
+        const Shares now = SharesNow();
+        Shares half;
+        for (std::size_t i = 0; i < dialogs_.size(); ++i)
+            for (int a = 0; a < 2; ++a) {
+                Dialog& d = dialogs_[i];
+                if (d.high[a] == d.low[a]) continue;
+                const int low = d.low[a];
+                const int high = d.high[a];
+                const int at = CutOf(d, a);
+                half = now;
+                d.high[a] = at;
+                ShareOf(i, half);
+                const Cover lower = BoundOf(half, false);
+                d.high[a] = high;
+                d.low[a] = at + 1;
+                ShareOf(i, half);
+                const Cover upper = BoundOf(half, false);
+                d.low[a] = low;
+                const std::pair<Cover, Cover> strength =
+                    std::minmax(lower < best_ ? lower : Given, upper < best_ ? upper : Given);
+                if (!split || strength > strongest ||
+                    (strength == strongest && high - low > split->high[axis] - split->low[axis])) {
                     split = &d;
                     axis = a;
+                    strongest = strength;
                 }
+            }
         if (!split) {   // one arrangement: the least is what it covers
             best_ = least;
             found_.clear();
             for (const Dialog& d : dialogs_) found_.push_back({d.left(), d.top(), d.width, d.height});
             return;
         }
-        const std::vector<int>& places = split->places[axis];
+
         const int low = split->low[axis];
         const int high = split->high[axis];
-        const int middle = (places[static_cast<std::size_t>(low)] + places[static_cast<std::size_t>(high)]) / 2;
-        int cut = static_cast<int>(std::upper_bound(places.begin() + low, places.begin() + high + 1, middle) -
-                                   places.begin()) - 1;
-        cut = std::clamp(cut, low, high - 1);
+        const int cut = CutOf(*split, axis);
         split->high[axis] = cut;
         const Cover first = Least();
         split->high[axis] = high;
@@ -365,16 +553,26 @@ private:
     }
 
     // A guard that keeps the window from waiting: where the search reaches it, the best
-    // found by then stays (a few arrangements of four windows on the smallest screens,
-    // and some while the view changes, when all four windows meet the panel's work).
+    // found by then stays. The placements met end within a twentieth of it.
     static constexpr long long MaxBranches = 60'000;
 
+    struct Set {
+        std::array<std::size_t, MaxDialogs> members{};
+        std::size_t count = 0;
+        unsigned pairs = 0;   // by their index in pairs_
+    };
+
     const SimDialogScreen& s_;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs_;
+    std::vector<Set> sets_;
     std::vector<WindowBox> work_;
     std::vector<Dialog> dialogs_;
     bool placeless_ = false;
     Cover best_{};
     std::vector<WindowBox> found_;
+    std::vector<WindowBox> boxes_;
+    std::vector<WindowBox> placed_;
+    std::vector<std::size_t> taken_;   // the order placed so far
     long long branches_ = 0;
     std::vector<std::size_t> order_;
     std::vector<WindowBox> cores_;
@@ -389,7 +587,7 @@ WindowBox PlaceSimDialog(SimDialog dialog, int width, int height, const SimDialo
     return LeastCovering(AtItsPlace(dialog, width, height, s), s, shown, WorkOnScreen(s, work));
 }
 
-void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
+bool KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work)
 {
     const std::vector<WindowBox> workBoxes = WorkOnScreen(s, work);
@@ -412,13 +610,13 @@ void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
         d.box = PlaceSimDialog(d.dialog, d.box.width, d.box.height, s, kept, work);
         kept.push_back(d.box);
     }
-    if (CoverOf(shown, s, workBoxes) == Cover{} || s.area.empty()) return;
+    if (CoverOf(shown, s, workBoxes) == Cover{} || s.area.empty()) return true;
     // Something is still covered: each dialog moves alone to where it covers less while
     // one can, and from there the least covering arrangement of them all is searched for;
     // of arrangements that cover equally the first found stays, which is where they are.
     PlaceMemo memo;
     MoveWhileOneCoversLess(shown, s, workBoxes, &memo);
-    ArrangementSearch(shown, s, workBoxes).Search(shown);
+    return ArrangementSearch(shown, s, workBoxes).Search(shown);
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)

@@ -51,8 +51,9 @@ struct ShownSimDialog {
 // of the places where the least must lie (each edge on an edge of the screen, a bar, the
 // work or a dialog so placed), branches that cannot cover less than the best found given
 // up; a guard on the branches ends a search that would hold the window up, keeping the
-// best found by then (a few arrangements of four windows on the smallest screens).
-void KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
+// best found by then. True where the arrangement kept is the least covering one (the
+// search ended, or nothing is covered); false where the guard ended the search.
+bool KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 
 // The ladder view's coil column, from the grid's top to the page's last row and out to

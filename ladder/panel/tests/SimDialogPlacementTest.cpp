@@ -15,6 +15,7 @@
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/panel/PanelPaintModel.h"
 #include "ladder/panel/SimDialogWork.h"
+#include "ladder/panel/tests/RecordedSimDialogPlacements.h"
 #include "ladder/panel/tests/SimDialogDesktop.h"
 #include "ladder/program/ModelGroups.h"
 #include "ladder/program/ProgramTables.h"
@@ -435,7 +436,7 @@ TEST(SimDialogArrangement, CoversNoMoreThanTheLeastCoveringArrangementOnSmallCas
             shown.push_back({Dialogs[shown.size()], {x, y, w, h}});
             sizes.push_back({0, 0, w, h});
         }
-        KeepSimDialogsClear(shown, s, work);
+        EXPECT_TRUE(KeepSimDialogsClear(shown, s, work)) << "case " << round << ": the search did not end";
 
         std::vector<WindowBox> boxes;
         std::string arrangement;
@@ -604,7 +605,7 @@ TEST(SimDialogArrangement, FourWindowsOnTheSmallestScreenCoverTheLeastThereIs)
             std::vector<WindowBox> others;
             for (const ShownSimDialog& o : shown) others.push_back(o.box);
             shown.push_back({size.dialog, PlaceSimDialog(size.dialog, size.width, size.height, c.s, others, work)});
-            KeepSimDialogsClear(shown, c.s, work);
+            EXPECT_TRUE(KeepSimDialogsClear(shown, c.s, work)) << c.what << ": the search did not end";
             sizes.push_back({0, 0, size.width, size.height});
         }
         std::vector<WindowBox> boxes;
@@ -620,6 +621,34 @@ TEST(SimDialogArrangement, FourWindowsOnTheSmallestScreenCoverTheLeastThereIs)
         EXPECT_EQ(found, least) << c.what << ": the windows cover " << found[0] << ", " << found[1] << ", "
                                 << found[2] << " with" << arrangement << "; the least is " << least[0] << ", "
                                 << least[1] << ", " << least[2];
+    }
+}
+
+// The placements met under a window manager where the windows could not all keep clear:
+// the search ends, and the windows cover the least that any arrangement of them covers.
+TEST(SimDialogArrangement, RecordedPlacementsCoverTheLeastThereIs)
+{
+    const std::vector<RecordedPlacement>& all = RecordedPlacements();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const RecordedPlacement& r = all[k];
+        const SimDialogScreen s = r.Screen();
+        std::vector<ShownSimDialog> shown = r.shown;
+        EXPECT_TRUE(KeepSimDialogsClear(shown, s, r.work)) << "placement " << k << ": the search did not end";
+        std::vector<WindowBox> boxes;
+        std::vector<WindowBox> sizes;
+        std::string arrangement;
+        for (const ShownSimDialog& d : shown) {
+            boxes.push_back(d.box);
+            sizes.push_back({0, 0, d.box.width, d.box.height});
+            arrangement += " " + Describe(d.box);
+        }
+        std::vector<WindowBox> work;
+        for (const lcd::PanelRect& w : r.work) work.push_back({r.editorX + w.left, r.editorY + w.top, w.width(), w.height()});
+        const Cover found = ArrangementCover(boxes, s.bars, work);
+        const Cover least = LeastOfEveryArrangement(sizes, s.area, s.bars, work, found);
+        EXPECT_EQ(found, least) << "placement " << k << ": the windows cover " << found[0] << ", " << found[1]
+                                << ", " << found[2] << " with" << arrangement << "; the least is " << least[0]
+                                << ", " << least[1] << ", " << least[2];
     }
 }
 
