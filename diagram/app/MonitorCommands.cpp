@@ -61,13 +61,17 @@ void MonitorCommands::OnTimer(int id)
 
 void MonitorCommands::TickEnded(int id, bool repaint)
 {
+    const bool wasMonitoring = monitoring_;
     SyncView();
     if (id == LinkTimer::Poll && onOnlineTick) onOnlineTick();
     if (!repaint) return;
     // The I/O panel shows the states just read.
     if (SimulationController* controller = SimulationController::Find(child_); controller && controller->IoPanel())
         controller->IoPanel()->Refresh();
-    Repaint();
+    // A read of the states changes the run-time table alone: the view is drawn again when
+    // it shows them differently. The reads of values and presets also change the blocks.
+    if (id == LinkTimer::Poll && wasMonitoring && monitoring_) child_.View().RepaintRunChanges();
+    else Repaint();
 }
 
 void MonitorCommands::SyncView()

@@ -536,6 +536,41 @@ TEST_P(LateRepliesWindow, EachRequestTakesOnlyItsOwnAnswer)
 // The relay's clock dialog stands beside the window; the relay then falls silent and a poll
 // finds the link lost: said once, and the dialog goes, so that its OK sends nothing to a
 // lost link and says nothing again.
+// While the relay's states stand still, its state reads (every 400 ms) do not draw the
+// diagram again: only the reads of values (every 800 ms) and presets (every 4 s), which
+// change the blocks, do. States that change are drawn.
+TEST_F(RelayHoldingTheDiagram, StateReadsThatChangeNothingShownDoNotDrawTheDiagram)
+{
+    messages.answers = {platform::MessageAnswer::No};
+    trigger(cmd::DeviceMonitor);
+    ASSERT_TRUE(child().Modes().monitoring);
+    QTest::qWait(1500);
+    struct Paints final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    QWidget* viewport = child().View().viewport();
+    viewport->installEventFilter(&paints);
+    relay.clearRecording();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(4000);
+    const qint64 ms = clock.elapsed();
+    const long stateReads = countSent("CR");
+    EXPECT_GE(stateReads, 5) << "the states were read";
+    EXPECT_LE(paints.count, ms / 800 + ms / 4000 + 2) << stateReads << " state reads in " << ms << " ms";
+    EXPECT_TRUE(child().Modes().monitoring);
+
+    paints.count = 0;
+    setGeneration(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 1000)) << "new states are drawn";
+    viewport->removeEventFilter(&paints);
+}
+
 TEST_F(RelayHoldingTheDiagram, TheClockDialogGoesWhenAPollFindsTheLinkLost)
 {
     trigger(cmd::DeviceClock);
