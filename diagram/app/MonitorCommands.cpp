@@ -68,9 +68,11 @@ void MonitorCommands::TickEnded(int id, bool repaint)
     // The I/O panel shows the states just read.
     if (SimulationController* controller = SimulationController::Find(child_); controller && controller->IoPanel())
         controller->IoPanel()->Refresh();
-    // A read of the states changes the run-time table alone: the view is drawn again when
-    // it shows them differently. The reads of values and presets also change the blocks.
-    if (id == LinkTimer::Poll && wasMonitoring && monitoring_) child_.View().RepaintRunChanges();
+    // A read of the states changes the run-time table alone, one of the values that table
+    // and the values under the blocks: the view is drawn again when it shows them
+    // differently. A read of the presets changes the blocks' settings.
+    const bool valuesOnly = id == LinkTimer::Poll || id == MonitorTimer::Values;
+    if (valuesOnly && wasMonitoring && monitoring_) child_.View().RepaintRunChanges();
     else Repaint();
 }
 

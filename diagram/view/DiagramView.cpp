@@ -504,9 +504,13 @@ void DiagramView::Repaint() { viewport()->update(); }
 
 DiagramView::ShownRun DiagramView::shownRunNow() const
 {
-    ShownRun shown{run_.m_bSimulating, run_.m_bMonitoring, {}, {}};
+    ShownRun shown{run_.m_bSimulating, run_.m_bMonitoring, {}, {}, {}};
     const Diagram& d = doc_.m_diagram;
-    for (const CItemBase& b : d.m_blockList) shown.blocks.push_back(run_.Of(b));
+    for (const CItemBase& b : d.m_blockList) {
+        const BlockRunState& state = run_.Of(b);
+        shown.blocks.push_back(state);
+        shown.lines.push_back(UnderLine(b, state, run_.Modes()));
+    }
     for (const CWire& w : d.m_wireList) shown.wires.push_back(run_.Wire(w));
     return shown;
 }

@@ -137,8 +137,9 @@ public:
     DiagramRunState& RunState() { return run_; }
     const DiagramRunState& RunState() const { return run_; }
     // Repaints the view when its blocks and wires would be drawn differently from the
-    // run-time table than the last paint of the whole view drew them (after a read of the
-    // monitored relay's states): nothing when the table shows the same.
+    // run-time table and the values under the blocks than the last paint of the whole view
+    // drew them (after a read of the monitored relay's states or values): nothing when
+    // they show the same.
     void RepaintRunChanges();
 
     float m_fZoom = DefaultZoom;
@@ -210,11 +211,12 @@ private:
     std::function<int(QMenu&)> menuRunner_;
     DiagramRunState run_;
     // What the view shows of the run-time table: the modes and, in list order, each
-    // block's and each wire's entry.
+    // block's and each wire's entry, and the line of values under each block.
     struct ShownRun {
         int simulating = 0;
         int monitoring = 0;
         std::vector<BlockRunState> blocks;
+        std::vector<std::string> lines;
         std::vector<WireRunState> wires;
         bool operator==(const ShownRun&) const = default;
     };

@@ -533,13 +533,11 @@ TEST_P(LateRepliesWindow, EachRequestTakesOnlyItsOwnAnswer)
     }
 }
 
-// The relay's clock dialog stands beside the window; the relay then falls silent and a poll
-// finds the link lost: said once, and the dialog goes, so that its OK sends nothing to a
-// lost link and says nothing again.
-// While the relay's states stand still, its state reads (every 400 ms) do not draw the
-// diagram again: only the reads of values (every 800 ms) and presets (every 4 s), which
-// change the blocks, do. States that change are drawn.
-TEST_F(RelayHoldingTheDiagram, StateReadsThatChangeNothingShownDoNotDrawTheDiagram)
+// While the relay's states and values stand still, its state reads (every 400 ms) and
+// value reads (every 800 ms) do not draw the diagram again: only the reads of presets
+// (every 4 s), which change the blocks' settings, do. States and values that change are
+// drawn.
+TEST_F(RelayHoldingTheDiagram, ReadsThatChangeNothingShownDoNotDrawTheDiagram)
 {
     messages.answers = {platform::MessageAnswer::No};
     trigger(cmd::DeviceMonitor);
@@ -562,15 +560,18 @@ TEST_F(RelayHoldingTheDiagram, StateReadsThatChangeNothingShownDoNotDrawTheDiagr
     const qint64 ms = clock.elapsed();
     const long stateReads = countSent("CR");
     EXPECT_GE(stateReads, 5) << "the states were read";
-    EXPECT_LE(paints.count, ms / 800 + ms / 4000 + 2) << stateReads << " state reads in " << ms << " ms";
+    EXPECT_LE(paints.count, ms / 4000 + 2) << stateReads << " state reads in " << ms << " ms";
     EXPECT_TRUE(child().Modes().monitoring);
 
     paints.count = 0;
     setGeneration(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 1000)) << "new states are drawn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 1000)) << "new states and values are drawn";
     viewport->removeEventFilter(&paints);
 }
 
+// The relay's clock dialog stands beside the window; the relay then falls silent and a poll
+// finds the link lost: said once, and the dialog goes, so that its OK sends nothing to a
+// lost link and says nothing again.
 TEST_F(RelayHoldingTheDiagram, TheClockDialogGoesWhenAPollFindsTheLinkLost)
 {
     trigger(cmd::DeviceClock);
