@@ -317,9 +317,15 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::SetStatusText(int pane, const std::string& text)
 {
+    // A pane is touched only when its text changes: a label set or cleared is laid out
+    // and drawn again with the whole bar, and the polls of a monitored relay set the
+    // same texts again and again.
+    const auto setText = [](QLabel* label, const QString& shown) {
+        if (label->text() != shown) label->setText(shown);
+    };
     if (const auto shown = ComposeStatusText(pane, text, app_.strings()))
-        panes_[static_cast<std::size_t>(pane)]->setText(QString::fromStdString(*shown));
-    panes_[6]->clear();
+        setText(panes_[static_cast<std::size_t>(pane)], QString::fromStdString(*shown));
+    setText(panes_[6], QString());
 }
 
 void MainWindow::SetPaneZero(const QString& text) { panes_[0]->setText(text); }

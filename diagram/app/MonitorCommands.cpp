@@ -61,13 +61,19 @@ void MonitorCommands::OnTimer(int id)
 
 void MonitorCommands::TickEnded(int id, bool repaint)
 {
+    const bool wasMonitoring = monitoring_;
     SyncView();
     if (id == LinkTimer::Poll && onOnlineTick) onOnlineTick();
     if (!repaint) return;
     // The I/O panel shows the states just read.
     if (SimulationController* controller = SimulationController::Find(child_); controller && controller->IoPanel())
         controller->IoPanel()->Refresh();
-    Repaint();
+    // A read of the states changes the run-time table alone, one of the values that table
+    // and the values under the blocks: the view is drawn again when it shows them
+    // differently. A read of the presets changes the blocks' settings.
+    const bool valuesOnly = id == LinkTimer::Poll || id == MonitorTimer::Values;
+    if (valuesOnly && wasMonitoring && monitoring_) child_.View().RepaintRunChanges();
+    else Repaint();
 }
 
 void MonitorCommands::SyncView()

@@ -95,15 +95,6 @@ void AndImage(QPainter& p, QPoint at, const QImage& image)
 
 bool IsSettingsBlock(const CItemBase& b) { return InFamily(b.m_nType, family::SettingsBlock); }
 
-// The line of values under the body: an analog input's values, a function block's
-// parameters, a high-speed input's frequency, the setting of a PWM that is on.
-std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
-{
-    if (const auto* ai = BlockAs<CAinput>(&b)) return ai->ValueLine();
-    if (IsSettingsBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
-    return {};
-}
-
 void DrawBlock(QPainter& p, const Mapper& m, const CItemBase& b, const BlockRunState& run, RunModes modes,
                const std::string& underLine, BlockPictures& pictures)
 {
@@ -321,6 +312,13 @@ private:
 };
 
 } // namespace
+
+std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes)
+{
+    if (const auto* ai = BlockAs<CAinput>(&b)) return ai->ValueLine();
+    if (IsSettingsBlock(b) || b.m_nType == ItemType::HsInput || (b.m_nType == ItemType::Pwm && run.m_nValue != 0)) return b.ParamText(run, modes);
+    return {};
+}
 
 QFont DiagramFont(float zoom, bool functionBlock)
 {

@@ -50,6 +50,10 @@ void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
                   const CommentMeasure& measure = {});
 
+// The line of values under a block's body: an analog input's values, a function block's
+// parameters, a high-speed input's frequency, the setting of a PWM that is on.
+std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes modes);
+
 // The face and size of the diagram's texts at a zoom (zoom x 10 points).
 QFont DiagramFont(float zoom, bool functionBlock = false);
 

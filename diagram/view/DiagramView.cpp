@@ -202,6 +202,9 @@ void DiagramView::paintEvent(QPaintEvent* event)
     if (area.isEmpty()) return;
     // The client-sized image is kept from paint to paint.
     render(frame_, area);
+    ShownRun now = shownRunNow();
+    if ((QRegion(viewport()->rect()) - event->region()).isEmpty()) shownRun_ = std::move(now);
+    else if (shownRun_ != now) shownRun_.reset();
     QPainter p(viewport());
     p.drawImage(area.topLeft(), frame_, area);
 }
@@ -498,6 +501,24 @@ void DiagramView::SetCursorShape(int cursor)
 void DiagramView::SelectPointerTool() { emit commandRequested(cmd::ToolSelect); }
 
 void DiagramView::Repaint() { viewport()->update(); }
+
+DiagramView::ShownRun DiagramView::shownRunNow() const
+{
+    ShownRun shown{run_.m_bSimulating, run_.m_bMonitoring, {}, {}, {}};
+    const Diagram& d = doc_.m_diagram;
+    for (const CItemBase& b : d.m_blockList) {
+        const BlockRunState& state = run_.Of(b);
+        shown.blocks.push_back(state);
+        shown.lines.push_back(UnderLine(b, state, run_.Modes()));
+    }
+    for (const CWire& w : d.m_wireList) shown.wires.push_back(run_.Wire(w));
+    return shown;
+}
+
+void DiagramView::RepaintRunChanges()
+{
+    if (shownRun_ != shownRunNow()) viewport()->update();
+}
 
 void DiagramView::followScreen()
 {

@@ -136,6 +136,11 @@ public:
     // document's, so it exists before any simulation and outlives every run.
     DiagramRunState& RunState() { return run_; }
     const DiagramRunState& RunState() const { return run_; }
+    // Repaints the view when its blocks and wires would be drawn differently from the
+    // run-time table and the values under the blocks than the last paint of the whole view
+    // drew them (after a read of the monitored relay's states or values): nothing when
+    // they show the same.
+    void RepaintRunChanges();
 
     float m_fZoom = DefaultZoom;
     int m_bFlag32804 = 1; // toggled by command 32804; nothing else reads it
@@ -205,6 +210,19 @@ private:
     editor::DiagramClipboard* clipboard_ = nullptr;
     std::function<int(QMenu&)> menuRunner_;
     DiagramRunState run_;
+    // What the view shows of the run-time table: the modes and, in list order, each
+    // block's and each wire's entry, and the line of values under each block.
+    struct ShownRun {
+        int simulating = 0;
+        int monitoring = 0;
+        std::vector<BlockRunState> blocks;
+        std::vector<std::string> lines;
+        std::vector<WireRunState> wires;
+        bool operator==(const ShownRun&) const = default;
+    };
+    ShownRun shownRunNow() const;
+    // As the last paint left the view; none when a paint of part of it drew other values.
+    std::optional<ShownRun> shownRun_;
     EditorController editor_;
     BlockPictures pictures_;
     QImage frame_;

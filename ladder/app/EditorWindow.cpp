@@ -82,13 +82,19 @@ EditorWindow::EditorWindow(EditorContext context, QWidget* parent)
 
 EditorWindow::~EditorWindow() = default;
 
+LadderPaintEnvironment EditorWindow::paintEnvironment() const
+{
+    return {LadderOriginXFor(StoredScreenMetrics(context_.tables)), localClock_.Now(), &viewTexts_};
+}
+
 void EditorWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     ProgramTables& t = context_.tables;
-    const LadderPaintEnvironment env{LadderOriginXFor(StoredScreenMetrics(t)), localClock_.Now(), &viewTexts_};
-    painter_.paint(painter, PrepareLadderPaint(t, context_.editor, context_.run, env));
+    const LadderPaintModel model = PrepareLadderPaint(t, context_.editor, context_.run, paintEnvironment());
+    painter_.paint(painter, model);
+    shown_.Painted(model, event->region(), rect());
     if (!t.Mode.LadderView) {
         const ScreenMetrics screen = StoredScreenMetrics(t);
         panelPainter_.paint(painter, PreparePanelPaint(t, context_.editor, context_.run, context_.panel,
@@ -108,14 +114,11 @@ void EditorWindow::Repaint(bool)
     update();
 }
 
-void EditorWindow::InvalidateBalloonColumn()
+void EditorWindow::RepaintChanges()
 {
-    // Only the balloon's column: the rest of an idle ladder view does not change with a tick.
-    namespace g = ladder_geometry;
-    const ProgramTables& t = context_.tables;
-    const int x0 = LadderOriginXFor(StoredScreenMetrics(t));
-    const int left = g::BalloonColumnLeft(x0);
-    update(left, g::GridTop, g::BalloonColumnRight(x0) - left, g::PageBottom(std::max(t.RowsPerPage(), 1)) - g::GridTop);
+    // What is drawn comes from the tables; what would change is found from them before
+    // anything is painted, against what the window shows.
+    update(shown_.Changes(PreviewLadderPaint(context_.tables, context_.editor, context_.run, paintEnvironment()), rect()));
 }
 
 void EditorWindow::SetScrollRange(int first, int last)

@@ -23,6 +23,7 @@
 #include "ladder/view/EditorViewTexts.h"
 #include "ladder/view/LadderViewInput.h"
 #include "ladder/view/LadderViewPainter.h"
+#include "ladder/view/LadderViewShown.h"
 #include "platform/StringTable.h"
 
 #include <QWidget>
@@ -95,10 +96,13 @@ protected:
 private:
     // EditorView.
     void Repaint(bool erase) override;
-    void InvalidateBalloonColumn() override;
+    void RepaintChanges() override;
     void SetScrollRange(int first, int last) override;
     void SetScrollPos(int position) override;
     void CloseEditorWindow() override;
+
+    // What the ladder view's paint is given besides the tables.
+    LadderPaintEnvironment paintEnvironment() const;
 
     // PanelKeyInput.
     void PanelKeyDown(int key) override;
@@ -121,6 +125,7 @@ private:
     EditorFeatures features_;
     EditorViewTexts viewTexts_;
     LadderViewPainter painter_;
+    LadderViewShown shown_;
     PanelLcdRefresh panelRefresh_;
     PanelLinkState panelLink_;
     PanelViewPainter panelPainter_;

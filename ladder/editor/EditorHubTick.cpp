@@ -63,9 +63,11 @@ void EditorCommandHub::Tick()
         && (state == PanelStates::Home || state == PanelStates::CoilText || state == PanelStates::StartupText))
         RunTextDisplays(ctx, with_.scan);
 
-    // 6, 7. Repaint.
-    if (!m.LadderView || (m.RunState && (m.SimulationMode || m.MonitorMode))) with_.view.Repaint(false);
-    if (m.LadderView && m.ViewOption402) with_.view.InvalidateBalloonColumn();
+    // 6, 7. Repaint: the panel view whole (its LCD follows the panel at each tick), of
+    // the ladder view what the tick changed in it (states, power flow, the status list,
+    // the balloon's live values).
+    if (!m.LadderView) with_.view.Repaint(false);
+    else with_.view.RepaintChanges();
 
     // 8, 9. The simulation dialogs follow the states.
     if (m.MonitorMode && m.RunState && m.SimInShown) with_.dialogs.ShowStates();

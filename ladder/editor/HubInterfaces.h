@@ -14,9 +14,9 @@ public:
     virtual ~EditorView() = default;
     // Invalidate the whole client area; erase the background first when `erase`.
     virtual void Repaint(bool erase) = 0;
-    // Invalidate (no erase) the element-information balloon column of the ladder view:
-    // x from LadderOriginX + 467 to LadderOriginX + 597, y from 35 to 35 + 60 x RowsPerPage.
-    virtual void InvalidateBalloonColumn() = 0;
+    // Invalidate (no erase) what the ladder view would show differently from what it
+    // shows: nothing when nothing changed.
+    virtual void RepaintChanges() = 0;
     virtual void SetScrollRange(int first, int last) = 0;
     virtual void SetScrollPos(int position) = 0;
     // Close the editor window (its close path returns 0).

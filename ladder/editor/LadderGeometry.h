@@ -56,10 +56,6 @@ constexpr int StatusBlankCount = 18;
 constexpr int BalloonStubX(int originX) { return originX + 467; }
 constexpr int BalloonLeft(int originX) { return originX + 476; }
 constexpr int BalloonRight(int originX) { return originX + 596; }
-// The column every balloon of the page lies in, from its stub to one past its right
-// edge and from the grid's top to the page's last row: what a tick repaints of it.
-constexpr int BalloonColumnLeft(int originX) { return BalloonStubX(originX); }
-constexpr int BalloonColumnRight(int originX) { return BalloonRight(originX) + 1; }   // excluded
 constexpr int BalloonTitleX(int originX) { return originX + 572; }
 constexpr int BalloonLeftColumnX(int originX) { return originX + 484; }
 constexpr int BalloonValueX(int originX) { return originX + 512; }

@@ -349,10 +349,10 @@ BalloonTexts BalloonBuilder::build(std::uint8_t code, char letter, int n)
 
 } // namespace
 
-std::optional<BalloonTexts> DrawElementInfo(const BalloonSources& in, EditorState& editor, int column, int row)
+std::optional<BalloonTexts> DrawElementInfo(const BalloonSources& in, const EditorState& editor,
+                                            EditorState::ElementInfoMemory& info, int column, int row)
 {
     const ProgramTables& t = in.tables;
-    auto& info = editor.ElementInfo;
     if (!t.Mode.ViewOption402) return std::nullopt;
     info.InfoKind = InfoKind::None;
     info.InfoPaired = false;

@@ -42,6 +42,7 @@ struct BalloonTexts {
     std::string left6, left8;
     std::array<std::string, 4> secondValue;        // rows 5..8
     std::array<ViewColour, 4> secondValueColour{};
+    bool operator==(const BalloonTexts&) const = default;
 };
 
 // What the balloon needs besides the tables: the PC's date and time, shown by a clock
@@ -52,11 +53,17 @@ struct BalloonSources {
     LocalDateTime pcNow;
 };
 
-// Chooses the block for the cell (column 0..6, page row) and publishes it in
-// `editor.ElementInfo` (InfoKind, InfoNumber, InfoPaired, InfoValueRefs, and the row
-// memory of the balloon). Nothing happens while ViewOption402 is off. Returns the
-// balloon's texts, live values included, when a block was chosen.
-std::optional<BalloonTexts> DrawElementInfo(const BalloonSources& in, EditorState& editor, int column, int row);
+// Chooses the block for the cell (column 0..6, page row) and publishes it in `info`
+// (InfoKind, InfoNumber, InfoPaired, InfoValueRefs, and the row memory of the balloon).
+// Nothing happens while ViewOption402 is off. Returns the balloon's texts, live values
+// included, when a block was chosen.
+std::optional<BalloonTexts> DrawElementInfo(const BalloonSources& in, const EditorState& editor,
+                                            EditorState::ElementInfoMemory& info, int column, int row);
+// The same, published in the editor's own `editor.ElementInfo`.
+inline std::optional<BalloonTexts> DrawElementInfo(const BalloonSources& in, EditorState& editor, int column, int row)
+{
+    return DrawElementInfo(in, editor, editor.ElementInfo, column, row);
+}
 
 // Vertical shift of a balloon on page row `row` so that it stays on the page.
 int BalloonShift(int row, bool paired, int rowsPerPage);

@@ -35,6 +35,7 @@ struct IoStatusList {
     UseCounts uses{};
     int oneShotContacts = 0;
     int occupiedCells = 0;
+    bool operator==(const IoStatusList&) const = default;
 };
 
 // The list for the program in `t`; the marks follow the run-time states while

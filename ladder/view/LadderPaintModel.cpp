@@ -50,10 +50,20 @@ std::string_view symbolOf(const ProgramTables& t, char letter, int number)
     return i < 0 ? std::string_view{} : t.SymbolTable[at(i)].view();
 }
 
+// What a model is built from besides the tables: the paint memories (the editor's own
+// for a paint, copies for a preview) and the vertical links carried through comment rows.
+struct Memories {
+    std::array<std::uint8_t, 4>& shown;          // EditorState::PaintMemories
+    EditorState::ElementInfoMemory& info;
+    const CommentLinkFlagArrays& commentLinks;
+};
+
 class PageBuilder {
 public:
-    PageBuilder(const ProgramTables& t, const EditorState& e, const RunTimeTables& run, bool live)
-        : t_(t), e_(e), run_(run), live_(live), names_(nameDisplay(t.setting(Setting::SymbolDisplayMode)))
+    PageBuilder(const ProgramTables& t, const EditorState& e, const CommentLinkFlagArrays& commentLinks,
+                const RunTimeTables& run, bool live)
+        : t_(t), e_(e), commentLinks_(commentLinks), run_(run), live_(live),
+          names_(nameDisplay(t.setting(Setting::SymbolDisplayMode)))
     {
     }
 
@@ -78,6 +88,7 @@ private:
 
     const ProgramTables& t_;
     const EditorState& e_;
+    const CommentLinkFlagArrays& commentLinks_;
     const RunTimeTables& run_;
     bool live_;
     NameDisplay names_;
@@ -204,7 +215,7 @@ std::vector<PageRowPaint> PageBuilder::rows()
         if (IsCommentRow(t_, d)) {
             row.comment = true;
             for (int j = 0; j < CommentLinesPerRow; ++j) row.commentLines[at(j)] = t_.CommentTexts[at(d)][at(j)].str();
-            for (int j = 0; j < 3; ++j) row.commentLinks[at(j)] = e_.CommentLinkFlags[at(j)][at(d)] != 0;
+            for (int j = 0; j < 3; ++j) row.commentLinks[at(j)] = commentLinks_[at(j)][at(d)] != 0;
             // A link through comment rows ends on the ladder line below them.
             int below = d + 1;
             while (below <= last && IsCommentRow(t_, below)) ++below;
@@ -248,12 +259,12 @@ void PageBuilder::cursorHeader(HeaderPaint& h) const
     h.symbolText = PadToCharacters(name, (HeaderSymbolBlanks + CharacterCount(name)) / 2 + 1);
 }
 
-HeaderPaint header(const ProgramTables& t, EditorState& e, const EditorViewTexts& texts, const IoStatusList* list)
+HeaderPaint header(const ProgramTables& t, Memories mem, const EditorViewTexts& texts, const IoStatusList* list)
 {
     HeaderPaint h;
     const ModeFlags& m = t.Mode;
     h.modeCaption = m.MonitorMode ? texts.MonitorCaption : m.SimulationMode ? texts.SimulationCaption : texts.EditCaption;
-    std::uint8_t& shown = e.PaintMemories[PaintMemory::HeaderCount];
+    std::uint8_t& shown = mem.shown[PaintMemory::HeaderCount];
     if (m.ViewOption403 && list != nullptr) {
         h.showFreeCount = true;
         h.freeLabel = texts.FreeLabel;
@@ -268,10 +279,10 @@ HeaderPaint header(const ProgramTables& t, EditorState& e, const EditorViewTexts
     return h;
 }
 
-StatusListPaint statusList(const ProgramTables& t, EditorState& e, const EditorViewTexts& texts, const IoStatusList* list)
+StatusListPaint statusList(const ProgramTables& t, Memories mem, const EditorViewTexts& texts, const IoStatusList* list)
 {
     StatusListPaint s;
-    std::uint8_t& shown = e.PaintMemories[PaintMemory::StatusList];
+    std::uint8_t& shown = mem.shown[PaintMemory::StatusList];
     if (t.Mode.ViewOption401 && list != nullptr) {
         s.show = true;
         s.running = t.Mode.RunState;
@@ -290,13 +301,14 @@ BalloonShape balloonShape(int row, bool paired, int rowsPerPage, std::vector<int
     return {row, paired, 60 * row + BalloonShift(row, paired, rowsPerPage), std::move(ticks)};
 }
 
-BalloonPaint balloon(const ProgramTables& t, EditorState& e, const RunTimeTables& run, const LadderPaintEnvironment& env)
+BalloonPaint balloon(const ProgramTables& t, const EditorState& e, Memories mem, const RunTimeTables& run,
+                     const LadderPaintEnvironment& env)
 {
     BalloonPaint b;
     const bool hover = e.HoverBlockCoil;
-    const auto texts = DrawElementInfo(BalloonSources{t, run, env.pcNow}, e, hover ? e.HoverColumn : e.CursorColumn,
+    auto& info = mem.info;
+    const auto texts = DrawElementInfo(BalloonSources{t, run, env.pcNow}, e, info, hover ? e.HoverColumn : e.CursorColumn,
                                        hover ? e.HoverRow : e.CursorRow);
-    auto& info = e.ElementInfo;
     const int rowsPerPage = std::max(t.RowsPerPage(), 1);
     const bool on = t.Mode.ViewOption402;
     if (info.Drawn && (info.InfoKind == InfoKind::None || info.RowChanged || !on)) {
@@ -319,10 +331,8 @@ BalloonPaint balloon(const ProgramTables& t, EditorState& e, const RunTimeTables
     return b;
 }
 
-} // namespace
-
-LadderPaintModel PrepareLadderPaint(ProgramTables& t, EditorState& editor, const RunTimeTables& run,
-                                    const LadderPaintEnvironment& env)
+LadderPaintModel build(const ProgramTables& t, const EditorState& editor, Memories mem, const RunTimeTables& run,
+                       const LadderPaintEnvironment& env)
 {
     static const EditorViewTexts noTexts;
     const EditorViewTexts& texts = env.texts != nullptr ? *env.texts : noTexts;
@@ -336,24 +346,45 @@ LadderPaintModel PrepareLadderPaint(ProgramTables& t, EditorState& editor, const
 
     std::optional<IoStatusList> list;
     if (m.ViewOption401 || m.ViewOption403) list = CountUsedOperands(t, run);
-    model.header = header(t, editor, texts, list ? &*list : nullptr);
+    model.header = header(t, mem, texts, list ? &*list : nullptr);
     if (!m.LadderView) return model;
 
-    model.status = statusList(t, editor, texts, list ? &*list : nullptr);
-    model.balloon = balloon(t, editor, run, env);
-    if (m.FullRedraw) {
-        MarkLinksAcrossComments(t, editor.CommentLinkFlags);
-        t.Mode.FullRedraw = false;
-    }
+    model.status = statusList(t, mem, texts, list ? &*list : nullptr);
+    model.balloon = balloon(t, editor, mem, run, env);
     model.live = (m.SimulationMode || m.MonitorMode) && m.RunState;
     model.liveColour = m.SimulationMode ? LiveColour::Simulation : LiveColour::Monitor;
 
-    PageBuilder page(t, editor, run, model.live);
+    PageBuilder page(t, editor, mem.commentLinks, run, model.live);
     model.rows = page.rows();
     page.cursorHeader(model.header);
     const int r = model.rowsPerPage;
     model.pageEndsProgram = !(editor.ScrollOffset < (ClampedCommentRowCount(t) - r + LadderLineCount) * r);
     return model;
+}
+
+} // namespace
+
+LadderPaintModel PrepareLadderPaint(ProgramTables& t, EditorState& editor, const RunTimeTables& run,
+                                    const LadderPaintEnvironment& env)
+{
+    if (t.Mode.LadderView && t.Mode.FullRedraw) {
+        MarkLinksAcrossComments(t, editor.CommentLinkFlags);
+        t.Mode.FullRedraw = false;
+    }
+    return build(t, editor, {editor.PaintMemories, editor.ElementInfo, editor.CommentLinkFlags}, run, env);
+}
+
+LadderPaintModel PreviewLadderPaint(const ProgramTables& t, const EditorState& editor, const RunTimeTables& run,
+                                    const LadderPaintEnvironment& env)
+{
+    auto shown = editor.PaintMemories;
+    auto info = editor.ElementInfo;
+    if (t.Mode.LadderView && t.Mode.FullRedraw) {
+        CommentLinkFlagArrays commentLinks{};
+        MarkLinksAcrossComments(t, commentLinks);
+        return build(t, editor, {shown, info, commentLinks}, run, env);
+    }
+    return build(t, editor, {shown, info, editor.CommentLinkFlags}, run, env);
 }
 
 } // namespace selvan

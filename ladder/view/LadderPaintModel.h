@@ -44,6 +44,7 @@ struct ContactPaint {
     std::string label;               // empty: none
     std::string symbol;              // empty: none
     bool active = false;             // drawn in the live colour
+    bool operator==(const ContactPaint&) const = default;
 };
 
 struct CoilPaint {
@@ -52,6 +53,7 @@ struct CoilPaint {
     std::string label;
     std::string symbol;
     bool active = false;
+    bool operator==(const CoilPaint&) const = default;
 };
 
 // The vertical link at one link position: its junction glyph (0 none, 3 down, 13 up,
@@ -62,6 +64,7 @@ struct LinkPaint {
     int carriedDown = 0;
     int carriedUp = 0;
     bool active = false;             // carries power: drawn in the live colour
+    bool operator==(const LinkPaint&) const = default;
 };
 
 struct PageRowPaint {
@@ -75,6 +78,7 @@ struct PageRowPaint {
     std::array<LinkPaint, 3> links;
     CoilPaint coil;
     std::array<bool, 7> highlighted{};       // cursor or row selection, per grid column
+    bool operator==(const PageRowPaint&) const = default;
 };
 
 struct HeaderPaint {
@@ -87,6 +91,7 @@ struct HeaderPaint {
     std::string symbolLabel;
     std::string elementText;         // the cursor element's operand ...
     std::string symbolText;          // ... and its whole symbol name
+    bool operator==(const HeaderPaint&) const = default;
 };
 
 struct StatusListPaint {
@@ -95,6 +100,7 @@ struct StatusListPaint {
     bool running = false;
     std::string heading;
     IoStatusList list;
+    bool operator==(const StatusListPaint&) const = default;
 };
 
 // The shape of a balloon: its page row, height and tick marks.
@@ -103,6 +109,7 @@ struct BalloonShape {
     bool paired = false;
     int y0 = 0;                      // 60 x row + shift
     std::vector<int> ticks;          // tick mark offsets from y0
+    bool operator==(const BalloonShape&) const = default;
 };
 
 struct BalloonPaint {
@@ -111,6 +118,7 @@ struct BalloonPaint {
     bool draw = false;
     BalloonShape shape;
     BalloonTexts texts;
+    bool operator==(const BalloonPaint&) const = default;
 };
 
 enum class LiveColour : int { Simulation, Monitor };
@@ -142,6 +150,11 @@ struct LadderPaintEnvironment {
 // then cleared. Called by the editor window right before it paints; the program, its
 // blocks, ModelCode and the run-time tables are not changed.
 LadderPaintModel PrepareLadderPaint(ProgramTables& t, EditorState& editor, const RunTimeTables& run,
+                                    const LadderPaintEnvironment& env);
+
+// The model that PrepareLadderPaint would build now, built without changing anything:
+// the paint memories move on in copies only.
+LadderPaintModel PreviewLadderPaint(const ProgramTables& t, const EditorState& editor, const RunTimeTables& run,
                                     const LadderPaintEnvironment& env);
 
 } // namespace selvan

@@ -533,6 +533,42 @@ TEST_P(LateRepliesWindow, EachRequestTakesOnlyItsOwnAnswer)
     }
 }
 
+// While the relay's states and values stand still, its state reads (every 400 ms) and
+// value reads (every 800 ms) do not draw the diagram again: only the reads of presets
+// (every 4 s), which change the blocks' settings, do. States and values that change are
+// drawn.
+TEST_F(RelayHoldingTheDiagram, ReadsThatChangeNothingShownDoNotDrawTheDiagram)
+{
+    messages.answers = {platform::MessageAnswer::No};
+    trigger(cmd::DeviceMonitor);
+    ASSERT_TRUE(child().Modes().monitoring);
+    QTest::qWait(1500);
+    struct Paints final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    QWidget* viewport = child().View().viewport();
+    viewport->installEventFilter(&paints);
+    relay.clearRecording();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(4000);
+    const qint64 ms = clock.elapsed();
+    const long stateReads = countSent("CR");
+    EXPECT_GE(stateReads, 5) << "the states were read";
+    EXPECT_LE(paints.count, ms / 4000 + 2) << stateReads << " state reads in " << ms << " ms";
+    EXPECT_TRUE(child().Modes().monitoring);
+
+    paints.count = 0;
+    setGeneration(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 1000)) << "new states and values are drawn";
+    viewport->removeEventFilter(&paints);
+}
+
 // The relay's clock dialog stands beside the window; the relay then falls silent and a poll
 // finds the link lost: said once, and the dialog goes, so that its OK sends nothing to a
 // lost link and says nothing again.

@@ -11,6 +11,8 @@
 #include "diagram/model/Commands.h"
 #include "diagram/model/StringIds.h"
 
+#include <map>
+
 #include <QAction>
 #include <QTimer>
 #include <QLineEdit>
@@ -113,6 +115,42 @@ TEST_F(ShellFixture, StartsWithANewDiagramOfTheChosenModel)
     QTest::qWait(20);
     SaveShot(frame, "dorvik-empty");
     EXPECT_TRUE(frame.close());
+}
+
+// A status pane set to the text it shows, as each poll of a monitored relay sets the state
+// pane, is neither drawn again nor laid out again, nor is the bar; a new text is drawn.
+TEST_F(ShellFixture, StatusPanesSetToTheTextTheyShowAreNotDrawnAgain)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.resize(1280, 800);
+    frame.show();
+    const platform::StringTable& s = app->strings();
+    frame.SetStatusText(2, s.text(StrStateEdit));
+    QTest::qWait(20);
+    struct Redraws final : QObject {
+        std::map<QObject*, int> of;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint || e->type() == QEvent::LayoutRequest) ++of[o];
+            return false;
+        }
+    } redraws;
+    QStatusBar* bar = frame.statusBar();
+    bar->installEventFilter(&redraws);
+    for (QWidget* w : bar->findChildren<QWidget*>()) w->installEventFilter(&redraws);
+    for (int i = 0; i < 3; ++i) {
+        frame.SetStatusText(2, s.text(StrStateEdit));
+        frame.SetStatusText(3, s.text(StrOffline));
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(redraws.of.empty()) << redraws.of.size() << " widgets drawn or laid out again for the same texts";
+    frame.SetStatusText(2, s.text(StrStateRunning));
+    QTest::qWait(20);
+    EXPECT_TRUE(frame.paneText(2).endsWith(QString::fromStdString(s.text(StrStateRunning))));
+    EXPECT_FALSE(redraws.of.empty()) << "a new text is drawn";
 }
 
 TEST_F(ShellFixture, EveryStartRegistersTheDiagramFileType)

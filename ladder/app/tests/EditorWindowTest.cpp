@@ -590,37 +590,71 @@ private:
 
 } // namespace
 
-// The editor's tick repaints what changes with it, never more: an idle ladder view only
-// the column of the information balloon (whose values follow the relay and the clock),
-// nothing at all without the balloon; a running simulation the whole view.
+// The editor's tick repaints only what it changed in the view: a tick that changes
+// nothing the view shows paints nothing, idle or running, with the information balloon or
+// without; a tick that switches a state repaints the rows and the status-list marks that
+// show it, and a new value of a timer only the balloon that shows it.
 TEST_F(EditorWindowTest, TheTickRepaintsOnlyWhatItChanges)
 {
     ProgramTables& t = app->tables();
     ASSERT_TRUE(t.Mode.LadderView);
+    ASSERT_GE(t.RowsPerPage(), 5);
+    const auto put = [&](int line, int column, const char* bytes) {
+        for (int i = 0; bytes[i] != '\0'; ++i)
+            t.LadderGrid[static_cast<std::size_t>(ProgramTables::cellOffset(line, column + i))] =
+                static_cast<std::uint8_t>(bytes[i]);
+    };
+    put(0, 0, "I1");
+    put(0, CoilColumn, "\x07Q1");
+    put(1, 0, "I2");
+    put(1, CoilColumn, "\x07T1");
+    client().sendEditor(EditorCode::ecRepaintAll);
+    RunTimeTables& run = app->runTables();
     const int x0 = LadderOriginXFor(StoredScreenMetrics(t));
-    const QRect column(QPoint(x0 + 467, 35), QPoint(x0 + 597, 60 * t.RowsPerPage() + 35) - QPoint(1, 1));
+    const QPoint contactI1(x0 + 40 + 30, 65);
+    const QPoint coilQ1(x0 + 40 + 6 * 60 + 30, 65);
+    const QPoint fourthRow(x0 + 40 + 30, 65 + 3 * 60);
+    const QPoint markI1(4 + 2 * 8 + 4, 87 + 8);   // under the digit 1 of the I row
+    const QPoint balloon(x0 + 520, 65 + 60 + 20);
     struct Case {
         const char* what;
         bool balloon;
-        bool simulating;
-        QRegion expected;
+        bool running;
+        std::function<void()> change;      // what happens before the tick
+        std::vector<QPoint> painted;       // points the tick paints
+        std::vector<QPoint> untouched;     // points it leaves
     };
+    const auto i1 = [&](int on) { return [&run, on] { *run.state(StateRow::I, 1) = static_cast<std::uint8_t>(on); }; };
     const Case cases[] = {
-        {"idle, balloon shown", true, false, QRegion(column)},
-        {"idle, no balloon", false, false, QRegion()},
-        {"simulating", true, true, QRegion(editor().rect())},
+        {"idle, balloon shown", true, false, [] {}, {}, {contactI1, balloon, markI1}},
+        {"idle, no balloon", false, false, [] {}, {}, {contactI1, balloon, markI1}},
+        {"running, nothing switched", true, true, [] {}, {}, {contactI1, balloon, markI1}},
+        {"running, I1 switched on", false, true, i1(1), {contactI1, coilQ1, markI1}, {fourthRow, balloon}},
+        {"running, I1 switched off", false, true, i1(0), {contactI1, coilQ1, markI1}, {fourthRow, balloon}},
+        {"idle, a value of T1 read", true, false, [&run] { run.Blocks.TimerCurrent[1] += 25; }, {balloon},
+         {contactI1, markI1, fourthRow}},
     };
     for (const Case& c : cases) {
         t.Mode.ViewOption402 = c.balloon;
-        t.Mode.SimulationMode = t.Mode.RunState = c.simulating;
-        QApplication::processEvents();   // what earlier steps left to paint
+        t.Mode.SimulationMode = t.Mode.RunState = c.running;
+        app->editorState().CursorColumn = 6;   // on the coil of T1: its balloon
+        app->editorState().CursorRow = 1;
+        client().sendEditor(EditorCode::ecRepaint);
+        client().EvTimer(TickTimerId);
+        QApplication::processEvents();
+        c.change();
         PaintRegions regions(editor());
         client().EvTimer(TickTimerId);
         QApplication::processEvents();
-        EXPECT_EQ(regions.painted, c.expected) << c.what << ": painted " << regions.painted.boundingRect().x() << ","
-                                               << regions.painted.boundingRect().y() << " "
-                                               << regions.painted.boundingRect().width() << " x "
-                                               << regions.painted.boundingRect().height();
+        const QRect r = regions.painted.boundingRect();
+        for (const QPoint& p : c.painted)
+            EXPECT_TRUE(regions.painted.contains(p)) << c.what << ": (" << p.x() << ", " << p.y() << ") not painted, "
+                                                     << "painted " << r.x() << "," << r.y() << " " << r.width() << " x "
+                                                     << r.height();
+        for (const QPoint& p : c.untouched)
+            EXPECT_FALSE(regions.painted.contains(p)) << c.what << ": (" << p.x() << ", " << p.y() << ") painted, "
+                                                      << "painted " << r.x() << "," << r.y() << " " << r.width()
+                                                      << " x " << r.height();
     }
     t.Mode.SimulationMode = t.Mode.RunState = false;
 }

@@ -117,11 +117,11 @@ TEST(EditorHub, IdleTickAdvancesClockAndBlinkAndAsksALinkedRelayForItsClock)
 {
     struct Case { const char* what; bool linked, monitor, editing, ladder; bool read; Calls calls; };
     const Case cases[] = {
-        {"not linked, ladder view", false, false, false, true, false, {"InvalidateBalloonColumn"}},
+        {"not linked, ladder view", false, false, false, true, false, {"RepaintChanges"}},
         {"not linked, panel view", false, false, false, false, false, {"Repaint"}},
         {"linked and idle", true, false, false, false, true, {"Repaint"}},
         {"linked, panel edit", true, false, true, false, false, {"Repaint"}},
-        {"linked, monitoring stopped relay", true, true, false, true, false, {"InvalidateBalloonColumn"}},
+        {"linked, monitoring stopped relay", true, true, false, true, false, {"RepaintChanges"}},
     };
     for (const Case& k : cases) {
         HubFixture f;
@@ -156,7 +156,7 @@ TEST(EditorHub, SimulatingTickRunsOneScanAndRefreshesTheDialogs)
     EXPECT_EQ(f.rec.count("H"), 15);
     EXPECT_EQ(f.rec.count("L"), 0) << "model 0 has no data links";
     const Calls tail(f.rec.calls.end() - 3, f.rec.calls.end());
-    EXPECT_EQ(tail, (Calls{"Repaint", "ShowStates", "ShowValues"}));
+    EXPECT_EQ(tail, (Calls{"RepaintChanges", "ShowStates", "ShowValues"}));
 
     f.rec.clear();
     f.t->setting(Setting::ModelCode) = 8;         // no analog inputs

@@ -26,7 +26,7 @@ public:
 
     // EditorView
     void Repaint(bool erase) override { calls.push_back(erase ? "Repaint(erase)" : "Repaint"); }
-    void InvalidateBalloonColumn() override { calls.emplace_back("InvalidateBalloonColumn"); }
+    void RepaintChanges() override { calls.emplace_back("RepaintChanges"); }
     void SetScrollRange(int first, int last) override
     {
         calls.push_back("SetScrollRange(" + std::to_string(first) + "," + std::to_string(last) + ")");

@@ -16,7 +16,7 @@ class FakeInputWindow : public EditorView, public EditorInputWindow {
 public:
     // EditorView
     void Repaint(bool) override { ++repaints; }
-    void InvalidateBalloonColumn() override {}
+    void RepaintChanges() override {}
     void SetScrollRange(int first, int last) override { rangeFirst = first, rangeLast = last; }
     void SetScrollPos(int position) override { scrollPos = position; }
     void CloseEditorWindow() override {}
