@@ -43,6 +43,18 @@ protected:
         client().device().Connect();
         ASSERT_TRUE(tables().Mode.Linked);
     }
+    // The ladder view with the coil of timer T1 in the first row under the cursor: its
+    // balloon shows the timer's value, which each poll of monitoring reads.
+    void showTimerBalloon()
+    {
+        tables().Mode.LadderView = true;
+        tables().Mode.ViewOption402 = true;
+        tables().LadderGrid[9] = CoilPlain;
+        tables().LadderGrid[10] = 'T';
+        tables().LadderGrid[11] = '1';
+        app->editorState().CursorColumn = 6;
+        app->editorState().CursorRow = 0;
+    }
     // One tick of monitoring, until its poll has ended.
     void poll()
     {
@@ -127,6 +139,14 @@ protected:
     {
         startWithProgram(manualTicks);
         linkTo(relay);
+    }
+    // A new program, the relay's terminal as COM1 and port 1, not linked yet.
+    void startOnTheRelaysPort()
+    {
+        start();
+        app->settings().setValue("SerialPorts/COM1", relay.devicePath());
+        client().runCommand(cmd::FileNew);
+        tables().setting(Setting::PortNumber) = 1;
     }
 };
 

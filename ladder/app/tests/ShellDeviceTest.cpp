@@ -36,18 +36,6 @@ using namespace selvan::test;
 namespace {
 
 struct ShellDevice : RelayShellTest {
-    // The ladder view with the coil of timer T1 in the first row under the cursor: its
-    // balloon shows the timer's value, which each poll of monitoring reads.
-    void showTimerBalloon()
-    {
-        tables().Mode.LadderView = true;
-        tables().Mode.ViewOption402 = true;
-        tables().LadderGrid[9] = CoilPlain;
-        tables().LadderGrid[10] = 'T';
-        tables().LadderGrid[11] = '1';
-        app->editorState().CursorColumn = 6;
-        app->editorState().CursorRow = 0;
-    }
     QString pane(StatusPanes::Pane p) { return frame->statusPanes().text(p); }
 };
 
