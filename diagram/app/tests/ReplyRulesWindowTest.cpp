@@ -7,7 +7,7 @@
 // and a command that changes the relay (Stop, a forced marker, the clock set) ends the
 // reads asked before it: what the window reads after it is never one of their replies.
 // The figures are printed.
-#include "ShellFixture.h"
+#include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
 #include "diagram/app/MonitorCommands.h"
@@ -134,18 +134,8 @@ protected:
         setGeneration(gen + 1);
         return QTest::qWaitFor([&] { return statesShown(gen); }, ms);
     }
-    // Waits, the event loop running, until a frame that starts with `letters` (bytes 5
-    // on) came to the relay.
-    bool untilSent(const std::string& letters, int ms)
-    {
-        const std::size_t before = relay.receivedFrames().size();
-        return QTest::qWaitFor([&] {
-            const std::vector<relaylink::Bytes> f = relay.receivedFrames();
-            for (std::size_t i = before; i < f.size(); ++i)
-                if (f[i].size() > 7 && std::string(f[i].begin() + 5, f[i].end()).starts_with(letters)) return true;
-            return false;
-        }, ms);
-    }
+    // Waits until a frame that starts with `letters` came to the relay.
+    bool untilSent(const std::string& letters, int ms) { return untilRelayGets(relay, letters, ms); }
     // The commands (letters) the relay got from frame `from` on.
     std::vector<std::string> sentSince(std::size_t from)
     {
