@@ -250,16 +250,7 @@ protected:
         return std::count(c.begin(), c.end(), command);
     }
     // Waits, the event loop running, until a frame of `letters` went to the relay.
-    bool untilSent(const std::string& letters, int ms)
-    {
-        const std::size_t before = relay.receivedCommands().size();
-        return QTest::qWaitFor([&] {
-            const std::vector<relaylink::Bytes> f = relay.receivedFrames();
-            for (std::size_t i = before; i < f.size(); ++i)
-                if (f[i].size() > 7 && std::string(f[i].begin() + 5, f[i].end()).starts_with(letters)) return true;
-            return false;
-        }, ms);
-    }
+    bool untilSent(const std::string& letters, int ms) { return untilRelayGets(relay, letters, ms); }
 
     void monitoringRow(const LateRow& r);
     void onlineClockRow(const LateRow& r);

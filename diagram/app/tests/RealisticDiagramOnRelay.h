@@ -16,6 +16,19 @@
 
 namespace dorvik {
 
+// Waits, the event loop running, until a frame whose letters (bytes 5 on) start with
+// `letters` came to the relay.
+inline bool untilRelayGets(relaytest::VirtualRelay& relay, const std::string& letters, int ms)
+{
+    const std::size_t before = relay.receivedFrames().size();
+    return QTest::qWaitFor([&] {
+        const std::vector<relaylink::Bytes> f = relay.receivedFrames();
+        for (std::size_t i = before; i < f.size(); ++i)
+            if (f[i].size() > 7 && std::string(f[i].begin() + 5, f[i].end()).starts_with(letters)) return true;
+        return false;
+    }, ms);
+}
+
 class RealisticDiagramOnRelay : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
