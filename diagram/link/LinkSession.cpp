@@ -4,6 +4,7 @@
 #include "diagram/link/ProgramTransfer.h"
 #include "diagram/model/MessageDialogs.h"
 #include "relaylink/DeviceError.h"
+#include "relaylink/LateReplies.h"
 
 #include <stdexcept>
 #include <utility>
@@ -117,19 +118,7 @@ int UnansweredText(DeviceCommand command)
     case DeviceCommand::CmdRun: return StrMaybeRunning;
     case DeviceCommand::CmdStop: return StrMaybeStopped;
     case DeviceCommand::CmdPassword: return StrMaybePassword;
-    case DeviceCommand::CmdIdWrite:
-    case DeviceCommand::CmdSystemWrite:
-    case DeviceCommand::CmdExpansionWrite:
-    case DeviceCommand::CmdAnalogWrite:
-    case DeviceCommand::CmdValueWrite:
-    case DeviceCommand::CmdStateWrite:
-    case DeviceCommand::CmdPresetWrite:
-    case DeviceCommand::CmdLinesWrite:
-    case DeviceCommand::CmdParamWrite:
-    case DeviceCommand::CmdBlockWrite:
-    case DeviceCommand::CmdItemWrite:
-    case DeviceCommand::CmdGlyphWrite: return StrMaybeChanged;
-    default: return StrRequestUnanswered;
+    default: return relaylink::changesRelay(command) ? StrMaybeChanged : StrRequestUnanswered;
     }
 }
 
