@@ -8,6 +8,7 @@
 // The figures and their goal are printed at the end; the exit status is non-zero when a
 // figure misses it.
 #include "bench/FullLadderProgram.h"
+#include "bench/ScratchFolder.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/ProgramFile.h"
 
@@ -36,27 +37,6 @@ namespace {
 constexpr double GoalPerSecond = 10.0;
 constexpr auto SettleTime = std::chrono::seconds(3);
 constexpr auto CountTime = std::chrono::seconds(5);
-
-// A folder of the benchmark's own for the program file and the per-user files.
-class Folder {
-public:
-    Folder()
-    {
-        char pattern[] = "/tmp/lrt-idle-XXXXXX";
-        if (::mkdtemp(pattern)) path_ = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The full program, written by the program's own writer.
 std::filesystem::path writeProgram(const std::filesystem::path& dir)
@@ -155,7 +135,7 @@ std::vector<Figure>& figures()
 
 static void BM_IdleWakeupsWithAProgramOpen_Selvan(benchmark::State& state)
 {
-    Folder folder;
+    const benchsupport::ScratchFolder folder("idle");
     const std::filesystem::path file = folder.path().empty() ? std::filesystem::path() : writeProgram(folder.path());
     if (file.empty()) {
         state.SkipWithError("the sample program could not be written");

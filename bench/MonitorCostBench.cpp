@@ -16,6 +16,7 @@
 //
 // Goals: at most 1.5 % of a core; no more poll, read and write calls than two rounds ago.
 #include "bench/FullLadderProgram.h"
+#include "bench/ScratchFolder.h"
 #include "diagram/link/tests/TransferSamples.h"
 #include "ladder/program/DefaultParams.h"
 #include "ladder/program/ProgramFile.h"
@@ -198,27 +199,6 @@ int runDorvik(int argc, char** argv, const std::string& file)
 
 // ---------------------------------------------------------------------------------------
 // The benchmark's side.
-
-// A folder of the benchmark's own: the files, the settings and the per-user folders.
-class Folder {
-public:
-    Folder()
-    {
-        char pattern[] = "/tmp/lrt-monitor-XXXXXX";
-        if (::mkdtemp(pattern)) path_ = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The program's file: the full ladder program, or the realistic diagram.
 std::filesystem::path writeFile(Program p, const std::filesystem::path& dir)
@@ -462,7 +442,7 @@ Reference referenceOf(Program p)
 
 void measure(benchmark::State& state, Program program)
 {
-    Folder folder;
+    const benchsupport::ScratchFolder folder("monitor");
     relaytest::VirtualRelay relay;
     relay.with([program](relaytest::RelayDevice& d) {
         if (program == Program::Dorvik) {
