@@ -195,9 +195,10 @@ std::optional<Millis> LateReplies::heldUntil(DeviceCommand command, Millis now) 
     return until;
 }
 
-void LateReplies::settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t)
+void LateReplies::settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t, const Arrival& a)
 {
     entry->answered = true;
+    entry->refused = entry->refused || a.refusal;
     entry->tries.erase(t);
     if (entry->tries.empty()) open_.erase(entry);
 }
@@ -215,7 +216,7 @@ void LateReplies::answerWaiting(std::deque<Open>::iterator own, const Arrival& a
     // One try only, and no other request's: the reply can be no other try's (a sample).
     if (alone && own->tries.size() == 1) {
         times_.sample(time(own->tries.front()), a.at);
-        settle(own, own->tries.begin());
+        settle(own, own->tries.begin(), a);
         return;
     }
     // Several tries: the one whose time fits this relay's, nearest its usual time; the
@@ -230,14 +231,14 @@ void LateReplies::answerWaiting(std::deque<Open>::iterator own, const Arrival& a
         if (times_.fits(time(*t), a.at) && (best == own->tries.end() || distance(*t) < distance(*best)))
             best = t;
     if (best != own->tries.end()) {
-        settle(own, best);
+        settle(own, best, a);
         return;
     }
     // None fits (or the relay was not heard yet): it answered later than it has shown,
     // the reply may be the earliest try's, and the others' may still come, up to the limit.
     times_.lateAtLeast(time(own->tries.front()), a.at);
     for (Try& t : own->tries) t.owedToLimit = true;
-    settle(own, own->tries.begin());
+    settle(own, own->tries.begin(), a);
 }
 
 void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::optional<DeviceCommand>& command,
@@ -278,7 +279,7 @@ void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::o
             times_.lateAtLeast(time, arrival.at);
             for (Try& t : first->entry->tries) t.owedToLimit = true;
         }
-        settle(first->entry, first->t);
+        settle(first->entry, first->t, arrival);
         return;
     }
     if (!lapsed.empty()) {
@@ -289,7 +290,7 @@ void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::o
             return a.t->written < b.t->written;
         });
         times_.lateAtLeast(timeOf(*first->t, arrival), arrival.at);
-        settle(first->entry, first->t);
+        settle(first->entry, first->t, arrival);
     }
 }
 
@@ -300,7 +301,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     const DeviceFrame* frame = waiting ? waiting->frame : nullptr;
     const RequestId own = waiting ? waiting->request : 0;
     const auto ownEntry = find(own);
-    const Arrival arrival{at, reply.size(), byteTime};
+    const Arrival arrival{at, reply.size(), byteTime, named.station && !named.command};
 
     // The tries of other requests the reply could answer, owed and lapsed at `at`.
     struct Owed {
@@ -351,7 +352,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         if (!rivals.empty()) {
             if (waiting->probe) {
                 // A station search's try takes it, and confirms it (ReplyTry::uncertain).
-                if (ownEntry != open_.end()) settle(ownEntry, std::prev(ownEntry->tries.end()));
+                if (ownEntry != open_.end()) settle(ownEntry, std::prev(ownEntry->tries.end()), arrival);
                 return true;
             }
             // The try it is taken for: the one whose time is nearest the relay's usual time,
@@ -368,13 +369,13 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
                         if (times_.fits(timeOf(*t, arrival), at) && distance(*t) <= distance(*pick->t)) {
                             // This request's own: it takes it when the others asked the
                             // same question; else it is nobody's, and this request waits on.
-                            settle(ownEntry, t);
+                            settle(ownEntry, t, arrival);
                             if (partnersOnly) return true;
                             ++dropped_;
                             return false;
                         }
             }
-            settle(pick->entry, pick->t);
+            settle(pick->entry, pick->t, arrival);
             // The earlier request of the very same question is answered with it too (its
             // reply is this one's as well); another request's may be it: nobody's.
             if (partnersOnly) return true;
@@ -420,6 +421,22 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         // A refusal names only its station: the waiting request's only while no other
         // request of that station may still be answered.
         if (frame && *named.station == frame->station()) {
+            // Another request of the station was refused and a try of it is unanswered: the
+            // refusal may be that try's, however late it comes. It is nobody's, and stands
+            // for that try (the earliest, when there are several), which is refused only
+            // once. A station search's try takes it (see claim).
+            if (!waiting->probe) {
+                std::optional<std::pair<std::deque<Open>::iterator, std::deque<Try>::iterator>> refusedTry;
+                for (auto o = open_.begin(); o != open_.end(); ++o)
+                    if (o != ownEntry && o->refused && o->station == *named.station && !o->tries.empty()
+                        && (!refusedTry || o->tries.front().written < refusedTry->second->written))
+                        refusedTry.emplace(o, o->tries.begin());
+                if (refusedTry) {
+                    settle(refusedTry->first, refusedTry->second, arrival);
+                    ++dropped_;
+                    return true;
+                }
+            }
             const Others others = othersFor([&](const Open& o) { return o.station == *named.station; });
             return !claim(others);
         }
@@ -429,7 +446,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     // A damaged reply says nothing of whose it is: it is the frame's under way (a bad
     // reply, which is tried again); with none under way it is dropped, settling nothing.
     if (frame) {
-        if (ownEntry != open_.end()) settle(ownEntry, std::prev(ownEntry->tries.end()));
+        if (ownEntry != open_.end()) settle(ownEntry, std::prev(ownEntry->tries.end()), arrival);
         return false;
     }
     ++dropped_;

@@ -13,8 +13,11 @@
 //    dropped and the wait goes on (it is not a failed try). A refusal names only its
 //    station: while more than one request of that station may still be answered, it is
 //    nobody's (dropped; the request under way waits on for its own reply within its own
-//    tries). A reply that comes later than this relay has ever answered, while a try of
-//    another request that it would fit has lapsed only just, is nobody's either.
+//    tries). A request the relay has refused, a try of which is still unanswered, may be
+//    refused again however late (a refusal says nothing of when it was asked): until that
+//    try's refusal has come, or the limit is over, a refusal is nobody's. A reply that
+//    comes later than this relay has ever answered, while a try of another request that
+//    it would fit has lapsed only just, is nobody's either.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).
@@ -191,6 +194,7 @@ private:
         std::deque<Try> tries;      // tries whose reply has not come, oldest first
         bool stale = false;         // asked before a command that changed the relay
         bool answered = false;      // a reply of one of its tries has come
+        bool refused = false;       // the reply was a refusal: so may its other tries' be
     };
     // The end of the time a try's reply is owed, as it stands at `now`, and of the time it
     // may still come at all.
@@ -199,15 +203,17 @@ private:
     // An answer to `a` can be told from one to `frame` by its length alone.
     static bool toldApart(const Open& a, const DeviceFrame& frame);
     std::deque<Open>::iterator find(RequestId request);
-    // The try `t` of `entry` was answered: it is no longer owed (nor the entry, when it
-    // was its last).
-    void settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t);
-    // A reply as it came: when, its size and the line's byte time.
+    // A reply as it came: when, its size, the line's byte time, and whether it is a
+    // refusal.
     struct Arrival {
         Millis at;
         std::size_t size;
         std::chrono::nanoseconds byteTime;
+        bool refusal = false;
     };
+    // The try `t` of `entry` was answered by the reply `a`: it is no longer owed (nor the
+    // entry, when it was its last).
+    void settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t, const Arrival& a);
     // The relay's own time for try `t` if the reply answers it: from the frame handed to
     // the line to the reply, less both on the wire.
     static Millis timeOf(const Try& t, const Arrival& a);

@@ -564,6 +564,47 @@ TEST(LateReplies, ARefusalThatMayBeAnotherRequestsIsNobodys)
     }
 }
 
+// A relay that refuses a value read 1 s late and answers the state reads at once: the
+// value read's first refusal comes during its retry and ends it, refused; the retry's
+// refusal comes while the state reads that follow wait for their answers. No state read
+// takes it: the relay refused the value read, whose other try is still unanswered, so the
+// refusal may be that try's. Each state read takes its own answer at its first try.
+TEST(LateReplies, ARefusedRequestsLateRefusalIsTakenByNoLaterRequest)
+{
+    const DeviceFrame valueRead(Station, DeviceCommand::CmdValueRead, "T01");
+    for (const Rule& rule : Rules)
+        for (Millis stateTime : {20ms, 80ms, 150ms, 300ms}) {
+            SCOPED_TRACE(std::string(rule.name) + ", state replies in " + std::to_string(stateTime.count()) + " ms");
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand c, int n) {
+                if (c == DeviceCommand::CmdValueRead) return NumberedRelay::Answer{1000ms, true};
+                return NumberedRelay::Answer{n == 1 ? 5ms : stateTime};
+            };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            VirtualLineRunner runner(line);
+            const auto read = [&](const DeviceFrame& f, int op) {
+                auto task = pollTask(rule, line, f, op);
+                runner.start(task, [] {}, [] {});
+                EXPECT_TRUE(runner.runUntilIdle());
+                return task;
+            };
+            const auto value = read(valueRead, ExchangeOp::TimerValueRead);
+            ASSERT_FALSE(accepted(rule, *value));
+            // State reads until every refusal the value read drew has come.
+            const Millis until = line.writeTimes[1] + 3 * rule.wait + 1000ms + ReplyInFlight;
+            int reads = 0;
+            while (line.now() < until) {
+                const std::size_t before = line.written.size();
+                const auto state = read(DeviceFrame(Station, DeviceCommand::CmdStateRead, "MFF"), ExchangeOp::StateRead15);
+                ++reads;
+                ASSERT_TRUE(accepted(rule, *state)) << "state read " << reads << " took a refusal";
+                EXPECT_EQ(line.written.size(), before + 1) << "state read " << reads << " was sent again";
+                EXPECT_EQ(answerNumber(replyOf(rule, *state)), relay.frames % 10) << "state read " << reads;
+            }
+        }
+}
+
 // A relay whose "MR" replies come 1 s late, and has shown it: a poll's "MR" is left for
 // the user's Stop, then the user reads "MR" (the poll's very frame). The poll's reply,
 // asked before the relay stopped, is dropped when it comes, never taken for the user's

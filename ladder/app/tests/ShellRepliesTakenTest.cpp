@@ -1,9 +1,9 @@
 // Whose reply a reply is, through the main window linked to the virtual relay on a
 // pseudo-terminal. A refusal names only the relay's station: one that may be another
-// request's late refusal is nobody's, so that the user's Stop is not said refused. A
-// command that changes the relay ends the questions asked before it: after the user's
-// Stop, a reply of a model read asked before it is never taken for the next command's
-// model read.
+// request's late refusal is nobody's, so that the user's Stop is not said refused and the
+// poll's state reads are not ended by the value reads' late refusals. A command that
+// changes the relay ends the questions asked before it: after the user's Stop, a reply
+// of a model read asked before it is never taken for the next command's model read.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/StatusPanes.h"
@@ -79,6 +79,19 @@ struct RepliesTaken : RelayShellTest {
             return false;
         }, 20000)) << frame << " never went out";
     }
+    bool showsTheRelaysStates()
+    {
+        const relaytest::RelayState s = relay.state();
+        for (char k : Kinds) {
+            const std::string& want = s.states.at(k);
+            for (std::size_t i = 1; i <= want.size(); ++i) {
+                const std::uint8_t v = k == 'H' ? app->runTables().Blocks.TextCoilWord[i]
+                                                : app->runTables().ElementStates[static_cast<int>(*stateRowOfLetter(k))][i];
+                if ((v ? '1' : '0') != want[i - 1]) return false;
+            }
+        }
+        return true;
+    }
     std::string modePane() { return frame->statusPanes().text(StatusPanes::Mode).toStdString(); }
 };
 
@@ -127,6 +140,56 @@ INSTANTIATE_TEST_SUITE_P(Shell, StopWhileARefusalComes,
                          ::testing::Values(StopRow{"ItsStopFrameLate", "ST", 600ms},
                                            StopRow{"ItsModelReadLate", "MR", 500ms}),
                          [](const ::testing::TestParamInfo<StopRow>& i) { return std::string(i.param.name); });
+
+namespace {
+// The time the relay takes to answer a state read, in ms.
+struct ValueReadsRefusedLate : RepliesTaken, ::testing::WithParamInterface<int> {};
+} // namespace
+
+// Monitoring on the 400 ms tick in the ladder view with the balloon of timer T1; the
+// relay answers each state read in the row's time and refuses every value read 1 s late,
+// so that a value read's late refusals come while the next poll's state reads wait. For
+// 14 s every poll reads all its states, each kind once and in order, none ended early by
+// a refusal and none sent again for a reply dropped; the window shows the relay's states.
+
+TEST_P(ValueReadsRefusedLate, NoStateReadEnds)
+{
+    startLinked();
+    monitorLadderView(true);
+    QTest::qWait(800);
+    relay.injectFault("BR", RelayFault::refuseLate('4', 1000ms, -1));
+    relay.injectFault("CR", RelayFault::late(std::chrono::milliseconds(GetParam()), -1));
+    relay.clearRecording();
+    QTest::qWait(14000);
+    const std::vector<std::string> frames = framesHeard(relay);
+    relay.with([](RelayDevice& d) { d.clearFaults(); });
+    // The polls: from one read of I to the next; the first and the last may be cut by
+    // the recording.
+    std::vector<std::vector<std::string>> polls;
+    for (const std::string& f : frames) {
+        if (f == "CRIFF") polls.emplace_back();
+        if (!polls.empty() && f.starts_with("CR")) polls.back().push_back(f);
+    }
+    ASSERT_GE(polls.size(), 3u);
+    std::vector<std::string> whole;
+    for (char k : Kinds) whole.push_back(std::string("CR") + k + "FF");
+    int cut = 0;
+    for (std::size_t p = 0; p + 1 < polls.size(); ++p) {
+        if (polls[p] == whole) continue;
+        ++cut;
+        ADD_FAILURE() << "poll " << p << " read the states" << joined(polls[p]);
+    }
+    std::printf("[ figure ] value reads refused 1 s late: %zu polls in 14 s, %d with their state reads cut short or "
+                "sent again (goal: none)\n",
+                polls.size() - 1, cut);
+    EXPECT_TRUE(tables().Mode.MonitorMode);
+    for (int text : shownTexts()) EXPECT_EQ(text, DeviceText::ValueReadsRefused) << "a state read was said to fail";
+    poll();
+    EXPECT_TRUE(showsTheRelaysStates());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ValueReadsRefusedLate, ::testing::Values(80, 120, 160, 200, 250, 320),
+                         [](const ::testing::TestParamInfo<int>& i) { return "StateReplies" + std::to_string(i.param) + "ms"; });
 
 namespace {
 
