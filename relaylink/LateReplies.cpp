@@ -421,18 +421,31 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         // A refusal names only its station: the waiting request's only while no other
         // request of that station may still be answered.
         if (frame && *named.station == frame->station()) {
-            // Another request of the station was refused and a try of it is unanswered: the
-            // refusal may be that try's, however late it comes. It is nobody's, and stands
-            // for that try (the earliest, when there are several), which is refused only
-            // once. A station search's try takes it (see claim).
+            // While another request of the station may still be refused, the refusal is
+            // nobody's: one none of whose tries was answered yet (its replies are owed up to
+            // the limit), and one the relay has refused, a try of which is unanswered (the
+            // relay refuses that try too, however late). It stands for the earliest such try
+            // of a refused request; a request not answered yet stays owed (its reply may be
+            // an answer). The very same question asked while the user waits is no rival
+            // (rule 5); a station search's try takes it (see claim).
             if (!waiting->probe) {
+                bool rival = false;
                 std::optional<std::pair<std::deque<Open>::iterator, std::deque<Try>::iterator>> refusedTry;
-                for (auto o = open_.begin(); o != open_.end(); ++o)
-                    if (o != ownEntry && o->refused && o->station == *named.station && !o->tries.empty()
-                        && (!refusedTry || o->tries.front().written < refusedTry->second->written))
-                        refusedTry.emplace(o, o->tries.begin());
-                if (refusedTry) {
-                    settle(refusedTry->first, refusedTry->second, arrival);
+                for (auto o = open_.begin(); o != open_.end(); ++o) {
+                    if (o == ownEntry || o->station != *named.station || o->tries.empty()) continue;
+                    if (waiting->sameFrameAnswers && !o->stale && o->command == frame->command()
+                        && o->parameters == frame->parameters())
+                        continue;
+                    if (o->refused) {
+                        rival = true;
+                        if (!refusedTry || o->tries.front().written < refusedTry->second->written)
+                            refusedTry.emplace(o, o->tries.begin());
+                    } else if (!o->answered) {
+                        rival = rival || std::any_of(o->tries.begin(), o->tries.end(), [&](const Try& t) { return owedUntil(*o, t, at) > at; });
+                    }
+                }
+                if (rival) {
+                    if (refusedTry) settle(refusedTry->first, refusedTry->second, arrival);
                     ++dropped_;
                     return true;
                 }

@@ -11,13 +11,13 @@
 // 2. A reply is taken only by the request it alone can answer. An answer that names
 //    another station or command than the frame under way is never that frame's: it is
 //    dropped and the wait goes on (it is not a failed try). A refusal names only its
-//    station: while more than one request of that station may still be answered, it is
-//    nobody's (dropped; the request under way waits on for its own reply within its own
-//    tries). A request the relay has refused, a try of which is still unanswered, may be
-//    refused again however late (a refusal says nothing of when it was asked): until that
-//    try's refusal has come, or the limit is over, a refusal is nobody's. A reply that
-//    comes later than this relay has ever answered, while a try of another request that
-//    it would fit has lapsed only just, is nobody's either.
+//    station: while another request of that station may still be refused, it is nobody's
+//    (dropped; the request under way waits on for its own reply within its own tries):
+//    a request none of whose tries was answered yet, and one the relay has refused, a
+//    try of which is unanswered (the relay refuses that try too, however late: the
+//    refusal stands for it). A reply that comes later than this relay has ever answered,
+//    while a try of another request that it would fit has lapsed only just, is nobody's
+//    either.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).

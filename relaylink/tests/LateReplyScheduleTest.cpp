@@ -11,7 +11,9 @@
 //   is counted and printed, never passed silently; any other wrong take fails;
 // - a relay that never answers late holds no request for another's reply beyond the
 //   reply's time on the wire (one lost reply costs one try);
-// - a relay whose every reply is D late costs each read about D once it has shown it.
+// - a relay whose every reply is D late costs each read about D once it has shown it;
+// - a relay that refuses every value read late: no request of another command takes
+//   one of those refusals.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
@@ -49,6 +51,7 @@ struct Profile {
     double lateRefusal = 0;           // of the refusals, those that come late
     std::optional<Millis> everyLate;  // every reply this late
     bool userCommands = true;         // the user's commands between the polls
+    bool valueReadsRefusedLate = false;   // every value read refused, 0.7-1.5 s late
 };
 
 struct Fate {
@@ -77,7 +80,10 @@ public:
             if (!chance(p_.loss)) {
                 Millis delay = Millis{between(2, 30)};
                 bool refuse = chance(p_.refuse);
-                if (p_.everyLate) delay = *p_.everyLate;
+                if (p_.valueReadsRefusedLate && command == DeviceCommand::CmdValueRead) {
+                    refuse = true;
+                    delay = Millis{between(700, 1500)};
+                } else if (p_.everyLate) delay = *p_.everyLate;
                 else if ((refuse && chance(p_.lateRefusal)) || (!refuse && chance(p_.late)))
                     delay = Millis{between(static_cast<int>(p_.lateMin.count()), static_cast<int>(p_.lateMax.count()))};
                 Bytes reply;
@@ -192,6 +198,7 @@ void finish(Rule rule, const LineTask& task, Request& r)
 // What the schedules of one profile and rule came to.
 struct Tally {
     int schedules = 0, requests = 0, takes = 0, partnerTakes = 0, guesses = 0, faults = 0, failed = 0;
+    int otherCommands = 0;   // wrong takes of another command's frame (a refusal: it names none)
     Millis longestHeld{0};
     std::uint32_t longestHeldAt = 0;
     Millis longestHeldAfterFailed{0};   // by a request of its command none of whose tries was answered
@@ -302,6 +309,8 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
         if (partner) ++tally.partnerTakes;
         if (!own && !partner) {
             const Fate* f = j >= 0 ? &relay.fates[static_cast<std::size_t>(j)] : nullptr;
+            if (f && commandOfLetters(static_cast<char>(f->frame[5]), static_cast<char>(f->frame[6])) != r.kind->command)
+                ++tally.otherCommands;
             // A guess: a reply came later than the relay had shown, within the memory of
             // its lateness before this take (the take may follow from it: what the rules
             // learnt of the relay since is what that reply, taken for another's, told).
@@ -339,7 +348,7 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
         });
         if (afterUnanswered) {
             tally.longestHeldAfterFailed = std::max(tally.longestHeldAfterFailed, beyond);
-        } else if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && heard
+        } else if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && !p.valueReadsRefusedLate && heard
                    && r.start >= *heard + LateReplyLimit + ReplyInFlight && beyond > tally.longestHeld) {
             tally.longestHeld = beyond;
             tally.longestHeldAt = seed;
@@ -360,6 +369,7 @@ const Profile Profiles[] = {
     {"lossy, refusals", 0.1, 0, 700ms, 4000ms, 0.1, 0, std::nullopt, true},
     {"late now and then", 0.1, 0.1, 700ms, 4000ms, 0.05, 0.5, std::nullopt, true},
     {"late often", 0.05, 0.4, 700ms, 3500ms, 0.05, 0.5, std::nullopt, true},
+    {"value reads refused late", 0.05, 0, 700ms, 4000ms, 0, 0, std::nullopt, true, true},
     {"every reply 0.7 s late", 0.05, 0, 0ms, 0ms, 0, 0, 700ms, false},
     {"every reply 1.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 1500ms, false},
     {"every reply 2.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 2500ms, false},
@@ -388,13 +398,18 @@ void runSchedules(Rule rule)
             for (const std::string& n : tally.faultNotes) all += n + "\n";
             return all;
         }();
-        if (!p.everyLate && p.late == 0 && p.lateRefusal == 0) {
+        if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && !p.valueReadsRefusedLate) {
             EXPECT_EQ(tally.guesses, 0) << "a relay that never answers late leaves nothing to guess";
             EXPECT_LE(tally.longestHeld, 0ms) << "one lost reply costs one try";
             EXPECT_LE(tally.longestHeldAfterFailed, LateReplyLimit + ReplyInFlight);
         }
         if (p.everyLate) {
             EXPECT_LE(tally.longestRead, *p.everyLate + 300ms) << "a read costs the relay's reply time";
+        }
+        if (p.valueReadsRefusedLate) {
+            // A late refusal of a value read may be taken by a later value read (the relay
+            // refuses both alike), never by another command's request.
+            EXPECT_EQ(tally.otherCommands, 0) << "a value read's late refusal was taken by another command's request";
         }
     }
 }

@@ -535,33 +535,37 @@ TEST(LateReplies, EveryReplyLateCostsEachReadItsTimeOnceTheRelayHasShownIt)
         }
 }
 
-// A poll's value read refused late, while the user's Stop waits for its own (late)
-// answer: the refusal may be either's, so it is nobody's, and the Stop takes its own
-// answer in its first try (Selvan would say the Stop was refused and never send it again;
-// Dorvik would send it twice).
+// A poll's value read refused late, while the user's Stop waits for its own answer (late,
+// or as soon as the relay answers): the refusal may be either's, so it is nobody's, and
+// the Stop takes its own answer in its first try (Selvan would say the Stop was refused
+// and never send it again; Dorvik would send it twice).
 TEST(LateReplies, ARefusalThatMayBeAnotherRequestsIsNobodys)
 {
     const DeviceFrame valueRead(Station, DeviceCommand::CmdValueRead, "T01");
     const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
-    for (const Rule& rule : Rules) {
-        SCOPED_TRACE(rule.name);
-        NumberedRelay relay;
-        relay.answer = [](DeviceCommand c, int) {
-            if (c == DeviceCommand::CmdValueRead) return NumberedRelay::Answer{700ms, true};
-            if (c == DeviceCommand::CmdStop) return NumberedRelay::Answer{500ms};
-            return NumberedRelay::Answer{5ms};
-        };
-        ScriptedSerialLine line(relay.responder());
-        hear(line, rule);
-        VirtualLineRunner runner(line);
-        runner.start(pollTask(rule, line, valueRead, ExchangeOp::TimerValueRead), [] {}, [] {});
-        runner.runFor(300ms);
-        runner.abandon();
-        const auto user = userTask(rule, line, stop, ExchangeOp::Stop);
-        runBlocking(line, *user);
-        EXPECT_TRUE(accepted(rule, *user)) << "the Stop took the value read's refusal";
-        EXPECT_EQ(line.written.size(), 3u) << "the Stop was sent again";
-    }
+    struct Times {
+        Millis refusal, stopAnswer;
+    };
+    for (const Rule& rule : Rules)
+        for (const Times times : {Times{700ms, 500ms}, Times{350ms, 100ms}}) {
+            SCOPED_TRACE(std::string(rule.name) + ", the Stop answered in " + std::to_string(times.stopAnswer.count()) + " ms");
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand c, int) {
+                if (c == DeviceCommand::CmdValueRead) return NumberedRelay::Answer{times.refusal, true};
+                if (c == DeviceCommand::CmdStop) return NumberedRelay::Answer{times.stopAnswer};
+                return NumberedRelay::Answer{5ms};
+            };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            VirtualLineRunner runner(line);
+            runner.start(pollTask(rule, line, valueRead, ExchangeOp::TimerValueRead), [] {}, [] {});
+            runner.runFor(300ms);
+            runner.abandon();
+            const auto user = userTask(rule, line, stop, ExchangeOp::Stop);
+            runBlocking(line, *user);
+            EXPECT_TRUE(accepted(rule, *user)) << "the Stop took the value read's refusal";
+            EXPECT_EQ(line.written.size(), 3u) << "the Stop was sent again";
+        }
 }
 
 // A relay that refuses a value read 1 s late and answers the state reads at once: the
