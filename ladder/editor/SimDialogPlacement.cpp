@@ -185,17 +185,20 @@ public:
     ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
         : s_(s), work_(work.begin(), work.end())
     {
-        std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
-        fixed.insert(fixed.end(), work.begin(), work.end());
+        fixed_.assign(s.bars.begin(), s.bars.end());
+        fixed_.insert(fixed_.end(), work.begin(), work.end());
         if (shown.size() > MaxDialogs) placeless_ = true;   // never: one of each
         for (const ShownSimDialog& d : shown) {
             Dialog dialog;
             dialog.width = d.box.width;
             dialog.height = d.box.height;
-            dialog.places[0] = EdgePlaces(d.box.width, s.area.x, s.area.right(), fixed, shown, true);
-            dialog.places[1] = EdgePlaces(d.box.height, s.area.y, s.area.bottom(), fixed, shown, false);
+            dialog.places[0] = EdgePlaces(d.box.width, s.area.x, s.area.right(), fixed_, shown, true);
+            dialog.places[1] = EdgePlaces(d.box.height, s.area.y, s.area.bottom(), fixed_, shown, false);
             if (dialog.places[0].empty() || dialog.places[1].empty()) placeless_ = true;
-            for (int axis = 0; axis < 2; ++axis) dialog.high[axis] = static_cast<int>(dialog.places[axis].size()) - 1;
+            for (int axis = 0; axis < 2; ++axis) {
+                dialog.high[axis] = static_cast<int>(dialog.places[axis].size()) - 1;
+                dialog.along[axis].assign(fixed_.size(), 0);
+            }
             dialogs_.push_back(std::move(dialog));
         }
         // The pairs of dialogs, and the sets of two or more with the pairs they hold.
@@ -208,7 +211,10 @@ public:
             for (std::size_t i = 0; i < n; ++i)
                 if (members >> i & 1u) set.members[set.count++] = i;
             for (std::size_t p = 0; p < pairs_.size(); ++p)
-                if ((members >> pairs_[p].first & 1u) && (members >> pairs_[p].second & 1u)) set.pairs |= 1u << p;
+                if ((members >> pairs_[p].first & 1u) && (members >> pairs_[p].second & 1u)) {
+                    set.pairs |= 1u << p;
+                    set.pairList[set.pairCount++] = p;
+                }
             sets_.push_back(set);
         }
     }
@@ -228,6 +234,8 @@ public:
             alone = Sum(alone, CoverOf(lcd::LeastCoveringPlace(d.box, spare, s_.area), s_, {}, work_));
         if (!(alone < best_)) return true;
         PlaceInEachOrder(shown);
+        for (std::size_t i = 0; i < dialogs_.size(); ++i)
+            for (int axis = 0; axis < 2; ++axis) Reshare(i, axis);
         if (const Cover least = Least(); least < best_) Branch(least);
         if (found_.size() == shown.size())
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i].box = found_[i];
@@ -236,6 +244,7 @@ public:
 
 private:
     static constexpr std::size_t MaxDialogs = 4;   // one of each
+    static constexpr std::size_t MaxPairs = MaxDialogs * (MaxDialogs - 1) / 2;
     static constexpr Cover Given{LLONG_MAX, LLONG_MAX, LLONG_MAX};   // a branch given up
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
 
@@ -262,14 +271,11 @@ private:
             const WindowBox c{right(), bottom(), left() + width - right(), top() + height - bottom()};
             return c.empty() ? WindowBox{} : c;
         }
+        // What a place of the ranges shares at least with each fixed box (the bars, then the
+        // work) along the columns and along the rows: the least it covers of one is the
+        // product of the two.
+        std::vector<long long> along[2];
     };
-
-    // The least that a dialog of the ranges covers of a fixed box.
-    static long long LeastOn(const Dialog& d, const WindowBox& b)
-    {
-        const long long across = LeastShared(d.left() - b.x, d.right() - b.x, d.width, b.width);
-        return across ? across * LeastShared(d.top() - b.y, d.bottom() - b.y, d.height, b.height) : 0;
-    }
 
     // What each dialog covers at least of the bars and the work over its ranges, and what
     // each pair shares at least along each axis over theirs.
@@ -280,28 +286,72 @@ private:
         Along along{};   // [axis][i][j], i < j
     };
 
-    // Sets dialog `i`'s part of `shares`.
-    void ShareOf(std::size_t i, Shares& shares) const
+    // What a dialog whose places along `axis` run from `first` to `last` shares at least
+    // along it with a fixed box.
+    static long long FixedShare(const Dialog& d, int axis, int first, int last, const WindowBox& b)
     {
-        const Dialog& d = dialogs_[i];
-        shares.bars[i] = 0;
-        for (const WindowBox& b : s_.bars) shares.bars[i] += LeastOn(d, b);
-        shares.work[i] = 0;
-        for (const WindowBox& b : work_) shares.work[i] += LeastOn(d, b);
-        for (std::size_t j = 0; j < dialogs_.size(); ++j) {
-            if (j == i) continue;
-            const Dialog& o = dialogs_[j];
-            for (int axis = 0; axis < 2; ++axis)
-                shares.along[Axis(axis)][std::min(i, j)][std::max(i, j)] =
-                    LeastShared(d.first(axis) - o.last(axis), d.last(axis) - o.first(axis), d.size(axis), o.size(axis));
-        }
+        const int at = axis ? b.y : b.x;
+        return LeastShared(first - at, last - at, d.size(axis), axis ? b.height : b.width);
     }
 
-    Shares SharesNow() const
+    // What a dialog whose places along `axis` run from `first` to `last` shares at least
+    // along it with another dialog over its ranges.
+    static long long DialogShare(const Dialog& d, int axis, int first, int last, const Dialog& o)
     {
-        Shares shares;
-        for (std::size_t i = 0; i < dialogs_.size(); ++i) ShareOf(i, shares);
-        return shares;
+        return LeastShared(first - o.last(axis), last - o.first(axis), d.size(axis), o.size(axis));
+    }
+
+    // Dialog `i`'s shares along `axis` for its ranges now, and what it covers at least of
+    // the bars and the work.
+    void Reshare(std::size_t i, int axis)
+    {
+        Dialog& d = dialogs_[i];
+        std::vector<long long>& along = d.along[Axis(axis)];
+        const std::vector<long long>& other = d.along[Axis(1 - axis)];
+        shares_.bars[i] = 0;
+        shares_.work[i] = 0;
+        for (std::size_t k = 0; k < fixed_.size(); ++k) {
+            along[k] = FixedShare(d, axis, d.first(axis), d.last(axis), fixed_[k]);
+            (k < s_.bars.size() ? shares_.bars[i] : shares_.work[i]) += along[k] * other[k];
+        }
+        for (std::size_t j = 0; j < dialogs_.size(); ++j)
+            if (j != i)
+                shares_.along[Axis(axis)][std::min(i, j)][std::max(i, j)] =
+                    DialogShare(d, axis, d.first(axis), d.last(axis), dialogs_[j]);
+    }
+
+    // Sets the range of dialog `i`'s places along `axis`.
+    void SetRange(std::size_t i, int axis, int low, int high)
+    {
+        dialogs_[i].low[axis] = low;
+        dialogs_[i].high[axis] = high;
+        Reshare(i, axis);
+    }
+
+    // The first bound without the packing, `now` that of the ranges now, where dialog
+    // `i`'s places along `axis` run from index `low` to `high` instead.
+    Cover HalfBound(std::size_t i, int axis, int low, int high, const Cover& now) const
+    {
+        const Dialog& d = dialogs_[i];
+        const std::size_t a = Axis(axis);
+        const std::size_t b = Axis(1 - axis);
+        const int first = d.places[a][static_cast<std::size_t>(low)];
+        const int last = d.places[a][static_cast<std::size_t>(high)];
+        Cover bound = now;
+        bound[0] -= shares_.bars[i];
+        bound[2] -= shares_.work[i];
+        for (std::size_t k = 0; k < fixed_.size(); ++k) {
+            if (d.along[b][k] == 0) continue;
+            bound[k < s_.bars.size() ? 0 : 2] += FixedShare(d, axis, first, last, fixed_[k]) * d.along[b][k];
+        }
+        for (std::size_t j = 0; j < dialogs_.size(); ++j) {
+            if (j == i) continue;
+            const std::size_t p = std::min(i, j);
+            const std::size_t q = std::max(i, j);
+            if (shares_.along[b][p][q] == 0) continue;
+            bound[1] += (DialogShare(d, axis, first, last, dialogs_[j]) - shares_.along[a][p][q]) * shares_.along[b][p][q];
+        }
+        return bound;
     }
 
     // The first bound: each dialog's least against each bar and each piece of work, and
@@ -319,7 +369,7 @@ private:
         return least;
     }
 
-    Cover PairBound() const { return BoundOf(SharesNow()); }
+    Cover PairBound() const { return BoundOf(shares_); }
 
     // Dialogs of a set each pair of which must share rows cannot lie side by side: along
     // the row they share columns at least as much as their widths exceed the room their
@@ -329,37 +379,46 @@ private:
     // these over every set and both axes.
     long long PackedBound(const Along& shared) const
     {
+        const std::size_t pairCount = pairs_.size();
+        std::array<std::array<long long, MaxPairs>, 2> share{};   // [axis][pair]
         long long all = 0;
-        for (const auto& [i, j] : pairs_) all += shared[0][i][j] * shared[1][i][j];
+        for (std::size_t p = 0; p < pairCount; ++p) {
+            const auto [i, j] = pairs_[p];
+            share[0][p] = shared[0][i][j];
+            share[1][p] = shared[1][i][j];
+            all += share[0][p] * share[1][p];
+        }
         long long best = 0;
         for (int axis = 0; axis < 2; ++axis) {
-            const std::size_t along = Axis(axis);
-            const std::size_t other = Axis(1 - axis);
+            const std::array<long long, MaxPairs>& along = share[Axis(axis)];
+            const std::array<long long, MaxPairs>& other = share[Axis(1 - axis)];
             unsigned meeting = 0;   // the pairs that must share rows
-            for (std::size_t p = 0; p < pairs_.size(); ++p)
-                if (shared[other][pairs_[p].first][pairs_[p].second] > 0) meeting |= 1u << p;
+            for (std::size_t p = 0; p < pairCount; ++p)
+                if (other[p] > 0) meeting |= 1u << p;
             if (meeting == 0) continue;
+            std::array<std::pair<long long, long long>, MaxDialogs> reach{};   // each dialog's span
+            for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+                const Dialog& d = dialogs_[i];
+                reach[i] = {d.first(axis), d.last(axis) + d.size(axis)};
+            }
             for (const Set& set : sets_) {
                 if ((set.pairs & meeting) != set.pairs) continue;
                 long long rows = LLONG_MAX;
-                for (std::size_t p = 0; p < pairs_.size(); ++p)
-                    if (set.pairs >> p & 1u) rows = std::min(rows, shared[other][pairs_[p].first][pairs_[p].second]);
+                for (std::size_t k = 0; k < set.pairCount; ++k) rows = std::min(rows, other[set.pairList[k]]);
                 long long columns = 0;
                 long long beyond = 0;
                 long long inside = 0;
-                for (std::size_t p = 0; p < pairs_.size(); ++p)
-                    if (set.pairs >> p & 1u) {
-                        const auto [i, j] = pairs_[p];
-                        columns += shared[along][i][j];
-                        beyond += (shared[other][i][j] - rows) * shared[along][i][j];
-                        inside += shared[0][i][j] * shared[1][i][j];
-                    }
+                for (std::size_t k = 0; k < set.pairCount; ++k) {
+                    const std::size_t p = set.pairList[k];
+                    columns += along[p];
+                    beyond += (other[p] - rows) * along[p];
+                    inside += along[p] * other[p];
+                }
                 std::array<std::pair<long long, long long>, MaxDialogs> spans{};
                 long long sizes = 0;
                 for (std::size_t k = 0; k < set.count; ++k) {
-                    const Dialog& d = dialogs_[set.members[k]];
-                    sizes += d.size(axis);
-                    spans[k] = {d.first(axis), d.last(axis) + d.size(axis)};
+                    sizes += dialogs_[set.members[k]].size(axis);
+                    spans[k] = reach[set.members[k]];
                 }
                 best = std::max(best, rows * std::max(sizes - Room(spans, set.count), columns) + beyond + all - inside);
             }
@@ -382,36 +441,100 @@ private:
         cores_.clear();
         for (const std::size_t i : order) {
             const Dialog& d = dialogs_[i];
+            // The places weighed: the ends of the ranges, and where an edge meets an edge of
+            // a box the dialog can reach at some place (of the others it covers nothing
+            // anywhere); those of every bar and core counted.
+            const WindowBox reach{d.left(), d.top(), d.right() + d.width - d.left(), d.bottom() + d.height - d.top()};
             xs_.assign({d.left(), d.right()});
             ys_.assign({d.top(), d.bottom()});
+            weighed_.clear();
+            std::size_t columnsMet = xs_.size();
+            std::size_t rowsMet = ys_.size();
             const auto meet = [&](const WindowBox& b) {
+                const bool reached = reach.intersects(b);
                 for (const int x : {b.x - d.width, b.x, b.right() - d.width, b.right()})
-                    if (x > d.left() && x < d.right()) xs_.push_back(x);
+                    if (x > d.left() && x < d.right()) {
+                        ++columnsMet;
+                        if (reached) xs_.push_back(x);
+                    }
                 for (const int y : {b.y - d.height, b.y, b.bottom() - d.height, b.bottom()})
-                    if (y > d.top() && y < d.bottom()) ys_.push_back(y);
+                    if (y > d.top() && y < d.bottom()) {
+                        ++rowsMet;
+                        if (reached) ys_.push_back(y);
+                    }
+                if (reached) weighed_.push_back(b);
             };
+            std::array<std::size_t, 3> ends{};   // of the bars, the cores and the work in weighed_
             for (const WindowBox& b : s_.bars) meet(b);
+            ends[0] = weighed_.size();
             for (const WindowBox& b : cores_) meet(b);
+            ends[1] = weighed_.size();
             // Where the work has too many pieces to weigh each place against, the places
             // weigh the bars and the cores alone, and the work adds the least each of its
             // pieces takes: a place that covers more of the bars or the cores covers more
             // whatever the work, and one that covers as much takes no less of the work.
-            const bool weighWork = (xs_.size() + 4 * work_.size()) * (ys_.size() + 4 * work_.size()) *
+            const bool weighWork = (columnsMet + 4 * work_.size()) * (rowsMet + 4 * work_.size()) *
                                        (s_.bars.size() + cores_.size() + work_.size() + 1) <=
                                    MaxWeighed;
             if (weighWork)
                 for (const WindowBox& b : work_) meet(b);
-            // Weighed until a place covers nothing, below which none can go.
-            Cover alone{LLONG_MAX, 0, 0};
-            for (std::size_t row = 0; row < ys_.size() && alone != Cover{}; ++row)
-                for (std::size_t column = 0; column < xs_.size() && alone != Cover{}; ++column) {
-                    const WindowBox box{xs_[column], ys_[row], d.width, d.height};
-                    const Cover c{lcd::CoveredArea(box, s_.bars), lcd::CoveredArea(box, cores_),
-                                  weighWork ? lcd::CoveredArea(box, work_) : 0};
-                    alone = std::min(alone, c);
+            ends[2] = weighed_.size();
+            // What a place at each column and row shares along it with each box weighed (the
+            // bars, the cores, the work): what it covers of a box is the product of the two.
+            const std::size_t columns = xs_.size();
+            const std::size_t rows = ys_.size();
+            const std::size_t boxes = weighed_.size();
+            across_.resize(boxes * columns);
+            down_.resize(boxes * rows);
+            leastAcross_.assign(boxes, LLONG_MAX);
+            for (std::size_t k = 0; k < boxes; ++k) {
+                const WindowBox& b = weighed_[k];
+                for (std::size_t column = 0; column < columns; ++column) {
+                    across_[column * boxes + k] = Shared(xs_[column] - b.x, d.width, b.width);
+                    leastAcross_[k] = std::min(leastAcross_[k], across_[column * boxes + k]);
                 }
+                for (std::size_t row = 0; row < rows; ++row)
+                    down_[row * boxes + k] = Shared(ys_[row] - b.y, d.height, b.height);
+            }
+            // Weighed until a place covers nothing, below which none can go; in each row
+            // the boxes it meets, and a place left as soon as a part of what it covers
+            // shows it covers more than the least.
+            Cover alone{LLONG_MAX, 0, 0};
+            bool nothing = false;   // a place covers nothing
+            for (std::size_t row = 0; row < rows && !nothing; ++row) {
+                met_.clear();
+                std::array<std::size_t, 3> metEnds{};
+                Cover rowLeast{};   // what each place of the row covers at least
+                for (std::size_t part = 0, k = 0; part < metEnds.size(); ++part) {
+                    for (; k < ends[part]; ++k)
+                        if (const long long down = down_[row * boxes + k]; down != 0) {
+                            met_.emplace_back(k, down);
+                            rowLeast[part] += leastAcross_[k] * down;
+                        }
+                    metEnds[part] = met_.size();
+                }
+                if (!(rowLeast < alone)) continue;
+                const std::pair<std::size_t, long long>* met = met_.data();
+                for (std::size_t column = 0; column < columns && !nothing; ++column) {
+                    const long long* across = &across_[column * boxes];
+                    Cover c{};
+                    std::size_t m = 0;
+                    std::size_t part = 0;
+                    // The parts as long as they tie with the least; past one that is less, the
+                    // rest are summed, and one that is more leaves the place.
+                    for (; part < c.size(); ++part) {
+                        for (; m < metEnds[part]; ++m) c[part] += across[met[m].first] * met[m].second;
+                        if (c[part] != alone[part]) break;
+                    }
+                    if (part == c.size() || c[part] > alone[part]) continue;
+                    for (++part; part < c.size(); ++part)
+                        for (; m < metEnds[part]; ++m) c[part] += across[met[m].first] * met[m].second;
+                    alone = c;
+                    nothing = c[0] == 0 && c[1] == 0 && c[2] == 0;
+                }
+            }
             if (!weighWork)
-                for (const WindowBox& b : work_) alone[2] += LeastOn(d, b);
+                alone[2] += shares_.work[i];
             least = Sum(least, alone);
             if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
         }
@@ -490,58 +613,51 @@ private:
         // Of the ranges, the one whose halves' least covers are the greatest, the lesser
         // of the two first, by the first bound, a half given up counting above all; of
         // those alike the one with the most places. It is split at the middle of its pixels.
-        Dialog* split = nullptr;
+        const std::size_t none = dialogs_.size();
+        std::size_t split = none;
         int axis = 0;
         std::pair<Cover, Cover> strongest;
-        const Shares now = SharesNow();
-        Shares half;
+        const Cover now = BoundOf(shares_, false);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int a = 0; a < 2; ++a) {
-                Dialog& d = dialogs_[i];
+                const Dialog& d = dialogs_[i];
                 if (d.high[a] == d.low[a]) continue;
                 const int low = d.low[a];
                 const int high = d.high[a];
                 const int at = CutOf(d, a);
-                half = now;
-                d.high[a] = at;
-                ShareOf(i, half);
-                const Cover lower = BoundOf(half, false);
-                d.high[a] = high;
-                d.low[a] = at + 1;
-                ShareOf(i, half);
-                const Cover upper = BoundOf(half, false);
-                d.low[a] = low;
+                const Cover lower = HalfBound(i, a, low, at, now);
+                const Cover upper = HalfBound(i, a, at + 1, high, now);
                 const std::pair<Cover, Cover> strength =
                     std::minmax(lower < best_ ? lower : Given, upper < best_ ? upper : Given);
-                if (!split || strength > strongest ||
-                    (strength == strongest && high - low > split->high[axis] - split->low[axis])) {
-                    split = &d;
+                if (split == none || strength > strongest ||
+                    (strength == strongest &&
+                     high - low > dialogs_[split].high[axis] - dialogs_[split].low[axis])) {
+                    split = i;
                     axis = a;
                     strongest = strength;
                 }
             }
-        if (!split) {   // one arrangement: the least is what it covers
+        if (split == none) {   // one arrangement: the least is what it covers
             best_ = least;
             found_.clear();
             for (const Dialog& d : dialogs_) found_.push_back({d.left(), d.top(), d.width, d.height});
             return;
         }
 
-        const int low = split->low[axis];
-        const int high = split->high[axis];
-        const int cut = CutOf(*split, axis);
-        split->high[axis] = cut;
+        const int low = dialogs_[split].low[axis];
+        const int high = dialogs_[split].high[axis];
+        const int cut = CutOf(dialogs_[split], axis);
+        SetRange(split, axis, low, cut);
         const Cover first = Least();
-        split->high[axis] = high;
-        split->low[axis] = cut + 1;
+        SetRange(split, axis, cut + 1, high);
         const Cover second = Least();
-        split->low[axis] = low;
         const auto go = [&](bool upper, const Cover& bound) {
             if (!(bound < best_)) return;
-            (upper ? split->low[axis] : split->high[axis]) = upper ? cut + 1 : cut;
+            if (upper)
+                SetRange(split, axis, cut + 1, high);
+            else
+                SetRange(split, axis, low, cut);
             Branch(bound);
-            split->low[axis] = low;
-            split->high[axis] = high;
         };
         if (second < first) {
             go(true, second);
@@ -550,6 +666,7 @@ private:
             go(false, first);
             go(true, second);
         }
+        SetRange(split, axis, low, high);
     }
 
     // A guard that keeps the window from waiting: where the search reaches it, the best
@@ -560,13 +677,17 @@ private:
         std::array<std::size_t, MaxDialogs> members{};
         std::size_t count = 0;
         unsigned pairs = 0;   // by their index in pairs_
+        std::array<std::size_t, MaxPairs> pairList{};
+        std::size_t pairCount = 0;
     };
 
     const SimDialogScreen& s_;
     std::vector<std::pair<std::size_t, std::size_t>> pairs_;
     std::vector<Set> sets_;
     std::vector<WindowBox> work_;
+    std::vector<WindowBox> fixed_;   // the bars, then the work
     std::vector<Dialog> dialogs_;
+    Shares shares_;   // for the ranges now
     bool placeless_ = false;
     Cover best_{};
     std::vector<WindowBox> found_;
@@ -577,6 +698,10 @@ private:
     std::vector<std::size_t> order_;
     std::vector<WindowBox> cores_;
     std::vector<int> xs_, ys_;
+    std::vector<WindowBox> weighed_;
+    std::vector<long long> across_, down_;
+    std::vector<std::pair<std::size_t, long long>> met_;
+    std::vector<long long> leastAcross_;
 };
 
 } // namespace
