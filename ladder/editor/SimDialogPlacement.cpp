@@ -182,8 +182,9 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 //   covering together what it cannot escape of them all at once.
 class ArrangementSearch {
 public:
-    ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
-        : s_(s), work_(work.begin(), work.end())
+    ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
+                      PlaceMemo& memo)
+        : s_(s), work_(work.begin(), work.end()), memo_(memo)
     {
         fixed_.assign(s.bars.begin(), s.bars.end());
         fixed_.insert(fixed_.end(), work.begin(), work.end());
@@ -201,6 +202,11 @@ public:
             }
             dialogs_.push_back(std::move(dialog));
         }
+        // Room for the second bound's places and boxes: the ends of a range and where it
+        // meets each bar, core and piece of work.
+        xs_.resize(2 + 4 * (fixed_.size() + MaxDialogs));
+        ys_.resize(xs_.size());
+        weighed_.resize(fixed_.size() + MaxDialogs);
         // The pairs of dialogs, and the sets of two or more with the pairs they hold.
         const std::size_t n = std::min(dialogs_.size(), MaxDialogs);
         for (std::size_t i = 0; i < n; ++i)
@@ -229,9 +235,8 @@ public:
         // No arrangement covers less than each dialog at its least covering place alone:
         // where they cover that much, nothing is left to search.
         Cover alone{};
-        const std::vector<WindowBox> spare[] = {s_.bars, {}, work_};
         for (const ShownSimDialog& d : shown)
-            alone = Sum(alone, CoverOf(lcd::LeastCoveringPlace(d.box, spare, s_.area), s_, {}, work_));
+            alone = Sum(alone, CoverOf(LeastCovering(d.box, s_, {}, work_, &memo_), s_, {}, work_));
         if (!(alone < best_)) return true;
         PlaceInEachOrder(shown);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
@@ -323,35 +328,46 @@ private:
     // Sets the range of dialog `i`'s places along `axis`.
     void SetRange(std::size_t i, int axis, int low, int high)
     {
+        if (dialogs_[i].low[axis] == low && dialogs_[i].high[axis] == high) return;
         dialogs_[i].low[axis] = low;
         dialogs_[i].high[axis] = high;
         Reshare(i, axis);
     }
 
     // The first bound without the packing, `now` that of the ranges now, where dialog
-    // `i`'s places along `axis` run from index `low` to `high` instead.
-    Cover HalfBound(std::size_t i, int axis, int low, int high, const Cover& now) const
+    // `i`'s places along `axis` run from index `low` to `cut`, and from `cut` + 1 to `high`.
+    std::pair<Cover, Cover> HalvesBound(std::size_t i, int axis, int low, int cut, int high, const Cover& now) const
     {
         const Dialog& d = dialogs_[i];
         const std::size_t a = Axis(axis);
         const std::size_t b = Axis(1 - axis);
-        const int first = d.places[a][static_cast<std::size_t>(low)];
-        const int last = d.places[a][static_cast<std::size_t>(high)];
-        Cover bound = now;
-        bound[0] -= shares_.bars[i];
-        bound[2] -= shares_.work[i];
+        const std::vector<int>& places = d.places[a];
+        const int lowFirst = places[static_cast<std::size_t>(low)];
+        const int lowLast = places[static_cast<std::size_t>(cut)];
+        const int highFirst = places[static_cast<std::size_t>(cut + 1)];
+        const int highLast = places[static_cast<std::size_t>(high)];
+        Cover lower = now;
+        lower[0] -= shares_.bars[i];
+        lower[2] -= shares_.work[i];
+        Cover upper = lower;
         for (std::size_t k = 0; k < fixed_.size(); ++k) {
-            if (d.along[b][k] == 0) continue;
-            bound[k < s_.bars.size() ? 0 : 2] += FixedShare(d, axis, first, last, fixed_[k]) * d.along[b][k];
+            const long long across = d.along[b][k];
+            if (across == 0) continue;
+            const std::size_t part = k < s_.bars.size() ? 0 : 2;
+            lower[part] += FixedShare(d, axis, lowFirst, lowLast, fixed_[k]) * across;
+            upper[part] += FixedShare(d, axis, highFirst, highLast, fixed_[k]) * across;
         }
         for (std::size_t j = 0; j < dialogs_.size(); ++j) {
             if (j == i) continue;
             const std::size_t p = std::min(i, j);
             const std::size_t q = std::max(i, j);
-            if (shares_.along[b][p][q] == 0) continue;
-            bound[1] += (DialogShare(d, axis, first, last, dialogs_[j]) - shares_.along[a][p][q]) * shares_.along[b][p][q];
+            const long long across = shares_.along[b][p][q];
+            if (across == 0) continue;
+            const long long along = shares_.along[a][p][q];
+            lower[1] += (DialogShare(d, axis, lowFirst, lowLast, dialogs_[j]) - along) * across;
+            upper[1] += (DialogShare(d, axis, highFirst, highLast, dialogs_[j]) - along) * across;
         }
-        return bound;
+        return {lower, upper};
     }
 
     // The first bound: each dialog's least against each bar and each piece of work, and
@@ -369,7 +385,13 @@ private:
         return least;
     }
 
-    Cover PairBound() const { return BoundOf(shares_); }
+    // The first bound; where it is no less than the best found without the packing, that.
+    Cover PairBound() const
+    {
+        const Cover alone = BoundOf(shares_, false);
+        if (!(alone < best_)) return alone;
+        return BoundOf(shares_);
+    }
 
     // Dialogs of a set each pair of which must share rows cannot lie side by side: along
     // the row they share columns at least as much as their widths exceed the room their
@@ -430,7 +452,9 @@ private:
     // are not weighed against each piece of work (many pieces: the panel view).
     static constexpr std::size_t MaxWeighed = 4096;
 
-    Cover CoreBound()
+    // The second bound; where what the dialogs taken so far cannot escape is already no
+    // less than `enough`, that much.
+    Cover CoreBound(const Cover& enough)
     {
         std::vector<std::size_t>& order = order_;
         order.resize(dialogs_.size());
@@ -441,65 +465,93 @@ private:
         cores_.clear();
         for (const std::size_t i : order) {
             const Dialog& d = dialogs_[i];
-            // The places weighed: the ends of the ranges, and where an edge meets an edge of
-            // a box the dialog can reach at some place (of the others it covers nothing
-            // anywhere); those of every bar and core counted.
-            const WindowBox reach{d.left(), d.top(), d.right() + d.width - d.left(), d.bottom() + d.height - d.top()};
-            xs_.assign({d.left(), d.right()});
-            ys_.assign({d.top(), d.bottom()});
-            weighed_.clear();
-            std::size_t columnsMet = xs_.size();
-            std::size_t rowsMet = ys_.size();
-            const auto meet = [&](const WindowBox& b) {
-                const bool reached = reach.intersects(b);
-                for (const int x : {b.x - d.width, b.x, b.right() - d.width, b.right()})
-                    if (x > d.left() && x < d.right()) {
-                        ++columnsMet;
-                        if (reached) xs_.push_back(x);
-                    }
-                for (const int y : {b.y - d.height, b.y, b.bottom() - d.height, b.bottom()})
-                    if (y > d.top() && y < d.bottom()) {
-                        ++rowsMet;
-                        if (reached) ys_.push_back(y);
-                    }
-                if (reached) weighed_.push_back(b);
-            };
-            std::array<std::size_t, 3> ends{};   // of the bars, the cores and the work in weighed_
-            for (const WindowBox& b : s_.bars) meet(b);
-            ends[0] = weighed_.size();
-            for (const WindowBox& b : cores_) meet(b);
-            ends[1] = weighed_.size();
-            // Where the work has too many pieces to weigh each place against, the places
-            // weigh the bars and the cores alone, and the work adds the least each of its
-            // pieces takes: a place that covers more of the bars or the cores covers more
-            // whatever the work, and one that covers as much takes no less of the work.
-            const bool weighWork = (columnsMet + 4 * work_.size()) * (rowsMet + 4 * work_.size()) *
-                                       (s_.bars.size() + cores_.size() + work_.size() + 1) <=
-                                   MaxWeighed;
-            if (weighWork)
-                for (const WindowBox& b : work_) meet(b);
-            ends[2] = weighed_.size();
+            least = Sum(least, Alone(i));
+            if (!(least < enough)) break;
+            if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
+        }
+        return least;
+    }
+
+    // What dialog `i` cannot escape at once of the bars, the cores so far and the work: the
+    // least it covers of them at a place of its ranges.
+    Cover Alone(std::size_t i)
+    {
+        const Dialog& d = dialogs_[i];
+        // The places weighed: the ends of the ranges, and where an edge meets an edge of
+        // a box the dialog can reach at some place (of the others it covers nothing
+        // anywhere); those of every bar and core counted.
+        const WindowBox reach{d.left(), d.top(), d.right() + d.width - d.left(), d.bottom() + d.height - d.top()};
+        int* const xs = xs_.data();
+        int* const ys = ys_.data();
+        std::size_t columns = 0;
+        std::size_t rows = 0;
+        xs[columns++] = d.left();
+        xs[columns++] = d.right();
+        ys[rows++] = d.top();
+        ys[rows++] = d.bottom();
+        std::size_t boxes = 0;
+        std::size_t columnsMet = columns;
+        std::size_t rowsMet = rows;
+        const auto meet = [&](const WindowBox& b, bool counted) {
+            const bool reached = reach.intersects(b);
+            if (!reached && !counted) return;
+            for (const int x : {b.x - d.width, b.x, b.right() - d.width, b.right()})
+                if (x > d.left() && x < d.right()) {
+                    ++columnsMet;
+                    if (reached) xs[columns++] = x;
+                }
+            for (const int y : {b.y - d.height, b.y, b.bottom() - d.height, b.bottom()})
+                if (y > d.top() && y < d.bottom()) {
+                    ++rowsMet;
+                    if (reached) ys[rows++] = y;
+                }
+            if (reached) weighed_[boxes++] = b;
+        };
+        std::array<std::size_t, 3> ends{};   // of the bars, the cores and the work in weighed_
+        for (const WindowBox& b : s_.bars) meet(b, true);
+        ends[0] = boxes;
+        for (const WindowBox& b : cores_) meet(b, true);
+        ends[1] = boxes;
+        // Where the work has too many pieces to weigh each place against, the places
+        // weigh the bars and the cores alone, and the work adds the least each of its
+        // pieces takes: a place that covers more of the bars or the cores covers more
+        // whatever the work, and one that covers as much takes no less of the work.
+        const bool weighWork = (columnsMet + 4 * work_.size()) * (rowsMet + 4 * work_.size()) *
+                                   (s_.bars.size() + cores_.size() + work_.size() + 1) <=
+                               MaxWeighed;
+        if (weighWork)
+            for (const WindowBox& b : work_) meet(b, false);
+        ends[2] = boxes;
+        // A corner of the ranges where the dialog covers nothing of them ends the search
+        // for its least at once.
+        Cover alone{};
+        const auto coversNothing = [&](int x, int y) {
+            for (std::size_t k = 0; k < boxes; ++k) {
+                const WindowBox& b = weighed_[k];
+                if (Shared(x - b.x, d.width, b.width) != 0 && Shared(y - b.y, d.height, b.height) != 0) return false;
+            }
+            return true;
+        };
+        if (!coversNothing(d.left(), d.top()) && !coversNothing(d.right(), d.top()) &&
+            !coversNothing(d.left(), d.bottom()) && !coversNothing(d.right(), d.bottom())) {
+            alone = {LLONG_MAX, 0, 0};
             // What a place at each column and row shares along it with each box weighed (the
             // bars, the cores, the work): what it covers of a box is the product of the two.
-            const std::size_t columns = xs_.size();
-            const std::size_t rows = ys_.size();
-            const std::size_t boxes = weighed_.size();
             across_.resize(boxes * columns);
             down_.resize(boxes * rows);
             leastAcross_.assign(boxes, LLONG_MAX);
             for (std::size_t k = 0; k < boxes; ++k) {
                 const WindowBox& b = weighed_[k];
                 for (std::size_t column = 0; column < columns; ++column) {
-                    across_[column * boxes + k] = Shared(xs_[column] - b.x, d.width, b.width);
+                    across_[column * boxes + k] = Shared(xs[column] - b.x, d.width, b.width);
                     leastAcross_[k] = std::min(leastAcross_[k], across_[column * boxes + k]);
                 }
                 for (std::size_t row = 0; row < rows; ++row)
-                    down_[row * boxes + k] = Shared(ys_[row] - b.y, d.height, b.height);
+                    down_[row * boxes + k] = Shared(ys[row] - b.y, d.height, b.height);
             }
             // Weighed until a place covers nothing, below which none can go; in each row
             // the boxes it meets, and a place left as soon as a part of what it covers
             // shows it covers more than the least.
-            Cover alone{LLONG_MAX, 0, 0};
             bool nothing = false;   // a place covers nothing
             for (std::size_t row = 0; row < rows && !nothing; ++row) {
                 met_.clear();
@@ -533,20 +585,19 @@ private:
                     nothing = c[0] == 0 && c[1] == 0 && c[2] == 0;
                 }
             }
-            if (!weighWork)
-                alone[2] += shares_.work[i];
-            least = Sum(least, alone);
-            if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
         }
-        return least;
+        if (!weighWork)
+            alone[2] += shares_.work[i];
+        return alone;
     }
 
-    // The least the branch can cover.
+    // The least the branch can cover; where that is no less than the best found, some
+    // cover no less than the best, which gives the branch up all the same.
     Cover Least()
     {
         const Cover pairs = PairBound();
         if (!(pairs < best_)) return pairs;
-        return std::max(pairs, CoreBound());
+        return std::max(pairs, CoreBound(best_));
     }
 
     // The length of the union of the first `k` spans, within [from, to).
@@ -582,7 +633,7 @@ private:
         if (placed_.size() != shown.size()) placed_.assign(shown.size(), WindowBox{});
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (std::find(taken_.begin(), taken_.end(), i) != taken_.end()) continue;
-            const WindowBox b = LeastCoveringUnremembered(shown[i].box, s_, boxes_, work_);
+            const WindowBox b = LeastCovering(shown[i].box, s_, boxes_, work_, &memo_);
             const Cover c = Sum(before, CoverOf(b, s_, boxes_, work_));
             if (!(c < best_)) continue;
             placed_[i] = b;
@@ -617,6 +668,7 @@ private:
         std::size_t split = none;
         int axis = 0;
         std::pair<Cover, Cover> strongest;
+        std::array<bool, 2> givenUp{};   // the split's halves, by the first bound alone
         const Cover now = BoundOf(shares_, false);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int a = 0; a < 2; ++a) {
@@ -625,8 +677,7 @@ private:
                 const int low = d.low[a];
                 const int high = d.high[a];
                 const int at = CutOf(d, a);
-                const Cover lower = HalfBound(i, a, low, at, now);
-                const Cover upper = HalfBound(i, a, at + 1, high, now);
+                const auto [lower, upper] = HalvesBound(i, a, low, at, high, now);
                 const std::pair<Cover, Cover> strength =
                     std::minmax(lower < best_ ? lower : Given, upper < best_ ? upper : Given);
                 if (split == none || strength > strongest ||
@@ -635,6 +686,7 @@ private:
                     split = i;
                     axis = a;
                     strongest = strength;
+                    givenUp = {!(lower < best_), !(upper < best_)};
                 }
             }
         if (split == none) {   // one arrangement: the least is what it covers
@@ -647,10 +699,16 @@ private:
         const int low = dialogs_[split].low[axis];
         const int high = dialogs_[split].high[axis];
         const int cut = CutOf(dialogs_[split], axis);
-        SetRange(split, axis, low, cut);
-        const Cover first = Least();
-        SetRange(split, axis, cut + 1, high);
-        const Cover second = Least();
+        const auto leastOf = [&](bool upper) {
+            if (givenUp[upper]) return Given;
+            if (upper)
+                SetRange(split, axis, cut + 1, high);
+            else
+                SetRange(split, axis, low, cut);
+            return Least();
+        };
+        const Cover first = leastOf(false);
+        const Cover second = leastOf(true);
         const auto go = [&](bool upper, const Cover& bound) {
             if (!(bound < best_)) return;
             if (upper)
@@ -685,6 +743,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> pairs_;
     std::vector<Set> sets_;
     std::vector<WindowBox> work_;
+    PlaceMemo& memo_;
     std::vector<WindowBox> fixed_;   // the bars, then the work
     std::vector<Dialog> dialogs_;
     Shares shares_;   // for the ranges now
@@ -741,7 +800,7 @@ bool KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
     // of arrangements that cover equally the first found stays, which is where they are.
     PlaceMemo memo;
     MoveWhileOneCoversLess(shown, s, workBoxes, &memo);
-    return ArrangementSearch(shown, s, workBoxes).Search(shown);
+    return ArrangementSearch(shown, s, workBoxes, memo).Search(shown);
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)
