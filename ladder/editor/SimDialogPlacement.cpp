@@ -215,7 +215,11 @@ public:
             if ((members & (members - 1)) == 0) continue;   // one dialog
             Set set;
             for (std::size_t i = 0; i < n; ++i)
-                if (members >> i & 1u) set.members[set.count++] = i;
+                if (members >> i & 1u) {
+                    set.members[set.count++] = i;
+                    set.sizes[0] += dialogs_[i].width;
+                    set.sizes[1] += dialogs_[i].height;
+                }
             for (std::size_t p = 0; p < pairs_.size(); ++p)
                 if ((members >> pairs_[p].first & 1u) && (members >> pairs_[p].second & 1u)) {
                     set.pairs |= 1u << p;
@@ -280,6 +284,7 @@ private:
         // work) along the columns and along the rows: the least it covers of one is the
         // product of the two.
         std::vector<long long> along[2];
+        unsigned version = 0;   // counts the changes of its ranges
     };
 
     // What each dialog covers at least of the bars and the work over its ranges, and what
@@ -331,6 +336,7 @@ private:
         if (dialogs_[i].low[axis] == low && dialogs_[i].high[axis] == high) return;
         dialogs_[i].low[axis] = low;
         dialogs_[i].high[axis] = high;
+        ++dialogs_[i].version;
         Reshare(i, axis);
     }
 
@@ -437,12 +443,9 @@ private:
                     inside += along[p] * other[p];
                 }
                 std::array<std::pair<long long, long long>, MaxDialogs> spans{};
-                long long sizes = 0;
-                for (std::size_t k = 0; k < set.count; ++k) {
-                    sizes += dialogs_[set.members[k]].size(axis);
-                    spans[k] = reach[set.members[k]];
-                }
-                best = std::max(best, rows * std::max(sizes - Room(spans, set.count), columns) + beyond + all - inside);
+                for (std::size_t k = 0; k < set.count; ++k) spans[k] = reach[set.members[k]];
+                best = std::max(best, rows * std::max(set.sizes[Axis(axis)] - Room(spans, set.count), columns) + beyond +
+                                          all - inside);
             }
         }
         return best;
@@ -461,14 +464,24 @@ private:
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(),
                   [this](std::size_t a, std::size_t b) { return dialogs_[a].count() < dialogs_[b].count(); });
+        // The dialogs taken first as in the bound before, with the same ranges, cannot
+        // escape what they could then.
         Cover least{};
-        cores_.clear();
-        for (const std::size_t i : order) {
-            const Dialog& d = dialogs_[i];
-            least = Sum(least, Alone(i));
-            if (!(least < enough)) break;
+        std::size_t k = 0;
+        for (; k < staged_ && stages_[k].dialog == order[k] && stages_[k].version == dialogs_[order[k]].version; ++k)
+            least = stages_[k].least;
+        cores_.resize(k == 0 ? 0 : stages_[k - 1].cores);
+        for (; k < order.size(); ++k) {
+            const Dialog& d = dialogs_[order[k]];
+            least = Sum(least, Alone(order[k]));
             if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
+            stages_[k] = {order[k], d.version, least, cores_.size()};
+            if (!(least < enough)) {
+                ++k;
+                break;
+            }
         }
+        staged_ = k;
         return least;
     }
 
@@ -600,14 +613,9 @@ private:
         return std::max(pairs, CoreBound(best_));
     }
 
-    // The length of the union of the first `k` spans, within [from, to).
-    static long long Room(std::array<std::pair<long long, long long>, MaxDialogs> spans, std::size_t k,
-                          long long from = LLONG_MIN, long long to = LLONG_MAX)
+    // The length of the union of the first `k` spans.
+    static long long Room(std::array<std::pair<long long, long long>, MaxDialogs>& spans, std::size_t k)
     {
-        for (std::size_t q = 0; q < k; ++q) {
-            spans[q].first = std::max(spans[q].first, from);
-            spans[q].second = std::min(spans[q].second, to);
-        }
         for (std::size_t q = 1; q < k; ++q)
             for (std::size_t r = q; r > 0 && spans[r] < spans[r - 1]; --r) std::swap(spans[r], spans[r - 1]);
         long long room = 0;
@@ -737,6 +745,7 @@ private:
         unsigned pairs = 0;   // by their index in pairs_
         std::array<std::size_t, MaxPairs> pairList{};
         std::size_t pairCount = 0;
+        std::array<long long, 2> sizes{};   // the members' widths, their heights
     };
 
     const SimDialogScreen& s_;
@@ -756,6 +765,16 @@ private:
     long long branches_ = 0;
     std::vector<std::size_t> order_;
     std::vector<WindowBox> cores_;
+    // The dialogs the second bound took last, in their order, with what they could not
+    // escape together and how many cores they left.
+    struct Stage {
+        std::size_t dialog = 0;
+        unsigned version = 0;
+        Cover least{};
+        std::size_t cores = 0;
+    };
+    std::array<Stage, MaxDialogs> stages_{};
+    std::size_t staged_ = 0;
     std::vector<int> xs_, ys_;
     std::vector<WindowBox> weighed_;
     std::vector<long long> across_, down_;
