@@ -376,9 +376,9 @@ private:
         return {lower, upper};
     }
 
-    // The first bound: each dialog's least against each bar and each piece of work, and
-    // the dialogs' least against each other, each pair alone or packed in sets.
-    Cover BoundOf(const Shares& shares, bool packed = true) const
+    // The first bound without the packing: each dialog's least against each bar and each
+    // piece of work, and the dialogs' least against each other, pair by pair.
+    Cover BoundOf(const Shares& shares) const
     {
         Cover least{};
         const std::size_t n = dialogs_.size();
@@ -387,16 +387,16 @@ private:
             least[2] += shares.work[i];
             for (std::size_t j = i + 1; j < n; ++j) least[1] += shares.along[0][i][j] * shares.along[1][i][j];
         }
-        if (packed) least[1] = std::max(least[1], PackedBound(shares.along));
         return least;
     }
 
-    // The first bound; where it is no less than the best found without the packing, that.
+    // The first bound, the dialogs' least against each other raised by packing them in
+    // sets; where it is no less than the best found without the packing, that.
     Cover PairBound() const
     {
-        const Cover alone = BoundOf(shares_, false);
-        if (!(alone < best_)) return alone;
-        return BoundOf(shares_);
+        Cover least = BoundOf(shares_);
+        if (least < best_) least[1] = std::max(least[1], PackedBound(shares_.along));
+        return least;
     }
 
     // Dialogs of a set each pair of which must share rows cannot lie side by side: along
@@ -677,7 +677,7 @@ private:
         int axis = 0;
         std::pair<Cover, Cover> strongest;
         std::array<bool, 2> givenUp{};   // the split's halves, by the first bound alone
-        const Cover now = BoundOf(shares_, false);
+        const Cover now = BoundOf(shares_);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int a = 0; a < 2; ++a) {
                 const Dialog& d = dialogs_[i];
