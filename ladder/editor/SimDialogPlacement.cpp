@@ -182,22 +182,31 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 //   covering together what it cannot escape of them all at once.
 class ArrangementSearch {
 public:
-    ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work)
-        : s_(s), work_(work.begin(), work.end())
+    ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
+                      PlaceMemo& memo)
+        : s_(s), work_(work.begin(), work.end()), memo_(memo)
     {
-        std::vector<WindowBox> fixed(s.bars.begin(), s.bars.end());
-        fixed.insert(fixed.end(), work.begin(), work.end());
+        fixed_.assign(s.bars.begin(), s.bars.end());
+        fixed_.insert(fixed_.end(), work.begin(), work.end());
         if (shown.size() > MaxDialogs) placeless_ = true;   // never: one of each
         for (const ShownSimDialog& d : shown) {
             Dialog dialog;
             dialog.width = d.box.width;
             dialog.height = d.box.height;
-            dialog.places[0] = EdgePlaces(d.box.width, s.area.x, s.area.right(), fixed, shown, true);
-            dialog.places[1] = EdgePlaces(d.box.height, s.area.y, s.area.bottom(), fixed, shown, false);
+            dialog.places[0] = EdgePlaces(d.box.width, s.area.x, s.area.right(), fixed_, shown, true);
+            dialog.places[1] = EdgePlaces(d.box.height, s.area.y, s.area.bottom(), fixed_, shown, false);
             if (dialog.places[0].empty() || dialog.places[1].empty()) placeless_ = true;
-            for (int axis = 0; axis < 2; ++axis) dialog.high[axis] = static_cast<int>(dialog.places[axis].size()) - 1;
+            for (int axis = 0; axis < 2; ++axis) {
+                dialog.high[axis] = static_cast<int>(dialog.places[axis].size()) - 1;
+                dialog.along[axis].assign(fixed_.size(), 0);
+            }
             dialogs_.push_back(std::move(dialog));
         }
+        // Room for the second bound's places and boxes: the ends of a range and where it
+        // meets each bar, core and piece of work.
+        xs_.resize(2 + 4 * (fixed_.size() + MaxDialogs));
+        ys_.resize(xs_.size());
+        weighed_.resize(fixed_.size() + MaxDialogs);
         // The pairs of dialogs, and the sets of two or more with the pairs they hold.
         const std::size_t n = std::min(dialogs_.size(), MaxDialogs);
         for (std::size_t i = 0; i < n; ++i)
@@ -206,9 +215,16 @@ public:
             if ((members & (members - 1)) == 0) continue;   // one dialog
             Set set;
             for (std::size_t i = 0; i < n; ++i)
-                if (members >> i & 1u) set.members[set.count++] = i;
+                if (members >> i & 1u) {
+                    set.members[set.count++] = i;
+                    set.sizes[0] += dialogs_[i].width;
+                    set.sizes[1] += dialogs_[i].height;
+                }
             for (std::size_t p = 0; p < pairs_.size(); ++p)
-                if ((members >> pairs_[p].first & 1u) && (members >> pairs_[p].second & 1u)) set.pairs |= 1u << p;
+                if ((members >> pairs_[p].first & 1u) && (members >> pairs_[p].second & 1u)) {
+                    set.pairs |= 1u << p;
+                    set.pairList[set.pairCount++] = p;
+                }
             sets_.push_back(set);
         }
     }
@@ -223,11 +239,12 @@ public:
         // No arrangement covers less than each dialog at its least covering place alone:
         // where they cover that much, nothing is left to search.
         Cover alone{};
-        const std::vector<WindowBox> spare[] = {s_.bars, {}, work_};
         for (const ShownSimDialog& d : shown)
-            alone = Sum(alone, CoverOf(lcd::LeastCoveringPlace(d.box, spare, s_.area), s_, {}, work_));
+            alone = Sum(alone, CoverOf(LeastCovering(d.box, s_, {}, work_, &memo_), s_, {}, work_));
         if (!(alone < best_)) return true;
         PlaceInEachOrder(shown);
+        for (std::size_t i = 0; i < dialogs_.size(); ++i)
+            for (int axis = 0; axis < 2; ++axis) Reshare(i, axis);
         if (const Cover least = Least(); least < best_) Branch(least);
         if (found_.size() == shown.size())
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i].box = found_[i];
@@ -236,6 +253,7 @@ public:
 
 private:
     static constexpr std::size_t MaxDialogs = 4;   // one of each
+    static constexpr std::size_t MaxPairs = MaxDialogs * (MaxDialogs - 1) / 2;
     static constexpr Cover Given{LLONG_MAX, LLONG_MAX, LLONG_MAX};   // a branch given up
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
 
@@ -262,14 +280,12 @@ private:
             const WindowBox c{right(), bottom(), left() + width - right(), top() + height - bottom()};
             return c.empty() ? WindowBox{} : c;
         }
+        // What a place of the ranges shares at least with each fixed box (the bars, then the
+        // work) along the columns and along the rows: the least it covers of one is the
+        // product of the two.
+        std::vector<long long> along[2];
+        unsigned version = 0;   // counts the changes of its ranges
     };
-
-    // The least that a dialog of the ranges covers of a fixed box.
-    static long long LeastOn(const Dialog& d, const WindowBox& b)
-    {
-        const long long across = LeastShared(d.left() - b.x, d.right() - b.x, d.width, b.width);
-        return across ? across * LeastShared(d.top() - b.y, d.bottom() - b.y, d.height, b.height) : 0;
-    }
 
     // What each dialog covers at least of the bars and the work over its ranges, and what
     // each pair shares at least along each axis over theirs.
@@ -280,33 +296,89 @@ private:
         Along along{};   // [axis][i][j], i < j
     };
 
-    // Sets dialog `i`'s part of `shares`.
-    void ShareOf(std::size_t i, Shares& shares) const
+    // What a dialog whose places along `axis` run from `first` to `last` shares at least
+    // along it with a fixed box.
+    static long long FixedShare(const Dialog& d, int axis, int first, int last, const WindowBox& b)
+    {
+        const int at = axis ? b.y : b.x;
+        return LeastShared(first - at, last - at, d.size(axis), axis ? b.height : b.width);
+    }
+
+    // What a dialog whose places along `axis` run from `first` to `last` shares at least
+    // along it with another dialog over its ranges.
+    static long long DialogShare(const Dialog& d, int axis, int first, int last, const Dialog& o)
+    {
+        return LeastShared(first - o.last(axis), last - o.first(axis), d.size(axis), o.size(axis));
+    }
+
+    // Dialog `i`'s shares along `axis` for its ranges now, and what it covers at least of
+    // the bars and the work.
+    void Reshare(std::size_t i, int axis)
+    {
+        Dialog& d = dialogs_[i];
+        std::vector<long long>& along = d.along[Axis(axis)];
+        const std::vector<long long>& other = d.along[Axis(1 - axis)];
+        shares_.bars[i] = 0;
+        shares_.work[i] = 0;
+        for (std::size_t k = 0; k < fixed_.size(); ++k) {
+            along[k] = FixedShare(d, axis, d.first(axis), d.last(axis), fixed_[k]);
+            (k < s_.bars.size() ? shares_.bars[i] : shares_.work[i]) += along[k] * other[k];
+        }
+        for (std::size_t j = 0; j < dialogs_.size(); ++j)
+            if (j != i)
+                shares_.along[Axis(axis)][std::min(i, j)][std::max(i, j)] =
+                    DialogShare(d, axis, d.first(axis), d.last(axis), dialogs_[j]);
+    }
+
+    // Sets the range of dialog `i`'s places along `axis`.
+    void SetRange(std::size_t i, int axis, int low, int high)
+    {
+        if (dialogs_[i].low[axis] == low && dialogs_[i].high[axis] == high) return;
+        dialogs_[i].low[axis] = low;
+        dialogs_[i].high[axis] = high;
+        ++dialogs_[i].version;
+        Reshare(i, axis);
+    }
+
+    // The first bound without the packing, `now` that of the ranges now, where dialog
+    // `i`'s places along `axis` run from index `low` to `cut`, and from `cut` + 1 to `high`.
+    std::pair<Cover, Cover> HalvesBound(std::size_t i, int axis, int low, int cut, int high, const Cover& now) const
     {
         const Dialog& d = dialogs_[i];
-        shares.bars[i] = 0;
-        for (const WindowBox& b : s_.bars) shares.bars[i] += LeastOn(d, b);
-        shares.work[i] = 0;
-        for (const WindowBox& b : work_) shares.work[i] += LeastOn(d, b);
+        const std::size_t a = Axis(axis);
+        const std::size_t b = Axis(1 - axis);
+        const std::vector<int>& places = d.places[a];
+        const int lowFirst = places[static_cast<std::size_t>(low)];
+        const int lowLast = places[static_cast<std::size_t>(cut)];
+        const int highFirst = places[static_cast<std::size_t>(cut + 1)];
+        const int highLast = places[static_cast<std::size_t>(high)];
+        Cover lower = now;
+        lower[0] -= shares_.bars[i];
+        lower[2] -= shares_.work[i];
+        Cover upper = lower;
+        for (std::size_t k = 0; k < fixed_.size(); ++k) {
+            const long long across = d.along[b][k];
+            if (across == 0) continue;
+            const std::size_t part = k < s_.bars.size() ? 0 : 2;
+            lower[part] += FixedShare(d, axis, lowFirst, lowLast, fixed_[k]) * across;
+            upper[part] += FixedShare(d, axis, highFirst, highLast, fixed_[k]) * across;
+        }
         for (std::size_t j = 0; j < dialogs_.size(); ++j) {
             if (j == i) continue;
-            const Dialog& o = dialogs_[j];
-            for (int axis = 0; axis < 2; ++axis)
-                shares.along[Axis(axis)][std::min(i, j)][std::max(i, j)] =
-                    LeastShared(d.first(axis) - o.last(axis), d.last(axis) - o.first(axis), d.size(axis), o.size(axis));
+            const std::size_t p = std::min(i, j);
+            const std::size_t q = std::max(i, j);
+            const long long across = shares_.along[b][p][q];
+            if (across == 0) continue;
+            const long long along = shares_.along[a][p][q];
+            lower[1] += (DialogShare(d, axis, lowFirst, lowLast, dialogs_[j]) - along) * across;
+            upper[1] += (DialogShare(d, axis, highFirst, highLast, dialogs_[j]) - along) * across;
         }
+        return {lower, upper};
     }
 
-    Shares SharesNow() const
-    {
-        Shares shares;
-        for (std::size_t i = 0; i < dialogs_.size(); ++i) ShareOf(i, shares);
-        return shares;
-    }
-
-    // The first bound: each dialog's least against each bar and each piece of work, and
-    // the dialogs' least against each other, each pair alone or packed in sets.
-    Cover BoundOf(const Shares& shares, bool packed = true) const
+    // The first bound without the packing: each dialog's least against each bar and each
+    // piece of work, and the dialogs' least against each other, pair by pair.
+    Cover BoundOf(const Shares& shares) const
     {
         Cover least{};
         const std::size_t n = dialogs_.size();
@@ -315,11 +387,17 @@ private:
             least[2] += shares.work[i];
             for (std::size_t j = i + 1; j < n; ++j) least[1] += shares.along[0][i][j] * shares.along[1][i][j];
         }
-        if (packed) least[1] = std::max(least[1], PackedBound(shares.along));
         return least;
     }
 
-    Cover PairBound() const { return BoundOf(SharesNow()); }
+    // The first bound, the dialogs' least against each other raised by packing them in
+    // sets; where it is no less than the best found without the packing, that.
+    Cover PairBound() const
+    {
+        Cover least = BoundOf(shares_);
+        if (least < best_) least[1] = std::max(least[1], PackedBound(shares_.along));
+        return least;
+    }
 
     // Dialogs of a set each pair of which must share rows cannot lie side by side: along
     // the row they share columns at least as much as their widths exceed the room their
@@ -329,39 +407,45 @@ private:
     // these over every set and both axes.
     long long PackedBound(const Along& shared) const
     {
+        const std::size_t pairCount = pairs_.size();
+        std::array<std::array<long long, MaxPairs>, 2> share{};   // [axis][pair]
         long long all = 0;
-        for (const auto& [i, j] : pairs_) all += shared[0][i][j] * shared[1][i][j];
+        for (std::size_t p = 0; p < pairCount; ++p) {
+            const auto [i, j] = pairs_[p];
+            share[0][p] = shared[0][i][j];
+            share[1][p] = shared[1][i][j];
+            all += share[0][p] * share[1][p];
+        }
         long long best = 0;
         for (int axis = 0; axis < 2; ++axis) {
-            const std::size_t along = Axis(axis);
-            const std::size_t other = Axis(1 - axis);
+            const std::array<long long, MaxPairs>& along = share[Axis(axis)];
+            const std::array<long long, MaxPairs>& other = share[Axis(1 - axis)];
             unsigned meeting = 0;   // the pairs that must share rows
-            for (std::size_t p = 0; p < pairs_.size(); ++p)
-                if (shared[other][pairs_[p].first][pairs_[p].second] > 0) meeting |= 1u << p;
+            for (std::size_t p = 0; p < pairCount; ++p)
+                if (other[p] > 0) meeting |= 1u << p;
             if (meeting == 0) continue;
+            std::array<std::pair<long long, long long>, MaxDialogs> reach{};   // each dialog's span
+            for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+                const Dialog& d = dialogs_[i];
+                reach[i] = {d.first(axis), d.last(axis) + d.size(axis)};
+            }
             for (const Set& set : sets_) {
                 if ((set.pairs & meeting) != set.pairs) continue;
                 long long rows = LLONG_MAX;
-                for (std::size_t p = 0; p < pairs_.size(); ++p)
-                    if (set.pairs >> p & 1u) rows = std::min(rows, shared[other][pairs_[p].first][pairs_[p].second]);
+                for (std::size_t k = 0; k < set.pairCount; ++k) rows = std::min(rows, other[set.pairList[k]]);
                 long long columns = 0;
                 long long beyond = 0;
                 long long inside = 0;
-                for (std::size_t p = 0; p < pairs_.size(); ++p)
-                    if (set.pairs >> p & 1u) {
-                        const auto [i, j] = pairs_[p];
-                        columns += shared[along][i][j];
-                        beyond += (shared[other][i][j] - rows) * shared[along][i][j];
-                        inside += shared[0][i][j] * shared[1][i][j];
-                    }
-                std::array<std::pair<long long, long long>, MaxDialogs> spans{};
-                long long sizes = 0;
-                for (std::size_t k = 0; k < set.count; ++k) {
-                    const Dialog& d = dialogs_[set.members[k]];
-                    sizes += d.size(axis);
-                    spans[k] = {d.first(axis), d.last(axis) + d.size(axis)};
+                for (std::size_t k = 0; k < set.pairCount; ++k) {
+                    const std::size_t p = set.pairList[k];
+                    columns += along[p];
+                    beyond += (other[p] - rows) * along[p];
+                    inside += along[p] * other[p];
                 }
-                best = std::max(best, rows * std::max(sizes - Room(spans, set.count), columns) + beyond + all - inside);
+                std::array<std::pair<long long, long long>, MaxDialogs> spans{};
+                for (std::size_t k = 0; k < set.count; ++k) spans[k] = reach[set.members[k]];
+                best = std::max(best, rows * std::max(set.sizes[Axis(axis)] - Room(spans, set.count), columns) + beyond +
+                                          all - inside);
             }
         }
         return best;
@@ -371,69 +455,167 @@ private:
     // are not weighed against each piece of work (many pieces: the panel view).
     static constexpr std::size_t MaxWeighed = 4096;
 
-    Cover CoreBound()
+    // The second bound; where what the dialogs taken so far cannot escape is already no
+    // less than `enough`, that much.
+    Cover CoreBound(const Cover& enough)
     {
         std::vector<std::size_t>& order = order_;
         order.resize(dialogs_.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(),
                   [this](std::size_t a, std::size_t b) { return dialogs_[a].count() < dialogs_[b].count(); });
+        // The dialogs taken first as in the bound before, with the same ranges, cannot
+        // escape what they could then.
         Cover least{};
-        cores_.clear();
-        for (const std::size_t i : order) {
-            const Dialog& d = dialogs_[i];
-            xs_.assign({d.left(), d.right()});
-            ys_.assign({d.top(), d.bottom()});
-            const auto meet = [&](const WindowBox& b) {
-                for (const int x : {b.x - d.width, b.x, b.right() - d.width, b.right()})
-                    if (x > d.left() && x < d.right()) xs_.push_back(x);
-                for (const int y : {b.y - d.height, b.y, b.bottom() - d.height, b.bottom()})
-                    if (y > d.top() && y < d.bottom()) ys_.push_back(y);
-            };
-            for (const WindowBox& b : s_.bars) meet(b);
-            for (const WindowBox& b : cores_) meet(b);
-            // Where the work has too many pieces to weigh each place against, the places
-            // weigh the bars and the cores alone, and the work adds the least each of its
-            // pieces takes: a place that covers more of the bars or the cores covers more
-            // whatever the work, and one that covers as much takes no less of the work.
-            const bool weighWork = (xs_.size() + 4 * work_.size()) * (ys_.size() + 4 * work_.size()) *
-                                       (s_.bars.size() + cores_.size() + work_.size() + 1) <=
-                                   MaxWeighed;
-            if (weighWork)
-                for (const WindowBox& b : work_) meet(b);
-            // Weighed until a place covers nothing, below which none can go.
-            Cover alone{LLONG_MAX, 0, 0};
-            for (std::size_t row = 0; row < ys_.size() && alone != Cover{}; ++row)
-                for (std::size_t column = 0; column < xs_.size() && alone != Cover{}; ++column) {
-                    const WindowBox box{xs_[column], ys_[row], d.width, d.height};
-                    const Cover c{lcd::CoveredArea(box, s_.bars), lcd::CoveredArea(box, cores_),
-                                  weighWork ? lcd::CoveredArea(box, work_) : 0};
-                    alone = std::min(alone, c);
-                }
-            if (!weighWork)
-                for (const WindowBox& b : work_) alone[2] += LeastOn(d, b);
-            least = Sum(least, alone);
+        std::size_t k = 0;
+        for (; k < staged_ && stages_[k].dialog == order[k] && stages_[k].version == dialogs_[order[k]].version; ++k)
+            least = stages_[k].least;
+        cores_.resize(k == 0 ? 0 : stages_[k - 1].cores);
+        for (; k < order.size(); ++k) {
+            const Dialog& d = dialogs_[order[k]];
+            least = Sum(least, Alone(order[k]));
             if (const WindowBox c = d.core(); !c.empty()) cores_.push_back(c);
+            stages_[k] = {order[k], d.version, least, cores_.size()};
+            if (!(least < enough)) {
+                ++k;
+                break;
+            }
         }
+        staged_ = k;
         return least;
     }
 
-    // The least the branch can cover.
+    // What dialog `i` cannot escape at once of the bars, the cores so far and the work: the
+    // least it covers of them at a place of its ranges.
+    Cover Alone(std::size_t i)
+    {
+        const Dialog& d = dialogs_[i];
+        // The places weighed: the ends of the ranges, and where an edge meets an edge of
+        // a box the dialog can reach at some place (of the others it covers nothing
+        // anywhere); those of every bar and core counted.
+        const WindowBox reach{d.left(), d.top(), d.right() + d.width - d.left(), d.bottom() + d.height - d.top()};
+        int* const xs = xs_.data();
+        int* const ys = ys_.data();
+        std::size_t columns = 0;
+        std::size_t rows = 0;
+        xs[columns++] = d.left();
+        xs[columns++] = d.right();
+        ys[rows++] = d.top();
+        ys[rows++] = d.bottom();
+        std::size_t boxes = 0;
+        std::size_t columnsMet = columns;
+        std::size_t rowsMet = rows;
+        const auto meet = [&](const WindowBox& b, bool counted) {
+            const bool reached = reach.intersects(b);
+            if (!reached && !counted) return;
+            for (const int x : {b.x - d.width, b.x, b.right() - d.width, b.right()})
+                if (x > d.left() && x < d.right()) {
+                    ++columnsMet;
+                    if (reached) xs[columns++] = x;
+                }
+            for (const int y : {b.y - d.height, b.y, b.bottom() - d.height, b.bottom()})
+                if (y > d.top() && y < d.bottom()) {
+                    ++rowsMet;
+                    if (reached) ys[rows++] = y;
+                }
+            if (reached) weighed_[boxes++] = b;
+        };
+        std::array<std::size_t, 3> ends{};   // of the bars, the cores and the work in weighed_
+        for (const WindowBox& b : s_.bars) meet(b, true);
+        ends[0] = boxes;
+        for (const WindowBox& b : cores_) meet(b, true);
+        ends[1] = boxes;
+        // Where the work has too many pieces to weigh each place against, the places
+        // weigh the bars and the cores alone, and the work adds the least each of its
+        // pieces takes: a place that covers more of the bars or the cores covers more
+        // whatever the work, and one that covers as much takes no less of the work.
+        const bool weighWork = (columnsMet + 4 * work_.size()) * (rowsMet + 4 * work_.size()) *
+                                   (s_.bars.size() + cores_.size() + work_.size() + 1) <=
+                               MaxWeighed;
+        if (weighWork)
+            for (const WindowBox& b : work_) meet(b, false);
+        ends[2] = boxes;
+        // A corner of the ranges where the dialog covers nothing of them ends the search
+        // for its least at once.
+        Cover alone{};
+        const auto coversNothing = [&](int x, int y) {
+            for (std::size_t k = 0; k < boxes; ++k) {
+                const WindowBox& b = weighed_[k];
+                if (Shared(x - b.x, d.width, b.width) != 0 && Shared(y - b.y, d.height, b.height) != 0) return false;
+            }
+            return true;
+        };
+        if (!coversNothing(d.left(), d.top()) && !coversNothing(d.right(), d.top()) &&
+            !coversNothing(d.left(), d.bottom()) && !coversNothing(d.right(), d.bottom())) {
+            alone = {LLONG_MAX, 0, 0};
+            // What a place at each column and row shares along it with each box weighed (the
+            // bars, the cores, the work): what it covers of a box is the product of the two.
+            across_.resize(boxes * columns);
+            down_.resize(boxes * rows);
+            leastAcross_.assign(boxes, LLONG_MAX);
+            for (std::size_t k = 0; k < boxes; ++k) {
+                const WindowBox& b = weighed_[k];
+                for (std::size_t column = 0; column < columns; ++column) {
+                    across_[column * boxes + k] = Shared(xs[column] - b.x, d.width, b.width);
+                    leastAcross_[k] = std::min(leastAcross_[k], across_[column * boxes + k]);
+                }
+                for (std::size_t row = 0; row < rows; ++row)
+                    down_[row * boxes + k] = Shared(ys[row] - b.y, d.height, b.height);
+            }
+            // Weighed until a place covers nothing, below which none can go; in each row
+            // the boxes it meets, and a place left as soon as a part of what it covers
+            // shows it covers more than the least.
+            bool nothing = false;   // a place covers nothing
+            for (std::size_t row = 0; row < rows && !nothing; ++row) {
+                met_.clear();
+                std::array<std::size_t, 3> metEnds{};
+                Cover rowLeast{};   // what each place of the row covers at least
+                for (std::size_t part = 0, k = 0; part < metEnds.size(); ++part) {
+                    for (; k < ends[part]; ++k)
+                        if (const long long down = down_[row * boxes + k]; down != 0) {
+                            met_.emplace_back(k, down);
+                            rowLeast[part] += leastAcross_[k] * down;
+                        }
+                    metEnds[part] = met_.size();
+                }
+                if (!(rowLeast < alone)) continue;
+                const std::pair<std::size_t, long long>* met = met_.data();
+                for (std::size_t column = 0; column < columns && !nothing; ++column) {
+                    const long long* across = &across_[column * boxes];
+                    Cover c{};
+                    std::size_t m = 0;
+                    std::size_t part = 0;
+                    // The parts as long as they tie with the least; past one that is less, the
+                    // rest are summed, and one that is more leaves the place.
+                    for (; part < c.size(); ++part) {
+                        for (; m < metEnds[part]; ++m) c[part] += across[met[m].first] * met[m].second;
+                        if (c[part] != alone[part]) break;
+                    }
+                    if (part == c.size() || c[part] > alone[part]) continue;
+                    for (++part; part < c.size(); ++part)
+                        for (; m < metEnds[part]; ++m) c[part] += across[met[m].first] * met[m].second;
+                    alone = c;
+                    nothing = c[0] == 0 && c[1] == 0 && c[2] == 0;
+                }
+            }
+        }
+        if (!weighWork)
+            alone[2] += shares_.work[i];
+        return alone;
+    }
+
+    // The least the branch can cover; where that is no less than the best found, some
+    // cover no less than the best, which gives the branch up all the same.
     Cover Least()
     {
         const Cover pairs = PairBound();
         if (!(pairs < best_)) return pairs;
-        return std::max(pairs, CoreBound());
+        return std::max(pairs, CoreBound(best_));
     }
 
-    // The length of the union of the first `k` spans, within [from, to).
-    static long long Room(std::array<std::pair<long long, long long>, MaxDialogs> spans, std::size_t k,
-                          long long from = LLONG_MIN, long long to = LLONG_MAX)
+    // The length of the union of the first `k` spans.
+    static long long Room(std::array<std::pair<long long, long long>, MaxDialogs>& spans, std::size_t k)
     {
-        for (std::size_t q = 0; q < k; ++q) {
-            spans[q].first = std::max(spans[q].first, from);
-            spans[q].second = std::min(spans[q].second, to);
-        }
         for (std::size_t q = 1; q < k; ++q)
             for (std::size_t r = q; r > 0 && spans[r] < spans[r - 1]; --r) std::swap(spans[r], spans[r - 1]);
         long long room = 0;
@@ -459,7 +641,7 @@ private:
         if (placed_.size() != shown.size()) placed_.assign(shown.size(), WindowBox{});
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (std::find(taken_.begin(), taken_.end(), i) != taken_.end()) continue;
-            const WindowBox b = LeastCoveringUnremembered(shown[i].box, s_, boxes_, work_);
+            const WindowBox b = LeastCovering(shown[i].box, s_, boxes_, work_, &memo_);
             const Cover c = Sum(before, CoverOf(b, s_, boxes_, work_));
             if (!(c < best_)) continue;
             placed_[i] = b;
@@ -490,58 +672,58 @@ private:
         // Of the ranges, the one whose halves' least covers are the greatest, the lesser
         // of the two first, by the first bound, a half given up counting above all; of
         // those alike the one with the most places. It is split at the middle of its pixels.
-        Dialog* split = nullptr;
+        const std::size_t none = dialogs_.size();
+        std::size_t split = none;
         int axis = 0;
         std::pair<Cover, Cover> strongest;
-        const Shares now = SharesNow();
-        Shares half;
+        std::array<bool, 2> givenUp{};   // the split's halves, by the first bound alone
+        const Cover now = BoundOf(shares_);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int a = 0; a < 2; ++a) {
-                Dialog& d = dialogs_[i];
+                const Dialog& d = dialogs_[i];
                 if (d.high[a] == d.low[a]) continue;
                 const int low = d.low[a];
                 const int high = d.high[a];
                 const int at = CutOf(d, a);
-                half = now;
-                d.high[a] = at;
-                ShareOf(i, half);
-                const Cover lower = BoundOf(half, false);
-                d.high[a] = high;
-                d.low[a] = at + 1;
-                ShareOf(i, half);
-                const Cover upper = BoundOf(half, false);
-                d.low[a] = low;
+                const auto [lower, upper] = HalvesBound(i, a, low, at, high, now);
                 const std::pair<Cover, Cover> strength =
                     std::minmax(lower < best_ ? lower : Given, upper < best_ ? upper : Given);
-                if (!split || strength > strongest ||
-                    (strength == strongest && high - low > split->high[axis] - split->low[axis])) {
-                    split = &d;
+                if (split == none || strength > strongest ||
+                    (strength == strongest &&
+                     high - low > dialogs_[split].high[axis] - dialogs_[split].low[axis])) {
+                    split = i;
                     axis = a;
                     strongest = strength;
+                    givenUp = {!(lower < best_), !(upper < best_)};
                 }
             }
-        if (!split) {   // one arrangement: the least is what it covers
+        if (split == none) {   // one arrangement: the least is what it covers
             best_ = least;
             found_.clear();
             for (const Dialog& d : dialogs_) found_.push_back({d.left(), d.top(), d.width, d.height});
             return;
         }
 
-        const int low = split->low[axis];
-        const int high = split->high[axis];
-        const int cut = CutOf(*split, axis);
-        split->high[axis] = cut;
-        const Cover first = Least();
-        split->high[axis] = high;
-        split->low[axis] = cut + 1;
-        const Cover second = Least();
-        split->low[axis] = low;
+        const int low = dialogs_[split].low[axis];
+        const int high = dialogs_[split].high[axis];
+        const int cut = CutOf(dialogs_[split], axis);
+        const auto leastOf = [&](bool upper) {
+            if (givenUp[upper]) return Given;
+            if (upper)
+                SetRange(split, axis, cut + 1, high);
+            else
+                SetRange(split, axis, low, cut);
+            return Least();
+        };
+        const Cover first = leastOf(false);
+        const Cover second = leastOf(true);
         const auto go = [&](bool upper, const Cover& bound) {
             if (!(bound < best_)) return;
-            (upper ? split->low[axis] : split->high[axis]) = upper ? cut + 1 : cut;
+            if (upper)
+                SetRange(split, axis, cut + 1, high);
+            else
+                SetRange(split, axis, low, cut);
             Branch(bound);
-            split->low[axis] = low;
-            split->high[axis] = high;
         };
         if (second < first) {
             go(true, second);
@@ -550,6 +732,7 @@ private:
             go(false, first);
             go(true, second);
         }
+        SetRange(split, axis, low, high);
     }
 
     // A guard that keeps the window from waiting: where the search reaches it, the best
@@ -560,13 +743,19 @@ private:
         std::array<std::size_t, MaxDialogs> members{};
         std::size_t count = 0;
         unsigned pairs = 0;   // by their index in pairs_
+        std::array<std::size_t, MaxPairs> pairList{};
+        std::size_t pairCount = 0;
+        std::array<long long, 2> sizes{};   // the members' widths, their heights
     };
 
     const SimDialogScreen& s_;
     std::vector<std::pair<std::size_t, std::size_t>> pairs_;
     std::vector<Set> sets_;
     std::vector<WindowBox> work_;
+    PlaceMemo& memo_;
+    std::vector<WindowBox> fixed_;   // the bars, then the work
     std::vector<Dialog> dialogs_;
+    Shares shares_;   // for the ranges now
     bool placeless_ = false;
     Cover best_{};
     std::vector<WindowBox> found_;
@@ -576,7 +765,21 @@ private:
     long long branches_ = 0;
     std::vector<std::size_t> order_;
     std::vector<WindowBox> cores_;
+    // The dialogs the second bound took last, in their order, with what they could not
+    // escape together and how many cores they left.
+    struct Stage {
+        std::size_t dialog = 0;
+        unsigned version = 0;
+        Cover least{};
+        std::size_t cores = 0;
+    };
+    std::array<Stage, MaxDialogs> stages_{};
+    std::size_t staged_ = 0;
     std::vector<int> xs_, ys_;
+    std::vector<WindowBox> weighed_;
+    std::vector<long long> across_, down_;
+    std::vector<std::pair<std::size_t, long long>> met_;
+    std::vector<long long> leastAcross_;
 };
 
 } // namespace
@@ -616,7 +819,7 @@ bool KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen&
     // of arrangements that cover equally the first found stays, which is where they are.
     PlaceMemo memo;
     MoveWhileOneCoversLess(shown, s, workBoxes, &memo);
-    return ArrangementSearch(shown, s, workBoxes).Search(shown);
+    return ArrangementSearch(shown, s, workBoxes, memo).Search(shown);
 }
 
 lcd::PanelRect LadderCoilColumn(const ScreenMetrics& screen, int rowsPerPage)
