@@ -32,9 +32,9 @@ public:
     QImage render() const;
     // The blink timer's tick (timer 10, which the window runs).
     void blinkTick();
-    // Rebuilds what follows the clock and the run states, then repaints when the panel
-    // would show differently from what its paints since the last whole paint showed (after
-    // a key, a tick or a change of the diagram made elsewhere).
+    // Rebuilds what follows the clock and the run states, then repaints unless the panel
+    // would show what its last paint of the part in sight showed (after a key, a tick or a
+    // change of the diagram made elsewhere).
     void refresh();
 
 protected:
