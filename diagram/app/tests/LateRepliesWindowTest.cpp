@@ -559,7 +559,8 @@ TEST_F(RelayHoldingTheDiagram, ReadsDrawOnlyWhatTheyChange)
     QWidget* viewport = view.viewport();
     viewport->installEventFilter(&paints);
     relay.clearRecording();
-    QTest::qWait(4500);
+    // More than one interval of the preset reads, with room for a read that waits its turn.
+    QTest::qWait(5500);
     EXPECT_GE(countSent("CR"), 5) << "the states were read";
     EXPECT_GE(countSent("DR"), 1) << "the presets were read";
     EXPECT_EQ(paints.regions.size(), 0u) << "reads that change nothing shown drew the diagram";
