@@ -68,11 +68,11 @@ void MonitorCommands::TickEnded(int id, bool repaint)
     // The I/O panel shows the states just read.
     if (SimulationController* controller = SimulationController::Find(child_); controller && controller->IoPanel())
         controller->IoPanel()->Refresh();
-    // A read of the states changes the run-time table alone, one of the values that table
-    // and the values under the blocks: the view is drawn again when it shows them
-    // differently. A read of the presets changes the blocks' settings.
-    const bool valuesOnly = id == LinkTimer::Poll || id == MonitorTimer::Values;
-    if (valuesOnly && wasMonitoring && monitoring_) child_.View().RepaintRunChanges();
+    // A read of the states changes the run-time table, one of the values that table and
+    // the values under the blocks, one of the presets the blocks' settings, which the
+    // values under them show: what shows differently is drawn again, nothing when nothing
+    // does. Monitoring that began or ended changes the whole view.
+    if (wasMonitoring && monitoring_) child_.View().RepaintRunChanges();
     else Repaint();
 }
 

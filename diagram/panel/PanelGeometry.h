@@ -31,6 +31,7 @@ struct PanelGeometry {
     std::array<PanelRect, 16> anaCells{};
     std::array<PanelRect, 12> anaButtons{};
     int analogChannels = 0;
+    friend bool operator==(const PanelGeometry&, const PanelGeometry&) = default;
 };
 
 // The model's panel: model code bit 0x10 makes it wide, bit 0x08 takes the analog

@@ -7,6 +7,16 @@
 
 namespace dorvik {
 
+bool SamePicture(const PanelPaintModel& a, const PanelPaintModel& b)
+{
+    return a.geometry == b.geometry && a.canvasWidth == b.canvasWidth && a.canvasHeight == b.canvasHeight
+        && a.cells == b.cells && a.cursorCell == b.cursorCell && a.pressedKey == b.pressedKey && a.keyDown == b.keyDown
+        && a.inputs == b.inputs && a.outputs == b.outputs && a.expInputs == b.expInputs && a.expOutputs == b.expOutputs
+        && a.expUnits == b.expUnits && a.analog == b.analog && a.anaStepCell == b.anaStepCell
+        && a.anaButtonDown == b.anaButtonDown && std::ranges::equal(a.builtinGlyphs, b.builtinGlyphs)
+        && std::ranges::equal(a.userGlyphs, b.userGlyphs);
+}
+
 PanelPaintModel BuildPanelPaintModel(const PanelMachine& machine, const PanelHost& host, const Diagram& diagram,
                                      int canvasWidth, int canvasHeight)
 {

@@ -37,6 +37,10 @@ struct PanelPaintModel {
     std::span<const PanelGlyph16> userGlyphs;     // the pairs 1210 n
 };
 
+// Whether two paint models show the same picture: every field alike, the glyph tables
+// by their contents.
+bool SamePicture(const PanelPaintModel& a, const PanelPaintModel& b);
+
 // The paint model of the panel now: geometry for the model and run state, the shown
 // LCD cells with the cursor applied, the I/O states and analog values.
 PanelPaintModel BuildPanelPaintModel(const PanelMachine& machine, const PanelHost& host, const Diagram& diagram,

@@ -6,6 +6,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace dorvik {
@@ -73,6 +74,7 @@ void PanelWidget::blinkTick()
 void PanelWidget::refresh()
 {
     refreshBeforePaint();
+    if (shown_ && SamePicture(*shown_, paintModel())) return;
     update();
 }
 
@@ -84,10 +86,14 @@ QImage PanelWidget::render() const
     return image;
 }
 
-void PanelWidget::paintEvent(QPaintEvent*)
+void PanelWidget::paintEvent(QPaintEvent* event)
 {
+    PanelPaintModel model = paintModel();
     QPainter p(this);
-    painter_.paint(p, paintModel());
+    painter_.paint(p, model);
+    // The part of the panel in sight all drawn: what shows is this model's.
+    if ((visibleRegion() - event->region()).isEmpty()) shown_ = std::move(model);
+    else if (shown_ && !SamePicture(*shown_, model)) shown_.reset();
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event)

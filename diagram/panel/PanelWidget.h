@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <span>
 
 namespace dorvik {
@@ -31,8 +32,9 @@ public:
     QImage render() const;
     // The blink timer's tick (timer 10, which the window runs).
     void blinkTick();
-    // Rebuilds what follows the clock and the run states, then repaints (after a key, a
-    // tick or a change of the diagram made elsewhere).
+    // Rebuilds what follows the clock and the run states, then repaints unless the panel
+    // would show what its last paint of the part in sight showed (after a key, a tick or a
+    // change of the diagram made elsewhere).
     void refresh();
 
 protected:
@@ -54,6 +56,9 @@ private:
     Diagram& diagram_;
     PanelPainter painter_;
     std::span<const PanelGlyph16> builtin_;
+    // What the last paint of the panel's part in sight showed; none when a paint of less
+    // showed something else since.
+    std::optional<PanelPaintModel> shown_;
 };
 
 } // namespace dorvik

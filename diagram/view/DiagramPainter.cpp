@@ -248,7 +248,8 @@ private:
 
 // Everything a block paints: the body with its picture and selection handles, the
 // comment over it, its label and the line of values under it.
-QRect BlockReach(const Mapper& m, const CItemBase& b, const std::string& underLine, const TextReach& text)
+template <class TextMeasure>
+QRect BlockReach(const Mapper& m, const CItemBase& b, const std::string& underLine, const TextMeasure& text)
 {
     const bool split = b.IsSplit();
     const int width = split ? 48 : BlockSize;
@@ -320,6 +321,63 @@ std::string UnderLine(const CItemBase& b, const BlockRunState& run, RunModes mod
     return {};
 }
 
+// Where a text drawn at a corner lands, laid out as the paint lays it out, with a
+// character's height of slack on every side for glyphs that reach past their advances.
+class TextArea {
+public:
+    TextArea(const QFont& font, QPaintDevice* device)
+        : metrics_(device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font)),
+          slack_(std::max(metrics_.height(), 1))
+    {
+    }
+    QRect At(QPoint at, const std::string& text) const
+    {
+        if (text.empty()) return {};
+        return metrics_.boundingRect(QRect(at, QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop, Q(text))
+            .adjusted(-slack_, -slack_, slack_, slack_);
+    }
+
+private:
+    QFontMetrics metrics_;
+    int slack_;
+};
+
+struct PaintAreas::Parts {
+    Parts(const Diagram& diagram, const ViewPort& port, QPaintDevice* device)
+        : vp(port), m{vp, OffsetsOf(vp), DiagramFont(vp.zoom), DiagramFont(vp.zoom, true)}, plainText(m.plain, device),
+          blockText(m.function, device), pins(diagram.m_linkList), canvas(diagram.Canvas())
+    {
+    }
+    const ViewPort vp;
+    const Mapper m;
+    const TextArea plainText;
+    const TextArea blockText;
+    const PinsById pins;
+    const LogicalRect canvas;
+};
+
+PaintAreas::PaintAreas(const Diagram& diagram, const ViewPort& vp, QPaintDevice* device)
+    : parts_(std::make_unique<Parts>(diagram, vp, device))
+{
+}
+
+PaintAreas::~PaintAreas() = default;
+
+QRect PaintAreas::Block(const CItemBase& b, const std::string& underLine) const
+{
+    const Parts& a = *parts_;
+    return BlockReach(a.m, b, underLine, IsSettingsBlock(b) ? a.blockText : a.plainText);
+}
+
+QRect PaintAreas::Wire(const CWire& w) const
+{
+    const Parts& a = *parts_;
+    const CPin* s = a.pins.Last(w.m_nStartPin);
+    const CPin* e = a.pins.Last(w.m_nEndPin);
+    if (s == nullptr || e == nullptr) return {};
+    return WireReach(a.m, WirePoints(a.m, w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y}, a.canvas)));
+}
+
 QFont DiagramFont(float zoom, bool functionBlock)
 {
     QFont f(functionBlock ? QStringLiteral("Times New Roman") : QStringLiteral("Courier New"));
@@ -338,6 +396,13 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
                   const CommentMeasure& measure)
 {
+    PaintDiagram(p, d, vp, overlay, junctions, pictures, QRegion(visible), measure);
+}
+
+void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const DiagramOverlay& overlay,
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRegion& visible,
+                  const CommentMeasure& measure)
+{
     const Mapper m{vp, OffsetsOf(vp), DiagramFont(vp.zoom), DiagramFont(vp.zoom, true)};
     const DiagramRunState rest;
     const DiagramRunState& run = overlay.run ? *overlay.run : rest;
@@ -351,15 +416,15 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     // The canvas in client pixels.
     const QRect canvas(QPoint(m.o.offX - vp.scrollX, m.o.offY - vp.scrollY), QSize(canvasW, canvasH));
     p.setBrush(Qt::NoBrush);
-    // The background of the whole client area: white, or the canvas white in grey
-    // margins, each pixel filled once.
+    // The background of the visible part of the client area: white, or the canvas white
+    // in grey margins, each pixel filled once.
     const QRect background(0, 0, cw + 1, ch + 1);
     if (small) {
-        p.fillRect(background, Qt::white);
+        for (const QRect& part : visible & background) p.fillRect(part, Qt::white);
     } else {
         const QRect sheet = canvas & background;
-        for (const QRect& margin : QRegion(background) - QRegion(sheet)) p.fillRect(margin, QColor(128, 128, 128));
-        p.fillRect(sheet, Qt::white);
+        for (const QRect& margin : (QRegion(background) - QRegion(sheet)) & visible) p.fillRect(margin, QColor(128, 128, 128));
+        for (const QRect& part : visible & sheet) p.fillRect(part, Qt::white);
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(canvas.adjusted(-1, -1, 0, 0));
     }
@@ -379,7 +444,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
         for (const CItemBase& b : d.m_blockList) {
             const BlockRunState& state = run.Of(b);
             const std::string under = UnderLine(b, state, modes);
-            if (BlockReach(m, b, under, IsSettingsBlock(b) ? blockText : plainText).intersects(visible))
+            if (visible.intersects(BlockReach(m, b, under, IsSettingsBlock(b) ? blockText : plainText)))
                 DrawBlock(p, m, b, state, modes, under, pictures);
         }
     };
@@ -394,9 +459,9 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
         for (const CTextLabel& c : d.m_commentList) {
             const QPoint at = m.CommentCorner(c);
             // Measured only when its text's reach comes into view.
-            if (!CommentReach(m, at, c.m_strText, plainText).intersects(visible)) continue;
+            if (!visible.intersects(CommentReach(m, at, c.m_strText, plainText))) continue;
             const LogicalPoint size = measured(c.m_strText);
-            if (CommentReach(m, at, c.m_strText, plainText, size).intersects(visible)) DrawComment(p, m, c, at, size);
+            if (visible.intersects(CommentReach(m, at, c.m_strText, plainText, size))) DrawComment(p, m, c, at, size);
         }
     };
     const PinsById pins(d.m_linkList);
@@ -408,7 +473,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
             if (s == nullptr || e == nullptr) continue;
             const WirePath path = w.RoutedPath({s->m_x, s->m_y}, {e->m_x, e->m_y}, wireCanvas);
             const std::vector<QPoint> pts = WirePoints(m, path);
-            if (WireReach(m, pts).intersects(visible)) DrawWire(p, m, w, run.Wire(w), modes, path, pts);
+            if (visible.intersects(WireReach(m, pts))) DrawWire(p, m, w, run.Wire(w), modes, path, pts);
         }
     };
     if (small) {
@@ -428,7 +493,7 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
     p.setBrush(Qt::black);
     for (const LogicalPoint& dot : junctions) {
         const QRect r = m.R(dot.x - 3, dot.y - 3, dot.x + 3, dot.y + 3);
-        if (r.adjusted(-2, -2, 2, 2).intersects(visible)) p.drawEllipse(r);
+        if (visible.intersects(r.adjusted(-2, -2, 2, 2))) p.drawEllipse(r);
     }
     p.setBrush(Qt::NoBrush);
     const QPoint scroll(vp.scrollX, vp.scrollY);
@@ -441,12 +506,16 @@ void PaintDiagram(QPainter& p, const Diagram& d, const ViewPort& vp, const Diagr
         p.drawRect(QRect(mouse - QPoint(h, h), mouse + QPoint(h, h) - QPoint(1, 1)));
     }
     if (!small) {
-        // Whatever reached past the canvas is covered by the margins again.
+        // Whatever reached past the canvas is covered by the margins again, inside the
+        // visible part.
         const QColor grey(128, 128, 128);
+        p.save();
+        p.setClipRegion(visible, Qt::IntersectClip);
         p.fillRect(QRect(QPoint(0, 0), QPoint(canvas.left() - 2, ch)), grey);
         p.fillRect(QRect(QPoint(canvas.right() + 2, 0), QPoint(cw + 1, ch)), grey);
         p.fillRect(QRect(QPoint(0, 0), QPoint(cw, canvas.top() - 2)), grey);
         p.fillRect(QRect(QPoint(0, canvas.bottom() + 2), QPoint(cw, ch + 1)), grey);
+        p.restore();
     }
     if (overlay.rubberBand) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -11,9 +11,11 @@
 #include "diagram/view/ViewMapping.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,30 @@ void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const
 void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
                   const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRect& visible,
                   const CommentMeasure& measure = {});
+// The same for the part of the client area inside `visible`, in one pass however many
+// rectangles it has.
+void PaintDiagram(QPainter& p, const Diagram& diagram, const ViewPort& vp, const DiagramOverlay& overlay,
+                  const std::vector<LogicalPoint>& junctions, BlockPictures& pictures, const QRegion& visible,
+                  const CommentMeasure& measure = {});
+
+// Where a paint at a view port draws one block or one wire (client pixels): every pixel
+// the object paints lies inside, so that a paint of that area draws it anew. Texts are
+// laid out as a paint on `device` lays them out.
+class PaintAreas {
+public:
+    PaintAreas(const Diagram& diagram, const ViewPort& vp, QPaintDevice* device);
+    ~PaintAreas();
+    PaintAreas(const PaintAreas&) = delete;
+    PaintAreas& operator=(const PaintAreas&) = delete;
+    // Block `b` with `underLine` under its body.
+    QRect Block(const CItemBase& b, const std::string& underLine) const;
+    // Wire `w` along its route; empty when a pin of it is missing.
+    QRect Wire(const CWire& w) const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // The line of values under a block's body: an analog input's values, a function block's
 // parameters, a high-speed input's frequency, the setting of a PWM that is on.

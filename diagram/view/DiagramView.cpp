@@ -152,11 +152,12 @@ QImage DiagramView::RenderDiagram(const QRect& area)
     return area == image.rect() ? image : image.copy(area);
 }
 
-void DiagramView::render(QImage& image, const QRect& area)
+void DiagramView::render(QImage& image, const QRegion& region)
 {
     const ViewPort vp = Port();
     // The paint reads the diagram only. Of the junction dots, those that may reach into
     // the area: the area in diagram units, widened by a dot and a few pixels.
+    const QRect area = region.boundingRect();
     const CentringOffsets o = OffsetsOf(vp);
     const double z = vp.zoom;
     const double margin = 6.0 + 4.0 / z;
@@ -191,22 +192,22 @@ void DiagramView::render(QImage& image, const QRect& area)
     const QSize size(std::max(1, vp.clientWidth), std::max(1, vp.clientHeight));
     if (image.size() != size || image.format() != QImage::Format_RGB32) image = platform::LargeImage(size, QImage::Format_RGB32);
     QPainter p(&image);
-    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, area,
+    PaintDiagram(p, doc_.m_diagram, vp, overlay, dots, pictures_, region,
                  [this, &vp](const std::string& text) { return MeasureText(text, vp.zoom); });
 }
 
 void DiagramView::paintEvent(QPaintEvent* event)
 {
     // Only the exposed part is drawn, off screen, then shown in one step.
-    const QRect area = event->rect() & viewport()->rect();
-    if (area.isEmpty()) return;
+    const QRegion region = event->region() & viewport()->rect();
+    if (region.isEmpty()) return;
     // The client-sized image is kept from paint to paint.
-    render(frame_, area);
+    render(frame_, region);
     ShownRun now = shownRunNow();
-    if ((QRegion(viewport()->rect()) - event->region()).isEmpty()) shownRun_ = std::move(now);
+    if ((QRegion(viewport()->rect()) - region).isEmpty()) shownRun_ = std::move(now);
     else if (shownRun_ != now) shownRun_.reset();
     QPainter p(viewport());
-    p.drawImage(area.topLeft(), frame_, area);
+    for (const QRect& part : region) p.drawImage(part.topLeft(), frame_, part);
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event)
@@ -517,7 +518,33 @@ DiagramView::ShownRun DiagramView::shownRunNow() const
 
 void DiagramView::RepaintRunChanges()
 {
-    if (shownRun_ != shownRunNow()) viewport()->update();
+    ShownRun now = shownRunNow();
+    if (shownRun_ == now) return;
+    const ShownRun* shown = shownRun_ ? &*shownRun_ : nullptr;
+    if (shown == nullptr || frame_.isNull() || shown->simulating != now.simulating || shown->monitoring != now.monitoring
+        || shown->blocks.size() != now.blocks.size() || shown->wires.size() != now.wires.size()) {
+        viewport()->update();
+        return;
+    }
+    // Only the blocks and wires that show differently are drawn again: a block where its
+    // texts reached and where they reach now, a wire along its route. The paint that
+    // follows shows what is recorded here.
+    const Diagram& d = doc_.m_diagram;
+    const PaintAreas areas(d, Port(), &frame_);
+    QRegion changed;
+    std::size_t i = 0;
+    for (const CItemBase& b : d.m_blockList) {
+        if (shown->blocks[i] != now.blocks[i] || shown->lines[i] != now.lines[i])
+            changed |= QRegion(areas.Block(b, shown->lines[i])) | areas.Block(b, now.lines[i]);
+        ++i;
+    }
+    i = 0;
+    for (const CWire& w : d.m_wireList) {
+        if (shown->wires[i] != now.wires[i]) changed |= areas.Wire(w);
+        ++i;
+    }
+    shownRun_ = std::move(now);
+    viewport()->update(changed & viewport()->rect());
 }
 
 void DiagramView::followScreen()

@@ -136,10 +136,11 @@ public:
     // document's, so it exists before any simulation and outlives every run.
     DiagramRunState& RunState() { return run_; }
     const DiagramRunState& RunState() const { return run_; }
-    // Repaints the view when its blocks and wires would be drawn differently from the
-    // run-time table and the values under the blocks than the last paint of the whole view
-    // drew them (after a read of the monitored relay's states or values): nothing when
-    // they show the same.
+    // Repaints what of the view's blocks and wires would be drawn differently from the
+    // run-time table and the values under the blocks than the paints since the last paint
+    // of the whole view drew them (after a read of the monitored relay's states, values or
+    // presets): the area of each block and wire that shows differently, the whole view
+    // when what was drawn is not known; nothing when they show the same.
     void RepaintRunChanges();
 
     float m_fZoom = DefaultZoom;
@@ -193,8 +194,8 @@ private:
     CommentTextMeasure commentMeasure(float zoom);
     // Forgets every measured size when the screen's resolution is not that of the sizes.
     void followScreen();
-    // Paints `area` (client pixels) of the diagram into `image`, made the client's size.
-    void render(QImage& image, const QRect& area);
+    // Paints `region` (client pixels) of the diagram into `image`, made the client's size.
+    void render(QImage& image, const QRegion& region);
     void updateScrollBars();
     // Measures every comment when the screen's resolution differs from their last measure.
     void measureOnNewScreen();
@@ -221,7 +222,8 @@ private:
         bool operator==(const ShownRun&) const = default;
     };
     ShownRun shownRunNow() const;
-    // As the last paint left the view; none when a paint of part of it drew other values.
+    // As the last paint of the whole view and the repaints of what changed since left it;
+    // none when a paint of part of it drew other values.
     std::optional<ShownRun> shownRun_;
     EditorController editor_;
     BlockPictures pictures_;

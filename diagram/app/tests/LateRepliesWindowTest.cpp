@@ -31,9 +31,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -524,39 +528,66 @@ TEST_P(LateRepliesWindow, EachRequestTakesOnlyItsOwnAnswer)
     }
 }
 
-// While the relay's states and values stand still, its state reads (every 400 ms) and
-// value reads (every 800 ms) do not draw the diagram again: only the reads of presets
-// (every 4 s), which change the blocks' settings, do. States and values that change are
-// drawn.
-TEST_F(RelayHoldingTheDiagram, ReadsThatChangeNothingShownDoNotDrawTheDiagram)
+// While the relay's states, values and presets stand still, none of its reads (states every
+// 400 ms, values every 800 ms, presets every 4 s) draws the diagram again. A timer's value
+// that changes is drawn in the timer's part of the view alone, after which the screen shows
+// what a paint of the whole view shows. States and values that all change are drawn.
+TEST_F(RelayHoldingTheDiagram, ReadsDrawOnlyWhatTheyChange)
 {
+    // The first timer (B03, timer 1) in the middle of the view.
+    DiagramView& view = child().View();
+    const Diagram& d = child().Document().m_diagram;
+    const CItemBase& timer = *d.m_blockList.At(d.m_blockList.FindLabel("B03"));
+    const LogicalPoint at = ToClient(view.Port(), {timer.m_x, timer.m_y});
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + at.x - view.viewport()->width() / 2);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + at.y - view.viewport()->height() / 2);
     messages.answers = {platform::MessageAnswer::No};
     trigger(cmd::DeviceMonitor);
     ASSERT_TRUE(child().Modes().monitoring);
+    // The first reads of each kind show what the relay holds.
+    relay.clearRecording();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countSent("DR") >= 1; }, 8000)) << "no presets read";
     QTest::qWait(1500);
     struct Paints final : QObject {
-        int count = 0;
+        std::vector<QRegion> regions;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::Paint) ++count;
+            if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
             return false;
         }
     } paints;
-    QWidget* viewport = child().View().viewport();
+    QWidget* viewport = view.viewport();
     viewport->installEventFilter(&paints);
     relay.clearRecording();
-    QElapsedTimer clock;
-    clock.start();
-    QTest::qWait(4000);
-    const qint64 ms = clock.elapsed();
-    const long stateReads = countSent("CR");
-    EXPECT_GE(stateReads, 5) << "the states were read";
-    EXPECT_LE(paints.count, ms / 4000 + 2) << stateReads << " state reads in " << ms << " ms";
+    // More than one interval of the preset reads, with room for a read that waits its turn.
+    QTest::qWait(5500);
+    EXPECT_GE(countSent("CR"), 5) << "the states were read";
+    EXPECT_GE(countSent("DR"), 1) << "the presets were read";
+    EXPECT_EQ(paints.regions.size(), 0u) << "reads that change nothing shown drew the diagram";
     EXPECT_TRUE(child().Modes().monitoring);
 
-    paints.count = 0;
+    paints.regions.clear();
+    relay.with([](RelayDevice& r) { r.state.timerValues[0] = timerValue(1, 5); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 2000)) << "the timer's new value is drawn";
+    QTest::qWait(100);
+    QRegion painted;
+    for (const QRegion& r : paints.regions) painted |= r;
+    const ViewPort vp = view.Port();
+    const LogicalPoint corner = ToClient(vp, {timer.m_x, timer.m_y});
+    const int unit = static_cast<int>(std::ceil(vp.zoom * 60.0f));
+    const QRect around = QRect(QPoint(corner.x, corner.y), QSize(unit, unit)).adjusted(-4 * unit, -2 * unit, 8 * unit, 4 * unit);
+    EXPECT_TRUE(QRegion(around).contains(painted.boundingRect())) << "more than the timer drawn";
+    long long area = 0;
+    for (const QRect& part : painted) area += static_cast<long long>(part.width()) * part.height();
+    EXPECT_LT(area, static_cast<long long>(vp.clientWidth) * vp.clientHeight / 4) << "more than the timer drawn";
+    QWindow* window = app->frame()->windowHandle();
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = screen.copy(QRect(viewport->mapTo(app->frame(), QPoint(0, 0)), viewport->size()));
+    EXPECT_TRUE(shown == view.RenderDiagram()) << "the screen does not show the diagram as it is";
+
+    paints.regions.clear();
     setGeneration(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 1000)) << "new states and values are drawn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 1000)) << "new states and values are drawn";
     viewport->removeEventFilter(&paints);
 }
 

@@ -692,6 +692,47 @@ TEST_F(PanelMonitorWindow, MonitoringStartedOnTheShownPanelLiveAndEndedPlain)
     EXPECT_FALSE(running(MonitorTimer::Parameters));
 }
 
+// While a monitored relay stands still, the shown panel's ticks (its blink every 700 ms,
+// the state reads every 400 ms) draw it again only when what it shows changes: at the home
+// level showing the relay's text display, where nothing blinks, never. An input the relay
+// switches is drawn.
+TEST_F(PanelMonitorWindow, TicksThatChangeNothingShownDoNotDrawThePanel)
+{
+    Connect();
+    frame->action(cmd::PanelView)->trigger();
+    ASSERT_TRUE(child->Modes().panelView);
+    PanelWidget* widget = panel->Widget();
+    frame->action(cmd::DeviceMonitor)->trigger();
+    ASSERT_TRUE(child->Modes().monitoring);
+    relay.with([](relaytest::RelayDevice& d) { d.state.states.at('H')[0] = '1'; });
+    PanelState& s = panel->Machine().state();
+    for (int i = 0; i < 3 && s.Level() != LevelHome; ++i) QTest::keyClick(widget, Qt::Key_Escape);
+    ASSERT_EQ(s.Level(), LevelHome);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(s, 0, 5) == Glyphs("HELLO"); }, 5000));
+    QTest::qWait(1000);
+    struct Paints final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    widget->installEventFilter(&paints);
+    relay.clearRecording();
+    QTest::qWait(3000);
+    EXPECT_TRUE(received("CR")) << "the states were not read";
+    EXPECT_TRUE(panel->Timer(PanelTimer::Blink)->isActive());
+    EXPECT_EQ(paints.count, 0) << "ticks that change nothing shown drew the panel";
+
+    paints.count = 0;
+    const int input = widget->paintModel().inputs[0];
+    relay.with([input](relaytest::RelayDevice& d) { d.state.states.at('I')[0] = input != 0 ? '0' : '1'; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->paintModel().inputs[0] != input; }, 3000)) << "the input was not read";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 1000)) << "the switched input is not drawn";
+    widget->removeEventFilter(&paints);
+}
+
 TEST_F(PanelMonitorWindow, EnteringThePanelViewWhileMonitoringRestartsThePollsASecondLater)
 {
     Connect();

@@ -15,11 +15,17 @@
 #include "PaintSamples.h"
 #include "platform/StringTable.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -112,6 +118,125 @@ TEST(VisiblePaint, ViewShowsThePixelsOfAFullPaintAtEveryZoomAndScroll)
             }
         }
     }
+}
+
+// The regions of a widget's paints.
+struct PaintRecorder final : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+// What the screen shows of the view's client area: its window's backing store as last
+// flushed, on the offscreen platform.
+QImage ClientOnScreen(DiagramView& view)
+{
+    QWindow* window = view.windowHandle();
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return screen.copy(QRect(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size()));
+}
+
+long long AreaOf(const QRegion& r)
+{
+    long long area = 0;
+    for (const QRect& part : r) area += static_cast<long long>(part.width()) * part.height();
+    return area;
+}
+
+// A read of a monitored relay that changes one block's value, preset or state (and the
+// power flow of its wire) draws that block and wire again, and only them: the paint's
+// region lies around them, and the screen then shows what a paint of the whole view
+// shows, at every zoom and scroll position. A read that changes nothing draws nothing.
+TEST(VisiblePaint, RunChangesRepaintOnlyTheAreasOfWhatChanged)
+{
+    auto doc = transfertest::RealisticDocument();
+    Diagram& d = doc->m_diagram;
+    d.m_nPages = d.HighestUsedPage();
+    ASSERT_GT(d.m_wireList.Count(), 0u);
+    platform::StringTable strings;
+    const DiagramModes modes;
+    DiagramView view(*doc, modes, strings);
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    DiagramRunState& run = view.RunState();
+    run.SetModes(0, 1);
+    const auto block = [&](const std::string& label) -> CItemBase& { return *d.m_blockList.At(d.m_blockList.FindLabel(label)); };
+    // The first wire and the block its power comes from.
+    CWire& wire = *d.m_wireList.At(0);
+    const CItemBase* source = nullptr;
+    for (const CPin& pin : d.m_linkList.Pins())
+        if (pin.m_nId == wire.m_nStartPin) source = &block(pin.m_strLabel);
+    ASSERT_NE(source, nullptr);
+    struct Change {
+        const char* what;
+        std::string label;                // the block changed, shown in the middle of the view
+        std::function<void(int)> apply;   // the change to its n-th value
+        bool wire = false;                // the first wire's power flow changes with it
+    };
+    const Change changes[] = {
+        {"a timer's current value", "B03", [&](int n) { run.Of(block("B03")).m_fCurrent1 = 0.1f * static_cast<float>(n); }},
+        {"a counter's count", "B05", [&](int n) { run.Of(block("B05")).m_nCount = 7 * n; }},
+        {"a counter's preset", "B05", [&](int n) { BlockAs<CCounter>(&block("B05"))->m_nPreset = 250 + n; }},
+        {"a block's state and its wire's power flow", source->m_strLabel,
+         [&](int) {
+             const int on = run.Of(*source).m_nValue == 0 ? 1 : 0;
+             run.Of(*source).m_nValue = on;
+             run.Wire(wire).m_nValue = on;
+         },
+         true},
+    };
+    PaintRecorder paints;
+    view.viewport()->installEventFilter(&paints);
+    int n = 0;
+    for (const float zoom : {0.8f, 2.0f, 0.3f}) {
+        for (const Change& c : changes) {
+            view.SetZoom(zoom);
+            // The block in the middle of the view, as far as the scroll bars go.
+            const CItemBase& b = block(c.label);
+            const LogicalPoint at = ToClient(view.Port(), {b.m_x, b.m_y});
+            QScrollBar& across = *view.horizontalScrollBar();
+            QScrollBar& down = *view.verticalScrollBar();
+            across.setValue(across.value() + at.x - view.viewport()->width() / 2);
+            down.setValue(down.value() + at.y - view.viewport()->height() / 2);
+            view.viewport()->update();
+            QApplication::processEvents();
+            view.RepaintRunChanges();
+            QApplication::processEvents();
+            SCOPED_TRACE(testing::Message() << c.what << " at zoom " << zoom << " scroll " << view.horizontalScrollBar()->value()
+                                            << "," << view.verticalScrollBar()->value());
+            const QImage before = ClientOnScreen(view);
+            ASSERT_EQ(DifferentPixels(before, view.RenderDiagram()), 0);
+
+            paints.regions.clear();
+            view.RepaintRunChanges();
+            QApplication::processEvents();
+            EXPECT_TRUE(paints.regions.empty()) << "nothing changed, something drawn";
+
+            c.apply(++n);
+            view.RepaintRunChanges();
+            QApplication::processEvents();
+            ASSERT_EQ(paints.regions.size(), 1u);
+            const QRegion painted = paints.regions.front();
+            const QImage after = ClientOnScreen(view);
+            EXPECT_EQ(DifferentPixels(after, view.RenderDiagram()), 0) << "the screen shows what a whole paint shows";
+            EXPECT_GT(DifferentPixels(after, before), 0) << "the change is shown";
+            // Around the block (and the wire): its body, its lines of values, nothing far.
+            const ViewPort vp = view.Port();
+            const LogicalPoint corner = ToClient(vp, {b.m_x, b.m_y});
+            const int unit = static_cast<int>(std::ceil(zoom * 60.0f));
+            const QRect body(QPoint(corner.x, corner.y), QSize(unit, unit));
+            const QRect around = body.adjusted(-4 * unit, -2 * unit, 8 * unit, 4 * unit);
+            if (!c.wire) {
+                EXPECT_TRUE(QRegion(around).contains(painted.boundingRect())) << "painted far from the block";
+            }
+            EXPECT_LT(AreaOf(painted), static_cast<long long>(vp.clientWidth) * vp.clientHeight / 4);
+        }
+    }
+    view.viewport()->removeEventFilter(&paints);
 }
 
 // Small diagrams in which one object lies outside the visible rectangle with a part
@@ -236,7 +361,9 @@ TEST(VisiblePaint, ObjectsWhollyOutsideAreNotDrawn)
     const auto measure = [](const std::string& t) { return LogicalPoint{8 * static_cast<int>(t.size()), 16}; };
     BlockPictures pictures;
     const auto inkInLeftHalf = [&](const QRect& visible) {
+        // Outside the visible rectangle the paint leaves the pixels as they were.
         QImage image(vp.clientWidth, vp.clientHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
         QPainter p(&image);
         PaintDiagram(p, f.d(), vp, DiagramOverlay{}, {}, pictures, visible, measure);
         p.end();
