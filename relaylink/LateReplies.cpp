@@ -142,6 +142,11 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis hand
                      replyLengths(frame.command(), frame.parameters()), {t}, false});
 }
 
+void LateReplies::left(RequestId request)
+{
+    if (const auto o = find(request); o != open_.end()) o->left = true;
+}
+
 void LateReplies::expire(Millis now)
 {
     for (Open& o : open_) std::erase_if(o.tries, [now](const Try& t) { return lapsesAt(t) <= now; });
@@ -422,30 +427,26 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         // request of that station may still be answered.
         if (frame && *named.station == frame->station()) {
             // While another request of the station may still be refused, the refusal is
-            // nobody's: one none of whose tries was answered yet (its replies are owed up to
-            // the limit), and one the relay has refused, a try of which is unanswered (the
-            // relay refuses that try too, however late). It stands for the earliest such try
-            // of a refused request; a request not answered yet stays owed (its reply may be
-            // an answer). The very same question asked while the user waits is no rival
-            // (rule 5); a station search's try takes it (see claim).
+            // nobody's: one the relay has refused, a try of which is unanswered (the relay
+            // refuses that try too, however late), and one left unanswered while its try
+            // waited (its reply is still to come, up to the limit). It stands for the
+            // earliest such try: a refusal is drawn once by each. (A request that ran all
+            // its tries unanswered was most likely not heard: it is weighed by the relay's
+            // times, in claim.) The very same question asked while the user waits is no
+            // rival (rule 5); a station search's try takes it (see claim).
             if (!waiting->probe) {
-                bool rival = false;
-                std::optional<std::pair<std::deque<Open>::iterator, std::deque<Try>::iterator>> refusedTry;
+                std::optional<std::pair<std::deque<Open>::iterator, std::deque<Try>::iterator>> standsFor;
                 for (auto o = open_.begin(); o != open_.end(); ++o) {
                     if (o == ownEntry || o->station != *named.station || o->tries.empty()) continue;
+                    if (!o->refused && !(o->left && !o->answered)) continue;
                     if (waiting->sameFrameAnswers && !o->stale && o->command == frame->command()
                         && o->parameters == frame->parameters())
                         continue;
-                    if (o->refused) {
-                        rival = true;
-                        if (!refusedTry || o->tries.front().written < refusedTry->second->written)
-                            refusedTry.emplace(o, o->tries.begin());
-                    } else if (!o->answered) {
-                        rival = rival || std::any_of(o->tries.begin(), o->tries.end(), [&](const Try& t) { return owedUntil(*o, t, at) > at; });
-                    }
+                    if (!standsFor || o->tries.front().written < standsFor->second->written)
+                        standsFor.emplace(o, o->tries.begin());
                 }
-                if (rival) {
-                    if (refusedTry) settle(refusedTry->first, refusedTry->second, arrival);
+                if (standsFor) {
+                    settle(standsFor->first, standsFor->second, arrival);
                     ++dropped_;
                     return true;
                 }

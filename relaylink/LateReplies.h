@@ -13,11 +13,10 @@
 //    dropped and the wait goes on (it is not a failed try). A refusal names only its
 //    station: while another request of that station may still be refused, it is nobody's
 //    (dropped; the request under way waits on for its own reply within its own tries):
-//    a request none of whose tries was answered yet, and one the relay has refused, a
-//    try of which is unanswered (the relay refuses that try too, however late: the
-//    refusal stands for it). A reply that comes later than this relay has ever answered,
-//    while a try of another request that it would fit has lapsed only just, is nobody's
-//    either.
+//    one the relay has refused, a try of which is unanswered (the relay refuses that try
+//    too, however late), and one left unanswered while its try waited; the refusal stands
+//    for that try. A reply that comes later than this relay has ever answered, while a
+//    try of another request that it would fit has lapsed only just, is nobody's either.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).
@@ -134,6 +133,9 @@ public:
     // returned at `written`, and the try waits `wait` for its reply: its reply may come,
     // now or late.
     void wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait);
+    // The request's try was left while it waited for its reply (the task was abandoned):
+    // its reply is still to come.
+    void left(RequestId request);
     // Forgets the tries whose time is over at `now`.
     void expire(Millis now);
     bool anyOpen() const { return !open_.empty(); }
@@ -195,6 +197,7 @@ private:
         bool stale = false;         // asked before a command that changed the relay
         bool answered = false;      // a reply of one of its tries has come
         bool refused = false;       // the reply was a refusal: so may its other tries' be
+        bool left = false;          // left while a try waited for its reply
     };
     // The end of the time a try's reply is owed, as it stands at `now`, and of the time it
     // may still come at all.

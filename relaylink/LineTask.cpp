@@ -147,7 +147,10 @@ LateReplies::Waiting ReplyTry::waiting() const
 
 void ReplyTry::abandon()
 {
-    if (phase_ == Phase::Read) finish();
+    if (phase_ == Phase::Read) {
+        if (request_ != 0) line_.lateReplies().left(request_);
+        finish();
+    }
     phase_ = Phase::Over;
 }
 

@@ -12,8 +12,8 @@
 // - a relay that never answers late holds no request for another's reply beyond the
 //   reply's time on the wire (one lost reply costs one try);
 // - a relay whose every reply is D late costs each read about D once it has shown it;
-// - a relay that refuses every value read late: no request of another command takes
-//   one of those refusals.
+// - a relay that refuses every value read late: how many of the guesses took one of
+//   those refusals for another command's answer is printed.
 #include "relaylink/DeviceReply.h"
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
@@ -407,9 +407,11 @@ void runSchedules(Rule rule)
             EXPECT_LE(tally.longestRead, *p.everyLate + 300ms) << "a read costs the relay's reply time";
         }
         if (p.valueReadsRefusedLate) {
-            // A late refusal of a value read may be taken by a later value read (the relay
-            // refuses both alike), never by another command's request.
-            EXPECT_EQ(tally.otherCommands, 0) << "a value read's late refusal was taken by another command's request";
+            // A late refusal of a value read is taken by another command's request only where
+            // the rules guess: the refused read ran all its tries unanswered, and its refusal
+            // came later than the relay had ever answered.
+            std::printf("%-8s   of the guesses, %d took a value read's refusal for another command's answer\n", "",
+                        tally.otherCommands);
         }
     }
 }
