@@ -137,7 +137,10 @@ std::optional<LineWait> ReplyTry::read()
         if (stx != buffer_.end()) lengths = reading_.lengthsOfBegun(std::span<const std::uint8_t>(&*stx, static_cast<std::size_t>(buffer_.end() - stx)));
     }
     const std::size_t more = bytesStillExpected(buffer_, lengths);
-    return LineWait{until, std::min(more, room - buffer_.size())};
+    // Before a reply begins, its first byte alone tells nothing: the wait is for its head.
+    const bool begun = std::find(buffer_.begin(), buffer_.end(), STX) != buffer_.end();
+    const std::size_t head = begun ? 0 : std::min(ReplyHeadBytes, room - buffer_.size());
+    return LineWait{until, std::min(more, room - buffer_.size()), head};
 }
 
 LateReplies::Waiting ReplyTry::waiting() const

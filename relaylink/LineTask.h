@@ -21,9 +21,12 @@ namespace relaylink {
 
 // What a task waits for: input, or the time `until`, whichever comes first. `expect`:
 // a begun reply still owes that many bytes, which a blocking wait may take in one go.
+// `head`: no reply has begun, and input need not wake the task before that many bytes
+// are in (a reply's first bytes, which tell how long it is); 0: any input wakes it.
 struct LineWait {
     Millis until{0};
     std::size_t expect = 0;
+    std::size_t head = 0;
 };
 
 class LineTask {

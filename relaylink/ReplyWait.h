@@ -19,6 +19,11 @@ namespace relaylink {
 // come. An ETX that comes earlier still ends the reply where it is.
 std::size_t bytesStillExpected(std::span<const std::uint8_t> received, const LengthSet& lengths);
 
+// A reply's first bytes, STX and the mark, tell whether it is a refusal (the envelope
+// alone) or an answer, and so how long it is: a reader that waits for a reply to begin
+// can do nothing with fewer.
+constexpr std::size_t ReplyHeadBytes = 2;
+
 // When the bytes of a reply are in at the latest, from what a reader saw of them. A reader
 // wakes some time after a byte came, so the moment it wakes says little about where the
 // line is within a byte; but once `count` bytes were in at `at`, the first of them came

@@ -5,6 +5,8 @@
 // editor with editor codes.
 #include "ladder/app/ClientTimers.h"
 #include "ladder/app/CloseCheck.h"
+#include "ladder/app/CommandEnablers.h"
+#include "ladder/app/EditorWindow.h"
 #include "ladder/app/FileCommandHost.h"
 #include "ladder/app/FileCommands.h"
 #include "ladder/app/ProgramFileDialogs.h"
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QKeyEvent;
@@ -35,7 +38,6 @@ namespace selvan {
 
 class SelvanApplication;
 class MainWindow;
-class EditorWindow;
 class DeviceOperations;
 class QtDeviceUi;
 
@@ -66,8 +68,11 @@ public:
     bool isCommandEnabled(int id) const;
     // Runs a command when it is enabled.
     void runCommand(int id);
-    // Enables, disables and checks every action for the current state.
+    // Enables, disables and checks every action for the current state, when anything the
+    // states follow has changed since they were last set.
     void updateCommandStates();
+    // How many times the actions' states have been set so far.
+    int commandStateUpdates() const { return commandStateUpdates_; }
 
     // ---- keys (virtual-key codes) ----
     void EvKeyDown(int key);
@@ -237,6 +242,15 @@ private:
     QTimer secondTimer_;
     QTimer minuteTimer_;
     QMetaObject::Connection idleUpdate_;   // the command states, each time the event loop goes idle
+    // What the actions' states were last set for: the enablers' and check marks' inputs
+    // and the editor's parts (the commands that need a part wait for it).
+    struct CommandStateInputs {
+        CommandInputs inputs;
+        EditorFeatures parts;
+        bool operator==(const CommandStateInputs&) const = default;
+    };
+    std::optional<CommandStateInputs> shownStates_;
+    int commandStateUpdates_ = 0;
     relaylink::QtSerialLine serialLine_;
     DeviceLinkState linkState_;
     std::unique_ptr<QtDeviceUi> deviceUi_;

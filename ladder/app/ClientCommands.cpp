@@ -98,10 +98,16 @@ void ClientArea::updateCommandStates()
     MenuCheckInputs checks;
     checks.paletteVisible = frame_.paletteVisible();
     checks.deviceRunning = t.Mode.DeviceRunning;
+    const CommandStateInputs now{commandInputs(t, checks), editor_ ? editor_->features() : EditorFeatures{}};
+    // This runs each time the event loop goes idle: while nothing the states follow has
+    // changed, every action shows its state already.
+    if (shownStates_ == now) return;
+    shownStates_ = now;
+    ++commandStateUpdates_;
     for (const auto& [id, a] : actions_) {
         if (a->isSeparator()) continue;
-        a->setEnabled(isCommandEnabled(id));
-        if (a->isCheckable()) a->setChecked(IsMenuItemChecked(id, t, checks));
+        a->setEnabled(hasHandler(id) && IsCommandEnabled(id, now.inputs));
+        if (a->isCheckable()) a->setChecked(IsMenuItemChecked(id, now.inputs));
     }
 }
 

@@ -10,10 +10,37 @@ bool isEditMode(const ModeFlags& m)
     return m.ProgramOpen && m.LadderView && !m.RunState && !m.MonitorMode;
 }
 
-bool IsCommandEnabled(int id, const ProgramTables& t)
+CommandInputs commandInputs(const ProgramTables& t, const MenuCheckInputs& checks)
 {
-    const ModeFlags& m = t.Mode;
-    const int model = t.ModelCode();
+    CommandInputs in;
+    const ModeFlags& from = t.Mode;
+    ModeFlags& m = in.mode;
+    m.Linked = from.Linked;
+    m.SimulationMode = from.SimulationMode;
+    m.ViewOption401 = from.ViewOption401;
+    m.ViewOption402 = from.ViewOption402;
+    m.ViewOption403 = from.ViewOption403;
+    m.SimInShown = from.SimInShown;
+    m.SimAnaInShown = from.SimAnaInShown;
+    m.SimHighInShown = from.SimHighInShown;
+    m.SimExtAnaInShown = from.SimExtAnaInShown;
+    m.ProgramOpen = from.ProgramOpen;
+    m.LadderView = from.LadderView;
+    m.RunState = from.RunState;
+    m.MonitorMode = from.MonitorMode;
+    m.Modified = from.Modified;
+    in.model = t.ModelCode();
+    in.deviceInitialMode = t.DeviceInitialMode;
+    in.checks = checks;
+    return in;
+}
+
+bool IsCommandEnabled(int id, const ProgramTables& t) { return IsCommandEnabled(id, commandInputs(t)); }
+
+bool IsCommandEnabled(int id, const CommandInputs& in)
+{
+    const ModeFlags& m = in.mode;
+    const int model = in.model;
     const bool open = m.ProgramOpen;
 
     if (cmd::isRecentFile(id)) return true;
@@ -93,9 +120,14 @@ bool IsCommandEnabled(int id, const ProgramTables& t)
     }
 }
 
-bool IsMenuItemChecked(int id, const ProgramTables& t, const MenuCheckInputs& in)
+bool IsMenuItemChecked(int id, const ProgramTables& t, const MenuCheckInputs& checks)
 {
-    const ModeFlags& m = t.Mode;
+    return IsMenuItemChecked(id, commandInputs(t, checks));
+}
+
+bool IsMenuItemChecked(int id, const CommandInputs& in)
+{
+    const ModeFlags& m = in.mode;
     switch (id) {
     case cmd::ViewIoStatus: return m.ViewOption401;
     case cmd::ViewInfoBalloon: return m.ViewOption402;
@@ -104,15 +136,15 @@ bool IsMenuItemChecked(int id, const ProgramTables& t, const MenuCheckInputs& in
     case cmd::ViewSimAnaIn: return m.SimAnaInShown;
     case cmd::ViewSimHighIn: return m.SimHighInShown;
     case cmd::ViewSimExtAnaIn: return m.SimExtAnaInShown;
-    case cmd::EditModeLadder: return t.DeviceInitialMode == 0;
-    case cmd::EditModeOther: return t.DeviceInitialMode != 0;
+    case cmd::EditModeLadder: return in.deviceInitialMode == 0;
+    case cmd::EditModeOther: return in.deviceInitialMode != 0;
     case cmd::LadderView: return m.LadderView;
-    case cmd::ViewPalette: return m.LadderView && in.paletteVisible;
+    case cmd::ViewPalette: return m.LadderView && in.checks.paletteVisible;
     case cmd::PanelView: return !m.LadderView;
     case cmd::SimulationStart: return m.SimulationMode;
     case cmd::Monitor: return m.MonitorMode;
-    case cmd::Run: return m.Linked ? in.deviceRunning : m.RunState;
-    case cmd::Stop: return m.Linked ? !in.deviceRunning : !m.RunState;
+    case cmd::Run: return m.Linked ? in.checks.deviceRunning : m.RunState;
+    case cmd::Stop: return m.Linked ? !in.checks.deviceRunning : !m.RunState;
     default: return false;
     }
 }

@@ -39,6 +39,7 @@ struct EditorFeatures {
     bool mouseTools = false;           // editing with the palette's tools
     bool simulationDialogs = false;    // the simulation input dialogs
     bool panelView = false;            // the device-panel view
+    bool operator==(const EditorFeatures&) const = default;
 };
 
 // The program-wide state the editor works on.

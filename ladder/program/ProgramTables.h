@@ -163,6 +163,7 @@ struct ModeFlags {
     bool CtrlDown = false;
     bool OpenAtStart = false;
     bool FullRedraw = false;
+    bool operator==(const ModeFlags&) const = default;
 };
 
 // ---- DeviceOptions -----------------------------------------------------------------

@@ -34,6 +34,8 @@ void QtLineRunner::wakeAt(const LineWait& wait)
             timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
             return;
         }
+    // A reply not begun yet wakes the task once its first bytes tell how long it is.
+    line_.signalInputFrom(std::max<std::size_t>(wait.head, 1));
     line_.watchInput();
     timer_.start(leftMs);
 }

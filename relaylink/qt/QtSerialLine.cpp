@@ -155,6 +155,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     port_->clear(QSerialPort::AllDirections);
     const int fd = descriptor();
     haveTermios_ = ::tcgetattr(fd, &termios_) == 0;
+    signalFrom_ = 1;
     struct stat device {};
     // Unix98 pseudo-terminal slaves have the majors 136 to 143.
     pseudoTerminal_ = ::fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && major(device.st_rdev) >= 136
@@ -196,6 +197,7 @@ void QtSerialLine::close()
     watching_ = false;
     input_.clear();
     haveTermios_ = false;
+    signalFrom_ = 1;
     closedItself_ = false;
     pseudoTerminal_ = false;
     if (port_->isOpen()) port_->close();
@@ -290,6 +292,7 @@ bool QtSerialLine::waitReadable(Millis until)
 {
     const int fd = descriptor();
     if (fd < 0) return false;
+    signalInputFrom(1);
     pollfd p{fd, POLLIN, 0};
     for (;;) {
         const int r = ::poll(&p, 1, clampedMs(until - now()));
@@ -410,6 +413,22 @@ void QtSerialLine::watchInput()
     if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = true;
 }
 
+void QtSerialLine::signalInputFrom(std::size_t bytes)
+{
+    bytes = std::clamp<std::size_t>(bytes, 1, 255);
+    const int fd = descriptor();
+    if (bytes == signalFrom_ || fd < 0 || !haveTermios_) return;
+    // With a minimum count (and no inter-byte timer) the terminal driver reports input
+    // ready only once that many bytes are in; a read that does not wait takes what is
+    // there all the same. One byte: the port's own settings.
+    termios minimum = termios_;
+    if (bytes > 1) {
+        minimum.c_cc[VMIN] = static_cast<cc_t>(bytes);
+        minimum.c_cc[VTIME] = 0;
+    }
+    if (::tcsetattr(fd, TCSANOW, &minimum) == 0) signalFrom_ = bytes;
+}
+
 void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
 {
     const int slack = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
@@ -441,6 +460,7 @@ void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clo
     }
     // Back to the port's own settings, with which a read takes what has come.
     ::tcsetattr(fd, TCSANOW, &termios_);
+    signalFrom_ = 1;
 }
 
 void QtSerialLine::purgeInput()

@@ -8,8 +8,10 @@
 // an event loop, one notifier of the line's own watches the device for as long as it is
 // open, never switched off and on (each switch costs the event loop a wake-up of its
 // own): what comes while nobody reads is taken in and kept for the next read. A runner
-// that waits for the rest of a reply takes the device out of what that notifier watches
-// while the bytes cross the line, so that no byte wakes the program.
+// that waits for a reply to begin has input signalled once the reply's first bytes are
+// in, which tell how long it is (the driver's minimum count), and one that waits for the
+// rest of a reply takes the device out of what that notifier watches while the bytes
+// cross the line, so that no byte alone wakes the program.
 //
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
@@ -141,6 +143,11 @@ public:
     std::optional<std::chrono::nanoseconds> pauseInput(std::size_t bytes);
     // Input is signalled again (onInput) as it comes.
     void watchInput();
+    // Input is signalled only once the driver holds `bytes` (1 to 255; 1: any byte), so
+    // that a reply's first byte alone does not wake a runner that can do nothing with it.
+    // Reads that do not wait still take what has come, and a read that waits takes a
+    // lone byte as it comes (it signals from one byte again).
+    void signalInputFrom(std::size_t bytes);
 
 private:
     // The device has hung up: it is gone for good.
@@ -183,6 +190,7 @@ private:
     std::size_t taken_ = 0;      // bytes of it read out of the device so far
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
     bool stepping_ = false;
+    std::size_t signalFrom_ = 1;   // the driver signals input once it holds this many bytes
     // When the last frame written has crossed the line at 19200 baud.
     std::chrono::steady_clock::time_point frameOut_{};
     bool pseudoTerminal_ = false;

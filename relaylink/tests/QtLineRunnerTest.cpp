@@ -15,11 +15,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace relaylink;
 using namespace std::chrono_literals;
@@ -72,11 +78,51 @@ ThreadCalls threadCalls()
     return c;
 }
 
+// A pseudo-terminal whose far end the test plays itself, to hand a reply over in the
+// parts it chooses, when it chooses.
+class PlayedRelay {
+public:
+    PlayedRelay()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            if (const char* name = ::ptsname(master_)) path_ = name;
+    }
+    ~PlayedRelay()
+    {
+        if (master_ >= 0) ::close(master_);
+    }
+    PlayedRelay(const PlayedRelay&) = delete;
+    PlayedRelay& operator=(const PlayedRelay&) = delete;
+
+    const std::string& devicePath() const { return path_; }
+    // The frame the program wrote, read up to its ETX (empty after a second without it).
+    Bytes heardFrame()
+    {
+        Bytes frame;
+        pollfd p{master_, POLLIN, 0};
+        while ((frame.empty() || frame.back() != ETX) && ::poll(&p, 1, 1000) > 0) {
+            std::uint8_t byte = 0;
+            if (::read(master_, &byte, 1) != 1) break;
+            frame.push_back(byte);
+        }
+        return frame;
+    }
+    void send(std::span<const std::uint8_t> bytes)
+    {
+        if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "not sent";
+    }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
 } // namespace
 
 // A relay on a real line's timing hands its reply over byte by byte: the exchange is
-// woken a few times a reply (its first byte, then when the rest of the envelope and of
-// the data should be in), for both rules, not once a byte.
+// woken a few times a reply (once its STX and mark are in, then when the rest should be
+// in), for both rules, not once a byte.
 // A relay that hands its bytes over slower than the line carries them (one that pauses
 // between bytes) is the same: the rest of a reply is waited for, not watched byte by byte.
 TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte)
@@ -114,8 +160,8 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
         const std::size_t replySize = relay.sentReplies().back().size();
         std::printf("[ figure ] %s, relay at %d baud: %d wake-ups of the exchange for %d replies of %zu bytes\n", rule,
                     baud, steps, Exchanges, replySize);
-        // The write, the first byte, the rest of the envelope, the rest of the data: about
-        // 4 a reply on the line's pace, 7 on a slower relay's (the pace is learnt from
+        // The write, the reply's STX and mark, the rest: about 3 a reply on the line's
+        // pace, 4 or 5 on a slower relay's (the pace is learnt from
         // the reply's first bytes); room for wake-ups that find bytes still on their way
         // on a loaded machine, whose relay thread hands bytes over late. Before: one or
         // more a byte.
@@ -124,8 +170,8 @@ TEST(QtLineRunner, AReplyComingByteByByteWakesTheExchangeAFewTimesNotAtEveryByte
 }
 
 // A monitoring program makes exchange after exchange on the runner: each hands its frame
-// to the device in one write and reads its reply in a few batches (its first byte, the
-// rest of the envelope, the rest of the data), and the event loop is not made to wake
+// to the device in one write and reads its reply in a few batches (its STX and mark, the
+// rest), and the event loop is not made to wake
 // itself on the way (each notifier switched off and on, and each timer set for at once,
 // costs a write to its wake-up descriptor and a read of it), for both rules, on a relay
 // that hands its replies over byte by byte as a real line does.
@@ -211,5 +257,58 @@ TEST(QtLineRunner, ALineThatHoldsTheOutputBackHoldsUpNeitherTheTasksStartNorTheE
         ASSERT_TRUE(over);
         EXPECT_TRUE(answered());
         EXPECT_TRUE(line.isOpen());
+    }
+}
+
+// A reply's first byte alone does not wake the exchange: what it can do with it is wait
+// for the mark, which tells how long the reply is. Once the mark is in, the reply is
+// handled as soon as it is whole; a last byte that comes alone, long after the others,
+// still ends it; and a read that waits afterwards takes a lone byte as it comes.
+TEST(QtLineRunner, AReplysFirstByteAloneDoesNotWakeTheExchange)
+{
+    const DeviceFrame frame(Station, DeviceCommand::CmdModelRead, "");
+    const Bytes reply = assembleEnvelope(AcceptedMark, Station, 'M', 'R', "1234");
+    struct Case {
+        const char* what;
+        std::size_t first;   // the bytes handed over at once
+        int maxSteps;        // the write, and each wake-up of the exchange
+    };
+    for (const Case& c : {Case{"the first byte alone", 1, 2}, Case{"all but the last byte", reply.size() - 1, 0}}) {
+        SCOPED_TRACE(c.what);
+        PlayedRelay relay;
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        TryReading reading;
+        reading.total = Millis{1000};
+        reading.capacity = 64;
+        reading.lengths = LengthSet{static_cast<int>(reply.size())};
+        auto exchange = std::make_shared<ReplyTry>(line, frame, line.lateReplies().newRequest(), reading, Millis{1000});
+        auto counted = std::make_shared<CountedTask>(exchange);
+        bool over = false;
+        runner.start(counted, [&] { over = true; }, [] {});
+        ASSERT_EQ(relay.heardFrame(), Bytes(frame.bytes().begin(), frame.bytes().end()));
+        const std::span<const std::uint8_t> bytes(reply);
+        relay.send(bytes.first(c.first));
+        QTimer::singleShot(40, [&] { relay.send(bytes.subspan(c.first)); });
+        QElapsedTimer clock;
+        clock.start();
+        while (!over && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_TRUE(over);
+        EXPECT_TRUE(exchange->whole());
+        EXPECT_EQ(exchange->received(), reply);
+        if (c.maxSteps > 0) {
+            EXPECT_LE(counted->steps, c.maxSteps);
+        }
+
+        // A byte that comes alone while a read waits for input.
+        std::thread late([&] {
+            std::this_thread::sleep_for(50ms);
+            const std::uint8_t lone = 'x';
+            relay.send(std::span(&lone, 1));
+        });
+        std::array<std::uint8_t, 4> into{};
+        EXPECT_EQ(line.read(into, Millis{3000}), 1u);
+        late.join();
     }
 }

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -441,6 +442,48 @@ TEST_F(ShellTest, EditorPartsOfferTheirCommandsOnlyOnceTheyExist)
     client().runCommand(cmd::LadderView);
     EXPECT_TRUE(tables().Mode.LadderView);
     EXPECT_TRUE(frame->elementPalette()->isVisibleTo(frame));
+}
+
+// The event loop wakes often while the relay is monitored, with nothing the commands'
+// states follow changed: the states are set again only after such a change, and every
+// change still shows at the next wake-up, whoever made it (the program tables, the
+// palette closed by its own button, an editor without a part).
+TEST_F(ShellTest, CommandStatesAreSetAgainOnlyWhenWhatTheyFollowHasChanged)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    // Runs the event loop through a dozen idle wake-ups (each then goes idle again).
+    const auto wakeUps = [] {
+        QEventLoop loop;
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (++ticks == 12) loop.quit();
+        });
+        tick.start(2);
+        loop.exec();
+    };
+    wakeUps();
+    const int settled = client().commandStateUpdates();
+    wakeUps();
+    EXPECT_EQ(client().commandStateUpdates(), settled) << "the states were set at idle wake-ups";
+    ASSERT_FALSE(client().action(cmd::FileSave)->isEnabled());
+
+    tables().Mode.Modified = true;
+    wakeUps();
+    EXPECT_TRUE(client().action(cmd::FileSave)->isEnabled());
+    EXPECT_EQ(client().commandStateUpdates(), settled + 1);
+
+    ASSERT_TRUE(client().action(cmd::ViewPalette)->isChecked());
+    frame->setPaletteVisible(false);
+    wakeUps();
+    EXPECT_FALSE(client().action(cmd::ViewPalette)->isChecked());
+
+    ASSERT_TRUE(client().action(cmd::Find)->isEnabled());
+    client().editor()->setFeatures(EditorFeatures{});
+    wakeUps();
+    EXPECT_FALSE(client().action(cmd::Find)->isEnabled());
+    EXPECT_EQ(client().commandStateUpdates(), settled + 3);
 }
 
 TEST_F(ShellTest, TheModelCommandStoresTheModelAndTheEditorsPanelLayout)
