@@ -221,7 +221,6 @@ public:
             set.mask = members;
             for (std::size_t i = 0; i < n; ++i)
                 if (members >> i & 1u) {
-                    set.members[set.count++] = i;
                     set.sizes[0] += dialogs_[i].width;
                     set.sizes[1] += dialogs_[i].height;
                 }
@@ -740,8 +739,6 @@ private:
     static constexpr long long MaxBranches = 60'000;
 
     struct Set {
-        std::array<std::size_t, MaxDialogs> members{};
-        std::size_t count = 0;
         unsigned mask = 0;    // the members, by their index in dialogs_
         unsigned pairs = 0;   // by their index in pairs_
         std::array<std::size_t, MaxPairs> pairList{};
