@@ -207,6 +207,10 @@ public:
         xs_.resize(2 + 4 * (fixed_.size() + MaxDialogs));
         ys_.resize(xs_.size());
         weighed_.resize(fixed_.size() + MaxDialogs);
+        across_.resize(weighed_.size() * xs_.size());
+        down_.resize(weighed_.size() * ys_.size());
+        leastAcross_.resize(weighed_.size());
+        met_.resize(weighed_.size());
         // The pairs of dialogs, and the sets of two or more with the pairs they hold.
         const std::size_t n = std::min(dialogs_.size(), MaxDialogs);
         for (std::size_t i = 0; i < n; ++i)
@@ -214,9 +218,9 @@ public:
         for (unsigned members = 3; members < (1u << n); ++members) {
             if ((members & (members - 1)) == 0) continue;   // one dialog
             Set set;
+            set.mask = members;
             for (std::size_t i = 0; i < n; ++i)
                 if (members >> i & 1u) {
-                    set.members[set.count++] = i;
                     set.sizes[0] += dialogs_[i].width;
                     set.sizes[1] += dialogs_[i].height;
                 }
@@ -424,10 +428,16 @@ private:
             for (std::size_t p = 0; p < pairCount; ++p)
                 if (other[p] > 0) meeting |= 1u << p;
             if (meeting == 0) continue;
-            std::array<std::pair<long long, long long>, MaxDialogs> reach{};   // each dialog's span
-            for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+            // Each dialog's span, in the order of their starts (and ends).
+            std::array<std::pair<long long, long long>, MaxDialogs> reach{};
+            std::array<std::size_t, MaxDialogs> byStart{};
+            const std::size_t n = dialogs_.size();
+            for (std::size_t i = 0; i < n; ++i) {
                 const Dialog& d = dialogs_[i];
                 reach[i] = {d.first(axis), d.last(axis) + d.size(axis)};
+                byStart[i] = i;
+                for (std::size_t r = i; r > 0 && reach[byStart[r]] < reach[byStart[r - 1]]; --r)
+                    std::swap(byStart[r], byStart[r - 1]);
             }
             for (const Set& set : sets_) {
                 if ((set.pairs & meeting) != set.pairs) continue;
@@ -442,10 +452,16 @@ private:
                     beyond += (other[p] - rows) * along[p];
                     inside += along[p] * other[p];
                 }
-                std::array<std::pair<long long, long long>, MaxDialogs> spans{};
-                for (std::size_t k = 0; k < set.count; ++k) spans[k] = reach[set.members[k]];
-                best = std::max(best, rows * std::max(set.sizes[Axis(axis)] - Room(spans, set.count), columns) + beyond +
-                                          all - inside);
+                // The length of the union of the members' spans.
+                long long room = 0;
+                long long end = LLONG_MIN;
+                for (std::size_t q = 0; q < n; ++q) {
+                    if (!(set.mask >> byStart[q] & 1u)) continue;
+                    const auto [first, last] = reach[byStart[q]];
+                    room += std::max(0LL, last - std::max(first, end));
+                    end = std::max(end, last);
+                }
+                best = std::max(best, rows * std::max(set.sizes[Axis(axis)] - room, columns) + beyond + all - inside);
             }
         }
         return best;
@@ -550,9 +566,7 @@ private:
             alone = {LLONG_MAX, 0, 0};
             // What a place at each column and row shares along it with each box weighed (the
             // bars, the cores, the work): what it covers of a box is the product of the two.
-            across_.resize(boxes * columns);
-            down_.resize(boxes * rows);
-            leastAcross_.assign(boxes, LLONG_MAX);
+            std::fill_n(leastAcross_.begin(), boxes, LLONG_MAX);
             for (std::size_t k = 0; k < boxes; ++k) {
                 const WindowBox& b = weighed_[k];
                 for (std::size_t column = 0; column < columns; ++column) {
@@ -567,16 +581,16 @@ private:
             // shows it covers more than the least.
             bool nothing = false;   // a place covers nothing
             for (std::size_t row = 0; row < rows && !nothing; ++row) {
-                met_.clear();
+                std::size_t metCount = 0;
                 std::array<std::size_t, 3> metEnds{};
                 Cover rowLeast{};   // what each place of the row covers at least
                 for (std::size_t part = 0, k = 0; part < metEnds.size(); ++part) {
                     for (; k < ends[part]; ++k)
                         if (const long long down = down_[row * boxes + k]; down != 0) {
-                            met_.emplace_back(k, down);
+                            met_[metCount++] = {k, down};
                             rowLeast[part] += leastAcross_[k] * down;
                         }
-                    metEnds[part] = met_.size();
+                    metEnds[part] = metCount;
                 }
                 if (!(rowLeast < alone)) continue;
                 const std::pair<std::size_t, long long>* met = met_.data();
@@ -611,21 +625,6 @@ private:
         const Cover pairs = PairBound();
         if (!(pairs < best_)) return pairs;
         return std::max(pairs, CoreBound(best_));
-    }
-
-    // The length of the union of the first `k` spans.
-    static long long Room(std::array<std::pair<long long, long long>, MaxDialogs>& spans, std::size_t k)
-    {
-        for (std::size_t q = 1; q < k; ++q)
-            for (std::size_t r = q; r > 0 && spans[r] < spans[r - 1]; --r) std::swap(spans[r], spans[r - 1]);
-        long long room = 0;
-        long long end = LLONG_MIN;
-        for (std::size_t q = 0; q < k; ++q) {
-            const long long start = std::max(spans[q].first, end);
-            if (spans[q].second > start) room += spans[q].second - start;
-            end = std::max(end, spans[q].second);
-        }
-        return room;
     }
 
     // The dialogs placed one after another at the place where each covers least, in each
@@ -740,8 +739,7 @@ private:
     static constexpr long long MaxBranches = 60'000;
 
     struct Set {
-        std::array<std::size_t, MaxDialogs> members{};
-        std::size_t count = 0;
+        unsigned mask = 0;    // the members, by their index in dialogs_
         unsigned pairs = 0;   // by their index in pairs_
         std::array<std::size_t, MaxPairs> pairList{};
         std::size_t pairCount = 0;
