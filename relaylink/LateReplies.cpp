@@ -12,6 +12,7 @@ namespace {
 struct Named {
     std::optional<IdNumber> station;
     std::optional<DeviceCommand> command;
+    bool refusal = false;   // a refusal with a good checksum
 };
 
 Named namedBy(std::span<const std::uint8_t> reply)
@@ -20,6 +21,7 @@ Named namedBy(std::span<const std::uint8_t> reply)
     if (reply.size() < EnvelopeBytes || !checksumMatches(reply)) return n;
     if (reply[1] != AcceptedMark && reply[1] != RefusedMark) return n;
     n.station = IdNumber::fromDigits(static_cast<char>(reply[2]), static_cast<char>(reply[3]));
+    n.refusal = n.station && reply[1] == RefusedMark;
     if (n.station && reply[1] == AcceptedMark)
         n.command = commandOfLetters(static_cast<char>(reply[5]), static_cast<char>(reply[6]));
     return n;
@@ -306,7 +308,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     const DeviceFrame* frame = waiting ? waiting->frame : nullptr;
     const RequestId own = waiting ? waiting->request : 0;
     const auto ownEntry = find(own);
-    const Arrival arrival{at, reply.size(), byteTime, named.station && !named.command};
+    const Arrival arrival{at, reply.size(), byteTime, named.refusal};
 
     // The tries of other requests the reply could answer, owed and lapsed at `at`.
     struct Owed {
