@@ -67,6 +67,12 @@ int LengthSet::longest() const
     return *std::max_element(lengths_.begin(), lengths_.begin() + count_);
 }
 
+int LengthSet::shortest() const
+{
+    if (any_ || count_ == 0) return 0;
+    return *std::min_element(lengths_.begin(), lengths_.begin() + count_);
+}
+
 int stateReadItemCount(char kind)
 {
     switch (kind) {

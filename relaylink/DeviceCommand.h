@@ -69,6 +69,8 @@ public:
     bool isAny() const { return any_; }
     // The longest length of the set; 0 for an empty set or "any".
     int longest() const;
+    // The shortest length of the set; 0 for an empty set or "any".
+    int shortest() const;
 
 private:
     std::array<std::uint8_t, 8> lengths_{};

@@ -140,7 +140,9 @@ std::optional<LineWait> ReplyTry::read()
     // Before a reply begins, its first byte alone tells nothing: the wait is for its head.
     const bool begun = std::find(buffer_.begin(), buffer_.end(), STX) != buffer_.end();
     const std::size_t head = begun ? 0 : std::min(ReplyHeadBytes, room - buffer_.size());
-    return LineWait{until, std::min(more, room - buffer_.size()), head};
+    const std::size_t whole =
+        buffer_.empty() ? std::min(static_cast<std::size_t>(std::max(reading_.lengths.shortest(), 0)), room) : 0;
+    return LineWait{until, std::min(more, room - buffer_.size()), head, whole};
 }
 
 LateReplies::Waiting ReplyTry::waiting() const

@@ -23,10 +23,14 @@ namespace relaylink {
 // a begun reply still owes that many bytes, which a blocking wait may take in one go.
 // `head`: no reply has begun, and input need not wake the task before that many bytes
 // are in (a reply's first bytes, which tell how long it is); 0: any input wakes it.
+// `whole`: no reply has begun, and an answer is at least that long (a refusal is
+// shorter): a runner that knows when the relay begins its replies may wake the task once
+// that many bytes should be in instead; 0: not known.
 struct LineWait {
     Millis until{0};
     std::size_t expect = 0;
     std::size_t head = 0;
+    std::size_t whole = 0;
 };
 
 class LineTask {

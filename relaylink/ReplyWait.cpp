@@ -36,4 +36,19 @@ std::chrono::nanoseconds ArrivalBound::pace(std::size_t count, Clock::time_point
     return std::max(byteTime_, (at - *begun_) / static_cast<long>(count - 1));
 }
 
+void ReplyLead::seen(Lead lead)
+{
+    leads_[next_] = lead;
+    next_ = (next_ + 1) % Replies;
+    count_ = std::min(count_ + 1, Replies);
+}
+
+std::optional<ReplyLead::Lead> ReplyLead::steady() const
+{
+    if (count_ < Replies) return std::nullopt;
+    const auto [least, latest] = std::minmax_element(leads_.begin(), leads_.end());
+    if (*latest - *least > 2 * byteTime_) return std::nullopt;
+    return *latest;
+}
+
 } // namespace relaylink

@@ -4,6 +4,7 @@
 #include "relaylink/DeviceCommand.h"
 #include "relaylink/DeviceFrame.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -48,6 +49,32 @@ public:
 private:
     std::chrono::nanoseconds byteTime_;
     std::optional<Clock::time_point> begun_;   // the first byte came no later than this
+};
+
+// How long after its frame has crossed the line a relay begins its reply, from the last
+// replies seen to begin. A relay that has begun each of them at about the same time (within
+// two byte times) is steady: its next reply can be read once the whole of it should be in,
+// without watching for its first bytes, and the reader wakes once a reply, not twice. A
+// relay whose replies begin now sooner, now later (one that answers at the end of its
+// scan, a loaded machine) is not: its replies are watched as they begin.
+class ReplyLead {
+public:
+    using Lead = std::chrono::nanoseconds;
+    static constexpr std::size_t Replies = 8;   // the replies judged
+    explicit ReplyLead(std::chrono::nanoseconds byteTime) : byteTime_(byteTime) {}
+
+    // A reply's first byte came `lead` after its frame had crossed the line.
+    void seen(Lead lead);
+    // The latest lead of the last replies where they were steady; nullopt before enough
+    // replies were seen, or where their leads spread wider.
+    std::optional<Lead> steady() const;
+    void forget() { count_ = 0; }
+
+private:
+    std::chrono::nanoseconds byteTime_;
+    std::array<Lead, Replies> leads_{};
+    std::size_t count_ = 0;   // seen so far, up to Replies
+    std::size_t next_ = 0;    // where the next goes
 };
 
 } // namespace relaylink

@@ -34,7 +34,15 @@ void QtLineRunner::wakeAt(const LineWait& wait)
             timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
             return;
         }
-    // A reply not begun yet wakes the task once its first bytes tell how long it is.
+    // A reply not begun yet, from a relay that begins its replies at a steady time: the
+    // task is woken once the whole of it should be in, not first by its first bytes.
+    if (wait.whole > 0)
+        if (const auto due = line_.timeReply(wait.whole)) {
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due).count();
+            timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
+            return;
+        }
+    // Else it wakes the task once its first bytes tell how long it is.
     line_.signalInputFrom(std::max<std::size_t>(wait.head, 1));
     line_.watchInput();
     timer_.start(leftMs);

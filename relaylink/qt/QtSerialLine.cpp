@@ -15,6 +15,7 @@
 #include <chrono>
 #include <ostream>
 #include <thread>
+#include <utility>
 #include <grp.h>
 #include <poll.h>
 #include <sys/epoll.h>
@@ -107,7 +108,7 @@ SerialOpenError ProbeSerialDevice(const std::string& path)
     return terminal ? SerialOpenError::None : SerialOpenError::NotSerial;
 }
 
-QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime)
+QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime), lead_(ByteTime)
 {
     // Without an event loop nothing waits on an idle port, and nothing need watch it.
     if (QCoreApplication::instance()) {
@@ -200,6 +201,11 @@ void QtSerialLine::close()
     signalFrom_ = 1;
     closedItself_ = false;
     pseudoTerminal_ = false;
+    // Another device (or the same one plugged in again) begins its replies in its own time.
+    lead_.forget();
+    leadOwed_ = false;
+    timed_ = false;
+    timedInRow_ = 0;
     if (port_->isOpen()) port_->close();
     port_->clearError();
 }
@@ -250,6 +256,8 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
         if (n > 0) done += static_cast<std::size_t>(n);
         if (done == bytes.size()) {
             frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
+            leadOwed_ = true;
+            timed_ = false;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -273,11 +281,23 @@ std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
 {
     const int fd = descriptor();
     if (fd < 0 || into.empty()) return 0;
+    // A read at the time a timed reply should be whole says when the relay began it only
+    // where the reply is not whole yet (it began later than the relay's last ones).
+    const bool timed = std::exchange(timed_, false);
     for (;;) {
         const ssize_t n = ::read(fd, into.data(), into.size());
         if (n > 0) {
             // What has come is in by now: the reply's later bytes are timed from this.
-            arrival_.seen(taken_ + input_.size() + static_cast<std::size_t>(n), std::chrono::steady_clock::now());
+            const auto at = std::chrono::steady_clock::now();
+            const std::size_t before = taken_ + input_.size();
+            arrival_.seen(before + static_cast<std::size_t>(n), at);
+            if (before == 0 && leadOwed_) {
+                leadOwed_ = false;
+                if (!timed || static_cast<std::size_t>(n) < timedWhole_) {
+                    lead_.seen(*arrival_.inBy(1) - frameOut_);
+                    if (!timed) timedInRow_ = 0;
+                }
+            }
             return static_cast<std::size_t>(n);
         }
         if (n < 0 && errno == EINTR) continue;
@@ -396,12 +416,33 @@ std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t byt
     }
     // The device leaves the watched set: its bytes do not wake the event loop (not even
     // inside the kernel), and the reader looks when they should be in.
-    if (watching_ && watchSet_ >= 0) {
-        epoll_event e{};
-        e.data.fd = descriptor();
-        if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = false;
-    }
+    unwatchInput();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start);
+}
+
+std::optional<std::chrono::nanoseconds> QtSerialLine::timeReply(std::size_t whole)
+{
+    if (!port_->isOpen() || whole == 0 || !leadOwed_ || timed_ || !input_.empty() || taken_ > 0) return std::nullopt;
+    // One reply in so many is watched as it begins: a relay that has come to answer sooner
+    // shows it there.
+    if (timedInRow_ + 1 >= ReplyLead::Replies) return std::nullopt;
+    const std::optional<ReplyLead::Lead> lead = lead_.steady();
+    if (!lead) return std::nullopt;
+    const auto due = frameOut_ + *lead + ByteTime * static_cast<long>(whole) - std::chrono::steady_clock::now();
+    if (due <= std::chrono::nanoseconds{0}) return std::nullopt;
+    timed_ = true;
+    timedWhole_ = whole;
+    ++timedInRow_;
+    unwatchInput();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(due);
+}
+
+void QtSerialLine::unwatchInput()
+{
+    if (!watching_ || watchSet_ < 0) return;
+    epoll_event e{};
+    e.data.fd = descriptor();
+    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = false;
 }
 
 void QtSerialLine::watchInput()

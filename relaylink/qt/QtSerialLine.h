@@ -141,6 +141,14 @@ public:
     // they should be in (judged as awaitBytes does), during which no input is signalled;
     // nullopt when they are in already (or the line is closed), and input is watched.
     std::optional<std::chrono::nanoseconds> pauseInput(std::size_t bytes);
+    // A runner that waits for a reply not begun yet, an answer at least `whole` bytes long,
+    // from a relay that has begun its last replies at a steady time after their frames
+    // (ReplyLead): the time until the whole answer should be in, during which no input is
+    // signalled; a refusal, which is shorter, is in by then too. Once a reply at most, and
+    // one reply in so many is watched as it begins, so that the line goes on learning when
+    // the relay begins its replies. nullopt where the reply is to be watched as it begins
+    // (the relay not known to be steady, the reply already begun or due).
+    std::optional<std::chrono::nanoseconds> timeReply(std::size_t whole);
     // Input is signalled again (onInput) as it comes.
     void watchInput();
     // Input is signalled only once the driver holds `bytes` (1 to 255; 1: any byte), so
@@ -150,6 +158,8 @@ public:
     void signalInputFrom(std::size_t bytes);
 
 private:
+    // Input is no longer signalled (the device leaves the watched set).
+    void unwatchInput();
     // The device has hung up: it is gone for good.
     bool hungUp() const;
     // After a write that did not go out: a device that is gone is closed, else the
@@ -193,6 +203,14 @@ private:
     std::size_t signalFrom_ = 1;   // the driver signals input once it holds this many bytes
     // When the last frame written has crossed the line at 19200 baud.
     std::chrono::steady_clock::time_point frameOut_{};
+    // When the relay begins its replies, from those whose first bytes were seen as they
+    // came; whether the reply to the last frame has yet to begin, whether it is read at
+    // the time it should be whole (timeReply), and how long an answer that is.
+    ReplyLead lead_;
+    bool leadOwed_ = false;
+    bool timed_ = false;
+    std::size_t timedWhole_ = 0;
+    std::size_t timedInRow_ = 0;   // replies timed since the last one watched as it began
     bool pseudoTerminal_ = false;
 };
 

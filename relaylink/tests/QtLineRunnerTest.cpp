@@ -312,3 +312,79 @@ TEST(QtLineRunner, AReplysFirstByteAloneDoesNotWakeTheExchange)
         late.join();
     }
 }
+
+// A relay that begins its replies at a steady time has each read once it should be whole,
+// without a wake-up for its first bytes. What does not come at that time is still taken as
+// it comes: a refusal (shorter), a reply begun later, one begun sooner (read at the time
+// the relay had kept), a device pulled while the reply is awaited; and the line goes on
+// reading the replies after each.
+TEST(QtLineRunner, RepliesReadOnceTheyShouldBeWholeAreTakenWhateverTheRelayDoes)
+{
+    for (const char* rule : {"Dorvik", "Selvan"}) {
+        SCOPED_TRACE(rule);
+        relaytest::VirtualRelay relay;
+        relay.setPacing(relaytest::LinePacing{});
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        // Dorvik: the model read (16 bytes); Selvan: a state read (25 bytes).
+        const DeviceFrame frame = rule[0] == 'D' ? DeviceFrame(Station, DeviceCommand::CmdModelRead, "")
+                                                 : DeviceFrame(Station, DeviceCommand::CmdStateRead, "MFF");
+        const std::string letters = rule[0] == 'D' ? "MR" : "CR";
+        struct Outcome {
+            bool answered = false;
+            bool refused = false;
+            int tries = 0;
+        };
+        const auto exchange = [&]() -> Outcome {
+            Outcome o;
+            if (rule[0] == 'D') {
+                auto t = std::make_shared<DorvikExchangeTask>(line, frame, ExchangeOp::ModelRead, true, DorvikMaxTries);
+                if (!runToEnd(runner, t, 5000ms)) return o;
+                o.answered = t->outcome().result == ExchangeResult::Answered;
+                o.tries = t->outcome().tries;
+            } else {
+                auto t = std::make_shared<SelvanExchangeTask>(line, frame, SelvanMaxSends);
+                if (!runToEnd(runner, t, 5000ms)) return o;
+                o.answered = t->outcome().accepted();
+                o.refused = t->outcome().refused();
+                o.tries = t->outcome().sends;
+            }
+            return o;
+        };
+        const auto steadily = [&](int exchanges) {
+            for (int i = 0; i < exchanges; ++i) {
+                const Outcome o = exchange();
+                EXPECT_TRUE(o.answered);
+                EXPECT_EQ(o.tries, 1);
+            }
+        };
+        steadily(12);
+
+        relay.injectFault(letters, relaytest::RelayFault::refuse('1'));
+        const Outcome refused = exchange();
+        if (rule[0] == 'D') {
+            EXPECT_TRUE(refused.answered) << "a refusal is a failed try, the next is answered";
+            EXPECT_EQ(refused.tries, 2);
+        } else {
+            EXPECT_TRUE(refused.refused);
+            EXPECT_EQ(refused.tries, 1);
+        }
+        steadily(10);
+
+        relay.setPacing(relaytest::LinePacing{19200, Millis{0}});
+        SCOPED_TRACE("the relay answers sooner");
+        steadily(20);
+
+        relay.injectFault(letters, relaytest::RelayFault::late(Millis{40}));
+        const Outcome later = exchange();
+        EXPECT_TRUE(later.answered) << "a reply begun 40 ms later than the others";
+        EXPECT_EQ(later.tries, 1);
+        steadily(10);
+
+        relay.injectFault(letters, relaytest::RelayFault::hangUp());
+        const Outcome pulled = exchange();
+        EXPECT_FALSE(pulled.answered);
+        EXPECT_FALSE(line.isOpen()) << "the device pulled while its reply was awaited";
+    }
+}

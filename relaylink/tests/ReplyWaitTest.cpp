@@ -77,3 +77,34 @@ TEST(ArrivalBound, APaceSlowerThanTheLinesIsLearntFromTheReplySoFar)
     EXPECT_EQ(bound.pace(5, T0 + 2 * Byte), Byte) << "never faster than the line";
     EXPECT_EQ(bound.pace(5, T0 + 8ms), 2ms) << "a relay handing over a byte every 2 ms";
 }
+
+// When a relay begins its replies: known once its last replies all began within two byte
+// times of each other (the latest of them, so that a reply read then is whole), unknown
+// before that many were seen, after one that began much sooner or later, and for a line
+// opened again, until as many steady ones were seen again.
+TEST(ReplyLead, TheLatestLeadOfTheLastRepliesWhereTheyWereSteady)
+{
+    ReplyLead lead(Byte);
+    const auto seenAll = [&](std::initializer_list<std::chrono::nanoseconds> leads) {
+        for (const auto l : leads) lead.seen(l);
+    };
+    EXPECT_FALSE(lead.steady().has_value());
+    seenAll({4ms, 4ms + Byte, 4ms, 4ms + 2 * Byte, 4ms, 4ms, 4ms});
+    EXPECT_FALSE(lead.steady().has_value()) << "seven replies";
+    lead.seen(4ms + Byte);
+    EXPECT_EQ(lead.steady(), 4ms + 2 * Byte);
+    lead.seen(4ms + 2 * Byte + 1us);
+    EXPECT_FALSE(lead.steady().has_value()) << "spread over two byte times";
+    seenAll({4ms, 4ms, 4ms, 4ms, 4ms, 4ms, 4ms});
+    EXPECT_FALSE(lead.steady().has_value()) << "the odd one is among the last replies";
+    lead.seen(4ms);
+    EXPECT_EQ(lead.steady(), 4ms);
+    lead.seen(30ms);
+    EXPECT_FALSE(lead.steady().has_value()) << "a relay that began much later";
+    seenAll({30ms, 30ms, 30ms, 30ms, 30ms, 30ms, 30ms});
+    EXPECT_EQ(lead.steady(), 30ms) << "and stayed so";
+    seenAll({-1ms, -1ms, -1ms, -1ms, -1ms, -1ms, -1ms, -1ms});
+    EXPECT_EQ(lead.steady(), -1ms) << "a line that hands over a reply before the frame's wire time is over";
+    lead.forget();
+    EXPECT_FALSE(lead.steady().has_value());
+}
