@@ -205,6 +205,7 @@ void QtSerialLine::close()
     lead_.forget();
     leadOwed_ = false;
     timed_ = false;
+    timedThis_ = false;
     timedInRow_ = 0;
     if (port_->isOpen()) port_->close();
     port_->clearError();
@@ -258,6 +259,7 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
             frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
             leadOwed_ = true;
             timed_ = false;
+            timedThis_ = false;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -422,7 +424,7 @@ std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t byt
 
 std::optional<std::chrono::nanoseconds> QtSerialLine::timeReply(std::size_t whole)
 {
-    if (!port_->isOpen() || whole == 0 || !leadOwed_ || timed_ || !input_.empty() || taken_ > 0) return std::nullopt;
+    if (!port_->isOpen() || whole == 0 || !leadOwed_ || timedThis_ || !input_.empty() || taken_ > 0) return std::nullopt;
     // One reply in so many is watched as it begins: a relay that has come to answer sooner
     // shows it there.
     if (timedInRow_ + 1 >= ReplyLead::Replies) return std::nullopt;
@@ -431,6 +433,7 @@ std::optional<std::chrono::nanoseconds> QtSerialLine::timeReply(std::size_t whol
     const auto due = frameOut_ + *lead + ByteTime * static_cast<long>(whole) - std::chrono::steady_clock::now();
     if (due <= std::chrono::nanoseconds{0}) return std::nullopt;
     timed_ = true;
+    timedThis_ = true;
     timedWhole_ = whole;
     ++timedInRow_;
     unwatchInput();

@@ -204,11 +204,13 @@ private:
     // When the last frame written has crossed the line at 19200 baud.
     std::chrono::steady_clock::time_point frameOut_{};
     // When the relay begins its replies, from those whose first bytes were seen as they
-    // came; whether the reply to the last frame has yet to begin, whether it is read at
-    // the time it should be whole (timeReply), and how long an answer that is.
+    // came; whether the reply to the last frame has yet to begin, whether the next read is
+    // the one at the time it should be whole (timeReply), whether it was timed so, and how
+    // long an answer that is.
     ReplyLead lead_;
     bool leadOwed_ = false;
     bool timed_ = false;
+    bool timedThis_ = false;
     std::size_t timedWhole_ = 0;
     std::size_t timedInRow_ = 0;   // replies timed since the last one watched as it began
     bool pseudoTerminal_ = false;
