@@ -1,6 +1,7 @@
 #include "lcd/PanelWindowPlacement.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -246,9 +247,23 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
     int bestDistance = 0;
     std::vector<long long> rowAreas(sets);
     std::vector<std::size_t> live;   // the row's places left, by index in xs
-    std::vector<long long> liveAreas;
     live.reserve(xs.size());
-    liveAreas.reserve(xs.size());
+    // Keeps those of the places left that cover the least, in their order; the least.
+    const auto keepLeast = [&live](auto areaOf) {
+        long long least = LLONG_MAX;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            const long long area = areaOf(live[k]);
+            if (area > least) continue;
+            if (area < least) {
+                least = area;
+                kept = 0;
+            }
+            live[kept++] = live[k];
+        }
+        live.resize(kept);
+        return least;
+    };
     for (const int y : ys) {
         for (std::size_t b = 0; b < boxes.size(); ++b)
             heights[b] = boxes[b].empty()
@@ -259,25 +274,20 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
         bool less = bestAreas.empty();   // the row's least covers less than the best
         bool more = false;
         for (std::size_t set = 0; set < sets && !more; ++set) {
-            liveAreas.resize(live.size());
             // A sweep along the row where it costs less than each place's boxes.
             const std::size_t size = ends[set] - begin(set);
+            long long least = 0;
             if (live.size() * size > 4 * size + columns.size()) {
                 sweep(set);
-                for (std::size_t k = 0; k < live.size(); ++k) liveAreas[k] = swept[columnOf(live[k])];
+                least = keepLeast([&](std::size_t i) { return swept[columnOf(i)]; });
             } else {
-                for (std::size_t k = 0; k < live.size(); ++k) liveAreas[k] = areaAt(set, xs[live[k]]);
+                least = keepLeast([&](std::size_t i) { return areaAt(set, xs[i]); });
             }
-            const long long least = *std::min_element(liveAreas.begin(), liveAreas.end());
             if (!less && least < bestAreas[set])
                 less = true;
             else if (!less && least > bestAreas[set])
                 more = true;
             rowAreas[set] = least;
-            std::size_t kept = 0;
-            for (std::size_t k = 0; k < live.size(); ++k)
-                if (liveAreas[k] == least) live[kept++] = live[k];
-            live.resize(kept);
         }
         if (more) continue;
         std::size_t nearest = live.front();
