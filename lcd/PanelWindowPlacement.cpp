@@ -81,11 +81,12 @@ std::optional<WindowBox> NearestClearPlace(const WindowBox& box, std::span<const
     return best;
 }
 
-// Where what a place covers of a box turns as the place moves along a row: past `at` the
-// area grows faster by `turn` times the height the box shares with the row, per pixel.
-// Each box has four: where the place's far edge meets the box's near edge (it starts to
-// grow), where the one's near edge meets the other's near edge or far edges meet (it
-// levels), and where the place's near edge meets the box's far edge (it stops shrinking).
+// Where what a place covers of a box changes how it grows as the place moves along a
+// row: past `at` it grows by `turn` (1 or -1) times the height the box shares with the row
+// more per pixel. Each box has four: where the place's right edge meets the box's left
+// edge (it starts to grow), where their left edges meet and where their right edges meet
+// (it grows less), and where the place's left edge meets the box's right edge (it stops
+// shrinking).
 struct Turn {
     int at;
     int turn;
@@ -151,7 +152,7 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
     }
     for (std::size_t b = 0; b < count; ++b) boxes.push_back(Grown(boxes[b], Gap));
     ends.push_back(boxes.size());
-    const auto begin = [&](std::size_t set) { return set == 0 ? 0 : ends[set - 1]; };
+    const auto firstOf = [&](std::size_t set) { return set == 0 ? 0 : ends[set - 1]; };
     const std::span<const WindowBox> all(boxes.data(), count);
     const std::span<const WindowBox> grown(boxes.data() + count, count);
 
@@ -202,7 +203,7 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
         auto& [first, last] = turnRanges[set];
         if (first == last) {
             first = turns.size();
-            for (std::size_t b = begin(set); b < ends[set]; ++b) {
+            for (std::size_t b = firstOf(set); b < ends[set]; ++b) {
                 const WindowBox& o = boxes[b];
                 if (o.empty()) continue;
                 turns.insert(turns.end(), {{o.x - start.width, 1, b}, {o.x, -1, b}, {o.right() - start.width, -1, b},
@@ -231,7 +232,7 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
     // What the place at `x` of the row covers of a set, box by box.
     const auto areaAt = [&](std::size_t set, int x) {
         long long area = 0;
-        for (std::size_t b = begin(set); b < ends[set]; ++b) {
+        for (std::size_t b = firstOf(set); b < ends[set]; ++b) {
             if (heights[b] == 0) continue;
             const int w = std::min(x + start.width, boxes[b].right()) - std::max(x, boxes[b].x);
             if (w > 0) area += w * heights[b];
@@ -275,7 +276,7 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
         bool more = false;
         for (std::size_t set = 0; set < sets && !more; ++set) {
             // A sweep along the row where it costs less than each place's boxes.
-            const std::size_t size = ends[set] - begin(set);
+            const std::size_t size = ends[set] - firstOf(set);
             long long least = 0;
             if (live.size() * size > 4 * size + columns.size()) {
                 sweep(set);
