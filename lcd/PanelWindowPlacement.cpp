@@ -1,6 +1,7 @@
 #include "lcd/PanelWindowPlacement.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -80,36 +81,17 @@ std::optional<WindowBox> NearestClearPlace(const WindowBox& box, std::span<const
     return best;
 }
 
-// A box of one set that a row of places meets, with the height it shares with the row.
-struct RowPart {
-    int left;
-    int right;
-    long long height;
+// Where what a place covers of a box changes how it grows as the place moves along a
+// row: past `at` it grows by `turn` (1 or -1) times the height the box shares with the row
+// more per pixel. Each box has four: where the place's right edge meets the box's left
+// edge (it starts to grow), where their left edges meet and where their right edges meet
+// (it grows less), and where the place's left edge meets the box's right edge (it stops
+// shrinking).
+struct Turn {
+    int at;
+    int turn;
+    std::size_t box;
 };
-
-// The boxes of one set that the row of places from `top` to `bottom` meets, in the order
-// of their left edges.
-void PartsInRow(std::vector<RowPart>& parts, std::span<const WindowBox> boxes, int top, int bottom)
-{
-    parts.clear();
-    for (const WindowBox& b : boxes) {
-        if (b.empty()) continue;
-        const int h = std::min(bottom, b.bottom()) - std::max(top, b.y);
-        if (h > 0) parts.push_back({b.x, b.right(), h});
-    }
-    std::sort(parts.begin(), parts.end(), [](const RowPart& a, const RowPart& b) { return a.left < b.left; });
-}
-
-long long AreaInRow(std::span<const RowPart> parts, int left, int right)
-{
-    long long area = 0;
-    for (const RowPart& p : parts) {
-        if (p.left >= right) break;
-        const int w = std::min(right, p.right) - std::max(left, p.left);
-        if (w > 0) area += w * p.height;
-    }
-    return area;
-}
 
 // Where an edge of a box of `size` meets an edge of one of `boxes` (its near or its far
 // edge on either of theirs), along the rows (`across`) or the columns.
@@ -153,20 +135,37 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
                              const WindowBox& screen)
 {
     const WindowBox start = KeepOnScreen(box, screen);
-    // The sets in their order, and last all of them grown by the gap.
-    std::vector<std::vector<WindowBox>> sets(spare.begin(), spare.end());
-    std::vector<WindowBox> all;
-    for (const std::vector<WindowBox>& set : spare) all.insert(all.end(), set.begin(), set.end());
-    std::vector<WindowBox> grown;
-    for (const WindowBox& b : all) grown.push_back(Grown(b, Gap));
-    sets.push_back(grown);
+    // An empty box covers nothing anywhere: it is nearest where it is.
+    if (start.empty()) return start;
+    // The boxes of the sets in their order, and after them all of them grown by the gap,
+    // the last set; set k holds those from its begin to its end.
+    std::size_t count = 0;
+    for (const std::vector<WindowBox>& set : spare) count += set.size();
+    const std::size_t sets = spare.size() + 1;
+    std::vector<WindowBox> boxes;
+    boxes.reserve(2 * count);
+    std::vector<std::size_t> ends;
+    ends.reserve(sets);
+    for (const std::vector<WindowBox>& set : spare) {
+        boxes.insert(boxes.end(), set.begin(), set.end());
+        ends.push_back(boxes.size());
+    }
+    for (std::size_t b = 0; b < count; ++b) boxes.push_back(Grown(boxes[b], Gap));
+    ends.push_back(boxes.size());
+    const auto firstOf = [&](std::size_t set) { return set == 0 ? 0 : ends[set - 1]; };
+    const std::span<const WindowBox> all(boxes.data(), count);
+    const std::span<const WindowBox> grown(boxes.data() + count, count);
 
     // Along a row or a column of places the area covered grows or shrinks evenly between
     // the places where an edge of the box meets an edge of a box to spare, so the least is
     // at one of those places, or at the screen's edge; and so it is over the plane. The
     // places a gap away beside each box are tried too: there the box keeps its distance.
-    std::vector<int> xs{start.x};
-    std::vector<int> ys{start.y};
+    std::vector<int> xs;
+    std::vector<int> ys;
+    xs.reserve(6 * count + 3);
+    ys.reserve(6 * count + 3);
+    xs.push_back(start.x);
+    ys.push_back(start.y);
     AddMeetings(xs, all, start.width, true);
     AddMeetings(ys, all, start.height, false);
     for (const WindowBox& b : grown) {
@@ -179,29 +178,130 @@ WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<W
         KeepBetween(ys, screen.y, screen.bottom() - start.height);
     }
 
-    WindowBox best = start;
-    std::vector<long long> bestAreas;
-    std::vector<long long> areas(sets.size());
-    int bestDistance = 0;
-    std::vector<std::vector<RowPart>> rows(sets.size());
-    for (const int y : ys) {
-        for (std::size_t i = 0; i < sets.size(); ++i) PartsInRow(rows[i], sets[i], y, y + start.height);
-        for (const int x : xs) {
-            // Set by set, given up as soon as it covers more than the best so far.
-            std::size_t done = 0;
-            int order = bestAreas.empty() ? -1 : 0;
-            for (; done < rows.size() && order == 0; ++done) {
-                areas[done] = AreaInRow(rows[done], x, x + start.width);
-                order = areas[done] < bestAreas[done] ? -1 : areas[done] > bestAreas[done] ? 1 : 0;
+    // What a place covers of a set along a row is the sum of the set's turns before the
+    // place, each times its distance to the place: one sweep along the columns in order
+    // weighs the set at every place of the row. The columns are the places' left edges in
+    // order, each once; on a screen that is the order they are tried in, else they are
+    // tried in the order found.
+    std::vector<int> ordered;
+    if (screen.empty()) {
+        ordered = xs;
+        std::sort(ordered.begin(), ordered.end());
+        ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    }
+    const std::span<const int> columns = screen.empty() ? ordered : xs;
+    const auto columnOf = [&](std::size_t i) {
+        return screen.empty()
+                   ? static_cast<std::size_t>(std::lower_bound(columns.begin(), columns.end(), xs[i]) - columns.begin())
+                   : i;
+    };
+    std::vector<Turn> turns;   // each set's in order of place, found at its first sweep
+    std::vector<std::pair<std::size_t, std::size_t>> turnRanges(sets);
+    std::vector<long long> heights(boxes.size());   // what each box shares with the row
+    std::vector<long long> swept(columns.size());   // what each column of the row covers of a set
+    const auto sweep = [&](std::size_t set) {
+        auto& [first, last] = turnRanges[set];
+        if (first == last) {
+            first = turns.size();
+            for (std::size_t b = firstOf(set); b < ends[set]; ++b) {
+                const WindowBox& o = boxes[b];
+                if (o.empty()) continue;
+                turns.insert(turns.end(), {{o.x - start.width, 1, b}, {o.x, -1, b}, {o.right() - start.width, -1, b},
+                                           {o.right(), 1, b}});
             }
-            if (order > 0) continue;
-            const int distance = std::abs(x - start.x) + std::abs(y - start.y);
-            if (order == 0 && distance >= bestDistance) continue;
-            for (; done < rows.size(); ++done) areas[done] = AreaInRow(rows[done], x, x + start.width);
-            best = {x, y, start.width, start.height};
-            bestAreas = areas;
-            bestDistance = distance;
+            last = turns.size();
+            std::sort(turns.begin() + static_cast<std::ptrdiff_t>(first), turns.end(),
+                      [](const Turn& l, const Turn& r) { return l.at < r.at; });
         }
+        long long area = 0;
+        long long slope = 0;
+        long long at = 0;
+        std::size_t t = first;
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const int x = columns[column];
+            for (; t < last && turns[t].at < x; ++t) {
+                area += slope * (turns[t].at - at);
+                at = turns[t].at;
+                slope += turns[t].turn * heights[turns[t].box];
+            }
+            area += slope * (x - at);
+            at = x;
+            swept[column] = area;
+        }
+    };
+    // What the place at `x` of the row covers of a set, box by box.
+    const auto areaAt = [&](std::size_t set, int x) {
+        long long area = 0;
+        for (std::size_t b = firstOf(set); b < ends[set]; ++b) {
+            if (heights[b] == 0) continue;
+            const int w = std::min(x + start.width, boxes[b].right()) - std::max(x, boxes[b].x);
+            if (w > 0) area += w * heights[b];
+        }
+        return area;
+    };
+
+    // Row by row, set by set, the places of the row that cover the least of the set of
+    // those left; the row is given up as soon as they cover more than the best so far, and
+    // of the places that cover equally the nearest stays, then the first tried.
+    WindowBox best = start;
+    std::vector<long long> bestAreas;   // none before the first row
+    int bestDistance = 0;
+    std::vector<long long> rowAreas(sets);
+    std::vector<std::size_t> live;   // the row's places left, by index in xs
+    live.reserve(xs.size());
+    // Keeps those of the places left that cover the least, in their order; the least.
+    const auto keepLeast = [&live](auto areaOf) {
+        long long least = LLONG_MAX;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            const long long area = areaOf(live[k]);
+            if (area > least) continue;
+            if (area < least) {
+                least = area;
+                kept = 0;
+            }
+            live[kept++] = live[k];
+        }
+        live.resize(kept);
+        return least;
+    };
+    for (const int y : ys) {
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            heights[b] = boxes[b].empty()
+                             ? 0
+                             : std::max(0, std::min(y + start.height, boxes[b].bottom()) - std::max(y, boxes[b].y));
+        live.resize(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) live[i] = i;
+        bool less = bestAreas.empty();   // the row's least covers less than the best
+        bool more = false;
+        for (std::size_t set = 0; set < sets && !more; ++set) {
+            // A sweep along the row where it costs less than each place's boxes.
+            const std::size_t size = ends[set] - firstOf(set);
+            long long least = 0;
+            if (live.size() * size > 4 * size + columns.size()) {
+                sweep(set);
+                least = keepLeast([&](std::size_t i) { return swept[columnOf(i)]; });
+            } else {
+                least = keepLeast([&](std::size_t i) { return areaAt(set, xs[i]); });
+            }
+            if (!less && least < bestAreas[set])
+                less = true;
+            else if (!less && least > bestAreas[set])
+                more = true;
+            rowAreas[set] = least;
+        }
+        if (more) continue;
+        std::size_t nearest = live.front();
+        int distance = std::abs(xs[nearest] - start.x) + std::abs(y - start.y);
+        for (const std::size_t i : live)
+            if (const int d = std::abs(xs[i] - start.x) + std::abs(y - start.y); d < distance) {
+                nearest = i;
+                distance = d;
+            }
+        if (!less && distance >= bestDistance) continue;
+        best = {xs[nearest], y, start.width, start.height};
+        bestAreas = rowAreas;
+        bestDistance = distance;
     }
     return best;
 }

@@ -49,7 +49,8 @@ WindowBox Grown(const WindowBox& box, int by);
 // places that cover equally, the one that covers least of them all grown by a few
 // pixels (it keeps its distance where it can), then the nearest to where the box is.
 // Every place where the area covered changes how it grows is tried, so no place on the
-// screen covers less. A box larger than the screen is cut to it.
+// screen covers less. A box larger than the screen is cut to it. On a screen the place
+// does not depend on the order of a set's boxes.
 WindowBox LeastCoveringPlace(const WindowBox& box, std::span<const std::vector<WindowBox>> spare,
                              const WindowBox& screen);
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace selvan {
@@ -56,7 +57,10 @@ WindowBox LeastCoveringUnremembered(const WindowBox& box, const SimDialogScreen&
 }
 
 // The places found so far in one search, by the box and the dialogs it spares: the
-// search comes to the same arrangements from many starts.
+// search comes to the same arrangements from many starts. The places tried on the screen,
+// in their order, and what each covers of the dialogs (a sum over them) do not depend on
+// the dialogs' order, so they are remembered sorted: the same dialogs placed in another
+// order find the place too.
 using PlaceMemo = std::map<std::vector<int>, WindowBox>;
 
 WindowBox LeastCovering(const WindowBox& box, const SimDialogScreen& s, std::span<const WindowBox> others,
@@ -64,8 +68,12 @@ WindowBox LeastCovering(const WindowBox& box, const SimDialogScreen& s, std::spa
 {
     std::vector<int> key;
     if (memo) {
+        std::vector<WindowBox> spared(others.begin(), others.end());
+        std::sort(spared.begin(), spared.end(), [](const WindowBox& a, const WindowBox& b) {
+            return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+        });
         key = {box.x, box.y, box.width, box.height};
-        for (const WindowBox& o : others) key.insert(key.end(), {o.x, o.y, o.width, o.height});
+        for (const WindowBox& o : spared) key.insert(key.end(), {o.x, o.y, o.width, o.height});
         if (const auto found = memo->find(key); found != memo->end()) return found->second;
     }
     const WindowBox place = LeastCoveringUnremembered(box, s, others, work);
@@ -105,8 +113,10 @@ void MoveWhileOneCoversLess(std::span<ShownSimDialog> shown, const SimDialogScre
         bool moved = false;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const std::vector<WindowBox> others = BoxesBut(shown, i);
+            const Cover now = CoverOf(shown[i].box, s, others, work);
+            if (now == Cover{}) continue;   // nowhere less
             const WindowBox there = LeastCovering(shown[i].box, s, others, work, memo);
-            if (CoverOf(there, s, others, work) < CoverOf(shown[i].box, s, others, work)) {
+            if (CoverOf(there, s, others, work) < now) {
                 shown[i].box = there;
                 moved = true;
             }
@@ -628,8 +638,10 @@ private:
     }
 
     // The dialogs placed one after another at the place where each covers least, in each
-    // order: where that covers less than the best, it is the best found. An order is given
-    // up as soon as those placed cover no less than the best.
+    // order: where that covers less than the best, it is the best found. Each dialog left
+    // is placed among those placed before any goes next: placed later, among more, it
+    // covers no less than there, so an order is given up as soon as those placed and
+    // those left, each where it would go next, cover no less than the best.
     void PlaceInEachOrder(std::span<const ShownSimDialog> shown, const Cover& before = {})
     {
         if (boxes_.size() == shown.size()) {
@@ -638,15 +650,21 @@ private:
             return;
         }
         if (placed_.size() != shown.size()) placed_.assign(shown.size(), WindowBox{});
+        std::vector<std::pair<WindowBox, Cover>> next(shown.size());
+        Cover least = before;   // the least an order from here covers
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (std::find(taken_.begin(), taken_.end(), i) != taken_.end()) continue;
             const WindowBox b = LeastCovering(shown[i].box, s_, boxes_, work_, &memo_);
-            const Cover c = Sum(before, CoverOf(b, s_, boxes_, work_));
-            if (!(c < best_)) continue;
-            placed_[i] = b;
-            boxes_.push_back(b);
+            next[i] = {b, CoverOf(b, s_, boxes_, work_)};
+            least = Sum(least, next[i].second);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!(least < best_)) return;
+            if (std::find(taken_.begin(), taken_.end(), i) != taken_.end()) continue;
+            placed_[i] = next[i].first;
+            boxes_.push_back(next[i].first);
             taken_.push_back(i);
-            PlaceInEachOrder(shown, c);
+            PlaceInEachOrder(shown, Sum(before, next[i].second));
             taken_.pop_back();
             boxes_.pop_back();
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -106,6 +107,28 @@ TEST(PanelWindowPlacement, NoPlaceOnTheScreenCoversLessThanTheLeastCoveringPlace
                 ASSERT_GE(cover({x, y, window.width, window.height}), cover(placed))
                     << "round " << round << ": at " << x << ", " << y << " less than at " << placed.x << ", "
                     << placed.y;
+    }
+}
+
+// Callers remember a place by the boxes it spares in any order: the place found does not
+// depend on the order of a set's boxes, ties between places included (boxes on a coarse
+// grid, many alike, a set large or small).
+TEST(PanelWindowPlacement, TheLeastCoveringPlaceDoesNotDependOnTheOrderOfASetsBoxes)
+{
+    const WindowBox small{0, 0, 400, 300};
+    std::mt19937 random(7);
+    const auto upTo = [&random](int n) { return std::uniform_int_distribution<int>(0, n)(random); };
+    const auto someBoxes = [&](int most) {
+        std::vector<WindowBox> boxes(static_cast<std::size_t>(upTo(most)));
+        for (WindowBox& b : boxes) b = {20 * upTo(20) - 20, 20 * upTo(15) - 20, 20 + 20 * upTo(8), 20 + 20 * upTo(6)};
+        return boxes;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<WindowBox> spare[] = {someBoxes(2), someBoxes(4), someBoxes(16)};
+        const WindowBox window{20 * upTo(15), 20 * upTo(10), 40 + 20 * upTo(8), 40 + 20 * upTo(6)};
+        const WindowBox placed = LeastCoveringPlace(window, spare, small);
+        for (std::vector<WindowBox>& set : spare) std::shuffle(set.begin(), set.end(), random);
+        ASSERT_EQ(LeastCoveringPlace(window, spare, small), placed) << "round " << round;
     }
 }
 
