@@ -180,6 +180,8 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 //   place of its ranges where it covers least of the bars, of the part every place of an
 //   earlier dialog covers (where its ranges overlap) and of the work, the parts of that
 //   covering together what it cannot escape of them all at once.
+// Where the best found covers nothing of the bars, a branch is given up too as soon as
+// these bounds find no less over its places that cover none of a bar spanning its ranges.
 class ArrangementSearch {
 public:
     ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
@@ -249,7 +251,7 @@ public:
         PlaceInEachOrder(shown);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int axis = 0; axis < 2; ++axis) Reshare(i, axis);
-        if (const Cover least = Least(); least < best_) Branch(least);
+        if (const Cover least = Least(); least < best_ && !NothingLessClearOfBars()) Branch(least);
         if (found_.size() == shown.size())
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i].box = found_[i];
         return branches_ <= MaxBranches;
@@ -652,6 +654,71 @@ private:
         }
     }
 
+    // The ranges of a dialog: the first and last index of its columns, of its rows.
+    using Ranges = std::array<int, 4>;
+    static Ranges RangesOf(const Dialog& d) { return {d.low[0], d.high[0], d.low[1], d.high[1]}; }
+
+    // `ranges` of dialog `d` narrowed at their ends to the places that cover nothing of a
+    // bar spanning them across (a bar as wide as every place of the columns, or as high as
+    // every place of the rows): false where no place is left.
+    bool ClearOfBars(const Dialog& d, Ranges& ranges) const
+    {
+        for (bool narrowed = true; narrowed;) {
+            narrowed = false;
+            for (const WindowBox& b : s_.bars) {
+                if (b.empty()) continue;
+                for (int a = 0; a < 2; ++a) {
+                    const std::vector<int>& along = d.places[Axis(a)];
+                    const std::vector<int>& across = d.places[Axis(1 - a)];
+                    int& low = ranges[Axis(2 * a)];
+                    int& high = ranges[Axis(2 * a + 1)];
+                    const int acrossFirst = across[static_cast<std::size_t>(ranges[Axis(2 - 2 * a)])];
+                    const int acrossEnd = across[static_cast<std::size_t>(ranges[Axis(3 - 2 * a)])] + d.size(1 - a);
+                    if ((a ? b.x : b.y) > acrossFirst || (a ? b.right() : b.bottom()) < acrossEnd) continue;
+                    const int first = a ? b.y : b.x;
+                    const int end = a ? b.bottom() : b.right();
+                    const auto meets = [&](int k) {
+                        const int at = along[static_cast<std::size_t>(k)];
+                        return at + d.size(a) > first && at < end;
+                    };
+                    for (; low <= high && meets(low); ++low) narrowed = true;
+                    for (; low <= high && meets(high); --high) narrowed = true;
+                    if (low > high) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Where the best found covers nothing of the bars, an arrangement that covers less
+    // has every dialog at a place that covers none: in the ranges narrowed by ClearOfBars,
+    // where the bound may be greater. True where the branch so holds none that covers
+    // less than the best found.
+    bool NothingLessClearOfBars()
+    {
+        if (best_[0] != 0) return false;
+        std::array<Ranges, MaxDialogs> clear{};
+        bool narrowed = false;
+        for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+            clear[i] = RangesOf(dialogs_[i]);
+            if (!ClearOfBars(dialogs_[i], clear[i])) return true;
+            narrowed = narrowed || clear[i] != RangesOf(dialogs_[i]);
+        }
+        if (!narrowed) return false;
+        std::array<Ranges, MaxDialogs> wide{};
+        const auto setRanges = [this](std::size_t i, const Ranges& r) {
+            SetRange(i, 0, r[0], r[1]);
+            SetRange(i, 1, r[2], r[3]);
+        };
+        for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+            wide[i] = RangesOf(dialogs_[i]);
+            setRanges(i, clear[i]);
+        }
+        const bool nothingLess = !(Least() < best_);
+        for (std::size_t i = 0; i < dialogs_.size(); ++i) setRanges(i, wide[i]);
+        return nothingLess;
+    }
+
     // Where a range of places is split: at the middle of its pixels.
     static int CutOf(const Dialog& d, int axis)
     {
@@ -706,13 +773,15 @@ private:
         const int low = dialogs_[split].low[axis];
         const int high = dialogs_[split].high[axis];
         const int cut = CutOf(dialogs_[split], axis);
+        // A half that holds nothing less clear of the bars is given up before its bound is
+        // weighed: the other half alone is searched then, whichever came first.
         const auto leastOf = [&](bool upper) {
             if (givenUp[upper]) return Given;
             if (upper)
                 SetRange(split, axis, cut + 1, high);
             else
                 SetRange(split, axis, low, cut);
-            return Least();
+            return NothingLessClearOfBars() ? Given : Least();
         };
         const Cover first = leastOf(false);
         const Cover second = leastOf(true);
