@@ -181,7 +181,8 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 //   earlier dialog covers (where its ranges overlap) and of the work, the parts of that
 //   covering together what it cannot escape of them all at once.
 // Where the best found covers nothing of the bars, a branch is given up too as soon as
-// these bounds find no less over its places that cover none of a bar spanning its ranges.
+// the first bound finds no less over its places that cover none of a bar spanning its
+// ranges.
 class ArrangementSearch {
 public:
     ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
@@ -396,12 +397,12 @@ private:
         return least;
     }
 
-    // The first bound, the dialogs' least against each other raised by packing them in
-    // sets; where it is no less than the best found without the packing, that.
-    Cover PairBound() const
+    // The first bound, of `shares`, the dialogs' least against each other raised by packing
+    // them in sets; where it is no less than the best found without the packing, that.
+    Cover PairBound(const Shares& shares) const
     {
-        Cover least = BoundOf(shares_);
-        if (least < best_) least[1] = std::max(least[1], PackedBound(shares_.along));
+        Cover least = BoundOf(shares);
+        if (least < best_) least[1] = std::max(least[1], PackedBound(shares.along));
         return least;
     }
 
@@ -624,7 +625,7 @@ private:
     // cover no less than the best, which gives the branch up all the same.
     Cover Least()
     {
-        const Cover pairs = PairBound();
+        const Cover pairs = PairBound(shares_);
         if (!(pairs < best_)) return pairs;
         return std::max(pairs, CoreBound(best_));
     }
@@ -692,30 +693,64 @@ private:
 
     // Where the best found covers nothing of the bars, an arrangement that covers less
     // has every dialog at a place that covers none: in the ranges narrowed by ClearOfBars,
-    // where the bound may be greater. True where the branch so holds none that covers
-    // less than the best found.
+    // where the first bound may be greater. True where the branch so holds none that
+    // covers less than the best found.
     bool NothingLessClearOfBars()
     {
         if (best_[0] != 0) return false;
-        std::array<Ranges, MaxDialogs> clear{};
-        bool narrowed = false;
-        for (std::size_t i = 0; i < dialogs_.size(); ++i) {
-            clear[i] = RangesOf(dialogs_[i]);
-            if (!ClearOfBars(dialogs_[i], clear[i])) return true;
-            narrowed = narrowed || clear[i] != RangesOf(dialogs_[i]);
-        }
-        if (!narrowed) return false;
+        const std::size_t n = dialogs_.size();
         std::array<Ranges, MaxDialogs> wide{};
-        const auto setRanges = [this](std::size_t i, const Ranges& r) {
-            SetRange(i, 0, r[0], r[1]);
-            SetRange(i, 1, r[2], r[3]);
-        };
-        for (std::size_t i = 0; i < dialogs_.size(); ++i) {
+        std::array<Ranges, MaxDialogs> clear{};
+        std::array<bool, MaxDialogs> narrowed{};
+        bool any = false;
+        for (std::size_t i = 0; i < n; ++i) {
             wide[i] = RangesOf(dialogs_[i]);
-            setRanges(i, clear[i]);
+            // A branch changes one range: the others' narrowing is the one found before.
+            ClearRanges& c = clear_[i];
+            if (c.wide != wide[i]) {
+                c.wide = c.clear = wide[i];
+                c.left = ClearOfBars(dialogs_[i], c.clear);
+            }
+            if (!c.left) return true;
+            clear[i] = c.clear;
+            narrowed[i] = clear[i] != wide[i];
+            any = any || narrowed[i];
         }
-        const bool nothingLess = !(Least() < best_);
-        for (std::size_t i = 0; i < dialogs_.size(); ++i) setRanges(i, wide[i]);
+        if (!any) return false;
+        const auto setRanges = [this](std::size_t i, const Ranges& r) {
+            Dialog& d = dialogs_[i];
+            d.low[0] = r[0];
+            d.high[0] = r[1];
+            d.low[1] = r[2];
+            d.high[1] = r[3];
+        };
+        // The shares of the narrowed ranges; the others' stay, and so does what a dialog
+        // shares with a fixed box along a range not narrowed: where that is nothing, it
+        // covers nothing of the box.
+        Shares shares = shares_;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!narrowed[i]) continue;
+            setRanges(i, clear[i]);
+            const Dialog& d = dialogs_[i];
+            const bool columns = clear[i][0] != wide[i][0] || clear[i][1] != wide[i][1];
+            const bool rows = clear[i][2] != wide[i][2] || clear[i][3] != wide[i][3];
+            shares.bars[i] = 0;
+            shares.work[i] = 0;
+            for (std::size_t k = 0; k < fixed_.size(); ++k) {
+                const long long across = columns ? FixedShare(d, 0, d.left(), d.right(), fixed_[k]) : d.along[0][k];
+                if (across == 0) continue;
+                const long long down = rows ? FixedShare(d, 1, d.top(), d.bottom(), fixed_[k]) : d.along[1][k];
+                (k < s_.bars.size() ? shares.bars[i] : shares.work[i]) += across * down;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (narrowed[i] || narrowed[j])
+                    for (int axis = 0; axis < 2; ++axis)
+                        shares.along[Axis(axis)][i][j] = DialogShare(dialogs_[i], axis, dialogs_[i].first(axis),
+                                                                     dialogs_[i].last(axis), dialogs_[j]);
+        const bool nothingLess = !(PairBound(shares) < best_);
+        for (std::size_t i = 0; i < n; ++i) setRanges(i, wide[i]);
         return nothingLess;
     }
 
@@ -842,6 +877,13 @@ private:
     };
     std::array<Stage, MaxDialogs> stages_{};
     std::size_t staged_ = 0;
+    // Each dialog's ranges as ClearOfBars last narrowed them, and whether a place was left.
+    struct ClearRanges {
+        Ranges wide{-1, -1, -1, -1};
+        Ranges clear{};
+        bool left = true;
+    };
+    std::array<ClearRanges, MaxDialogs> clear_{};
     std::vector<int> xs_, ys_;
     std::vector<WindowBox> weighed_;
     std::vector<long long> across_, down_;
