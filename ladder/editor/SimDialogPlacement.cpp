@@ -190,6 +190,9 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 //   place of its ranges where it covers least of the bars, of the part every place of an
 //   earlier dialog covers (where its ranges overlap) and of the work, the parts of that
 //   covering together what it cannot escape of them all at once.
+// Where the best found covers nothing of the bars, a branch is given up too as soon as
+// the first bound finds no less over its places that cover none of a bar spanning its
+// ranges.
 class ArrangementSearch {
 public:
     ArrangementSearch(std::span<const ShownSimDialog> shown, const SimDialogScreen& s, std::span<const WindowBox> work,
@@ -259,7 +262,7 @@ public:
         PlaceInEachOrder(shown);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int axis = 0; axis < 2; ++axis) Reshare(i, axis);
-        if (const Cover least = Least(); least < best_) Branch(least);
+        if (const Cover least = Least(); least < best_ && !NothingLessClearOfBars()) Branch(least);
         if (found_.size() == shown.size())
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i].box = found_[i];
         return branches_ <= MaxBranches;
@@ -404,12 +407,12 @@ private:
         return least;
     }
 
-    // The first bound, the dialogs' least against each other raised by packing them in
-    // sets; where it is no less than the best found without the packing, that.
-    Cover PairBound() const
+    // The first bound, of `shares`, the dialogs' least against each other raised by packing
+    // them in sets; where it is no less than the best found without the packing, that.
+    Cover PairBound(const Shares& shares) const
     {
-        Cover least = BoundOf(shares_);
-        if (least < best_) least[1] = std::max(least[1], PackedBound(shares_.along));
+        Cover least = BoundOf(shares);
+        if (least < best_) least[1] = std::max(least[1], PackedBound(shares.along));
         return least;
     }
 
@@ -632,7 +635,7 @@ private:
     // cover no less than the best, which gives the branch up all the same.
     Cover Least()
     {
-        const Cover pairs = PairBound();
+        const Cover pairs = PairBound(shares_);
         if (!(pairs < best_)) return pairs;
         return std::max(pairs, CoreBound(best_));
     }
@@ -668,6 +671,105 @@ private:
             taken_.pop_back();
             boxes_.pop_back();
         }
+    }
+
+    // The ranges of a dialog: the first and last index of its columns, of its rows.
+    using Ranges = std::array<int, 4>;
+    static Ranges RangesOf(const Dialog& d) { return {d.low[0], d.high[0], d.low[1], d.high[1]}; }
+
+    // `ranges` of dialog `d` narrowed at their ends to the places that cover nothing of a
+    // bar spanning them across (a bar as wide as every place of the columns, or as high as
+    // every place of the rows): false where no place is left.
+    bool ClearOfBars(const Dialog& d, Ranges& ranges) const
+    {
+        for (bool narrowed = true; narrowed;) {
+            narrowed = false;
+            for (const WindowBox& b : s_.bars) {
+                if (b.empty()) continue;
+                for (int a = 0; a < 2; ++a) {
+                    const std::vector<int>& along = d.places[Axis(a)];
+                    const std::vector<int>& across = d.places[Axis(1 - a)];
+                    int& low = ranges[Axis(2 * a)];
+                    int& high = ranges[Axis(2 * a + 1)];
+                    const int acrossFirst = across[static_cast<std::size_t>(ranges[Axis(2 - 2 * a)])];
+                    const int acrossEnd = across[static_cast<std::size_t>(ranges[Axis(3 - 2 * a)])] + d.size(1 - a);
+                    if ((a ? b.x : b.y) > acrossFirst || (a ? b.right() : b.bottom()) < acrossEnd) continue;
+                    const int first = a ? b.y : b.x;
+                    const int end = a ? b.bottom() : b.right();
+                    const auto meets = [&](int k) {
+                        const int at = along[static_cast<std::size_t>(k)];
+                        return at + d.size(a) > first && at < end;
+                    };
+                    for (; low <= high && meets(low); ++low) narrowed = true;
+                    for (; low <= high && meets(high); --high) narrowed = true;
+                    if (low > high) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Where the best found covers nothing of the bars, an arrangement that covers less
+    // has every dialog at a place that covers none: in the ranges narrowed by ClearOfBars,
+    // where the first bound may be greater. True where the branch so holds none that
+    // covers less than the best found.
+    bool NothingLessClearOfBars()
+    {
+        if (best_[0] != 0) return false;
+        const std::size_t n = dialogs_.size();
+        std::array<Ranges, MaxDialogs> wide{};
+        std::array<Ranges, MaxDialogs> clear{};
+        std::array<bool, MaxDialogs> narrowed{};
+        bool any = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            wide[i] = RangesOf(dialogs_[i]);
+            // A branch changes one range: the others' narrowing is the one found before.
+            ClearRanges& c = clear_[i];
+            if (c.wide != wide[i]) {
+                c.wide = c.clear = wide[i];
+                c.left = ClearOfBars(dialogs_[i], c.clear);
+            }
+            if (!c.left) return true;
+            clear[i] = c.clear;
+            narrowed[i] = clear[i] != wide[i];
+            any = any || narrowed[i];
+        }
+        if (!any) return false;
+        const auto setRanges = [this](std::size_t i, const Ranges& r) {
+            Dialog& d = dialogs_[i];
+            d.low[0] = r[0];
+            d.high[0] = r[1];
+            d.low[1] = r[2];
+            d.high[1] = r[3];
+        };
+        // The shares of the narrowed ranges; the others' stay, and so does what a dialog
+        // shares with a fixed box along a range not narrowed: where that is nothing, it
+        // covers nothing of the box.
+        Shares shares = shares_;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!narrowed[i]) continue;
+            setRanges(i, clear[i]);
+            const Dialog& d = dialogs_[i];
+            const bool columns = clear[i][0] != wide[i][0] || clear[i][1] != wide[i][1];
+            const bool rows = clear[i][2] != wide[i][2] || clear[i][3] != wide[i][3];
+            shares.bars[i] = 0;
+            shares.work[i] = 0;
+            for (std::size_t k = 0; k < fixed_.size(); ++k) {
+                const long long across = columns ? FixedShare(d, 0, d.left(), d.right(), fixed_[k]) : d.along[0][k];
+                if (across == 0) continue;
+                const long long down = rows ? FixedShare(d, 1, d.top(), d.bottom(), fixed_[k]) : d.along[1][k];
+                (k < s_.bars.size() ? shares.bars[i] : shares.work[i]) += across * down;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (narrowed[i] || narrowed[j])
+                    for (int axis = 0; axis < 2; ++axis)
+                        shares.along[Axis(axis)][i][j] = DialogShare(dialogs_[i], axis, dialogs_[i].first(axis),
+                                                                     dialogs_[i].last(axis), dialogs_[j]);
+        const bool nothingLess = !(PairBound(shares) < best_);
+        for (std::size_t i = 0; i < n; ++i) setRanges(i, wide[i]);
+        return nothingLess;
     }
 
     // Where a range of places is split: at the middle of its pixels.
@@ -724,13 +826,15 @@ private:
         const int low = dialogs_[split].low[axis];
         const int high = dialogs_[split].high[axis];
         const int cut = CutOf(dialogs_[split], axis);
+        // A half that holds nothing less clear of the bars is given up before its bound is
+        // weighed: the other half alone is searched then, whichever came first.
         const auto leastOf = [&](bool upper) {
             if (givenUp[upper]) return Given;
             if (upper)
                 SetRange(split, axis, cut + 1, high);
             else
                 SetRange(split, axis, low, cut);
-            return Least();
+            return NothingLessClearOfBars() ? Given : Least();
         };
         const Cover first = leastOf(false);
         const Cover second = leastOf(true);
@@ -791,6 +895,13 @@ private:
     };
     std::array<Stage, MaxDialogs> stages_{};
     std::size_t staged_ = 0;
+    // Each dialog's ranges as ClearOfBars last narrowed them, and whether a place was left.
+    struct ClearRanges {
+        Ranges wide{-1, -1, -1, -1};
+        Ranges clear{};
+        bool left = true;
+    };
+    std::array<ClearRanges, MaxDialogs> clear_{};
     std::vector<int> xs_, ys_;
     std::vector<WindowBox> weighed_;
     std::vector<long long> across_, down_;
