@@ -183,8 +183,12 @@ void EditorController::LButtonDown(const ViewPort& vp, LogicalPoint client)
         return;
     }
     if (tool_.m_bToolArmed) {
-        if (InFamily(tool_.m_nTool, family::Placeable) && hover_.blockPlaceOk) placeBlock(p);
-        else if (tool_.m_nTool == ToolTextComment && hover_.textPlaceOk) placeText(p);
+        // Where the press is, not where the mouse last moved: a press may come without a
+        // move before it (the pointer resting where the tool is then used).
+        if (InFamily(tool_.m_nTool, family::Placeable) && InCanvasArea(vp, CanvasArea::BlockPlace, p.canvas))
+            placeBlock(p);
+        else if (tool_.m_nTool == ToolTextComment && InCanvasArea(vp, CanvasArea::Text, p.canvas))
+            placeText(p);
         else if (tool_.m_nTool == ToolConnectPins) connectPress(p);
     } else if (tool_.m_nTool == ToolSplitWire) {
         splitPress(p);
@@ -361,11 +365,9 @@ void EditorController::MouseMove(const ViewPort& vp, LogicalPoint client, bool l
             else if (InCanvasArea(vp, CanvasArea::Connect, p.canvas)) host_.SetCursorShape(CursorConnect);
             hover_.mouse = p.canvas;
         } else if (InFamily(tool_.m_nTool, family::Placeable)) {
-            hover_.blockPlaceOk = InCanvasArea(vp, CanvasArea::BlockPlace, p.canvas);
-            if (hover_.blockPlaceOk) host_.SetCursorShape(CursorPlace);
+            if (InCanvasArea(vp, CanvasArea::BlockPlace, p.canvas)) host_.SetCursorShape(CursorPlace);
         } else if (tool_.m_nTool == ToolTextComment) {
-            hover_.textPlaceOk = InCanvasArea(vp, CanvasArea::Text, p.canvas);
-            if (hover_.textPlaceOk) host_.SetCursorShape(CursorText);
+            if (InCanvasArea(vp, CanvasArea::Text, p.canvas)) host_.SetCursorShape(CursorText);
         }
         host_.Repaint();
         return;

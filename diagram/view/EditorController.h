@@ -151,8 +151,6 @@ struct Hover {
     int block = -1;
     int pinId = 0;          // the pin the connect tool or a wire-end drag would take; 0 none
     LogicalPoint mouse;     // canvas pixels, while connecting or dragging a wire end
-    bool blockPlaceOk = false;
-    bool textPlaceOk = false;
 };
 
 class EditorController {

@@ -200,6 +200,24 @@ bool HasDark(const QImage& image, QRect area)
     return false;
 }
 
+// A placing tool places where it is pressed, whether or not the mouse moved there first
+// (a press where the pointer already rests, the tool chosen meanwhile); a press off the
+// place a block may take places nothing.
+TEST_F(EditCommands, ABlockToolPlacesWherePressedWithoutAMoveBeforeIt)
+{
+    view().Editor().OnBlockTool(2);
+    Press({100, 100});
+    Release({100, 100});
+    ASSERT_EQ(d().m_blockList.Count(), 1u) << "placed without a move before the press";
+    EXPECT_EQ(d().m_blockList.At(0)->m_strLabel, "I01");
+    // Moved over a place a block may take, then pressed off the canvas without a move.
+    Move({600, 300});
+    Press({-400, -400});
+    Release({-400, -400});
+    EXPECT_EQ(d().m_blockList.Count(), 1u) << "placed where the last move was, not where pressed";
+    Command(cmd::ToolSelect);
+}
+
 TEST_F(EditCommands, ConnectingByMouseLinksAndDrawsTheWireAndALoopIsRefused)
 {
     Place(24, 200, 200); // B01
