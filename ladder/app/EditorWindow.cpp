@@ -176,6 +176,9 @@ void EditorWindow::mouseMoveEvent(QMouseEvent* event)
 void EditorWindow::mousePressEvent(QMouseEvent* event)
 {
     if (PanelViewShown()) {
+        // A click acts where it happens, whether or not a move came there first.
+        const QPoint at = event->position().toPoint();
+        ApplyPanelEffect(panelInput_.MouseMove(at.x(), at.y()));
         if (event->button() == Qt::LeftButton) {
             const BusyHold busy(context_.tables.Mode);
             ApplyPanelEffect(panelInput_.LeftButtonDown());

@@ -5,7 +5,9 @@
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "ladder/app/EditorWindow.h"
+#include "ladder/editor/EditorGeometry.h"
 #include "ladder/editor/QtSimulationDialogs.h"
+#include "ladder/panel/PanelGeometry.h"
 #include "ladder/sim/SimAnaInDialog.h"
 #include "ladder/sim/SimInDialog.h"
 
@@ -183,3 +185,38 @@ TEST_F(ShellTest, CommandStatesFollowTheStateWithNoTimerWhileIdle)
     EXPECT_TRUE(client().action(cmd::FileSave)->isEnabled());
     client().runCommand(cmd::Stop);
 }
+
+// In the panel view a click acts where it happens, as in the ladder view: a press on input
+// switch I1 with no move before it (the pointer resting there, the view or the simulation
+// started meanwhile) switches I1; one on no switch switches nothing.
+TEST_F(ShellTest, APanelClickActsWhereItHappensWithoutAMoveBeforeIt)
+{
+    start();
+    client().runCommand(cmd::FileNew);
+    ASSERT_NE(client().editor(), nullptr);
+    writeI1ToQ1(tables());
+    client().runCommand(cmd::SimulationStart);
+    client().runCommand(cmd::PanelView);
+    EditorWindow& window = *client().editor();
+    ASSERT_FALSE(tables().Mode.LadderView);
+    const ScreenMetrics screen = StoredScreenMetrics(tables());
+    const PanelFrame f =
+        MakePanelFrame(tables(), app->editorState().Layout, PanelOriginXFor(screen), PanelOriginYFor(screen));
+    const PanelRect hit = InputSwitchHit(f, 1);
+    const QPoint i1(hit.left + hit.width() / 2, hit.top + hit.height() / 2);
+    ASSERT_EQ(SwitchOrKnobAt(f, tables(), i1.x(), i1.y()), InputSwitchCode(1));
+    ASSERT_EQ(*app->runTables().state(StateRow::I, 1), 0);
+
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, i1);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, i1);
+    EXPECT_EQ(*app->runTables().state(StateRow::I, 1), 1) << "the press on I1 switched it";
+
+    // Off every switch and key: the switch under the last press is not taken again.
+    const QPoint off(2, window.height() - 2);
+    ASSERT_EQ(SwitchOrKnobAt(f, tables(), off.x(), off.y()), 0);
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, off);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, off);
+    EXPECT_EQ(*app->runTables().state(StateRow::I, 1), 1);
+    client().runCommand(cmd::Stop);
+}
+
