@@ -229,6 +229,9 @@ void EditorController::placeText(const MappedPoint& p)
 void EditorController::connectPress(const MappedPoint& p)
 {
     const CPinList& pins = diagram().m_linkList;
+    // The pin under the press, not under the last move: a press may come without a move.
+    const int id = pins.FindPinAt(p.diagram.x, p.diagram.y);
+    hover_.pinId = id >= 1 ? id : 0;
     if (hover_.pinId <= 0) return;
     const int at = std::max(0, FirstPinIndexById(pins, hover_.pinId));
     if (const auto* c = std::get_if<gesture::Connecting>(&gesture_)) {

@@ -202,8 +202,8 @@ bool HasDark(const QImage& image, QRect area)
 
 // A placing tool places where it is pressed, whether or not the mouse moved there first
 // (a press where the pointer already rests, the tool chosen meanwhile); a press off the
-// place a block may take places nothing.
-TEST_F(EditCommands, ABlockToolPlacesWherePressedWithoutAMoveBeforeIt)
+// place a block may take places nothing. The connect tool takes the pins pressed on.
+TEST_F(EditCommands, ToolsActWherePressedWithoutAMoveBeforeIt)
 {
     view().Editor().OnBlockTool(2);
     Press({100, 100});
@@ -216,6 +216,20 @@ TEST_F(EditCommands, ABlockToolPlacesWherePressedWithoutAMoveBeforeIt)
     Release({-400, -400});
     EXPECT_EQ(d().m_blockList.Count(), 1u) << "placed where the last move was, not where pressed";
     Command(cmd::ToolSelect);
+
+    // The connect tool likewise takes the pins pressed on.
+    Place(5, 600, 300);
+    const LogicalPoint from = PinOf("I01", true);
+    const LogicalPoint to = PinOf("Q01", false);
+    Command(cmd::ToolConnect);
+    Press(from);
+    Release(from);
+    Press(to);
+    Release(to);
+    Command(cmd::ToolSelect);
+    ASSERT_EQ(d().m_wireList.Count(), 1u) << "connected without a move before each press";
+    EXPECT_EQ(d().m_wireList.At(0)->m_strFrom, "I01");
+    EXPECT_EQ(d().m_wireList.At(0)->m_strTo, "Q01");
 }
 
 TEST_F(EditCommands, ConnectingByMouseLinksAndDrawsTheWireAndALoopIsRefused)
