@@ -11,7 +11,9 @@
 // that waits for a reply to begin has input signalled once the reply's first bytes are
 // in, which tell how long it is (the driver's minimum count), and one that waits for the
 // rest of a reply takes the device out of what that notifier watches while the bytes
-// cross the line, so that no byte alone wakes the program.
+// cross the line, so that no byte alone wakes the program. From a relay that begins its
+// replies at a steady time after its frames, a reply is read once it should be whole,
+// the device out of the watched set meanwhile (timeReply).
 //
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A

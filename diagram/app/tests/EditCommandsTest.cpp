@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/dialogs/BlockDialogs.h"
 #include "diagram/dialogs/DiagramDialogs.h"
 #include "diagram/editor/MoveAlign.h"
 #include "diagram/editor/tests/RandomEdits.h"
@@ -216,6 +217,20 @@ TEST_F(EditCommands, ToolsActWherePressedWithoutAMoveBeforeIt)
     Release({-400, -400});
     EXPECT_EQ(d().m_blockList.Count(), 1u) << "placed where the last move was, not where pressed";
     Command(cmd::ToolSelect);
+
+    // The comment tool likewise, its text typed in the dialog the press opens.
+    Command(cmd::ToolText);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TextInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>()->setText("pump");
+        dlg->accept();
+    });
+    Press({300, 450});
+    Release({300, 450});
+    Command(cmd::ToolSelect);
+    ASSERT_EQ(d().m_commentList.Count(), 1u) << "the comment placed without a move before the press";
+    EXPECT_EQ(d().m_commentList.At(0)->m_strText, "pump");
 
     // The connect tool likewise takes the pins pressed on.
     Place(5, 600, 300);
