@@ -2,8 +2,10 @@
 // window opened at its place clear of those shown, then all kept clear together (which
 // searches for the least covering arrangement where they cannot all keep clear). A case
 // times one placement: the last window of the case opened while the others are shown
-// where the start put them. On the common screens, in the ladder view (one to four
-// windows, a four-analog model) and in the panel view (one or two). Then each placement
+// where the start put them. On the common screens and the smallest the editor is laid out
+// for, in the ladder view (one to four windows, a four-analog model) and in the panel view
+// (one or two), the desktop's panel at the bottom; then every window of a four-analog and
+// of a two-analog model with the desktop's panel on each side and with none. Then each placement
 // recorded under a window manager where the windows could not all keep clear, timed as
 // the windows are kept clear. Each figure is printed beside its goal, and beside it the
 // placement as it was before the arrangement search, where the build could take it from
@@ -46,12 +48,14 @@ namespace {
 // A placement that is not felt, on a Release build: within a frame of the screen.
 constexpr double GoalMs = 5.0;
 
-constexpr std::array<std::pair<int, int>, 3> Screens = {{{1024, 768}, {1280, 1024}, {1920, 1080}}};
-constexpr int FourAnalogModel = 16;
+constexpr std::array<std::pair<int, int>, 5> Screens = {{{800, 600}, {1024, 768}, {1280, 1024}, {1366, 768}, {1920, 1080}}};
+constexpr std::array<int, 2> Models = {16, 1};   // four analog inputs, two
+constexpr std::array<PanelSide, 4> Sides = {PanelSide::Bottom, PanelSide::Top, PanelSide::Left, PanelSide::None};
 
 struct Figure {
     double now = -1;
     double before = -1;
+    bool finished = true;   // the search ended before its guard
 };
 std::map<std::string, Figure>& figures()
 {
@@ -68,12 +72,13 @@ struct Start {
     std::vector<lcd::PanelRect> work;
     std::vector<DialogSize> windows;
 
-    Start(int screenIndex, bool ladderView, int count)
+    Start(int screenIndex, bool ladderView, int count, int modelIndex, int sideIndex)
     {
         const auto [width, height] = Screens[static_cast<std::size_t>(screenIndex)];
-        screen = LayDesktop(*t, e, {width, height, PanelSide::Bottom}, ladderView, FourAnalogModel, 0);
+        const int model = Models[static_cast<std::size_t>(modelIndex)];
+        screen = LayDesktop(*t, e, {width, height, Sides[static_cast<std::size_t>(sideIndex)]}, ladderView, model, 0);
         work = SimDialogWork(*t, e, tables, panel);
-        windows = FramedWindowsOf(ladderView, FourAnalogModel);
+        windows = FramedWindowsOf(ladderView, model);
         windows.resize(std::min<std::size_t>(windows.size(), static_cast<std::size_t>(count)));
     }
 
@@ -94,11 +99,13 @@ struct Start {
     }
 };
 
-std::string nameOf(int screenIndex, bool ladderView, int count)
+std::string nameOf(int screenIndex, bool ladderView, int count, int modelIndex, int sideIndex)
 {
+    static const char* const sides[] = {"", ", panel top", ", panel left", ", no panel"};
     const auto [width, height] = Screens[static_cast<std::size_t>(screenIndex)];
-    return std::to_string(width) + "x" + std::to_string(height) + (ladderView ? ", ladder view, " : ", panel view, ") +
-           std::to_string(count) + (count == 1 ? " window" : " windows, the last placed");
+    return std::to_string(width) + "x" + std::to_string(height) + (modelIndex ? " two-analog" : "") +
+           sides[sideIndex] + (ladderView ? ", ladder, " : ", panel view, ") + std::to_string(count) +
+           (count == 1 ? " window" : " windows");
 }
 
 template <bool Before>
@@ -107,9 +114,20 @@ void Measure(benchmark::State& state)
     const int screenIndex = static_cast<int>(state.range(0));
     const bool ladderView = state.range(1) != 0;
     const int count = static_cast<int>(state.range(2));
-    const Start start(screenIndex, ladderView, count);
+    const int modelIndex = static_cast<int>(state.range(3));
+    const int sideIndex = static_cast<int>(state.range(4));
+    const Start start(screenIndex, ladderView, count, modelIndex, sideIndex);
     const auto timed = [&](auto place, auto keep) {
         const std::vector<ShownSimDialog> before = start.open(place, keep, start.windows.size() - 1);
+        if constexpr (!Before) {
+            std::vector<ShownSimDialog> shown = before;
+            const DialogSize& w = start.windows.back();
+            std::vector<WindowBox> others;
+            for (const ShownSimDialog& o : shown) others.push_back(o.box);
+            shown.push_back({w.dialog, place(w.dialog, w.width, w.height, start.screen, others, start.work)});
+            if (!KeepSimDialogsClear(shown, start.screen, start.work))
+                figures()[nameOf(screenIndex, ladderView, count, modelIndex, sideIndex)].finished = false;
+        }
         for (auto _ : state) {
             std::vector<ShownSimDialog> shown = before;
             const DialogSize& w = start.windows.back();
@@ -139,8 +157,13 @@ void BM_PlacementAtStartBefore(benchmark::State& state) { Measure<true>(state); 
 void Cases(benchmark::internal::Benchmark* b)
 {
     for (int screen = 0; screen < static_cast<int>(Screens.size()); ++screen) {
-        for (int count = 1; count <= 4; ++count) b->Args({screen, 1, count});
-        for (int count = 1; count <= 2; ++count) b->Args({screen, 0, count});
+        for (int count = 1; count <= 3; ++count) b->Args({screen, 1, count, 0, 0});
+        b->Args({screen, 0, 1, 0, 0});
+        for (int model = 0; model < static_cast<int>(Models.size()); ++model)
+            for (int side = 0; side < static_cast<int>(Sides.size()); ++side) {
+                b->Args({screen, 1, 4, model, side});
+                b->Args({screen, 0, 2, model, side});
+            }
     }
 }
 
@@ -154,13 +177,13 @@ public:
             if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
             const std::string name = r.benchmark_name();
             const double ms = r.real_accumulated_time / static_cast<double>(r.iterations) * 1000.0;
-            // "BM_PlacementAtStart[Before]/screen/view/count/..."
-            int screen = 0, view = 0, count = 0;
+            // "BM_PlacementAtStart[Before]/screen/view/count/model/side/..."
+            int screen = 0, view = 0, count = 0, model = 0, side = 0;
             const std::size_t slash = name.find('/');
             if (slash == std::string::npos ||
-                std::sscanf(name.c_str() + slash + 1, "%d/%d/%d", &screen, &view, &count) != 3)
+                std::sscanf(name.c_str() + slash + 1, "%d/%d/%d/%d/%d", &screen, &view, &count, &model, &side) != 5)
                 continue;
-            Figure& f = figures()[nameOf(screen, view != 0, count)];
+            Figure& f = figures()[nameOf(screen, view != 0, count, model, side)];
             (name.rfind("BM_PlacementAtStartBefore", 0) == 0 ? f.before : f.now) = ms;
         }
     }
@@ -236,9 +259,10 @@ int main(int argc, char** argv)
     bool within = true;
     for (const auto& [what, f] : figures()) {
         if (f.now < 0) continue;
-        const bool ok = f.now <= GoalMs;
+        const bool ok = f.finished && f.now <= GoalMs;
         within = within && ok;
-        std::printf("%-52s %9.2f ms at most %.0f ms %-6s", what.c_str(), f.now, GoalMs, ok ? "ok" : "MISSED");
+        std::printf("%-52s %9.2f ms at most %.0f ms %-6s", what.c_str(), f.now, GoalMs,
+                    ok ? "ok" : (f.finished ? "MISSED" : "CAPPED"));
         if (f.before >= 0) std::printf(" %9.2f ms", f.before);
         std::printf("\n");
     }

@@ -177,9 +177,9 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 // it covers least, in every order. A branch is a range of places for each dialog's column
 // and row; it is split in two, the half that may cover less first, until each range holds
 // one place; a branch is given up as soon as the least it can cover is no less than the
-// best found so far. The range split is the one whose halves the first bound below finds
-// the most covering (the lesser half first, then the greater), of those alike the one
-// with the most places; it is split at the middle of its pixels. The least a branch can
+// best found so far. The range split is one half of which the first bound below gives
+// up where there is such a range, else the one that sweeps the most (its pixels times the
+// dialog's area); it is split at the middle of its pixels. The least a branch can
 // cover is the greater of two bounds, each no more than what any arrangement of the branch
 // covers:
 // - each dialog's least against each bar, each piece of work and each other dialog over
@@ -772,6 +772,15 @@ private:
         return nothingLess;
     }
 
+    // How much a dialog's range of places along `axis` sweeps: the pixels it spans times
+    // the dialog's area.
+    static long long Sweep(const Dialog& d, int axis)
+    {
+        const std::vector<int>& places = d.places[Axis(axis)];
+        const long long span = places[static_cast<std::size_t>(d.high[axis])] - places[static_cast<std::size_t>(d.low[axis])];
+        return span * d.width * d.height;
+    }
+
     // Where a range of places is split: at the middle of its pixels.
     static int CutOf(const Dialog& d, int axis)
     {
@@ -788,13 +797,18 @@ private:
     void Branch(const Cover& least)
     {
         if (++branches_ > MaxBranches) return;
-        // Of the ranges, the one whose halves' least covers are the greatest, the lesser
-        // of the two first, by the first bound, a half given up counting above all; of
-        // those alike the one with the most places. It is split at the middle of its pixels.
+        // A range the first bound gives up half of is split first: of those, the one whose
+        // halves' least covers are the greatest (the lesser of the two first), of those
+        // alike the one that sweeps the most. Else the range that sweeps the most: the
+        // pixels its places span times the dialog's area. Where the dialogs crowd the
+        // screen, what a branch can cover turns on where the large dialogs lie; settling
+        // them first lets the bounds give up what is left. It is split at the middle of
+        // its pixels.
         const std::size_t none = dialogs_.size();
         std::size_t split = none;
         int axis = 0;
         std::pair<Cover, Cover> strongest;
+        long long sweepOfSplit = 0;
         std::array<bool, 2> givenUp{};   // the split's halves, by the first bound alone
         const Cover now = BoundOf(shares_);
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
@@ -807,12 +821,21 @@ private:
                 const auto [lower, upper] = HalvesBound(i, a, low, at, high, now);
                 const std::pair<Cover, Cover> strength =
                     std::minmax(lower < best_ ? lower : Given, upper < best_ ? upper : Given);
-                if (split == none || strength > strongest ||
-                    (strength == strongest &&
-                     high - low > dialogs_[split].high[axis] - dialogs_[split].low[axis])) {
+                const long long sweep = Sweep(d, a);
+                const bool halfGiven = strength.second == Given;
+                const bool splitHalfGiven = split != none && strongest.second == Given;
+                bool better = split == none;
+                if (!better && halfGiven != splitHalfGiven)
+                    better = halfGiven;
+                else if (!better && halfGiven)
+                    better = strength > strongest || (strength == strongest && sweep > sweepOfSplit);
+                else if (!better)
+                    better = sweep > sweepOfSplit;
+                if (better) {
                     split = i;
                     axis = a;
                     strongest = strength;
+                    sweepOfSplit = sweep;
                     givenUp = {!(lower < best_), !(upper < best_)};
                 }
             }

@@ -652,6 +652,50 @@ TEST(SimDialogArrangement, RecordedPlacementsCoverTheLeastThereIs)
     }
 }
 
+// On the smallest screens the editor is laid out for, with a four-analog and a two-analog
+// model and the desktop's panel on each side or none, the windows opened one after another
+// in either view: the search for the least covering arrangement ends each time, however
+// crowded the screen. Where four windows crowd 800 x 600 (the desktop's panel at the
+// bottom) they cover what an exhaustive search found to be the least.
+TEST(SimDialogArrangement, OnTheSmallestScreensTheSearchEndsOnEveryDesktop)
+{
+    const std::pair<int, int> screens[] = {{800, 600}, {1024, 768}};
+    const int models[] = {16, 1};
+    const PanelSide sides[] = {PanelSide::Bottom, PanelSide::Top, PanelSide::Left, PanelSide::None};
+    for (const auto& [width, height] : screens)
+        for (const int model : models)
+            for (const PanelSide side : sides)
+                for (const bool ladderView : {true, false}) {
+                    auto t = std::make_unique<ProgramTables>();
+                    EditorState e;
+                    RunTimeTables tables;
+                    PanelState panel;
+                    const SimDialogScreen s = LayDesktop(*t, e, {width, height, side}, ladderView, model, 0);
+                    const std::vector<lcd::PanelRect> work = SimDialogWork(*t, e, tables, panel);
+                    const std::string what = std::to_string(width) + "x" + std::to_string(height) + ", model " +
+                                             std::to_string(model) + ", desktop panel " +
+                                             std::to_string(static_cast<int>(side)) +
+                                             (ladderView ? ", ladder view" : ", panel view");
+                    std::vector<ShownSimDialog> shown;
+                    for (const DialogSize& size : FramedWindowsOf(ladderView, model)) {
+                        std::vector<WindowBox> others;
+                        for (const ShownSimDialog& o : shown) others.push_back(o.box);
+                        shown.push_back(
+                            {size.dialog, PlaceSimDialog(size.dialog, size.width, size.height, s, others, work)});
+                        EXPECT_TRUE(KeepSimDialogsClear(shown, s, work))
+                            << what << ", " << shown.size() << " windows: the search did not end";
+                    }
+                    if (width != 800 || side != PanelSide::Bottom || !ladderView) continue;
+                    std::vector<WindowBox> boxes;
+                    for (const ShownSimDialog& d : shown) boxes.push_back(d.box);
+                    std::vector<WindowBox> workBoxes;
+                    for (const lcd::PanelRect& w : work)
+                        workBoxes.push_back({s.editorX + w.left, s.editorY + w.top, w.width(), w.height()});
+                    const Cover least = model == 16 ? Cover{0, 264906, 25728} : Cover{0, 150728, 25728};
+                    EXPECT_EQ(ArrangementCover(boxes, s.bars, workBoxes), least) << what;
+                }
+}
+
 // A window that covers nothing but lies partly off the screen (as a window manager's frame
 // can leave it) is brought onto the screen: below its bottom, past its right edge, a pixel
 // left of it, above it, each alone and with another window shown.
