@@ -260,6 +260,18 @@ public:
             alone = Sum(alone, CoverOf(LeastCovering(d.box, s_, {}, work_, &memo_), s_, {}, work_));
         if (!(alone < best_)) return true;
         PlaceInEachOrder(shown);
+        // Where the best found covers nothing of the bars, an arrangement that covers less
+        // covers none either: each dialog's ranges start narrowed to the places clear of
+        // the bars that span them (the menu bar and the toolbar span the screen).
+        if (best_[0] == 0)
+            for (Dialog& d : dialogs_) {
+                Ranges clear = RangesOf(d);
+                if (!ClearOfBars(d, clear)) continue;   // never: the best found is clear
+                d.low[0] = clear[0];
+                d.high[0] = clear[1];
+                d.low[1] = clear[2];
+                d.high[1] = clear[3];
+            }
         for (std::size_t i = 0; i < dialogs_.size(); ++i)
             for (int axis = 0; axis < 2; ++axis) Reshare(i, axis);
         if (const Cover least = Least(); least < best_ && !NothingLessClearOfBars()) Branch(least);
