@@ -48,7 +48,8 @@ namespace {
 // A placement that is not felt, on a Release build: within a frame of the screen.
 constexpr double GoalMs = 5.0;
 
-constexpr std::array<std::pair<int, int>, 5> Screens = {{{800, 600}, {1024, 768}, {1280, 1024}, {1366, 768}, {1920, 1080}}};
+constexpr std::array<std::pair<int, int>, 5> Screens = {
+    {{800, 600}, {1024, 768}, {1280, 1024}, {1366, 768}, {1920, 1080}}};
 constexpr std::array<int, 2> Models = {16, 1};   // four analog inputs, two
 constexpr std::array<PanelSide, 4> Sides = {PanelSide::Bottom, PanelSide::Top, PanelSide::Left, PanelSide::None};
 

@@ -789,7 +789,8 @@ private:
     static long long Sweep(const Dialog& d, int axis)
     {
         const std::vector<int>& places = d.places[Axis(axis)];
-        const long long span = places[static_cast<std::size_t>(d.high[axis])] - places[static_cast<std::size_t>(d.low[axis])];
+        const long long span =
+            places[static_cast<std::size_t>(d.high[axis])] - places[static_cast<std::size_t>(d.low[axis])];
         return span * d.width * d.height;
     }
 
