@@ -120,21 +120,22 @@ void Measure(benchmark::State& state)
     const Start start(screenIndex, ladderView, count, modelIndex, sideIndex);
     const auto timed = [&](auto place, auto keep) {
         const std::vector<ShownSimDialog> before = start.open(place, keep, start.windows.size() - 1);
-        if constexpr (!Before) {
+        // The last window opened at its place while the others are shown.
+        const auto lastOpened = [&] {
             std::vector<ShownSimDialog> shown = before;
             const DialogSize& w = start.windows.back();
             std::vector<WindowBox> others;
             for (const ShownSimDialog& o : shown) others.push_back(o.box);
             shown.push_back({w.dialog, place(w.dialog, w.width, w.height, start.screen, others, start.work)});
+            return shown;
+        };
+        if constexpr (!Before) {
+            std::vector<ShownSimDialog> shown = lastOpened();
             if (!KeepSimDialogsClear(shown, start.screen, start.work))
                 figures()[nameOf(screenIndex, ladderView, count, modelIndex, sideIndex)].finished = false;
         }
         for (auto _ : state) {
-            std::vector<ShownSimDialog> shown = before;
-            const DialogSize& w = start.windows.back();
-            std::vector<WindowBox> others;
-            for (const ShownSimDialog& o : shown) others.push_back(o.box);
-            shown.push_back({w.dialog, place(w.dialog, w.width, w.height, start.screen, others, start.work)});
+            std::vector<ShownSimDialog> shown = lastOpened();
             keep(shown, start.screen, start.work);
             benchmark::DoNotOptimize(shown);
         }
