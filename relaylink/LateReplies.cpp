@@ -99,10 +99,26 @@ Millis ReplyTimes::hold(Millis now) const
                     std::max(srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_), longest(now) + ReplyTimeMargin));
 }
 
-Millis LateReplies::owedUntil(const Open& o, const Try& t, Millis now) const
+Millis LateReplies::owedUntil(const Try& t, Millis now) const
 {
-    if (t.owedToLimit || !o.answered || !times_.known()) return lapsesAt(t);
+    // A relay not heard yet may answer as late as any relay does; one that has been heard
+    // answers within what it has shown (its late replies included, for LateMemory).
+    if (!times_.known()) return lapsesAt(t);
     return std::min(lapsesAt(t), t.written + std::max(t.wait, times_.hold(now)) + ReplyInFlight);
+}
+
+bool LateReplies::owesBegun(const Try& t, Millis begun) const
+{
+    // Owed a reply begun within the try's wait, or within the time this relay has shown it
+    // takes: a reply begun after that is a later frame's, unless the relay has just become
+    // later than ever (a guess, see takeLate).
+    if (!times_.known()) return begun < t.written + LateReplyLimit;
+    return begun < t.written + std::max(t.wait, times_.hold(begun));
+}
+
+Millis LateReplies::Arrival::begun() const
+{
+    return at - std::chrono::duration_cast<Millis>(byteTime * static_cast<long long>(size));
 }
 
 bool LateReplies::toldApart(const Open& a, const DeviceFrame& frame)
@@ -120,6 +136,20 @@ std::deque<LateReplies::Open>::iterator LateReplies::find(RequestId request)
     return std::find_if(open_.begin(), open_.end(), [request](const Open& o) { return o.request == request; });
 }
 
+const LateReplies::Open* LateReplies::openOf(RequestId request) const
+{
+    const auto o = std::find_if(open_.begin(), open_.end(), [request](const Open& e) { return e.request == request; });
+    return o == open_.end() ? nullptr : &*o;
+}
+
+const LateReplies::Try* LateReplies::tryOf(RequestId request, std::uint64_t order) const
+{
+    const Open* o = openOf(request);
+    if (!o) return nullptr;
+    const auto t = std::find_if(o->tries.begin(), o->tries.end(), [order](const Try& e) { return e.order == order; });
+    return t == o->tries.end() ? nullptr : &*t;
+}
+
 void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait)
 {
     // A command that changes the relay ends the questions asked before it: the replies
@@ -128,7 +158,7 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis hand
     if (changesRelay(frame.command()))
         for (Open& o : open_)
             if (o.request != request && (o.command != frame.command() || o.parameters != frame.parameters())) o.stale = true;
-    const Try t{handed, written, wait, frame.size(), false};
+    const Try t{++lastTry_, handed, written, wait, frame.size()};
     auto it = find(request);
     if (it != open_.end() && it->stale) {
         // The request's earlier tries asked before the relay changed: their replies stay
@@ -140,8 +170,9 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis hand
         it->tries.push_back(t);
         return;
     }
-    open_.push_back({request, frame.station(), frame.command(), std::string(frame.parameters()),
-                     replyLengths(frame.command(), frame.parameters()), {t}, false});
+    // A request without a number (0) is one of its own: its replies answer nothing else.
+    open_.push_back({request != 0 ? request : ++lastRequest_, frame.station(), frame.command(),
+                     std::string(frame.parameters()), replyLengths(frame.command(), frame.parameters()), {t}});
 }
 
 void LateReplies::left(RequestId request)
@@ -187,7 +218,7 @@ std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId
         if (request != 0 && o.request == request && !o.stale) continue;
         if (sameFrameAnswers && !o.stale && o.parameters == frame.parameters()) continue;
         for (const Try& t : o.tries)
-            if (const Millis u = owedUntil(o, t, now); u > now) until = std::max(until.value_or(u), u);
+            if (const Millis u = owedUntil(t, now); u > now) until = std::max(until.value_or(u), u);
     }
     return until;
 }
@@ -198,16 +229,8 @@ std::optional<Millis> LateReplies::heldUntil(DeviceCommand command, Millis now) 
     for (const Open& o : open_)
         if (o.command == command)
             for (const Try& t : o.tries)
-                if (const Millis u = owedUntil(o, t, now); u > now) until = std::max(until.value_or(u), u);
+                if (const Millis u = owedUntil(t, now); u > now) until = std::max(until.value_or(u), u);
     return until;
-}
-
-void LateReplies::settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t, const Arrival& a)
-{
-    entry->answered = true;
-    entry->refused = entry->refused || a.refusal;
-    entry->tries.erase(t);
-    if (entry->tries.empty()) open_.erase(entry);
 }
 
 Millis LateReplies::timeOf(const Try& t, const Arrival& a)
@@ -216,257 +239,171 @@ Millis LateReplies::timeOf(const Try& t, const Arrival& a)
     return std::max(a.at - t.handed - wire, Millis{0});
 }
 
-void LateReplies::answerWaiting(std::deque<Open>::iterator own, const Arrival& a, bool alone)
+void LateReplies::settle(RequestId request, std::uint64_t order, bool refusal)
 {
-    if (own == open_.end() || own->tries.empty()) return;
-    const auto time = [&](const Try& t) { return timeOf(t, a); };
-    // One try only, and no other request's: the reply can be no other try's (a sample).
-    if (alone && own->tries.size() == 1) {
-        times_.sample(time(own->tries.front()), a.at);
-        settle(own, own->tries.begin(), a);
-        return;
+    const Open* settled = openOf(request);
+    if (!settled) return;
+    const IdNumber station = settled->station;
+    for (Open& o : open_) {
+        if (o.request == request) {
+            o.answered = true;
+            o.refused = o.refused || refusal;
+            // A refusal names no command: which try of the request it answers is not known,
+            // and the relay refuses each of them, so its earlier tries may still draw one.
+            std::erase_if(o.tries, [order, refusal](const Try& t) { return refusal ? t.order == order : t.order <= order; });
+        } else if (o.station == station) {
+            std::erase_if(o.tries, [order](const Try& t) { return t.order < order; });
+        }
     }
-    // Several tries: the one whose time fits this relay's, nearest its usual time; the
-    // others are owed no longer than their waits (a relay that answers within a try's
-    // wait owes nothing once it is over).
-    const auto distance = [&](const Try& t) {
-        const Millis d = time(t) - times_.smoothed();
-        return d < Millis{0} ? -d : d;
-    };
-    auto best = own->tries.end();
-    for (auto t = own->tries.begin(); t != own->tries.end(); ++t)
-        if (times_.fits(time(*t), a.at) && (best == own->tries.end() || distance(*t) < distance(*best)))
-            best = t;
-    if (best != own->tries.end()) {
-        settle(own, best, a);
-        return;
-    }
-    // None fits (or the relay was not heard yet): it answered later than it has shown,
-    // the reply may be the earliest try's, and the others' may still come, up to the limit.
-    times_.lateAtLeast(time(own->tries.front()), a.at);
-    for (Try& t : own->tries) t.owedToLimit = true;
-    settle(own, own->tries.begin(), a);
+    std::erase_if(open_, [](const Open& o) { return o.tries.empty(); });
 }
 
-void LateReplies::dropReply(const std::optional<IdNumber>& station, const std::optional<DeviceCommand>& command,
-                            const Arrival& arrival, RequestId own, bool ambiguous)
+void LateReplies::learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a,
+                        bool leastOfAll)
 {
-    ++dropped_;
-    if (!station) return;
-    struct Candidate {
-        std::deque<Open>::iterator entry;
-        std::deque<Try>::iterator t;
-    };
-    std::vector<Candidate> owed;
-    std::vector<Candidate> lapsed;
-    for (auto o = open_.begin(); o != open_.end(); ++o) {
-        if (o->request == own && own != 0) continue;
-        if (command) {
-            if (o->command != *command || !lengthFits(o->lengths, arrival.size)) continue;
-            if (o->station != *station && *command != DeviceCommand::CmdIdRead) continue;
-        } else if (o->station != *station) {
-            continue;
-        }
-        for (auto t = o->tries.begin(); t != o->tries.end(); ++t)
-            (owedUntil(*o, *t, arrival.at) > arrival.at ? owed : lapsed).push_back({o, t});
-    }
-    if (!owed.empty()) {
-        // The earliest written of those it can answer (replies come in the order of their
-        // frames); a sample only when it can be no other try's.
-        const auto first = std::min_element(owed.begin(), owed.end(), [](const Candidate& a, const Candidate& b) {
-            return a.t->written < b.t->written;
-        });
-        const Millis time = timeOf(*first->t, arrival);
-        if (!ambiguous && owed.size() == 1 && lapsed.empty() && (first->entry->answered || times_.fits(time, arrival.at))) {
-            times_.sample(time, arrival.at);
-        } else if (times_.known() && !times_.fits(time, arrival.at)) {
-            // Later than the relay has shown (a request none of whose tries was answered,
-            // or one owed to the limit): it answers later now (at least that late, if it is
-            // the earliest try's), and the request's other tries may be answered as late.
-            times_.lateAtLeast(time, arrival.at);
-            for (Try& t : first->entry->tries) t.owedToLimit = true;
-        }
-        settle(first->entry, first->t, arrival);
+    const Try* t = tryOf(pick.request, pick.order);
+    const Open* o = openOf(pick.request);
+    // A reply found in the input some time after it came, or a refusal owed only because
+    // the relay refuses every try of a frame, says nothing of the relay's times.
+    if (!t || !o || a.seen == Seen::Unknown || pick.refusalOwed) return;
+    const Millis time = timeOf(*t, a);
+    // One try only it can answer, owed, and no later than the relay has shown unless its
+    // request was answered before, seen as it came: a sample (Karn's rule: a reply that
+    // may answer two tries, or a late one that may be a forgotten try's, is none).
+    if (candidates.size() == 1 && pick.owed && a.seen == Seen::AsItCame
+        && (o->answered || !times_.known() || times_.fits(time, a.at))) {
+        times_.sample(time, a.at);
         return;
     }
-    if (!lapsed.empty()) {
-        // A reply after every wait it could answer: the relay answers later than it has
-        // shown. It is taken for the earliest it may answer, so that the relay is thought
-        // no sooner than it may be.
-        const auto first = std::min_element(lapsed.begin(), lapsed.end(), [](const Candidate& a, const Candidate& b) {
-            return a.t->written < b.t->written;
-        });
-        times_.lateAtLeast(timeOf(*first->t, arrival), arrival.at);
-        settle(first->entry, first->t, arrival);
-    }
+    // Later than the relay has shown, taken for the try it settles, or for any of them that
+    // it may answer: the relay answers at least that late now (a reply found in the input
+    // came no earlier than `at`).
+    Millis least = time;
+    if (leastOfAll)
+        for (const Candidate& c : candidates)
+            if (const Try* ct = tryOf(c.request, c.order)) least = std::min(least, timeOf(*ct, a));
+    if (times_.known() && !times_.fits(least, a.at)) times_.lateAtLeast(least, a.at);
 }
 
 bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
-                           std::chrono::nanoseconds byteTime)
+                           std::chrono::nanoseconds byteTime, Seen seen)
 {
     const Named named = namedBy(reply);
-    const DeviceFrame* frame = waiting ? waiting->frame : nullptr;
+    const Arrival arrival{at, reply.size(), byteTime, seen};
     const RequestId own = waiting ? waiting->request : 0;
-    const auto ownEntry = find(own);
-    const Arrival arrival{at, reply.size(), byteTime, named.refusal};
 
-    // The tries of other requests the reply could answer, owed and lapsed at `at`.
-    struct Owed {
-        std::deque<Open>::iterator entry;
-        std::deque<Try>::iterator t;
-        bool partner;   // asked the very same, unchanged question as the waiting request
-    };
-    struct Others {
-        std::vector<Owed> owed;
-        bool lapsed = false;
-    };
-    const auto othersFor = [&](auto matches) {
-        Others out;
-        for (auto o = open_.begin(); o != open_.end(); ++o) {
-            if (o == ownEntry || !matches(*o)) continue;
-            const bool partner = waiting->sameFrameAnswers && !o->stale && o->command == frame->command()
-                && o->parameters == frame->parameters();
-            for (auto t = o->tries.begin(); t != o->tries.end(); ++t) {
-                if (owedUntil(*o, *t, at) > at) out.owed.push_back({o, t, partner});
-                else out.lapsed = true;
-            }
-        }
-        return out;
-    };
-    // The time a try would have taken if the reply is its, and how far that is from this
-    // relay's usual time; whether the relay's times can explain it (any time while the
-    // relay is not known).
-    const auto distance = [&](const Try& t) {
-        const Millis d = timeOf(t, arrival) - times_.smoothed();
-        return d < Millis{0} ? -d : d;
-    };
-    const auto plausible = [&](const Try& t) { return !times_.known() || times_.fits(timeOf(t, arrival), at); };
-    // The waiting request's latest try: the time the relay would have taken for it.
-    const auto latestTime = [&] {
-        if (ownEntry == open_.end() || ownEntry->tries.empty()) return Millis{0};
-        return timeOf(ownEntry->tries.back(), arrival);
-    };
-    // Decides for a reply the waiting request could take: true when it takes it.
-    const auto claim = [&](const Others& others) {
-        // The other requests' tries still owed that the reply may be, by the relay's times.
-        std::vector<Owed> rivals;
-        bool partnersOnly = true;
-        for (const Owed& o : others.owed)
-            if (plausible(*o.t)) {
-                rivals.push_back(o);
-                partnersOnly = partnersOnly && o.partner;
-            }
-        if (!rivals.empty()) {
-            if (waiting->probe) {
-                // A station search's try takes it, and confirms it (ReplyTry::uncertain).
-                if (ownEntry != open_.end()) settle(ownEntry, std::prev(ownEntry->tries.end()), arrival);
-                return true;
-            }
-            // The try it is taken for: the one whose time is nearest the relay's usual time,
-            // this request's or another's (the earliest written while the relay is not
-            // known: replies come in the order of their frames).
-            auto pick = std::min_element(rivals.begin(), rivals.end(), [](const Owed& a, const Owed& b) {
-                return a.t->written < b.t->written;
-            });
-            if (times_.known()) {
-                for (auto r = rivals.begin(); r != rivals.end(); ++r)
-                    if (distance(*r->t) < distance(*pick->t)) pick = r;
-                if (ownEntry != open_.end())
-                    for (auto t = ownEntry->tries.begin(); t != ownEntry->tries.end(); ++t)
-                        if (times_.fits(timeOf(*t, arrival), at) && distance(*t) <= distance(*pick->t)) {
-                            // This request's own: it takes it when the others asked the
-                            // same question; else it is nobody's, and this request waits on.
-                            settle(ownEntry, t, arrival);
-                            if (partnersOnly) return true;
-                            ++dropped_;
-                            return false;
-                        }
-            }
-            settle(pick->entry, pick->t, arrival);
-            // The earlier request of the very same question is answered with it too (its
-            // reply is this one's as well); another request's may be it: nobody's.
-            if (partnersOnly) return true;
-            ++dropped_;
-            return false;
-        }
-        // Later than this relay has answered of late for any try of this request, while a
-        // try of another request that it may answer is still there: nobody's. Whichever try
-        // it answers, the relay took at least the time since this request's latest.
-        const bool ownFits = ownEntry != open_.end()
-            && std::any_of(ownEntry->tries.begin(), ownEntry->tries.end(),
-                           [&](const Try& t) { return times_.fits(timeOf(t, arrival), at); });
-        if ((others.lapsed || !others.owed.empty()) && times_.known() && !ownFits && ownEntry != open_.end()) {
-            times_.lateAtLeast(latestTime(), at);
-            ++dropped_;
-            return false;
-        }
-        answerWaiting(ownEntry, arrival, !others.lapsed && others.owed.empty());
+    // Bytes that make no reply say nothing of whose they are: the try under way reads them
+    // as its bad reply and is tried again; they settle nothing (its own reply may still
+    // come). With none under way they are dropped.
+    if (!named.station) {
+        if (waiting && waiting->frame) return false;
+        ++dropped_;
         return true;
+    }
+
+    // The tries the reply can answer by what it says, in the order they were written.
+    const Open* ownOpen = openOf(own);
+    const std::uint64_t latest = ownOpen && !ownOpen->tries.empty() ? ownOpen->tries.back().order : 0;
+    const Millis begun = arrival.begun();
+    std::vector<Candidate> candidates;
+    for (const Open& o : open_) {
+        if (named.command) {
+            if (o.command != *named.command || !lengthFits(o.lengths, reply.size())) continue;
+            if (o.station != *named.station && *named.command != DeviceCommand::CmdIdRead) continue;
+        } else if (o.station != *named.station) {
+            continue;
+        }
+        for (const Try& t : o.tries) {
+            const bool waited = o.request == own && t.order == latest;
+            if (waited && waiting->beganBeforeLatest) continue;
+            // The try under way is owed its reply for as long as it waits. A refusal names no
+            // command, and one taken for another request's answer ends that request: it is
+            // owed for as long as it may come to the other tries of a request the relay has
+            // refused (it refuses every try of a frame, however late), and to those of one
+            // left unanswered while its try waited (its reply had no time to come).
+            const bool owed = waited || owesBegun(t, begun);
+            const bool refusalOwed = !owed && named.refusal && (o.refused || (o.left && !o.answered));
+            candidates.push_back({o.request, t.order, owed || refusalOwed, refusalOwed});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    const auto firstOwed = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.owed; });
+    if (candidates.empty()) {
+        // An answer of the frame under way with a length no request's answer has: the
+        // try reads it as its bad reply, and it settles nothing.
+        const DeviceFrame* frame = waiting ? waiting->frame : nullptr;
+        if (frame && named.command && *named.command == frame->command() && !waiting->beganBeforeLatest
+            && (*named.station == frame->station() || *named.command == DeviceCommand::CmdIdRead)
+            && !lengthFits(replyLengths(frame->command(), frame->parameters()), reply.size()))
+            return false;
+        ++dropped_;
+        return true;
+    }
+    // The earliest owed try it can answer; with none owed, the earliest whose time is over
+    // (a reply later than the relay has shown).
+    Candidate pick = firstOwed != candidates.end() ? *firstOwed : candidates.front();
+    const auto isOwn = [&](const Candidate& c) { return own != 0 && c.request == own; };
+    const auto timeFor = [&](const Candidate& c) {
+        const Try* t = tryOf(c.request, c.order);
+        return t ? timeOf(*t, arrival) : Millis{0};
     };
 
-    if (named.command) {
-        // An answer: the waiting request's when it names its station and command (any of
-        // its tries: they are one request) and has a length its answer can have. The
-        // station read's answer names the relay's own number, whatever the frame's.
-        const bool stationOk = frame && (*named.station == frame->station() || *named.command == DeviceCommand::CmdIdRead);
-        // An answer whose length only another request's answer can have is that one's.
-        const bool notOwnLength = frame && std::any_of(open_.begin(), open_.end(), [&](const Open& o) {
-            return o.request != own && o.station == *named.station && o.command == *named.command && !o.lengths.isAny()
-                && o.lengths.allows(reply.size()) && toldApart(o, *frame);
+    // The earlier request of the very same, unchanged question asked while the user
+    // waits: its reply answers the waiting request too (rule 5).
+    const auto isPartner = [&](const Candidate& c) {
+        const Open* o = openOf(c.request);
+        return waiting && waiting->sameFrameAnswers && waiting->frame && o && !isOwn(c) && !o->stale
+            && o->command == waiting->frame->command() && o->parameters == waiting->frame->parameters();
+    };
+    // Settles `c`; true when the waiting request takes the reply. What the relay's times
+    // learn: the time of the try it settles, but for a refusal (which names no command)
+    // taken for another request's, or a reply taken for the earlier request of the very
+    // same question, the least of the tries it may answer.
+    const auto settleAs = [&](const Candidate& c, bool taken) {
+        learn(c, candidates, arrival, !isOwn(c) && (named.refusal || isPartner(c)));
+        settle(c.request, c.order, named.refusal);
+        if (!taken) ++dropped_;
+        return taken;
+    };
+
+    if (isOwn(pick)) {
+        const Candidate earliestOwn = *std::find_if(candidates.begin(), candidates.end(), isOwn);
+        // The earliest of the waiting request's tries still owed, when the relay's times
+        // explain it.
+        if (times_.known() && times_.fits(timeFor(pick), at)) return !settleAs(pick, true);
+        // A later try of it that the relay's times explain (the earlier try's reply lost,
+        // or cut short by noise): by order still the earliest's, which may be late, and the
+        // relay's times learn nothing from it.
+        if (times_.known() && std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+                return isOwn(c) && c.order > pick.order && times_.fits(timeFor(c), at);
+            })) {
+            settle(pick.request, pick.order, named.refusal);
+            return false;
+        }
+        // Later than this relay has answered, while a try of another request whose time is
+        // over may be answered by it: that one's (a relay that became later than ever
+        // answers it now), and this request waits on for its own, unless that one asked the
+        // very same.
+        const auto lapsedBefore = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+            return !isOwn(c) && !c.owed && c.order < pick.order;
         });
-        if (stationOk && *named.command == frame->command() && !notOwnLength) {
-            const Others others = othersFor([&](const Open& o) {
-                return o.command == *named.command && lengthFits(o.lengths, reply.size())
-                    && (o.station == *named.station || o.command == DeviceCommand::CmdIdRead);
-            });
-            return !claim(others);
+        if (times_.known() && lapsedBefore != candidates.end() && !waiting->probe)
+            return !settleAs(*lapsedBefore, isPartner(*lapsedBefore));
+        // Else the earliest of its tries it can answer, owed or not: a reply later than the
+        // relay has shown is likelier the earliest try's late one, and the later tries'
+        // replies may still come.
+        return !settleAs(earliestOwn, true);
+    }
+
+    // Another request's try. A station search's try takes a reply of its station and
+    // command that may be another request's, and has it confirmed (ReplyTry::uncertain).
+    if (waiting && waiting->probe)
+        if (const auto mine = std::find_if(candidates.begin(), candidates.end(), isOwn); mine != candidates.end()) {
+            settle(mine->request, mine->order, named.refusal);
+            return false;
         }
-        dropReply(named.station, named.command, arrival, own);
-        return true;
-    }
-    if (named.station) {
-        // A refusal names only its station: the waiting request's only while no other
-        // request of that station may still be answered.
-        if (frame && *named.station == frame->station()) {
-            // While another request of the station may still be refused, the refusal is
-            // nobody's: one the relay has refused, a try of which is unanswered (the relay
-            // refuses that try too, however late), and one left unanswered while its try
-            // waited (its reply is still to come, up to the limit). It stands for the
-            // earliest such try: a refusal is drawn once by each. (A request that ran all
-            // its tries unanswered was most likely not heard: it is weighed by the relay's
-            // times, in claim.) The very same question asked while the user waits is no
-            // rival (rule 5); a station search's try takes it (see claim).
-            if (!waiting->probe) {
-                std::optional<std::pair<std::deque<Open>::iterator, std::deque<Try>::iterator>> standsFor;
-                for (auto o = open_.begin(); o != open_.end(); ++o) {
-                    if (o == ownEntry || o->station != *named.station || o->tries.empty()) continue;
-                    if (!o->refused && !(o->left && !o->answered)) continue;
-                    if (waiting->sameFrameAnswers && !o->stale && o->command == frame->command()
-                        && o->parameters == frame->parameters())
-                        continue;
-                    if (!standsFor || o->tries.front().written < standsFor->second->written)
-                        standsFor.emplace(o, o->tries.begin());
-                }
-                if (standsFor) {
-                    settle(standsFor->first, standsFor->second, arrival);
-                    ++dropped_;
-                    return true;
-                }
-            }
-            const Others others = othersFor([&](const Open& o) { return o.station == *named.station; });
-            return !claim(others);
-        }
-        dropReply(named.station, std::nullopt, arrival, own);
-        return true;
-    }
-    // A damaged reply says nothing of whose it is: it is the frame's under way (a bad
-    // reply, which is tried again); with none under way it is dropped, settling nothing.
-    if (frame) {
-        if (ownEntry != open_.end()) settle(ownEntry, std::prev(ownEntry->tries.end()), arrival);
-        return false;
-    }
-    ++dropped_;
-    return true;
+    return !settleAs(pick, isPartner(pick));
 }
 
 } // namespace relaylink

@@ -1,22 +1,28 @@
 #pragma once
 // The rules every exchange of both programs keeps on the line. The frames carry no
 // sequence number; a reply says which station answers and, when accepted, which command
-// it answers (a refusal names only the station). So:
+// it answers (a refusal names only the station). The relay answers each frame it hears
+// with exactly one reply, one frame at a time, so its replies come in the order of their
+// frames (a reply may be lost on the way, never overtaken). So:
 //
 // 1. A request is one frame the program wants answered, with all its tries (Dorvik's three
 //    tries, Selvan's three sends). A retry is the same request as its try: the reply of
 //    ANY try of a request answers it, and the tries go at the program's own pace (Dorvik:
 //    600 ms a read, Selvan 800 ms, longer only for a relay that has shown it answers
 //    later than that, see ReplyTimes), never held up by the request's own earlier tries.
-// 2. A reply is taken only by the request it alone can answer. An answer that names
-//    another station or command than the frame under way is never that frame's: it is
-//    dropped and the wait goes on (it is not a failed try). A refusal names only its
-//    station: while another request of that station may still be refused, it is nobody's
-//    (dropped; the request under way waits on for its own reply within its own tries):
-//    one the relay has refused, a try of which is unanswered (the relay refuses that try
-//    too, however late), and one left unanswered while its try waited; the refusal stands
-//    for that try. A reply that comes later than this relay has ever answered, while a
-//    try of another request that it would fit has lapsed only just, is nobody's either.
+// 2. A reply settles the earliest try still owed that it can answer by what it says (its
+//    station; an answer's command and length), never a later one by its timing: a reply
+//    to a later frame would have come after it. Every try written before the one it
+//    settles will never be answered, and is owed no longer. Among the tries of one
+//    request, which all ask the same, it settles the one whose time this relay's times
+//    explain. It is the waiting request's answer when the try it settles is that
+//    request's (or, rule 5, an earlier request's of the very same question); else it is
+//    dropped, and the waiting request waits on for its own within its own tries. A try is
+//    owed a reply begun within its wait, or within the time this relay has shown it takes
+//    if that is longer. A reply later than this relay has ever answered, which can answer
+//    a try of another request whose time is over, is taken for that one's. Bytes that make
+//    no reply (noise, a damaged reply) settle nothing: the try that reads them fails and
+//    is tried again, and its own reply may still come.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).
@@ -26,10 +32,8 @@
 //    is owed for as long as this relay has been seen to answer: a relay that answers
 //    within a try's wait owes nothing once the wait is over (a reply lost to noise costs
 //    one try, nothing more); one that has answered later is waited for as long as it has
-//    answered late, at most LateReplyLimit; a relay not heard yet, the tries of a request
-//    answered later than the relay has shown, and those of a request none of whose tries
-//    was answered (nobody can tell whether their replies were lost or are late), are
-//    waited for up to that limit.
+//    answered late, at most LateReplyLimit; only a relay not heard yet is waited for up
+//    to that limit. A reply to a later frame ends the owing at once (rule 2).
 //    Requests to other stations or of other commands never wait. A read that fails holds
 //    up no other read.
 // 5. A request made while the user waits (a command of the user's, which holds the
@@ -150,9 +154,9 @@ public:
     bool otherOpen(const DeviceFrame& frame, RequestId request, Millis now) const;
     // When a try of `request` (0: a new request) for `frame` may be written, at `now`:
     // nullopt for now, else when the replies it waits for are no longer owed (sooner when
-    // they come; later when the relay shows meanwhile that it answers later). Cheap:
-    // callers that must not wait ask it. `sameFrameAnswers`: an earlier request of the
-    // very same frame holds nothing up (rule 5).
+    // they come, or a reply to a later frame; later when the relay shows meanwhile that it
+    // answers later). Cheap: callers that must not wait ask it. `sameFrameAnswers`: an
+    // earlier request of the very same frame holds nothing up (rule 5).
     std::optional<Millis> heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
                                     bool sameFrameAnswers = false) const;
     // The same for a command to any station.
@@ -164,28 +168,43 @@ public:
         RequestId request = 0;
         bool sameFrameAnswers = false;   // rule 5
         bool probe = false;              // a station search's try (see ReplyTry::uncertain)
+        // The reply began before the relay can have heard the latest try's frame (rule 3):
+        // it answers an earlier try at most.
+        bool beganBeforeLatest = false;
     };
     // A whole reply (STX .. ETX) came at `at` while `waiting` waits (nullopt: nothing
-    // waits, or the reply cannot be the waiting frame's). True when it is not the waiting
-    // request's: the caller drops it (it settles a reply owed to the request it alone can
-    // belong to, if any). False when it answers the waiting request. `byteTime`: the
-    // line's (zero when it cannot tell), for the reply's own time on the wire.
+    // waits). True when it is not the waiting request's: the caller drops it (it settles
+    // the try it answers, if any). False when it is the waiting request's: its answer, or
+    // bytes that make no reply, which the waiting try reads as a bad reply. `byteTime`:
+    // the line's (zero when it cannot tell), for the reply's own time on the wire.
+    // `seen`: how well `at` tells when the reply came.
+    enum class Seen {
+        AsItCame,     // at `at`
+        NoEarlier,    // found waiting in the input: at `at` or later, but before it was read
+        Unknown,      // found waiting in the input, at some time before it was read (`at`)
+    };
     bool takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
-                  std::chrono::nanoseconds byteTime = std::chrono::nanoseconds{0});
+                  std::chrono::nanoseconds byteTime = std::chrono::nanoseconds{0}, Seen seen = Seen::AsItCame);
     // Late replies dropped on the line so far.
     int dropped() const { return dropped_; }
     // What the line has learnt of the relay's reply times.
     const ReplyTimes& replyTimes() const { return times_; }
-    // Nothing is open any more (the line was closed or opened again).
-    void clear() { open_.clear(); }
+    // A new start (the line was opened again, maybe to another relay): nothing is owed,
+    // and nothing is known of the relay's reply times. Request numbers go on, so that a
+    // request made before is never taken for one made after.
+    void clear()
+    {
+        open_.clear();
+        times_ = ReplyTimes{};
+    }
 
 private:
     struct Try {
-        Millis handed;     // the frame handed to the line
-        Millis written;    // the write returned
-        Millis wait;       // the try's own wait
+        std::uint64_t order;   // the order in which the tries were written
+        Millis handed;         // the frame handed to the line
+        Millis written;        // the write returned
+        Millis wait;           // the try's own wait
         std::size_t frameBytes;
-        bool owedToLimit;  // its request was answered later than the relay had shown
     };
     struct Open {
         RequestId request;
@@ -196,42 +215,53 @@ private:
         std::deque<Try> tries;      // tries whose reply has not come, oldest first
         bool stale = false;         // asked before a command that changed the relay
         bool answered = false;      // a reply of one of its tries has come
-        bool refused = false;       // the reply was a refusal: so may its other tries' be
+        bool refused = false;       // the relay refused it: it refuses its other tries too
         bool left = false;          // left while a try waited for its reply
     };
-    // The end of the time a try's reply is owed, as it stands at `now`, and of the time it
-    // may still come at all.
-    Millis owedUntil(const Open& o, const Try& t, Millis now) const;
+    // The end of the time a try's reply is owed, as it stands at `now` (a request of its
+    // shape waits until then), and of the time it may still come at all.
+    Millis owedUntil(const Try& t, Millis now) const;
     static Millis lapsesAt(const Try& t) { return t.written + LateReplyLimit + ReplyInFlight; }
+    // The try is owed a reply that began at `begun`.
+    bool owesBegun(const Try& t, Millis begun) const;
     // An answer to `a` can be told from one to `frame` by its length alone.
     static bool toldApart(const Open& a, const DeviceFrame& frame);
     std::deque<Open>::iterator find(RequestId request);
-    // A reply as it came: when, its size, the line's byte time, and whether it is a
-    // refusal.
+    // A reply as it came: when, its size, and the line's byte time.
     struct Arrival {
         Millis at;
         std::size_t size;
         std::chrono::nanoseconds byteTime;
-        bool refusal = false;
+        Seen seen = Seen::AsItCame;
+        // When it began: its own time on the wire before it was whole.
+        Millis begun() const;
     };
-    // The try `t` of `entry` was answered by the reply `a`: it is no longer owed (nor the
-    // entry, when it was its last).
-    void settle(std::deque<Open>::iterator entry, std::deque<Try>::iterator t, const Arrival& a);
+    // A try a reply can answer by what it says.
+    struct Candidate {
+        RequestId request;
+        std::uint64_t order;
+        bool owed;
+        bool refusalOwed = false;   // owed a refusal only: its request was refused
+    };
+    // The try `order` of `request` was answered (`refusal`: refused): it is no longer owed
+    // (nor the request, when it was its last), and no try of its station written before
+    // it is owed any more (their replies would have come first).
+    void settle(RequestId request, std::uint64_t order, bool refusal);
+    // What the reply that settles `pick`, among `candidates`, teaches of the relay's
+    // times: a sample when it can answer that try alone; else, when it came later than the
+    // relay has shown for that try (`leastOfAll`: for any of them), that the relay answers
+    // at least so late.
+    void learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a, bool leastOfAll);
+    const Try* tryOf(RequestId request, std::uint64_t order) const;
+    const Open* openOf(RequestId request) const;
     // The relay's own time for try `t` if the reply answers it: from the frame handed to
     // the line to the reply, less both on the wire.
     static Millis timeOf(const Try& t, const Arrival& a);
-    // A reply the waiting request `own` takes: learns from it and settles the try it
-    // answers. `alone`: no try of another request could have drawn it.
-    void answerWaiting(std::deque<Open>::iterator own, const Arrival& a, bool alone);
-    // A reply no waiting request takes: settles the try it can answer (the earliest, when
-    // several can), learns how late it was, and counts it dropped. `ambiguous`: the
-    // waiting request `own` may have drawn it as well (it is no sample).
-    void dropReply(const std::optional<IdNumber>& station, const std::optional<DeviceCommand>& command,
-                   const Arrival& a, RequestId own, bool ambiguous = false);
 
     std::deque<Open> open_;
     ReplyTimes times_;
     RequestId lastRequest_ = 0;
+    std::uint64_t lastTry_ = 0;
     int dropped_ = 0;
 };
 

@@ -25,19 +25,25 @@ ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request
 
 bool ReplyTry::dropLateInput()
 {
+    // When what waits in the input began to come.
+    const std::optional<Millis> since = line_.unreadSince();
     Bytes input;
     std::array<std::uint8_t, 256> chunk{};
     while (const std::size_t n = line_.read(chunk, Millis{0})) input.insert(input.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     std::span<const std::uint8_t> rest = input;
     LateReplies& late = line_.lateReplies();
+    // The first reply came when the input began to wait; those behind it, no earlier.
+    auto seen = since ? LateReplies::Seen::AsItCame : LateReplies::Seen::Unknown;
     while (const auto reply = DeviceReply::cut(rest)) {
         // A reply of this request's earlier try that came after that try's wait still
         // answers the request: a retry is the same request.
         const bool owed = request_ != 0 && late.isOpen(request_);
-        if (!late.takeLate(*reply, owed ? std::optional(waiting()) : std::nullopt, line_.now(), line_.byteTime())) {
+        if (!late.takeLate(*reply, owed ? std::optional(waiting()) : std::nullopt, since.value_or(line_.now()),
+                           line_.byteTime(), seen)) {
             buffer_.assign(reply->begin(), reply->end());
             return true;
         }
+        if (since) seen = LateReplies::Seen::NoEarlier;
         rest = rest.subspan(static_cast<std::size_t>(reply->data() - rest.data()) + reply->size());
     }
     // A reply begun and not whole is thrown away with the purge before the write.
@@ -53,9 +59,9 @@ bool ReplyTry::answers(std::span<const std::uint8_t> reply)
     // same request at most).
     if (const std::chrono::nanoseconds byte = line_.byteTime(); byte.count() > 0) {
         const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
-        if (line_.now() + Millis{1} <= handedAt_ + wire && !late.owesEarlier(request_)) asked.reset();
+        if (line_.now() + Millis{1} <= handedAt_ + wire) asked->beganBeforeLatest = true;
     }
-    if (probe_ && asked) uncertain_ = late.otherOpen(frame_, request_, line_.now());
+    if (probe_) uncertain_ = late.otherOpen(frame_, request_, line_.now());
     return !late.takeLate(reply, asked, line_.now(), line_.byteTime());
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace relaylink {
@@ -41,6 +42,9 @@ public:
     }
     // Throws away every byte received and not yet read.
     virtual void purgeInput() = 0;
+    // When the oldest byte received and not yet read came; nullopt when nothing waits to
+    // be read, or the line cannot tell.
+    virtual std::optional<Millis> unreadSince() const { return std::nullopt; }
     // True once the device behind the line went away and the line closed itself, until
     // the line is opened or closed again. A line that cannot lose its device says false.
     virtual bool closedItself() const { return false; }

@@ -1,5 +1,6 @@
-// Thousands of seeded schedules on a relay whose replies are lost, late by up to 4 s,
-// refused (at once or late) and answered out of order, with the polls' reads on the
+// Thousands of seeded schedules on a relay whose replies are lost, late by up to 4 s (for
+// a stretch of frames, or now and then), refused (at once or late), jittered, in pieces,
+// and mixed with noise on the line, with the polls' reads on the
 // runner and the user's commands between them (reads of the very frame a poll left, run
 // and stop, forced states), by both exchange rules. Every reply carries a tag that says
 // which frame it answers (byte 4, which neither program reads), so every reply a request
@@ -52,13 +53,27 @@ struct Profile {
     std::optional<Millis> everyLate;  // every reply this late
     bool userCommands = true;         // the user's commands between the polls
     bool valueReadsRefusedLate = false;   // every value read refused, 0.7-1.5 s late
+    // A stretch of 3-25 frames answered 1-3.5 s late begins at a frame with this chance,
+    // and the user asks the very frame the poll left half the time.
+    double stretch = 0;
+    double noise = 0;                 // a burst of 1-30 random bytes with STX and ETX among them
+    Millis piecesApart{0};            // each reply in two pieces up to this far apart
+    Millis jitter{0};                 // each reply's time this much either side of 200 ms
 };
+
+// A relay that never answers later than it has shown, and nothing on the line that could
+// make a reply look later than it was.
+bool steady(const Profile& p)
+{
+    return !p.everyLate && p.late == 0 && p.lateRefusal == 0 && !p.valueReadsRefusedLate && p.stretch == 0
+        && p.piecesApart == 0ms && p.jitter == 0ms;
+}
 
 struct Fate {
     Bytes frame;
     Bytes reply;          // empty when lost
     Millis written{0};
-    Millis delay{0};
+    Millis delay{0};      // from the frame to the reply whole
     Millis arrives{0};
     bool shows = true;    // its request wrote no other try before it came
 };
@@ -75,8 +90,16 @@ public:
             std::vector<ScriptedSerialLine::Delivery> out;
             const DeviceCommand command = *commandOfLetters(static_cast<char>(f[5]), static_cast<char>(f[6]));
             const std::string parameters(f.begin() + 7, f.end() - 3);
-            Fate fate{f, {}, line->now(), 0ms, 0ms};
+            const Millis now = line->now();
+            Fate fate{f, {}, now, 0ms, 0ms};
             const std::size_t n = fates.size();
+            if (stretchLeft_ == 0 && chance(p_.stretch)) {
+                stretchLeft_ = between(3, 25);
+                stretchDelay_ = Millis{between(1000, 3500)};
+            }
+            const bool inStretch = stretchLeft_ > 0;
+            if (inStretch) --stretchLeft_;
+            if (chance(p_.noise)) out.push_back({Millis{between(0, 500)}, noiseBurst(), false});
             if (!chance(p_.loss)) {
                 Millis delay = Millis{between(2, 30)};
                 bool refuse = chance(p_.refuse);
@@ -84,8 +107,11 @@ public:
                     refuse = true;
                     delay = Millis{between(700, 1500)};
                 } else if (p_.everyLate) delay = *p_.everyLate;
+                else if (inStretch) delay = stretchDelay_ + Millis{between(-100, 100)};
                 else if ((refuse && chance(p_.lateRefusal)) || (!refuse && chance(p_.late)))
                     delay = Millis{between(static_cast<int>(p_.lateMin.count()), static_cast<int>(p_.lateMax.count()))};
+                else if (p_.jitter > 0ms)
+                    delay = Millis{between(std::max(2, 200 - static_cast<int>(p_.jitter.count())), 200 + static_cast<int>(p_.jitter.count()))};
                 Bytes reply;
                 if (refuse) {
                     reply = DeviceReply::buildRefusal(Station, '4');
@@ -95,14 +121,44 @@ public:
                 }
                 reply[4] = static_cast<std::uint8_t>(Tags[n % Tags.size()]);
                 finishFrame(reply);
+                // The relay answers one frame at a time: a reply comes after the replies
+                // to the frames before it (a late one holds up those after it).
+                const Millis begins = std::max(now + delay, lastArrives_);
+                Millis arrives = begins;
+                if (p_.piecesApart > 0ms) {
+                    const auto cut = static_cast<std::ptrdiff_t>(between(1, static_cast<int>(reply.size()) - 1));
+                    arrives = begins + Millis{between(0, static_cast<int>(p_.piecesApart.count()))};
+                    out.push_back({begins - now, Bytes(reply.begin(), reply.begin() + cut)});
+                    out.push_back({arrives - now, Bytes(reply.begin() + cut, reply.end())});
+                } else {
+                    out.push_back({arrives - now, reply});
+                }
+                lastArrives_ = arrives;
                 fate.reply = reply;
-                fate.delay = delay;
-                fate.arrives = line->now() + delay;
-                out.push_back({delay, reply});
+                fate.delay = arrives - now;
+                fate.arrives = arrives;
             }
             fates.push_back(std::move(fate));
             return out;
         };
+    }
+
+    // Random bytes on the line, STX and ETX among them, that make no reply of the relay's.
+    Bytes noiseBurst()
+    {
+        for (;;) {
+            Bytes b(static_cast<std::size_t>(between(1, 30)));
+            for (std::uint8_t& c : b) c = static_cast<std::uint8_t>(between(0, 255));
+            b[static_cast<std::size_t>(between(0, static_cast<int>(b.size()) - 1))] = STX;
+            b[static_cast<std::size_t>(between(0, static_cast<int>(b.size()) - 1))] = ETX;
+            bool reply = false;
+            std::span<const std::uint8_t> rest = b;
+            while (const auto r = DeviceReply::cut(rest)) {
+                reply = reply || (r->size() >= EnvelopeBytes && checksumMatches(*r));
+                rest = rest.subspan(static_cast<std::size_t>(r->data() - rest.data()) + r->size());
+            }
+            if (!reply) return b;
+        }
     }
 
     // The frame whose reply `reply`, taken by `by`, is; -1 when none. (The tags repeat every
@@ -133,6 +189,9 @@ public:
 private:
     Profile p_;
     std::mt19937 rng_;
+    Millis lastArrives_{0};
+    int stretchLeft_ = 0;
+    Millis stretchDelay_{0};
 };
 
 struct Kind {
@@ -210,7 +269,8 @@ struct Tally {
 // Runs one seeded schedule of `count` requests.
 void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tally& tally)
 {
-    // LRT_SCHEDULE_TRACE=<seed>, LRT_SCHEDULE_PROFILE=<name>: prints that schedule.
+    // LRT_SCHEDULE_TRACE=<seed>, LRT_SCHEDULE_PROFILE=<name>: prints that schedule;
+    // LRT_GUESSES=1: the first guesses of each profile.
     const char* traceSeed = std::getenv("LRT_SCHEDULE_TRACE");
     const char* traceProfile = std::getenv("LRT_SCHEDULE_PROFILE");
     const bool trace = traceSeed && std::atoi(traceSeed) == static_cast<int>(seed)
@@ -246,7 +306,9 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
         poll.frames = line->written.size() - poll.firstFrame;
         done.push_back(poll);
         if (user) {
-            const Kind& u = UserCommands[index(std::size(UserCommands))];
+            // With a relay late for stretches, the user asks the very frame the poll left
+            // half the time.
+            const Kind& u = p.stretch > 0 && coin(0.5) ? k : UserCommands[index(std::size(UserCommands))];
             Request cmd{&u, true, line->now(), {}, line->written.size(), 0, false, {}, timesOf(*line)};
             const DeviceFrame uf(Station, u.command, u.parameters);
             const std::shared_ptr<LineTask> ut = taskFor(rule, *line, uf, u, true);
@@ -321,6 +383,10 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
                     guess = true;
             if (guess) {
                 ++tally.guesses;
+                if (std::getenv("LRT_GUESSES") && tally.guesses <= 5)
+                    std::printf("GUESS seed %u: %s%s took the reply of frame %d (delay %lld ms) at %lld ms\n", seed,
+                                r.user ? "the user's " : "", r.kind->what, j, f ? static_cast<long long>(f->delay.count()) : -1LL,
+                                static_cast<long long>(r.end.count()));
             } else {
                 ++tally.faults;
                 if (tally.faultNotes.size() < 8) {
@@ -348,7 +414,7 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
         });
         if (afterUnanswered) {
             tally.longestHeldAfterFailed = std::max(tally.longestHeldAfterFailed, beyond);
-        } else if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && !p.valueReadsRefusedLate && heard
+        } else if (steady(p) && heard
                    && r.start >= *heard + LateReplyLimit + ReplyInFlight && beyond > tally.longestHeld) {
             tally.longestHeld = beyond;
             tally.longestHeldAt = seed;
@@ -374,7 +440,12 @@ const Profile Profiles[] = {
     {"every reply 1.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 1500ms, false},
     {"every reply 2.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 2500ms, false},
     {"every reply 3.5 s late", 0.05, 0, 0ms, 0ms, 0, 0, 3500ms, false},
+    {"late for a stretch", 0.05, 0, 700ms, 4000ms, 0.05, 0, std::nullopt, true, false, 0.02},
+    {"noise bursts", 0.05, 0, 700ms, 4000ms, 0.05, 0, std::nullopt, true, false, 0, 0.05},
+    {"replies in pieces", 0.05, 0, 700ms, 4000ms, 0.05, 0, std::nullopt, true, false, 0, 0, 400ms},
+    {"jitter 200 ms", 0.05, 0, 700ms, 4000ms, 0.05, 0, std::nullopt, true, false, 0, 0, 0ms, 200ms},
 };
+
 
 
 // Runs the schedules of every profile by one rule and prints what they came to.
@@ -398,7 +469,7 @@ void runSchedules(Rule rule)
             for (const std::string& n : tally.faultNotes) all += n + "\n";
             return all;
         }();
-        if (!p.everyLate && p.late == 0 && p.lateRefusal == 0 && !p.valueReadsRefusedLate) {
+        if (steady(p)) {
             EXPECT_EQ(tally.guesses, 0) << "a relay that never answers late leaves nothing to guess";
             EXPECT_LE(tally.longestHeld, 0ms) << "one lost reply costs one try";
             EXPECT_LE(tally.longestHeldAfterFailed, LateReplyLimit + ReplyInFlight);

@@ -32,6 +32,9 @@ struct NumberedRelay {
         Millis after{5};
         bool refuse = false;
         bool silent = false;
+        // Noise on the line before the reply (bytes that make no reply of the relay's).
+        Bytes noise = {};
+        Millis noiseAfter{0};
     };
     std::function<Answer(DeviceCommand command, int frame)> answer = [](DeviceCommand, int) { return Answer{}; };
     int frames = 0;
@@ -43,6 +46,7 @@ struct NumberedRelay {
             const int n = ++frames;
             const Answer a = answer(command, n);
             std::vector<ScriptedSerialLine::Delivery> out;
+            if (!a.noise.empty()) out.push_back({a.noiseAfter, a.noise});
             if (a.silent) return out;
             const char digit = static_cast<char>('0' + n % 10);
             // The answer's data at its length, the frame's number last (where it has data).
@@ -123,12 +127,13 @@ std::vector<Millis> lateDelays()
 
 } // namespace
 
-// One command ("MR") answered late by 0.6-3.5 s, the others at once: the "MR" request's
-// tries go every `wait` (never held by their own earlier tries), and the first reply to
-// come during them answers it (the first frame's: a retry is the same request); an "SR"
-// request right after goes out at once and takes its own answer; the next "MR" request
-// (the relay answering at once again) waits only while the first one's replies are owed,
-// and takes its own answer, never one of theirs.
+// One command ("MR") answered late by 0.6-3.5 s, the others at once (behind the late
+// replies: the relay answers in the order of its frames): the "MR" request's tries go
+// every `wait` (never held by their own earlier tries), and the first reply to come during
+// them answers it (the first frame's: a retry is the same request); an "SR" request right
+// after goes out at once and takes its own answer; the next "MR" request (the relay
+// answering at once again) waits only while the first one's replies are owed, and takes
+// its own answer, never one of theirs.
 TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
@@ -157,15 +162,20 @@ TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
 
                 const Millis before = line.now();
                 const Result sr = rule.exchange(line, SystemRead, driver);
-                EXPECT_EQ(line.writeTimes.back(), before) << "\"SR\" is not held by the late \"MR\"";
-                EXPECT_TRUE(sr.answered);
-                EXPECT_EQ(sr.number, static_cast<int>(mrFrames) + 1);
+                EXPECT_EQ(line.writeTimes.at(mrFrames), before) << "\"SR\" is not held by the late \"MR\"";
+                // Its answer comes behind the last "MR" reply: within its tries, or not.
+                EXPECT_EQ(sr.answered, lastMr + delay <= before + 3 * rule.wait);
+                if (sr.answered) {
+                    EXPECT_EQ(sr.number, static_cast<int>(mrFrames) + 1);
+                }
+                const std::size_t srFrames = line.written.size() - mrFrames;
 
                 late = false;
                 const Result next = rule.exchange(line, ModelRead, driver);
                 EXPECT_TRUE(next.answered);
-                EXPECT_EQ(next.number, static_cast<int>(mrFrames) + 2 ) << "its own answer, not a late one";
-                EXPECT_LE(line.writeTimes[mrFrames + 1], std::max(before, lastMr + LateReplyLimit + ReplyInFlight));
+                EXPECT_EQ(next.number, static_cast<int>((mrFrames + srFrames + 1) % 10)) << "its own answer, not a late one";
+                EXPECT_LE(line.writeTimes[mrFrames + srFrames], std::max(line.writeTimes[mrFrames + srFrames - 1],
+                                                                         lastMr + LateReplyLimit + ReplyInFlight));
             }
 }
 
@@ -274,10 +284,12 @@ TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
                 const bool refusal = false;
                 SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (refusal ? ", a refusal" : ", an answer"));
                 NumberedRelay relay;
-                // "MR" answered 100 ms past its request's last try; "SR" 300 ms after its frame.
-                relay.answer = [&](DeviceCommand c, int) {
-                    return c == DeviceCommand::CmdModelRead ? NumberedRelay::Answer{3 * rule.wait + 100ms, refusal}
-                                                            : NumberedRelay::Answer{300ms};
+                // The first "MR" answered 100 ms past its request's last try, the retries'
+                // replies lost; "SR" 300 ms after its frame (behind the late reply).
+                relay.answer = [&](DeviceCommand c, int n) {
+                    if (c != DeviceCommand::CmdModelRead) return NumberedRelay::Answer{300ms};
+                    if (n == 1) return NumberedRelay::Answer{3 * rule.wait + 100ms, refusal};
+                    return NumberedRelay::Answer{0ms, false, true};
                 };
                 ScriptedSerialLine line(relay.responder());
                 EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
@@ -293,8 +305,9 @@ TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
 
 // A user's command started during a poll: the poll's task is left on the runner while
 // its "MR" reply is late by 0.6-3.5 s. A command of another command goes out at once and
-// takes its own answer; an "MR" command waits only while the left request's reply may
-// still come, and takes its own answer, never the left one's.
+// takes its own answer, which comes behind the late one (in time for its tries, or not);
+// an "MR" command waits only while the left request's reply may still come, and takes its
+// own answer, never the left one's.
 TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
@@ -317,8 +330,11 @@ TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
                 runner.abandon();
                 EXPECT_TRUE(abandoned);
                 const Result r = rule.exchange(line, sameCommand ? ModelRead : SystemRead, Driver::Blocking);
-                EXPECT_TRUE(r.answered);
-                EXPECT_EQ(r.number, 2);
+                const bool inTime = sameCommand || delay <= 200ms + 3 * rule.wait;
+                EXPECT_EQ(r.answered, inTime);
+                if (inTime) {
+                    EXPECT_EQ(r.number, 2);
+                }
                 const Millis expectedWrite = sameCommand ? std::min(delay, LateReplyLimit + ReplyInFlight) : 200ms;
                 EXPECT_EQ(line.writeTimes.at(1), expectedWrite);
             }
@@ -468,45 +484,52 @@ TEST(LateReplies, OneLostReplyCostsOneTryAndHoldsNothingLonger)
         }
 }
 
-// A request none of whose tries was answered may yet be answered, up to the limit: nobody
-// can tell whether its replies were lost or are late. A relay suddenly later than it has
-// ever been answers such a request just after the next request of its shape went out: that
-// request does not take the reply (it waits while the first's replies are owed, and takes
-// its own); and when the first's replies were lost, the next waits no longer than the limit.
-TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredIsWaitedForUpToTheLimit)
+// A request none of whose tries was answered: its replies are owed for as long as the
+// relay has shown it takes, and no longer (a relay that has answered at once holds the
+// next request of the shape a try's wait at most, lost or late); only a relay not heard
+// yet is waited for up to the limit, and a reply of that request which comes late then is
+// not taken by the next request of its shape, which waits for it and takes its own.
+TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredIsOwedWhatTheRelayHasShown)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
     const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
     for (const Rule& rule : Rules)
         for (Driver driver : {Driver::Blocking, Driver::Runner})
-            for (bool lost : {false, true}) {
-                SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (lost ? ", lost" : ", late"));
-                // Frame 1 is heard at once; the first read's three tries (frames 2-4) are
-                // answered just after the last try's wait, or never; the next read's at once.
-                const Millis late = SelvanMaxSends * rule.wait + ReplyInFlight + 50ms;
-                NumberedRelay relay;
-                relay.answer = [&](DeviceCommand, int n) {
-                    if (n >= 2 && n <= 4) return NumberedRelay::Answer{late, false, lost};
-                    return NumberedRelay::Answer{n == 1 ? 5ms : 100ms};
-                };
-                ScriptedSerialLine line(relay.responder());
-                hear(line, rule);
-                const auto read = [&](const DeviceFrame& f, Millis& firstWrite) -> std::optional<int> {
-                    const std::size_t before = line.written.size();
-                    auto task = pollTask(rule, line, f, ExchangeOp::StateRead15);
-                    run(line, *task, driver);
-                    if (line.written.size() > before) firstWrite = line.writeTimes[before];
-                    if (!accepted(rule, *task)) return std::nullopt;
-                    return answerNumber(replyOf(rule, *task));
-                };
-                Millis first{0}, next{0};
-                ASSERT_EQ(read(stateM, first), std::nullopt);
-                ASSERT_EQ(line.written.size(), 4u);
-                const std::optional<int> taken = read(stateT, next);
-                ASSERT_TRUE(taken.has_value());
-                EXPECT_GE(*taken, 5) << "the next read took the first one's reply";
-                EXPECT_LE(next, line.writeTimes[3] + LateReplyLimit + ReplyInFlight);
-            }
+            for (bool heard : {true, false})
+                for (bool lost : {false, true}) {
+                    SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (heard ? ", heard" : ", not heard")
+                                 + (lost ? ", lost" : ", late"));
+                    // The first read's three tries are answered just after the last try's
+                    // wait, or never; the next read's at once.
+                    const Millis late = SelvanMaxSends * rule.wait + ReplyInFlight + 50ms;
+                    const int first = heard ? 2 : 1;
+                    NumberedRelay relay;
+                    relay.answer = [&](DeviceCommand, int n) {
+                        if (n >= first && n < first + 3) return NumberedRelay::Answer{late, false, lost};
+                        return NumberedRelay::Answer{n < first ? 5ms : 100ms};
+                    };
+                    ScriptedSerialLine line(relay.responder());
+                    if (heard) hear(line, rule);
+                    const auto read = [&](const DeviceFrame& f, Millis& firstWrite) -> std::optional<int> {
+                        const std::size_t before = line.written.size();
+                        auto task = pollTask(rule, line, f, ExchangeOp::StateRead15);
+                        run(line, *task, driver);
+                        if (line.written.size() > before) firstWrite = line.writeTimes[before];
+                        if (!accepted(rule, *task)) return std::nullopt;
+                        return answerNumber(replyOf(rule, *task));
+                    };
+                    Millis firstRead{0}, next{0};
+                    ASSERT_EQ(read(stateM, firstRead), std::nullopt);
+                    const Millis lastTry = line.writeTimes.back();
+                    const std::optional<int> taken = read(stateT, next);
+                    ASSERT_TRUE(taken.has_value());
+                    if (heard) {
+                        EXPECT_LE(next, lastTry + rule.wait + ReplyInFlight) << "held beyond what the relay has shown";
+                    } else {
+                        EXPECT_EQ(*taken, (first + 3) % 10) << "the next read took the first one's reply";
+                        EXPECT_LE(next, lastTry + LateReplyLimit + ReplyInFlight);
+                    }
+                }
 }
 
 // A relay whose every reply is D late (0.7-3.5 s): once it has shown it, each read costs
@@ -641,4 +664,174 @@ TEST(LateReplies, ACommandThatChangesTheRelayEndsTheQuestionsAskedBeforeIt)
         ASSERT_TRUE(accepted(rule, *reading));
         EXPECT_NE(answerNumber(replyOf(rule, *reading)), pollFrame % 10) << "took the reply asked before the Stop";
     }
+}
+
+// A relay that answers at once has been heard, and one request's every try is lost (a
+// poll's "MR", say). A request of another command goes out and is answered: the relay
+// answers in the order of its frames, so the lost request's replies will never come, and
+// the next request of its shape goes out at once, not once they could have come late.
+TEST(LateReplies, AReplyToALaterFrameEndsTheOwingOfEveryEarlierTry)
+{
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            bool lose = false;
+            relay.answer = [&](DeviceCommand c, int) {
+                return NumberedRelay::Answer{5ms, false, lose && c == DeviceCommand::CmdModelRead};
+            };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            const auto read = [&](const DeviceFrame& f, int op) {
+                auto task = pollTask(rule, line, f, op);
+                run(line, *task, driver);
+                return task;
+            };
+            lose = true;
+            ASSERT_FALSE(accepted(rule, *read(ModelRead, ExchangeOp::ModelRead)));
+            lose = false;
+            ASSERT_TRUE(accepted(rule, *read(SystemRead, ExchangeOp::SystemRead)));
+            const Millis answered = line.now();
+            const std::size_t before = line.written.size();
+            const auto again = read(ModelRead, ExchangeOp::ModelRead);
+            ASSERT_TRUE(accepted(rule, *again));
+            EXPECT_EQ(line.writeTimes.at(before), answered) << "held for replies that will never come";
+            EXPECT_EQ(answerNumber(replyOf(rule, *again)), relay.frames % 10);
+        }
+}
+
+// A relay heard answering late once (1.5 s), then silent: each try of the next request
+// waits what the relay has shown, the request fails after its tries, and the next request
+// of the same shape waits no longer than that after the last try: the line waits for a
+// relay it has heard as long as it has seen it answer, not up to the limit.
+TEST(LateReplies, ARelayLateOnceThenSilentCostsItsTriesAtTheLearntWait)
+{
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand, int n) {
+                if (n == 1) return NumberedRelay::Answer{5ms};
+                if (n == 2) return NumberedRelay::Answer{1500ms};
+                return NumberedRelay::Answer{0ms, false, true};
+            };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            const auto read = [&] {
+                auto task = pollTask(rule, line, ModelRead, ExchangeOp::ModelRead);
+                run(line, *task, driver);
+                return accepted(rule, *task);
+            };
+            ASSERT_TRUE(read()) << "the late reply answers its request";
+            const std::size_t silentFrom = line.written.size();
+            const Millis hold = line.lateReplies().replyTimes().hold(line.now());
+            ASSERT_FALSE(read());
+            const Millis tryWait = std::max(rule.wait, hold);
+            ASSERT_EQ(line.written.size(), silentFrom + 3);
+            EXPECT_LE(line.now() - line.writeTimes.at(silentFrom), 3 * tryWait + 10ms);
+            const Millis lastTry = line.writeTimes.back();
+            read();
+            ASSERT_GT(line.written.size(), silentFrom + 3);
+            EXPECT_LE(line.writeTimes.at(silentFrom + 3), lastTry + tryWait + ReplyInFlight)
+                << "the next read was held beyond what the relay has shown";
+        }
+}
+
+// A poll's "MR" left while its first try waits, its reply lost; then the user's Stop, and
+// the user's "MR": the Stop's answer ends what the poll's try was owed (a reply to a
+// later frame), so the user's read goes out as soon as the Stop is answered.
+TEST(LateReplies, TheUsersReadAfterALostPollReadAndAStopGoesOutAtOnce)
+{
+    const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{5ms, false, n == 2}; };
+        ScriptedSerialLine line(relay.responder());
+        hear(line, rule);
+        VirtualLineRunner runner(line);
+        runner.start(pollTask(rule, line, ModelRead, ExchangeOp::ModelRead), [] {}, [] {});
+        runner.runFor(300ms);
+        runner.abandon();
+        const auto stopping = userTask(rule, line, stop, ExchangeOp::Stop);
+        runBlocking(line, *stopping);
+        ASSERT_TRUE(accepted(rule, *stopping));
+        const Millis stopped = line.now();
+        const std::size_t before = line.written.size();
+        const auto reading = userTask(rule, line, ModelRead, ExchangeOp::ModelRead);
+        runBlocking(line, *reading);
+        ASSERT_TRUE(accepted(rule, *reading));
+        EXPECT_EQ(line.writeTimes.at(before), stopped) << "the read was held for the poll's lost reply";
+        EXPECT_EQ(answerNumber(replyOf(rule, *reading)), relay.frames % 10);
+    }
+}
+
+// A relay known to answer late (0.5 s, then 0.9 s): a poll's "CR M" is left while it
+// waits, and the user asks the very same frame. The poll's reply comes first and answers
+// the user (the same question); it is the poll's try's reply, so the user's own try stays
+// owed, and its reply, when it comes, is dropped: the next poll of the same reply length
+// ("CR T") takes its own answer, never the bits of "CR M".
+TEST(LateReplies, AReplyTheUserTakesFromALeftPollIsThePollsAndTheUsersOwnIsNobodys)
+{
+    const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? 500ms : 900ms}; };
+        ScriptedSerialLine line(relay.responder());
+        hear(line, rule);
+        VirtualLineRunner runner(line);
+        runner.start(pollTask(rule, line, stateM, ExchangeOp::StateRead15), [] {}, [] {});
+        runner.runFor(200ms);
+        runner.abandon();
+        const auto user = userTask(rule, line, stateM, ExchangeOp::StateRead15);
+        runBlocking(line, *user);
+        ASSERT_TRUE(accepted(rule, *user));
+        EXPECT_EQ(answerNumber(replyOf(rule, *user)), 2) << "the poll's reply answers the user's read";
+        const std::size_t before = line.written.size();
+        const auto next = pollTask(rule, line, stateT, ExchangeOp::StateRead15);
+        runner.start(next, [] {}, [] {});
+        ASSERT_TRUE(runner.runUntilIdle());
+        ASSERT_TRUE(accepted(rule, *next));
+        EXPECT_GT(answerNumber(replyOf(rule, *next)), static_cast<int>(before)) << "\"CR T\" took the user's reply";
+    }
+}
+
+// Noise that holds STX .. ETX comes while a read ("CR M") waits: the read fails that try
+// and sends it again, and the noise settles nothing. The relay's replies to both tries
+// come; the read takes the first, the second is dropped, and the next read of the same
+// reply length ("CR T") takes its own answer, not the second "CR M" reply.
+TEST(LateReplies, BytesThatMakeNoReplySettleNothing)
+{
+    const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
+    const Bytes noise = {STX, '#', '0', '1', 'x', 'Y', 'z', ETX};
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand, int n) {
+                NumberedRelay::Answer a{n == 1 ? 5ms : 300ms};
+                if (n == 2) {
+                    a.noise = noise;
+                    a.noiseAfter = 50ms;
+                }
+                return a;
+            };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            const auto read = [&](const DeviceFrame& f) {
+                auto task = pollTask(rule, line, f, ExchangeOp::StateRead15);
+                run(line, *task, driver);
+                return task;
+            };
+            const auto first = read(stateM);
+            ASSERT_TRUE(accepted(rule, *first));
+            EXPECT_EQ(line.written.size(), 3u) << "the noise fails one try";
+            EXPECT_EQ(answerNumber(replyOf(rule, *first)), 2);
+            const auto next = read(stateT);
+            ASSERT_TRUE(accepted(rule, *next));
+            EXPECT_EQ(answerNumber(replyOf(rule, *next)), 4) << "\"CR T\" took the second \"CR M\" reply";
+        }
 }

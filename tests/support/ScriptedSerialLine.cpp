@@ -36,7 +36,16 @@ bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
         hungUp = true;
         return true;
     }
-    for (Delivery& d : responder_(written.back())) scheduled_.push_back({now_ + d.after, std::move(d.bytes)});
+    const Millis floor = inOrder ? lastSent_ : Millis{0};
+    for (Delivery& d : responder_(written.back())) {
+        if (!d.fromRelay) {
+            scheduled_.push_back({now_ + d.after, std::move(d.bytes)});
+            continue;
+        }
+        const Millis at = std::max(now_ + d.after, floor);
+        lastSent_ = std::max(lastSent_, at);
+        scheduled_.push_back({at, std::move(d.bytes)});
+    }
     std::stable_sort(scheduled_.begin(), scheduled_.end(),
                      [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
     return true;
@@ -45,6 +54,7 @@ bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
 void ScriptedSerialLine::deliverUpTo(Millis time)
 {
     while (!scheduled_.empty() && scheduled_.front().at <= time) {
+        if (arrived_.empty()) oldestUnread_ = scheduled_.front().at;
         arrived_.insert(arrived_.end(), scheduled_.front().bytes.begin(), scheduled_.front().bytes.end());
         scheduled_.erase(scheduled_.begin());
     }

@@ -17,6 +17,7 @@ public:
     struct Delivery {
         Millis after{0};     // after the write
         Bytes bytes;
+        bool fromRelay = true;   // false: noise on the line, which keeps no order
     };
     using Responder = std::function<std::vector<Delivery>(const Bytes& frame)>;
 
@@ -34,8 +35,17 @@ public:
     // milliseconds rounded up), at most `limit`, as a real line's wait does.
     void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override { arrived_.clear(); }
+    std::optional<Millis> unreadSince() const override
+    {
+        if (arrived_.empty()) return std::nullopt;
+        return oldestUnread_;
+    }
     // Bytes that have already arrived and wait to be read.
-    void arriveNow(const Bytes& bytes) { arrived_.insert(arrived_.end(), bytes.begin(), bytes.end()); }
+    void arriveNow(const Bytes& bytes)
+    {
+        if (arrived_.empty()) oldestUnread_ = now_;
+        arrived_.insert(arrived_.end(), bytes.begin(), bytes.end());
+    }
     Millis now() const override { return now_; }
 
     std::vector<Bytes> written;          // every frame written, in order
@@ -57,6 +67,10 @@ public:
         return wireTimed ? std::chrono::nanoseconds(10'000'000'000LL / baud) : std::chrono::nanoseconds{0};
     }
     int reads = 0;                       // waits for input (and reads that waited)
+    // The relay answers each frame once, one frame at a time: what it sends for a frame
+    // comes after what it sent for the frames before (a late reply holds up the replies
+    // to the frames after it). False: each frame's bytes come at their own time.
+    bool inOrder = true;
 
     // Lets the virtual clock run to `time` (never back), the bytes due by then arriving.
     void advanceTo(Millis time);
@@ -74,8 +88,10 @@ private:
 
     Responder responder_;
     Millis now_{0};
+    Millis lastSent_{0};   // when the bytes for the frames so far arrive, at the latest
     std::vector<Scheduled> scheduled_;
     std::deque<std::uint8_t> arrived_;
+    Millis oldestUnread_{0};   // when the oldest byte of arrived_ came
 };
 
 } // namespace relaytest

@@ -154,10 +154,19 @@ void VirtualRelay::handleInput()
         }
         changed_.notify_all();
         if (!answer.reply) continue;
-        if (answer.held || answer.delay > Millis{0})
-            pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held});
-        else if (!pace(frame, *answer.reply, heard))
+        // The relay answers one frame at a time: a reply goes after those still to go
+        // (a late or held reply holds up the replies to the frames after it).
+        if (answer.held || answer.delay > Millis{0} || !pending_.empty()) {
+            auto due = std::chrono::steady_clock::now() + answer.delay;
+            bool held = answer.held;
+            if (!pending_.empty()) {
+                due = std::max(due, pending_.back().due);
+                held = held || pending_.back().held;
+            }
+            pending_.push_back({due, *answer.reply, held});
+        } else if (!pace(frame, *answer.reply, heard)) {
             writeAll(*answer.reply);
+        }
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // Replies are written at once and whole: a pseudo-terminal does not pace bytes at the
 // line's baud rate. Late replies are written after their delay, or when the test
-// releases them. With a pacing set, the relay acts as a relay on a real line instead:
+// releases them. As the relay answers one frame at a time, the replies go in the order
+// of their frames: a late reply holds up those after it. With a pacing set, the relay acts as a relay on a real line instead:
 // see LinePacing.
 #include "tests/support/RelayDevice.h"
 
