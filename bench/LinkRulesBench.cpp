@@ -1,6 +1,13 @@
 // What the everyday faults of the relay line cost each program's exchanges on the virtual
 // relay on a pseudo-terminal, the polls on the program's runner from the event loop:
 // - one state reply lost while monitoring: the longest gap between state reads;
+// - one reply of each kind of read lost while monitoring (a state read, the run state,
+//   a value read, the clock), and every try of a state read lost: the longest gap
+//   between that kind's reads, and between the other kinds' while it fails;
+// - the user's read of the run state after a poll's lost one and the user's Stop: the
+//   time to its frame;
+// - a relay that answered late once (1.5 s), then is silent: the time until a request
+//   (Selvan) or two (Dorvik's Connect) are said to have failed;
 // - the user's clock read right after an idle clock read whose reply was lost, and a
 //   Connect right after one to a relay that did not answer: the time to the first frame;
 // - a relay whose every reply is D late (0.7-3.5 s): what a read costs once the relay has
@@ -20,7 +27,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,11 +67,11 @@ const Read DorvikStates[] = {{"BFF", relaylink::ExchangeOp::StateReadB},
 const Read SelvanStates[] = {{"IFF", 0}, {"QFF", 0}, {"MFF", 0}, {"TFF", 0}, {"CFF", 0}};
 
 std::shared_ptr<relaylink::LineTask> task(Rule rule, relaylink::SerialLine& line, const DeviceFrame& f, int op,
-                                          bool user = false)
+                                          bool user = false, int selvanSends = relaylink::SelvanMaxSends)
 {
     if (rule == Rule::Dorvik)
         return std::make_shared<relaylink::DorvikExchangeTask>(line, f, op, !user, relaylink::DorvikMaxTries, false, 0, user);
-    return std::make_shared<relaylink::SelvanExchangeTask>(line, f, relaylink::SelvanMaxSends, false, 0, user);
+    return std::make_shared<relaylink::SelvanExchangeTask>(line, f, selvanSends, false, 0, user);
 }
 
 bool answered(Rule rule, const relaylink::LineTask& t)
@@ -128,6 +137,163 @@ static void BM_OneLostStateReply(benchmark::State& state)
                          rule == Rule::Dorvik ? 1800.0 : 1600.0, rule == Rule::Dorvik ? 4150.0 : 5600.0});
 }
 BENCHMARK(BM_OneLostStateReply)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A monitoring poll every 400 ms: the rule's state reads, a timer's value read, the clock
+// read and the run state ("MR", which Selvan sends once), each on the runner. After 2 s
+// the reply of one kind's read is lost once, or all its tries are: the longest gap between
+// that kind's answered reads beside the longest before the loss (its healthy spacing),
+// and, where all its tries are lost, the longest gap between its frames and between the
+// other kinds' answered reads.
+struct PollRead {
+    const char* letters;
+    DeviceCommand command;
+    const char* parameters;
+    int op;
+    int selvanSends;
+};
+const PollRead DorvikPoll[] = {{"CRB", DeviceCommand::CmdStateRead, "BFF", relaylink::ExchangeOp::StateReadB, 3},
+                               {"CRI", DeviceCommand::CmdStateRead, "IFF", relaylink::ExchangeOp::StateRead12, 3},
+                               {"CRQ", DeviceCommand::CmdStateRead, "QFF", relaylink::ExchangeOp::StateRead8, 3},
+                               {"BRT01", DeviceCommand::CmdValueRead, "T01", relaylink::ExchangeOp::TimerValueRead, 3},
+                               {"BRR01", DeviceCommand::CmdValueRead, "R01", relaylink::ExchangeOp::ClockRead, 3},
+                               {"MR", DeviceCommand::CmdModelRead, "", relaylink::ExchangeOp::ModelRead, 1}};
+const PollRead SelvanPoll[] = {{"CRI", DeviceCommand::CmdStateRead, "IFF", 0, 3},
+                               {"CRQ", DeviceCommand::CmdStateRead, "QFF", 0, 3},
+                               {"CRM", DeviceCommand::CmdStateRead, "MFF", 0, 3},
+                               {"BRT01", DeviceCommand::CmdValueRead, "T01", 0, 3},
+                               {"BRR01", DeviceCommand::CmdValueRead, "R01", 0, 3},
+                               {"MR", DeviceCommand::CmdModelRead, "", 0, 1}};
+
+static void BM_OneLostReadOfEachKind(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    const std::size_t kind = static_cast<std::size_t>(state.range(1));
+    const bool everyTry = state.range(2) != 0;
+    const PollRead* poll = rule == Rule::Dorvik ? DorvikPoll : SelvanPoll;
+    const PollRead& lost = poll[kind];
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    double healthy = 0, longest = 0, framesApart = 0, others = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> last(std::size(DorvikPoll), -1);
+        qint64 next = 0, lostAt = -1;
+        const auto start = std::chrono::steady_clock::now();
+        while (clock.elapsed() < 9000) {
+            if (lostAt < 0 && clock.elapsed() > 2000) {
+                relay.injectFault(lost.letters, relaytest::RelayFault::silence(everyTry ? 3 : 1));
+                lostAt = clock.elapsed();
+            }
+            for (std::size_t k = 0; k < std::size(DorvikPoll); ++k) {
+                const PollRead& r = poll[k];
+                const auto t = task(rule, line, DeviceFrame(Station, r.command, r.parameters), r.op, false, r.selvanSends);
+                runOn(runner, t);
+                const qint64 now = clock.elapsed();
+                if (!answered(rule, *t)) continue;
+                if (last[k] >= 0) {
+                    const double gap = static_cast<double>(now - last[k]);
+                    double& longestSoFar = k != kind ? others : lostAt < 0 ? healthy : longest;
+                    if (k == kind || lostAt >= 0) longestSoFar = std::max(longestSoFar, gap);
+                }
+                last[k] = now;
+            }
+            next += 400;
+            if (const qint64 left = next - clock.elapsed(); left > 0) idle(static_cast<int>(left));
+        }
+        // The lost kind's frames as the relay heard them, from the loss on.
+        const DeviceFrame lostFrame(Station, lost.command, lost.parameters);
+        const auto frames = relay.receivedFrames();
+        const auto times = relay.receivedTimes();
+        std::optional<std::chrono::steady_clock::time_point> previous;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (!std::equal(frames[i].begin(), frames[i].end(), lostFrame.bytes().begin(), lostFrame.bytes().end())) continue;
+            if (previous && *previous - start >= std::chrono::milliseconds(lostAt))
+                framesApart = std::max(framesApart, std::chrono::duration<double, std::milli>(times[i] - *previous).count());
+            previous = times[i];
+        }
+    }
+    const double tryWait = rule == Rule::Dorvik ? 600.0 : 800.0;
+    const std::string who = std::string(nameOf(rule)) + ": " + lost.letters;
+    if (!everyTry) {
+        // The round before, through the windows: a lost "MR" 4.4-4.8 s (Selvan), a lost value
+        // or clock read 5.5-5.7 s (Dorvik).
+        figures().push_back({who + " lost once, longest gap (ms)", longest, healthy + tryWait + 400.0, 0.0});
+        return;
+    }
+    figures().push_back({who + " every try lost, its frames apart (ms)", framesApart, 2000.0, 4100.0});
+    figures().push_back({who + " every try lost, the other kinds' gap (ms)", others, healthy + 3 * tryWait + 400.0, 6100.0});
+}
+BENCHMARK(BM_OneLostReadOfEachKind)
+    ->ArgsProduct({{0, 1}, {1, 3, 4, 5}, {0}})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A poll's "MR" left while its reply, lost, is awaited; the user's Stop; then the user's
+// "MR": the time from the user's request to its frame.
+static void BM_UsersReadAfterALostPollReadAndAStop(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame modelRead(Station, DeviceCommand::CmdModelRead, "");
+    const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
+    double ms = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead));   // the relay heard
+        relay.injectFault("MR", relaytest::RelayFault::silence(1));
+        runner.start(task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, false, 1), [] {}, [] {});
+        idle(200);
+        runner.abandon();
+        relaylink::runBlocking(line, *task(rule, line, stop, relaylink::ExchangeOp::Stop, true));
+        relay.clearRecording();
+        const auto asked = std::chrono::steady_clock::now();
+        relaylink::runBlocking(line, *task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true));
+        const auto times = relay.receivedTimes();
+        if (times.empty()) return state.SkipWithError("the user's read was not sent");
+        ms = std::chrono::duration<double, std::milli>(times[0] - asked).count();
+    }
+    // The round before, through Dorvik's window: up to 4.16 s.
+    figures().push_back({std::string(nameOf(rule)) + ": the user's MR after a lost poll MR and a Stop starts (ms)", ms,
+                         300.0, rule == Rule::Dorvik ? 4160.0 : 0.0});
+}
+BENCHMARK(BM_UsersReadAfterALostPollReadAndAStop)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A relay heard at once, then late once (1.5 s), then silent: the time the Connect's
+// requests take to fail (Selvan's "MR"; Dorvik's "MR" and the check that follows).
+static void BM_LateOnceThenSilent(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    const DeviceFrame modelRead(Station, DeviceCommand::CmdModelRead, "");
+    const DeviceFrame systemRead(Station, DeviceCommand::CmdSystemRead, "");
+    double ms = 0;
+    for (auto _ : state) {
+        relaylink::runBlocking(line, *task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true));
+        relay.injectFault("", relaytest::RelayFault::late(relaylink::Millis{1500}, 1));
+        relay.injectFault("", relaytest::RelayFault::silence(-1));
+        relaylink::runBlocking(line, *task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true));
+        QElapsedTimer clock;
+        clock.start();
+        relaylink::runBlocking(line, *task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true));
+        if (rule == Rule::Dorvik)
+            relaylink::runBlocking(line, *task(rule, line, systemRead, relaylink::ExchangeOp::SystemRead, true));
+        ms = static_cast<double>(clock.elapsed());
+    }
+    // The round before, through the windows: Selvan 8.7 s, Dorvik 15.5 s.
+    figures().push_back({std::string(nameOf(rule)) + ": a relay late once, then silent: said after (ms)", ms,
+                         rule == Rule::Dorvik ? 14000.0 : 7000.0, rule == Rule::Dorvik ? 15500.0 : 8700.0});
+}
+BENCHMARK(BM_LateOnceThenSilent)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An idle clock read on the runner whose reply is lost; 100 ms after its frame the user
 // reads the clock (blocking): the time from the user's request to its frame.
