@@ -12,8 +12,9 @@
 //   Connect right after one to a relay that did not answer: the time to the first frame;
 // - a relay whose every reply is D late (0.7-3.5 s): what a read costs once the relay has
 //   shown it.
-// Each figure is printed beside its goal and the round before's; the exit status is
-// non-zero when one misses its goal.
+// Each figure is printed beside its goal and the figure before its mend (the round
+// before's, through the windows, or measured here on the code before the mend); the exit
+// status is non-zero when one misses its goal.
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtLineRunner.h"
@@ -44,7 +45,7 @@ struct Figure {
     std::string what;
     double value;
     double goal;     // at most
-    double before;   // the round before's (0: not measured then)
+    double before;   // before the mend (0: not measured)
 };
 std::vector<Figure>& figures()
 {
@@ -218,13 +219,19 @@ static void BM_OneLostReadOfEachKind(benchmark::State& state)
     const double tryWait = rule == Rule::Dorvik ? 600.0 : 800.0;
     const std::string who = std::string(nameOf(rule)) + ": " + lost.letters;
     if (!everyTry) {
-        // The round before, through the windows: a lost "MR" 4.4-4.8 s (Selvan), a lost value
-        // or clock read 5.5-5.7 s (Dorvik).
-        figures().push_back({who + " lost once, longest gap (ms)", longest, healthy + tryWait + 400.0, 0.0});
+        // Before the mend (through the windows: a lost "MR" 4.4-4.8 s in Selvan, a lost value
+        // or clock read 5.5-5.7 s in Dorvik; here on the code before the mend, where the
+        // other kinds met the goal already).
+        const double before = (rule == Rule::Dorvik && (kind == 3 || kind == 4)) || (rule == Rule::Selvan && kind == 5)
+            ? 4542.0 : 0.0;
+        figures().push_back({who + " lost once, longest gap (ms)", longest, healthy + tryWait + 400.0, before});
         return;
     }
-    figures().push_back({who + " every try lost, its frames apart (ms)", framesApart, 2000.0, 4100.0});
-    figures().push_back({who + " every try lost, the other kinds' gap (ms)", others, healthy + 3 * tryWait + 400.0, 6100.0});
+    // Before the mend, here: 4140 ms and 3539 ms (Dorvik), 4142 ms and 3338 ms (Selvan).
+    figures().push_back({who + " every try lost, its frames apart (ms)", framesApart, 2000.0,
+                         rule == Rule::Dorvik ? 4140.0 : 4142.0});
+    figures().push_back({who + " every try lost, the other kinds' gap (ms)", others, healthy + 3 * tryWait + 400.0,
+                         rule == Rule::Dorvik ? 3539.0 : 3338.0});
 }
 BENCHMARK(BM_OneLostReadOfEachKind)
     ->ArgsProduct({{0, 1}, {1, 3, 4, 5}, {0}})
@@ -260,9 +267,10 @@ static void BM_UsersReadAfterALostPollReadAndAStop(benchmark::State& state)
         if (times.empty()) return state.SkipWithError("the user's read was not sent");
         ms = std::chrono::duration<double, std::milli>(times[0] - asked).count();
     }
-    // The round before, through Dorvik's window: up to 4.16 s.
+    // Before the mend: up to 4.16 s through Dorvik's window; here 3945 ms (Dorvik), 3943 ms
+    // (Selvan).
     figures().push_back({std::string(nameOf(rule)) + ": the user's MR after a lost poll MR and a Stop starts (ms)", ms,
-                         300.0, rule == Rule::Dorvik ? 4160.0 : 0.0});
+                         300.0, rule == Rule::Dorvik ? 3945.0 : 3943.0});
 }
 BENCHMARK(BM_UsersReadAfterALostPollReadAndAStop)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -392,7 +400,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures().empty()) return 0;
-    std::printf("\n%-64s %10s %10s %12s\n", "the link's rules", "figure", "goal", "round before");
+    std::printf("\n%-64s %10s %10s %12s\n", "the link's rules", "figure", "goal", "before");
     bool within = true;
     for (const Figure& f : figures()) {
         const bool ok = f.value <= f.goal;
