@@ -101,6 +101,7 @@ Millis ReplyTimes::hold(Millis now) const
 
 Millis LateReplies::owedUntil(const Try& t, Millis now) const
 {
+    if (t.explained) return Millis{0};
     // A relay not heard yet may answer as late as any relay does; one that has been heard
     // answers within what it has shown (its late replies included, for LateMemory).
     if (!times_.known()) return lapsesAt(t);
@@ -173,6 +174,13 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis hand
     // A request without a number (0) is one of its own: its replies answer nothing else.
     open_.push_back({request != 0 ? request : ++lastRequest_, frame.station(), frame.command(),
                      std::string(frame.parameters()), replyLengths(frame.command(), frame.parameters()), {t}});
+}
+
+void LateReplies::explain(RequestId request, std::uint64_t order)
+{
+    if (const auto o = find(request); o != open_.end())
+        for (Try& t : o->tries)
+            if (t.order == order) t.explained = true;
 }
 
 void LateReplies::left(RequestId request)
@@ -321,7 +329,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
             // owed for as long as it may come to the other tries of a request the relay has
             // refused (it refuses every try of a frame, however late), and to those of one
             // left unanswered while its try waited (its reply had no time to come).
-            const bool owed = waited || owesBegun(t, begun);
+            const bool owed = waited || (!t.explained && owesBegun(t, begun));
             const bool refusalOwed = !owed && named.refusal && (o.refused || (o.left && !o.answered));
             candidates.push_back({o.request, t.order, owed || refusalOwed, refusalOwed});
         }
@@ -368,17 +376,18 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     };
 
     if (isOwn(pick)) {
+        // The waiting request's tries all ask the same. By order the reply is its earliest
+        // try's that it can answer (whose time may be over: a late reply comes before the
+        // later tries'). Where the relay's times explain it as a later try's instead (the
+        // earlier try's reply lost, or cut short by noise), that try is owed nothing more
+        // unless its reply comes, and the relay's times learn nothing from it.
         const Candidate earliestOwn = *std::find_if(candidates.begin(), candidates.end(), isOwn);
-        // The earliest of the waiting request's tries still owed, when the relay's times
-        // explain it.
-        if (times_.known() && times_.fits(timeFor(pick), at)) return !settleAs(pick, true);
-        // A later try of it that the relay's times explain (the earlier try's reply lost,
-        // or cut short by noise): by order still the earliest's, which may be late, and the
-        // relay's times learn nothing from it.
-        if (times_.known() && std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-                return isOwn(c) && c.order > pick.order && times_.fits(timeFor(c), at);
-            })) {
-            settle(pick.request, pick.order, named.refusal);
+        const auto fits = [&](const Candidate& c) { return isOwn(c) && times_.known() && times_.fits(timeFor(c), at); };
+        if (fits(earliestOwn)) return !settleAs(earliestOwn, true);
+        if (std::any_of(candidates.begin(), candidates.end(), fits)) {
+            for (const Candidate& c : candidates)
+                if (fits(c)) explain(c.request, c.order);
+            settle(earliestOwn.request, earliestOwn.order, named.refusal);
             return false;
         }
         // Later than this relay has answered, while a try of another request whose time is
@@ -390,9 +399,8 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         });
         if (times_.known() && lapsedBefore != candidates.end() && !waiting->probe)
             return !settleAs(*lapsedBefore, isPartner(*lapsedBefore));
-        // Else the earliest of its tries it can answer, owed or not: a reply later than the
-        // relay has shown is likelier the earliest try's late one, and the later tries'
-        // replies may still come.
+        // Else its earliest try's, owed or not: a reply later than the relay has shown is
+        // likelier the earliest try's late one, and the later tries' replies may still come.
         return !settleAs(earliestOwn, true);
     }
 

@@ -205,6 +205,9 @@ private:
         Millis written;        // the write returned
         Millis wait;           // the try's own wait
         std::size_t frameBytes;
+        // A reply its request took may have been its (the relay's times explain it so):
+        // owed nothing, unless it comes.
+        bool explained = false;
     };
     struct Open {
         RequestId request;
@@ -247,6 +250,9 @@ private:
     // (nor the request, when it was its last), and no try of its station written before
     // it is owed any more (their replies would have come first).
     void settle(RequestId request, std::uint64_t order, bool refusal);
+    // The try `order` of `request` may have drawn a reply its request took: it holds up no
+    // request any more, though its reply may still come.
+    void explain(RequestId request, std::uint64_t order);
     // What the reply that settles `pick`, among `candidates`, teaches of the relay's
     // times: a sample when it can answer that try alone; else, when it came later than the
     // relay has shown for that try (`leastOfAll`: for any of them), that the relay answers
