@@ -12,17 +12,21 @@
 //    later than that, see ReplyTimes), never held up by the request's own earlier tries.
 // 2. A reply settles the earliest try still owed that it can answer by what it says (its
 //    station; an answer's command and length), never a later one by its timing: a reply
-//    to a later frame would have come after it. Every try written before the one it
-//    settles will never be answered, and is owed no longer. Among the tries of one
-//    request, which all ask the same, it settles the one whose time this relay's times
-//    explain. It is the waiting request's answer when the try it settles is that
-//    request's (or, rule 5, an earlier request's of the very same question); else it is
-//    dropped, and the waiting request waits on for its own within its own tries. A try is
-//    owed a reply begun within its wait, or within the time this relay has shown it takes
-//    if that is longer. A reply later than this relay has ever answered, which can answer
-//    a try of another request whose time is over, is taken for that one's. Bytes that make
-//    no reply (noise, a damaged reply) settle nothing: the try that reads them fails and
-//    is tried again, and its own reply may still come.
+//    to a later frame would have come after it. Every try of its station written before
+//    the one it settles will never be answered, and is owed no longer. It is the waiting
+//    request's answer when the try it settles is that request's (or, rule 5, an earlier
+//    request's of the very same question); else it is dropped, and the waiting request
+//    waits on for its own within its own tries. A try is owed a reply begun within its
+//    wait, or within the time this relay has shown it takes if that is longer. Among the
+//    waiting request's own tries, which all ask the same, a reply settles the earliest it
+//    can answer (a late reply comes before the later tries'); a later try whose time the
+//    relay's times explain instead (the earlier reply lost) holds nothing up any more. A
+//    reply later than this relay has ever answered, which can answer a try of another
+//    request whose time is over, is taken for that one's. A refusal names no command: it
+//    stays owed to the other tries of a request the relay has refused (the relay refuses
+//    every try of a frame, however late) and to those of a request left unanswered while
+//    its try waited. Bytes that make no reply (noise, a damaged reply) settle nothing:
+//    the try that reads them fails and is tried again, and its own reply may still come.
 // 3. A reply that began before the relay can have heard the whole frame (the frame's
 //    bytes on the line after its write, then the reply's own) is not that frame's answer,
 //    on a line that knows its byte time (SerialLine::byteTime).
