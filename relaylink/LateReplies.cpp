@@ -362,7 +362,8 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     const auto isPartner = [&](const Candidate& c) {
         const Open* o = openOf(c.request);
         return waiting && waiting->sameFrameAnswers && waiting->frame && o && !isOwn(c) && !o->stale
-            && o->command == waiting->frame->command() && o->parameters == waiting->frame->parameters();
+            && o->station == waiting->frame->station() && o->command == waiting->frame->command()
+            && o->parameters == waiting->frame->parameters();
     };
     // Settles `c`; true when the waiting request takes the reply. What the relay's times
     // learn: the time of the try it settles, but for a refusal (which names no command)
@@ -377,28 +378,35 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
 
     if (isOwn(pick)) {
         // The waiting request's tries all ask the same. By order the reply is its earliest
-        // try's that it can answer (whose time may be over: a late reply comes before the
-        // later tries'). Where the relay's times explain it as a later try's instead (the
-        // earlier try's reply lost, or cut short by noise), that try is owed nothing more
-        // unless its reply comes, and the relay's times learn nothing from it.
+        // try's that it can answer (a late reply comes before the later tries').
         const Candidate earliestOwn = *std::find_if(candidates.begin(), candidates.end(), isOwn);
         const auto fits = [&](const Candidate& c) { return isOwn(c) && times_.known() && times_.fits(timeFor(c), at); };
         if (fits(earliestOwn)) return !settleAs(earliestOwn, true);
+        // Later than this relay has answered that try, while a try of another request whose
+        // time is over may be answered by it: the relay that left that request and this
+        // one's earlier try unanswered is likelier late than losing them all, so it is that
+        // one's, and this request waits on for its own (unless that one asked the very
+        // same).
+        const auto lapsedBefore = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+            return !isOwn(c) && !c.owed && c.order < earliestOwn.order;
+        });
+        if (times_.known() && lapsedBefore != candidates.end() && !waiting->probe) {
+            // Whose it is is a guess: the relay's times learn no more than the least it took.
+            learn(*lapsedBefore, candidates, arrival, true);
+            settle(lapsedBefore->request, lapsedBefore->order, named.refusal);
+            if (isPartner(*lapsedBefore)) return false;
+            ++dropped_;
+            return true;
+        }
+        // A later try of it that the relay's times explain (the earlier try's reply lost,
+        // or cut short by noise): by order still the earliest's, which may be late; the
+        // tries it explains hold nothing up any more, and the relay's times learn nothing.
         if (std::any_of(candidates.begin(), candidates.end(), fits)) {
             for (const Candidate& c : candidates)
                 if (fits(c)) explain(c.request, c.order);
             settle(earliestOwn.request, earliestOwn.order, named.refusal);
             return false;
         }
-        // Later than this relay has answered, while a try of another request whose time is
-        // over may be answered by it: that one's (a relay that became later than ever
-        // answers it now), and this request waits on for its own, unless that one asked the
-        // very same.
-        const auto lapsedBefore = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-            return !isOwn(c) && !c.owed && c.order < pick.order;
-        });
-        if (times_.known() && lapsedBefore != candidates.end() && !waiting->probe)
-            return !settleAs(*lapsedBefore, isPartner(*lapsedBefore));
         // Else its earliest try's, owed or not: a reply later than the relay has shown is
         // likelier the earliest try's late one, and the later tries' replies may still come.
         return !settleAs(earliestOwn, true);

@@ -835,3 +835,42 @@ TEST(LateReplies, BytesThatMakeNoReplySettleNothing)
             EXPECT_EQ(answerNumber(replyOf(rule, *next)), 4) << "\"CR T\" took the second \"CR M\" reply";
         }
 }
+
+// Two requests of the same frame to two stations (a station search's, a relay that
+// answers at another number): a reply of one station is never the other's answer, not
+// even while the user waits for the very same question.
+TEST(LateReplies, AnotherStationsReplyIsNeverTheSameFramesAnswer)
+{
+    const DeviceFrame at3(*IdNumber::fromInt(3), DeviceCommand::CmdModelRead, "");
+    const DeviceFrame at4(*IdNumber::fromInt(4), DeviceCommand::CmdModelRead, "");
+    for (bool probe : {true, false}) {
+        SCOPED_TRACE(probe ? "a station search's try" : "the user's try");
+        LateReplies late;
+        const RequestId r3 = late.newRequest();
+        late.wrote(r3, at3, 0ms, 0ms, 800ms);
+        const RequestId r4 = late.newRequest();
+        late.wrote(r4, at4, 800ms, 800ms, 800ms);
+        const Bytes reply = DeviceReply::build(*IdNumber::fromInt(3), DeviceCommand::CmdModelRead, "010040");
+        EXPECT_TRUE(late.takeLate(reply, LateReplies::Waiting{&at4, r4, true, probe}, 1005ms));
+    }
+}
+
+// A relay heard answering at once, whose read's three tries go unanswered, and the next
+// read of the same frame's first try too: the first reply to come, fitting the next
+// read's second try, is by order likelier the first read's late one than the last of four
+// replies lost in a row. It is not taken for the next read's answer.
+TEST(LateReplies, AFailedReadsLateReplyIsNotTakenByTheNextReadOfItsFrame)
+{
+    LateReplies late;
+    const auto reply = [] { return DeviceReply::build(Station, DeviceCommand::CmdModelRead, "010041"); };
+    const RequestId heard = late.newRequest();
+    late.wrote(heard, ModelRead, 0ms, 0ms, 800ms);
+    ASSERT_FALSE(late.takeLate(reply(), LateReplies::Waiting{&ModelRead, heard}, 5ms));
+    const RequestId a = late.newRequest();
+    for (Millis at : {1000ms, 1800ms, 2600ms}) late.wrote(a, ModelRead, at, at, 800ms);
+    const RequestId b = late.newRequest();
+    const Millis first = late.heldUntil(ModelRead, b, 3400ms).value_or(3400ms);
+    late.wrote(b, ModelRead, first, first, 800ms);
+    late.wrote(b, ModelRead, first + 830ms, first + 830ms, 800ms);
+    EXPECT_TRUE(late.takeLate(reply(), LateReplies::Waiting{&ModelRead, b}, 4500ms));
+}
