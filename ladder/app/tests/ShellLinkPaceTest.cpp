@@ -518,6 +518,7 @@ struct ModelReadRow {
     RelayFault first;    // the Read's first model read's first send
     RelayFault others;   // every model read's sends after it
     std::chrono::milliseconds answered;   // when the first model read's answer comes, from its first frame
+    std::size_t firstSends;               // the first model read's sends before it
 };
 
 void PrintTo(const ModelReadRow& r, std::ostream* os) { *os << r.name; }
@@ -527,9 +528,10 @@ struct ReadsModelReads : PaceShell, ::testing::WithParamInterface<ModelReadRow> 
 } // namespace
 
 // Relay > Read Program reads the model twice (before and after the password check). The
-// first model read is answered by its second send (its first reply late or lost) or late
-// by its first: the second model read goes out within 0.3 s of that answer, not held
-// for the first one's other reply, and the program read is the relay's.
+// first model read is answered by its second send (its first reply lost) or late by its
+// first (the relay answers one frame at a time: the replies to its later sends come
+// behind that one): the second model read goes out within 0.3 s of that answer, not held
+// for the first one's other replies, and the program read is the relay's.
 TEST_P(ReadsModelReads, TheSecondModelReadIsNotHeldByTheFirstOnesReply)
 {
     const ModelReadRow& row = GetParam();
@@ -543,16 +545,17 @@ TEST_P(ReadsModelReads, TheSecondModelReadIsNotHeldByTheFirstOnesReply)
     expectProgram(program);
     std::vector<Heard> modelReads = heardBy(relay);
     std::erase_if(modelReads, [](const Heard& h) { return h.what != "MR"; });
-    ASSERT_GE(modelReads.size(), 3u);
+    ASSERT_GE(modelReads.size(), row.firstSends + 1);
     const Clock::time_point answer = modelReads[0].at + row.answered;
+    const Heard& second = modelReads[row.firstSends];
     std::printf("[ figure ] %s: the second model read %lld ms after the first one's answer (goal: at most 300)\n",
-                row.name, msBetween(answer, modelReads[2].at));
-    EXPECT_LE(msBetween(answer, modelReads[2].at), 300) << "the second model read waited";
+                row.name, msBetween(answer, second.at));
+    EXPECT_LE(msBetween(answer, second.at), 300) << "the second model read waited";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ReadsModelReads,
-    ::testing::Values(ModelReadRow{"EveryReplyLate1000ms", RelayFault::late(1000ms), RelayFault::late(1000ms, -1), 1000ms},
-                      ModelReadRow{"FirstReplyLate2500ms", RelayFault::late(2500ms), RelayFault::pass(-1), 800ms},
-                      ModelReadRow{"FirstReplyLost", RelayFault::silence(), RelayFault::pass(-1), 800ms}),
+    ::testing::Values(ModelReadRow{"EveryReplyLate1000ms", RelayFault::late(1000ms), RelayFault::late(1000ms, -1), 1000ms, 2},
+                      ModelReadRow{"FirstReplyLate2000ms", RelayFault::late(2000ms), RelayFault::pass(-1), 2000ms, 3},
+                      ModelReadRow{"FirstReplyLost", RelayFault::silence(), RelayFault::pass(-1), 800ms, 2}),
     [](const ::testing::TestParamInfo<ModelReadRow>& i) { return std::string(i.param.name); });
