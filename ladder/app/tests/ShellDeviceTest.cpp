@@ -592,7 +592,10 @@ namespace {
 struct FailingValueRead {
     const char* name;
     relaytest::RelayFault fault;
-    bool fails;   // no reply within the read's three sends
+    bool fails;   // no reply within the read's three sends, poll after poll
+    // The longest gap between two polls' state reads: one read's tries and a poll; for a
+    // reply later than the read's tries, that reply's time, one try and a poll.
+    int longestGapMs = 3500;
 };
 
 void PrintTo(const FailingValueRead& f, std::ostream* os) { *os << f.name; }
@@ -604,7 +607,10 @@ struct StatePollPace : ShellDevice, ::testing::WithParamInterface<FailingValueRe
 // While the value read fails, late (its reply after its three sends, or during them) or
 // silent, the state polls keep their pace, on the tick timer: no gap between two polls'
 // state reads longer than one read's tries and a poll (3.5 s), and the states go on
-// being shown.
+// being shown. The relay answers one frame at a time: a value read answered later than
+// its three sends holds up the state reads behind it, for no longer than its reply's
+// time, one try and a poll; once the relay has shown it answers that late, the value
+// read waits for its reply and is answered, and nothing is said.
 TEST_P(StatePollPace, WhileTheValueReadFailsTheStatePollsKeepTheirPace)
 {
     using relaytest::RelayDevice;
@@ -634,9 +640,9 @@ TEST_P(StatePollPace, WhileTheValueReadFailsTheStatePollsKeepTheirPace)
     for (std::size_t i = 1; i < stateReads.size(); ++i) longest = std::max(longest, stateReads[i] - stateReads[i - 1]);
     longest = std::max(longest, std::chrono::steady_clock::now() - stateReads.back());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
-    std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap %lld ms (goal: at most 3500)\n",
-                GetParam().name, stateReads.size(), static_cast<long long>(ms));
-    EXPECT_LE(ms, 3500);
+    std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap %lld ms (goal: at most %d)\n",
+                GetParam().name, stateReads.size(), static_cast<long long>(ms), GetParam().longestGapMs);
+    EXPECT_LE(ms, GetParam().longestGapMs);
     EXPECT_TRUE(tables().Mode.MonitorMode);
     EXPECT_EQ(shownTexts(), GetParam().fails ? std::vector<int>{DeviceText::ValueReadsNoReply} : std::vector<int>{})
         << "said once";
@@ -646,6 +652,6 @@ INSTANTIATE_TEST_SUITE_P(
     ShellDevice, StatePollPace,
     ::testing::Values(FailingValueRead{"Silent", relaytest::RelayFault::silence(-1), true},
                       FailingValueRead{"Late1000ms", relaytest::RelayFault::late(std::chrono::milliseconds(1000), -1), false},
-                      FailingValueRead{"Late2500ms", relaytest::RelayFault::late(std::chrono::milliseconds(2500), -1), true},
-                      FailingValueRead{"Late3500ms", relaytest::RelayFault::late(std::chrono::milliseconds(3500), -1), true}),
+                      FailingValueRead{"Late2500ms", relaytest::RelayFault::late(std::chrono::milliseconds(2500), -1), false, 2500 + 2000},
+                      FailingValueRead{"Late3500ms", relaytest::RelayFault::late(std::chrono::milliseconds(3500), -1), false, 3500 + 2000}),
     [](const ::testing::TestParamInfo<FailingValueRead>& i) { return std::string(i.param.name); });

@@ -1,7 +1,8 @@
 // A relay whose replies come late (0.6 to 3.5 s after the frame), through the main window
 // linked to the virtual relay on a pseudo-terminal: for each kind of exchange Selvan
 // makes, first with that command late and the others at once, then with every command
-// late. Each request takes only its own answer: what the window shows is what the relay
+// late. The relay answers one frame at a time: a late reply holds up the replies to the
+// frames after it. Each request takes only its own answer: what the window shows is what the relay
 // held when it was asked (the relay's states and values change between polls, its
 // program differs in every block), a transfer ends with exactly the relay's program and
 // writes nothing twice, a failure is said as a silent relay is said and only once, the
@@ -252,6 +253,19 @@ struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << letters << " sent again";
     }
 
+    // The first state read of the frames from `from` on was sent three times and no
+    // state read after it: it went unanswered.
+    bool firstStateReadUnanswered(std::size_t from)
+    {
+        std::vector<std::string> reads;
+        const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i].size() >= 10 && frames[i][5] == 'C' && frames[i][6] == 'R')
+                reads.emplace_back(frames[i].begin() + 7, frames[i].end() - 3);
+        return reads.size() == static_cast<std::size_t>(relaylink::SelvanMaxSends)
+            && std::all_of(reads.begin(), reads.end(), [&](const std::string& r) { return r == reads.front(); });
+    }
+
     void pollKind();
     void readProgram();
     void writeProgram();
@@ -290,6 +304,7 @@ void LateReplies::pollKind()
     nextGeneration();
     // The closing "MR" late: its reply says STOP, which no later "MR" may take.
     const bool closing = k == Kind::PollClosingRead;
+    std::size_t closingFrom = 0;   // the frames before the poll after the late "MR"
     if (closing) relay.with([](RelayDevice& d) { d.state.running = false; });
     makeLate(k == Kind::PollStateReads ? "CR" : k == Kind::PollValueRead ? "BRT" : "MR");
     poll();
@@ -303,6 +318,7 @@ void LateReplies::pollKind()
     if (closing) {
         // The relay runs again; the next poll's "MR", late too, must not take the STOP.
         relay.with([](RelayDevice& d) { d.state.running = true; });
+        closingFrom = relay.receivedCommands().size();
         poll();
     } else if (answeredInTime()) {
         expectStatesOfTheRelay(kinds);
@@ -311,11 +327,15 @@ void LateReplies::pollKind()
     answerAtOnce();
     const std::vector<int> firstPolls = shownTexts();
     // A read that failed is said once, as a silent relay is while monitoring: the
-    // states' question (OK keeps the link), or the value reads' note. "MR" is not said.
+    // states' question (OK keeps the link). "MR" is not said. The relay answers one frame
+    // at a time: the poll's closing "MR" comes behind a late value read's replies, after
+    // its one send, so the poll ends as one that met a silent relay and says nothing of
+    // its values. A late closing "MR" holds up the next poll's state reads: when their
+    // first read's three sends all go before its reply, the states' question is asked.
     std::vector<int> failure;
-    if (k == Kind::PollValueRead) failure = {DeviceText::ValueReadsNoReply};
-    else if (k == Kind::PollStateReads) failure = {DeviceText::NoReplyMonitoring};
-    EXPECT_EQ(firstPolls, answeredInTime() ? std::vector<int>{} : failure);
+    if (k == Kind::PollStateReads) failure = {DeviceText::NoReplyMonitoring};
+    if (closing && firstStateReadUnanswered(closingFrom)) failure = {DeviceText::NoReplyMonitoring};
+    EXPECT_EQ(firstPolls, answeredInTime() && !closing ? std::vector<int>{} : failure) << framesHeard();
     ASSERT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
     nextGeneration();
     poll();
@@ -471,7 +491,10 @@ void LateReplies::commandDuringPoll()
     if (row().everyCommand) relay.injectFault("", RelayFault::late(delay(), k == Kind::ReadDuringPoll ? 9 : -1));
     const std::size_t sentBefore = relay.receivedCommands().size();
     const relaytest::RelayState relayBefore = relay.state();
-    const bool ownInTime = !row().everyCommand || answeredInTime();
+    // The relay answers one frame at a time: the command's replies come behind the late
+    // reply of the state read under way, its own late or not; they come within the
+    // command's sends only when that one does.
+    const bool ownInTime = answeredInTime();
     switch (k) {
     case Kind::ReadDuringPoll:
         blocking([&] { client().runCommand(cmd::ReadProgram); });

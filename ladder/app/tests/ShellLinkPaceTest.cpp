@@ -2,8 +2,9 @@
 // relay on a pseudo-terminal: one lost reply costs one send and holds nothing after it
 // (the monitored states keep their pace, the Clock dialog and a second Connect start at
 // once, Read's second model read is not held by the first one's reply), the station
-// search says that it was cancelled soon after Cancel whenever it is pressed, and a relay
-// whose every reply is late is read at the pace of its replies once it has shown it.
+// search says that it was cancelled soon after Cancel whenever it is pressed, a relay
+// late once and then silent is said soon, and a relay whose every reply is late is read
+// at the pace of its replies once it has shown it.
 // The figures are printed.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,44 +196,128 @@ private:
 
 namespace {
 
+// Where the lost read is made: monitoring in the ladder view (the ten kinds' states and the
+// run state; with a paired timer's balloon, its value too) or on the panel's second home
+// page (X, Y, H and the run state), or linked and idle (the clock).
+enum class Where { LadderView, LadderBalloon, PanelView, Idle };
+
 struct LostRow {
     const char* name;
-    const char* frame;   // the frame whose reply is lost once
+    const char* frame;          // the read whose replies are lost (its letters and first parameters)
+    Where where = Where::LadderView;
+    int lost = 1;               // how many of its frames in a row draw no reply (3: every try of one read)
+    bool stopByHand = false;    // the relay is stopped by hand as the reply is lost
 };
 
 void PrintTo(const LostRow& r, std::ostream* os) { *os << r.name; }
 
-struct OneLostReply : PaceShell, ::testing::WithParamInterface<LostRow> {};
+struct OneLostReply : PaceShell, ::testing::WithParamInterface<LostRow> {
+    // The longest gap between two frames of `what` among `heard`, and from the last to `end`.
+    static long long longestGapOf(std::string_view what, const std::vector<Heard>& heard, Clock::time_point end)
+    {
+        long long longest = 0;
+        std::optional<Clock::time_point> last;
+        for (const Heard& h : heard) {
+            if (!h.what.starts_with(what)) continue;
+            if (last) longest = std::max(longest, msBetween(*last, h.at));
+            last = h.at;
+        }
+        if (last) longest = std::max(longest, msBetween(*last, end));
+        return last ? longest : msBetween(Clock::time_point{}, end);   // never heard: no end to the gap
+    }
+};
 
 } // namespace
 
-// Monitoring in the ladder view on the 400 ms tick, the relay's states changing every
-// 50 ms; one reply of the poll is lost (its retry is answered). The states shown follow
-// the relay's with no gap over 1.6 s: the lost reply costs its read one send, and the
-// next poll's read of the same command is not held for it.
+// Monitoring in the ladder view or the panel view on the 400 ms tick, the relay's states
+// changing every 50 ms, or linked and idle; one reply of a read is lost (its retry is
+// answered), or every try of one read. A lost reply costs its read one try: no gap between
+// that read's frames over its healthy spacing, one try and 0.4 s, and in the ladder view
+// the states shown follow the relay's with no gap over 1.6 s; the next poll's read of the
+// same command is not held for it. A read whose every try was lost is made again in the
+// next poll (no gap over 2 s between its frames) and the other kinds go on. A relay
+// stopped by hand as the run state's reply is lost is shown stopped as soon.
 TEST_P(OneLostReply, TheStatesShownKeepFollowingTheRelay)
 {
     const LostRow& row = GetParam();
     startLinked();
-    monitorLadderView();
+    if (row.where == Where::LadderBalloon) showTimerBalloon();
+    if (row.where == Where::LadderView || row.where == Where::LadderBalloon) {
+        monitorLadderView();
+    } else if (row.where == Where::PanelView) {
+        tables().Mode.LadderView = false;
+        messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
+        client().runCommand(cmd::Monitor);
+        ASSERT_TRUE(tables().Mode.MonitorMode);
+        app->panelState().PanelHomePage = 1;
+        messages.shown.clear();
+        messages.answers.clear();
+    }
+    const bool ladder = row.where == Where::LadderView || row.where == Where::LadderBalloon;
     ChangingStates changing(relay, 50ms);
     ShownGaps gaps(*this);
-    QTest::qWait(800);   // the polls under way, the relay heard answering at once
+    // The reads under way, the relay heard answering at once: the read's healthy spacing.
+    QTest::qWait(row.where == Where::Idle ? 3000 : 1500);
+    const long long healthy = longestGapOf(row.frame, heardBy(relay), Clock::now());
     relay.clearRecording();
     gaps.start();
-    relay.injectFault(row.frame, RelayFault::silence(1));
-    QTest::qWait(3500);
+    relay.injectFault(row.frame, RelayFault::silence(row.lost));
+    // Stopped by hand as the relay hears the read whose reply is lost.
+    Clock::time_point stopped{}, shownStopped{};
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (stopped == Clock::time_point{}) {
+            const std::vector<Heard> h = heardBy(relay);
+            if (std::none_of(h.begin(), h.end(), [&](const Heard& x) { return x.what.starts_with(row.frame); })) return;
+            relay.with([](RelayDevice& d) { d.state.running = false; });
+            stopped = Clock::now();
+        } else if (!tables().Mode.MonitorMode && shownStopped == Clock::time_point{}) {
+            shownStopped = Clock::now();
+        }
+    });
+    if (row.stopByHand) {
+        hand.start(5);
+        (void)QTest::qWaitFor([&] { return shownStopped != Clock::time_point{}; }, 8000);
+    } else {
+        // Long enough for the next poll after a read whose every try was lost.
+        QTest::qWait(row.where == Where::Idle ? 6000 : row.lost > 1 ? 7000 : 3500);
+    }
+    hand.stop();
+    const Clock::time_point end = Clock::now();
     const auto [longest, kind] = gaps.longest();
     changing.stop();
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
-    std::printf("[ figure ] one reply of %s lost: the states shown went at most %lld ms without a new value (of %c; "
-                "goal: at most 1600)\n",
-                row.frame, ms, kind);
-    EXPECT_LE(ms, 1600) << "the states of " << kind << " stopped following the relay";
-    EXPECT_TRUE(tables().Mode.MonitorMode);
-    EXPECT_TRUE(shownTexts().empty()) << "a lost reply answered by its retry was said";
-    // The reply was lost and the read sent again.
     const std::vector<Heard> heard = heardBy(relay);
+
+    // The lost read's frames.
+    const long long readGap = longestGapOf(row.frame, heard, row.stopByHand && shownStopped != Clock::time_point{} ? shownStopped : end);
+    const long long readBound = row.lost > 1 ? 2000 : healthy + relaylink::SelvanReplyWait.count() + 400;
+    std::printf("[ figure ] %s: %d reply of %s lost: its frames at most %lld ms apart (healthy %lld ms; goal: at most "
+                "%lld)\n",
+                row.name, row.lost, row.frame, readGap, healthy, readBound);
+    EXPECT_LE(readGap, readBound) << "the read of " << row.frame << " was held after its lost reply";
+    if (row.stopByHand) {
+        ASSERT_NE(stopped, Clock::time_point{});
+        ASSERT_NE(shownStopped, Clock::time_point{}) << "the relay stopped by hand was never shown stopped";
+        std::printf("[ figure ] %s: the relay stopped by hand was shown stopped %lld ms after (goal: at most %lld)\n",
+                    row.name, msBetween(stopped, shownStopped), readBound);
+        EXPECT_LE(msBetween(stopped, shownStopped), readBound) << "the stopped relay was shown running";
+        EXPECT_TRUE(shownTexts().empty());
+        return;
+    }
+    if (ladder) {
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+        // Every try of a read lost: the poll waits its three tries, then the next poll reads on.
+        const long long shownBound = row.lost > 1 ? relaylink::SelvanMaxSends * relaylink::SelvanReplyWait.count() + 2000 : 1600;
+        std::printf("[ figure ] %s: the states shown went at most %lld ms without a new value (of %c; goal: at most %lld)\n",
+                    row.name, ms, kind, shownBound);
+        EXPECT_LE(ms, shownBound) << "the states of " << kind << " stopped following the relay";
+        EXPECT_TRUE(tables().Mode.MonitorMode);
+    }
+    // A lost reply answered by its retry is not said; a read whose every try was lost is
+    // said once, as a silent relay is (OK keeps the link).
+    const std::vector<int> said = row.lost > 1 ? std::vector<int>{DeviceText::NoReplyMonitoring} : std::vector<int>{};
+    EXPECT_EQ(shownTexts(), said);
+    // The reply was lost and the read sent again.
     int sent = 0;
     for (std::size_t i = 0; i + 1 < heard.size(); ++i)
         if (heard[i].what.starts_with(row.frame) && heard[i + 1].what == heard[i].what) ++sent;
@@ -240,10 +326,67 @@ TEST_P(OneLostReply, TheStatesShownKeepFollowingTheRelay)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, OneLostReply,
-                         ::testing::Values(LostRow{"FirstKindI", "CRI"}, LostRow{"LastKindY", "CRY"},
-                                           LostRow{"ClosingModelRead", "MR"}),
-                         [](const ::testing::TestParamInfo<LostRow>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shell, OneLostReply,
+    ::testing::Values(LostRow{"FirstKindI", "CRI"}, LostRow{"LastKindY", "CRY"}, LostRow{"ClosingModelRead", "MR"},
+                      LostRow{"ClosingModelReadRelayStoppedByHand", "MR", Where::LadderView, 1, true},
+                      LostRow{"EveryTryOfKindI", "CRI", Where::LadderView, relaylink::SelvanMaxSends},
+                      LostRow{"EveryTryOfKindX", "CRX", Where::LadderView, relaylink::SelvanMaxSends},
+                      LostRow{"BalloonValueRead", "BRT01", Where::LadderBalloon},
+                      LostRow{"PanelViewKindX", "CRX", Where::PanelView},
+                      LostRow{"PanelViewModelRead", "MR", Where::PanelView},
+                      LostRow{"IdleClockRead", "BRR01", Where::Idle}),
+    [](const ::testing::TestParamInfo<LostRow>& i) { return std::string(i.param.name); });
+
+namespace {
+
+struct SilentRow {
+    const char* name;
+    Where where;
+    int said;   // what is said of the silent relay
+};
+
+void PrintTo(const SilentRow& r, std::ostream* os) { *os << r.name; }
+
+struct LateOnceThenSilent : PaceShell, ::testing::WithParamInterface<SilentRow> {};
+
+} // namespace
+
+// Monitoring in the ladder view, or linked and idle: the relay answers one frame 1.5 s
+// late, then falls silent. Its reply time learnt from that one reply, each try waits that
+// long, and the silent relay is said within 7 s of its last reply, once.
+TEST_P(LateOnceThenSilent, TheSilentRelayIsSaidWithinSevenSeconds)
+{
+    const SilentRow& row = GetParam();
+    startLinked();
+    if (row.where == Where::LadderView) monitorLadderView();
+    TimedMessages timed(messages);
+    app->setMessageSink(&timed);
+    QTest::qWait(1000);   // the reads under way, the relay heard answering at once
+    messages.shown.clear();
+    relay.with([](RelayDevice& d) {
+        d.clearRecording();
+        d.injectFault("", RelayFault::late(1500ms, 1));
+        d.injectFault("", RelayFault::silence(-1));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timed.at.empty(); }, 20000)) << "the silent relay was never said";
+    QTest::qWait(500);
+    app->setMessageSink(&messages);
+    const std::vector<Heard> heard = heardBy(relay);
+    ASSERT_FALSE(heard.empty());
+    // The late reply came 1.5 s after the first frame, the relay's last.
+    const long long ms = msBetween(heard.front().at + 1500ms, timed.at.front());
+    std::printf("[ figure ] %s: a relay late once (1.5 s), then silent, said %lld ms after its last reply (goal: at "
+                "most 7000)\n",
+                row.name, ms);
+    EXPECT_LE(ms, 7000) << "the silent relay was said late";
+    EXPECT_EQ(shownTexts(), std::vector<int>{row.said});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, LateOnceThenSilent,
+                         ::testing::Values(SilentRow{"Monitoring", Where::LadderView, DeviceText::NoReplyMonitoring},
+                                           SilentRow{"Idle", Where::Idle, DeviceText::NoClockReply}),
+                         [](const ::testing::TestParamInfo<SilentRow>& i) { return std::string(i.param.name); });
 
 namespace {
 struct LinePace : PaceShell {};
@@ -518,6 +661,7 @@ struct ModelReadRow {
     RelayFault first;    // the Read's first model read's first send
     RelayFault others;   // every model read's sends after it
     std::chrono::milliseconds answered;   // when the first model read's answer comes, from its first frame
+    std::size_t firstSends;               // the first model read's sends before it
 };
 
 void PrintTo(const ModelReadRow& r, std::ostream* os) { *os << r.name; }
@@ -527,9 +671,10 @@ struct ReadsModelReads : PaceShell, ::testing::WithParamInterface<ModelReadRow> 
 } // namespace
 
 // Relay > Read Program reads the model twice (before and after the password check). The
-// first model read is answered by its second send (its first reply late or lost) or late
-// by its first: the second model read goes out within 0.3 s of that answer, not held
-// for the first one's other reply, and the program read is the relay's.
+// first model read is answered by its second send (its first reply lost) or late by its
+// first (the relay answers one frame at a time: the replies to its later sends come
+// behind that one): the second model read goes out within 0.3 s of that answer, not held
+// for the first one's other replies, and the program read is the relay's.
 TEST_P(ReadsModelReads, TheSecondModelReadIsNotHeldByTheFirstOnesReply)
 {
     const ModelReadRow& row = GetParam();
@@ -543,16 +688,17 @@ TEST_P(ReadsModelReads, TheSecondModelReadIsNotHeldByTheFirstOnesReply)
     expectProgram(program);
     std::vector<Heard> modelReads = heardBy(relay);
     std::erase_if(modelReads, [](const Heard& h) { return h.what != "MR"; });
-    ASSERT_GE(modelReads.size(), 3u);
+    ASSERT_GE(modelReads.size(), row.firstSends + 1);
     const Clock::time_point answer = modelReads[0].at + row.answered;
+    const Heard& second = modelReads[row.firstSends];
     std::printf("[ figure ] %s: the second model read %lld ms after the first one's answer (goal: at most 300)\n",
-                row.name, msBetween(answer, modelReads[2].at));
-    EXPECT_LE(msBetween(answer, modelReads[2].at), 300) << "the second model read waited";
+                row.name, msBetween(answer, second.at));
+    EXPECT_LE(msBetween(answer, second.at), 300) << "the second model read waited";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ReadsModelReads,
-    ::testing::Values(ModelReadRow{"EveryReplyLate1000ms", RelayFault::late(1000ms), RelayFault::late(1000ms, -1), 1000ms},
-                      ModelReadRow{"FirstReplyLate2500ms", RelayFault::late(2500ms), RelayFault::pass(-1), 800ms},
-                      ModelReadRow{"FirstReplyLost", RelayFault::silence(), RelayFault::pass(-1), 800ms}),
+    ::testing::Values(ModelReadRow{"EveryReplyLate1000ms", RelayFault::late(1000ms), RelayFault::late(1000ms, -1), 1000ms, 2},
+                      ModelReadRow{"FirstReplyLate2000ms", RelayFault::late(2000ms), RelayFault::pass(-1), 2000ms, 3},
+                      ModelReadRow{"FirstReplyLost", RelayFault::silence(), RelayFault::pass(-1), 800ms, 2}),
     [](const ::testing::TestParamInfo<ModelReadRow>& i) { return std::string(i.param.name); });

@@ -3,8 +3,10 @@
 #include "ladder/link/DeviceDialogModels.h"
 #include "ladder/link/DeviceReplies.h"
 #include "ladder/link/DeviceTexts.h"
+#include "relaylink/SelvanExchange.h"
 #include "tests/support/VirtualLineRunner.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace selvan;
@@ -315,9 +317,22 @@ TEST_F(ClockOnARunner, ACommandLeavesTheReadUnderWay)
     runner->runFor(std::chrono::milliseconds(100));
     ASSERT_TRUE(ops.ClockReadUnderWay());
     ui.clockOk = true;   // the clock dialog's OK: the clock shown is sent
+    const relaylink::Millis chosen = line.now();
     ops.CmDeviceClock();
     EXPECT_FALSE(ops.ClockReadUnderWay());
-    EXPECT_EQ(commands(), (std::vector<std::string>{"BR", "BW"}));
+    // The write goes out at once and the read is not sent again. The relay answers one
+    // frame at a time: the write's reply comes behind the read's late one, after the
+    // write's first wait, and answers it within its sends (each the same frame).
+    const std::vector<std::string> sent = commands();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_LE(sent.size(), 1u + relaylink::SelvanMaxSends);
+    EXPECT_EQ(sent.front(), "BR");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "BW"), static_cast<long>(sent.size() - 1));
+    EXPECT_EQ(line.writeTimes.at(line.writeTimes.size() - (sent.size() - 1)), chosen) << "the write waited";
+    for (std::size_t i = line.written.size() - (sent.size() - 1); i < line.written.size(); ++i)
+        EXPECT_EQ(line.written[i], line.written.back());
+    EXPECT_EQ(relay.state.clock.hour, 18) << "the clock was not set";
+    EXPECT_EQ(relay.state.clock.day, 12);
     EXPECT_TRUE(runner->runUntilIdle());
     runner->runFor(relaylink::LateReplyLimit + relaylink::ReplyInFlight);
     EXPECT_EQ(run.Clock.Hour, 18) << "the read left was taken";
