@@ -183,9 +183,8 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 // way, so it is least at an end. Else the range split is one half of which the first
 // bound below gives up where there is such a range, else the one that sweeps the most
 // (its pixels times the dialog's area); it is split at the middle of its pixels. The
-// least a branch can
-// cover is the greater of two bounds, each no more than what any arrangement of the branch
-// covers:
+// least a branch can cover is the greater of two bounds, each no more than what any
+// arrangement of the branch covers:
 // - each dialog's least against each bar, each piece of work and each other dialog over
 //   the ranges of both (for one box, what a box over those ranges covers at least), the
 //   dialogs' least against each other raised where a set of them must share rows (or
@@ -830,10 +829,11 @@ private:
         const int acrossFirst = d.first(across);
         const int acrossLast = d.last(across);
         const int acrossSize = d.size(across);
-        // An edge passes another inside the range where the other lies from `from` to `to`.
+        // Whether the dialog's place, running through the range, passes a place where one
+        // of its edges meets a box's far edge, that place lying somewhere from `from` to `to`.
         const auto passes = [&](int from, int to) { return to > first && from < last; };
-        // Whether the dialog meets, at some place across, a box whose edges across lie
-        // from `low` (its near edge from `low` to `high`) and which is `boxSize` long.
+        // Whether at some places of its ranges across the dialog overlaps across a box
+        // `boxSize` long whose near edge across lies somewhere from `low` to `high`.
         const auto meetsAcross = [&](int low, int high, int boxSize) {
             return acrossLast - low > -acrossSize && acrossFirst - high < boxSize;
         };
@@ -850,7 +850,8 @@ private:
             const Dialog& o = dialogs_[j];
             if (!meetsAcross(o.first(across), o.last(across), o.size(across))) continue;
             const int length = o.size(axis);
-            if (passes(o.first(axis) - size, o.last(axis) - size) || passes(o.first(axis) + length, o.last(axis) + length))
+            if (passes(o.first(axis) - size, o.last(axis) - size) ||
+                passes(o.first(axis) + length, o.last(axis) + length))
                 return false;
         }
         return true;
