@@ -156,7 +156,13 @@ void ClientArea::createActions()
         a->setEnabled(false);   // the enablers switch them on
         // Captured by an init-capture: clang before 16 refuses to capture a structured
         // binding, and the fuzz tree builds this file with clang.
-        connect(a, &QAction::triggered, this, [this, command = id] { runCommand(command); });
+        connect(a, &QAction::triggered, this, [this, a, command = id] {
+            // Qt turns a check mark over as its item is chosen, while the command may leave
+            // the state as it was (chosen in the state its mark shows, or refused): the
+            // states are set anew after it, even where nothing they follow has changed.
+            if (a->isCheckable()) shownStates_.reset();
+            runCommand(command);
+        });
         actions_[id] = a;
     }
     for (int id : MenuCheckItems)

@@ -177,11 +177,14 @@ Cover Sum(const Cover& a, const Cover& b) { return {a[0] + b[0], a[1] + b[1], a[
 // it covers least, in every order. A branch is a range of places for each dialog's column
 // and row; it is split in two, the half that may cover less first, until each range holds
 // one place; a branch is given up as soon as the least it can cover is no less than the
-// best found so far. The range split is one half of which the first bound below gives
-// up where there is such a range, else the one that sweeps the most (its pixels times the
-// dialog's area); it is split at the middle of its pixels. The least a branch can
-// cover is the greater of two bounds, each no more than what any arrangement of the branch
-// covers:
+// best found so far. Where along some range no edge of the dialog passes the far edge of
+// a box it may meet (OverlapsNeitherStartNorEnd), the range is narrowed to its two ends
+// instead: what the arrangement covers then rises and falls along it, never the other
+// way, so it is least at an end. Else the range split is one half of which the first
+// bound below gives up where there is such a range, else the one that sweeps the most
+// (its pixels times the dialog's area); it is split at the middle of its pixels. The
+// least a branch can cover is the greater of two bounds, each no more than what any
+// arrangement of the branch covers:
 // - each dialog's least against each bar, each piece of work and each other dialog over
 //   the ranges of both (for one box, what a box over those ranges covers at least), the
 //   dialogs' least against each other raised where a set of them must share rows (or
@@ -806,10 +809,76 @@ private:
         return std::clamp(cut, low, high - 1);
     }
 
+    // True where, wherever the others lie in their ranges, dialog `i` starts or stops
+    // overlapping no bar, piece of work or other dialog as its places along `axis` run
+    // through its range: no edge of it passes the far edge of a box that it meets across
+    // at some place (its far edge the box's near edge, its near edge the box's far edge).
+    // What it shares along the axis with each box then rises, stays and falls, or stays
+    // nothing; so, the other places fixed (and with them each share across), each part of
+    // what the arrangement covers is at each place of the range no less than on the line
+    // between its values at the ends. A place inside then covers no less than the end that
+    // covers less: in the first part where the ends differ it covers more than that end,
+    // and in the parts before as much or more. So the ends hold the least of the range.
+    bool OverlapsNeitherStartNorEnd(std::size_t i, int axis) const
+    {
+        const Dialog& d = dialogs_[i];
+        const int first = d.first(axis);
+        const int last = d.last(axis);
+        const int size = d.size(axis);
+        const int across = 1 - axis;
+        const int acrossFirst = d.first(across);
+        const int acrossLast = d.last(across);
+        const int acrossSize = d.size(across);
+        // Whether the dialog's place, running through the range, passes a place where one
+        // of its edges meets a box's far edge, that place lying somewhere from `from` to `to`.
+        const auto passes = [&](int from, int to) { return to > first && from < last; };
+        // Whether at some places of its ranges across the dialog overlaps across a box
+        // `boxSize` long whose near edge across lies somewhere from `low` to `high`.
+        const auto meetsAcross = [&](int low, int high, int boxSize) {
+            return acrossLast - low > -acrossSize && acrossFirst - high < boxSize;
+        };
+        for (const WindowBox& b : fixed_) {
+            if (b.empty()) continue;
+            const int at = axis ? b.y : b.x;
+            const int length = axis ? b.height : b.width;
+            const int atAcross = axis ? b.x : b.y;
+            if (!meetsAcross(atAcross, atAcross, axis ? b.width : b.height)) continue;
+            if (passes(at - size, at - size) || passes(at + length, at + length)) return false;
+        }
+        for (std::size_t j = 0; j < dialogs_.size(); ++j) {
+            if (j == i) continue;
+            const Dialog& o = dialogs_[j];
+            if (!meetsAcross(o.first(across), o.last(across), o.size(across))) continue;
+            const int length = o.size(axis);
+            if (passes(o.first(axis) - size, o.last(axis) - size) ||
+                passes(o.first(axis) + length, o.last(axis) + length))
+                return false;
+        }
+        return true;
+    }
+
     // Searches the branch, which may cover as little as `least` (less than the best).
     void Branch(const Cover& least)
     {
         if (++branches_ > MaxBranches) return;
+        // A range along which the dialog's overlaps neither start nor end is narrowed to its
+        // two ends, each a branch of its own; of such ranges the one that sweeps the most.
+        std::size_t ends = dialogs_.size();
+        int endsAxis = 0;
+        long long endsSweep = -1;
+        for (std::size_t i = 0; i < dialogs_.size(); ++i)
+            for (int a = 0; a < 2; ++a)
+                if (dialogs_[i].high[a] != dialogs_[i].low[a] && Sweep(dialogs_[i], a) > endsSweep &&
+                    OverlapsNeitherStartNorEnd(i, a)) {
+                    ends = i;
+                    endsAxis = a;
+                    endsSweep = Sweep(dialogs_[i], a);
+                }
+        if (ends != dialogs_.size()) {
+            SearchBoth(ends, endsAxis, {dialogs_[ends].low[endsAxis], dialogs_[ends].low[endsAxis]},
+                       {dialogs_[ends].high[endsAxis], dialogs_[ends].high[endsAxis]}, {false, false});
+            return;
+        }
         // A range the first bound gives up half of is split first: of those, the one whose
         // halves' least covers are the greatest (the lesser of the two first), of those
         // alike the one that sweeps the most. Else the range that sweeps the most: the
@@ -862,34 +931,39 @@ private:
         const int low = dialogs_[split].low[axis];
         const int high = dialogs_[split].high[axis];
         const int cut = CutOf(dialogs_[split], axis);
-        // A half that holds nothing less clear of the bars is given up before its bound is
-        // weighed: the other half alone is searched then, whichever came first.
-        const auto leastOf = [&](bool upper) {
-            if (givenUp[upper]) return Given;
-            if (upper)
-                SetRange(split, axis, cut + 1, high);
-            else
-                SetRange(split, axis, low, cut);
+        SearchBoth(split, axis, {low, cut}, {cut + 1, high}, givenUp);
+    }
+
+    // Searches the branch with dialog `i`'s range along `axis` narrowed to `lower`, and the
+    // one with it narrowed to `upper` (first and last index each), the one that may cover
+    // less first; then the range is as it was. A part given up (`givenUp`) or that holds
+    // nothing less clear of the bars is given up before its bound is weighed.
+    void SearchBoth(std::size_t i, int axis, std::pair<int, int> lower, std::pair<int, int> upper,
+                    std::array<bool, 2> givenUp)
+    {
+        const int low = dialogs_[i].low[axis];
+        const int high = dialogs_[i].high[axis];
+        const std::pair<int, int> parts[] = {lower, upper};
+        const auto leastOf = [&](std::size_t part) {
+            if (givenUp[part]) return Given;
+            SetRange(i, axis, parts[part].first, parts[part].second);
             return NothingLessClearOfBars() ? Given : Least();
         };
-        const Cover first = leastOf(false);
-        const Cover second = leastOf(true);
-        const auto go = [&](bool upper, const Cover& bound) {
+        const Cover first = leastOf(0);
+        const Cover second = leastOf(1);
+        const auto go = [&](std::size_t part, const Cover& bound) {
             if (!(bound < best_)) return;
-            if (upper)
-                SetRange(split, axis, cut + 1, high);
-            else
-                SetRange(split, axis, low, cut);
+            SetRange(i, axis, parts[part].first, parts[part].second);
             Branch(bound);
         };
         if (second < first) {
-            go(true, second);
-            go(false, first);
+            go(1, second);
+            go(0, first);
         } else {
-            go(false, first);
-            go(true, second);
+            go(0, first);
+            go(1, second);
         }
-        SetRange(split, axis, low, high);
+        SetRange(i, axis, low, high);
     }
 
     // A guard that keeps the window from waiting: where the search reaches it, the best

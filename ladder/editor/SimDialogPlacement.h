@@ -50,9 +50,11 @@ struct ShownSimDialog {
 // bars, then of the dialogs, then of the work) is searched for through every arrangement
 // of the places where the least must lie (each edge on an edge of the screen, a bar, the
 // work or a dialog so placed), branches that cannot cover less than the best found given
-// up; a guard on the branches ends a search that would hold the window up, keeping the
-// best found by then. True where the arrangement kept is the least covering one (the
-// search ended, or nothing is covered); false where the guard ended the search.
+// up, a dialog's range of places along which none of its overlaps starts or ends narrowed
+// to its two ends (the least lies at one of them); a guard on the branches ends a search
+// that would hold the window up, keeping the best found by then. True where the
+// arrangement kept is the least covering one (the search ended, or nothing is covered);
+// false where the guard ended the search.
 bool KeepSimDialogsClear(std::span<ShownSimDialog> shown, const SimDialogScreen& s,
                          std::span<const lcd::PanelRect> work);
 

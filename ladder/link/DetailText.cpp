@@ -59,4 +59,15 @@ DetailText DetailOf(const std::out_of_range& error)
     return DetailText::text(DetailId::ValueOutOfRange);
 }
 
+DetailText DetailOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::out_of_range& e) {
+        return DetailOf(e);
+    } catch (...) {
+        return DetailText::text(DetailId::Unexpected);
+    }
+}
+
 } // namespace selvan

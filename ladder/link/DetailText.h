@@ -5,6 +5,7 @@
 // themselves ("mode at byte 15": the field's name is a text of its own).
 #include "platform/StringTable.h"
 
+#include <exception>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,9 @@ private:
 
 // The detail that an out-of-range error carries, or the general one when it has none.
 DetailText DetailOf(const std::out_of_range& error);
+// The detail of any exception caught (not null): an out-of-range error's as above, else
+// the one of an unexpected error.
+DetailText DetailOf(const std::exception_ptr& error);
 
 // Text numbers of the details.
 namespace DetailId {
@@ -81,6 +85,7 @@ constexpr int Password = 3432;
 constexpr int UnknownModel = 3433;         // the model code
 constexpr int OutOfRange = 3434;           // field
 constexpr int ValueOutOfRange = 3435;      // no field known
+constexpr int Unexpected = 3436;           // an error of Selvan's own that names nothing
 // Names of fields.
 constexpr int Digit = 3440, BcdDigit = 3441, LeadingDigit = 3442, Operand = 3443, Mode = 3444,
               TimeBase = 3445, HighSpeedInput = 3446, Operand1 = 3447, Operand2 = 3448, Weekday = 3449,

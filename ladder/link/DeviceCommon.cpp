@@ -87,9 +87,10 @@ void DeviceOperations::refused(char code, std::string appended)
     t_.Mode.Busy = wasBusy;
 }
 
-void DeviceOperations::damaged(const DetailText& problem)
+void DeviceOperations::damaged(const DetailText& problem, std::string appended)
 {
-    report(DeviceText::DamagedReply, true, {FormatDetail(strings_, problem)});
+    show(DeviceText::DamagedReply, DeviceText::DeviceCaption, platform::MessageButtons::Ok, true,
+         {FormatDetail(strings_, problem)}, std::move(appended));
 }
 
 DeviceResult DeviceOperations::outcome(const CommPg::Outcome& o, bool beepOnSilence)

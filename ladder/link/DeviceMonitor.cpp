@@ -12,6 +12,8 @@
 #include "relaylink/DeviceError.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -536,8 +538,7 @@ void DeviceOperations::PollMonitor()
         return;
     }
     pollUnderWay_ = pollRunning_ = false;
-    relaylink::LineCoroutine<void> done = std::move(poll_);
-    if (done.done()) done.take();   // what went wrong in it, said here
+    poll_.cancel();   // over: what went wrong in it was said in it
 }
 
 void DeviceOperations::ResumePoll()
@@ -575,10 +576,26 @@ void DeviceOperations::leavePoll()
 
 relaylink::LineCoroutine<void> DeviceOperations::pollOnce()
 {
+    std::optional<DetailText> failure;
     try {
         co_await pollSteps();
     } catch (const PollLinkGone&) {
+        // Said where it was met.
+    } catch (...) {
+        failure = DetailOf(std::current_exception());
     }
+    if (failure) pollFailed(*failure);
+}
+
+void DeviceOperations::pollFailed(const DetailText& problem)
+{
+    // The poll's own code runs, whatever it awaited when the failure came: it ends by
+    // itself, nothing leaves it from outside.
+    pollRunning_ = true;
+    // It would fail again at every tick: monitoring ends as the relay's STOP ends it (the
+    // relay runs on, the link stays), and one message says why.
+    if (t_.Mode.MonitorMode) CmEndMonitor();
+    damaged(problem, text(DeviceText::FailedWhileMonitoring));
 }
 
 relaylink::LineCoroutine<void> DeviceOperations::pollSteps()

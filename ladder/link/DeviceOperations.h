@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace selvan {
 
@@ -75,6 +76,8 @@ public:
     // the poll where it is, saying nothing, until the window is free: the next tick then
     // goes on with it (ResumePoll), or drops it when monitoring or the link has ended
     // meanwhile or a command has used the line.
+    // A failure of Selvan's own code in a poll (an exception) is said once, as a damaged
+    // reply, and ends monitoring: it would come again at every tick.
     void PollMonitor();
     bool PollUnderWay() const { return pollUnderWay_; }
     void ResumePoll();
@@ -104,6 +107,8 @@ public:
     // a read is under way, a message or dialog is up, or it would wait for another
     // request's late replies. A command that needs the line, or the end of the link,
     // leaves it: its frame stays open for its late reply, which is never taken.
+    // A failure of Selvan's own code in it (an exception) is said once, as a damaged
+    // reply, and ends the link: it would come again at every idle tick.
     void ReadDeviceClock();
     bool ClockReadUnderWay() const { return clockReadUnderWay_; }
     void ClearDeviceProgram();
@@ -132,7 +137,8 @@ private:
     void notLinked();                                 // beep and the connect-first box
     // Beep and the refusal text (with `appended` on a new line when given).
     void refused(char code, std::string appended = {});
-    void damaged(const DetailText& problem);          // a reply that cannot be used
+    // A reply that cannot be used (with `appended` on a new line when given).
+    void damaged(const DetailText& problem, std::string appended = {});
     // The outcome of an exchange as the operations treat it: no reply (box), refused
     // (its message) or accepted; `beep` before the silent-relay box.
     DeviceResult outcome(const CommPg::Outcome& o, bool beepOnSilence = false);
@@ -185,9 +191,12 @@ private:
     DeviceResult UnlockForRead(ProgramTables& target, bool relayHasPassword);
     DeviceResult UnlockForWrite(bool relayHasPassword, bool& relock);
 
-    // The idle clock read's coroutine, and what it does with the outcome of its exchange.
+    // The idle clock read's coroutine: its steps, with what went wrong in them said
+    // (clockReadFailed); what it does with the outcome of its exchange.
+    relaylink::LineCoroutine<void> clockReadOnce();
     relaylink::LineCoroutine<void> clockReadSteps();
     void takeClock(const CommPg::Outcome& out);
+    void clockReadFailed(const DetailText& problem);
     // Leaves the clock read under way (from outside its own code).
     void leaveClockRead();
 
@@ -203,6 +212,8 @@ private:
     // Leaves the poll under way (from outside its own code).
     void leavePoll();
     void pollEnded();
+    // An exception ended the poll's steps: monitoring ends and the message says why.
+    void pollFailed(const DetailText& problem);
     // The outcome of a state read: stored, or (no reply) the question whether to keep the
     // link.
     DeviceResult takeStates(int stateKind, int count, const CommPg::Outcome& out);
@@ -235,6 +246,19 @@ private:
 
     private:
         DeviceOperations& d_;
+    };
+
+    // Sets a flag for its lifetime and gives it back as it was, however the scope ends.
+    class FlagHeld {
+    public:
+        explicit FlagHeld(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+        ~FlagHeld() { flag_ = was_; }
+        FlagHeld(const FlagHeld&) = delete;
+        FlagHeld& operator=(const FlagHeld&) = delete;
+
+    private:
+        bool& flag_;
+        bool was_;
     };
 
     int depth_ = 0;

@@ -5,6 +5,8 @@
 #include "ladder/link/DeviceTexts.h"
 #include "ladder/program/ModelGroups.h"
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -195,10 +197,7 @@ void DeviceOperations::ReadDeviceClock()
     }
     if (!isKnownModel(t_.ModelCode())) return;
     if (clockReadUnderWay_ || ui_.DialogUp()) return;
-    // A read that would wait for another request's late replies is passed over: the
-    // relay's clock is read at a later tick.
-    if (comm_.WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends)) return;
-    clockRead_ = clockReadSteps();
+    clockRead_ = clockReadOnce();
     clockReadUnderWay_ = true;
     const bool ended = clockRead_.start(
         [this] {
@@ -208,19 +207,42 @@ void DeviceOperations::ReadDeviceClock()
         [this] { clockReadUnderWay_ = false; });   // the runner left its exchange: it never runs on
     if (!ended) return;
     clockReadUnderWay_ = false;
-    relaylink::LineCoroutine<void> done = std::move(clockRead_);
-    if (done.done()) done.take();   // what went wrong in it is thrown here
+    clockRead_.cancel();   // over: what went wrong in it was said in it
+}
+
+relaylink::LineCoroutine<void> DeviceOperations::clockReadOnce()
+{
+    std::optional<DetailText> failure;
+    try {
+        co_await clockReadSteps();
+    } catch (...) {
+        failure = DetailOf(std::current_exception());
+    }
+    if (failure) clockReadFailed(*failure);
 }
 
 relaylink::LineCoroutine<void> DeviceOperations::clockReadSteps()
 {
+    // A read that would wait for another request's late replies is passed over: the
+    // relay's clock is read at a later tick.
+    if (comm_.WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends)) co_return;
     const CommPg::Outcome out =
         co_await comm_.ExchangeFrame(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends);
     // What it read no longer counts once the link has ended or monitoring has begun.
     if (!t_.Mode.Linked || t_.Mode.MonitorMode) co_return;
-    clockReadRunning_ = true;
+    const FlagHeld running(clockReadRunning_);
     takeClock(out);
-    clockReadRunning_ = false;
+}
+
+void DeviceOperations::clockReadFailed(const DetailText& problem)
+{
+    // The read's own code runs: it ends by itself (the link's end leaves it be).
+    const FlagHeld running(clockReadRunning_);
+    const Running operation(*this);
+    // It would fail again at every idle tick while linked: the link ends, dropped first so
+    // that the status bar says so while the one message says why.
+    if (t_.Mode.Linked) DropLink();
+    damaged(problem, text(DeviceText::FailedWhileReadingClock));
 }
 
 void DeviceOperations::takeClock(const CommPg::Outcome& out)
@@ -237,10 +259,8 @@ void DeviceOperations::takeClock(const CommPg::Outcome& out)
     // another operation: else the read that finds it silent next says it.
     if (depth_ > 0 || ui_.DialogUp()) return;
     const Running running(*this);
-    ModeFlags& m = t_.Mode;
-    const bool pending = std::exchange(m.RequestPending, true);   // no clock read is asked for meanwhile
+    const FlagHeld pending(t_.Mode.RequestPending);   // no clock read is asked for meanwhile
     askKeepLink(DeviceText::NoClockReply);
-    m.RequestPending = pending;
 }
 
 void DeviceOperations::leaveClockRead()

@@ -51,6 +51,10 @@ constexpr int LineClosed = 3114;           // the serial device went away: the l
 constexpr int ValueReadsRefused = 3115;
 constexpr int ValueReadsNoReply = 3116;
 constexpr int ModeValueReadsFail = 3117;
+// Appended to the damaged-reply box when Selvan's own code failed in the monitor poll
+// (monitoring has ended) or in the idle clock read (the link has ended).
+constexpr int FailedWhileMonitoring = 3118;
+constexpr int FailedWhileReadingClock = 3119;
 
 // A station search that ended before every number was tried says which it tried.
 constexpr int OneStation = 3180;           // "%s": a number, "07"

@@ -74,7 +74,7 @@ void SPEEDDialog::ShowText(const QString& text)
 }
 
 SPEED2Dialog::SPEED2Dialog(std::function<void()> cancel, const QString& cancelText, QWidget* parent)
-    : SPEEDDialog(parent, true)
+    : SPEEDDialog(parent, true), cancel_(std::move(cancel))
 {
     setObjectName(QStringLiteral("SPEED2Dialog"));
     // The search lets queued input run between its tries: only this box takes it, so
@@ -82,11 +82,18 @@ SPEED2Dialog::SPEED2Dialog(std::function<void()> cancel, const QString& cancelTe
     setWindowModality(Qt::ApplicationModal);
     auto* button = new QPushButton(cancelText, this);
     button->setObjectName(QStringLiteral("Control2"));
-    connect(button, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
+    connect(button, &QPushButton::clicked, this, [this] { cancel_(); });
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(button);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void SPEED2Dialog::done(int)
+{
+    // Hidden while the search goes on, the box would leave no way to cancel it, and the
+    // window it keeps out would take commands inside the search.
+    cancel_();
 }
 
 } // namespace selvan

@@ -47,6 +47,12 @@ class SPEED2Dialog : public SPEEDDialog {
 public:
     // `cancel` runs when the Cancel button is pressed; the box stays open.
     SPEED2Dialog(std::function<void()> cancel, const QString& cancelText, QWidget* parent = nullptr);
+    // Escape and the window's close button end a dialog here: in this box they are its
+    // Cancel, and it stays open until the search closes it.
+    void done(int result) override;
+
+private:
+    std::function<void()> cancel_;
 };
 
 } // namespace selvan

@@ -1,5 +1,6 @@
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
 
+#include "diagram/dialogs/ItemViewClicks.h"
 #include "diagram/dialogs/screens/GlyphEditorDialog.h"
 #include "diagram/dialogs/screens/ScreenCanvas.h"
 #include "diagram/dialogs/screens/ScreenStrings.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace dorvik {
 
@@ -225,7 +224,9 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         editor_.ClearScreen();
         canvas_->update();
     });
-    blocks_->viewport()->installEventFilter(this);
+    HoldStillUnderClicks(*blocks_);
+    HoldStillUnderClicks(*values_);
+    blockInView_ = new CurrentRowInView(*blocks_);
     connect(blocks_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (syncing_) return;
         editor_.SelectBlock(row);
@@ -235,7 +236,7 @@ ScreenEditorDialog::ScreenEditorDialog(const Diagram& diagram, const CModelInfo*
         if (!item || !item->isSelected()) return;
         editor_.InsertValue(values_->row(item));
         canvas_->update();
-        KeepSelectedBlockInView();
+        blockInView_->Keep();
         values_->setFocus();
     });
     connect(group, &QButtonGroup::idClicked, this, &ScreenEditorDialog::OnPage);
@@ -283,39 +284,9 @@ void ScreenEditorDialog::FillValueList()
     values_->clear();
     for (const ValueEntry& e : editor_.ValueEntries())
         values_->addItem(e.stringId ? text(s, e.stringId) : QString::fromStdString(e.literal));
-    KeepSelectedBlockInView();
-}
-
-// The block list shows its selected row. Not while the mouse button is down on the list:
-// a row the press took (one half shown at the list's foot) would move away from under
-// the pointer, and the list would go on to highlight the row that came there instead of
-// the one whose values are listed. The list scrolls once the button is up.
-void ScreenEditorDialog::KeepSelectedBlockInView()
-{
-    if (blockPressed_) {
-        blockScrollDue_ = true;
-        return;
-    }
-    if (blocks_->currentItem()) blocks_->scrollToItem(blocks_->currentItem());
-}
-
-bool ScreenEditorDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == blocks_->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: blockPressed_ = true; break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) break;
-            blockPressed_ = false;
-            // After the list has taken the release where the press was.
-            if (std::exchange(blockScrollDue_, false))
-                QTimer::singleShot(0, this, &ScreenEditorDialog::KeepSelectedBlockInView);
-            break;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    // The block list shows its selected row; after a click on the list, once the click
+    // (a double click) is over, so that the row stays under the pointer until then.
+    blockInView_->Keep();
 }
 
 // After a press into the preview or the palette: the lists show what the editor selected.

@@ -26,6 +26,7 @@ namespace dorvik {
 
 class CItemBase;
 class CMirelPCDoc;
+class CurrentRowInView;
 class ScreenCanvas;
 
 enum class DisplayLanguage { English, Simplified, Traditional };
@@ -82,12 +83,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();
     void FillValueList();
-    void KeepSelectedBlockInView();
     void SyncControls();
     void OnPage(int page);
     platform::EditTaken TakeFixedText(const QString& held, const QString& offered, int cursor);
@@ -99,6 +98,7 @@ private:
     QComboBox* combo_ = nullptr;
     QListWidget* blocks_ = nullptr;
     QListWidget* values_ = nullptr;
+    CurrentRowInView* blockInView_ = nullptr;
     QCheckBox* shown_ = nullptr;
     QCheckBox* rowField_ = nullptr;
     QCheckBox* fixedRow_ = nullptr;
@@ -111,10 +111,6 @@ private:
     std::function<void(ScreenEditorDialog&)> glyphRunner_;
     bool syncing_ = false;
     bool analogChanged_ = false;
-    // The mouse button is down on the block list; the list is to scroll to its selected
-    // row once it is up.
-    bool blockPressed_ = false;
-    bool blockScrollDue_ = false;
 };
 
 // The screen editor on a document, modal. On OK every screen and the user glyphs go into

@@ -3,6 +3,7 @@
 #include "diagram/dialogs/CMaskEdit.h"
 #include "diagram/dialogs/NameGridDialog.h"
 #include "diagram/dialogs/tests/DialogFixture.h"
+#include "diagram/dialogs/tests/ItemViewClicking.h"
 #include "diagram/model/DiagramDocument.h"
 #include "diagram/model/VfxFile.h"
 #include "diagram/sim/tests/SimFixture.h"
@@ -507,42 +508,17 @@ TEST_F(DialogTest, BlockListShowsDetailsAndRelistsAfterAnEdit)
 
 namespace {
 
-// A double click on the row cut at the bottom of an item view, in `column`, the pointer
-// held still over it as a hand holds it: the press stirs the pointer by a pixel, and the
-// second click comes a fifth of a second after the first, as a double click does. The
-// view does not scroll between the clicks. Returns the row clicked (-1: no row is cut).
+// A double click on the row cut at the bottom of an item view, in `column`, as a hand
+// makes it. The dialog's height is chosen so that a row stands half in the view, half
+// below it. Returns the row clicked (-1: no row is cut).
 int DoubleClickCutRow(QDialog& dlg, QAbstractItemView& view, int column)
 {
-    QWidget* port = view.viewport();
-    const auto cutRow = [&]() -> int {
-        for (int row = 0; row < view.model()->rowCount(); ++row) {
-            const QRect r = view.visualRect(view.model()->index(row, column));
-            if (r.top() < port->height() - 3 && r.bottom() >= port->height()) return row;
-        }
-        return -1;
-    };
-    // The dialog's height is chosen so that a row stands half in the view, half below it.
-    for (int grow = 0; grow < 40 && cutRow() < 0; ++grow) {
+    for (int grow = 0; grow < 40 && dorvik::testing::CutRowAtBottom(view, column) < 0; ++grow) {
         dlg.resize(dlg.width(), dlg.height() + 1);
         QApplication::processEvents();
     }
-    const int row = cutRow();
-    if (row < 0 || row + 1 >= view.model()->rowCount()) return -1;
-    const QRect cut = view.visualRect(view.model()->index(row, column));
-    const QPoint at(cut.center().x(), (cut.top() + port->height()) / 2); // in its visible part
-    const int scrolled = view.verticalScrollBar()->value();
-
-    QCursor::setPos(port->mapToGlobal(at));
-    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseMove(port, at + QPoint(0, 1));
-    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 1));
-    QTest::qWait(200);
-    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled) << "the view scrolled between the clicks";
-    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(port, &twice);
-    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+    const int row = dorvik::testing::CutRowAtBottom(view, column);
+    if (row >= 0) dorvik::testing::DoubleClickRowAsAHand(view, row, column);
     return row;
 }
 

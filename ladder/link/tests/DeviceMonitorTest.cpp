@@ -278,3 +278,64 @@ TEST_F(MonitorOnARunner, ThePollNeverWaitsAndALateReplyIsNeverTaken)
     EXPECT_TRUE(runner->runUntilIdle());
     EXPECT_TRUE(messages.shown.empty()) << "nothing is said of the poll left";
 }
+
+namespace {
+
+// A poll that meets a failure of Selvan's own code (see CodeFailure), blocking on the line
+// or on a runner.
+struct PollThatFails : Monitor, ::testing::WithParamInterface<CodeFailureCase> {
+    std::shared_ptr<relaytest::VirtualLineRunner> runner;
+    PollThatFails()
+    {
+        const auto& [failure, onARunner] = GetParam();
+        if (onARunner) {
+            runner = std::make_shared<relaytest::VirtualLineRunner>(line);
+            ops.comm().SetRunner(runner);
+        }
+        t.Mode.LadderView = true;
+        t.Mode.DeviceRunning = true;
+        if (failure.boxThrows) {
+            relay.injectFault("CR", RelayFault::silence(-1));
+            messages.onShow = [throws = failure.boxThrows](const platform::Message& m) {
+                if (m.textId == DeviceText::NoReplyMonitoring) throws();
+            };
+        } else {
+            t.StationId = {'0', 'x'};
+        }
+    }
+    void runOn()
+    {
+        if (runner) {
+            EXPECT_TRUE(runner->runUntilIdle());
+        }
+    }
+};
+
+} // namespace
+
+// Whichever way the poll ends, the failure is said once, as a damaged reply is, and ends
+// monitoring (the relay runs on, the link stays): a poll that failed would fail again at
+// every tick.
+TEST_P(PollThatFails, IsSaidOnceAndEndsMonitoring)
+{
+    const CodeFailure& failure = std::get<0>(GetParam());
+    EXPECT_NO_THROW(ops.PollMonitor());
+    runOn();
+    ASSERT_EQ(shownTexts(), std::vector<int>{DeviceText::DamagedReply});
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{FormatDetail(strings, failure.said)});
+    EXPECT_EQ(messages.shown[0].appendedText, strings.text(DeviceText::FailedWhileMonitoring));
+    EXPECT_FALSE(t.Mode.MonitorMode || t.Mode.RunState || t.Mode.DeviceRunning);
+    EXPECT_FALSE(t.Mode.Busy);
+    EXPECT_TRUE(t.Mode.Linked);
+    EXPECT_EQ(ui.panes[DevicePane::Mode], strings.text(DeviceText::ModeEdit));
+    EXPECT_FALSE(ops.PollUnderWay() || ops.Exchanging());
+
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_NO_THROW(ops.PollMonitor());
+        runOn();
+    }
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PollThatFails, ::testing::Combine(::testing::ValuesIn(CodeFailures()), ::testing::Bool()),
+                         CodeFailureCaseName);

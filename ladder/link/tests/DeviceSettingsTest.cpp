@@ -350,6 +350,66 @@ TEST_F(ClockOnARunner, ACommandLeavesTheReadUnderWay)
     EXPECT_TRUE(messages.shown.empty()) << "a read whose link was dropped said something";
 }
 
+namespace {
+
+// An idle clock read that meets a failure of Selvan's own code (see CodeFailure), blocking
+// on the line or on a runner.
+struct ClockReadThatFails : Settings, ::testing::WithParamInterface<CodeFailureCase> {
+    std::shared_ptr<relaytest::VirtualLineRunner> runner;
+    ClockReadThatFails()
+    {
+        const auto& [failure, onARunner] = GetParam();
+        if (onARunner) {
+            runner = std::make_shared<relaytest::VirtualLineRunner>(line);
+            ops.comm().SetRunner(runner);
+        }
+        link();
+        state.FirmwareVersion = {'2', '1'};
+        if (failure.boxThrows) {
+            relay.injectFault("BR", RelayFault::silence(-1));
+            messages.onShow = [throws = failure.boxThrows](const platform::Message& m) {
+                if (m.textId == DeviceText::NoClockReply) throws();
+            };
+        } else {
+            t.StationId = {'0', 'x'};
+        }
+    }
+    void tick()
+    {
+        EXPECT_NO_THROW(ops.EvEditorRequest(ClientRequest::crReadClock));
+        if (runner) {
+            EXPECT_TRUE(runner->runUntilIdle());
+        }
+    }
+};
+
+} // namespace
+
+// Whichever way the read ends, the failure is said once, as a damaged reply is, and ends
+// the link: the idle tick reads the clock at every tick while linked.
+TEST_P(ClockReadThatFails, IsSaidOnceAndEndsTheLink)
+{
+    const CodeFailure& failure = std::get<0>(GetParam());
+    tick();
+    ASSERT_EQ(shownTexts(), std::vector<int>{DeviceText::DamagedReply});
+    EXPECT_EQ(messages.shown[0].args, std::vector<std::string>{FormatDetail(strings, failure.said)});
+    EXPECT_EQ(messages.shown[0].appendedText, strings.text(DeviceText::FailedWhileReadingClock));
+    EXPECT_FALSE(t.Mode.Linked);
+    EXPECT_FALSE(ui.portOpen);
+    EXPECT_EQ(ui.panes[DevicePane::Link], strings.text(DeviceText::LinkOff));
+    EXPECT_EQ(ui.panes[DevicePane::Version], "Ver: x.x");
+    EXPECT_FALSE(t.Mode.RequestPending || t.Mode.Busy);
+    EXPECT_FALSE(ops.ClockReadUnderWay() || ops.Exchanging());
+
+    relay.clearRecording();
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClockReadThatFails,
+                         ::testing::Combine(::testing::ValuesIn(CodeFailures()), ::testing::Bool()), CodeFailureCaseName);
+
 TEST_F(Settings, ClockRepliesOutOfRangeAreNotTaken)
 {
     link();

@@ -3,6 +3,8 @@
 #include "relaylink/DeviceFrame.h"
 
 #include <algorithm>
+#include <ostream>
+#include <stdexcept>
 
 namespace selvan::linktest {
 
@@ -33,6 +35,27 @@ void RecordingDeviceUi::PumpMessages()
 bool RecordingDeviceUi::sent(EditorCode code) const
 {
     return std::find(editorCodes.begin(), editorCodes.end(), code) != editorCodes.end();
+}
+
+const std::vector<CodeFailure>& CodeFailures()
+{
+    static const std::vector<CodeFailure> failures = {
+        {"OutOfRange", [] { throw std::out_of_range("a table index"); }, DetailText::text(DetailId::ValueOutOfRange)},
+        {"OutOfRangeWithItsDetail",
+         [] { throw DetailError(DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::StateKind)})); },
+         DetailText::text(DetailId::OutOfRange, {DetailText::text(DetailId::StateKind)})},
+        {"RuntimeError", [] { throw std::runtime_error("a failure"); }, DetailText::text(DetailId::Unexpected)},
+        {"NotAnExceptionClass", [] { throw 42; }, DetailText::text(DetailId::Unexpected)},
+        {"StationNumberOfNoDigits", nullptr, DetailText::text(DetailId::Unexpected)},
+    };
+    return failures;
+}
+
+void PrintTo(const CodeFailure& failure, std::ostream* out) { *out << failure.name; }
+
+std::string CodeFailureCaseName(const ::testing::TestParamInfo<CodeFailureCase>& info)
+{
+    return std::get<0>(info.param).name + (std::get<1>(info.param) ? "OnARunner" : "Blocking");
 }
 
 DeviceTest::DeviceTest()

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace selvan::linktest {
@@ -94,6 +95,34 @@ struct RecordingDeviceUi : DeviceUi {
     bool sent(EditorCode code) const;
 };
 
+// The recording message sink, whose boxes may fail as they are shown: `onShow` runs
+// first and may throw (the box is then not recorded).
+struct RecordingMessages : platform::RecordingMessageSink {
+    std::function<void(const platform::Message&)> onShow;
+    platform::MessageAnswer show(const platform::Message& m) override
+    {
+        if (onShow) onShow(m);
+        return RecordingMessageSink::show(m);
+    }
+};
+
+// A failure of Selvan's own code while the monitor poll or the idle clock read runs:
+// the box that asks about a silent relay throws as it is shown (after a wait on the
+// line), or the station number is no two digits, so that no frame can be built (before
+// any wait).
+struct CodeFailure {
+    std::string name;
+    std::function<void()> boxThrows;   // null: the station number
+    DetailText said;                   // what the failure's message names
+};
+const std::vector<CodeFailure>& CodeFailures();
+void PrintTo(const CodeFailure& failure, std::ostream* out);
+// The cases of the tests that meet each failure blocking on the line (the poll or read
+// ends within the call that starts it) or on a runner (the box's failure ends it later,
+// from the runner's wake; the station number's within that call).
+using CodeFailureCase = std::tuple<CodeFailure, bool>;
+std::string CodeFailureCaseName(const ::testing::TestParamInfo<CodeFailureCase>& info);
+
 class DeviceTest : public ::testing::Test {
 protected:
     DeviceTest();
@@ -114,7 +143,7 @@ protected:
     EditorState editor;
     DeviceLinkState state;
     platform::StringTable strings;
-    platform::RecordingMessageSink messages;
+    RecordingMessages messages;
     RecordingDeviceUi ui;
     relaytest::RelayDevice relay;
     relaytest::ScriptedSerialLine line{relaytest::ScriptedSerialLine::relay(relay)};

@@ -31,7 +31,7 @@ constexpr int Palette = 32;        // the element palette, at the bottom in the 
 constexpr int StatusBar = 22;
 constexpr int DesktopPanel = 40;   // the desktop's own panel
 
-enum class PanelSide { Bottom, Top, Left, None };   // None: no desktop panel
+enum class PanelSide { Bottom, Top, Left, Right, None };   // None: no desktop panel
 
 struct Desktop {
     int width;
@@ -56,6 +56,7 @@ inline SimDialogScreen LayDesktop(ProgramTables& t, EditorState& e, const Deskto
     case PanelSide::Bottom: s.area.height -= DesktopPanel; break;
     case PanelSide::Top: s.area.y += DesktopPanel; s.area.height -= DesktopPanel; break;
     case PanelSide::Left: s.area.x += DesktopPanel; s.area.width -= DesktopPanel; break;
+    case PanelSide::Right: s.area.width -= DesktopPanel; break;
     case PanelSide::None: break;
     }
     s.bars = {{s.area.x, s.area.y, s.area.width, MenuAndTools}};

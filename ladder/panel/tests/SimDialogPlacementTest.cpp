@@ -661,7 +661,7 @@ TEST(SimDialogArrangement, OnTheSmallestScreensTheSearchEndsOnEveryDesktop)
 {
     const std::pair<int, int> screens[] = {{800, 600}, {1024, 768}};
     const int models[] = {16, 1};
-    const PanelSide sides[] = {PanelSide::Bottom, PanelSide::Top, PanelSide::Left, PanelSide::None};
+    const PanelSide sides[] = {PanelSide::Bottom, PanelSide::Top, PanelSide::Left, PanelSide::Right, PanelSide::None};
     for (const auto& [width, height] : screens)
         for (const int model : models)
             for (const PanelSide side : sides)
@@ -693,6 +693,76 @@ TEST(SimDialogArrangement, OnTheSmallestScreensTheSearchEndsOnEveryDesktop)
                         workBoxes.push_back({s.editorX + w.left, s.editorY + w.top, w.width(), w.height()});
                     const Cover least = model == 16 ? Cover{0, 264906, 25728} : Cover{0, 150728, 25728};
                     EXPECT_EQ(ArrangementCover(boxes, s.bars, workBoxes), least) << what;
+                }
+}
+
+// Wherever the user left the windows, kept clear together they cover as little as when a
+// start opens them one after another: the least there is, whatever arrangement the search
+// starts from. On the smallest screens with the desktop's panel on each side or none, in
+// both views, for a four-analog and a two-analog model: the view's windows each dragged to
+// a place drawn on the screen or partly off it, a few draws a desktop.
+TEST(SimDialogArrangement, FromWhereverTheUserLeftThemTheWindowsCoverTheLeast)
+{
+    const std::pair<int, int> screens[] = {{800, 600}, {1024, 768}};
+    const int models[] = {16, 1};
+    const PanelSide sides[] = {PanelSide::Bottom, PanelSide::Top, PanelSide::Left, PanelSide::Right, PanelSide::None};
+    std::mt19937 random(66);
+    // A place from `low` to `high`, both included.
+    const auto between = [&random](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+    };
+    for (const auto& [width, height] : screens)
+        for (const int model : models)
+            for (const PanelSide side : sides)
+                for (const bool ladderView : {true, false}) {
+                    auto t = std::make_unique<ProgramTables>();
+                    EditorState e;
+                    RunTimeTables tables;
+                    PanelState panel;
+                    const SimDialogScreen s = LayDesktop(*t, e, {width, height, side}, ladderView, model, 0);
+                    const std::vector<lcd::PanelRect> work = SimDialogWork(*t, e, tables, panel);
+                    std::vector<WindowBox> workBoxes;
+                    for (const lcd::PanelRect& w : work)
+                        workBoxes.push_back({s.editorX + w.left, s.editorY + w.top, w.width(), w.height()});
+                    const auto coverOf = [&](const std::vector<ShownSimDialog>& shown) {
+                        std::vector<WindowBox> boxes;
+                        for (const ShownSimDialog& d : shown) boxes.push_back(d.box);
+                        return ArrangementCover(boxes, s.bars, workBoxes);
+                    };
+                    const std::string what = std::to_string(width) + "x" + std::to_string(height) + ", model " +
+                                             std::to_string(model) + ", desktop panel " +
+                                             std::to_string(static_cast<int>(side)) +
+                                             (ladderView ? ", ladder view" : ", panel view");
+                    std::vector<ShownSimDialog> started;
+                    for (const DialogSize& size : FramedWindowsOf(ladderView, model)) {
+                        std::vector<WindowBox> others;
+                        for (const ShownSimDialog& o : started) others.push_back(o.box);
+                        started.push_back(
+                            {size.dialog, PlaceSimDialog(size.dialog, size.width, size.height, s, others, work)});
+                        KeepSimDialogsClear(started, s, work);
+                    }
+                    const Cover least = coverOf(started);
+                    for (int draw = 0; draw < 6; ++draw) {
+                        std::vector<ShownSimDialog> shown;
+                        std::string from;
+                        for (const DialogSize& size : FramedWindowsOf(ladderView, model)) {
+                            const WindowBox left{between(s.area.x - 40, s.area.right() - size.width + 40),
+                                                 between(s.area.y, s.area.bottom() - size.height + 40), size.width,
+                                                 size.height};
+                            shown.push_back({size.dialog, left});
+                            from += " " + Describe(left);
+                        }
+                        EXPECT_TRUE(KeepSimDialogsClear(shown, s, work)) << what << ", from" << from
+                                                                         << ": the search did not end";
+                        for (const ShownSimDialog& d : shown)
+                            EXPECT_TRUE(d.box.x >= s.area.x && d.box.y >= s.area.y &&
+                                        d.box.right() <= s.area.right() && d.box.bottom() <= s.area.bottom())
+                                << what << ", from" << from << ": a window off the screen at " << Describe(d.box);
+                        const Cover found = coverOf(shown);
+                        EXPECT_EQ(found, least) << what << ", from" << from << ": the windows cover " << found[0]
+                                                << ", " << found[1] << ", " << found[2] << "; opened at a start "
+                                                << least[0] << ", " << least[1] << ", " << least[2];
+                    }
                 }
 }
 

@@ -3,6 +3,7 @@
 #include "diagram/dialogs/screens/ScreenEditorDialog.h"
 #include "diagram/dialogs/screens/ScreenStrings.h"
 #include "diagram/dialogs/screens/tests/EveryDisplayableBlock.h"
+#include "diagram/dialogs/tests/ItemViewClicking.h"
 #include "diagram/link/ProgramDownload.h"
 #include "diagram/model/BlockClasses.h"
 #include "diagram/model/DiagramDocument.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -142,9 +144,10 @@ TEST_F(ScreenDialogFixture, OkWritesTheScreensBackWithAnUndoStep)
 // A click on the half-visible last row of the block list, as a user clicks it (press,
 // then release where the pointer still is): the row clicked is the one highlighted and
 // the current one, its values are the ones listed, and a value chosen then is that
-// block's. The list scrolls to show the row whole only once the button is up, so the row
-// under the pointer is the same at the press and at the release. Each of the rows of
-// timers that shows only partly at the list's foot is clicked in turn.
+// block's. The list scrolls to show the row whole only once the button is up and a
+// double click's second click can no longer come, so the row under the pointer is the
+// same at the press and at the release. Each of the rows of timers that shows only partly
+// at the list's foot is clicked in turn.
 TEST_F(ScreenDialogFixture, AClickOnTheHalfShownLastBlockRowTakesThatBlock)
 {
     // Timers B02 to B15, each with its own timer number, so that a value shows whose
@@ -184,8 +187,9 @@ TEST_F(ScreenDialogFixture, AClickOnTheHalfShownLastBlockRowTakesThatBlock)
         EXPECT_EQ(highlighted.front()->text().toStdString(), label);
         EXPECT_EQ(blocks.currentRow(), row);
         EXPECT_EQ(dlg.editor().SelectedBlock(), row);
-        // The row clicked shows whole now.
-        EXPECT_TRUE(blocks.viewport()->rect().contains(blocks.visualItemRect(blocks.item(row))));
+        // The row clicked comes to show whole.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return blocks.viewport()->rect().contains(blocks.visualItemRect(blocks.item(row))); }));
 
         // A value chosen now is written as the highlighted block's, cell for cell as the
         // editor writes it for that block.
@@ -203,6 +207,64 @@ TEST_F(ScreenDialogFixture, AClickOnTheHalfShownLastBlockRowTakesThatBlock)
         QApplication::processEvents();
     }
     EXPECT_GT(clicks, 0);
+}
+
+// A double click on a row cut at the foot of the block list or of the value list, as a
+// hand makes it, acts on the row under both clicks: the block list ends on the block
+// clicked, its values listed; the value list on the value clicked, whose field is on the
+// screen as the editor writes it for that block. The block list still comes to show its
+// row whole, once a second click can no longer come. The desktop's type is set larger,
+// as many are, so that the longest value list does not fit its list.
+TEST_F(ScreenDialogFixture, ADoubleClickOnARowCutAtAListsFootActsOnThatRow)
+{
+    test::AddEveryDisplayableBlock(doc.m_diagram, 2);
+    const QFont normalFont = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(normalFont); });
+    QFont larger = normalFont;
+    larger.setPointSizeF(normalFont.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    ScreenEditorDialog dlg(doc.m_diagram, nullptr, support);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QListWidget& blocks = *dlg.blockList();
+    QListWidget& values = *dlg.valueList();
+    {
+        SCOPED_TRACE("the block list");
+        const int row = dorvik::testing::CutRowAtBottom(blocks, 0);
+        ASSERT_GE(row, 0) << "no row is cut at the list's foot";
+        dorvik::testing::DoubleClickRowAsAHand(blocks, row, 0);
+        EXPECT_EQ(blocks.currentRow(), row);
+        ASSERT_EQ(blocks.selectedItems().size(), 1);
+        EXPECT_EQ(blocks.row(blocks.selectedItems().front()), row);
+        EXPECT_EQ(dlg.editor().SelectedBlock(), row);
+        EXPECT_EQ(values.count(), static_cast<int>(dlg.editor().ValueEntries().size()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return blocks.viewport()->rect().contains(blocks.visualItemRect(blocks.item(row))); }))
+            << "the row clicked never shows whole";
+    }
+    {
+        SCOPED_TRACE("the value list");
+        // A block with more values than the list shows.
+        int block = 0;
+        for (; block < blocks.count(); ++block) {
+            blocks.setCurrentRow(block);
+            QApplication::processEvents();
+            if (dorvik::testing::CutRowAtBottom(values, 0) >= 0) break;
+        }
+        ASSERT_LT(block, blocks.count()) << "no block lists more values than the list shows";
+        const int row = dorvik::testing::CutRowAtBottom(values, 0);
+        dorvik::testing::DoubleClickRowAsAHand(values, row, 0);
+        EXPECT_EQ(values.currentRow(), row);
+        ASSERT_EQ(values.selectedItems().size(), 1);
+        EXPECT_EQ(values.row(values.selectedItems().front()), row);
+        EXPECT_EQ(dlg.editor().SelectedValue(), row);
+        ScreenEditor expected(doc.m_diagram, nullptr);
+        expected.SelectScreen(dlg.editor().CurrentScreen());
+        expected.SelectBlock(block);
+        expected.InsertValue(row);
+        EXPECT_EQ(dlg.editor().Current().m_chCells, expected.Current().m_chCells);
+        EXPECT_EQ(dlg.editor().Current().m_nCellGlyph, expected.Current().m_nCellGlyph);
+    }
 }
 
 TEST_F(ScreenDialogFixture, TitleBarCloseAsksOnlyAfterAChange)
