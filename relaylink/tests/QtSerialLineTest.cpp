@@ -57,30 +57,48 @@ TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
     EXPECT_EQ(line.read(got, 10ms), 0u);
 }
 
-TEST(QtSerialLine, AWaitForMoreBytesThanComeEndsAtTheirWireTimeAndReadsTakeWhatCame)
+// A wait for bytes sets a minimum count on the terminal: it is woken once they are all in,
+// not by the first part of them, and a read then takes them in one go; a wait for more
+// than come ends at its limit, what came left to read. The count does not outlive the
+// wait: a read that waits afterwards takes a reply as it comes.
+TEST(QtSerialLine, AWaitForBytesIsWokenOnceTheyAreAllIn)
 {
-    // The wait sets a minimum byte count on the terminal: a reply shorter than awaited
-    // (a refusal, a garbled reply) must not hold the wait to its limit, and the count
-    // must not outlive the wait, or the next read would block for bytes that never come.
+    using Clock = std::chrono::steady_clock;
     relaytest::VirtualRelay relay;
+    // The model's reply (16 bytes) in two parts 150 ms apart.
+    relay.setPacing(relaytest::LinePacing{19200, 3ms, relaytest::HandOver{2, 150ms}});
     QtSerialLine line;
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
-    for (int round = 0; round < 2; ++round) {
-        // Counted before the write: the relay may take the frame before the write returns.
-        const std::size_t framesBefore = relay.receivedFrames().size();
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        Millis limit;
+        bool in;
+    };
+    for (const Case& c : {Case{"the whole reply", 16, 5000ms, true}, Case{"more than the reply", 20, 600ms, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto written = Clock::now();
         ASSERT_TRUE(line.write(mr.bytes(), 800ms));
-        ASSERT_TRUE(relay.waitForFrames(framesBefore + 1, 5000ms));
-        const Millis limit = 30000ms;   // 200 bytes take 104 ms on the line
         const Millis before = line.now();
-        line.awaitBytes(200, limit);
+        EXPECT_EQ(line.waitForInput(c.limit, c.bytes), c.in);
+        const Millis waited = line.now() - before;
+        EXPECT_GE(Clock::now() - written, 150ms) << "woken by the first part";
+        if (c.in) {
+            EXPECT_LT(waited, c.limit / 3) << "the wait ran to its limit";
+        } else {
+            EXPECT_GE(waited, c.limit);
+        }
         Bytes got(64);
-        const std::size_t n = line.read(got, limit);
-        EXPECT_LT(line.now() - before, limit / 3) << "neither the wait nor the read ran to its limit";
-        ASSERT_GT(n, 0u);
+        const std::size_t n = line.read(got, 0ms);
+        EXPECT_EQ(n, 16u) << "the reply read in one go";
         EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), mr).accepted());
-        line.purgeInput();
     }
+    ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+    const Millis before = line.now();
+    Bytes got(64);
+    EXPECT_GT(line.read(got, 5000ms), 0u);
+    EXPECT_LT(line.now() - before, 5000ms / 3) << "the read waited for more than one byte";
 }
 
 TEST(QtSerialLine, ASecondOpenOfTheSamePortSaysItIsInUse)
