@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace relaylink;
@@ -133,7 +134,12 @@ TEST(PacedRelay, RepliesAreHandedOverAsAUartOrAnAdapterDoes)
             EXPECT_GE(batches.back().at, written + pacing.wireTime(frame.size()) + pacing.relayTime
                                              + std::max(pacing.wireTime(ReplyBytes), spread));
             EXPECT_GE(batches.front().at, written + pacing.wireTime(frame.size() + 1) + pacing.relayTime);
-            const auto ends = relay.replyEnds();
+            // The relay's thread notes the end just after its write.
+            std::vector<Clock::time_point> ends;
+            for (int look = 0; look < 100 && ends.empty(); ++look) {
+                if (look > 0) std::this_thread::sleep_for(10ms);
+                ends = relay.replyEnds();
+            }
             ASSERT_EQ(ends.size(), 1u);
             EXPECT_LE(ends.front(), batches.back().at) << "the reply's end is recorded when it is handed over";
         }
