@@ -125,6 +125,7 @@ QtSerialLine::~QtSerialLine() { close(); }
 SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::string& portLabel, bool holdRts)
 {
     close();
+    startAfresh();
     if (devicePath.empty()) return failure(SerialOpenError::NoSuchPort, SerialText::NoDevice, devicePath, portLabel);
     if (SerialOpenResult pre = precheck(devicePath, portLabel); !pre) return pre;
 
@@ -181,6 +182,18 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         }
     }
     return {};
+}
+
+void QtSerialLine::startAfresh()
+{
+    // The relay of this open, another or the same one plugged in again, owes nothing and
+    // is not known yet: nothing the line learnt of the last one holds. A request keeps its
+    // number: the rules count their numbers up from one, and are counted up as far as the
+    // last open's, so that a number a caller kept names no request of this one.
+    const RequestId last = lateReplies().newRequest();
+    lateReplies() = LateReplies{};
+    while (lateReplies().newRequest() < last) {
+    }
 }
 
 SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings, int portNumber, bool holdRts)

@@ -99,7 +99,9 @@ public:
     QtSerialLine& operator=(const QtSerialLine&) = delete;
 
     // Opens a device path; `portLabel` ("COM1") names it in messages. `holdRts` keeps
-    // RTS on where the line supports it (Dorvik's line set-up).
+    // RTS on where the line supports it (Dorvik's line set-up). The line starts afresh:
+    // nothing it learnt of the relay of an earlier open (what it owes it, how late it
+    // answers) holds.
     SerialOpenResult open(const std::string& devicePath, const std::string& portLabel, bool holdRts = false);
     // Opens port 1..8 at the device path the settings give it.
     SerialOpenResult openPort(const platform::SettingsStore& settings, int portNumber,
@@ -144,6 +146,8 @@ public:
     void signalInputFrom(std::size_t bytes);
 
 private:
+    // Forgets the rules' state of the last open (see open), request numbers going on.
+    void startAfresh();
     // The device has hung up: it is gone for good.
     bool hungUp() const;
     // After a write that did not go out: a device that is gone is closed, else the

@@ -1,6 +1,7 @@
 // The serial line on QSerialPort: opening, what a user is told when it fails, and bytes
 // both ways over a real pseudo-terminal.
 #include "relaylink/DeviceReply.h"
+#include "relaylink/DorvikExchange.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/DeathTestChild.h"
 #include "tests/support/VirtualRelay.h"
@@ -265,3 +266,36 @@ TEST(QtSerialLine, AWriteTheLineHoldsBackIsDroppedNotSentLater)
     EXPECT_EQ(relay.receivedCommands(), std::vector<std::string>{"SR"});
     EXPECT_TRUE(line.isOpen()) << "a line that held a write back is still there";
 }
+
+// What the line learnt of a relay (that it answers late) and what it owes it (a request
+// whose reply may still come) does not hold for the relay of its next open, another one
+// or the same one plugged in again: an open starts afresh. Request numbers go on from
+// the last, so that a number a caller kept names no request of the new open.
+TEST(QtSerialLine, AnOpenStartsAfreshWithItsRelay)
+{
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    for (const bool another : {true, false}) {
+        SCOPED_TRACE(another ? "another relay" : "the same relay again");
+        relaytest::VirtualRelay first, second;
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(first.devicePath(), "COM1"));
+        // Answered late within the try's 600 ms, then not at all.
+        first.injectFault("MR", relaytest::RelayFault::late(550ms));
+        ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Answered);
+        first.injectFault("MR", relaytest::RelayFault::silence());
+        ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Failed);
+        ASSERT_TRUE(line.lateReplies().replyTimes().known());
+        ASSERT_GT(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
+        ASSERT_TRUE(line.lateReplies().anyOpen());
+        const RequestId before = line.lateReplies().newRequest();
+
+        line.close();
+        ASSERT_TRUE(line.open((another ? second : first).devicePath(), "COM1"));
+        EXPECT_FALSE(line.lateReplies().anyOpen()) << "a request of the last open is owed";
+        EXPECT_FALSE(line.lateReplies().replyTimes().known()) << "the last relay's times are known";
+        EXPECT_EQ(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
+        EXPECT_FALSE(line.lateReplies().heldUntil(mr, 0, line.now())) << "a request of the last open holds one up";
+        EXPECT_GT(line.lateReplies().newRequest(), before);
+    }
+}
+
