@@ -341,8 +341,15 @@ void QtSerialLine::inputCame()
     // The notifier comes as long as the device holds what it signalled: it is taken in
     // now (a hang-up is found by the read) and kept for the next read.
     std::array<std::uint8_t, 512> chunk{};
-    if (const std::size_t n = readDevice(chunk)) input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    else closeIfHungUp();   // signalled, and nothing to read: a device that has gone
+    if (const std::size_t n = readDevice(chunk)) {
+        input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        // No try reads more than this: older bytes (noise on an idle line, for as long as
+        // it lasts) go first.
+        if (input_.size() > InputKept)
+            input_.erase(input_.begin(), input_.end() - static_cast<std::ptrdiff_t>(InputKept));
+    } else {
+        closeIfHungUp();   // signalled, and nothing to read: a device that has gone
+    }
     if (wakeContext_ && wake_) wake_();
 }
 

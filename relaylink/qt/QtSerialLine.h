@@ -7,7 +7,8 @@
 // descriptor itself, one system call a frame written and one a batch of bytes read. With
 // an event loop, one notifier of the line's own watches the device for as long as it is
 // open, never switched off and on (each switch costs the event loop a wake-up of its
-// own): what comes while nobody reads is taken in and kept for the next read.
+// own): what comes while nobody reads is taken in and kept for the next read, as much as
+// a try reads (the newest bytes).
 //
 // The line is woken when the bytes a reader waits for are in, whatever their pace, by
 // the terminal's minimum count (VMIN, with no inter-byte timer: poll and epoll report
@@ -144,6 +145,9 @@ public:
     // that waits takes a lone byte as it comes (it signals from one byte again). A
     // hang-up is signalled whatever the count.
     void signalInputFrom(std::size_t bytes);
+    // The most the line keeps of what it has taken in and nobody has read: what a try
+    // reads, the longest reply (255 bytes) and the late replies before it.
+    static constexpr std::size_t InputKept = 255 + LateRoom;
 
 private:
     // Forgets the rules' state of the last open (see open), request numbers going on.

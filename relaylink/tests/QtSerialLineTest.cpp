@@ -299,3 +299,26 @@ TEST(QtSerialLine, AnOpenStartsAfreshWithItsRelay)
     }
 }
 
+// What comes while nobody reads (noise on an idle line, for as long as it lasts) is taken
+// in by the event loop and kept for the next read, but no more of it than a try reads:
+// the newest bytes, so that a reply that comes last is kept whole.
+TEST(QtSerialLine, WhatComesWhileNobodyReadsIsKeptUpToWhatATryReads)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+    const Bytes reply = DeviceReply::build(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "021040");
+    for (int burst = 0; burst < 10; ++burst) relay.send(Bytes(200, 'x'));
+    relay.send(reply);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end && line.inputWaiting() < QtSerialLine::InputKept)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(line.inputWaiting(), QtSerialLine::InputKept);
+    Bytes kept(2 * QtSerialLine::InputKept);
+    std::size_t n = 0;
+    while (const std::size_t more = line.read(std::span(kept).subspan(n), 0ms)) n += more;
+    ASSERT_EQ(n, QtSerialLine::InputKept) << "the terminal held more";
+    EXPECT_TRUE(std::equal(reply.begin(), reply.end(), kept.begin() + static_cast<std::ptrdiff_t>(n - reply.size())))
+        << "the reply that came last";
+}

@@ -99,6 +99,12 @@ void VirtualRelay::releaseLateReplies()
     changed_.wait(lock, [&] { return !releaseRequested_; });
 }
 
+void VirtualRelay::send(const Bytes& bytes)
+{
+    std::lock_guard lock(mutex_);
+    writeAll(bytes);
+}
+
 void VirtualRelay::writeAll(const Bytes& bytes)
 {
     std::size_t done = 0;

@@ -99,6 +99,9 @@ public:
     bool waitForFrames(std::size_t count, Millis limit);
     // Writes every held late reply now and returns when they are written.
     void releaseLateReplies();
+    // Writes `bytes` on the terminal now, as the line would hand them over: noise, or a
+    // reply of the test's own.
+    void send(const Bytes& bytes);
     // Closes the relay's side of the terminal, as a pulled cable or an unplugged USB
     // adapter does: the program's port is hung up, its writes fail and its reads find
     // the end. Returns when it is closed. (RelayFault::hangUp does it as a frame comes.)
