@@ -163,15 +163,15 @@ void VirtualRelay::handleInput()
         if (answer.held || answer.delay > Millis{0}) {
             pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held});
         } else if (!pace(frame, *answer.reply, heard)) {
+            const auto at = std::chrono::steady_clock::now();
             writeAll(*answer.reply);
-            replyEnded();
+            replyEnded(at);
         }
     }
 }
 
-void VirtualRelay::replyEnded()
+void VirtualRelay::replyEnded(std::chrono::steady_clock::time_point at)
 {
-    const auto at = std::chrono::steady_clock::now();
     with([&](RelayDevice&) { replyEnds_.push_back(at); });
 }
 
@@ -247,7 +247,7 @@ std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
             if (ended) break;
         }
         if (!due.empty()) writeAll(due);
-        if (ended) replyEnded();
+        if (ended) replyEnded(now);
         if (paced_.empty()) return std::nullopt;
         const auto next = paced_.front().due;
         if (next - now > PacedWakeEarly)
@@ -306,8 +306,9 @@ void VirtualRelay::run()
         const auto after = std::chrono::steady_clock::now();
         for (auto it = pending_.begin(); it != pending_.end();) {
             if ((it->held && release) || (!it->held && it->due <= after)) {
+                const auto at = std::chrono::steady_clock::now();
                 writeAll(it->reply);
-                replyEnded();
+                replyEnded(at);
                 with([&](RelayDevice& d) { d.recordSent(it->reply); });
                 it = pending_.erase(it);
             } else {

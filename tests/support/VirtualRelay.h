@@ -82,7 +82,8 @@ public:
     {
         return with([](RelayDevice& d) { return d.receivedTimes(); });
     }
-    // When the last byte of each reply reached the terminal, in order.
+    // When the last byte of each reply went to the terminal (just before it was written:
+    // no reader has it sooner), in order.
     std::vector<std::chrono::steady_clock::time_point> replyEnds()
     {
         return with([&](RelayDevice&) { return replyEnds_; });
@@ -136,8 +137,9 @@ private:
     bool pace(const Bytes& frame, const Bytes& reply, std::chrono::steady_clock::time_point heard);
     // Where the parts of a reply of `size` bytes end, the last at `size`, as `h` hands it over.
     std::vector<std::size_t> pieceEnds(std::size_t size, const HandOver& h);
-    // A reply's last byte has reached the terminal.
-    void replyEnded();
+    // A reply's last byte went to the terminal at `at` (just before the write, so that a
+    // reader never sees it sooner).
+    void replyEnded(std::chrono::steady_clock::time_point at);
     // Writes the paced bytes that are due; the time to wait for the next, if any.
     std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
