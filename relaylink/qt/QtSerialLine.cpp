@@ -125,7 +125,14 @@ QtSerialLine::~QtSerialLine() { close(); }
 SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::string& portLabel, bool holdRts)
 {
     close();
-    startAfresh();
+    // Another device starts afresh, and so does this one once it owes nothing: what the
+    // line learnt of the relay of the last open does not hold. The same device opened
+    // again while a reply of the last open is still owed is the same relay as far as the
+    // line can tell, and that reply may come yet: the rules go on, so that it is not
+    // taken for a later request's (a reply asked before a Stop, say).
+    lateReplies().expire(now());
+    if (devicePath != lastDevice_ || !lateReplies().anyOpen()) startAfresh();
+    lastDevice_ = devicePath;
     if (devicePath.empty()) return failure(SerialOpenError::NoSuchPort, SerialText::NoDevice, devicePath, portLabel);
     if (SerialOpenResult pre = precheck(devicePath, portLabel); !pre) return pre;
 
@@ -186,8 +193,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
 
 void QtSerialLine::startAfresh()
 {
-    // The relay of this open, another or the same one plugged in again, owes nothing and
-    // is not known yet: nothing the line learnt of the last one holds. A request keeps its
+    // The relay of this open owes nothing and is not known yet. A request keeps its
     // number: the rules count their numbers up from one, and are counted up as far as the
     // last open's, so that a number a caller kept names no request of this one.
     const RequestId last = lateReplies().newRequest();

@@ -100,9 +100,10 @@ public:
     QtSerialLine& operator=(const QtSerialLine&) = delete;
 
     // Opens a device path; `portLabel` ("COM1") names it in messages. `holdRts` keeps
-    // RTS on where the line supports it (Dorvik's line set-up). The line starts afresh:
-    // nothing it learnt of the relay of an earlier open (what it owes it, how late it
-    // answers) holds.
+    // RTS on where the line supports it (Dorvik's line set-up). The line starts afresh,
+    // nothing it learnt of the relay of the last open (what it owes it, how late it
+    // answers) holding, unless it opens the same device again while a reply of the last
+    // open is still owed.
     SerialOpenResult open(const std::string& devicePath, const std::string& portLabel, bool holdRts = false);
     // Opens port 1..8 at the device path the settings give it.
     SerialOpenResult openPort(const platform::SettingsStore& settings, int portNumber,
@@ -186,6 +187,7 @@ private:
     // When the last frame written has crossed the line at 19200 baud.
     std::chrono::steady_clock::time_point frameOut_{};
     bool pseudoTerminal_ = false;
+    std::string lastDevice_;   // the device path of the last open
 };
 
 } // namespace relaylink

@@ -268,33 +268,47 @@ TEST(QtSerialLine, AWriteTheLineHoldsBackIsDroppedNotSentLater)
 }
 
 // What the line learnt of a relay (that it answers late) and what it owes it (a request
-// whose reply may still come) does not hold for the relay of its next open, another one
-// or the same one plugged in again: an open starts afresh. Request numbers go on from
-// the last, so that a number a caller kept names no request of the new open.
+// whose reply may still come) does not hold for the relay of its next open: another
+// device, or the same device once nothing is owed any more, starts afresh. The same
+// device opened again while a reply is owed may still deliver it: there the rules go on.
+// Request numbers go on from the last, so that a number a caller kept names no request
+// of the new open.
 TEST(QtSerialLine, AnOpenStartsAfreshWithItsRelay)
 {
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
-    for (const bool another : {true, false}) {
-        SCOPED_TRACE(another ? "another relay" : "the same relay again");
+    struct Case {
+        const char* name;
+        bool another;   // the next open is of another device
+        bool owing;     // a request's reply is owed as the line closes
+        bool afresh;
+    };
+    for (const Case& c : {Case{"another device, a reply owed", true, true, true},
+                          Case{"the same device, nothing owed", false, false, true},
+                          Case{"the same device, a reply owed", false, true, false}}) {
+        SCOPED_TRACE(c.name);
         relaytest::VirtualRelay first, second;
         QtSerialLine line;
         ASSERT_TRUE(line.open(first.devicePath(), "COM1"));
-        // Answered late within the try's 600 ms, then not at all.
+        // Answered late within the try's 600 ms, then (where owing) not at all.
         first.injectFault("MR", relaytest::RelayFault::late(550ms));
         ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Answered);
-        first.injectFault("MR", relaytest::RelayFault::silence());
-        ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Failed);
+        if (c.owing) {
+            first.injectFault("MR", relaytest::RelayFault::silence());
+            ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Failed);
+        }
         ASSERT_TRUE(line.lateReplies().replyTimes().known());
         ASSERT_GT(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
-        ASSERT_TRUE(line.lateReplies().anyOpen());
+        ASSERT_EQ(line.lateReplies().anyOpen(), c.owing);
         const RequestId before = line.lateReplies().newRequest();
 
         line.close();
-        ASSERT_TRUE(line.open((another ? second : first).devicePath(), "COM1"));
-        EXPECT_FALSE(line.lateReplies().anyOpen()) << "a request of the last open is owed";
-        EXPECT_FALSE(line.lateReplies().replyTimes().known()) << "the last relay's times are known";
-        EXPECT_EQ(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
-        EXPECT_FALSE(line.lateReplies().heldUntil(mr, 0, line.now())) << "a request of the last open holds one up";
+        ASSERT_TRUE(line.open((c.another ? second : first).devicePath(), "COM1"));
+        EXPECT_EQ(line.lateReplies().anyOpen(), c.owing && !c.afresh) << "what the last open owes";
+        EXPECT_EQ(line.lateReplies().replyTimes().known(), !c.afresh) << "the last relay's times";
+        if (c.afresh) {
+            EXPECT_EQ(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
+            EXPECT_FALSE(line.lateReplies().heldUntil(mr, 0, line.now())) << "a request of the last open holds one up";
+        }
         EXPECT_GT(line.lateReplies().newRequest(), before);
     }
 }
