@@ -2,19 +2,26 @@
 // process on Qt's offscreen platform (its own main window, serial line, runner, event
 // loop and repaints, built by this executable started again as the program's process,
 // since nothing outside a program can connect it and start monitoring), with a realistic
-// program open (Selvan: the full 200-line program, ladder view; Dorvik: the realistic
-// diagram, written to the relay first), linked to the virtual relay on a pseudo-terminal
-// that writes each reply byte by byte at 19200 baud, as a real line delivers it. Once
-// monitoring has settled, two counts of 10 s each:
+// program open (Selvan: the full 200-line program; Dorvik: the realistic diagram, written
+// to the relay first), in each of its views (Selvan: the ladder view and the panel view;
+// Dorvik: the diagram view and the panel view), linked to the virtual relay on a
+// pseudo-terminal whose line hands each reply over as a UART does (byte by byte at 19200
+// baud, as the bytes cross the line) or as a USB serial adapter does (in two parts 16 ms
+// apart, its latency timer). Once monitoring has settled, two counts of 10 s each:
 //   1. the processor time of the whole process (user and system, every thread, from
 //      /proc/<pid>/stat), its wake-ups (the context switches of every thread) and the
 //      frames the relay received;
 //   2. the system calls of the whole process by kind, counted by strace attached to it
 //      (a count of its own, since tracing slows every call), and the frames meanwhile.
-// Each figure is printed beside its goal and beside the figures of two rounds ago and the
-// round before; the exit status is non-zero when a goal is missed.
+// Each figure is printed beside its goal, beside the figures of two rounds ago and the
+// round before (the ladder and diagram views on the UART's line, the one set-up measured
+// then), and beside today's (the tree before the line let the terminal's minimum count
+// wake it for a reply's bytes, measured with this benchmark, built alike); the exit status
+// is non-zero when a goal is missed.
 //
-// Goals: at most 1.5 % of a core; no more poll, read and write calls than two rounds ago.
+// Goal: at most 1.5 % of a core in every view. (The goal of no more poll, read and write
+// calls than two rounds ago gave way to that of two wake-ups a reply, which
+// ReplyHandOverBench measures: the calls are counted here for what they show.)
 #include "bench/FullLadderProgram.h"
 #include "bench/ScratchFolder.h"
 #include "diagram/link/tests/TransferSamples.h"
@@ -80,6 +87,21 @@ constexpr std::string_view ChildFlag = "--monitor-child=";
 
 enum class Program { Selvan, Dorvik };
 const char* nameOf(Program p) { return p == Program::Selvan ? "Selvan" : "Dorvik"; }
+// The program's view while it monitors: its own (Selvan's ladder view, Dorvik's diagram
+// view) or the emulated panel.
+enum class View { Program, Panel };
+const char* nameOf(Program p, View v)
+{
+    if (v == View::Panel) return "panel view";
+    return p == Program::Selvan ? "ladder view" : "diagram view";
+}
+// How the line hands the relay's replies over.
+enum class Line { Uart, Adapter };
+const char* nameOf(Line l) { return l == Line::Uart ? "UART" : "adapter"; }
+relaytest::LinePacing pacingOf(Line l)
+{
+    return l == Line::Uart ? relaytest::LinePacing{} : relaytest::LinePacing{19200, 3ms, relaytest::HandOver{2, 16ms}};
+}
 
 // ---------------------------------------------------------------------------------------
 // The program's process: the program built as its main() builds it, driven through its
@@ -122,7 +144,7 @@ void showMaximized(QWidget& frame)
     frame.showMaximized();
 }
 
-int runSelvan(int argc, char** argv, const std::string& file)
+int runSelvan(int argc, char** argv, const std::string& file, View view)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvan"));
@@ -144,12 +166,17 @@ int runSelvan(int argc, char** argv, const std::string& file)
         app.tables().Mode.LadderView = true;
         messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
         client.runCommand(selvan::cmd::Monitor);
+        if (view == View::Panel) client.runCommand(selvan::cmd::PanelView);
+        if (view == View::Panel && app.tables().Mode.LadderView) {
+            say("failed: not in the panel view");
+            return;
+        }
         say(app.tables().Mode.MonitorMode ? "monitoring" : "failed: not monitoring");
     });
     return QApplication::exec();
 }
 
-int runDorvik(int argc, char** argv, const std::string& file)
+int runDorvik(int argc, char** argv, const std::string& file, View view)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvik"));
@@ -191,6 +218,7 @@ int runDorvik(int argc, char** argv, const std::string& file)
             std::getline(std::cin, go);
             messages.answers = {platform::MessageAnswer::No};   // no read before monitoring
             trigger(dorvik::cmd::DeviceMonitor);
+            if (view == View::Panel) trigger(dorvik::cmd::PanelView);
             say(window()->Modes().monitoring ? "monitoring" : "failed: not monitoring");
         }, 120s);
     });
@@ -231,7 +259,7 @@ bool writeSettings(const std::filesystem::path& dir, const std::string& devicePa
 // this goes.
 class ChildProcess {
 public:
-    ChildProcess(Program p, const std::filesystem::path& dir, const std::filesystem::path& file)
+    ChildProcess(Program p, View view, const std::filesystem::path& dir, const std::filesystem::path& file)
     {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -254,7 +282,8 @@ public:
         for (auto& v : vars) envp.push_back(v.data());
         envp.push_back(nullptr);
         std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string flag = std::string(ChildFlag) + (p == Program::Selvan ? "selvan" : "dorvik");
+        std::string flag = std::string(ChildFlag) + (p == Program::Selvan ? "selvan" : "dorvik")
+            + (view == View::Panel ? ":panel" : "");
         std::string fileArg = file.string();
         char* argv[] = {exe.data(), flag.data(), fileArg.data(), nullptr};
         posix_spawn_file_actions_t actions;
@@ -319,6 +348,7 @@ public:
             if (line->starts_with("message ")) messages.push_back(line->substr(8));
             if (line->starts_with("failed")) {
                 why = *line;
+                for (const std::string& m : messages) why += " (message " + m + ")";
                 return false;
             }
         }
@@ -415,6 +445,7 @@ struct Figure {
     double value;
     std::optional<double> goal;   // at most
     Earlier earlier{None, None};
+    double today = None;
 };
 std::vector<Figure>& figures()
 {
@@ -424,41 +455,58 @@ std::vector<Figure>& figures()
 
 struct Reference {
     Earlier cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame;
-    double pollGoal, readGoal, writeGoal;   // two rounds ago, as the goal
 };
 // Measured with this benchmark on the trees of two rounds ago and of the round before
-// (each built alike, on the same machine, under the load of other builds). Selvan's goals
-// are the testers' counts of two rounds ago on their relay (448 poll, 934 read, 375 write
-// in 10 s), whose replies came whole more often than this line's, byte by byte; Dorvik's
-// are two rounds ago's as measured here.
-Reference referenceOf(Program p)
+// (each built alike, on the same machine, under the load of other builds), in the ladder
+// and diagram views on the UART's line; none for the other set-ups.
+Reference referenceOf(Program p, View v, Line l)
 {
+    if (v != View::Program || l != Line::Uart)
+        return {{None, None}, {None, None}, {None, None}, {None, None}, {None, None}, {None, None}, {None, None}};
     if (p == Program::Selvan)
-        return {{5.0, 3.7}, {541, 393}, {26.4, 26.3}, {6741, 4277}, {2888, 2410}, {736, 1762}, {3.03, 6.53},
-                448, 934, 375};
-    return {{6.3, 4.4}, {346, 197}, {28.7, 27.8}, {8206, 4783}, {3685, 2755}, {2768, 2444}, {10.29, 8.37},
-            8206, 3685, 2768};
+        return {{5.0, 3.7}, {541, 393}, {26.4, 26.3}, {6741, 4277}, {2888, 2410}, {736, 1762}, {3.03, 6.53}};
+    return {{6.3, 4.4}, {346, 197}, {28.7, 27.8}, {8206, 4783}, {3685, 2755}, {2768, 2444}, {10.29, 8.37}};
 }
 
-void measure(benchmark::State& state, Program program)
+// Today's figures, measured with this benchmark on the tree before (built alike, on the
+// same machine): processor time (% of a core), wake-ups a second, frames a second, poll,
+// read and write calls in 10 s, write calls a frame.
+struct Today {
+    double cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame;
+};
+Today todayOf(Program p, View v, Line l)
+{
+    // [program: Selvan, Dorvik][view: its own, the panel][line: UART, adapter]
+    static const Today today[2][2][2] = {
+        {{{0.8, 70.8, 27.5, 348, 599, 275, 1}, {0.6, 52.4, 13.4, 444, 561, 141, 1}},
+         {{0.8, 35.7, 13.4, 206, 314, 157, 1.19}, {1.1, 52.5, 13.4, 442, 550, 157, 1.19}}},   // Selvan
+        {{{0.9, 69.3, 28.6, 430, 707, 301, 0.99}, {1.2, 92.29, 24.3, 743, 959, 239, 1}},
+         {{1.3, 66.7, 28.9, 439, 690, 327, 1.08}, {1.5, 94.79, 24.1, 780, 981, 263, 1.11}}},   // Dorvik
+    };
+    return today[static_cast<int>(p)][static_cast<int>(v)][static_cast<int>(l)];
+}
+
+void measure(benchmark::State& state, Program program, View view, Line lineKind)
 {
     const benchsupport::ScratchFolder folder("monitor");
     relaytest::VirtualRelay relay;
-    relay.with([program](relaytest::RelayDevice& d) {
+    relay.with([program, view](relaytest::RelayDevice& d) {
         if (program == Program::Dorvik) {
             relaytest::makeDiagramRelay(d.state, 1, dorvik::transfertest::SampleModelCode);
         } else {
             d.state.station = 0;
-            d.state.modelCode = "00";
+            // The panel view shows a program that passes its check: the relay is of the
+            // program's model (52), which has every kind of block.
+            d.state.modelCode = view == View::Panel ? "34" : "00";
             d.state.settings = "01100";
         }
     });
-    relay.setPacing(relaytest::LinePacing{});
+    relay.setPacing(pacingOf(lineKind));
     const std::filesystem::path file = folder.path().empty() ? std::filesystem::path() : writeFile(program, folder.path());
     if (file.empty() || !writeSettings(folder.path(), relay.devicePath()))
         return state.SkipWithError("the program's files could not be written");
     for (auto _ : state) {
-        ChildProcess child(program, folder.path(), file);
+        ChildProcess child(program, view, folder.path(), file);
         std::string why;
         if (program == Program::Dorvik) {
             if (!child.waitFor("written", 120s, why)) return state.SkipWithError(why.c_str());
@@ -490,16 +538,18 @@ void measure(benchmark::State& state, Program program)
             return state.SkipWithError(shown.c_str());
         }
 
-        const Reference ref = referenceOf(program);
-        const std::string name = nameOf(program);
+        const Reference ref = referenceOf(program, view, lineKind);
+        const Today today = todayOf(program, view, lineKind);
+        const std::string name = std::string(nameOf(program)) + ", " + nameOf(program, view) + ", " + nameOf(lineKind);
         const double cpu = (after.cpuSeconds - before.cpuSeconds) / seconds * 100.0;
         const double wakeups = static_cast<double>(after.switches - before.switches) / seconds;
         state.counters["cpu_percent"] = cpu;
         state.counters["wakeups_per_s"] = wakeups;
         state.counters["frames_per_s"] = frames / seconds;
-        figures().push_back({name + ": processor time, % of a core", cpu, GoalCpuPercent, ref.cpuPercent});
-        figures().push_back({name + ": wake-ups a second, all threads", wakeups, std::nullopt, ref.wakeups});
-        figures().push_back({name + ": frames sent a second", frames / seconds, std::nullopt, ref.framesPerSecond});
+        figures().push_back({name + ": processor time, % of a core", cpu, GoalCpuPercent, ref.cpuPercent, today.cpuPercent});
+        figures().push_back({name + ": wake-ups a second, all threads", wakeups, std::nullopt, ref.wakeups, today.wakeups});
+        figures().push_back({name + ": frames sent a second", frames / seconds, std::nullopt, ref.framesPerSecond,
+                             today.framesPerSecond});
         if (calls.empty()) {
             std::printf("%s: no system calls counted (is strace installed?)\n", name.c_str());
             figures().push_back({name + ": system calls counted", 0, std::nullopt});
@@ -512,43 +562,55 @@ void measure(benchmark::State& state, Program program)
             return static_cast<double>(n);
         };
         const double writes = count({"write", "writev"});
-        figures().push_back({name + ": poll and ppoll calls in 10 s", count({"poll", "ppoll"}), ref.pollGoal, ref.polls});
-        figures().push_back({name + ": read calls in 10 s", count({"read", "readv"}), ref.readGoal, ref.reads});
-        figures().push_back({name + ": write calls in 10 s", writes, ref.writeGoal, ref.writes});
+        figures().push_back({name + ": poll and ppoll calls in 10 s", count({"poll", "ppoll"}), std::nullopt, ref.polls,
+                             today.polls});
+        figures().push_back({name + ": read calls in 10 s", count({"read", "readv"}), std::nullopt, ref.reads, today.reads});
+        figures().push_back({name + ": write calls in 10 s", writes, std::nullopt, ref.writes, today.writes});
         figures().push_back({name + ": write calls a frame sent", tracedFrames > 0 ? writes / tracedFrames : 0,
-                             std::nullopt, ref.writesPerFrame});
+                             std::nullopt, ref.writesPerFrame, today.writesPerFrame});
         std::printf("\n%s, system calls in %lld s (%g frames sent meanwhile):\n", name.c_str(),
                     static_cast<long long>(CountTime.count()), tracedFrames);
         for (const auto& [kind, n] : calls) std::printf("  %-24s %8lld\n", kind.c_str(), n);
     }
 }
 
-} // namespace
+void registerSetUps()
+{
+    for (const Program p : {Program::Selvan, Program::Dorvik})
+        for (const View v : {View::Program, View::Panel})
+            for (const Line l : {Line::Uart, Line::Adapter}) {
+                const std::string name = std::string("BM_MonitoringCost/") + nameOf(p) + "/"
+                    + (v == View::Panel ? "panel" : "program") + "/" + nameOf(l);
+                benchmark::RegisterBenchmark(name.c_str(), [p, v, l](benchmark::State& s) { measure(s, p, v, l); })
+                    ->Unit(benchmark::kSecond)
+                    ->UseRealTime()
+                    ->Iterations(1);
+            }
+}
 
-static void BM_MonitoringCost_Selvan(benchmark::State& state) { measure(state, Program::Selvan); }
-BENCHMARK(BM_MonitoringCost_Selvan)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-static void BM_MonitoringCost_Dorvik(benchmark::State& state) { measure(state, Program::Dorvik); }
-BENCHMARK(BM_MonitoringCost_Dorvik)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string_view(argv[1]).starts_with(ChildFlag)) {
         const std::string_view which = std::string_view(argv[1]).substr(ChildFlag.size());
         const std::string file = argv[2];
+        const View view = which.ends_with(":panel") ? View::Panel : View::Program;
         int qtArgc = 1;
-        return which == "selvan" ? runSelvan(qtArgc, argv, file) : runDorvik(qtArgc, argv, file);
+        return which.starts_with("selvan") ? runSelvan(qtArgc, argv, file, view) : runDorvik(qtArgc, argv, file, view);
     }
     benchmark::Initialize(&argc, argv);
+    registerSetUps();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures().empty()) return 1;
-    std::printf("\n%-46s %10s %16s %16s %16s\n", "monitoring a healthy relay", "figure", "goal", "two rounds ago",
-                "round before");
+    std::printf("\n%-66s %10s %14s %15s %13s %9s\n", "monitoring a healthy relay", "figure", "goal", "two rounds ago",
+                "round before", "today");
     bool within = true;
     const auto cell = [](double v) {
         char s[32];
-        if (std::isnan(v)) std::snprintf(s, sizeof s, "%16s", "-");
-        else std::snprintf(s, sizeof s, "%16.2f", v);
+        if (std::isnan(v)) std::snprintf(s, sizeof s, "%s", "-");
+        else std::snprintf(s, sizeof s, "%.2f", v);
         return std::string(s);
     };
     for (const Figure& f : figures()) {
@@ -556,8 +618,9 @@ int main(int argc, char** argv)
         within = within && ok;
         char goal[32] = "";
         if (f.goal) std::snprintf(goal, sizeof goal, "at most %.1f", *f.goal);
-        std::printf("%-46s %10.2f %16s %s %s %s\n", f.what.c_str(), f.value, goal, cell(f.earlier.twoRoundsAgo).c_str(),
-                    cell(f.earlier.roundBefore).c_str(), f.goal ? (ok ? "ok" : "MISSED") : "");
+        std::printf("%-66s %10.2f %14s %15s %13s %9s %s\n", f.what.c_str(), f.value, goal,
+                    cell(f.earlier.twoRoundsAgo).c_str(), cell(f.earlier.roundBefore).c_str(), cell(f.today).c_str(),
+                    f.goal ? (ok ? "ok" : "MISSED") : "");
     }
     return within ? 0 : 1;
 }

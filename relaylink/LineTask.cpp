@@ -10,10 +10,7 @@ namespace relaylink {
 
 void runBlocking(SerialLine& line, LineTask& task)
 {
-    while (const std::optional<LineWait> wait = task.step()) {
-        if (wait->expect > 0 && wait->until > line.now()) line.awaitBytes(wait->expect, wait->until - line.now());
-        line.waitBlocking(wait->until);
-    }
+    while (const std::optional<LineWait> wait = task.step()) line.waitBlocking(wait->until, wait->bytes);
 }
 
 ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request, const TryReading& reading,
@@ -138,17 +135,12 @@ std::optional<LineWait> ReplyTry::read()
     }
     // The rest of a begun reply is waited for in one go, not byte by byte.
     LengthSet lengths = reading_.lengths;
-    if (reading_.lengthsOfBegun) {
-        const auto stx = std::find(buffer_.begin(), buffer_.end(), STX);
-        if (stx != buffer_.end()) lengths = reading_.lengthsOfBegun(std::span<const std::uint8_t>(&*stx, static_cast<std::size_t>(buffer_.end() - stx)));
-    }
-    const std::size_t more = bytesStillExpected(buffer_, lengths);
+    const auto stx = std::find(buffer_.begin(), buffer_.end(), STX);
+    if (reading_.lengthsOfBegun && stx != buffer_.end())
+        lengths = reading_.lengthsOfBegun(std::span<const std::uint8_t>(&*stx, static_cast<std::size_t>(buffer_.end() - stx)));
     // Before a reply begins, its first byte alone tells nothing: the wait is for its head.
-    const bool begun = std::find(buffer_.begin(), buffer_.end(), STX) != buffer_.end();
-    const std::size_t head = begun ? 0 : std::min(ReplyHeadBytes, room - buffer_.size());
-    const std::size_t whole =
-        buffer_.empty() ? std::min(static_cast<std::size_t>(std::max(reading_.lengths.shortest(), 0)), room) : 0;
-    return LineWait{until, std::min(more, room - buffer_.size()), head, whole};
+    const std::size_t bytes = stx != buffer_.end() ? bytesStillExpected(buffer_, lengths) : ReplyHeadBytes;
+    return LineWait{until, std::min(bytes, room - buffer_.size())};
 }
 
 LateReplies::Waiting ReplyTry::waiting() const

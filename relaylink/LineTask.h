@@ -2,8 +2,9 @@
 // Work on the serial line in steps that never wait: a step does what the line allows at
 // once and says what it waits for next. The same task runs blocking on the caller's
 // thread (runBlocking: the operations of a user's command) or on a LineRunner, which
-// wakes it from the event loop (monitoring, which must never hold the window) only when
-// the bytes it still expects have come or its time is up, never at every byte.
+// wakes it from the event loop (monitoring, which must never hold the window). Either way
+// the task is woken only when the bytes it still expects have come or its time is up,
+// never at every byte.
 //
 // Every exchange of both programs is made of ReplyTry tries under the rules of
 // LateReplies.h (a retry is the same request; replies matched by what they say; only a
@@ -19,18 +20,13 @@
 
 namespace relaylink {
 
-// What a task waits for: input, or the time `until`, whichever comes first. `expect`:
-// a begun reply still owes that many bytes, which a blocking wait may take in one go.
-// `head`: no reply has begun, and input need not wake the task before that many bytes
-// are in (a reply's first bytes, which tell how long it is); 0: any input wakes it.
-// `whole`: no reply has begun, and an answer is at least that long (a refusal is
-// shorter): a runner that knows when the relay begins its replies may wake the task once
-// that many bytes should be in instead; 0: not known.
+// What a task waits for: `bytes` received bytes, or the time `until`, whichever comes
+// first. The bytes are those it can do something with: the rest of a begun reply, or
+// before a reply begins its first bytes, which tell how long it is. Input need not wake
+// the task before so many are in; 0 or 1: any input wakes it.
 struct LineWait {
     Millis until{0};
-    std::size_t expect = 0;
-    std::size_t head = 0;
-    std::size_t whole = 0;
+    std::size_t bytes = 0;
 };
 
 class LineTask {

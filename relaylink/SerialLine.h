@@ -28,18 +28,11 @@ public:
     // Waits up to `timeout` for input, then copies what has arrived, at most
     // `into.size()` bytes; 0 when nothing came (or the line is closed).
     virtual std::size_t read(std::span<std::uint8_t> into, Millis timeout) = 0;
-    // Waits up to `timeout` until received bytes wait to be read, without reading them;
-    // false when none came (or the line is closed).
-    virtual bool waitForInput(Millis timeout) = 0;
-    // Lets `bytes` more bytes arrive before the next read: waits the time they take on
-    // the line, at most `limit`, without waking for each byte as it comes. A reader that
-    // knows how much of its reply is still to come calls it between reads. A line that
-    // gains nothing by it (one that hands over whole replies) returns at once.
-    virtual void awaitBytes(std::size_t bytes, Millis limit)
-    {
-        (void)bytes;
-        (void)limit;
-    }
+    // Waits up to `timeout` until `bytes` received bytes (at least one) wait to be read,
+    // without reading them: a reader that knows how much of its reply is still to come is
+    // woken once it is in, whatever its pace, not by each part of it as it comes. False
+    // when fewer came (or the line is closed).
+    virtual bool waitForInput(Millis timeout, std::size_t bytes = 1) = 0;
     // Throws away every byte received and not yet read.
     virtual void purgeInput() = 0;
     // When the oldest byte received and not yet read came; nullopt when nothing waits to
@@ -69,14 +62,14 @@ public:
         idle_ = std::move(idle);
         idleEvery_ = every;
     }
-    // Waits for input until `until` as a blocking exchange does (see setBlockingIdle);
-    // true when input came.
-    bool waitBlocking(Millis until)
+    // Waits until `bytes` received bytes wait to be read (waitForInput), or until
+    // `until`, as a blocking exchange does (see setBlockingIdle); true when they came.
+    bool waitBlocking(Millis until, std::size_t bytes = 1)
     {
         for (;;) {
             const Millis left = until > now() ? until - now() : Millis{0};
-            if (!idle_ || idleEvery_ <= Millis{0} || left <= idleEvery_) return waitForInput(left);
-            if (waitForInput(idleEvery_)) return true;
+            if (!idle_ || idleEvery_ <= Millis{0} || left <= idleEvery_) return waitForInput(left, bytes);
+            if (waitForInput(idleEvery_, bytes)) return true;
             idle_();
         }
     }

@@ -1,6 +1,7 @@
 #include "relaylink/qt/QtLineRunner.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace relaylink {
 
@@ -14,45 +15,27 @@ QtLineRunner::QtLineRunner(QtSerialLine& line, QObject* parent) : QObject(parent
     });
 }
 
-QtLineRunner::~QtLineRunner() { line_.watchInput(); }
+QtLineRunner::~QtLineRunner() = default;
 
 void QtLineRunner::wakeAt(const LineWait& wait)
 {
     const auto left = std::max<Millis::rep>((wait.until - line_.now()).count(), 0);
     const int leftMs = static_cast<int>(std::min<Millis::rep>(left, 600000));
-    // Input the line took in while the task stepped wakes it at once; what the device
-    // holds wakes it through the line's notifier.
-    if (line_.inputWaiting()) {
+    // Input the line took in while the task stepped counts: enough of it wakes the task
+    // at once. The rest wakes it through the line's notifier once the device holds it
+    // (the terminal's minimum count), whatever its pace, never byte by byte; or its time
+    // is up.
+    const std::size_t wanted = std::max<std::size_t>(wait.bytes, 1);
+    const std::size_t held = line_.inputWaiting();
+    if (held >= wanted) {
         timer_.start(0);
         return;
     }
-    // A begun reply that still owes bytes: the task is woken once they should be in (or
-    // at its time), not by each of them as it comes.
-    if (wait.expect > 0)
-        if (const auto due = line_.pauseInput(wait.expect)) {
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due).count();
-            timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
-            return;
-        }
-    // A reply not begun yet, from a relay that begins its replies at a steady time: the
-    // task is woken once the whole of it should be in, not first by its first bytes.
-    if (wait.whole > 0)
-        if (const auto due = line_.timeReply(wait.whole)) {
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due).count();
-            timer_.start(static_cast<int>(std::min<Millis::rep>(ms, leftMs)));
-            return;
-        }
-    // Else it wakes the task once its first bytes tell how long it is.
-    line_.signalInputFrom(std::max<std::size_t>(wait.head, 1));
-    line_.watchInput();
+    line_.signalInputFrom(wanted - held);
     timer_.start(leftMs);
 }
 
-void QtLineRunner::stopWaiting()
-{
-    timer_.stop();
-    line_.watchInput();
-}
+void QtLineRunner::stopWaiting() { timer_.stop(); }
 
 void QtLineRunner::stepping(bool on) { line_.setStepping(on); }
 

@@ -14,13 +14,10 @@
 #include <fcntl.h>
 #include <chrono>
 #include <ostream>
-#include <thread>
 #include <utility>
 #include <grp.h>
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -32,6 +29,12 @@ namespace {
 
 // One byte on the line: 10 bits (start, 8 data, stop) at 19200 baud.
 constexpr auto ByteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
+
+// The largest minimum count the line sets. The terminal driver reads into a buffer of 64
+// bytes: with a larger count, Linux (5.11 on) reports input from 64 bytes on all the same,
+// and a read then takes at most 64 of the bytes waiting. A longer rest is counted in
+// steps; each step's read takes all that has come.
+constexpr std::size_t MostCounted = 64;
 
 int clampedMs(Millis timeout)
 {
@@ -108,7 +111,7 @@ SerialOpenError ProbeSerialDevice(const std::string& path)
     return terminal ? SerialOpenError::None : SerialOpenError::NotSerial;
 }
 
-QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()), arrival_(ByteTime), lead_(ByteTime)
+QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>())
 {
     // Without an event loop nothing waits on an idle port, and nothing need watch it.
     if (QCoreApplication::instance()) {
@@ -122,6 +125,14 @@ QtSerialLine::~QtSerialLine() { close(); }
 SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::string& portLabel, bool holdRts)
 {
     close();
+    // Another device starts afresh, and so does this one once it owes nothing: what the
+    // line learnt of the relay of the last open does not hold. The same device opened
+    // again while a reply of the last open is still owed is the same relay as far as the
+    // line can tell, and that reply may come yet: the rules go on, so that it is not
+    // taken for a later request's (a reply asked before a Stop, say).
+    lateReplies().expire(now());
+    if (devicePath != lastDevice_ || !lateReplies().anyOpen()) startAfresh();
+    lastDevice_ = devicePath;
     if (devicePath.empty()) return failure(SerialOpenError::NoSuchPort, SerialText::NoDevice, devicePath, portLabel);
     if (SerialOpenResult pre = precheck(devicePath, portLabel); !pre) return pre;
 
@@ -162,15 +173,14 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     pseudoTerminal_ = ::fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && major(device.st_rdev) >= 136
         && major(device.st_rdev) <= 143;
     if (inputWatch_) {
-        // The event loop watches a set that holds the device; the device leaves and joins
-        // the set without the event loop's notice (a notifier switched off and on wakes
-        // the event loop each time, through its own wake-up descriptor).
+        // The event loop watches a set that holds the device, not the device itself, which
+        // the port's own notifiers watch at times (a second notifier on one descriptor
+        // is refused).
         watchSet_ = ::epoll_create1(EPOLL_CLOEXEC);
         epoll_event e{};
         e.events = EPOLLIN;
         e.data.fd = fd;
         if (watchSet_ >= 0 && ::epoll_ctl(watchSet_, EPOLL_CTL_ADD, fd, &e) == 0) {
-            watching_ = true;
             inputWatch_->setSocket(watchSet_);
             inputWatch_->setEnabled(true);
         } else if (watchSet_ >= 0) {
@@ -179,6 +189,13 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         }
     }
     return {};
+}
+
+void QtSerialLine::startAfresh()
+{
+    // The relay of this open owes nothing and is not known yet (request numbers go on, so
+    // that a number a caller kept names no request of this one).
+    lateReplies().clear();
 }
 
 SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings, int portNumber, bool holdRts)
@@ -195,18 +212,11 @@ void QtSerialLine::close()
         ::close(watchSet_);
         watchSet_ = -1;
     }
-    watching_ = false;
     input_.clear();
     haveTermios_ = false;
     signalFrom_ = 1;
     closedItself_ = false;
     pseudoTerminal_ = false;
-    // Another device (or the same one plugged in again) begins its replies in its own time.
-    lead_.forget();
-    leadOwed_ = false;
-    timed_ = false;
-    timedThis_ = false;
-    timedInRow_ = 0;
     if (port_->isOpen()) port_->close();
     port_->clearError();
 }
@@ -243,7 +253,6 @@ void QtSerialLine::abandonWrite()
 bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
 {
     if (!port_->isOpen()) return false;
-    newReply();
     // An earlier frame the line still holds back (written from the runner) is stale now:
     // it goes no more.
     if (port_->bytesToWrite() > 0) port_->clear(QSerialPort::Output);
@@ -257,9 +266,6 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
         if (n > 0) done += static_cast<std::size_t>(n);
         if (done == bytes.size()) {
             frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
-            leadOwed_ = true;
-            timed_ = false;
-            timedThis_ = false;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -283,25 +289,11 @@ std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
 {
     const int fd = descriptor();
     if (fd < 0 || into.empty()) return 0;
-    // A read at the time a timed reply should be whole says when the relay began it only
-    // where the reply is not whole yet (it began later than the relay's last ones).
-    const bool timed = std::exchange(timed_, false);
     for (;;) {
+        // Whatever the minimum count, a read of a descriptor that does not block takes
+        // what the driver holds.
         const ssize_t n = ::read(fd, into.data(), into.size());
-        if (n > 0) {
-            // What has come is in by now: the reply's later bytes are timed from this.
-            const auto at = std::chrono::steady_clock::now();
-            const std::size_t before = taken_ + input_.size();
-            arrival_.seen(before + static_cast<std::size_t>(n), at);
-            if (before == 0 && leadOwed_) {
-                leadOwed_ = false;
-                if (!timed || static_cast<std::size_t>(n) < timedWhole_) {
-                    lead_.seen(*arrival_.inBy(1) - frameOut_);
-                    if (!timed) timedInRow_ = 0;
-                }
-            }
-            return static_cast<std::size_t>(n);
-        }
+        if (n > 0) return static_cast<std::size_t>(n);
         if (n < 0 && errno == EINTR) continue;
         // Nothing there: a terminal without a minimum count says so with 0, or EAGAIN. A
         // failure is a device that has gone (or one that failed).
@@ -310,11 +302,11 @@ std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
     }
 }
 
-bool QtSerialLine::waitReadable(Millis until)
+bool QtSerialLine::waitReadable(Millis until, std::size_t bytes)
 {
     const int fd = descriptor();
     if (fd < 0) return false;
-    signalInputFrom(1);
+    signalInputFrom(bytes);
     pollfd p{fd, POLLIN, 0};
     for (;;) {
         const int r = ::poll(&p, 1, clampedMs(until - now()));
@@ -333,20 +325,16 @@ std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
         const std::size_t n = std::min(into.size(), input_.size());
         std::copy_n(input_.begin(), n, into.begin());
         input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
-        taken_ += n;
         return n;
     }
     // On the runner, a read that does not wait does not ask the device while the frame
     // just written is still crossing the line: nothing of its reply can have come, and
     // what else came wakes the runner anyway.
-    if (timeout <= Millis{0} && stepping_ && taken_ == 0 && std::chrono::steady_clock::now() < frameOut_) return 0;
+    if (timeout <= Millis{0} && stepping_ && std::chrono::steady_clock::now() < frameOut_) return 0;
     const Millis until = now() + timeout;
     for (;;) {
-        if (const std::size_t n = readDevice(into)) {
-            taken_ += n;
-            return n;
-        }
-        if (!port_->isOpen() || now() >= until || !waitReadable(until)) return 0;
+        if (const std::size_t n = readDevice(into)) return n;
+        if (!port_->isOpen() || now() >= until || !waitReadable(until, 1)) return 0;
     }
 }
 
@@ -355,40 +343,17 @@ void QtSerialLine::inputCame()
     // The notifier comes as long as the device holds what it signalled: it is taken in
     // now (a hang-up is found by the read) and kept for the next read.
     std::array<std::uint8_t, 512> chunk{};
-    if (const std::size_t n = readDevice(chunk)) input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    else closeIfHungUp();   // signalled, and nothing to read: a device that has gone
+    if (const std::size_t n = readDevice(chunk)) {
+        if (input_.empty()) inputSince_ = now();
+        input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        // No try reads more than this: older bytes (noise on an idle line, for as long as
+        // it lasts) go first.
+        if (input_.size() > InputKept)
+            input_.erase(input_.begin(), input_.end() - static_cast<std::ptrdiff_t>(InputKept));
+    } else {
+        closeIfHungUp();   // signalled, and nothing to read: a device that has gone
+    }
     if (wakeContext_ && wake_) wake_();
-}
-
-void QtSerialLine::awaitBytes(std::size_t bytes, Millis limit)
-{
-    if (!port_->isOpen() || bytes == 0 || limit <= Millis{0}) return;
-    // Bytes the line has taken in, and those the driver holds, count as come.
-    const std::size_t held = input_.size();
-    if (held >= bytes) return;
-    const std::size_t inDriver = driverBytes();
-    if (held + inDriver >= bytes) return;
-    const std::size_t due = bytes - held - inDriver;
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    if (held + inDriver > 0) arrival_.seen(taken_ + held + inDriver, start);
-    const std::chrono::nanoseconds wire = ByteTime * static_cast<long>(due);
-    // The bytes should be in after their wire time; a line a little late (a loaded relay,
-    // an adapter that hands bytes over in packets) gets a grace of two byte times, then
-    // the reader takes what came and asks for the rest. The caller's limit bounds it all.
-    const Clock::time_point until = start + std::min<std::chrono::nanoseconds>(wire + 2 * ByteTime, limit);
-    // Sleep while the bytes cross the line: the driver gathers them without waking this
-    // thread. They are in one wire time after the last byte that came, which came some
-    // time before this thread woke to see it: the time the reply's first bytes were seen
-    // gives a closer bound, and the sleep ends there (the last byte's own wire time after
-    // a wake-up would add the wake-up's lateness, up to a byte time, once for every round
-    // of a reply read in parts). The sleep ends to the microsecond, not up to the default
-    // timer slack of 50 us late; then the driver wakes the thread when the last byte is in
-    // (at once if it is, so a line on time costs one wake-up).
-    Clock::time_point wireEnd = std::min<Clock::time_point>(start + wire, until);
-    if (const auto in = arrival_.inBy(taken_ + bytes)) wireEnd = std::min(wireEnd, *in);
-    if (wireEnd > start) sleepUntil(wireEnd);
-    if (wireEnd < until) waitForDriverBytes(bytes - held, until);
 }
 
 std::chrono::nanoseconds QtSerialLine::byteTime() const
@@ -396,70 +361,9 @@ std::chrono::nanoseconds QtSerialLine::byteTime() const
     return port_->isOpen() && !pseudoTerminal_ ? std::chrono::nanoseconds(ByteTime) : std::chrono::nanoseconds{0};
 }
 
-std::optional<std::chrono::nanoseconds> QtSerialLine::pauseInput(std::size_t bytes)
-{
-    const std::size_t held = input_.size();
-    if (!port_->isOpen() || bytes <= held) {
-        watchInput();
-        return std::nullopt;
-    }
-    const std::size_t due = bytes - held;
-    // As awaitBytes: the bytes are in one wire time each after the last that came, or by
-    // the bound the reply's first bytes give, whichever is sooner. A bound already past
-    // says the relay hands its bytes over slower than the line carries them (a relay that
-    // pauses between bytes, a busy machine): the rest come at the pace the reply kept so
-    // far, and watching the line meanwhile would wake the task at every byte.
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    Clock::time_point wireEnd = start + ByteTime * static_cast<long>(due);
-    if (const auto in = arrival_.inBy(taken_ + bytes)) {
-        if (*in > start) wireEnd = std::min(wireEnd, *in);
-        else wireEnd = start + arrival_.pace(taken_ + held, start) * static_cast<long>(due);
-    }
-    // The device leaves the watched set: its bytes do not wake the event loop (not even
-    // inside the kernel), and the reader looks when they should be in.
-    unwatchInput();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(wireEnd - start);
-}
-
-std::optional<std::chrono::nanoseconds> QtSerialLine::timeReply(std::size_t whole)
-{
-    if (!port_->isOpen() || whole == 0 || !leadOwed_ || timedThis_ || !input_.empty() || taken_ > 0) return std::nullopt;
-    // One reply in so many is watched as it begins: a relay that has come to answer sooner
-    // shows it there.
-    if (timedInRow_ + 1 >= ReplyLead::Replies) return std::nullopt;
-    const std::optional<ReplyLead::Lead> lead = lead_.steady();
-    if (!lead) return std::nullopt;
-    const auto due = frameOut_ + *lead + ByteTime * static_cast<long>(whole) - std::chrono::steady_clock::now();
-    if (due <= std::chrono::nanoseconds{0}) return std::nullopt;
-    timed_ = true;
-    timedThis_ = true;
-    timedWhole_ = whole;
-    ++timedInRow_;
-    unwatchInput();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(due);
-}
-
-void QtSerialLine::unwatchInput()
-{
-    if (!watching_ || watchSet_ < 0) return;
-    epoll_event e{};
-    e.data.fd = descriptor();
-    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = false;
-}
-
-void QtSerialLine::watchInput()
-{
-    if (watching_ || watchSet_ < 0 || !port_->isOpen()) return;
-    epoll_event e{};
-    e.events = EPOLLIN;
-    e.data.fd = descriptor();
-    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, e.data.fd, &e) == 0) watching_ = true;
-}
-
 void QtSerialLine::signalInputFrom(std::size_t bytes)
 {
-    bytes = std::clamp<std::size_t>(bytes, 1, 255);
+    bytes = std::clamp<std::size_t>(bytes, 1, MostCounted);
     const int fd = descriptor();
     if (bytes == signalFrom_ || fd < 0 || !haveTermios_) return;
     // With a minimum count (and no inter-byte timer) the terminal driver reports input
@@ -473,59 +377,10 @@ void QtSerialLine::signalInputFrom(std::size_t bytes)
     if (::tcsetattr(fd, TCSANOW, &minimum) == 0) signalFrom_ = bytes;
 }
 
-void QtSerialLine::sleepUntil(std::chrono::steady_clock::time_point until)
-{
-    const int slack = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
-    if (slack > 1000) ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
-    std::this_thread::sleep_until(until);
-    if (slack > 1000) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0UL, 0UL, 0UL);
-}
-
-void QtSerialLine::waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until)
-{
-    const int fd = descriptor();
-    if (fd < 0) return;
-    int waiting = 0;
-    if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= 0 && static_cast<std::size_t>(waiting) >= count) return;
-    // With a minimum count set (and no inter-byte timer), the terminal driver reports
-    // input ready only once that many bytes are in: one wake-up for all of them. A
-    // device that takes no such count leaves the bytes to the next read.
-    if (!haveTermios_) return;
-    termios minimum = termios_;
-    minimum.c_cc[VMIN] = static_cast<cc_t>(std::min<std::size_t>(count, 255));
-    minimum.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &minimum) != 0) return;
-    pollfd p{fd, POLLIN, 0};
-    for (;;) {
-        const auto left = std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-        if (::ppoll(&p, 1, &ts, nullptr) >= 0 || errno != EINTR) break;
-    }
-    // Back to the port's own settings, with which a read takes what has come.
-    ::tcsetattr(fd, TCSANOW, &termios_);
-    signalFrom_ = 1;
-}
-
 void QtSerialLine::purgeInput()
 {
-    newReply();
     input_.clear();
     if (port_->isOpen()) port_->clear(QSerialPort::Input);
-}
-
-void QtSerialLine::newReply()
-{
-    arrival_.reset();
-    taken_ = 0;
-}
-
-std::size_t QtSerialLine::driverBytes() const
-{
-    int waiting = 0;
-    const int fd = descriptor();
-    if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
-    return static_cast<std::size_t>(waiting);
 }
 
 Millis QtSerialLine::now() const
@@ -539,10 +394,12 @@ void QtSerialLine::onInput(QObject* context, std::function<void()> wake)
     wake_ = std::move(wake);
 }
 
-bool QtSerialLine::waitForInput(Millis timeout)
+bool QtSerialLine::waitForInput(Millis timeout, std::size_t bytes)
 {
     if (!port_->isOpen()) return false;
-    return !input_.empty() || waitReadable(now() + timeout);
+    bytes = std::max<std::size_t>(bytes, 1);
+    if (input_.size() >= bytes) return true;
+    return waitReadable(now() + timeout, bytes - input_.size());
 }
 
 std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)

@@ -7,13 +7,16 @@
 // descriptor itself, one system call a frame written and one a batch of bytes read. With
 // an event loop, one notifier of the line's own watches the device for as long as it is
 // open, never switched off and on (each switch costs the event loop a wake-up of its
-// own): what comes while nobody reads is taken in and kept for the next read. A runner
-// that waits for a reply to begin has input signalled once the reply's first bytes are
-// in, which tell how long it is (the driver's minimum count), and one that waits for the
-// rest of a reply takes the device out of what that notifier watches while the bytes
-// cross the line, so that no byte alone wakes the program. From a relay that begins its
-// replies at a steady time after its frames, a reply is read once it should be whole,
-// the device out of the watched set meanwhile (timeReply).
+// own): what comes while nobody reads is taken in and kept for the next read, as much as
+// a try reads (the newest bytes).
+//
+// The line is woken when the bytes a reader waits for are in, whatever their pace, by
+// the terminal's minimum count (VMIN, with no inter-byte timer: poll and epoll report
+// input only once the driver holds that many bytes): a reply's first two bytes, which
+// tell how long it is, then its rest. A reply handed over whole, byte by byte or in
+// parts some time apart is taken as soon as its last byte is in, with at most two
+// wake-ups; one whose bytes stop coming ends at its reader's time. The count is changed
+// only when it changes (each change is a tcsetattr call).
 //
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
@@ -25,7 +28,6 @@
 // fails to open with a message that says so.
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
-#include "relaylink/ReplyWait.h"
 #include "relaylink/SerialLine.h"
 
 #include <QPointer>
@@ -34,7 +36,6 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <termios.h>
 #include <vector>
@@ -99,7 +100,10 @@ public:
     QtSerialLine& operator=(const QtSerialLine&) = delete;
 
     // Opens a device path; `portLabel` ("COM1") names it in messages. `holdRts` keeps
-    // RTS on where the line supports it (Dorvik's line set-up).
+    // RTS on where the line supports it (Dorvik's line set-up). The line starts afresh,
+    // nothing it learnt of the relay of the last open (what it owes it, how late it
+    // answers) holding, unless it opens the same device again while a reply of the last
+    // open is still owed.
     SerialOpenResult open(const std::string& devicePath, const std::string& portLabel, bool holdRts = false);
     // Opens port 1..8 at the device path the settings give it.
     SerialOpenResult openPort(const platform::SettingsStore& settings, int portNumber,
@@ -122,46 +126,37 @@ public:
     // over at once.
     std::chrono::nanoseconds byteTime() const override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
-    // Waits until `bytes` more bytes are in, at most their wire time at 19200 baud (10 bits
-    // a byte) and two byte times more, and at most `limit`: sleeps until they should be
-    // in (judged from when the reply's bytes were seen to come), then lets the terminal
-    // driver wake it when any still owed have come.
-    void awaitBytes(std::size_t bytes, Millis limit) override;
     void purgeInput() override;
     Millis now() const override;
     bool closedItself() const override { return closedItself_; }
 
-    bool waitForInput(Millis timeout) override;
+    // Bytes the line has taken in count; the driver's minimum count wakes the wait for
+    // the rest (signalInputFrom).
+    bool waitForInput(Millis timeout, std::size_t bytes = 1) override;
     // Calls `wake` (in `context`'s thread, from the event loop, while `context` lives)
     // whenever input has come, and when the device went away; for a LineRunner, which
     // reads the input without waiting.
     void onInput(QObject* context, std::function<void()> wake);
-    // The line has taken in bytes that wait to be read (without asking the device).
-    bool inputWaiting() const { return !input_.empty(); }
-    // A runner that waits for `bytes` more bytes of a begun reply stops watching the port
-    // while they cross the line, so that it is not woken at every byte: the time until
-    // they should be in (judged as awaitBytes does), during which no input is signalled;
-    // nullopt when they are in already (or the line is closed), and input is watched.
-    std::optional<std::chrono::nanoseconds> pauseInput(std::size_t bytes);
-    // A runner that waits for a reply not begun yet, an answer at least `whole` bytes long,
-    // from a relay that has begun its last replies at a steady time after their frames
-    // (ReplyLead): the time until the whole answer should be in, during which no input is
-    // signalled; a refusal, which is shorter, is in by then too. Once a reply at most, and
-    // one reply in so many is watched as it begins, so that the line goes on learning when
-    // the relay begins its replies. nullopt where the reply is to be watched as it begins
-    // (the relay not known to be steady, the reply already begun or due).
-    std::optional<std::chrono::nanoseconds> timeReply(std::size_t whole);
-    // Input is signalled again (onInput) as it comes.
-    void watchInput();
-    // Input is signalled only once the driver holds `bytes` (1 to 255; 1: any byte), so
-    // that a reply's first byte alone does not wake a runner that can do nothing with it.
-    // Reads that do not wait still take what has come, and a read that waits takes a
-    // lone byte as it comes (it signals from one byte again).
+    // The bytes the line has taken in that wait to be read (without asking the device).
+    std::size_t inputWaiting() const { return input_.size(); }
+    // Input is signalled (onInput, and to a wait) only once the driver holds `bytes` (1:
+    // any byte; at most 64, what the driver hands over in one read while a count is set,
+    // so that a longer wait is counted in steps), so that a part of what a reader waits
+    // for does not wake it. Reads that do not wait still take what has come, and a read
+    // that waits takes a lone byte as it comes (it signals from one byte again). A
+    // hang-up is signalled whatever the count.
     void signalInputFrom(std::size_t bytes);
+    // The most the line keeps of what it has taken in and nobody has read: what a try
+    // reads, the longest reply (255 bytes) and the late replies before it.
+    static constexpr std::size_t InputKept = 255 + LateRoom;
+
+    // When the bytes the line has taken in and not handed out yet began to come (the
+    // notifier takes them in as they come); nullopt while none wait.
+    std::optional<Millis> unreadSince() const override { return input_.empty() ? std::nullopt : inputSince_; }
 
 private:
-    // Input is no longer signalled (the device leaves the watched set).
-    void unwatchInput();
+    // Forgets the rules' state of the last open (see open), request numbers going on.
+    void startAfresh();
     // The device has hung up: it is gone for good.
     bool hungUp() const;
     // After a write that did not go out: a device that is gone is closed, else the
@@ -169,53 +164,35 @@ private:
     void abandonWrite();
     // A device that is gone is closed; true when it was.
     bool closeIfHungUp();
-    // Sleeps until `until` with a timer slack of 1 us (the thread's own is put back).
-    static void sleepUntil(std::chrono::steady_clock::time_point until);
-    // Waits until the driver holds `count` bytes or `until` passes.
-    void waitForDriverBytes(std::size_t count, std::chrono::steady_clock::time_point until);
-    // Bytes the driver holds that the line has not read yet.
-    std::size_t driverBytes() const;
-    // A new exchange: what was seen of the last reply no longer counts.
-    void newReply();
     // The notifier saw input (or a hang-up): takes it in, then wakes the reader.
     void inputCame();
     // Reads what the device holds into `into`; the bytes read, 0 when none were there
     // (a device that is gone is closed).
     std::size_t readDevice(std::span<std::uint8_t> into);
-    // Waits until the device signals input, or `until`; false when nothing came (a device
-    // that is gone is closed).
-    bool waitReadable(Millis until);
+    // Waits until the driver holds `bytes` bytes (signalInputFrom), or `until`; false when
+    // they did not come (a device that is gone is closed).
+    bool waitReadable(Millis until, std::size_t bytes);
     int descriptor() const;
 
     std::unique_ptr<QSerialPort> port_;
-    // Watches the device while the line is open, through a watched set (epoll) that holds
-    // it while input is watched: input, and a hang-up while the line is idle.
+    // Watches the device while the line is open, through a watched set (epoll) of its
+    // own that holds the device, so that the port's own notifiers never meet it: input,
+    // and a hang-up while the line is idle.
     std::unique_ptr<QSocketNotifier> inputWatch_;
     int watchSet_ = -1;
-    bool watching_ = false;      // the device is in the watched set
     QPointer<QObject> wakeContext_;
     std::function<void()> wake_;
     std::vector<std::uint8_t> input_;   // taken in by the notifier, not read yet
     termios termios_{};          // the port's settings once opened
     bool haveTermios_ = false;
-    ArrivalBound arrival_;       // when the awaited reply's bytes are in, from what came
-    std::size_t taken_ = 0;      // bytes of it read out of the device so far
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
     bool stepping_ = false;
     std::size_t signalFrom_ = 1;   // the driver signals input once it holds this many bytes
     // When the last frame written has crossed the line at 19200 baud.
     std::chrono::steady_clock::time_point frameOut_{};
-    // When the relay begins its replies, from those whose first bytes were seen as they
-    // came; whether the reply to the last frame has yet to begin, whether the next read is
-    // the one at the time it should be whole (timeReply), whether it was timed so, and how
-    // long an answer that is.
-    ReplyLead lead_;
-    bool leadOwed_ = false;
-    bool timed_ = false;
-    bool timedThis_ = false;
-    std::size_t timedWhole_ = 0;
-    std::size_t timedInRow_ = 0;   // replies timed since the last one watched as it began
     bool pseudoTerminal_ = false;
+    std::string lastDevice_;   // the device path of the last open
+    std::optional<Millis> inputSince_;   // when input_ began to fill
 };
 
 } // namespace relaylink

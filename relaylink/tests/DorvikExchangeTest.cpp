@@ -173,10 +173,11 @@ TEST_F(DorvikOnScriptedRelay, BytesBeforeTheReplyDoNotEndTheRead)
 
 TEST_F(DorvikOnScriptedRelay, AReplyComingByteByByteIsTakenInAFewReads)
 {
-    // One byte a millisecond from 5 ms after the frame, on a line whose wait for bytes
-    // lasts a millisecond a byte. The read waits for the rest of the envelope, then for
-    // the rest of the length the mark (and a block record's type and mode) announce: it
-    // ends with the reply's last byte after a few reads, not one read per byte.
+    // One byte a millisecond from 5 ms after the frame. The read waits for the reply's
+    // first two bytes, then for the rest of the length the mark (and a block record's type
+    // and mode) announce: it ends with the reply's last byte after a few reads, not one
+    // read per byte. An ETX inside the reply is not seen by the wait for the rest: the
+    // reply is taken when the rest is in.
     const DeviceFrame blockRead(Station, DeviceCommand::CmdBlockRead, "B01");
     const Bytes answer = DeviceReply::build(Station, DeviceCommand::CmdModelRead, "021040");   // 16 bytes
     Bytes earlyEnd = answer;
@@ -196,7 +197,7 @@ TEST_F(DorvikOnScriptedRelay, AReplyComingByteByByteIsTakenInAFewReads)
         // The read ends when the 16 bytes asked for came, without an ETX.
         {"an answer a byte longer than any", ModelRead, ExchangeOp::ModelRead,
          DeviceReply::build(Station, DeviceCommand::CmdModelRead, "0210400"), ExchangeResult::Failed, 20ms},
-        {"an ETX inside the envelope", ModelRead, ExchangeOp::ModelRead, earlyEnd, ExchangeResult::Failed, 14ms},
+        {"an ETX inside the envelope", ModelRead, ExchangeOp::ModelRead, earlyEnd, ExchangeResult::Failed, 20ms},
         {"a simple block", blockRead, ExchangeOp::BlockRead,
          DeviceReply::build(Station, DeviceCommand::CmdBlockRead, "B0101I01I02   "), ExchangeResult::Answered, 28ms},
         {"a counter with a gate window (41 bytes)", blockRead, ExchangeOp::BlockRead,
@@ -206,7 +207,6 @@ TEST_F(DorvikOnScriptedRelay, AReplyComingByteByByteIsTakenInAFewReads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSerialLine bytes(ScriptedSerialLine::byteByByte(c.reply, 5ms));
-        bytes.baud = 10000;
         const DorvikOutcome out = DorvikExchange(bytes).exchangeOnce(c.frame, c.op);
         EXPECT_EQ(out.result, c.result);
         EXPECT_EQ(bytes.now(), c.done);

@@ -1,13 +1,19 @@
 // The virtual relay paced as a real line: a reply is whole and correct, and never
 // arrives before the frame and the reply could have crossed the line at its baud rate
-// and the relay time has passed. The line's wait for the rest of a reply assumes 19200
-// baud: on a slower line the reads still gather the whole reply.
+// and the relay time has passed; it is handed over as a UART or a USB serial adapter
+// does. On a slower line than 19200 baud the reads still gather the whole reply.
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace relaylink;
 using namespace std::chrono_literals;
@@ -42,5 +48,104 @@ TEST(PacedRelay, RepliesTakeTheLinesTimeAndArriveWhole)
         EXPECT_EQ(dorvik.result, ExchangeResult::Answered);
         EXPECT_EQ(dorvik.tries, 1);
         EXPECT_EQ(dorvik.reply.size(), 16u);
+    }
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the program's side of the terminal gets: each batch of bytes and when it came.
+struct Batch {
+    Clock::time_point at;
+    std::size_t bytes;
+};
+
+// Writes `frame` on the terminal at `path` and reads its reply up to its ETX, batch by
+// batch as the terminal hands them over (each read as soon as it is signalled).
+std::vector<Batch> replyBatches(const std::string& path, const DeviceFrame& frame, Clock::time_point& written)
+{
+    std::vector<Batch> batches;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return batches;
+    written = Clock::now();
+    if (::write(fd, frame.bytes().data(), frame.size()) == static_cast<ssize_t>(frame.size())) {
+        bool ended = false;
+        pollfd p{fd, POLLIN, 0};
+        while (!ended && ::poll(&p, 1, 3000) > 0) {
+            std::uint8_t chunk[512];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0) continue;
+            batches.push_back({Clock::now(), static_cast<std::size_t>(n)});
+            ended = std::find(chunk, chunk + n, ETX) != chunk + n;
+        }
+    }
+    ::close(fd);
+    return batches;
+}
+
+} // namespace
+
+// A paced relay's replies as the program's side of the line hands them over: byte by byte
+// as a UART does, or as a USB serial adapter does, whole once the last byte has crossed
+// the line or in parts, each once its bytes have crossed and at least its time apart
+// from the one before, of even or random sizes.
+TEST(PacedRelay, RepliesAreHandedOverAsAUartOrAnAdapterDoes)
+{
+    using relaytest::HandOver;
+    const DeviceFrame frame(*IdNumber::fromInt(1), DeviceCommand::CmdStateRead, "IFF");   // a 22-byte reply
+    constexpr std::size_t ReplyBytes = 22;
+    struct Case {
+        const char* name;
+        HandOver handOver;
+        std::size_t parts;
+    };
+    const Case cases[] = {
+        {"a UART, byte by byte", HandOver{}, ReplyBytes},
+        {"an adapter, whole", HandOver{1}, 1},
+        {"an adapter, in two parts 50 ms apart", HandOver{2, 50ms}, 2},
+        {"an adapter, in three parts of random sizes 20 ms apart, 10 ms jitter", HandOver{3, 20ms, true, 10ms, 7}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaytest::VirtualRelay relay;
+        const relaytest::LinePacing pacing{19200, 3ms, c.handOver};
+        relay.setPacing(pacing);
+        std::vector<std::size_t> sizes;
+        for (int reply = 0; reply < 3; ++reply) {
+            relay.clearRecording();
+            Clock::time_point written{};
+            const std::vector<Batch> batches = replyBatches(relay.devicePath(), frame, written);
+            ASSERT_FALSE(batches.empty());
+            std::size_t bytes = 0;
+            for (const Batch& b : batches) {
+                bytes += b.bytes;
+                sizes.push_back(b.bytes);
+            }
+            EXPECT_EQ(bytes, ReplyBytes);
+            // A UART's bytes may be read together by a reader a little late.
+            if (c.handOver.pieces > 0) {
+                EXPECT_EQ(batches.size(), c.parts);
+            } else {
+                EXPECT_GT(batches.size(), 1u);
+            }
+            // Never sooner than the line and the relay allow.
+            const std::chrono::nanoseconds spread = c.handOver.apart * static_cast<long>(c.parts - 1);
+            EXPECT_GE(batches.back().at, written + pacing.wireTime(frame.size()) + pacing.relayTime
+                                             + std::max(pacing.wireTime(ReplyBytes), spread));
+            EXPECT_GE(batches.front().at, written + pacing.wireTime(frame.size() + 1) + pacing.relayTime);
+            // The relay's thread notes the end just after its write.
+            std::vector<Clock::time_point> ends;
+            for (int look = 0; look < 100 && ends.empty(); ++look) {
+                if (look > 0) std::this_thread::sleep_for(10ms);
+                ends = relay.replyEnds();
+            }
+            ASSERT_EQ(ends.size(), 1u);
+            EXPECT_LE(ends.front(), batches.back().at) << "the reply's end is recorded when it is handed over";
+        }
+        if (c.handOver.uneven) {
+            EXPECT_NE(std::count(sizes.begin(), sizes.end(), ReplyBytes / 3), static_cast<long>(sizes.size()))
+                << "the parts are of random sizes";
+        }
     }
 }

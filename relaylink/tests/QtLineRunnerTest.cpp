@@ -313,12 +313,11 @@ TEST(QtLineRunner, AReplysFirstByteAloneDoesNotWakeTheExchange)
     }
 }
 
-// A relay that begins its replies at a steady time has each read once it should be whole,
-// without a wake-up for its first bytes. What does not come at that time is still taken as
-// it comes: a refusal (shorter), a reply begun later, one begun sooner (read at the time
-// the relay had kept), a device pulled while the reply is awaited; and the line goes on
-// reading the replies after each.
-TEST(QtLineRunner, RepliesReadOnceTheyShouldBeWholeAreTakenWhateverTheRelayDoes)
+// A relay that answers steadily, then not as it did: each reply is still taken as it
+// comes, a refusal (shorter than the answer), a reply begun later, replies begun sooner, a
+// device pulled while the reply is awaited; and the line goes on reading the replies
+// after each.
+TEST(QtLineRunner, RepliesAreTakenWhateverTheRelayDoes)
 {
     for (const char* rule : {"Dorvik", "Selvan"}) {
         SCOPED_TRACE(rule);
@@ -388,3 +387,124 @@ TEST(QtLineRunner, RepliesReadOnceTheyShouldBeWholeAreTakenWhateverTheRelayDoes)
         EXPECT_FALSE(line.isOpen()) << "the device pulled while its reply was awaited";
     }
 }
+
+namespace {
+
+// How a relay's replies reach the program in one case of the test below.
+struct HandOverRow {
+    const char* name;
+    relaytest::HandOver handOver;
+    bool selvanOnly;        // parts further apart than Dorvik's 60 ms between bytes end its try
+    Millis relayTimeFirst;  // the relay's time for the first exchanges
+    int promptFrom;         // from this exchange on the relay's time is 3 ms
+};
+
+void PrintTo(const HandOverRow& r, std::ostream* os) { *os << r.name; }
+
+struct HandedOver : ::testing::TestWithParam<HandOverRow> {};
+
+// When the relay's `count`-th reply since its recording was cleared ended (its last byte
+// on the terminal): the relay's thread notes it just after the write.
+std::optional<std::chrono::steady_clock::time_point> replyEnd(relaytest::VirtualRelay& relay, std::size_t count)
+{
+    for (int i = 0; i < 100; ++i) {
+        const auto ends = relay.replyEnds();
+        if (ends.size() >= count) return ends[count - 1];
+        std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A long reply (Selvan: a PWM parameter record, 103 bytes; Dorvik: a PWM item, 106 bytes)
+// handed over whole, as a USB serial adapter hands over what it gathered, or in parts some
+// time apart (its latency timer, a relay that pauses): the exchange takes it as soon as its
+// last byte is in, for both rules, on the runner and blocking, whatever the relay's lead,
+// and it is woken at most twice a reply (its first bytes, which tell how long it is; the
+// rest). Before, a reply on the runner was read at an estimate of when it would be whole:
+// one in parts was woken at estimates that came too soon and read at one too late (35 ms
+// after its last byte for parts 50 ms apart, 230 ms for 200 ms), and a relay that had
+// answered late was read at its old lead once it was prompt again.
+TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
+{
+    using Clock = std::chrono::steady_clock;
+    const HandOverRow& row = GetParam();
+    constexpr int Exchanges = 12;
+    for (const bool onRunner : {true, false})
+    for (const char* rule : {"Dorvik", "Selvan"}) {
+        if (row.selvanOnly && rule[0] == 'D') continue;
+        SCOPED_TRACE(std::string(rule) + (onRunner ? " on the runner" : " blocking"));
+        relaytest::VirtualRelay relay;
+        if (rule[0] == 'D') relay.with([](relaytest::RelayDevice& d) { d.state.settings = "10000"; });
+        relaytest::LinePacing pacing{19200, row.relayTimeFirst, row.handOver};
+        relay.setPacing(pacing);
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        std::vector<long long> delays;   // us from the reply's last byte to the exchange's end
+        int steps = 0;
+        for (int i = 0; i < Exchanges; ++i) {
+            if (i == row.promptFrom) {
+                pacing.relayTime = 3ms;
+                relay.setPacing(pacing);
+            }
+            relay.clearRecording();
+            std::shared_ptr<LineTask> task;
+            std::function<bool()> answered;
+            if (rule[0] == 'D') {
+                auto t = std::make_shared<DorvikExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdItemRead, "P01"),
+                                                              ExchangeOp::ItemReadP, true, 1);
+                answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
+                task = t;
+            } else {
+                auto t = std::make_shared<SelvanExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdParamRead, "P01"), 1);
+                answered = [t] { return t->outcome().accepted(); };
+                task = t;
+            }
+            auto counted = std::make_shared<CountedTask>(task);
+            Clock::time_point over{};
+            if (onRunner) {
+                bool done = false;
+                runner.start(counted, [&] {
+                    over = Clock::now();
+                    done = true;
+                }, [] {});
+                QElapsedTimer clock;
+                clock.start();
+                while (!done && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                ASSERT_TRUE(done);
+            } else {
+                runBlocking(line, *counted);
+                over = Clock::now();
+            }
+            ASSERT_TRUE(answered()) << "exchange " << i;
+            const auto end = replyEnd(relay, 1);
+            ASSERT_TRUE(end);
+            ASSERT_GE(relay.sentReplies().front().size(), 100u);
+            delays.push_back(std::chrono::duration_cast<std::chrono::microseconds>(over - *end).count());
+            steps += counted->steps;
+        }
+        std::sort(delays.begin(), delays.end());
+        std::printf("[ figure ] %s, %s, %s: a reply taken %.1f ms (median), %.1f ms (worst) after its last byte; %.1f "
+                    "wake-ups a reply\n",
+                    row.name, rule, onRunner ? "runner" : "blocking", delays[delays.size() / 2] / 1000.0,
+                    delays.back() / 1000.0, static_cast<double>(steps - Exchanges) / Exchanges);
+        // Loose, for a loaded machine: the benchmark has the precise figures.
+        EXPECT_LE(delays[delays.size() / 2], 10'000);
+        EXPECT_LE(delays.back(), 30'000);
+        // The write, then the reply's first bytes and its rest.
+        EXPECT_LE(steps, Exchanges * 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QtLineRunner, HandedOver,
+    ::testing::Values(HandOverRow{"Whole", relaytest::HandOver{1}, false, 3ms, 0},
+                      HandOverRow{"WholeFromARelayPromptAfterALead", relaytest::HandOver{1}, false, 100ms, 9},
+                      HandOverRow{"TwoParts16msApart", relaytest::HandOver{2, 16ms}, false, 3ms, 0},
+                      HandOverRow{"TwoParts50msApart", relaytest::HandOver{2, 50ms}, false, 3ms, 0},
+                      HandOverRow{"TwoUnevenParts40msApartWithJitter", relaytest::HandOver{2, 40ms, true, 15ms}, false,
+                                  3ms, 0},
+                      HandOverRow{"TwoParts200msApart", relaytest::HandOver{2, 200ms}, true, 3ms, 0}),
+    [](const ::testing::TestParamInfo<HandOverRow>& i) { return std::string(i.param.name); });

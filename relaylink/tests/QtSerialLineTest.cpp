@@ -1,6 +1,7 @@
 // The serial line on QSerialPort: opening, what a user is told when it fails, and bytes
 // both ways over a real pseudo-terminal.
 #include "relaylink/DeviceReply.h"
+#include "relaylink/DorvikExchange.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/DeathTestChild.h"
 #include "tests/support/VirtualRelay.h"
@@ -57,30 +58,48 @@ TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
     EXPECT_EQ(line.read(got, 10ms), 0u);
 }
 
-TEST(QtSerialLine, AWaitForMoreBytesThanComeEndsAtTheirWireTimeAndReadsTakeWhatCame)
+// A wait for bytes sets a minimum count on the terminal: it is woken once they are all in,
+// not by the first part of them, and a read then takes them in one go; a wait for more
+// than come ends at its limit, what came left to read. The count does not outlive the
+// wait: a read that waits afterwards takes a reply as it comes.
+TEST(QtSerialLine, AWaitForBytesIsWokenOnceTheyAreAllIn)
 {
-    // The wait sets a minimum byte count on the terminal: a reply shorter than awaited
-    // (a refusal, a garbled reply) must not hold the wait to its limit, and the count
-    // must not outlive the wait, or the next read would block for bytes that never come.
+    using Clock = std::chrono::steady_clock;
     relaytest::VirtualRelay relay;
+    // The model's reply (16 bytes) in two parts 150 ms apart.
+    relay.setPacing(relaytest::LinePacing{19200, 3ms, relaytest::HandOver{2, 150ms}});
     QtSerialLine line;
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
-    for (int round = 0; round < 2; ++round) {
-        // Counted before the write: the relay may take the frame before the write returns.
-        const std::size_t framesBefore = relay.receivedFrames().size();
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        Millis limit;
+        bool in;
+    };
+    for (const Case& c : {Case{"the whole reply", 16, 5000ms, true}, Case{"more than the reply", 20, 600ms, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto written = Clock::now();
         ASSERT_TRUE(line.write(mr.bytes(), 800ms));
-        ASSERT_TRUE(relay.waitForFrames(framesBefore + 1, 5000ms));
-        const Millis limit = 30000ms;   // 200 bytes take 104 ms on the line
         const Millis before = line.now();
-        line.awaitBytes(200, limit);
+        EXPECT_EQ(line.waitForInput(c.limit, c.bytes), c.in);
+        const Millis waited = line.now() - before;
+        EXPECT_GE(Clock::now() - written, 150ms) << "woken by the first part";
+        if (c.in) {
+            EXPECT_LT(waited, c.limit / 3) << "the wait ran to its limit";
+        } else {
+            EXPECT_GE(waited, c.limit);
+        }
         Bytes got(64);
-        const std::size_t n = line.read(got, limit);
-        EXPECT_LT(line.now() - before, limit / 3) << "neither the wait nor the read ran to its limit";
-        ASSERT_GT(n, 0u);
+        const std::size_t n = line.read(got, 0ms);
+        EXPECT_EQ(n, 16u) << "the reply read in one go";
         EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), mr).accepted());
-        line.purgeInput();
     }
+    ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+    const Millis before = line.now();
+    Bytes got(64);
+    EXPECT_GT(line.read(got, 5000ms), 0u);
+    EXPECT_LT(line.now() - before, 5000ms / 3) << "the read waited for more than one byte";
 }
 
 TEST(QtSerialLine, ASecondOpenOfTheSamePortSaysItIsInUse)
@@ -246,4 +265,74 @@ TEST(QtSerialLine, AWriteTheLineHoldsBackIsDroppedNotSentLater)
     EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), sr).accepted());
     EXPECT_EQ(relay.receivedCommands(), std::vector<std::string>{"SR"});
     EXPECT_TRUE(line.isOpen()) << "a line that held a write back is still there";
+}
+
+// What the line learnt of a relay (that it answers late) and what it owes it (a request
+// whose reply may still come) does not hold for the relay of its next open: another
+// device, or the same device once nothing is owed any more, starts afresh. The same
+// device opened again while a reply is owed may still deliver it: there the rules go on.
+// Request numbers go on from the last, so that a number a caller kept names no request
+// of the new open.
+TEST(QtSerialLine, AnOpenStartsAfreshWithItsRelay)
+{
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    struct Case {
+        const char* name;
+        bool another;   // the next open is of another device
+        bool owing;     // a request's reply is owed as the line closes
+        bool afresh;
+    };
+    for (const Case& c : {Case{"another device, a reply owed", true, true, true},
+                          Case{"the same device, nothing owed", false, false, true},
+                          Case{"the same device, a reply owed", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        relaytest::VirtualRelay first, second;
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(first.devicePath(), "COM1"));
+        // Answered late within the try's 600 ms, then (where owing) not at all.
+        first.injectFault("MR", relaytest::RelayFault::late(550ms));
+        ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Answered);
+        if (c.owing) {
+            first.injectFault("MR", relaytest::RelayFault::silence());
+            ASSERT_EQ(DorvikExchange(line).exchangeOnce(mr, ExchangeOp::ModelRead).result, ExchangeResult::Failed);
+        }
+        ASSERT_TRUE(line.lateReplies().replyTimes().known());
+        ASSERT_GT(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
+        ASSERT_EQ(line.lateReplies().anyOpen(), c.owing);
+        const RequestId before = line.lateReplies().newRequest();
+
+        line.close();
+        ASSERT_TRUE(line.open((c.another ? second : first).devicePath(), "COM1"));
+        EXPECT_EQ(line.lateReplies().anyOpen(), c.owing && !c.afresh) << "what the last open owes";
+        EXPECT_EQ(line.lateReplies().replyTimes().known(), !c.afresh) << "the last relay's times";
+        if (c.afresh) {
+            EXPECT_EQ(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
+            EXPECT_FALSE(line.lateReplies().heldUntil(mr, 0, line.now())) << "a request of the last open holds one up";
+        }
+        EXPECT_GT(line.lateReplies().newRequest(), before);
+    }
+}
+
+// What comes while nobody reads (noise on an idle line, for as long as it lasts) is taken
+// in by the event loop and kept for the next read, but no more of it than a try reads:
+// the newest bytes, so that a reply that comes last is kept whole.
+TEST(QtSerialLine, WhatComesWhileNobodyReadsIsKeptUpToWhatATryReads)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+    const Bytes reply = DeviceReply::build(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "021040");
+    for (int burst = 0; burst < 10; ++burst) relay.send(Bytes(200, 'x'));
+    relay.send(reply);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end && line.inputWaiting() < QtSerialLine::InputKept)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(line.inputWaiting(), QtSerialLine::InputKept);
+    Bytes kept(2 * QtSerialLine::InputKept);
+    std::size_t n = 0;
+    while (const std::size_t more = line.read(std::span(kept).subspan(n), 0ms)) n += more;
+    ASSERT_EQ(n, QtSerialLine::InputKept) << "the terminal held more";
+    EXPECT_TRUE(std::equal(reply.begin(), reply.end(), kept.begin() + static_cast<std::ptrdiff_t>(n - reply.size())))
+        << "the reply that came last";
 }

@@ -171,10 +171,10 @@ TEST_F(SelvanOnScriptedRelay, EndlessNoiseWithoutEndOfFrameIsABadReply)
 
 TEST_F(SelvanOnScriptedRelay, AReplyComingByteByByteIsTakenInAFewReads)
 {
-    // One byte a millisecond from 5 ms after the frame, on a line whose wait for bytes
-    // lasts a millisecond a byte. The read waits for the rest of the envelope, then for
-    // the rest of the length the mark announces: it ends with the reply's last byte
-    // after a few reads, not one read per byte, and an ETX still ends it wherever it is.
+    // One byte a millisecond from 5 ms after the frame. The read waits for the reply's
+    // first two bytes, then for the rest of the length the mark announces: it ends with
+    // the reply's last byte after a few reads, not one read per byte, and an ETX still
+    // ends it wherever it is.
     const Bytes answer = DeviceReply::build(Station, DeviceCommand::CmdModelRead, "021040");   // 16 bytes
     Bytes earlyEnd = answer;
     earlyEnd[8] = ETX;
@@ -189,13 +189,12 @@ TEST_F(SelvanOnScriptedRelay, AReplyComingByteByByteIsTakenInAFewReads)
         {"a refusal", DeviceReply::buildRefusal(Station, '4'), ReplyKind::ReplyRefused, 14ms},
         {"an answer a byte longer than any", DeviceReply::build(Station, DeviceCommand::CmdModelRead, "0210400"),
          ReplyKind::ReplyBadChecksum, 21ms},
-        // Inside the envelope's wait: taken when that wait is over.
-        {"an ETX inside the envelope", earlyEnd, ReplyKind::ReplyBadChecksum, 14ms},
+        // The wait for the rest does not see it: taken when the rest is in.
+        {"an ETX inside the envelope", earlyEnd, ReplyKind::ReplyBadChecksum, 20ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSerialLine bytes(ScriptedSerialLine::byteByByte(c.reply, 5ms));
-        bytes.baud = 10000;
         const SelvanOutcome out = SelvanExchange(bytes).sendFrame(ModelRead);
         EXPECT_EQ(out.kind(), c.kind);
         EXPECT_EQ(bytes.now(), c.done);

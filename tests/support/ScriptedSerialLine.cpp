@@ -60,14 +60,7 @@ void ScriptedSerialLine::deliverUpTo(Millis time)
     }
 }
 
-void ScriptedSerialLine::awaitBytes(std::size_t bytes, Millis limit)
-{
-    if (limit <= Millis{0}) return;
-    const long long bits = static_cast<long long>(bytes) * 10 * 1000;
-    now_ += std::min(limit, Millis{(bits + baud - 1) / baud});
-}
-
-bool ScriptedSerialLine::waitForInput(Millis timeout)
+bool ScriptedSerialLine::waitForInput(Millis timeout, std::size_t bytes)
 {
     if (hungUp) {
         // Nothing ever comes: the wait lasts its time, as a real line's clock goes on
@@ -76,14 +69,20 @@ bool ScriptedSerialLine::waitForInput(Millis timeout)
         return false;
     }
     ++reads;
+    bytes = std::max<std::size_t>(bytes, 1);
     deliverUpTo(now_);
-    if (!arrived_.empty()) return true;
-    if (!scheduled_.empty() && scheduled_.front().at <= now_ + timeout) {
-        now_ = scheduled_.front().at;
-        deliverUpTo(now_);
-        return true;
+    std::size_t waiting = arrived_.size();
+    if (waiting >= bytes) return true;
+    const Millis until = now_ + std::max(timeout, Millis{0});
+    for (const Scheduled& s : scheduled_) {
+        if (s.at > until) break;
+        waiting += s.bytes.size();
+        if (waiting >= bytes) {
+            advanceTo(s.at);
+            return true;
+        }
     }
-    now_ += std::max(timeout, Millis{0});
+    advanceTo(until);
     return false;
 }
 

@@ -30,10 +30,9 @@ public:
 
     bool write(std::span<const std::uint8_t> bytes, Millis timeout) override;
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
-    bool waitForInput(Millis timeout) override;
-    // Lets the virtual clock run the wire time of `bytes` at `baud` (10 bits a byte, whole
-    // milliseconds rounded up), at most `limit`, as a real line's wait does.
-    void awaitBytes(std::size_t bytes, Millis limit) override;
+    // Lets the virtual clock run until the delivery that brings the bytes waiting to be
+    // read to `bytes`, or by `timeout`, as a real line's minimum count does.
+    bool waitForInput(Millis timeout, std::size_t bytes = 1) override;
     void purgeInput() override { arrived_.clear(); }
     std::optional<Millis> unreadSince() const override
     {
@@ -58,7 +57,7 @@ public:
     // The device goes away as the frame of this index (in `written`) comes: it is taken,
     // never answered, and the line is hung up from then on.
     std::optional<std::size_t> hangUpAtFrame;
-    int baud = 19200;                    // what awaitBytes takes a byte to last
+    int baud = 19200;
     // A line that says it delivers bytes no faster than `baud` (SerialLine::byteTime):
     // the test then schedules replies no sooner than a real line could bring them.
     bool wireTimed = false;

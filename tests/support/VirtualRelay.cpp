@@ -99,6 +99,12 @@ void VirtualRelay::releaseLateReplies()
     changed_.wait(lock, [&] { return !releaseRequested_; });
 }
 
+void VirtualRelay::send(const Bytes& bytes)
+{
+    std::lock_guard lock(mutex_);
+    writeAll(bytes);
+}
+
 void VirtualRelay::writeAll(const Bytes& bytes)
 {
     std::size_t done = 0;
@@ -165,26 +171,73 @@ void VirtualRelay::handleInput()
             }
             pending_.push_back({due, *answer.reply, held});
         } else if (!pace(frame, *answer.reply, heard)) {
+            const auto at = std::chrono::steady_clock::now();
             writeAll(*answer.reply);
+            replyEnded(at);
         }
     }
+}
+
+void VirtualRelay::replyEnded(std::chrono::steady_clock::time_point at)
+{
+    with([&](RelayDevice&) { replyEnds_.push_back(at); });
+}
+
+std::vector<std::size_t> VirtualRelay::pieceEnds(std::size_t size, const HandOver& h)
+{
+    if (h.pieces <= 0) {
+        // Byte by byte.
+        std::vector<std::size_t> ends(size);
+        for (std::size_t i = 0; i < size; ++i) ends[i] = i + 1;
+        return ends;
+    }
+    const std::size_t pieces = std::clamp<std::size_t>(static_cast<std::size_t>(h.pieces), 1, std::max<std::size_t>(size, 1));
+    std::vector<std::size_t> ends;
+    if (h.uneven && pieces > 1) {
+        // Cuts at distinct random places between the bytes.
+        std::vector<std::size_t> cuts(size - 1);
+        for (std::size_t i = 0; i < cuts.size(); ++i) cuts[i] = i + 1;
+        std::shuffle(cuts.begin(), cuts.end(), random_);
+        ends.assign(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(pieces - 1));
+        std::sort(ends.begin(), ends.end());
+    } else {
+        for (std::size_t k = 1; k < pieces; ++k) ends.push_back(size * k / pieces);
+    }
+    ends.push_back(size);
+    return ends;
 }
 
 bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply, std::chrono::steady_clock::time_point heard)
 {
     std::optional<LinePacing> pacing;
-    with([&](RelayDevice&) { pacing = pacing_; });
+    std::vector<std::size_t> ends;
+    std::vector<Millis> jitters;
+    with([&](RelayDevice&) {
+        pacing = pacing_;
+        if (!pacing) return;
+        ends = pieceEnds(reply.size(), pacing->handOver);
+        std::uniform_int_distribution<Millis::rep> jitter(0, std::max<Millis::rep>(pacing->handOver.jitter.count(), 0));
+        for (std::size_t k = 0; k < ends.size(); ++k) jitters.push_back(Millis{pacing->handOver.pieces > 0 ? jitter(random_) : 0});
+    });
     if (!pacing) return false;
     // The frame came through the terminal at once; on the line its last byte arrives
     // one wire time after its first, then the relay thinks, then the reply goes out
     // byte by byte (after any reply still on the line). The relay's time runs from when
-    // the frame was heard, not from when it was taken apart.
-    auto at = std::max(heard + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
-    for (std::uint8_t b : reply) {
-        at += pacing->byteTime();
-        paced_.push_back({at, b});
+    // the frame was heard, not from when it was taken apart. Each part of the reply is
+    // handed over once its last byte has crossed, and no sooner than `apart` after the
+    // part before.
+    const auto start = std::max(heard + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
+    std::chrono::steady_clock::time_point handed{};
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        auto at = start + pacing->wireTime(ends[k]);
+        if (k > 0) at = std::max(at, handed + pacing->handOver.apart);
+        at = std::max(at + jitters[k], handed);
+        for (std::size_t i = from; i < ends[k]; ++i) paced_.push_back({at, reply[i], i + 1 == reply.size()});
+        handed = at;
+        from = ends[k];
     }
-    lineFree_ = at;
+    lineFree_ = std::max(handed, start + pacing->wireTime(reply.size()));
     return true;
 }
 
@@ -193,11 +246,16 @@ std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         Bytes due;
+        bool ended = false;
         while (!paced_.empty() && paced_.front().due <= now) {
             due.push_back(paced_.front().byte);
+            ended = paced_.front().last;
             paced_.pop_front();
+            // A reply's end is written by itself, so that its time is its own.
+            if (ended) break;
         }
         if (!due.empty()) writeAll(due);
+        if (ended) replyEnded(now);
         if (paced_.empty()) return std::nullopt;
         const auto next = paced_.front().due;
         if (next - now > PacedWakeEarly)
@@ -256,7 +314,9 @@ void VirtualRelay::run()
         const auto after = std::chrono::steady_clock::now();
         for (auto it = pending_.begin(); it != pending_.end();) {
             if ((it->held && release) || (!it->held && it->due <= after)) {
+                const auto at = std::chrono::steady_clock::now();
                 writeAll(it->reply);
+                replyEnded(at);
                 with([&](RelayDevice& d) { d.recordSent(it->reply); });
                 it = pending_.erase(it);
             } else {

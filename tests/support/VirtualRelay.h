@@ -7,8 +7,9 @@
 // Replies are written at once and whole: a pseudo-terminal does not pace bytes at the
 // line's baud rate. Late replies are written after their delay, or when the test
 // releases them. As the relay answers one frame at a time, the replies go in the order
-// of their frames: a late reply holds up those after it. With a pacing set, the relay acts as a relay on a real line instead:
-// see LinePacing.
+// of their frames: a late reply holds up those after it. With a pacing set, the relay
+// acts as a relay on a real line instead, its replies handed over as a UART or a USB
+// serial adapter would: see LinePacing.
 #include "tests/support/RelayDevice.h"
 
 #include <chrono>
@@ -17,18 +18,37 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 namespace relaytest {
 
+// How the program's side of the line hands a reply's bytes over. A UART hands each byte
+// over once it has crossed the line (pieces 0). A USB serial adapter gathers what crossed
+// and hands it over in packets: a reply whole once its last byte has crossed (pieces 1),
+// or in `pieces` parts, each once its bytes have crossed and at least `apart` after the
+// one before (the adapter's latency timer, or a relay that pauses within its reply).
+// `uneven`: the parts are of random sizes (at least a byte each), else as even as they
+// can be; `jitter`: each part is handed over up to that much later, at random (never
+// before the part before it). The random draws follow `seed`, so a run can be repeated.
+struct HandOver {
+    int pieces = 0;
+    Millis apart{0};
+    bool uneven = false;
+    Millis jitter{0};
+    unsigned seed = 1;
+};
+
 // A real line's timing: 10 bits a byte (start bit, 8 data bits, stop bit) at `baud`, and
 // the relay's own time between a frame's last byte and its reply's first. A paced relay
 // starts a reply when the frame would have arrived whole and the relay time has passed,
-// and hands its bytes to the terminal one by one as the line would deliver them.
+// its bytes crossing the line one after another, and hands them to the terminal as
+// `handOver` says.
 struct LinePacing {
     int baud = 19200;
     Millis relayTime{3};
+    HandOver handOver{};
 
     std::chrono::nanoseconds byteTime() const { return std::chrono::nanoseconds(10'000'000'000LL / baud); }
     // The time `bytes` bytes take on the line.
@@ -64,12 +84,27 @@ public:
     {
         return with([](RelayDevice& d) { return d.receivedTimes(); });
     }
-    void clearRecording() { with([](RelayDevice& d) { d.clearRecording(); }); }
+    // When the last byte of each reply went to the terminal (just before it was written:
+    // no reader has it sooner), in order.
+    std::vector<std::chrono::steady_clock::time_point> replyEnds()
+    {
+        return with([&](RelayDevice&) { return replyEnds_; });
+    }
+    void clearRecording()
+    {
+        with([&](RelayDevice& d) {
+            d.clearRecording();
+            replyEnds_.clear();
+        });
+    }
 
     // Waits until the relay has received `count` frames in all; false after the limit.
     bool waitForFrames(std::size_t count, Millis limit);
     // Writes every held late reply now and returns when they are written.
     void releaseLateReplies();
+    // Writes `bytes` on the terminal now, as the line would hand them over: noise, or a
+    // reply of the test's own.
+    void send(const Bytes& bytes);
     // Closes the relay's side of the terminal, as a pulled cable or an unplugged USB
     // adapter does: the program's port is hung up, its writes fail and its reads find
     // the end. Returns when it is closed. (RelayFault::hangUp does it as a frame comes.)
@@ -81,7 +116,10 @@ public:
     // Paces the line from the next frame on (see LinePacing); nullopt: replies at once.
     void setPacing(std::optional<LinePacing> pacing)
     {
-        with([&](RelayDevice&) { pacing_ = pacing; });
+        with([&](RelayDevice&) {
+            pacing_ = pacing;
+            if (pacing) random_.seed(pacing->handOver.seed);
+        });
     }
 
 private:
@@ -93,11 +131,17 @@ private:
     struct PacedByte {
         std::chrono::steady_clock::time_point due;
         std::uint8_t byte;
+        bool last;   // the reply's last byte
     };
     void run();
     void handleInput();
     // A reply of a paced line: queued byte by byte (true), or nothing to do (false).
     bool pace(const Bytes& frame, const Bytes& reply, std::chrono::steady_clock::time_point heard);
+    // Where the parts of a reply of `size` bytes end, the last at `size`, as `h` hands it over.
+    std::vector<std::size_t> pieceEnds(std::size_t size, const HandOver& h);
+    // A reply's last byte went to the terminal at `at` (just before the write, so that a
+    // reader never sees it sooner).
+    void replyEnded(std::chrono::steady_clock::time_point at);
     // Writes the paced bytes that are due; the time to wait for the next, if any.
     std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
@@ -119,6 +163,8 @@ private:
     std::optional<LinePacing> pacing_;
     std::deque<PacedByte> paced_;
     std::chrono::steady_clock::time_point lineFree_{};   // when the last paced byte is through
+    std::mt19937 random_;                                 // the hand-over's draws
+    std::vector<std::chrono::steady_clock::time_point> replyEnds_;
     std::thread thread_;
 };
 

@@ -1,0 +1,295 @@
+// How soon the exchanges of both programs take a reply once its last byte is in, and how
+// often they are woken for it, on the paced virtual relay handing its replies over as a
+// UART does (byte by byte as they cross the line) or as a USB serial adapter does (whole
+// once they have crossed, or in parts some time apart, of random sizes, with jitter), and
+// from a relay whose lead changes either way (late for a stretch, then prompt, and back).
+// The exchanges are those of each rule's monitoring poll, on the program's runner (as
+// monitoring runs them) and blocking (as a user's command runs them). For each case:
+//   - the latest a reply was taken after its last byte reached the terminal (the task's
+//     end, the exchange over);
+//   - the most wake-ups of the exchange for one reply (its steps after the write);
+//   - the context switches of the thread a reply, for what the kernel does beside: a
+//     thread that waits on the terminal is woken inside the kernel each time the driver
+//     takes bytes in, to find the count not reached yet (a UART's line hands them over
+//     byte by byte, an adapter in packets).
+// Each figure is printed beside its goal and today's (the tree before the line let the
+// terminal's minimum count wake it, measured with this benchmark, built alike); the exit
+// status is non-zero when a goal is missed.
+//
+// Goals: every reply taken within 5 ms of its last byte; at most two wake-ups a reply.
+#include "relaylink/DorvikExchange.h"
+#include "relaylink/SelvanExchange.h"
+#include "relaylink/qt/QtLineRunner.h"
+#include "relaylink/qt/QtSerialLine.h"
+#include "tests/support/VirtualRelay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+using relaylink::DeviceCommand;
+using relaylink::DeviceFrame;
+using relaylink::Millis;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double GoalTakenMs = 5.0;
+constexpr double GoalWakeups = 2.0;
+constexpr int Replies = 24;   // a case's exchanges, each answered by one reply
+constexpr double None = std::numeric_limits<double>::quiet_NaN();
+
+const relaylink::IdNumber Station = *relaylink::IdNumber::fromInt(1);
+
+enum class Rule { Dorvik, Selvan };
+enum class Way { Runner, Blocking };
+const char* nameOf(Rule r) { return r == Rule::Dorvik ? "Dorvik" : "Selvan"; }
+const char* nameOf(Way w) { return w == Way::Runner ? "runner" : "blocking"; }
+
+// How the relay hands its replies over, and when it answers.
+struct Case {
+    const char* name;
+    relaytest::HandOver handOver;
+    bool dorvik;             // Dorvik ends a try whose bytes pause over 60 ms
+    Millis leadFirst{3};     // the relay's time for the first half of the replies
+    Millis leadThen{3};      // and for the second
+};
+
+const Case Cases[] = {
+    {"byte by byte", relaytest::HandOver{}, true},
+    {"whole", relaytest::HandOver{1}, true},
+    {"2 parts 16 ms apart", relaytest::HandOver{2, 16ms}, true},
+    {"2 parts 55 ms apart", relaytest::HandOver{2, 55ms}, true},
+    {"2 parts 100 ms apart", relaytest::HandOver{2, 100ms}, false},
+    {"2 parts 300 ms apart", relaytest::HandOver{2, 300ms}, false},
+    {"3 uneven parts 20 ms apart", relaytest::HandOver{3, 20ms, true}, true},
+    {"3 uneven parts 150 ms apart", relaytest::HandOver{3, 150ms, true}, false},
+    {"2 parts, jitter 0-40 ms", relaytest::HandOver{2, 10ms, false, 40ms, 3}, true},
+    {"2 parts, jitter 0-200 ms", relaytest::HandOver{2, 10ms, false, 200ms, 3}, false},
+    {"whole, lead 300 ms then 3 ms", relaytest::HandOver{1}, true, 300ms, 3ms},
+    {"whole, lead 3 ms then 300 ms", relaytest::HandOver{1}, true, 3ms, 300ms},
+};
+
+// Today's figures, measured with this benchmark on the tree before (built alike, on the
+// same machine): the latest a reply was taken (ms) and the most wake-ups a reply, by case
+// (in the order above), rule and way; NaN where the case does not apply.
+struct Today {
+    double takenMs;
+    double wakeups;
+    double switches;
+};
+// [case][rule: Dorvik, Selvan][way: runner, blocking]
+const Today TodayFigures[std::size(Cases)][2][2] = {
+    {{{1.7, 2, 2.6}, {0.4, 3, 3.8}}, {{2.0, 2, 2.6}, {0.7, 3, 3.8}}},   // byte by byte
+    {{{1.9, 1, 1.5}, {0.3, 1, 1.8}}, {{2.0, 1, 1.4}, {0.2, 1, 2.2}}},   // whole
+    {{{18.6, 3, 3.1}, {0.3, 2, 4.5}}, {{15.4, 3, 3.8}, {0.2, 2, 4.9}}},   // 2 parts 16 ms apart
+    {{{15.8, 5, 4.9}, {0.2, 2, 5.5}}, {{55.3, 5, 5.3}, {0.3, 2, 5.5}}},   // 2 parts 55 ms apart
+    {{{None, None, None}, {None, None, None}}, {{102.6, 6, 5.7}, {0.3, 2, 5.5}}},   // 2 parts 100 ms apart
+    {{{None, None, None}, {None, None, None}}, {{200.2, 7, 7.7}, {0.4, 2, 5.2}}},   // 2 parts 300 ms apart
+    {{{32.8, 12, 6.0}, {0.2, 3, 7.3}}, {{126.8, 12, 4.9}, {0.2, 3, 7.4}}},   // 3 uneven parts 20 ms apart
+    {{{None, None, None}, {None, None, None}}, {{715.4, 33, 8.4}, {0.3, 3, 7.7}}},   // 3 uneven parts 150 ms apart
+    {{{26.7, 5, 4.0}, {4.4, 2, 5.2}}, {{58.1, 5, 4.3}, {0.2, 2, 5.2}}},   // 2 parts, jitter 0-40 ms
+    {{{None, None, None}, {None, None, None}}, {{109.1, 6, 6.1}, {1.6, 2, 5.0}}},   // 2 parts, jitter 0-200 ms
+    {{{303.3, 1, 1.6}, {0.2, 1, 2.0}}, {{3.0, 1, 1.9}, {4.0, 1, 2.0}}},   // whole, lead 300 ms then 3 ms
+    {{{2.5, 2, 2.0}, {0.8, 1, 1.9}}, {{2.1, 1, 1.7}, {0.3, 1, 1.8}}},   // whole, lead 3 ms then 300 ms
+};
+
+struct Figure {
+    std::string what;
+    double value;
+    double goal;   // at most; NaN: none
+    double today;
+};
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> all;
+    return all;
+}
+
+// Counts the steps of the task it runs: each is a wake-up of the task.
+class CountedTask final : public relaylink::LineTask {
+public:
+    explicit CountedTask(std::shared_ptr<relaylink::LineTask> inner) : inner_(std::move(inner)) {}
+    std::optional<relaylink::LineWait> step() override
+    {
+        ++steps;
+        return inner_->step();
+    }
+    void abandon() override { inner_->abandon(); }
+    int steps = 0;
+
+private:
+    std::shared_ptr<relaylink::LineTask> inner_;
+};
+
+// The exchanges of the rule's poll, one after the other (Dorvik: the model, the block
+// outputs, the inputs, the analog values; Selvan: the model and three kinds of states).
+struct Exchange {
+    std::shared_ptr<relaylink::LineTask> task;
+    std::function<bool()> answered;
+};
+Exchange exchange(Rule rule, relaylink::SerialLine& line, int i)
+{
+    if (rule == Rule::Dorvik) {
+        struct Op {
+            DeviceCommand command;
+            const char* parameters;
+            int op;
+        };
+        static const Op ops[] = {{DeviceCommand::CmdModelRead, "", relaylink::ExchangeOp::ModelRead},
+                                 {DeviceCommand::CmdStateRead, "BFF", relaylink::ExchangeOp::StateReadB},
+                                 {DeviceCommand::CmdStateRead, "IFF", relaylink::ExchangeOp::StateRead12},
+                                 {DeviceCommand::CmdValueRead, "G01", relaylink::ExchangeOp::AnalogValuesRead}};
+        const Op& o = ops[static_cast<std::size_t>(i) % std::size(ops)];
+        auto t = std::make_shared<relaylink::DorvikExchangeTask>(line, DeviceFrame(Station, o.command, o.parameters), o.op,
+                                                                 true, relaylink::DorvikMaxTries);
+        return {t, [t] { return t->outcome().result == relaylink::ExchangeResult::Answered && t->outcome().tries == 1; }};
+    }
+    static const char* const kinds[] = {"", "IFF", "QFF", "MFF"};
+    const char* k = kinds[static_cast<std::size_t>(i) % std::size(kinds)];
+    const DeviceFrame f = *k ? DeviceFrame(Station, DeviceCommand::CmdStateRead, k)
+                             : DeviceFrame(Station, DeviceCommand::CmdModelRead, "");
+    auto t = std::make_shared<relaylink::SelvanExchangeTask>(line, f, relaylink::SelvanMaxSends);
+    return {t, [t] { return t->outcome().accepted() && t->outcome().sends == 1; }};
+}
+
+// Context switches of this thread so far (each a wake-up of it).
+long threadSwitches()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+// When the relay's first reply since its recording was cleared reached the terminal; its
+// thread notes it just after the write.
+std::optional<Clock::time_point> replyEnd(relaytest::VirtualRelay& relay)
+{
+    for (int look = 0; look < 200; ++look) {
+        if (const auto ends = relay.replyEnds(); !ends.empty()) return ends.front();
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
+{
+    const Case& c = Cases[caseIndex];
+    relaytest::VirtualRelay relay;
+    if (rule == Rule::Dorvik) relay.with([](relaytest::RelayDevice& d) { d.state.settings = "10000"; });
+    relaytest::LinePacing pacing{19200, c.leadFirst, c.handOver};
+    relay.setPacing(pacing);
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    double latestMs = 0;
+    int mostWakeups = 0;
+    int unanswered = 0;
+    long switches = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < Replies; ++i) {
+            if (i == Replies / 2 && c.leadThen != c.leadFirst) {
+                pacing.relayTime = c.leadThen;
+                relay.setPacing(pacing);
+            }
+            relay.clearRecording();
+            Exchange x = exchange(rule, line, i);
+            auto counted = std::make_shared<CountedTask>(x.task);
+            Clock::time_point over{};
+            const long switchesBefore = threadSwitches();
+            if (way == Way::Runner) {
+                QEventLoop loop;
+                bool done = false;
+                QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+                runner.start(counted, [&] {
+                    over = Clock::now();
+                    done = true;
+                    loop.quit();
+                }, [&] { loop.quit(); });
+                if (!done) loop.exec();
+            } else {
+                relaylink::runBlocking(line, *counted);
+                over = Clock::now();
+            }
+            switches += threadSwitches() - switchesBefore;
+            const auto end = replyEnd(relay);
+            if (!x.answered() || !end) {
+                ++unanswered;
+                continue;
+            }
+            latestMs = std::max(latestMs, std::chrono::duration<double, std::milli>(over - *end).count());
+            mostWakeups = std::max(mostWakeups, counted->steps - 1);
+        }
+    }
+    if (unanswered > 0) {
+        const std::string why = std::to_string(unanswered) + " replies not taken at the first try";
+        return state.SkipWithError(why.c_str());
+    }
+    const double switchesAReply = static_cast<double>(switches) / Replies;
+    state.counters["taken_ms"] = latestMs;
+    state.counters["wakeups"] = mostWakeups;
+    state.counters["switches"] = switchesAReply;
+    const Today& today = TodayFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
+    const std::string what = std::string(nameOf(rule)) + ", " + nameOf(way) + ", " + c.name;
+    figures().push_back({what + ": reply taken after (ms)", latestMs, GoalTakenMs, today.takenMs});
+    figures().push_back({what + ": wake-ups a reply", static_cast<double>(mostWakeups), GoalWakeups, today.wakeups});
+    figures().push_back({what + ": context switches a reply", switchesAReply, None, today.switches});
+}
+
+void registerCases()
+{
+    for (std::size_t i = 0; i < std::size(Cases); ++i)
+        for (const Rule rule : {Rule::Dorvik, Rule::Selvan}) {
+            if (rule == Rule::Dorvik && !Cases[i].dorvik) continue;
+            for (const Way way : {Way::Runner, Way::Blocking}) {
+                const std::string name = std::string("BM_ReplyHandOver/") + nameOf(rule) + "/" + nameOf(way) + "/"
+                    + std::to_string(i);
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [i, rule, way](benchmark::State& s) { measure(s, i, rule, way); })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
+        }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);   // QSerialPort wants an application object
+    benchmark::Initialize(&argc, argv);
+    registerCases();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (figures().empty()) return 0;
+    std::printf("\n%-66s %9s %14s %9s\n", "replies handed over", "figure", "goal", "today");
+    bool within = true;
+    for (const Figure& f : figures()) {
+        const bool ok = std::isnan(f.goal) || f.value <= f.goal;
+        within = within && ok;
+        char goal[32] = "";
+        if (!std::isnan(f.goal)) std::snprintf(goal, sizeof goal, "at most %.1f", f.goal);
+        char today[32] = "-";
+        if (!std::isnan(f.today)) std::snprintf(today, sizeof today, "%.1f", f.today);
+        std::printf("%-66s %9.1f %14s %9s %s\n", f.what.c_str(), f.value, goal, today,
+                    std::isnan(f.goal) ? "" : ok ? "ok" : "MISSED");
+    }
+    return within ? 0 : 1;
+}
