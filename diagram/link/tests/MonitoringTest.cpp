@@ -698,12 +698,27 @@ struct GarbledRelay : MonitorHost, TransferPreambleHost {
     bool garble = false;
     // Changes the relay's reply to a frame before it is delivered.
     std::function<void(const relaylink::Bytes& frame, relaylink::Bytes& reply)> alter;
+    // Frames whose replies the relay holds back until the program has given up on them: a
+    // held reply comes just before the answer to the next frame that is no try of the same
+    // request, and the replies behind it right after (the relay answers in order).
+    std::function<bool(const relaylink::Bytes& frame)> holdBack;
+    std::vector<relaytest::ScriptedSerialLine::Delivery> heldBack;
+    relaylink::Bytes heldFrame;
 
     std::vector<relaytest::ScriptedSerialLine::Delivery> answer(const relaylink::Bytes& frame)
     {
         auto out = relay(frame);
         if (alter)
             for (auto& d : out) alter(frame, d.bytes);
+        std::vector<relaytest::ScriptedSerialLine::Delivery> released;
+        if (!heldBack.empty() && frame != heldFrame) released = std::exchange(heldBack, {});
+        if (holdBack && holdBack(frame)) {
+            heldFrame = frame;
+            for (auto& d : out) heldBack.push_back({relaylink::Millis{0}, std::move(d.bytes)});
+            out.clear();
+        }
+        released.insert(released.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
+        out = std::move(released);
         if (!garble) return out;
         const unsigned pick = random() % 10;
         if (pick == 9) return {};
@@ -878,6 +893,7 @@ struct ScriptedMonitoring {
     void heal()
     {
         g.device.clearFaults();
+        g.holdBack = nullptr;
         g.device.state.states['Q'] = "00000000";
     }
 };
@@ -886,25 +902,32 @@ struct PollFailures : ::testing::Test, ScriptedMonitoring {};
 
 struct FailureKind {
     const char* name;
-    std::function<void(relaytest::RelayDevice&)> fault;
+    std::function<void(GarbledRelay&)> fault;
     PollFailure failure;
     int text;
 };
 
 // The ways a relay can fail the state reads of a poll: each with the message said the
-// first time. A late reply comes after every try of its request has given up.
+// first time. A late reply comes after every try of its request has given up, however
+// long the line waits for a relay that has shown it answers late: just before the answer
+// to the next frame. (The relay answers in order: a reply late by a fixed time would hold
+// up the replies behind it as long, and the line, once it has learnt that time, would
+// wait for it.)
 const FailureKind StateReadFailures[] = {
-    {"no reply", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::silence(-1)); },
+    {"no reply", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::silence(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"late", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::late(relaylink::Millis{60000}, -1)); },
+    {"late",
+     [](GarbledRelay& g) {
+         g.holdBack = [](const relaylink::Bytes& frame) { return frame[5] == 'C' && frame[6] == 'R'; };
+     },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"short", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::shortReply(-1)); },
+    {"short", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::shortReply(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"bad checksum", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::badChecksum(-1)); },
+    {"bad checksum", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::badChecksum(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"state out of range", [](relaytest::RelayDevice& d) { d.state.states['Q'] = "12000000"; },
+    {"state out of range", [](GarbledRelay& g) { g.device.state.states['Q'] = "12000000"; },
      PollFailure::BadField, StrProtocolError},
-    {"refused", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::refuse('2', -1)); },
+    {"refused", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::refuse('2', -1)); },
      PollFailure::Refused, StrRefusalFirst + 1},
 };
 
@@ -918,7 +941,7 @@ TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
     for (const FailureKind& k : StateReadFailures) {
         SCOPED_TRACE(k.name);
         ScriptedMonitoring t;
-        k.fault(t.g.device);
+        k.fault(t.g);
         for (int tick = 1; tick <= 3; ++tick) {
             t.g.host.calls.clear();
             EXPECT_TRUE(t.g.monitor.OnTimer(LinkTimer::Poll));
@@ -943,7 +966,7 @@ TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
         t.g.monitor.OnDeviceMonitor();
         ASSERT_FALSE(t.g.monitor.Monitoring());
         t.startMonitoring();
-        k.fault(t.g.device);
+        k.fault(t.g);
         EXPECT_FALSE(t.g.monitor.PollBitStates());
         EXPECT_EQ(t.shownTexts(), (std::vector<int>{k.text}));
     }
@@ -1000,7 +1023,7 @@ TEST_F(PollFailures, ARunOfFailedStatePollsEndsMonitoringWithOneMessageOtherRead
     const auto failOnce = [&](int n) {
         heal();
         const FailureKind& k = StateReadFailures[static_cast<std::size_t>(n) % std::size(StateReadFailures)];
-        k.fault(g.device);
+        k.fault(g);
         EXPECT_FALSE(g.monitor.PollBitStates()) << k.name;
     };
     for (int n = 1; n < MonitorFailedPolls; ++n) failOnce(n);
@@ -1138,13 +1161,18 @@ struct RelayBehaviour {
     std::function<void(relaytest::RelayDevice&)> fault;
     bool statesShown;          // the blocks show the relay's states
     std::vector<int> said;     // what the first minute says
+    // The longest the relay may still owe a reply when it hears the Stop: it answers in
+    // order, so the Stop's answer comes behind that one.
+    relaylink::Millis owes{0};
 };
 
 } // namespace
 
 // Whatever the relay does, a timer's tick never waits on it: the window is free at every
 // moment, and Relay > Monitor, chosen while a poll's read waits on the relay, ends
-// monitoring at once. A state reply that comes late is never taken as a later read's:
+// monitoring at once: its Stop goes out at once and waits only for its answer, which a
+// relay still owing a late reply sends right behind that one. A state reply that comes
+// late is never taken as a later read's:
 // the state polls fail until the relay has shown how late it answers, then wait for it;
 // value reads left unanswered and preset reads refused are said once each, and the
 // states go on being shown.
@@ -1163,7 +1191,7 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
              for (int round = 0; round < 200; ++round)
                  for (int tenths : {19, 20, 21, 22}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
          },
-         true, {StrMonitorNoAnswer}},
+         true, {StrMonitorNoAnswer}, relaylink::Millis{2200}},
         {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); }, true,
          {StrValueReadsFailFirst + 1}},
         {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); }, true,
@@ -1184,9 +1212,18 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
         for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
         ASSERT_TRUE(t.g.monitor.TickUnderWay());
         const relaylink::Millis chosen = t.g.line.now();
+        const std::size_t framesBefore = t.g.line.written.size();
         t.g.monitor.OnDeviceMonitor();
         EXPECT_FALSE(t.g.monitor.Monitoring());
-        EXPECT_LT(t.g.line.now() - chosen, 100ms) << "Monitor off waited on the relay";
+        // The Stop goes out at once, and Monitor off waits for nothing but the relay's
+        // answer to it, which comes behind a late reply the relay still owes.
+        const auto stop = std::find_if(t.g.line.written.begin() + static_cast<std::ptrdiff_t>(framesBefore),
+                                       t.g.line.written.end(),
+                                       [](const relaylink::Bytes& f) { return f[5] == 'S' && f[6] == 'T'; });
+        ASSERT_NE(stop, t.g.line.written.end()) << "no Stop";
+        EXPECT_LT(t.g.line.writeTimes.at(static_cast<std::size_t>(stop - t.g.line.written.begin())) - chosen, 100ms)
+            << "the Stop waited for the read it ends";
+        EXPECT_LT(t.g.line.now() - chosen, b.owes + 100ms) << "Monitor off waited on the relay";
         EXPECT_EQ(t.sent("ST"), 1);
         EXPECT_FALSE(t.g.monitor.TickUnderWay());
         // The online poll goes on.
