@@ -698,27 +698,12 @@ struct GarbledRelay : MonitorHost, TransferPreambleHost {
     bool garble = false;
     // Changes the relay's reply to a frame before it is delivered.
     std::function<void(const relaylink::Bytes& frame, relaylink::Bytes& reply)> alter;
-    // Frames whose replies the relay holds back until the program has given up on them: a
-    // held reply comes just before the answer to the next frame that is no try of the same
-    // request, and the replies behind it right after (the relay answers in order).
-    std::function<bool(const relaylink::Bytes& frame)> holdBack;
-    std::vector<relaytest::ScriptedSerialLine::Delivery> heldBack;
-    relaylink::Bytes heldFrame;
 
     std::vector<relaytest::ScriptedSerialLine::Delivery> answer(const relaylink::Bytes& frame)
     {
         auto out = relay(frame);
         if (alter)
             for (auto& d : out) alter(frame, d.bytes);
-        std::vector<relaytest::ScriptedSerialLine::Delivery> released;
-        if (!heldBack.empty() && frame != heldFrame) released = std::exchange(heldBack, {});
-        if (holdBack && holdBack(frame)) {
-            heldFrame = frame;
-            for (auto& d : out) heldBack.push_back({relaylink::Millis{0}, std::move(d.bytes)});
-            out.clear();
-        }
-        released.insert(released.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
-        out = std::move(released);
         if (!garble) return out;
         const unsigned pick = random() % 10;
         if (pick == 9) return {};
@@ -893,7 +878,6 @@ struct ScriptedMonitoring {
     void heal()
     {
         g.device.clearFaults();
-        g.holdBack = nullptr;
         g.device.state.states['Q'] = "00000000";
     }
 };
@@ -902,32 +886,29 @@ struct PollFailures : ::testing::Test, ScriptedMonitoring {};
 
 struct FailureKind {
     const char* name;
-    std::function<void(GarbledRelay&)> fault;
+    std::function<void(relaytest::RelayDevice&)> fault;
     PollFailure failure;
     int text;
 };
 
 // The ways a relay can fail the state reads of a poll: each with the message said the
 // first time. A late reply comes after every try of its request has given up, however
-// long the line waits for a relay that has shown it answers late: just before the answer
-// to the next frame. (The relay answers in order: a reply late by a fixed time would hold
-// up the replies behind it as long, and the line, once it has learnt that time, would
-// wait for it.)
+// long the line waits for a relay that has shown it answers late: the relay sends it as it
+// hears another frame. (The relay answers in order: a reply late by a fixed time would
+// hold up the replies behind it as long, and the line, once it has learnt that time,
+// would wait for it.)
 const FailureKind StateReadFailures[] = {
-    {"no reply", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::silence(-1)); },
+    {"no reply", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::silence(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"late",
-     [](GarbledRelay& g) {
-         g.holdBack = [](const relaylink::Bytes& frame) { return frame[5] == 'C' && frame[6] == 'R'; };
-     },
+    {"late", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::givenUp(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"short", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::shortReply(-1)); },
+    {"short", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::shortReply(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"bad checksum", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::badChecksum(-1)); },
+    {"bad checksum", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::badChecksum(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"state out of range", [](GarbledRelay& g) { g.device.state.states['Q'] = "12000000"; },
+    {"state out of range", [](relaytest::RelayDevice& d) { d.state.states['Q'] = "12000000"; },
      PollFailure::BadField, StrProtocolError},
-    {"refused", [](GarbledRelay& g) { g.device.injectFault("CR", RelayFault::refuse('2', -1)); },
+    {"refused", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::refuse('2', -1)); },
      PollFailure::Refused, StrRefusalFirst + 1},
 };
 
@@ -941,7 +922,7 @@ TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
     for (const FailureKind& k : StateReadFailures) {
         SCOPED_TRACE(k.name);
         ScriptedMonitoring t;
-        k.fault(t.g);
+        k.fault(t.g.device);
         for (int tick = 1; tick <= 3; ++tick) {
             t.g.host.calls.clear();
             EXPECT_TRUE(t.g.monitor.OnTimer(LinkTimer::Poll));
@@ -966,7 +947,7 @@ TEST(MonitorPollFailures, EveryKindOfFailedStatePollIsSaidOnceAndThePollsGoOn)
         t.g.monitor.OnDeviceMonitor();
         ASSERT_FALSE(t.g.monitor.Monitoring());
         t.startMonitoring();
-        k.fault(t.g);
+        k.fault(t.g.device);
         EXPECT_FALSE(t.g.monitor.PollBitStates());
         EXPECT_EQ(t.shownTexts(), (std::vector<int>{k.text}));
     }
@@ -1023,7 +1004,7 @@ TEST_F(PollFailures, ARunOfFailedStatePollsEndsMonitoringWithOneMessageOtherRead
     const auto failOnce = [&](int n) {
         heal();
         const FailureKind& k = StateReadFailures[static_cast<std::size_t>(n) % std::size(StateReadFailures)];
-        k.fault(g);
+        k.fault(g.device);
         EXPECT_FALSE(g.monitor.PollBitStates()) << k.name;
     };
     for (int n = 1; n < MonitorFailedPolls; ++n) failOnce(n);
