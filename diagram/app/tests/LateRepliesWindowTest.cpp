@@ -2,8 +2,9 @@
 // of exchange Dorvik makes (the state polls, the value and preset reads, the online poll's
 // clock read, the PWM reads, Read from Relay and Write to Relay, and a command of the
 // user's started during a poll), the relay answers that command late (the others at
-// once), or every command late, by a delay sampled from 0.6 to 3.5 s (the link's own test
-// covers every step of 0.1 s). Each request takes only its own answer: what the window
+// once, but behind its late replies: the relay answers in order), or every command late,
+// by a delay sampled from 0.6 to 3.5 s (the link's own test covers every step of 0.1 s).
+// Each request takes only its own answer: what the window
 // shows is the relay's (states, values, the clock), a transfer ends with exactly the
 // relay's program and writes nothing again after it went on, each failure is said at most
 // once and nothing wrong is said, and the window is never held beyond its exchanges' tries.
@@ -502,8 +503,12 @@ void RelayHoldingTheDiagram::panelSetRow(const LateRow& r)
     const qint64 took = held.elapsed();
     std::printf("[ figure ] %s: SET held the window %lld ms\n", r.name, static_cast<long long>(took));
     const bool allLate = std::string(r.letters).empty();
-    // "IR", "SR" and "XR", each within its tries (three of them late when all are).
-    EXPECT_LE(took, (allLate ? 3 : 1) * 1800 + 900);
+    // "IR", "SR" and "XR", each within its tries (three of them late when all are). The
+    // relay answers in order: after an "SR" that no try got, the answers to the frames
+    // after it come behind its late replies, the last of them 1.2 s and the delay after
+    // its first try.
+    const int behindLateReplies = !allLate && beyondTries(r.tenths) ? 1200 + 100 * r.tenths : 0;
+    EXPECT_LE(took, std::max((allLate ? 3 : 1) * 1800, behindLateReplies) + 900);
     if (!beyondTries(r.tenths)) {
         EXPECT_EQ(host.Machine().state().Screen(), 7);
         EXPECT_EQ(texts(), std::vector<int>{});
@@ -626,16 +631,20 @@ std::vector<LateRow> rows()
     // The delays sampled where a kind is answered by its first, second or third try, or
     // by none (later than 1.8 s, at the limit of 3.1 s and past it); the link's own test
     // covers every step. The state polls: 0.7 to 1.0 s, later than a read and before its
-    // next try ends, each.
-    add("States", Kind::Monitoring, "CR", {7, 8, 9, 10, 31});
+    // next try ends, each. The relay answers in order, so the replies to the frames after
+    // a late one come behind it: where the link check after a kind's failed read would
+    // wait on its late replies past the check's own tries (the state, preset, PWM value
+    // and clock reads, whose failure is checked at once), they come just after the
+    // request's last try (1.9 s), and the check's answer soon after.
+    add("States", Kind::Monitoring, "CR", {7, 8, 9, 10, 19});
     add("TimerValues", Kind::Monitoring, "BRT", {31});
     add("CounterValues", Kind::Monitoring, "BRC", {25});
     add("AnalogValues", Kind::Monitoring, "BRG", {10});
-    add("Presets", Kind::Monitoring, "DR", {15, 31});
+    add("Presets", Kind::Monitoring, "DR", {15, 19});
     add("PwmStates", Kind::Monitoring, "CRP", {25});
-    add("PwmValues", Kind::Monitoring, "BRP", {35});
+    add("PwmValues", Kind::Monitoring, "BRP", {19});
     add("Monitoring", Kind::Monitoring, "", {10, 31});
-    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 31});
+    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 19});
     add("Read", Kind::Read, "DR", {10});
     add("Read", Kind::Read, "OR", {31});
     add("Read", Kind::Read, "UR", {25});
