@@ -1,13 +1,13 @@
 // Replies that come late, through Dorvik's main window on the virtual relay: for each kind
 // of exchange Dorvik makes (the state polls, the value and preset reads, the online poll's
 // clock read, the PWM reads, Read from Relay and Write to Relay, and a command of the
-// user's started during a poll), the relay answers that command late (the others at
-// once, but behind its late replies: the relay answers in order), or every command late,
-// by a delay sampled from 0.6 to 3.5 s (the link's own test covers every step of 0.1 s).
-// Each request takes only its own answer: what the window
-// shows is the relay's (states, values, the clock), a transfer ends with exactly the
-// relay's program and writes nothing again after it went on, each failure is said at most
-// once and nothing wrong is said, and the window is never held beyond its exchanges' tries.
+// user's started during a poll), the relay answers that command late (the others at once,
+// but behind its late replies: the relay answers in order), or every command late, by a
+// delay sampled from 0.6 to 3.5 s (the link's own test covers every step of 0.1 s). Each
+// request takes only its own answer: what the window shows is the relay's (states, values,
+// the clock), a transfer ends with exactly the relay's program and writes nothing again
+// after it went on, each failure is said at most once and nothing wrong is said, and the
+// window is never held beyond its exchanges' tries.
 #include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
