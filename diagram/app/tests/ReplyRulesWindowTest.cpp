@@ -6,7 +6,8 @@
 // user's Stop or Run waits for its own answer is nobody's, so the command goes out once;
 // and a command that changes the relay (Stop, a forced marker, the clock set) ends the
 // reads asked before it: what the window reads after it is never one of their replies.
-// The figures are printed.
+// After a poll's lost "MR" and such a command, the user's "MR" goes out at once; a relay
+// late once and then silent is said within 14 s. The figures are printed.
 #include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
@@ -497,7 +498,8 @@ TEST_P(AfterALostPollModelRead, TheUsersModelReadGoesOutAtOnce)
     const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
     const auto read = std::find(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(), "MR");
     ASSERT_NE(read, sent.end()) << "no \"MR\" read";
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(at.at(static_cast<std::size_t>(read - sent.begin())) - asked);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(at.at(static_cast<std::size_t>(read - sent.begin())) - asked);
     std::printf("[ figure ] %s: the user's \"MR\" went out %lld ms after the command\n", r.name,
                 static_cast<long long>(took.count()));
     EXPECT_LE(took, 1000ms) << "the user's read waited for the lost reply";
