@@ -210,11 +210,6 @@ bool LateReplies::othersOpen(RequestId request) const
     return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request != request; });
 }
 
-bool LateReplies::otherOpen(const DeviceFrame& frame, RequestId request, Millis now) const
-{
-    return heldUntil(frame, request, now).has_value();
-}
-
 std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
                                              bool sameFrameAnswers) const
 {

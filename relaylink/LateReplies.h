@@ -153,9 +153,6 @@ public:
     bool owesEarlier(RequestId request) const;
     // Replies of requests other than `request` may still come.
     bool othersOpen(RequestId request) const;
-    // Replies of another request than `request` to the frame's station and command are
-    // owed at `now`: a new request of `frame` would wait.
-    bool otherOpen(const DeviceFrame& frame, RequestId request, Millis now) const;
     // When a try of `request` (0: a new request) for `frame` may be written, at `now`:
     // nullopt for now, else when the replies it waits for are no longer owed (sooner when
     // they come, or a reply to a later frame; later when the relay shows meanwhile that it

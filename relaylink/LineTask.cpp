@@ -58,7 +58,10 @@ bool ReplyTry::answers(std::span<const std::uint8_t> reply)
         const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
         if (line_.now() + Millis{1} <= handedAt_ + wire) asked->beganBeforeLatest = true;
     }
-    if (probe_) uncertain_ = late.otherOpen(frame_, request_, line_.now());
+    // A station search's answer is uncertain while another request of its station and
+    // command may still be answered; an earlier request of its very frame is no rival
+    // (its answer says as well that the relay is at that station).
+    if (probe_) uncertain_ = late.heldUntil(frame_, request_, line_.now(), true).has_value();
     return !late.takeLate(reply, asked, line_.now(), line_.byteTime());
 }
 

@@ -874,3 +874,22 @@ TEST(LateReplies, AFailedReadsLateReplyIsNotTakenByTheNextReadOfItsFrame)
     late.wrote(b, ModelRead, first + 830ms, first + 830ms, 800ms);
     EXPECT_TRUE(late.takeLate(reply(), LateReplies::Waiting{&ModelRead, b}, 4500ms));
 }
+
+// A relay not heard yet, whose replies to a request's three tries are damaged: the station
+// search's try of the very same frame that follows takes its good answer as certain (the
+// damaged replies settle nothing, and an answer of that earlier request would say as well
+// that the relay is at that station).
+TEST(LateReplies, ASearchsAnswerIsNotMadeUncertainByAnEarlierRequestOfItsVeryFrame)
+{
+    int n = 0;
+    ScriptedSerialLine line([&](const Bytes&) {
+        Bytes r = DeviceReply::build(Station, DeviceCommand::CmdModelRead, "010041");
+        if (++n <= 3) r[r.size() - 2] = r[r.size() - 2] == '0' ? '1' : '0';
+        return std::vector<ScriptedSerialLine::Delivery>{{5ms, r}};
+    });
+    DorvikExchange exchange(line);
+    EXPECT_EQ(exchange.exchange(ModelRead, ExchangeOp::ModelRead).result, ExchangeResult::Failed);
+    const DorvikOutcome probe = exchange.exchange(ModelRead, ExchangeOp::ModelRead, false, DorvikMaxTries, true);
+    EXPECT_EQ(probe.result, ExchangeResult::Answered);
+    EXPECT_FALSE(probe.uncertain);
+}

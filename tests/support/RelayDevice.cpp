@@ -301,7 +301,8 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
         case K::Silence: return {};
         case K::Late:
             answer.delay = fault->delay;
-            answer.held = fault->delay == Millis{0};
+            answer.untilAnother = fault->untilAnother;
+            answer.held = fault->delay == Millis{0} && !fault->untilAnother;
             break;
         case K::BadChecksum: reply[n - 2] = reply[n - 2] == '0' ? '1' : '0'; break;
         case K::LowerCaseChecksum:

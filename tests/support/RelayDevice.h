@@ -83,10 +83,15 @@ struct RelayFault {
     int times = 1;                      // how many frames it hits; -1 every frame
     char code = '1';                    // Refuse
     Millis delay{0};                    // Late: 0 holds the reply until released; Refuse: the refusal's delay
+    bool untilAnother = false;          // Late: held until the relay hears another frame
 
     static RelayFault silence(int times = 1) { return {Kind::Silence, times}; }
     static RelayFault late(Millis delay, int times = 1) { return {Kind::Late, times, '1', delay}; }
     static RelayFault held(int times = 1) { return {Kind::Late, times, '1', Millis{0}}; }
+    // Late until the program has given up on the frame, however long it waits: the reply
+    // comes just before the answer to the next frame that is not the same frame again (a
+    // try of it), and the replies behind it right after.
+    static RelayFault givenUp(int times = 1) { return {Kind::Late, times, '1', Millis{0}, true}; }
     static RelayFault badChecksum(int times = 1) { return {Kind::BadChecksum, times}; }
     static RelayFault lowerCaseChecksum(int times = 1) { return {Kind::LowerCaseChecksum, times}; }
     static RelayFault shortReply(int times = 1) { return {Kind::ShortReply, times}; }
@@ -105,6 +110,7 @@ struct RelayAnswer {
     std::optional<Bytes> reply;         // nullopt: silence
     Millis delay{0};                    // a late reply
     bool held = false;                  // a late reply kept until released
+    bool untilAnother = false;          // a late reply kept until another frame comes
     bool hangUp = false;                // no reply: the relay's side of the line closes
 };
 

@@ -1,15 +1,31 @@
 #include "tests/support/ScriptedSerialLine.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace relaytest {
 
 ScriptedSerialLine::Responder ScriptedSerialLine::relay(RelayDevice& device, Millis replyAfter)
 {
-    return [&device, replyAfter](const Bytes& frame) {
+    // Replies kept until another frame comes, and the frame they answer.
+    struct Kept {
+        Bytes frame;
+        std::vector<Bytes> replies;
+    };
+    return [&device, replyAfter, kept = std::make_shared<Kept>()](const Bytes& frame) {
         std::vector<Delivery> out;
+        if (!kept->replies.empty() && frame != kept->frame) {
+            for (Bytes& r : kept->replies) {
+                device.recordSent(r);
+                out.push_back({replyAfter, std::move(r)});
+            }
+            kept->replies.clear();
+        }
         RelayAnswer a = device.receive(frame);
-        if (a.reply && !a.held) {
+        if (a.reply && a.untilAnother) {
+            kept->frame = frame;
+            kept->replies.push_back(*a.reply);
+        } else if (a.reply && !a.held) {
             device.recordSent(*a.reply);
             out.push_back({replyAfter + a.delay, *a.reply});
         }

@@ -23,7 +23,8 @@ public:
 
     explicit ScriptedSerialLine(Responder responder) : responder_(std::move(responder)) {}
     // A line to a RelayDevice: replies arrive `replyAfter` after each frame, late ones
-    // after their delay (held ones never).
+    // after their delay, those kept until another frame just before its reply (held ones
+    // never).
     static Responder relay(RelayDevice& device, Millis replyAfter = Millis{5});
     // Answers every frame with `reply`, one byte a millisecond from `first` on.
     static Responder byteByByte(Bytes reply, Millis first);

@@ -144,11 +144,22 @@ void VirtualRelay::handleInput()
         }
         const Bytes frame(stx, etx + 1);
         input_.erase(input_.begin(), etx + 1);
+        // Replies kept until the program gave up on their frame go as another frame comes.
+        for (Pending& p : pending_)
+            if (p.until && *p.until != frame) {
+                p.until.reset();
+                p.due = heard;
+            }
+        writePending(std::chrono::steady_clock::now());
         RelayAnswer answer;
+        // The relay answers one frame at a time: a reply goes after those still to go (a
+        // late or held reply holds up the replies to the frames after it).
+        bool queued = false;
         {
             std::lock_guard lock(mutex_);
             answer = device_.receive(frame);
-            if (answer.reply && answer.delay == Millis{0} && !answer.held) device_.recordSent(*answer.reply);
+            queued = answer.held || answer.untilAnother || answer.delay > Millis{0} || !pending_.empty();
+            if (answer.reply && !queued) device_.recordSent(*answer.reply);
         }
         if (answer.hangUp) {
             {
@@ -160,16 +171,9 @@ void VirtualRelay::handleInput()
         }
         changed_.notify_all();
         if (!answer.reply) continue;
-        // The relay answers one frame at a time: a reply goes after those still to go
-        // (a late or held reply holds up the replies to the frames after it).
-        if (answer.held || answer.delay > Millis{0} || !pending_.empty()) {
-            auto due = std::chrono::steady_clock::now() + answer.delay;
-            bool held = answer.held;
-            if (!pending_.empty()) {
-                due = std::max(due, pending_.back().due);
-                held = held || pending_.back().held;
-            }
-            pending_.push_back({due, *answer.reply, held});
+        if (queued) {
+            pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held,
+                                answer.untilAnother ? std::optional<Bytes>(frame) : std::nullopt});
         } else if (!pace(frame, *answer.reply, heard)) {
             const auto at = std::chrono::steady_clock::now();
             writeAll(*answer.reply);
@@ -270,6 +274,19 @@ std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
     }
 }
 
+void VirtualRelay::writePending(std::chrono::steady_clock::time_point now)
+{
+    while (!pending_.empty()) {
+        const Pending& p = pending_.front();
+        if (p.held || p.until || p.due > now) return;
+        const auto at = std::chrono::steady_clock::now();
+        writeAll(p.reply);
+        replyEnded(at);
+        with([&](RelayDevice& d) { d.recordSent(p.reply); });
+        pending_.erase(pending_.begin());
+    }
+}
+
 void VirtualRelay::run()
 {
     // A paced reply's bytes are due to the microsecond: without this a timed wait of
@@ -277,13 +294,12 @@ void VirtualRelay::run()
     // with it, which a benchmark would charge to the program under test.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     for (;;) {
+        // Only the first reply still to go can be the next written.
         int timeout = -1;
         const auto now = std::chrono::steady_clock::now();
-        for (const Pending& p : pending_) {
-            if (p.held) continue;
-            const auto ms = std::chrono::duration_cast<Millis>(p.due - now).count();
-            const int wait = static_cast<int>(std::max<long long>(0, ms));
-            timeout = timeout < 0 ? wait : std::min(timeout, wait);
+        if (!pending_.empty() && !pending_.front().held && !pending_.front().until) {
+            const auto ms = std::chrono::duration_cast<Millis>(pending_.front().due - now).count();
+            timeout = static_cast<int>(std::max<long long>(0, ms));
         }
         pollfd fds[2] = {{master_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         if (const auto next = writePacedBytes()) {
@@ -311,18 +327,9 @@ void VirtualRelay::run()
         }
         if (fds[0].revents & POLLIN) handleInput();
 
-        const auto after = std::chrono::steady_clock::now();
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if ((it->held && release) || (!it->held && it->due <= after)) {
-                const auto at = std::chrono::steady_clock::now();
-                writeAll(it->reply);
-                replyEnded(at);
-                with([&](RelayDevice& d) { d.recordSent(it->reply); });
-                it = pending_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        if (release)
+            for (Pending& p : pending_) p.held = false;
+        writePending(std::chrono::steady_clock::now());
         if (release) {
             {
                 std::lock_guard lock(mutex_);

@@ -5,11 +5,11 @@
 // and close the port as often as it likes.
 //
 // Replies are written at once and whole: a pseudo-terminal does not pace bytes at the
-// line's baud rate. Late replies are written after their delay, or when the test
-// releases them. As the relay answers one frame at a time, the replies go in the order
-// of their frames: a late reply holds up those after it. With a pacing set, the relay
-// acts as a relay on a real line instead, its replies handed over as a UART or a USB
-// serial adapter would: see LinePacing.
+// line's baud rate. Late replies are written after their delay, when the test releases
+// them, or (RelayFault::givenUp) when another frame comes. As the relay answers one frame
+// at a time, the replies go in the order of their frames: a late reply holds up those
+// after it. With a pacing set, the relay acts as a relay on a real line instead, its
+// replies handed over as a UART or a USB serial adapter would: see LinePacing.
 #include "tests/support/RelayDevice.h"
 
 #include <chrono>
@@ -123,10 +123,14 @@ public:
     }
 
 private:
+    // A reply that waits to be written: when it is due, unless it is held (until the test
+    // releases it) or kept until a frame other than `until` comes. It goes once those
+    // before it have gone.
     struct Pending {
         std::chrono::steady_clock::time_point due;
         Bytes reply;
         bool held;
+        std::optional<Bytes> until;
     };
     struct PacedByte {
         std::chrono::steady_clock::time_point due;
@@ -145,6 +149,8 @@ private:
     // Writes the paced bytes that are due; the time to wait for the next, if any.
     std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
+    // Writes the replies that may go at `now`, in order.
+    void writePending(std::chrono::steady_clock::time_point now);
     void closeMaster();
     void wake();
 

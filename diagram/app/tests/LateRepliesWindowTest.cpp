@@ -1,12 +1,13 @@
 // Replies that come late, through Dorvik's main window on the virtual relay: for each kind
 // of exchange Dorvik makes (the state polls, the value and preset reads, the online poll's
 // clock read, the PWM reads, Read from Relay and Write to Relay, and a command of the
-// user's started during a poll), the relay answers that command late (the others at
-// once), or every command late, by a delay sampled from 0.6 to 3.5 s (the link's own test
-// covers every step of 0.1 s). Each request takes only its own answer: what the window
-// shows is the relay's (states, values, the clock), a transfer ends with exactly the
-// relay's program and writes nothing again after it went on, each failure is said at most
-// once and nothing wrong is said, and the window is never held beyond its exchanges' tries.
+// user's started during a poll), the relay answers that command late (the others at once,
+// but behind its late replies: the relay answers in order), or every command late, by a
+// delay sampled from 0.6 to 3.5 s (the link's own test covers every step of 0.1 s). Each
+// request takes only its own answer: what the window shows is the relay's (states, values,
+// the clock), a transfer ends with exactly the relay's program and writes nothing again
+// after it went on, each failure is said at most once and nothing wrong is said, and the
+// window is never held beyond its exchanges' tries.
 #include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
@@ -502,8 +503,12 @@ void RelayHoldingTheDiagram::panelSetRow(const LateRow& r)
     const qint64 took = held.elapsed();
     std::printf("[ figure ] %s: SET held the window %lld ms\n", r.name, static_cast<long long>(took));
     const bool allLate = std::string(r.letters).empty();
-    // "IR", "SR" and "XR", each within its tries (three of them late when all are).
-    EXPECT_LE(took, (allLate ? 3 : 1) * 1800 + 900);
+    // "IR", "SR" and "XR", each within its tries (three of them late when all are). The
+    // relay answers in order: after an "SR" that no try got, the answers to the frames
+    // after it come behind its late replies, the last of them 1.2 s and the delay after
+    // its first try.
+    const int behindLateReplies = !allLate && beyondTries(r.tenths) ? 1200 + 100 * r.tenths : 0;
+    EXPECT_LE(took, std::max((allLate ? 3 : 1) * 1800, behindLateReplies) + 900);
     if (!beyondTries(r.tenths)) {
         EXPECT_EQ(host.Machine().state().Screen(), 7);
         EXPECT_EQ(texts(), std::vector<int>{});
@@ -626,16 +631,20 @@ std::vector<LateRow> rows()
     // The delays sampled where a kind is answered by its first, second or third try, or
     // by none (later than 1.8 s, at the limit of 3.1 s and past it); the link's own test
     // covers every step. The state polls: 0.7 to 1.0 s, later than a read and before its
-    // next try ends, each.
-    add("States", Kind::Monitoring, "CR", {7, 8, 9, 10, 31});
+    // next try ends, each. The relay answers in order, so the replies to the frames after
+    // a late one come behind it: where the link check after a kind's failed read would
+    // wait on its late replies past the check's own tries (the state, preset, PWM value
+    // and clock reads, whose failure is checked at once), they come just after the
+    // request's last try (1.9 s), and the check's answer soon after.
+    add("States", Kind::Monitoring, "CR", {7, 8, 9, 10, 19});
     add("TimerValues", Kind::Monitoring, "BRT", {31});
     add("CounterValues", Kind::Monitoring, "BRC", {25});
     add("AnalogValues", Kind::Monitoring, "BRG", {10});
-    add("Presets", Kind::Monitoring, "DR", {15, 31});
+    add("Presets", Kind::Monitoring, "DR", {15, 19});
     add("PwmStates", Kind::Monitoring, "CRP", {25});
-    add("PwmValues", Kind::Monitoring, "BRP", {35});
+    add("PwmValues", Kind::Monitoring, "BRP", {19});
     add("Monitoring", Kind::Monitoring, "", {10, 31});
-    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 31});
+    add("OnlineClock", Kind::OnlineClock, "BRR", {10, 19});
     add("Read", Kind::Read, "DR", {10});
     add("Read", Kind::Read, "OR", {31});
     add("Read", Kind::Read, "UR", {25});
@@ -658,5 +667,149 @@ std::vector<LateRow> rows()
 
 INSTANTIATE_TEST_SUITE_P(EveryKindAndDelay, LateRepliesWindow, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<LateRow>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+
+
+namespace {
+
+// A read of monitoring whose replies the relay loses, and what that may cost.
+struct LostRow {
+    const char* name;
+    const char* read;                  // its letters and parameters
+    std::vector<RelayFault> faults;    // on its frames, in order
+    bool panelView;                    // monitored in the panel view (else the diagram's)
+    int updateMs;    // the longest what it reads may go without an update (answered frame to answered frame)
+    int framesMs;    // else (0 above: every try of one request lost) the longest its frames may be apart
+    int othersMs;    // the longest the frames of the other kinds may be apart (0: not checked)
+};
+
+void PrintTo(const LostRow& r, std::ostream* os) { *os << r.name; }
+
+class LostRepliesWindow : public RelayHoldingTheDiagram, public ::testing::WithParamInterface<LostRow> {
+protected:
+    using Clock = std::chrono::steady_clock;
+    // When the relay got each frame that starts with `read`, and whether it answered it:
+    // the faults, in order, on the frames that came from `faultsFrom` on.
+    std::vector<std::pair<Clock::time_point, bool>> framesOf(const std::string& read, Clock::time_point faultsFrom,
+                                                            const std::vector<RelayFault>& faults = {})
+    {
+        const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
+        const std::vector<Clock::time_point> times = relay.receivedTimes();
+        std::vector<std::pair<Clock::time_point, bool>> out;
+        std::size_t fault = 0;
+        int used = 0;
+        for (std::size_t i = 0; i < frames.size() && i < times.size(); ++i) {
+            if (frames[i].size() < 10 || !std::string(frames[i].begin() + 5, frames[i].end() - 3).starts_with(read))
+                continue;
+            bool answered = true;
+            if (times[i] >= faultsFrom && fault < faults.size()) {
+                answered = faults[fault].kind != RelayFault::Kind::Silence;
+                if (++used == faults[fault].times) {
+                    ++fault;
+                    used = 0;
+                }
+            }
+            out.emplace_back(times[i], answered);
+        }
+        return out;
+    }
+    // The longest time between two of `frames` (the answered ones only, or all) from
+    // `from` to `to`, and from the last before `from`.
+    static qint64 longestGap(const std::vector<std::pair<Clock::time_point, bool>>& frames, bool answeredOnly,
+                             Clock::time_point from, Clock::time_point to)
+    {
+        Clock::time_point last = from;
+        for (const auto& [at, answered] : frames)
+            if (at < from && (answered || !answeredOnly)) last = at;
+        Clock::duration longest{0};
+        for (const auto& [at, answered] : frames) {
+            if (at < from || at > to || (answeredOnly && !answered)) continue;
+            longest = std::max(longest, at - last);
+            last = at;
+        }
+        longest = std::max(longest, to - last);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    }
+};
+
+// The kinds of read beside the row's, each read in its own poll.
+constexpr const char* OtherKinds[] = {"MR", "BRG01", "BRR01"};
+
+// Monitoring, in the diagram or the panel view: a reply lost to one read of any kind (a
+// state, the run state, a value, the clock) costs that read one try. What it reads goes
+// no longer without an update than its spacing (0.8 s at most), the try and 0.4 s, with
+// room for a loaded machine (the round before: 5.5 s; a value lost twice in a row 10.3 s,
+// the clock lost on three polls 12.7 s). A state read whose every try is lost is made
+// again at the next poll (the round before: 4.1 s after its last try), and the other
+// kinds go on meanwhile. Nothing wrong is shown and the window is never held. The figures
+// are printed.
+TEST_P(LostRepliesWindow, ALostReplyCostsItsReadOneTry)
+{
+    const LostRow& r = GetParam();
+    messages.answers = {platform::MessageAnswer::No};
+    if (r.panelView) {
+        trigger(cmd::PanelView);
+        ASSERT_TRUE(child().Modes().panelView);
+    }
+    trigger(cmd::DeviceMonitor);
+    ASSERT_TRUE(child().Modes().monitoring);
+    ASSERT_TRUE(untilSent(r.read, 10000)) << r.read << " is not read";
+    QTest::qWait(1500);
+    startWatching();
+    const Clock::time_point from = Clock::now();
+    relay.with([&](RelayDevice& d) {
+        for (const RelayFault& f : r.faults) d.injectFault(r.read, f);
+    });
+    QTest::qWait(10000);
+    const Clock::time_point to = Clock::now();
+    watch.stop();
+    const auto frames = framesOf(r.read, from, r.faults);
+    int lost = 0;
+    for (const RelayFault& f : r.faults) lost += f.times;
+    EXPECT_GT(std::count_if(frames.begin(), frames.end(), [&](const auto& f) { return f.first >= from; }), lost)
+        << r.read << " is not read again after its lost replies";
+    if (r.updateMs > 0) {
+        const qint64 update = longestGap(frames, true, from, to);
+        std::printf("[ figure ] %s: %s without an update %lld ms\n", r.name, r.read, static_cast<long long>(update));
+        EXPECT_LE(update, r.updateMs) << "what " << r.read << " reads stopped longer than its lost tries";
+    } else {
+        const qint64 gap = longestGap(frames, false, from, to);
+        std::printf("[ figure ] %s: %s frames at most %lld ms apart\n", r.name, r.read, static_cast<long long>(gap));
+        EXPECT_LE(gap, r.framesMs) << r.read << " was not read again at the next poll";
+    }
+    if (r.othersMs > 0)
+        for (const char* other : OtherKinds) {
+            const qint64 gap = longestGap(framesOf(other, from), false, from, to);
+            std::printf("[ figure ] %s: %s frames at most %lld ms apart\n", r.name, other, static_cast<long long>(gap));
+            EXPECT_LE(gap, r.othersMs) << other << " stopped";
+        }
+    EXPECT_TRUE(child().Modes().monitoring);
+    EXPECT_TRUE(child().Modes().connected);
+    EXPECT_TRUE(wrongShown.empty()) << wrongShown.front();
+    EXPECT_LT(longestHold, 500) << "the window was held";
+}
+
+const LostRow LostRows[] = {
+    {"StateRead", "CRMFF", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"RunStateRead", "MR", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"TimerValue", "BRT01", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"PwmValue", "BRP01", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"AnalogValues", "BRG01", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"CounterValue", "BRC01", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"Clock", "BRR01", {RelayFault::silence(1)}, false, 2500, 0, 0},
+    {"TimerValueTwiceInARow", "BRT01", {RelayFault::silence(2)}, false, 3500, 0, 0},
+    {"ClockOnThreePolls", "BRR01",
+     {RelayFault::silence(1), RelayFault::pass(1), RelayFault::silence(1), RelayFault::pass(1), RelayFault::silence(1)},
+     false, 2500, 0, 0},
+    {"StateReadInThePanelView", "CRMFF", {RelayFault::silence(1)}, true, 2500, 0, 0},
+    {"ClockInThePanelView", "BRR01", {RelayFault::silence(1)}, true, 2500, 0, 0},
+    {"TimerValueInThePanelView", "BRT01", {RelayFault::silence(1)}, true, 2500, 0, 0},
+    {"StateReadEveryTry", "CRMFF", {RelayFault::silence(3)}, false, 0, 2500, 3000},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachKind, LostRepliesWindow, ::testing::ValuesIn(LostRows),
+                         [](const ::testing::TestParamInfo<LostRow>& i) { return std::string(i.param.name); });
 
 } // namespace

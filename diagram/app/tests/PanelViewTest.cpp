@@ -566,7 +566,9 @@ TEST_F(PanelViewWindow, ExchangesGoThroughTheConnectedLink)
     EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()), (std::vector<std::string>{"IR", "SR", "XR"}));
 }
 
-// The panel's settings screen (SET) with the relay's "SR" answers 3 s late: its tries go
+// The panel's settings screen (SET) with the relay's "SR" answers late, after every try
+// has given up (the relay sends them as it hears the next frame: it answers in order, so
+// a reply late by a fixed time would hold up the answers behind it as long): its tries go
 // at the rule's pace (a late reply of one would answer them all), so the window is held
 // for the three reads of 600 ms and the other reads, not for the late replies of each.
 TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
@@ -579,12 +581,12 @@ TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
     PanelWidget* widget = host.Widget();
     QTest::keyClick(widget, Qt::Key_Escape);
     for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
-    relay.injectFault("SR", relaytest::RelayFault::late(relaylink::Millis{3000}, -1));
+    relay.injectFault("SR", relaytest::RelayFault::givenUp(-1));
     QElapsedTimer clock;
     clock.start();
     QTest::keyClick(widget, Qt::Key_Return);
     const qint64 held = clock.elapsed();
-    std::printf("[ figure ] SET with \"SR\" 3 s late held the window %lld ms (the round before's 6.6 s)\n",
+    std::printf("[ figure ] SET with \"SR\" late held the window %lld ms (the round before's 6.6 s)\n",
                 static_cast<long long>(held));
     EXPECT_LE(held, 2500);   // three reads of 600 ms, and the window's own work
 }

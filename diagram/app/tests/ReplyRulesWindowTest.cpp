@@ -6,7 +6,8 @@
 // user's Stop or Run waits for its own answer is nobody's, so the command goes out once;
 // and a command that changes the relay (Stop, a forced marker, the clock set) ends the
 // reads asked before it: what the window reads after it is never one of their replies.
-// The figures are printed.
+// After a poll's lost "MR" and such a command, the user's "MR" goes out at once; a relay
+// late once and then silent is said within 14 s. The figures are printed.
 #include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
@@ -434,6 +435,111 @@ TEST_F(ReplyRulesWindow, AClockSetEndsTheClockReadsAskedBeforeIt)
     EXPECT_TRUE(set) << "the online poll does not show the clock as set";
     EXPECT_FALSE(before) << "the online poll showed the clock before the set after it";
     EXPECT_EQ(texts(), std::vector<int>{});
+}
+
+// A poll's "MR" whose reply is lost while the relay is monitored, and while it waits for
+// it a command of the user's that changes the relay, then at once a command of theirs that
+// reads "MR": the reply to the later frame ends what the poll's try was owed, so the
+// user's read goes out at once (not once the lost reply could have come late).
+enum class Change { Stop, StopThenRun, ForcedMarker, ClockSet };
+
+struct ChangeRow {
+    const char* name;
+    Change change;
+};
+
+void PrintTo(const ChangeRow& r, std::ostream* os) { *os << r.name; }
+
+class AfterALostPollModelRead : public ReplyRulesWindow, public ::testing::WithParamInterface<ChangeRow> {};
+
+TEST_P(AfterALostPollModelRead, TheUsersModelReadGoesOutAtOnce)
+{
+    const ChangeRow& r = GetParam();
+    startMonitoring();
+    const std::size_t from = relay.receivedCommands().size();
+    relay.injectFault("MR", RelayFault::silence(1));
+    // The poll's "MR" waits for its lost reply.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<std::string> sent = sentSince(from);
+        return std::find(sent.begin(), sent.end(), "MR") != sent.end();
+    }, 10000));
+    // The user's command that reads "MR": Relay > Password, or Relay > Run after the Stop.
+    int reads = cmd::DevicePassword;
+    switch (r.change) {
+    case Change::Stop: trigger(cmd::DeviceStop); break;
+    case Change::StopThenRun:
+        trigger(cmd::DeviceStop);
+        reads = cmd::DeviceRun;
+        break;
+    case Change::ForcedMarker: {
+        SimulationController* sim = SimulationController::Find(*child);
+        ASSERT_TRUE(sim && sim->IoPanel());
+        const char marker = relay.state().states.at('M')[0];
+        QTest::mouseClick(sim->IoPanel()->MarkerButton(1), Qt::LeftButton);
+        ASSERT_NE(relay.state().states.at('M')[0], marker) << "the marker was not forced";
+        break;
+    }
+    case Change::ClockSet: {
+        trigger(cmd::DeviceClock);
+        CDeviceClockDlg* dlg = clockDialog();
+        ASSERT_NE(dlg, nullptr);
+        dlg->field(ClockEditField::Hour)->selectAll();
+        QTest::keyClicks(dlg->field(ClockEditField::Hour), "21");
+        dlg->OnOK();
+        ASSERT_EQ(relay.state().clock.hour, 21) << "the clock was not set";
+        break;
+    }
+    }
+    ASSERT_EQ(child->Modes().monitoring, r.change == Change::ForcedMarker || r.change == Change::ClockSet);
+    const std::size_t before = relay.receivedCommands().size();
+    const auto asked = std::chrono::steady_clock::now();
+    trigger(reads);
+    const std::vector<std::string> sent = relay.receivedCommands();
+    const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
+    const auto read = std::find(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(), "MR");
+    ASSERT_NE(read, sent.end()) << "no \"MR\" read";
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(at.at(static_cast<std::size_t>(read - sent.begin())) - asked);
+    std::printf("[ figure ] %s: the user's \"MR\" went out %lld ms after the command\n", r.name,
+                static_cast<long long>(took.count()));
+    EXPECT_LE(took, 1000ms) << "the user's read waited for the lost reply";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (qobject_cast<CSetPasswordDlg*>(w) || qobject_cast<CChangePasswordDlg*>(w))) w->close();
+    EXPECT_TRUE(child->Modes().connected);
+    EXPECT_EQ(texts(), std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChange, AfterALostPollModelRead,
+                         ::testing::Values(ChangeRow{"Stop", Change::Stop}, ChangeRow{"StopThenRun", Change::StopThenRun},
+                                           ChangeRow{"ForcedMarker", Change::ForcedMarker},
+                                           ChangeRow{"ClockSet", Change::ClockSet}),
+                         [](const ::testing::TestParamInfo<ChangeRow>& i) { return std::string(i.param.name); });
+
+// A relay that has answered at once answers one clock read of the online poll 1.5 s late
+// (its first try's reply, during the last try), then falls silent: the lost link is said
+// within 14 s of that read's first try. The read after it waits only while the late
+// request's other tries may still be answered, each try then waits what the relay has
+// shown, and so does the check that finds the relay gone.
+TEST_F(ReplyRulesWindow, ARelayLateOnceThenSilentIsSaidWithinFourteenSeconds)
+{
+    QTest::qWait(1000);
+    const std::size_t from = relay.receivedCommands().size();
+    relay.with([](RelayDevice& d) {
+        d.injectFault("BRR", RelayFault::late(1500ms, 1));
+        d.injectFault("", RelayFault::silence(-1));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 30000)) << "the lost link is not said";
+    const auto said = std::chrono::steady_clock::now();
+    const std::vector<std::string> sent = relay.receivedCommands();
+    const auto late = std::find(sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end(), "BR");
+    ASSERT_NE(late, sent.end());
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        said - relay.receivedTimes().at(static_cast<std::size_t>(late - sent.begin())));
+    std::printf("[ figure ] late once, then silent: said %lld ms after the late read's first try\n",
+                static_cast<long long>(took.count()));
+    EXPECT_LE(took, 14000ms);
+    EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer});
+    EXPECT_FALSE(child->Modes().connected);
 }
 
 } // namespace

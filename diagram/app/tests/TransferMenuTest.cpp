@@ -375,9 +375,11 @@ TEST_F(TransferMenu, MonitoringARelayWhoseStateReadsFailSaysSoOnceAndMonitorOffS
          StrStateReadsFailing},
         {"refused", [](RelayDevice& d) { d.injectFault("CR", RelayFault::refuse('2', -1)); }, StrRefusalFirst + 1,
          StrStateReadsRefused},
-        // Last: its replies come long after the polls gave up on them.
-        {"late", [](RelayDevice& d) { d.injectFault("CR", RelayFault::late(relaylink::Millis{20000}, -1)); },
-         StrMonitorNoAnswer, StrStateReadsFailing},
+        // Last: its replies come after the polls gave up on them, as the relay hears
+        // another frame (it answers in order: a reply late by a fixed time would hold up the
+        // replies behind it as long).
+        {"late", [](RelayDevice& d) { d.injectFault("CR", RelayFault::givenUp(-1)); }, StrMonitorNoAnswer,
+         StrStateReadsFailing},
     };
     DiagramView& v = child().View();
     QAction* monitor = app->frame()->action(cmd::DeviceMonitor);
@@ -497,15 +499,30 @@ struct MonitoredRelay {
     int said;
     int status;
     const char* waitingRead;
+    // The longest the relay may still owe a reply when it hears the Stop: it answers in
+    // order, so the Stop's answer comes behind that one.
+    std::chrono::milliseconds owes{0};
 };
+
+// When the relay received the last frame of `command`.
+std::chrono::steady_clock::time_point lastReceived(relaytest::VirtualRelay& relay, const std::string& command)
+{
+    const std::vector<std::string> sent = relay.receivedCommands();
+    const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
+    for (std::size_t i = std::min(sent.size(), at.size()); i-- > 0;)
+        if (sent[i] == command) return at[i];
+    return {};
+}
 
 } // namespace
 
 // Whatever the relay does while it is monitored, the window does not wait on it: a menu
-// opens at once and Relay > Monitor ends monitoring within a second, chosen while a read
-// waits on the relay. A state reply that comes after its read's three tries (1.9 to
-// 2.2 s late) is not taken for a later read's: the state polls fail and say so; value reads left unanswered and preset reads
-// refused (a program password, code 3) are said once and the states go on being shown.
+// opens at once and Relay > Monitor, chosen while a read waits on the relay, sends its
+// Stop at once and ends monitoring within a second of the relay's answer (a relay that
+// still owes a late reply sends that one first). A state reply that comes after its
+// read's three tries (1.9 to 2.2 s late) is not taken for a later read's: the state polls
+// fail and say so; value reads left unanswered and preset reads refused (a program
+// password, code 3) are said once and the states go on being shown.
 TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
 {
     using relaytest::RelayDevice;
@@ -518,7 +535,7 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
              for (int round = 0; round < 100; ++round)
                  for (int tenths : {19, 20, 21, 22}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
          },
-         StrMonitorNoAnswer, StrStateReadsFailing, "CR"},
+         StrMonitorNoAnswer, StrStateReadsFailing, "CR", std::chrono::milliseconds{2200}},
         {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); },
          StrValueReadsFailFirst + 1, StrValueReadsFailing, "BR"},
         {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); },
@@ -551,12 +568,16 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         EXPECT_LT(menuTook, std::chrono::milliseconds(500)) << menuTook.count() << " ms";
         help->hide();
 
-        // Relay > Monitor, while a read waits on the relay.
+        // Relay > Monitor, while a read waits on the relay: the Stop goes out at once, and
+        // its answer comes behind a late reply the relay still owes.
+        std::chrono::steady_clock::time_point triggered;
         const auto offTook = actWhileAReadWaits(r.waitingRead, [&] {
+            triggered = std::chrono::steady_clock::now();
             monitor->trigger();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().monitoring; }, 15000));
         });
-        EXPECT_LT(offTook, std::chrono::seconds(1)) << offTook.count() << " ms";
+        EXPECT_LT(lastReceived(relay, "ST") - triggered, std::chrono::milliseconds(300)) << "the Stop waited";
+        EXPECT_LT(offTook, r.owes + std::chrono::seconds(1)) << offTook.count() << " ms";
         EXPECT_FALSE(relay.state().running);
         EXPECT_TRUE(paneShows(StrStateEdit));
         EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, r.said})) << "said once";

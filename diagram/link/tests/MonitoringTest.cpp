@@ -892,11 +892,15 @@ struct FailureKind {
 };
 
 // The ways a relay can fail the state reads of a poll: each with the message said the
-// first time. A late reply comes after every try of its request has given up.
+// first time. A late reply comes after every try of its request has given up, however
+// long the line waits for a relay that has shown it answers late: the relay sends it as it
+// hears another frame. (The relay answers in order: a reply late by a fixed time would
+// hold up the replies behind it as long, and the line, once it has learnt that time,
+// would wait for it.)
 const FailureKind StateReadFailures[] = {
     {"no reply", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::silence(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
-    {"late", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::late(relaylink::Millis{60000}, -1)); },
+    {"late", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::givenUp(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
     {"short", [](relaytest::RelayDevice& d) { d.injectFault("CR", RelayFault::shortReply(-1)); },
      PollFailure::NoAnswer, StrMonitorNoAnswer},
@@ -1138,13 +1142,18 @@ struct RelayBehaviour {
     std::function<void(relaytest::RelayDevice&)> fault;
     bool statesShown;          // the blocks show the relay's states
     std::vector<int> said;     // what the first minute says
+    // The longest the relay may still owe a reply when it hears the Stop: it answers in
+    // order, so the Stop's answer comes behind that one.
+    relaylink::Millis owes{0};
 };
 
 } // namespace
 
 // Whatever the relay does, a timer's tick never waits on it: the window is free at every
 // moment, and Relay > Monitor, chosen while a poll's read waits on the relay, ends
-// monitoring at once. A state reply that comes late is never taken as a later read's:
+// monitoring at once: its Stop goes out at once and waits only for its answer, which a
+// relay still owing a late reply sends right behind that one. A state reply that comes
+// late is never taken as a later read's:
 // the state polls fail until the relay has shown how late it answers, then wait for it;
 // value reads left unanswered and preset reads refused are said once each, and the
 // states go on being shown.
@@ -1163,7 +1172,7 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
              for (int round = 0; round < 200; ++round)
                  for (int tenths : {19, 20, 21, 22}) d.injectFault("CR", RelayFault::late(relaylink::Millis{100 * tenths}, 1));
          },
-         true, {StrMonitorNoAnswer}},
+         true, {StrMonitorNoAnswer}, relaylink::Millis{2200}},
         {"value reads unanswered", [](RelayDevice& d) { d.injectFault("BR", RelayFault::silence(-1)); }, true,
          {StrValueReadsFailFirst + 1}},
         {"presets refused", [](RelayDevice& d) { d.injectFault("DR", RelayFault::refuse('3', -1)); }, true,
@@ -1184,9 +1193,18 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
         for (int n = 0; n < 100 && !t.g.monitor.TickUnderWay(); ++n) t.run(10ms);
         ASSERT_TRUE(t.g.monitor.TickUnderWay());
         const relaylink::Millis chosen = t.g.line.now();
+        const std::size_t framesBefore = t.g.line.written.size();
         t.g.monitor.OnDeviceMonitor();
         EXPECT_FALSE(t.g.monitor.Monitoring());
-        EXPECT_LT(t.g.line.now() - chosen, 100ms) << "Monitor off waited on the relay";
+        // The Stop goes out at once, and Monitor off waits for nothing but the relay's
+        // answer to it, which comes behind a late reply the relay still owes.
+        const auto stop = std::find_if(t.g.line.written.begin() + static_cast<std::ptrdiff_t>(framesBefore),
+                                       t.g.line.written.end(),
+                                       [](const relaylink::Bytes& f) { return f[5] == 'S' && f[6] == 'T'; });
+        ASSERT_NE(stop, t.g.line.written.end()) << "no Stop";
+        EXPECT_LT(t.g.line.writeTimes.at(static_cast<std::size_t>(stop - t.g.line.written.begin())) - chosen, 100ms)
+            << "the Stop waited for the read it ends";
+        EXPECT_LT(t.g.line.now() - chosen, b.owes + 100ms) << "Monitor off waited on the relay";
         EXPECT_EQ(t.sent("ST"), 1);
         EXPECT_FALSE(t.g.monitor.TickUnderWay());
         // The online poll goes on.
