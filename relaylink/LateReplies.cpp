@@ -376,7 +376,10 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         // try's that it can answer (a late reply comes before the later tries').
         const Candidate earliestOwn = *std::find_if(candidates.begin(), candidates.end(), isOwn);
         const auto fits = [&](const Candidate& c) { return isOwn(c) && times_.known() && times_.fits(timeFor(c), at); };
-        if (fits(earliestOwn)) return !settleAs(earliestOwn, true);
+        if (fits(earliestOwn)) {
+            lateStreak_ = false;
+            return !settleAs(earliestOwn, true);
+        }
         // Later than this relay has answered that try, while a try of another request whose
         // time is over may be answered by it: the relay that left that request and this
         // one's earlier try unanswered is likelier late than losing them all, so it is that
@@ -386,8 +389,12 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
             return !isOwn(c) && !c.owed && c.order < earliestOwn.order;
         });
         if (times_.known() && lapsedBefore != candidates.end() && !waiting->probe) {
-            // Whose it is is a guess: the relay's times learn no more than the least it took.
-            learn(*lapsedBefore, candidates, arrival, true);
+            // Whose it is is a guess: the relay's times learn no more than the least it took,
+            // unless the reply before was such a guess too: a relay that answers late, one
+            // reply after the other, is late indeed (as a relay that loses every reply
+            // seldom is), and is waited for as long as that one took.
+            learn(*lapsedBefore, candidates, arrival, !lateStreak_);
+            lateStreak_ = true;
             settle(lapsedBefore->request, lapsedBefore->order, named.refusal);
             if (isPartner(*lapsedBefore)) return false;
             ++dropped_;

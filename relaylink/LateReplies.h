@@ -197,6 +197,7 @@ public:
     {
         open_.clear();
         times_ = ReplyTimes{};
+        lateStreak_ = false;
     }
 
 private:
@@ -269,6 +270,7 @@ private:
     ReplyTimes times_;
     RequestId lastRequest_ = 0;
     std::uint64_t lastTry_ = 0;
+    bool lateStreak_ = false;   // the last reply was taken for an earlier request's late one
     int dropped_ = 0;
 };
 

@@ -338,10 +338,22 @@ void LateReplies::pollKind()
     EXPECT_EQ(firstPolls, answeredInTime() && !closing ? std::vector<int>{} : failure) << framesHeard();
     ASSERT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
     nextGeneration();
+    const std::size_t nextFrom = relay.receivedCommands().size();
     poll();
     EXPECT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
     EXPECT_TRUE(tables().Mode.Linked);
-    EXPECT_EQ(shownTexts(), firstPolls) << "said again";
+    // State reads late past their three sends hold up the next poll's: when its first
+    // read's three sends all go before the late replies are over (the line had not seen
+    // the relay so late before the second of them came), that read fails too, and the
+    // states' question is asked again; the poll after shows the relay's states.
+    if (k == Kind::PollStateReads && !answeredInTime() && firstStateReadUnanswered(nextFrom)) {
+        EXPECT_EQ(shownTexts(), (std::vector<int>{DeviceText::NoReplyMonitoring, DeviceText::NoReplyMonitoring}));
+        nextGeneration();
+        poll();
+        EXPECT_EQ(shownTexts().size(), 2u) << "said a third time";
+    } else {
+        EXPECT_EQ(shownTexts(), firstPolls) << "said again";
+    }
     expectStatesOfTheRelay(kinds);
     if (ladderView) expectValuesOfTheRelay(k != Kind::PollValueRead);
     if (k == Kind::PollValueRead) {
