@@ -340,4 +340,22 @@ void VirtualRelay::run()
     }
 }
 
+std::vector<long long> nextFrameDelays(VirtualRelay& relay,
+                                       const std::function<bool(const Bytes& frame, const Bytes& next)>& counted)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::vector<Bytes> frames = relay.receivedFrames();
+    const std::vector<Clock::time_point> heard = relay.receivedTimes();
+    const std::vector<Clock::time_point> ends = relay.replyEnds();
+    std::vector<long long> delays;
+    for (std::size_t i = 0; i + 1 < frames.size() && i + 1 < heard.size(); ++i) {
+        if (!counted(frames[i], frames[i + 1])) continue;
+        const auto end = std::upper_bound(ends.begin(), ends.end(), heard[i]);
+        if (end == ends.end() || *end > heard[i + 1]) continue;
+        delays.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(heard[i + 1] - *end).count());
+    }
+    std::sort(delays.begin(), delays.end());
+    return delays;
+}
+
 } // namespace relaytest

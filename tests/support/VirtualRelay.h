@@ -174,4 +174,10 @@ private:
     std::thread thread_;
 };
 
+// How soon the program's next frame followed the last byte of each reply, in ms, sorted:
+// for every frame `counted` takes (with the frame heard after it), the reply that ended
+// between the two.
+std::vector<long long> nextFrameDelays(VirtualRelay& relay,
+                                       const std::function<bool(const Bytes& frame, const Bytes& next)>& counted);
+
 } // namespace relaytest

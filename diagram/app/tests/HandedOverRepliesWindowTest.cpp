@@ -56,20 +56,11 @@ TEST_P(HandedOverReplies, TheNextReadFollowsAReplyAtOnce)
     QTest::qWait(1000);
     relay.clearRecording();
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.replyEnds().size() >= 40; }, 30000));
-    const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
-    const std::vector<Clock::time_point> heard = relay.receivedTimes();
-    const std::vector<Clock::time_point> ends = relay.replyEnds();
-    std::vector<long long> delays;   // ms
-    for (std::size_t i = 0; i + 1 < frames.size() && i + 1 < heard.size(); ++i) {
-        // The poll's last reply waits for the next poll, which starts with the clock read.
-        if (std::string(frames[i + 1].begin() + 5, frames[i + 1].end() - 3) == "BRR01") continue;
-        // The frame's reply: the one that ended between it and the next frame.
-        const auto end = std::upper_bound(ends.begin(), ends.end(), heard[i]);
-        if (end == ends.end() || *end > heard[i + 1]) continue;
-        delays.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(heard[i + 1] - *end).count());
-    }
+    // The poll's last reply waits for the next poll, which starts with the clock read.
+    const std::vector<long long> delays = relaytest::nextFrameDelays(relay, [](const relaylink::Bytes&, const relaylink::Bytes& next) {
+        return std::string(next.begin() + 5, next.end() - 3) != "BRR01";
+    });
     ASSERT_GE(delays.size(), 20u);
-    std::sort(delays.begin(), delays.end());
     const long long median = delays[delays.size() / 2];
     std::printf("[ figure ] %s: the next frame %lld ms (median), %lld ms (9 in 10), %lld ms (worst) after a reply's "
                 "last byte, over %zu replies\n",

@@ -53,20 +53,11 @@ TEST_P(HandedOverReplies, TheNextReadFollowsAReplyAtOnce)
     relay.clearRecording();
     // The state reads of some polls: each reply recorded with the frame after it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.replyEnds().size() >= 24; }, 30000));
-    const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
-    const std::vector<Clock::time_point> heard = relay.receivedTimes();
-    const std::vector<Clock::time_point> ends = relay.replyEnds();
-    std::vector<long long> delays;   // ms
-    for (std::size_t i = 0; i + 1 < frames.size() && i + 1 < heard.size(); ++i) {
-        const std::string letters(frames[i].begin() + 5, frames[i].begin() + 7);
-        if (letters != "CR") continue;   // a poll's closing read waits for the next tick
-        // The frame's reply: the one that ended between it and the next frame.
-        const auto end = std::upper_bound(ends.begin(), ends.end(), heard[i]);
-        if (end == ends.end() || *end > heard[i + 1]) continue;
-        delays.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(heard[i + 1] - *end).count());
-    }
+    // A poll's closing read waits for the next tick.
+    const std::vector<long long> delays = relaytest::nextFrameDelays(relay, [](const relaylink::Bytes& frame, const relaylink::Bytes&) {
+        return frame[5] == 'C' && frame[6] == 'R';
+    });
     ASSERT_GE(delays.size(), 12u);
-    std::sort(delays.begin(), delays.end());
     const long long median = delays[delays.size() / 2];
     std::printf("[ figure ] %s: the next frame %lld ms (median), %lld ms (9 in 10), %lld ms (worst) after a reply's "
                 "last byte, over %zu replies\n",
