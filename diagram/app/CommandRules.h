@@ -21,6 +21,7 @@ struct CommandState {
     int blocks = 0;
     int wires = 0;
     int comments = 0;
+    friend bool operator==(const CommandState&, const CommandState&) = default;
 };
 
 // The rule of `command`; nothing for a command whose rule lives elsewhere.

@@ -33,6 +33,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 namespace dorvik {
@@ -55,29 +56,17 @@ const std::set<int> Implemented = {
     cmd::AlignLeft,  cmd::AlignRight, cmd::AutoArrange,
 };
 
-bool IsSimulationPanelCommand(int command)
-{
-    return command == cmd::SimIoPanel || command == cmd::AnalogSliders || command == cmd::SimAnalogPanel ||
-           command == cmd::SimHsFreqPanel || command == cmd::SimLinkPanel;
-}
+constexpr std::array<int, 5> SimulationPanelCommands = {cmd::SimIoPanel, cmd::AnalogSliders, cmd::SimAnalogPanel,
+                                                         cmd::SimHsFreqPanel, cmd::SimLinkPanel};
+
+bool IsSimulationPanelCommand(int command) { return std::ranges::find(SimulationPanelCommands, command) != SimulationPanelCommands.end(); }
 
 // The edit commands the diagram view carries out and enables.
-bool IsViewEditCommand(int command)
-{
-    switch (command) {
-    case cmd::Cut:
-    case cmd::Copy:
-    case cmd::Paste:
-    case cmd::PasteHere:
-    case cmd::Delete:
-    case cmd::SelectAll:
-    case cmd::AlignTop:
-    case cmd::AlignBottom:
-    case cmd::AlignLeft:
-    case cmd::AlignRight: return true;
-    default: return false;
-    }
-}
+constexpr std::array<int, 10> ViewEditCommands = {cmd::Cut,      cmd::Copy,        cmd::Paste,     cmd::PasteHere,
+                                                  cmd::Delete,   cmd::SelectAll,   cmd::AlignTop,  cmd::AlignBottom,
+                                                  cmd::AlignLeft, cmd::AlignRight};
+
+bool IsViewEditCommand(int command) { return std::ranges::find(ViewEditCommands, command) != ViewEditCommands.end(); }
 
 // The block type a block tool command places; 0 for other commands.
 int BlockToolType(int command)
@@ -152,8 +141,15 @@ QAction* MainWindow::makeAction(int command)
     // them for itself.
     const bool editing = IsViewEditCommand(command) || command == cmd::Undo || command == cmd::Redo;
     a->setShortcutContext(editing ? Qt::WindowShortcut : Qt::ApplicationShortcut);
-    connect(a, &QAction::triggered, this, [this, command] { run(command); });
+    connect(a, &QAction::triggered, this, [this, a, command] {
+        // Qt turns a check mark over as its action is triggered, while the command may
+        // leave the state as it was (chosen in the state its mark shows, or refused): the
+        // states are set anew after it, even where nothing they follow has changed.
+        if (a->isCheckable()) shownCommands_.reset();
+        run(command);
+    });
     actions_[command] = a;
+    shownCommands_.reset();
     addAction(a); // shortcuts work while menus are closed
     return a;
 }
@@ -440,25 +436,53 @@ void MainWindow::SetPreviewState(bool open)
     }
 }
 
-void MainWindow::UpdateCommands()
+MainWindow::CommandInputs MainWindow::commandInputs() const
 {
-    DiagramView* view = ActiveView();
-    CommandState state;
+    CommandInputs in;
+    DiagramWindow* child = ActiveChild();
+    const DiagramView* view = ActiveView();
+    in.child = child;
+    CommandState& state = in.state;
     state.view = view != nullptr;
     state.anyWindow = !Children().empty();
     state.canReadDiagrams = app_.CanReadDiagrams();
     state.canUndo = app_.CanUndo();
     state.canRedo = app_.CanRedo();
+    in.language = app_.LanguageLibrary();
+    in.palettes = m_bShowPalette;
     if (view) {
         const Diagram& d = view->GetDocument().m_diagram;
         state.modes = view->Modes();
         state.canZoomIn = view->CanZoomIn();
         state.canZoomOut = view->CanZoomOut();
-        state.modelChangeAllowed = PanelController::AllowsModelChange(ActiveChild());
+        state.modelChangeAllowed = PanelController::AllowsModelChange(child);
         state.blocks = static_cast<int>(d.m_blockList.Count());
         state.wires = static_cast<int>(d.m_wireList.Count());
         state.comments = static_cast<int>(d.m_commentList.Count());
+        for (const int command : ViewEditCommands) in.editCommands.push_back(view->CanRunEditCommand(command));
+        for (const BlockTool& t : BlockTools) in.blockTools.push_back(BlockToolEnabled(view->GetDocument().NamePool(), t.itemType));
+        in.tool = view->Editor().Tool();
+        in.flag32804 = view->m_bFlag32804;
     }
+    if (child) {
+        in.modelCode = child->Document().m_nModelCode;
+        if (const SimulationController* sim = SimulationController::Find(*child)) {
+            in.simulating = sim->IsSimulating();
+            for (const int command : SimulationPanelCommands) in.simulationPanels.push_back(sim->PanelChecked(command));
+        }
+    }
+    return in;
+}
+
+void MainWindow::UpdateCommands()
+{
+    // Every tick of a monitored relay's polls comes here: while nothing the states follow
+    // has changed, every action shows its state already.
+    CommandInputs now = commandInputs();
+    if (shownCommands_ == now) return;
+    shownCommands_ = std::move(now);
+    const CommandState& state = shownCommands_->state;
+    DiagramView* view = ActiveView();
     for (auto& [command, a] : actions_) {
         // The simulation's commands are set below, once: an action set twice over sends its
         // menus and buttons two changes after every command.

@@ -2,6 +2,7 @@
 // Dorvik's main window: the menu bar, the start bar (while no diagram is open), the two
 // top bars, the edit bar and the three block palettes at the bottom, the seven-pane
 // status bar and, in the middle, the diagram windows.
+#include "diagram/app/CommandRules.h"
 #include "diagram/app/StatusText.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,7 +65,8 @@ public:
     // Shows the bars that belong to the state: the start bar without a diagram window,
     // otherwise the top bars, the status bar, the edit bar and the chosen palettes.
     void UpdateBars();
-    // Enables and checks every command for the state.
+    // Enables and checks every command for the state; nothing when nothing the commands'
+    // states follow has changed since they were last set.
     void UpdateCommands();
     // Carries out a command as its menu entry does.
     void RunCommand(int command) { run(command); }
@@ -94,6 +97,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Everything the commands' states follow: all that UpdateCommands and
+    // UpdateSimulationCommands read.
+    struct CommandInputs {
+        const DiagramWindow* child = nullptr;
+        CommandState state;                  // the active window's, the application's
+        std::vector<bool> editCommands;      // the view's edit commands, each enabled
+        std::vector<bool> blockTools;        // each block tool's name or number still free
+        int tool = -1;
+        int flag32804 = 0;
+        int modelCode = 0;
+        bool simulating = false;
+        std::vector<bool> simulationPanels;  // each simulation panel command checked
+        std::string language;
+        std::array<bool, 3> palettes{};
+        friend bool operator==(const CommandInputs&, const CommandInputs&) = default;
+    };
+    CommandInputs commandInputs() const;
+
     void buildMenus();
     void buildToolbars();
     void buildStatusBar();
@@ -128,6 +149,9 @@ private:
     std::unique_ptr<RelayCommands> relay_;   // the Relay menu and the program's relay link
     std::unique_ptr<DiagramPrinter> printer_; // the application's printer settings and print commands (see printer())
     bool destroying_ = false;
+    // What the commands' states were last set for; none when an action may show another
+    // state (Qt turns a check mark over as its action is triggered).
+    std::optional<CommandInputs> shownCommands_;
 };
 
 } // namespace dorvik

@@ -17,6 +17,7 @@ struct DiagramModes {
 
     // The diagram runs: simulated, or on a monitored relay.
     bool Running() const { return simulating || monitoring; }
+    friend bool operator==(const DiagramModes&, const DiagramModes&) = default;
 };
 
 } // namespace dorvik

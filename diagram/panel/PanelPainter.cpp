@@ -104,6 +104,11 @@ void PanelPainter::drawGlyph(QPainter& p, int x, int y, int glyph) const
 
 void PanelPainter::paint(QPainter& p, const PanelPaintModel& m) const
 {
+    paint(p, m, QRegion(0, 0, m.canvasWidth + 1, m.canvasHeight + 1));
+}
+
+void PanelPainter::paint(QPainter& p, const PanelPaintModel& m, const QRegion& exposed) const
+{
     const PanelGeometry& g = m.geometry;
     p.save();
     p.fillRect(0, 0, m.canvasWidth + 1, m.canvasHeight + 1, Background);
@@ -213,19 +218,20 @@ void PanelPainter::paint(QPainter& p, const PanelPaintModel& m) const
         }
     }
 
-    // The LCD.
-    for (int i = 0; i < LcdShownCells; ++i) {
-        const PanelRect& cell = g.lcdCells[static_cast<std::size_t>(i)];
-        const int code = m.cells[static_cast<std::size_t>(i)];
-        if ((code == Glyph::BuiltinPair || code == Glyph::UserPair) && i + 1 < LcdShownCells && i % 12 != 11) {
-            const int n = m.cells[static_cast<std::size_t>(i + 1)];
-            const auto& table = code == Glyph::BuiltinPair ? m.builtinGlyphs : m.userGlyphs;
+    // The LCD: each drawing stays inside its cells, and one that lies outside what is
+    // exposed would be clipped away whole.
+    for (const LcdDrawing& d : LcdDrawings(m.cells)) {
+        const PanelRect& cell = g.lcdCells[static_cast<std::size_t>(d.cell)];
+        const PanelRect& end = g.lcdCells[static_cast<std::size_t>(d.cell + d.cells - 1)];
+        if (!exposed.intersects(QRect(cell.left, cell.top, end.right - cell.left, end.bottom - cell.top))) continue;
+        if (d.cells == 2) {
+            const auto& table = d.code == Glyph::BuiltinPair ? m.builtinGlyphs : m.userGlyphs;
             // A glyph number outside its table draws nothing.
-            if (n >= 0 && static_cast<std::size_t>(n) < table.size()) drawWide(p, cell.left, cell.top, table[static_cast<std::size_t>(n)]);
-            ++i;
+            if (d.wide >= 0 && static_cast<std::size_t>(d.wide) < table.size())
+                drawWide(p, cell.left, cell.top, table[static_cast<std::size_t>(d.wide)]);
             continue;
         }
-        drawGlyph(p, cell.left, cell.top, code);
+        drawGlyph(p, cell.left, cell.top, d.code);
     }
     if (m.cursorCell >= 0 && m.cursorCell < LcdShownCells) {
         const PanelRect& cell = g.lcdCells[static_cast<std::size_t>(m.cursorCell)];

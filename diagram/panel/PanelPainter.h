@@ -6,6 +6,7 @@
 #include "lcd/LcdGlyphPictures.h"
 
 #include <QPainter>
+#include <QRegion>
 
 
 namespace dorvik {
@@ -14,6 +15,9 @@ class PanelPainter {
 public:
     PanelPainter();
     void paint(QPainter& p, const PanelPaintModel& m) const;
+    // Paints what shows inside `exposed` (the painter clipped to it): the LCD cells
+    // wholly outside are left out.
+    void paint(QPainter& p, const PanelPaintModel& m, const QRegion& exposed) const;
     // One LCD cell's glyph into the 10 x 21 cell whose top-left is (x, y).
     void drawGlyph(QPainter& p, int x, int y, int glyph) const;
 

@@ -8,14 +8,31 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <vector>
 
 namespace dorvik {
+
+namespace {
+
+QRegion RegionOf(const std::vector<PanelRect>& areas)
+{
+    QRegion region;
+    for (const PanelRect& r : areas) region += QRect(r.left, r.top, r.width(), r.height());
+    return region;
+}
+
+} // namespace
 
 PanelWidget::PanelWidget(PanelMachine& machine, PanelHost& host, Diagram& diagram, QWidget* parent)
     : QWidget(parent), machine_(machine), host_(host), diagram_(diagram)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Every paint covers all it is given (the canvas is the widget's fixed size): nothing
+    // beneath it need be drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PanelGeometry PanelWidget::geometry() const
@@ -74,8 +91,14 @@ void PanelWidget::blinkTick()
 void PanelWidget::refresh()
 {
     refreshBeforePaint();
-    if (shown_ && SamePicture(*shown_, paintModel())) return;
-    update();
+    // Only what shows differently from the last paint is drawn again: a blinking colon or
+    // cursor is one cell.
+    if (!shown_) {
+        update();
+        return;
+    }
+    const QRegion changed = RegionOf(ChangedPanelAreas(*shown_, paintModel()));
+    if (!changed.isEmpty()) update(changed);
 }
 
 QImage PanelWidget::render() const
@@ -90,10 +113,12 @@ void PanelWidget::paintEvent(QPaintEvent* event)
 {
     PanelPaintModel model = paintModel();
     QPainter p(this);
-    painter_.paint(p, model);
-    // The part of the panel in sight all drawn: what shows is this model's.
-    if ((visibleRegion() - event->region()).isEmpty()) shown_ = std::move(model);
-    else if (shown_ && !SamePicture(*shown_, model)) shown_.reset();
+    painter_.paint(p, model, event->region());
+    // What shows is this model's when the part in sight left undrawn showed it already.
+    const QRegion undrawn = visibleRegion() - event->region();
+    if (undrawn.isEmpty() || (shown_ && !undrawn.intersects(RegionOf(ChangedPanelAreas(*shown_, model)))))
+        shown_ = std::move(model);
+    else shown_.reset();
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event)

@@ -32,9 +32,9 @@ public:
     QImage render() const;
     // The blink timer's tick (timer 10, which the window runs).
     void blinkTick();
-    // Rebuilds what follows the clock and the run states, then repaints unless the panel
-    // would show what its last paint of the part in sight showed (after a key, a tick or a
-    // change of the diagram made elsewhere).
+    // Rebuilds what follows the clock and the run states, then repaints what the panel
+    // would show differently from what its last paint of the part in sight showed (after
+    // a key, a tick or a change of the diagram made elsewhere); nothing when nothing.
     void refresh();
 
 protected:
@@ -56,8 +56,8 @@ private:
     Diagram& diagram_;
     PanelPainter painter_;
     std::span<const PanelGlyph16> builtin_;
-    // What the last paint of the panel's part in sight showed; none when a paint of less
-    // showed something else since.
+    // What the panel's part in sight shows since the last paint; none when a paint of
+    // less left part of it showing something else.
     std::optional<PanelPaintModel> shown_;
 };
 

@@ -518,6 +518,8 @@ DiagramView::ShownRun DiagramView::shownRunNow() const
 
 void DiagramView::RepaintRunChanges()
 {
+    // A view out of sight (the window shows the panel) is drawn whole as it comes back.
+    if (!viewport()->isVisible()) return;
     ShownRun now = shownRunNow();
     if (shownRun_ == now) return;
     const ShownRun* shown = shownRun_ ? &*shownRun_ : nullptr;

@@ -140,7 +140,8 @@ public:
     // run-time table and the values under the blocks than the paints since the last paint
     // of the whole view drew them (after a read of the monitored relay's states, values or
     // presets): the area of each block and wire that shows differently, the whole view
-    // when what was drawn is not known; nothing when they show the same.
+    // when what was drawn is not known; nothing when they show the same, or while the
+    // view is out of sight.
     void RepaintRunChanges();
 
     float m_fZoom = DefaultZoom;

@@ -6,8 +6,12 @@
 #include "lcd/LcdGlyphPictures.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +27,16 @@ PanelPoint Centre(const PanelPolygon& p)
         y += pt.y;
     }
     return {x / static_cast<int>(p.size()), y / static_cast<int>(p.size())};
+}
+
+// A region as its rectangles, "x,y wxh" each.
+std::string Described(const QRegion& region)
+{
+    std::string text;
+    for (const QRect& r : region)
+        text += (text.empty() ? "" : " ") + std::to_string(r.x()) + "," + std::to_string(r.y()) + " "
+            + std::to_string(r.width()) + "x" + std::to_string(r.height());
+    return text.empty() ? "nothing" : text;
 }
 
 struct PanelView : ::testing::Test {
@@ -176,6 +190,86 @@ TEST_F(PanelView, ALiveParameterPageFollowsTheRunningValuesBeforeEachPaint)
     host.run.Of(t).m_fCurrent1 = 4.0f;
     widget.refresh();
     EXPECT_EQ(test::Cells(machine.state(), 16, 6), test::GlyphsOf("04.00s"));
+}
+
+// A blink or a value that changes a cell or two draws only those cells again, whatever
+// else the panel shows draws it whole; either way the screen then shows what a paint of
+// the whole panel shows.
+TEST_F(PanelView, ARefreshDrawsOnlyTheCellsThatChangedAndTheScreenShowsTheWholePanel)
+{
+    auto& timer = test::AddBlock<CTimer>(diagram, "B01");
+    timer.m_fPreset1 = 12.34f;
+    struct Case {
+        std::string what;
+        std::function<void()> before;
+        std::function<void()> change;
+        std::vector<int> cells;   // the shown cells drawn again; {-1} the whole panel
+    };
+    const auto toParameterPage = [&] {
+        for (PanelKey k : {PanelKey::Esc, PanelKey::Down, PanelKey::Ok}) machine.keys().Press(k);
+        ASSERT_EQ(machine.state().Screen(), 2);
+        host.simulating = true;
+        host.run.Of(timer).m_fCurrent1 = 3.2f;
+    };
+    const std::vector<Case> cases = {
+        {"the home screen's colon blinks", [] {}, [&] { widget.blinkTick(); }, {45}},
+        {"the menu's cursor blinks", [&] { machine.keys().Press(PanelKey::Esc); }, [&] { widget.blinkTick(); }, {0}},
+        // "03.20s" becomes "04.00s".
+        {"a running value", toParameterPage,
+         [&] {
+             host.run.Of(timer).m_fCurrent1 = 4.0f;
+             widget.refresh();
+         },
+         {17, 19}},
+        {"an input terminal",
+         [&] {
+             host.simulating = true;
+             host.deviceRun = true;
+         },
+         [&] {
+             host.io['I'][1] = 1;
+             widget.refresh();
+         },
+         {-1}},
+        {"nothing", [] {}, [&] { widget.refresh(); }, {}},
+    };
+    struct Paints final : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } paints;
+    const auto screen = [&] {
+        return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const Case& c : cases) {
+        machine.LeavePanel();
+        machine.EnterPanel();
+        host.simulating = host.deviceRun = false;
+        host.io.clear();
+        c.before();
+        widget.refresh();
+        widget.repaint();
+        QApplication::processEvents();
+        widget.installEventFilter(&paints);
+        paints.region = {};
+        c.change();
+        QApplication::processEvents();
+        widget.removeEventFilter(&paints);
+        QRegion expected;
+        const PanelGeometry g = Geometry();
+        if (c.cells == std::vector<int>{-1}) expected = widget.rect();
+        for (int cell : c.cells) {
+            if (cell < 0) continue;
+            const PanelRect& r = g.lcdCells[static_cast<std::size_t>(cell)];
+            expected += QRect(r.left, r.top, r.width(), r.height());
+        }
+        EXPECT_TRUE(paints.region == expected) << c.what << ": drew " << Described(paints.region) << ", not "
+                                               << Described(expected);
+        EXPECT_TRUE(screen() == widget.render()) << c.what << ": the screen shows another picture";
+    }
 }
 
 // Every character the screen editor's palette offers, placed on a text display, paints

@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -134,9 +135,20 @@ struct PaintRecorder final : QObject {
 // flushed, on the offscreen platform.
 QImage ClientOnScreen(DiagramView& view)
 {
-    QWindow* window = view.windowHandle();
+    QWidget* top = view.window();
+    QWindow* window = top->windowHandle();
     const QImage screen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    return screen.copy(QRect(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size()));
+    return screen.copy(QRect(view.viewport()->mapTo(top, QPoint(0, 0)), view.viewport()->size()));
+}
+
+// Scrolls the view so that the block lies in the middle, as far as the scroll bars go.
+void ScrollToMiddle(DiagramView& view, const CItemBase& b)
+{
+    const LogicalPoint at = ToClient(view.Port(), {b.m_x, b.m_y});
+    QScrollBar& across = *view.horizontalScrollBar();
+    QScrollBar& down = *view.verticalScrollBar();
+    across.setValue(across.value() + at.x - view.viewport()->width() / 2);
+    down.setValue(down.value() + at.y - view.viewport()->height() / 2);
 }
 
 long long AreaOf(const QRegion& r)
@@ -195,13 +207,8 @@ TEST(VisiblePaint, RunChangesRepaintOnlyTheAreasOfWhatChanged)
     for (const float zoom : {0.8f, 2.0f, 0.3f}) {
         for (const Change& c : changes) {
             view.SetZoom(zoom);
-            // The block in the middle of the view, as far as the scroll bars go.
             const CItemBase& b = block(c.label);
-            const LogicalPoint at = ToClient(view.Port(), {b.m_x, b.m_y});
-            QScrollBar& across = *view.horizontalScrollBar();
-            QScrollBar& down = *view.verticalScrollBar();
-            across.setValue(across.value() + at.x - view.viewport()->width() / 2);
-            down.setValue(down.value() + at.y - view.viewport()->height() / 2);
+            ScrollToMiddle(view, b);
             view.viewport()->update();
             QApplication::processEvents();
             view.RepaintRunChanges();
@@ -237,6 +244,54 @@ TEST(VisiblePaint, RunChangesRepaintOnlyTheAreasOfWhatChanged)
         }
     }
     view.viewport()->removeEventFilter(&paints);
+}
+
+// Out of sight (its window shows the panel in its place) the view draws nothing for a
+// read; back in sight it shows the values read meanwhile, and a read after that draws
+// what changed since.
+TEST(VisiblePaint, RunChangesReadOutOfSightShowAsTheViewComesBack)
+{
+    auto doc = transfertest::RealisticDocument();
+    Diagram& d = doc->m_diagram;
+    d.m_nPages = d.HighestUsedPage();
+    platform::StringTable strings;
+    const DiagramModes modes;
+    QStackedWidget faces;
+    auto* view = new DiagramView(*doc, modes, strings);
+    faces.addWidget(view);
+    faces.addWidget(new QWidget);
+    faces.resize(1000, 700);
+    faces.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&faces));
+    DiagramRunState& run = view->RunState();
+    run.SetModes(0, 1);
+    const CItemBase& timer = *d.m_blockList.At(d.m_blockList.FindLabel("B03"));
+    view->SetZoom(2.0f);
+    ScrollToMiddle(*view, timer);
+    QApplication::processEvents();
+    view->RepaintRunChanges();
+    QApplication::processEvents();
+    const QImage before = ClientOnScreen(*view);
+    PaintRecorder paints;
+    view->viewport()->installEventFilter(&paints);
+
+    faces.setCurrentIndex(1);
+    run.Of(timer).m_fCurrent1 = 1.5f;
+    view->RepaintRunChanges();
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.regions.empty()) << "drawn out of sight";
+    faces.setCurrentIndex(0);
+    QApplication::processEvents();
+    const QImage back = ClientOnScreen(*view);
+    EXPECT_EQ(DifferentPixels(back, view->RenderDiagram()), 0) << "the screen shows what a whole paint shows";
+    EXPECT_GT(DifferentPixels(back, before), 0) << "the value read out of sight is not shown";
+
+    run.Of(timer).m_fCurrent1 = 0.0f;
+    view->RepaintRunChanges();
+    QApplication::processEvents();
+    EXPECT_EQ(DifferentPixels(ClientOnScreen(*view), view->RenderDiagram()), 0) << "a read after it is not shown";
+    EXPECT_EQ(DifferentPixels(ClientOnScreen(*view), before), 0);
+    view->viewport()->removeEventFilter(&paints);
 }
 
 // Small diagrams in which one object lies outside the visible rectangle with a part
