@@ -5,9 +5,11 @@
 // program open (Selvan: the full 200-line program; Dorvik: the realistic diagram, written
 // to the relay first), in each of its views (Selvan: the ladder view and the panel view;
 // Dorvik: the diagram view and the panel view), linked to the virtual relay on a
-// pseudo-terminal whose line hands each reply over as a UART does (byte by byte at 19200
-// baud, as the bytes cross the line) or as a USB serial adapter does (in two parts 16 ms
-// apart, its latency timer). Once monitoring has settled, two counts of 10 s each:
+// pseudo-terminal whose line hands each reply over as a UART without a FIFO does (byte
+// by byte at 19200 baud, as the bytes cross the line), as a UART with a receive FIFO does
+// (8 bytes at a time, its trigger level, and the rest of a reply four byte times after
+// its last byte, its time-out) or as a USB serial adapter does (in two parts 16 ms apart,
+// its latency timer). Once monitoring has settled, two counts of 10 s each:
 //   1. the processor time of the whole process (user and system, every thread, from
 //      /proc/<pid>/stat), its wake-ups (the context switches of every thread) and the
 //      frames the relay received;
@@ -21,7 +23,10 @@
 //
 // Goal: at most 1.5 % of a core in every view. (The goal of no more poll, read and write
 // calls than two rounds ago gave way to that of two wake-ups a reply, which
-// ReplyHandOverBench measures: the calls are counted here for what they show.)
+// ReplyHandOverBench measures: the calls are counted here for what they show.) On the
+// line without a FIFO, the kernel wakes the waiting thread at each byte of a reply to
+// check the terminal's minimum count, and lets it sleep again until the count is in:
+// about 20 wake-ups a reply, which the other two lines do not have.
 #include "bench/FullLadderProgram.h"
 #include "bench/ScratchFolder.h"
 #include "diagram/link/tests/TransferSamples.h"
@@ -96,11 +101,24 @@ const char* nameOf(Program p, View v)
     return p == Program::Selvan ? "ladder view" : "diagram view";
 }
 // How the line hands the relay's replies over.
-enum class Line { Uart, Adapter };
-const char* nameOf(Line l) { return l == Line::Uart ? "UART" : "adapter"; }
+enum class Line { Uart, Adapter, FifoUart };
+const char* nameOf(Line l)
+{
+    switch (l) {
+    case Line::Uart: return "UART";
+    case Line::Adapter: return "adapter";
+    case Line::FifoUart: return "FIFO UART";
+    }
+    return "";
+}
 relaytest::LinePacing pacingOf(Line l)
 {
-    return l == Line::Uart ? relaytest::LinePacing{} : relaytest::LinePacing{19200, 3ms, relaytest::HandOver{2, 16ms}};
+    switch (l) {
+    case Line::Uart: return relaytest::LinePacing{};
+    case Line::Adapter: return relaytest::LinePacing{19200, 3ms, relaytest::HandOver{2, 16ms}};
+    case Line::FifoUart: return relaytest::LinePacing{19200, 3ms, relaytest::HandOver{.fifo = 8}};
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -476,12 +494,12 @@ struct Today {
 };
 Today todayOf(Program p, View v, Line l)
 {
-    // [program: Selvan, Dorvik][view: its own, the panel][line: UART, adapter]
-    static const Today today[2][2][2] = {
-        {{{0.8, 70.8, 27.5, 348, 599, 275, 1}, {0.6, 52.4, 13.4, 444, 561, 141, 1}},
-         {{0.8, 35.7, 13.4, 206, 314, 157, 1.19}, {1.1, 52.5, 13.4, 442, 550, 157, 1.19}}},   // Selvan
-        {{{0.9, 69.3, 28.6, 430, 707, 301, 0.99}, {1.2, 92.29, 24.3, 743, 959, 239, 1}},
-         {{1.3, 66.7, 28.9, 439, 690, 327, 1.08}, {1.5, 94.79, 24.1, 780, 981, 263, 1.11}}},   // Dorvik
+    // [program: Selvan, Dorvik][view: its own, the panel][line: UART, adapter, FIFO UART]
+    static const Today today[2][2][3] = {
+        {{{0.8, 70.8, 27.5, 348, 599, 275, 1}, {0.6, 52.4, 13.4, 444, 561, 141, 1}, {1.1, 121.48, 27.49, 858, 1109, 275, 1.00}},
+         {{0.8, 35.7, 13.4, 206, 314, 157, 1.19}, {1.1, 52.5, 13.4, 442, 550, 157, 1.19}, {1.2, 55.39, 13.40, 399, 507, 157, 1.19}}},   // Selvan
+        {{{0.9, 69.3, 28.6, 430, 707, 301, 0.99}, {1.2, 92.29, 24.3, 743, 959, 239, 1}, {1.2, 117.99, 29.10, 805, 1075, 298, 1.00}},
+         {{1.3, 66.7, 28.9, 439, 690, 327, 1.08}, {1.5, 94.79, 24.1, 780, 981, 263, 1.11}, {2.2, 114.47, 29.09, 807, 1069, 321, 1.08}}},   // Dorvik
     };
     return today[static_cast<int>(p)][static_cast<int>(v)][static_cast<int>(l)];
 }
@@ -578,7 +596,7 @@ void registerSetUps()
 {
     for (const Program p : {Program::Selvan, Program::Dorvik})
         for (const View v : {View::Program, View::Panel})
-            for (const Line l : {Line::Uart, Line::Adapter}) {
+            for (const Line l : {Line::Uart, Line::FifoUart, Line::Adapter}) {
                 const std::string name = std::string("BM_MonitoringCost/") + nameOf(p) + "/"
                     + (v == View::Panel ? "panel" : "program") + "/" + nameOf(l);
                 benchmark::RegisterBenchmark(name.c_str(), [p, v, l](benchmark::State& s) { measure(s, p, v, l); })

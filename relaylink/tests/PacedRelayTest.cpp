@@ -87,7 +87,8 @@ std::vector<Batch> replyBatches(const std::string& path, const DeviceFrame& fram
 } // namespace
 
 // A paced relay's replies as the program's side of the line hands them over: byte by byte
-// as a UART does, or as a USB serial adapter does, whole once the last byte has crossed
+// as a UART without a FIFO does, a FIFO's trigger level at a time and the rest after its
+// time-out as a UART with one does, or as a USB serial adapter does, whole once the last byte has crossed
 // the line or in parts, each once its bytes have crossed and at least its time apart
 // from the one before, of even or random sizes.
 TEST(PacedRelay, RepliesAreHandedOverAsAUartOrAnAdapterDoes)
@@ -102,6 +103,7 @@ TEST(PacedRelay, RepliesAreHandedOverAsAUartOrAnAdapterDoes)
     };
     const Case cases[] = {
         {"a UART, byte by byte", HandOver{}, ReplyBytes},
+        {"a UART with a FIFO, 8 bytes at a time", HandOver{.fifo = 8}, 3},
         {"an adapter, whole", HandOver{1}, 1},
         {"an adapter, in two parts 50 ms apart", HandOver{2, 50ms}, 2},
         {"an adapter, in three parts of random sizes 20 ms apart, 10 ms jitter", HandOver{3, 20ms, true, 10ms, 7}, 3},
@@ -124,15 +126,17 @@ TEST(PacedRelay, RepliesAreHandedOverAsAUartOrAnAdapterDoes)
             }
             EXPECT_EQ(bytes, ReplyBytes);
             // A UART's bytes may be read together by a reader a little late.
-            if (c.handOver.pieces > 0) {
+            if (c.handOver.pieces > 0 || c.handOver.fifo > 0) {
                 EXPECT_EQ(batches.size(), c.parts);
             } else {
                 EXPECT_GT(batches.size(), 1u);
             }
             // Never sooner than the line and the relay allow.
             const std::chrono::nanoseconds spread = c.handOver.apart * static_cast<long>(c.parts - 1);
+            // A FIFO hands over the 6 bytes short of its trigger level after four byte times.
+            const std::chrono::nanoseconds timeOut = c.handOver.fifo > 0 ? pacing.wireTime(4) : std::chrono::nanoseconds{0};
             EXPECT_GE(batches.back().at, written + pacing.wireTime(frame.size()) + pacing.relayTime
-                                             + std::max(pacing.wireTime(ReplyBytes), spread));
+                                             + std::max(pacing.wireTime(ReplyBytes) + timeOut, spread));
             EXPECT_GE(batches.front().at, written + pacing.wireTime(frame.size() + 1) + pacing.relayTime);
             // The relay's thread notes the end just after its write.
             std::vector<Clock::time_point> ends;

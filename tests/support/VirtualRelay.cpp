@@ -190,9 +190,11 @@ void VirtualRelay::replyEnded(std::chrono::steady_clock::time_point at)
 std::vector<std::size_t> VirtualRelay::pieceEnds(std::size_t size, const HandOver& h)
 {
     if (h.pieces <= 0) {
-        // Byte by byte.
-        std::vector<std::size_t> ends(size);
-        for (std::size_t i = 0; i < size; ++i) ends[i] = i + 1;
+        // Byte by byte, or a FIFO's trigger level at a time.
+        const std::size_t step = std::max<std::size_t>(h.fifo, 1);
+        std::vector<std::size_t> ends;
+        for (std::size_t end = step; end < size; end += step) ends.push_back(end);
+        if (size > 0) ends.push_back(size);
         return ends;
     }
     const std::size_t pieces = std::clamp<std::size_t>(static_cast<std::size_t>(h.pieces), 1, std::max<std::size_t>(size, 1));
@@ -235,6 +237,8 @@ bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply, std::chrono::ste
     std::size_t from = 0;
     for (std::size_t k = 0; k < ends.size(); ++k) {
         auto at = start + pacing->wireTime(ends[k]);
+        // A FIFO's bytes short of its trigger level wait for its time-out.
+        if (pacing->handOver.pieces <= 0 && (ends[k] - from) < pacing->handOver.fifo) at += pacing->wireTime(4);
         if (k > 0) at = std::max(at, handed + pacing->handOver.apart);
         at = std::max(at + jitters[k], handed);
         for (std::size_t i = from; i < ends[k]; ++i) paced_.push_back({at, reply[i], i + 1 == reply.size()});

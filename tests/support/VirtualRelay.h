@@ -32,12 +32,16 @@ namespace relaytest {
 // `uneven`: the parts are of random sizes (at least a byte each), else as even as they
 // can be; `jitter`: each part is handed over up to that much later, at random (never
 // before the part before it). The random draws follow `seed`, so a run can be repeated.
+// `fifo` (with pieces 0): a UART with a receive FIFO, which hands bytes over `fifo` at a
+// time as they cross (its trigger level), and the rest of a reply once the line has been
+// quiet for four byte times (its time-out).
 struct HandOver {
     int pieces = 0;
     Millis apart{0};
     bool uneven = false;
     Millis jitter{0};
     unsigned seed = 1;
+    std::size_t fifo = 0;
 };
 
 // A real line's timing: 10 bits a byte (start bit, 8 data bits, stop bit) at `baud`, and
