@@ -199,13 +199,17 @@ static void BM_SearchToTheRelayAt05(benchmark::State& state)
 }
 BENCHMARK(BM_SearchToTheRelayAt05)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Monitoring a healthy relay on a paced line (bytes one by one at 19200 baud): a poll
-// every 400 ms on the runner, for 5 s; the wake-ups and processor time of this thread.
+// Monitoring a healthy relay on a paced line at 19200 baud, handing the bytes over one by
+// one as a UART without a FIFO does, or 8 at a time as one with a FIFO does: a poll every
+// 400 ms on the runner, for 5 s; the wake-ups and processor time of this thread. (Without
+// a FIFO, the kernel wakes the thread at each byte of a reply to check the terminal's
+// minimum count, and lets it sleep again until the count is in.)
 static void BM_MonitoringWakeups(benchmark::State& state)
 {
     const Rule rule = static_cast<Rule>(state.range(0));
+    const bool fifo = state.range(1) != 0;
     relaytest::VirtualRelay relay;
-    relay.setPacing(relaytest::LinePacing{});
+    relay.setPacing(relaytest::LinePacing{19200, relaylink::Millis{3}, relaytest::HandOver{.fifo = fifo ? 8u : 0u}});
     relaylink::QtSerialLine line;
     if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
     relaylink::QtLineRunner runner(line);
@@ -233,11 +237,12 @@ static void BM_MonitoringWakeups(benchmark::State& state)
     state.counters["cpu_percent"] = cpuPercent;
     // The round before's, whole program while it monitored: Dorvik 135-138, Selvan 279-294
     // a second, 1.5-2.4 % of a core.
-    figures().push_back({std::string(nameOf(rule)) + ": wake-ups a second monitoring", perSecond,
+    const std::string lineKind = fifo ? " (a UART with a FIFO)" : " (a UART without)";
+    figures().push_back({std::string(nameOf(rule)) + ": wake-ups a second monitoring" + lineKind, perSecond,
                          rule == Rule::Dorvik ? 135.0 : 279.0, "/s"});
-    figures().push_back({std::string(nameOf(rule)) + ": processor time monitoring", cpuPercent, 2.4, "% core"});
+    figures().push_back({std::string(nameOf(rule)) + ": processor time monitoring" + lineKind, cpuPercent, 2.4, "% core"});
 }
-BENCHMARK(BM_MonitoringWakeups)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MonitoringWakeups)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -251,7 +256,7 @@ int main(int argc, char** argv)
     for (const Figure& f : figures()) {
         const bool ok = f.value <= f.goal;
         within = within && ok;
-        std::printf("%-52s %9.1f %-6s at most %.1f %s\n", f.what.c_str(), f.value, f.unit.c_str(), f.goal,
+        std::printf("%-74s %9.1f %-6s at most %.1f %s\n", f.what.c_str(), f.value, f.unit.c_str(), f.goal,
                     ok ? "ok" : "MISSED");
     }
     return within ? 0 : 1;
