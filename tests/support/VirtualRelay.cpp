@@ -15,6 +15,13 @@ namespace relaytest {
 
 namespace {
 
+// An accepted reply's command letters; empty for a refusal or bytes that are no reply.
+std::string LettersOf(const Bytes& reply)
+{
+    if (reply.size() < relaylink::EnvelopeBytes || reply[0] != relaylink::STX || reply[1] != relaylink::AcceptedMark) return {};
+    return {static_cast<char>(reply[5]), static_cast<char>(reply[6])};
+}
+
 // How long before a paced byte is due the relay's thread wakes to write it on time.
 constexpr std::chrono::microseconds PacedWakeEarly{100};
 
@@ -177,14 +184,27 @@ void VirtualRelay::handleInput()
         } else if (!pace(frame, *answer.reply, heard)) {
             const auto at = std::chrono::steady_clock::now();
             writeAll(*answer.reply);
-            replyEnded(at);
+            replyEnded(at, LettersOf(*answer.reply));
         }
     }
 }
 
-void VirtualRelay::replyEnded(std::chrono::steady_clock::time_point at)
+void VirtualRelay::replyEnded(std::chrono::steady_clock::time_point at, const std::string& letters)
 {
-    with([&](RelayDevice&) { replyEnds_.push_back(at); });
+    with([&](RelayDevice&) {
+        replyEnds_.push_back(at);
+        replyLetters_.push_back(letters);
+    });
+}
+
+std::vector<std::chrono::steady_clock::time_point> VirtualRelay::replyEndsOf(std::string_view letters)
+{
+    return with([&](RelayDevice&) {
+        std::vector<std::chrono::steady_clock::time_point> ends;
+        for (std::size_t i = 0; i < replyEnds_.size() && i < replyLetters_.size(); ++i)
+            if (replyLetters_[i] == letters) ends.push_back(replyEnds_[i]);
+        return ends;
+    });
 }
 
 std::vector<std::size_t> VirtualRelay::pieceEnds(std::size_t size, const HandOver& h)
@@ -241,7 +261,8 @@ bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply, std::chrono::ste
         if (pacing->handOver.pieces <= 0 && (ends[k] - from) < pacing->handOver.fifo) at += pacing->wireTime(4);
         if (k > 0) at = std::max(at, handed + pacing->handOver.apart);
         at = std::max(at + jitters[k], handed);
-        for (std::size_t i = from; i < ends[k]; ++i) paced_.push_back({at, reply[i], i + 1 == reply.size()});
+        for (std::size_t i = from; i < ends[k]; ++i)
+            paced_.push_back({at, reply[i], i + 1 == reply.size(), i + 1 == reply.size() ? LettersOf(reply) : std::string()});
         handed = at;
         from = ends[k];
     }
@@ -255,15 +276,17 @@ std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
         const auto now = std::chrono::steady_clock::now();
         Bytes due;
         bool ended = false;
+        std::string letters;
         while (!paced_.empty() && paced_.front().due <= now) {
             due.push_back(paced_.front().byte);
             ended = paced_.front().last;
+            letters = paced_.front().letters;
             paced_.pop_front();
             // A reply's end is written by itself, so that its time is its own.
             if (ended) break;
         }
         if (!due.empty()) writeAll(due);
-        if (ended) replyEnded(now);
+        if (ended) replyEnded(now, letters);
         if (paced_.empty()) return std::nullopt;
         const auto next = paced_.front().due;
         if (next - now > PacedWakeEarly)
@@ -285,7 +308,7 @@ void VirtualRelay::writePending(std::chrono::steady_clock::time_point now)
         if (p.held || p.until || p.due > now) return;
         const auto at = std::chrono::steady_clock::now();
         writeAll(p.reply);
-        replyEnded(at);
+        replyEnded(at, LettersOf(p.reply));
         with([&](RelayDevice& d) { d.recordSent(p.reply); });
         pending_.erase(pending_.begin());
     }

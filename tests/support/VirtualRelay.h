@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <string>
 #include <thread>
 
@@ -94,11 +95,15 @@ public:
     {
         return with([&](RelayDevice&) { return replyEnds_; });
     }
+    // When the last byte of each accepted reply of the command `letters` (e.g. "CR") went
+    // to the terminal, in order.
+    std::vector<std::chrono::steady_clock::time_point> replyEndsOf(std::string_view letters);
     void clearRecording()
     {
         with([&](RelayDevice& d) {
             d.clearRecording();
             replyEnds_.clear();
+            replyLetters_.clear();
         });
     }
 
@@ -140,6 +145,7 @@ private:
         std::chrono::steady_clock::time_point due;
         std::uint8_t byte;
         bool last;   // the reply's last byte
+        std::string letters;   // with the last byte: the reply's command letters
     };
     void run();
     void handleInput();
@@ -149,7 +155,7 @@ private:
     std::vector<std::size_t> pieceEnds(std::size_t size, const HandOver& h);
     // A reply's last byte went to the terminal at `at` (just before the write, so that a
     // reader never sees it sooner).
-    void replyEnded(std::chrono::steady_clock::time_point at);
+    void replyEnded(std::chrono::steady_clock::time_point at, const std::string& letters);
     // Writes the paced bytes that are due; the time to wait for the next, if any.
     std::optional<std::chrono::nanoseconds> writePacedBytes();
     void writeAll(const Bytes& bytes);
@@ -175,6 +181,7 @@ private:
     std::chrono::steady_clock::time_point lineFree_{};   // when the last paced byte is through
     std::mt19937 random_;                                 // the hand-over's draws
     std::vector<std::chrono::steady_clock::time_point> replyEnds_;
+    std::vector<std::string> replyLetters_;   // each ended reply's command letters; empty for a refusal
     std::thread thread_;
 };
 

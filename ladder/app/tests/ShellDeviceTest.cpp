@@ -593,8 +593,10 @@ struct FailingValueRead {
     const char* name;
     relaytest::RelayFault fault;
     bool fails;   // no reply within the read's three sends, poll after poll
-    // The longest gap between two polls' state reads: one read's tries and a poll; for a
-    // reply later than the read's tries, that reply's time, one try and a poll.
+    // The longest gap between the relay's answers to two state reads: one read's tries and
+    // a poll; for a reply later than the read's tries, that reply's time and two tries and
+    // some (the relay answers the read's three sends, in order, before the state reads
+    // behind them).
     int longestGapMs = 3500;
 };
 
@@ -605,9 +607,9 @@ struct StatePollPace : ShellDevice, ::testing::WithParamInterface<FailingValueRe
 } // namespace
 
 // While the value read fails, late (its reply after its three sends, or during them) or
-// silent, the state polls keep their pace, on the tick timer: no gap between two polls'
-// state reads longer than one read's tries and a poll (3.5 s), and the states go on
-// being shown. The relay answers one frame at a time: a value read answered later than
+// silent, the state polls keep their pace, on the tick timer: no gap between the relay's
+// answers to two state reads longer than one read's tries and a poll (3.5 s), and the
+// states go on being shown. The relay answers one frame at a time: a value read answered later than
 // its three sends holds up the state reads behind it, for no longer than its reply's
 // time, one try and a poll; once the relay has shown it answers that late, the value
 // read waits for its reply and is answered, and nothing is said.
@@ -631,17 +633,19 @@ TEST_P(StatePollPace, WhileTheValueReadFailsTheStatePollsKeepTheirPace)
         QTest::qWait(1000);
     }
     const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
-    const auto times = relay.receivedTimes();
-    std::vector<std::chrono::steady_clock::time_point> stateReads;
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        if (frames[i].size() > 8 && frames[i][5] == 'C' && frames[i][6] == 'R' && frames[i][7] == 'I') stateReads.push_back(times[i]);
-    ASSERT_GE(stateReads.size(), 2u);
+    const std::size_t polls = static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [](const relaylink::Bytes& f) {
+        return f.size() > 8 && f[5] == 'C' && f[6] == 'R' && f[7] == 'I';
+    }));
+    // The states shown follow the relay's answers to the state reads.
+    const std::vector<std::chrono::steady_clock::time_point> stateReplies = relay.replyEndsOf("CR");
+    ASSERT_GE(stateReplies.size(), 2u);
     std::chrono::steady_clock::duration longest{};
-    for (std::size_t i = 1; i < stateReads.size(); ++i) longest = std::max(longest, stateReads[i] - stateReads[i - 1]);
-    longest = std::max(longest, std::chrono::steady_clock::now() - stateReads.back());
+    for (std::size_t i = 1; i < stateReplies.size(); ++i) longest = std::max(longest, stateReplies[i] - stateReplies[i - 1]);
+    longest = std::max(longest, std::chrono::steady_clock::now() - stateReplies.back());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
-    std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap %lld ms (goal: at most %d)\n",
-                GetParam().name, stateReads.size(), static_cast<long long>(ms), GetParam().longestGapMs);
+    std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap between state replies %lld ms "
+                "(goal: at most %d)\n",
+                GetParam().name, polls, static_cast<long long>(ms), GetParam().longestGapMs);
     EXPECT_LE(ms, GetParam().longestGapMs);
     EXPECT_TRUE(tables().Mode.MonitorMode);
     EXPECT_EQ(shownTexts(), GetParam().fails ? std::vector<int>{DeviceText::ValueReadsNoReply} : std::vector<int>{})
