@@ -770,32 +770,35 @@ TEST(LateReplies, TheUsersReadAfterALostPollReadAndAStopGoesOutAtOnce)
 // waits, and the user asks the very same frame. The poll's reply comes first and answers
 // the user (the same question); it is the poll's try's reply, so the user's own try stays
 // owed, and its reply, when it comes, is dropped: the next poll of the same reply length
-// ("CR T") takes its own answer, never the bits of "CR M".
+// ("CR T") takes its own answer, never the bits of "CR M". The user's own reply may also
+// come as late as a relay in a late stretch answers, after the poll's try would have
+// been owed (4.5 s).
 TEST(LateReplies, AReplyTheUserTakesFromALeftPollIsThePollsAndTheUsersOwnIsNobodys)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
     const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
-    for (const Rule& rule : Rules) {
-        SCOPED_TRACE(rule.name);
-        NumberedRelay relay;
-        relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? 500ms : 900ms}; };
-        ScriptedSerialLine line(relay.responder());
-        hear(line, rule);
-        VirtualLineRunner runner(line);
-        runner.start(pollTask(rule, line, stateM, ExchangeOp::StateRead15), [] {}, [] {});
-        runner.runFor(200ms);
-        runner.abandon();
-        const auto user = userTask(rule, line, stateM, ExchangeOp::StateRead15);
-        runBlocking(line, *user);
-        ASSERT_TRUE(accepted(rule, *user));
-        EXPECT_EQ(answerNumber(replyOf(rule, *user)), 2) << "the poll's reply answers the user's read";
-        const std::size_t before = line.written.size();
-        const auto next = pollTask(rule, line, stateT, ExchangeOp::StateRead15);
-        runner.start(next, [] {}, [] {});
-        ASSERT_TRUE(runner.runUntilIdle());
-        ASSERT_TRUE(accepted(rule, *next));
-        EXPECT_GT(answerNumber(replyOf(rule, *next)), static_cast<int>(before)) << "\"CR T\" took the user's reply";
-    }
+    for (const Rule& rule : Rules)
+        for (const std::chrono::milliseconds usersLate : {900ms, 4500ms}) {
+            SCOPED_TRACE(std::string(rule.name) + ", the user's reply " + std::to_string(usersLate.count()) + " ms late");
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand, int n) { return NumberedRelay::Answer{n == 1 ? 500ms : n == 3 ? usersLate : 900ms}; };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            VirtualLineRunner runner(line);
+            runner.start(pollTask(rule, line, stateM, ExchangeOp::StateRead15), [] {}, [] {});
+            runner.runFor(200ms);
+            runner.abandon();
+            const auto user = userTask(rule, line, stateM, ExchangeOp::StateRead15);
+            runBlocking(line, *user);
+            ASSERT_TRUE(accepted(rule, *user));
+            EXPECT_EQ(answerNumber(replyOf(rule, *user)), 2) << "the poll's reply answers the user's read";
+            const std::size_t before = line.written.size();
+            const auto next = pollTask(rule, line, stateT, ExchangeOp::StateRead15);
+            runner.start(next, [] {}, [] {});
+            ASSERT_TRUE(runner.runUntilIdle());
+            ASSERT_TRUE(accepted(rule, *next));
+            EXPECT_GT(answerNumber(replyOf(rule, *next)), static_cast<int>(before)) << "\"CR T\" took the user's reply";
+        }
 }
 
 // Noise that holds STX .. ETX comes while a read ("CR M") waits: the read fails that try
