@@ -2,21 +2,26 @@
 // window on a virtual X display of its own with openbox, which gives every window a frame
 // and a title bar only after it is shown, maximizes the main window and starts a
 // simulation. The panels' frames, title bars included, lie on the screen and off each
-// other. The ctest entries run it under lrt_with_window_manager, one screen size each;
+// other; and the panel view, which draws again only what changes, shows on the screen
+// the picture of the whole panel. The ctest entries run it under lrt_with_window_manager, one screen size each;
 // without Xvfb or openbox the tests skip and say why.
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
+#include "diagram/app/PanelController.h"
 #include "diagram/app/SimulationController.h"
+#include "diagram/panel/PanelWidget.h"
 #include "diagram/model/Commands.h"
 #include "diagram/view/DiagramWindow.h"
 #include "tests/support/WindowManagerTest.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,68 @@ TEST_F(SimPanelWindowManagerTest, ThePanelsFramesLieOnTheScreenAndOffEachOther)
                 << Describe(panels[j].second->frameGeometry());
     }
     frame.action(cmd::DeviceStop)->trigger();
+}
+
+// The panel view of a simulated diagram draws again only the LCD cells that change (the
+// clock's colon blinks twice a second), while the window manager maps the simulation's
+// panels over and beside it and they go again: on the screen the panel shows, at every
+// look, what a paint of the whole panel shows.
+TEST_F(SimPanelWindowManagerTest, ThePanelViewOnTheScreenIsTheWholePanelsPicture)
+{
+    answer = 4;
+    ASSERT_TRUE(app->InitInstance({}));
+    MainWindow& frame = *app->frame();
+    frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    frame.showMaximized();
+    ASSERT_TRUE(settled({&frame})) << "the main window got no frame";
+    DiagramWindow& child = *frame.Children().front();
+    frame.action(cmd::PanelView)->trigger();
+    PanelController* panel = PanelController::Find(child);
+    ASSERT_NE(panel, nullptr);
+    PanelWidget& widget = *panel->Widget();
+    // The pixels of the panel that show on the screen (read back from the X server) and
+    // differ from a paint of the whole panel; the parts under the program's other windows
+    // (the simulation's panels) are not the panel's to show.
+    const auto differing = [&] {
+        const QImage window = QGuiApplication::primaryScreen()->grabWindow(frame.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = widget.render().convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+        const QPoint inWindow = widget.mapTo(&frame, QPoint(0, 0));
+        std::vector<QRect> covered;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &frame && w->isVisible()) covered.push_back(w->frameGeometry().translated(-origin));
+        long long n = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                if (std::any_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(x, y); })) continue;
+                const QPoint at = inWindow + QPoint(x, y);
+                if (!window.rect().contains(at) || window.pixel(at) != whole.pixel(x, y)) ++n;
+            }
+        return n;
+    };
+    const auto showsTheWholePanel = [&](const std::string& when) {
+        // Looks over more than a blink: a blink may fall between one look and its picture,
+        // never between two.
+        int off = 0;
+        long long n = 0;
+        for (int look = 0; look < 8; ++look) {
+            run(80);
+            if (const long long d = differing(); d > 0) {
+                ++off;
+                n = d;
+            }
+        }
+        EXPECT_LE(off, 1) << screenName() << ", " << when << ": at " << off << " looks of 8, up to " << n
+                          << " pixels of the panel on the screen differed from a paint of the whole panel";
+    };
+    showsTheWholePanel("the panel view shown");
+    frame.action(cmd::Simulation)->trigger();
+    ASSERT_NE(SimulationController::Find(child), nullptr);
+    run(1500);   // blinks
+    showsTheWholePanel("simulating, after the colon's blinks");
+    frame.action(cmd::Simulation)->trigger();   // the simulation's panels go
+    run(1200);
+    showsTheWholePanel("the simulation ended and its panels gone");
 }
 
 } // namespace
