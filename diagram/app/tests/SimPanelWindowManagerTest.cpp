@@ -3,8 +3,8 @@
 // and a title bar only after it is shown, maximizes the main window and starts a
 // simulation. The panels' frames, title bars included, lie on the screen and off each
 // other; and the panel view, which draws again only what changes, shows on the screen
-// the picture of the whole panel. The ctest entries run it under lrt_with_window_manager, one screen size each;
-// without Xvfb or openbox the tests skip and say why.
+// the picture of the whole panel. The ctest entries run it under lrt_with_window_manager,
+// one screen size each; without Xvfb or openbox the tests skip and say why.
 #include "ShellFixture.h"
 
 #include "diagram/app/MainWindow.h"
