@@ -195,7 +195,7 @@ static void BM_SearchToTheRelayAt05(benchmark::State& state)
     }
     // The round before's figures, through the window: Dorvik 11.5 s, Selvan 6.4 s; and 10 %.
     figures().push_back({std::string(nameOf(rule)) + ": search to the relay at 05", ms,
-                         rule == Rule::Dorvik ? 12650 : 7040, "ms"});
+                         rule == Rule::Dorvik ? 12650.0 : 7040.0, "ms"});
 }
 BENCHMARK(BM_SearchToTheRelayAt05)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
