@@ -31,18 +31,28 @@ namespace {
 
 using lrt::test::Describe;
 
-using SimPanelWindowManagerTest = lrt::test::UnderWindowManager<ShellFixture>;
+class SimPanelWindowManagerTest : public lrt::test::UnderWindowManager<ShellFixture> {
+protected:
+    // Starts Dorvik with a new diagram of a wide model with base analog inputs, its main
+    // window maximized and framed by the window manager.
+    MainWindow* startMaximized()
+    {
+        answer = 4;
+        if (!app->InitInstance({})) return nullptr;
+        MainWindow& frame = *app->frame();
+        frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        frame.showMaximized();
+        return settled({&frame}) ? &frame : nullptr;
+    }
+};
 
 // A wide model with base analog inputs: the I/O panel, the analog sliders and the upper
 // analog panel open with the simulation.
 TEST_F(SimPanelWindowManagerTest, ThePanelsFramesLieOnTheScreenAndOffEachOther)
 {
-    answer = 4;
-    ASSERT_TRUE(app->InitInstance({}));
-    MainWindow& frame = *app->frame();
-    frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    frame.showMaximized();
-    ASSERT_TRUE(settled({&frame})) << "the main window got no frame";
+    MainWindow* started = startMaximized();
+    ASSERT_NE(started, nullptr) << "Dorvik did not start, or its main window got no frame";
+    MainWindow& frame = *started;
     DiagramWindow& child = *frame.Children().front();
     frame.action(cmd::Simulation)->trigger();
     SimulationController* sim = SimulationController::Find(child);
@@ -78,12 +88,9 @@ TEST_F(SimPanelWindowManagerTest, ThePanelsFramesLieOnTheScreenAndOffEachOther)
 // look, what a paint of the whole panel shows.
 TEST_F(SimPanelWindowManagerTest, ThePanelViewOnTheScreenIsTheWholePanelsPicture)
 {
-    answer = 4;
-    ASSERT_TRUE(app->InitInstance({}));
-    MainWindow& frame = *app->frame();
-    frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    frame.showMaximized();
-    ASSERT_TRUE(settled({&frame})) << "the main window got no frame";
+    MainWindow* started = startMaximized();
+    ASSERT_NE(started, nullptr) << "Dorvik did not start, or its main window got no frame";
+    MainWindow& frame = *started;
     DiagramWindow& child = *frame.Children().front();
     frame.action(cmd::PanelView)->trigger();
     PanelController* panel = PanelController::Find(child);
