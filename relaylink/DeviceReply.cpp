@@ -22,12 +22,15 @@ std::string_view replyStatusName(ReplyStatus status)
 
 std::optional<std::span<const std::uint8_t>> DeviceReply::cut(std::span<const std::uint8_t> received)
 {
-    const auto stx = std::find(received.begin(), received.end(), STX);
-    if (stx == received.end()) return std::nullopt;
-    const auto etx = std::find(stx, received.end(), ETX);
-    if (etx == received.end()) return std::nullopt;
-    return received.subspan(static_cast<std::size_t>(stx - received.begin()),
-                            static_cast<std::size_t>(etx - stx + 1));
+    // A reply begins at its STX: an STX before it began a reply that never ended (a
+    // reply cut short, noise), and an ETX with no STX before it ended one whose head was
+    // not read.
+    std::optional<std::size_t> stx;
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        if (received[i] == STX) stx = i;
+        else if (received[i] == ETX && stx) return received.subspan(*stx, i - *stx + 1);
+    }
+    return std::nullopt;
 }
 
 DeviceReply DeviceReply::parse(std::span<const std::uint8_t> received, DeviceCommand command,

@@ -2,7 +2,8 @@
 // A reply of the relay: the frame envelope with '#' (accepted, data from byte 7) or '%'
 // (refused, the refusal code at byte 5) in byte 1.
 //
-// A reply is cut from the first STX to the first ETX after it. It is used only when it
+// A reply is cut from an STX to the first ETX after it, with no other STX between: what
+// comes before its STX (the tail of a reply read in part, noise, a false head) is none. It is used only when it
 // holds at least the envelope, its two checksum digits (upper case) match, and, when
 // accepted, bytes 5 and 6 echo the command of the frame and its length is one the
 // command's reply can have. Anything else is a bad reply: the exchange sends again and
@@ -61,7 +62,8 @@ public:
     static DeviceReply parse(std::span<const std::uint8_t> received, DeviceCommand command,
                              const LengthSet& lengths);
 
-    // Where the first STX .. ETX reply lies in `received`; nullopt when none is complete.
+    // Where the first whole STX .. ETX reply lies in `received` (its STX the last before
+    // its ETX); nullopt when none is complete.
     static std::optional<std::span<const std::uint8_t>> cut(std::span<const std::uint8_t> received);
 
     // A reply as the relay builds it: accepted with data, or refused with a code.

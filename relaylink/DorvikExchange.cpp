@@ -117,7 +117,8 @@ std::optional<LineWait> DorvikExchangeTask::step()
         out_.request = request_;
         try_.reset();
         if (final) return std::nullopt;
-        if (out_.tries >= maxTries_) {
+        // A line whose device went away takes no more tries.
+        if (out_.tries >= maxTries_ || line_.closedItself()) {
             out_.result = ExchangeResult::Failed;
             return std::nullopt;
         }

@@ -81,8 +81,15 @@ void ReplyTimes::sample(Millis time, Millis at)
 
 void ReplyTimes::lateAtLeast(Millis time, Millis at)
 {
-    // A relay not heard yet is waited for up to the limit anyway.
-    if (known_) remember(std::clamp(time, Millis{0}, LateReplyLimit), at);
+    time = std::clamp(time, Millis{0}, LateReplyLimit);
+    // A relay not heard yet is known from then on to take at least that long: its tries
+    // wait for it, until a reply that answers one try alone shows how long it takes.
+    if (!known_) {
+        known_ = true;
+        srtt_ = time;
+        rttvar_ = time / 2;
+    }
+    remember(time, at);
 }
 
 Millis ReplyTimes::longest(Millis now) const
@@ -97,24 +104,6 @@ Millis ReplyTimes::hold(Millis now) const
     if (!known_) return LateReplyLimit;
     return std::min(LateReplyLimit,
                     std::max(srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_), longest(now) + ReplyTimeMargin));
-}
-
-Millis LateReplies::owedUntil(const Try& t, Millis now) const
-{
-    if (t.explained) return Millis{0};
-    // A relay not heard yet may answer as late as any relay does; one that has been heard
-    // answers within what it has shown (its late replies included, for LateMemory).
-    if (!times_.known()) return lapsesAt(t);
-    return std::min(lapsesAt(t), t.written + std::max(t.wait, times_.hold(now)) + ReplyInFlight);
-}
-
-bool LateReplies::owesBegun(const Try& t, Millis begun) const
-{
-    // Owed a reply begun within the try's wait, or within the time this relay has shown it
-    // takes: a reply begun after that is a later frame's, unless the relay has just become
-    // later than ever (a guess, see takeLate).
-    if (!times_.known()) return begun < t.written + LateReplyLimit;
-    return begun < t.written + std::max(t.wait, times_.hold(begun));
 }
 
 Millis LateReplies::Arrival::begun() const
@@ -151,11 +140,12 @@ const LateReplies::Try* LateReplies::tryOf(RequestId request, std::uint64_t orde
     return t == o->tries.end() ? nullptr : &*t;
 }
 
-void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait)
+void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait,
+                        bool fence)
 {
-    // A command that changes the relay ends the questions asked before it: the replies
-    // still owed to them are dropped when they come, never taken for a question asked
-    // after it. (The same command asked again is no other question.)
+    // A command that changes the relay ends the questions asked before it: no request
+    // asked after it takes their replies for its own (rule 5). (The same command asked
+    // again is no other question.)
     if (changesRelay(frame.command()))
         for (Open& o : open_)
             if (o.request != request && (o.command != frame.command() || o.parameters != frame.parameters())) o.stale = true;
@@ -172,20 +162,10 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis hand
         return;
     }
     // A request without a number (0) is one of its own: its replies answer nothing else.
-    open_.push_back({request != 0 ? request : ++lastRequest_, frame.station(), frame.command(),
-                     std::string(frame.parameters()), replyLengths(frame.command(), frame.parameters()), {t}});
-}
-
-void LateReplies::explain(RequestId request, std::uint64_t order)
-{
-    if (const auto o = find(request); o != open_.end())
-        for (Try& t : o->tries)
-            if (t.order == order) t.explained = true;
-}
-
-void LateReplies::left(RequestId request)
-{
-    if (const auto o = find(request); o != open_.end()) o->left = true;
+    Open o{request != 0 ? request : ++lastRequest_, frame.station(), frame.command(), std::string(frame.parameters()),
+           replyLengths(frame.command(), frame.parameters()), {t}};
+    o.fence = fence;
+    open_.push_back(std::move(o));
 }
 
 void LateReplies::expire(Millis now)
@@ -199,30 +179,93 @@ bool LateReplies::isOpen(RequestId request) const
     return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request == request; });
 }
 
-bool LateReplies::owesEarlier(RequestId request) const
-{
-    return std::any_of(open_.begin(), open_.end(),
-                       [request](const Open& o) { return o.request == request && o.tries.size() > 1; });
-}
-
 bool LateReplies::othersOpen(RequestId request) const
 {
     return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request != request; });
 }
 
+LateReplies::Bearing LateReplies::bearing(const Open& o, const DeviceFrame& frame, RequestId request,
+                                          bool sameFrameAnswers) const
+{
+    if (o.station != frame.station()) return Bearing::None;
+    // A request's own tries hold it up only when they were asked before the relay
+    // changed (they are another question now).
+    if (request != 0 && o.request == request && !o.stale) return Bearing::None;
+    // The earlier request of the very same, unchanged question: its reply answers this
+    // one too (rule 5).
+    if (sameFrameAnswers && !o.stale && !o.fence && o.command == frame.command() && o.parameters == frame.parameters())
+        return Bearing::None;
+    if (o.command == frame.command() && !toldApart(o, frame)) return Bearing::Shape;
+    // A request answered before answers every try the same way: no refusal of its.
+    return o.accepted ? Bearing::None : Bearing::Refusal;
+}
+
+Millis LateReplies::dueUntil(const Open& o, const Try& t, Millis now) const
+{
+    if (o.accepted) return t.written;
+    // A relay not heard yet is thought prompt: a fence costs less than its whole wait.
+    return t.written + std::min(t.wait, times_.known() ? times_.hold(now) : ReplyTimeMargin);
+}
+
+LineGate LateReplies::gate(const DeviceFrame& frame, RequestId request, Millis now, bool sameFrameAnswers) const
+{
+    bool held = false;
+    Millis due{0};
+    std::uint64_t lastAsked = 0;   // the latest try that holds it, fences aside
+    for (const Open& o : open_) {
+        if (bearing(o, frame, request, sameFrameAnswers) == Bearing::None) continue;
+        for (const Try& t : o.tries) {
+            held = true;
+            due = std::max(due, dueUntil(o, t, now));
+            if (!o.fence) lastAsked = std::max(lastAsked, t.order);
+        }
+    }
+    LineGate g;
+    if (!held) return g;
+    // The replies still due are waited for: they settle what they answer. A request the
+    // user waits on does not wait: its fence costs less than their time.
+    if (due > now && !sameFrameAnswers) {
+        g.kind = LineGate::Kind::Wait;
+        g.until = due;
+        return g;
+    }
+    // Overdue: a fence goes first, unless one has gone since: its answer comes before this
+    // try's reply, and settles them, however late they are.
+    for (const Open& o : open_)
+        if (o.fence && o.station == frame.station()
+            && std::any_of(o.tries.begin(), o.tries.end(), [lastAsked](const Try& t) { return t.order > lastAsked; }))
+            return g;
+    // A read that every relay answers, whose answer no reply owed at the station can be
+    // taken for, nor this try's (a fence of the same frame whose answer has not come goes
+    // on); the expansion read first, which only the transfers make.
+    for (DeviceCommand c : {DeviceCommand::CmdExpansionRead, DeviceCommand::CmdSystemRead, DeviceCommand::CmdModelRead}) {
+        if (c == frame.command()) continue;
+        const Open* asked = nullptr;
+        bool usable = true;
+        for (const Open& o : open_)
+            if (o.station == frame.station() && o.command == c) {
+                usable = usable && o.fence && !o.accepted && !asked;
+                asked = &o;
+            }
+        if (!usable) continue;
+        g.kind = LineGate::Kind::Fence;
+        g.fence.emplace(frame.station(), c, "");
+        g.fenceRequest = asked ? asked->request : 0;
+        return g;
+    }
+    return g;
+}
+
 std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
                                              bool sameFrameAnswers) const
 {
+    // Only a reply that could be taken for its answer, while it is due, holds it: a
+    // refusal owed elsewhere, or a reply overdue, costs it no more than a fence.
     std::optional<Millis> until;
-    for (const Open& o : open_) {
-        if (o.command != frame.command() || o.station != frame.station() || toldApart(o, frame)) continue;
-        // A request's own tries hold it up only when they were asked before the relay
-        // changed (they are another question now).
-        if (request != 0 && o.request == request && !o.stale) continue;
-        if (sameFrameAnswers && !o.stale && o.parameters == frame.parameters()) continue;
-        for (const Try& t : o.tries)
-            if (const Millis u = owedUntil(t, now); u > now) until = std::max(until.value_or(u), u);
-    }
+    for (const Open& o : open_)
+        if (bearing(o, frame, request, sameFrameAnswers) == Bearing::Shape)
+            for (const Try& t : o.tries)
+                if (const Millis due = dueUntil(o, t, now); due > now) until = std::max(until.value_or(due), due);
     return until;
 }
 
@@ -232,8 +275,15 @@ std::optional<Millis> LateReplies::heldUntil(DeviceCommand command, Millis now) 
     for (const Open& o : open_)
         if (o.command == command)
             for (const Try& t : o.tries)
-                if (const Millis u = owedUntil(t, now); u > now) until = std::max(until.value_or(u), u);
+                if (const Millis u = lapsesAt(t); u > now) until = std::max(until.value_or(u), u);
     return until;
+}
+
+bool LateReplies::answerUncertain(const DeviceFrame& frame, RequestId request) const
+{
+    return std::any_of(open_.begin(), open_.end(), [&](const Open& o) {
+        return bearing(o, frame, request, true) == Bearing::Shape;
+    });
 }
 
 Millis LateReplies::timeOf(const Try& t, const Arrival& a)
@@ -242,50 +292,39 @@ Millis LateReplies::timeOf(const Try& t, const Arrival& a)
     return std::max(a.at - t.handed - wire, Millis{0});
 }
 
-void LateReplies::settle(RequestId request, std::uint64_t order, bool refusal)
+void LateReplies::settle(RequestId request, std::uint64_t order, bool accepted)
 {
     const Open* settled = openOf(request);
     if (!settled) return;
     const IdNumber station = settled->station;
     for (Open& o : open_) {
-        if (o.request == request) {
-            o.answered = true;
-            o.refused = o.refused || refusal;
-            // A refusal names no command: which try of the request it answers is not known,
-            // and the relay refuses each of them, so its earlier tries may still draw one.
-            std::erase_if(o.tries, [order, refusal](const Try& t) { return refusal ? t.order == order : t.order <= order; });
-        } else if (o.station == station) {
-            std::erase_if(o.tries, [order](const Try& t) { return t.order < order; });
-        }
+        if (o.request == request) o.accepted = o.accepted || accepted;
+        // The try it answers, and every try of the station before it: their replies would
+        // have come first.
+        if (o.station == station) std::erase_if(o.tries, [order](const Try& t) { return t.order <= order; });
     }
     std::erase_if(open_, [](const Open& o) { return o.tries.empty(); });
 }
 
-void LateReplies::learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a,
-                        bool leastOfAll)
+void LateReplies::learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a)
 {
+    // A reply found in the input some time after it came says nothing of the relay's times.
     const Try* t = tryOf(pick.request, pick.order);
-    const Open* o = openOf(pick.request);
-    // A reply found in the input some time after it came, or a refusal owed only because
-    // the relay refuses every try of a frame, says nothing of the relay's times.
-    if (!t || !o || a.seen == Seen::Unknown || pick.refusalOwed) return;
-    const Millis time = timeOf(*t, a);
-    // One try only it can answer, owed, and no later than the relay has shown unless its
-    // request was answered before, seen as it came: a sample (Karn's rule: a reply that
-    // may answer two tries, or a late one that may be a forgotten try's, is none).
-    if (candidates.size() == 1 && pick.owed && a.seen == Seen::AsItCame
-        && (o->answered || !times_.known() || times_.fits(time, a.at))) {
-        times_.sample(time, a.at);
+    if (!t || a.seen == Seen::Unknown) return;
+    // One try only it can answer, seen as it came: a sample (Karn's rule).
+    if (candidates.size() == 1 && a.seen == Seen::AsItCame) {
+        times_.sample(timeOf(*t, a), a.at);
         return;
     }
-    // Later than the relay has shown, taken for the try it settles, or for any of them that
-    // it may answer: the relay answers at least that late now (a reply found in the input
-    // came no earlier than `at`).
-    Millis least = time;
-    if (leastOfAll)
-        for (const Candidate& c : candidates)
-            if (const Try* ct = tryOf(c.request, c.order)) least = std::min(least, timeOf(*ct, a));
-    if (times_.known() && !times_.fits(least, a.at)) times_.lateAtLeast(least, a.at);
+    // It may answer any of them: the relay took at least the least of their times. Where
+    // even that is longer than the relay usually takes, it is late, not losing replies,
+    // and the replies behind it are late as well: its tries wait as long as the reply
+    // took after the try it settles, so that they do not pile up more frames behind it.
+    Millis least = timeOf(*t, a);
+    for (const Candidate& c : candidates)
+        if (const Try* ct = tryOf(c.request, c.order)) least = std::min(least, timeOf(*ct, a));
+    const Millis late = times_.known() && least > times_.hold(a.at) ? timeOf(*t, a) : least;
+    if (!times_.known() || late > times_.longest(a.at)) times_.lateAtLeast(late, a.at);
 }
 
 bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
@@ -304,34 +343,24 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         return true;
     }
 
-    // The tries the reply can answer by what it says, in the order they were written.
+    // The tries the reply can answer by what it says, in the order they were written: an
+    // answer those of its command and length, a refusal those of its station that have
+    // drawn no answer (a request answered before answers every try the same way).
     const Open* ownOpen = openOf(own);
     const std::uint64_t latest = ownOpen && !ownOpen->tries.empty() ? ownOpen->tries.back().order : 0;
-    const Millis begun = arrival.begun();
     std::vector<Candidate> candidates;
     for (const Open& o : open_) {
         if (named.command) {
             if (o.command != *named.command || !lengthFits(o.lengths, reply.size())) continue;
             if (o.station != *named.station && *named.command != DeviceCommand::CmdIdRead) continue;
-        } else if (o.station != *named.station) {
+        } else if (o.station != *named.station || o.accepted) {
             continue;
         }
         for (const Try& t : o.tries) {
-            const bool waited = o.request == own && t.order == latest;
-            if (waited && waiting->beganBeforeLatest) continue;
-            // The try under way is owed its reply for as long as it waits. A refusal names no
-            // command, and one taken for another request's answer ends that request: it is
-            // owed for as long as it may come to the other tries of a request the relay has
-            // refused (it refuses every try of a frame, however late), and to those of one
-            // left unanswered while its try waited (its reply had no time to come).
-            const bool owed = waited || (!t.explained && owesBegun(t, begun));
-            const bool refusalOwed = !owed && named.refusal && (o.refused || (o.left && !o.answered));
-            candidates.push_back({o.request, t.order, owed || refusalOwed, refusalOwed});
+            if (o.request == own && t.order == latest && waiting->beganBeforeLatest) continue;
+            candidates.push_back({o.request, t.order});
         }
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
-    const auto firstOwed = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.owed; });
     if (candidates.empty()) {
         // An answer of the frame under way with a length no request's answer has: the
         // try reads it as its bad reply, and it settles nothing.
@@ -343,85 +372,41 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         ++dropped_;
         return true;
     }
-    // The earliest owed try it can answer; with none owed, the earliest whose time is over
-    // (a reply later than the relay has shown).
-    Candidate pick = firstOwed != candidates.end() ? *firstOwed : candidates.front();
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
     const auto isOwn = [&](const Candidate& c) { return own != 0 && c.request == own; };
-    const auto timeFor = [&](const Candidate& c) {
-        const Try* t = tryOf(c.request, c.order);
-        return t ? timeOf(*t, arrival) : Millis{0};
-    };
-
+    // By order, the earliest try it can answer. A station search's try, which does not
+    // wait for other requests, takes a reply of its station and command that may be
+    // another request's, and has it confirmed (ReplyTry::uncertain).
+    Candidate pick = candidates.front();
+    if (waiting && waiting->probe)
+        if (const auto mine = std::find_if(candidates.begin(), candidates.end(), isOwn); mine != candidates.end())
+            pick = *mine;
     // The earlier request of the very same, unchanged question asked while the user
     // waits: its reply answers the waiting request too (rule 5).
-    const auto isPartner = [&](const Candidate& c) {
-        const Open* o = openOf(c.request);
-        return waiting && waiting->sameFrameAnswers && waiting->frame && o && !isOwn(c) && !o->stale
+    const auto partnerOf = [&](RequestId request) {
+        const Open* o = openOf(request);
+        return waiting && waiting->sameFrameAnswers && waiting->frame && o && request != own && !o->stale && !o->fence
             && o->station == waiting->frame->station() && o->command == waiting->frame->command()
             && o->parameters == waiting->frame->parameters();
     };
-    // Settles `c`; true when the waiting request takes the reply. What the relay's times
-    // learn: the time of the try it settles, but for a refusal (which names no command)
-    // taken for another request's, or a reply taken for the earlier request of the very
-    // same question, the least of the tries it may answer.
-    const auto settleAs = [&](const Candidate& c, bool taken) {
-        learn(c, candidates, arrival, !isOwn(c) && (named.refusal || isPartner(c)));
-        settle(c.request, c.order, named.refusal);
-        if (!taken) ++dropped_;
-        return taken;
-    };
-
-    if (isOwn(pick)) {
-        // The waiting request's tries all ask the same. By order the reply is its earliest
-        // try's that it can answer (a late reply comes before the later tries').
-        const Candidate earliestOwn = *std::find_if(candidates.begin(), candidates.end(), isOwn);
-        const auto fits = [&](const Candidate& c) { return isOwn(c) && times_.known() && times_.fits(timeFor(c), at); };
-        if (fits(earliestOwn)) {
-            lateStreak_ = false;
-            return !settleAs(earliestOwn, true);
-        }
-        // Later than this relay has answered that try, while a try of another request whose
-        // time is over may be answered by it: the relay that left that request and this
-        // one's earlier try unanswered is likelier late than losing them all, so it is that
-        // one's, and this request waits on for its own (unless that one asked the very
-        // same).
-        const auto lapsedBefore = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-            return !isOwn(c) && !c.owed && c.order < earliestOwn.order;
-        });
-        if (times_.known() && lapsedBefore != candidates.end() && !waiting->probe) {
-            // Whose it is is a guess: the relay's times learn no more than the least it took,
-            // unless the reply before was such a guess too: a relay that answers late, one
-            // reply after the other, is late indeed (as a relay that loses every reply
-            // seldom is), and is waited for as long as that one took.
-            learn(*lapsedBefore, candidates, arrival, !lateStreak_);
-            lateStreak_ = true;
-            settle(lapsedBefore->request, lapsedBefore->order, named.refusal);
-            if (isPartner(*lapsedBefore)) return false;
-            ++dropped_;
-            return true;
-        }
-        // A later try of it that the relay's times explain (the earlier try's reply lost,
-        // or cut short by noise): by order still the earliest's, which may be late; the
-        // tries it explains hold nothing up any more, and the relay's times learn nothing.
-        if (std::any_of(candidates.begin(), candidates.end(), fits)) {
-            for (const Candidate& c : candidates)
-                if (fits(c)) explain(c.request, c.order);
-            settle(earliestOwn.request, earliestOwn.order, named.refusal);
-            return false;
-        }
-        // Else its earliest try's, owed or not: a reply later than the relay has shown is
-        // likelier the earliest try's late one, and the later tries' replies may still come.
-        return !settleAs(earliestOwn, true);
-    }
-
-    // Another request's try. A station search's try takes a reply of its station and
-    // command that may be another request's, and has it confirmed (ReplyTry::uncertain).
-    if (waiting && waiting->probe)
-        if (const auto mine = std::find_if(candidates.begin(), candidates.end(), isOwn); mine != candidates.end()) {
-            settle(mine->request, mine->order, named.refusal);
-            return false;
-        }
-    return !settleAs(pick, isPartner(pick));
+    const auto asksTheSame = [&](const Candidate& c) { return isOwn(c) || partnerOf(c.request); };
+    // The reply answers the try it settles, or a later one whose reply it follows where an
+    // earlier reply was lost: the waiting request takes it only when every try it can
+    // answer asks what the waiting request asks.
+    const bool taken = asksTheSame(pick)
+        && (waiting->probe || std::all_of(candidates.begin(), candidates.end(), asksTheSame));
+    const bool partner = taken && !isOwn(pick);
+    const Open* picked = openOf(pick.request);
+    const bool fenceAnswer = picked && picked->fence;
+    learn(pick, candidates, arrival);
+    settle(pick.request, pick.order, !named.refusal);
+    // The waiting request asked the very same: the relay answers its own try alike.
+    if (partner && !named.refusal)
+        if (const auto o = find(own); o != open_.end()) o->accepted = true;
+    if (taken) return false;
+    if (!fenceAnswer) ++dropped_;
+    return true;
 }
 
 } // namespace relaylink

@@ -8,6 +8,27 @@
 
 namespace relaylink {
 
+namespace {
+
+// Drops what can begin no reply any more, once the whole replies are cut out: every byte
+// before the last STX (the tail of a reply read in part, noise, a false head), or all of
+// them when none is an STX.
+std::size_t dropBeforeReply(Bytes& bytes)
+{
+    const auto stx = std::find(bytes.rbegin(), bytes.rend(), STX);
+    const auto from = stx == bytes.rend() ? bytes.end() : std::prev(stx.base());
+    const auto dropped = static_cast<std::size_t>(from - bytes.begin());
+    bytes.erase(bytes.begin(), from);
+    return dropped;
+}
+
+void eraseThrough(Bytes& bytes, std::span<const std::uint8_t> reply)
+{
+    bytes.erase(bytes.begin(), bytes.begin() + (reply.data() - bytes.data()) + static_cast<std::ptrdiff_t>(reply.size()));
+}
+
+} // namespace
+
 void runBlocking(SerialLine& line, LineTask& task)
 {
     while (const std::optional<LineWait> wait = task.step()) line.waitBlocking(wait->until, wait->bytes);
@@ -24,27 +45,48 @@ bool ReplyTry::dropLateInput()
 {
     // When what waits in the input began to come.
     const std::optional<Millis> since = line_.unreadSince();
-    Bytes input;
     std::array<std::uint8_t, 256> chunk{};
-    while (const std::size_t n = line_.read(chunk, Millis{0})) input.insert(input.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    std::span<const std::uint8_t> rest = input;
+    while (const std::size_t n = line_.read(chunk, Millis{0})) {
+        if (early_.empty()) earlySince_ = since;
+        early_.insert(early_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    }
     LateReplies& late = line_.lateReplies();
     // The first reply came when the input began to wait; those behind it, no earlier.
-    auto seen = since ? LateReplies::Seen::AsItCame : LateReplies::Seen::Unknown;
-    while (const auto reply = DeviceReply::cut(rest)) {
+    auto seen = earlySince_ ? LateReplies::Seen::AsItCame : LateReplies::Seen::Unknown;
+    while (const auto reply = DeviceReply::cut(early_)) {
         // A reply of this request's earlier try that came after that try's wait still
         // answers the request: a retry is the same request.
         const bool owed = request_ != 0 && late.isOpen(request_);
-        if (!late.takeLate(*reply, owed ? std::optional(waiting()) : std::nullopt, since.value_or(line_.now()),
+        if (!late.takeLate(*reply, owed ? std::optional(waiting()) : std::nullopt, earlySince_.value_or(line_.now()),
                            line_.byteTime(), seen)) {
             buffer_.assign(reply->begin(), reply->end());
+            early_.clear();
+            earlySince_.reset();
             return true;
         }
-        if (since) seen = LateReplies::Seen::NoEarlier;
-        rest = rest.subspan(static_cast<std::size_t>(reply->data() - rest.data()) + reply->size());
+        if (earlySince_) seen = LateReplies::Seen::NoEarlier;
+        eraseThrough(early_, *reply);
     }
-    // A reply begun and not whole is thrown away with the purge before the write.
+    dropBeforeReply(early_);
+    if (early_.empty()) earlySince_.reset();
     return false;
+}
+
+LineWait ReplyTry::gateWait(Millis until) const
+{
+    // The rest of a reply begun (it settles what it answers), else the head of the next.
+    const std::size_t rest = bytesStillExpected(early_, LengthSet::any());
+    return LineWait{until, early_.empty() ? ReplyHeadBytes : std::max<std::size_t>(rest, 1)};
+}
+
+bool ReplyTry::writeFence(const LineGate& gate)
+{
+    LateReplies& late = line_.lateReplies();
+    const RequestId fence = gate.fenceRequest != 0 ? gate.fenceRequest : late.newRequest();
+    const Millis handed = line_.now();
+    if (!line_.write(gate.fence->bytes(), writeTimeout_)) return false;
+    late.wrote(fence, *gate.fence, handed, line_.now(), late.tryWait(reading_.total, line_.now()), true);
+    return true;
 }
 
 bool ReplyTry::answers(std::span<const std::uint8_t> reply)
@@ -59,15 +101,20 @@ bool ReplyTry::answers(std::span<const std::uint8_t> reply)
         if (line_.now() + Millis{1} <= handedAt_ + wire) asked->beganBeforeLatest = true;
     }
     // A station search's answer is uncertain while another request of its station and
-    // command may still be answered; an earlier request of its very frame is no rival
-    // (its answer says as well that the relay is at that station).
-    if (probe_) uncertain_ = late.heldUntil(frame_, request_, line_.now(), true).has_value();
+    // shape may still be answered; an earlier request of its very frame is no rival (its
+    // answer says as well that the relay is at that station).
+    if (probe_) uncertain_ = late.answerUncertain(frame_, request_);
     return !late.takeLate(reply, asked, line_.now(), line_.byteTime());
 }
 
 std::optional<LineWait> ReplyTry::step()
 {
     if (phase_ == Phase::Gate) {
+        // The device went away: nothing can be written or read any more.
+        if (line_.closedItself()) {
+            finish();
+            return std::nullopt;
+        }
         LateReplies& late = line_.lateReplies();
         // What came meanwhile first, while the tries it may answer are still known (it may
         // have come in time, and only be read now).
@@ -77,10 +124,17 @@ std::optional<LineWait> ReplyTry::step()
             return std::nullopt;
         }
         late.expire(line_.now());
-        if (!probe_)
-            if (const std::optional<Millis> until = late.heldUntil(frame_, request_, line_.now(), reading_.sameFrameAnswers))
-                return LineWait{*until};
+        if (!probe_) {
+            const LineGate gate = late.gate(frame_, request_, line_.now(), reading_.sameFrameAnswers);
+            if (gate.kind == LineGate::Kind::Wait) return gateWait(gate.until);
+            if (gate.kind == LineGate::Kind::Fence && !writeFence(gate)) {
+                finish();
+                return std::nullopt;
+            }
+        }
         line_.purgeInput();
+        early_.clear();
+        earlySince_.reset();
         // The frame cannot start on the line before this: replies are judged from it.
         handedAt_ = line_.now();
         written_ = line_.write(frame_.bytes(), writeTimeout_);
@@ -102,6 +156,10 @@ std::optional<LineWait> ReplyTry::step()
 
 std::optional<LineWait> ReplyTry::read()
 {
+    if (line_.closedItself()) {
+        finish();
+        return std::nullopt;
+    }
     // While other requests' replies may come before this one's: room for them too, so
     // that they do not use up what this try reads of its own.
     const std::size_t room = reading_.capacity + (line_.lateReplies().othersOpen(request_) ? SerialLine::LateRoom : 0);
@@ -115,16 +173,18 @@ std::optional<LineWait> ReplyTry::read()
     // A whole reply: this request's, or another's, which is dropped and the wait goes on.
     while (const auto reply = DeviceReply::cut(buffer_)) {
         if (!answers(*reply)) {
-            buffer_.erase(buffer_.begin(), buffer_.begin() + (reply->data() - buffer_.data())
-                                                + static_cast<std::ptrdiff_t>(reply->size()));
+            eraseThrough(buffer_, *reply);
             continue;
         }
         whole_ = true;
         finish();
         return std::nullopt;
     }
+    // What comes before a reply's STX is none: the try reads on for its own, unless the
+    // line brings nothing but such bytes.
+    junk_ += dropBeforeReply(buffer_);
     const Millis now = line_.now();
-    if (buffer_.size() >= room || now >= deadline_) {
+    if (buffer_.size() >= room || junk_ >= SerialLine::LateRoom || now >= deadline_) {
         finish();
         return std::nullopt;
     }
@@ -138,11 +198,9 @@ std::optional<LineWait> ReplyTry::read()
     }
     // The rest of a begun reply is waited for in one go, not byte by byte.
     LengthSet lengths = reading_.lengths;
-    const auto stx = std::find(buffer_.begin(), buffer_.end(), STX);
-    if (reading_.lengthsOfBegun && stx != buffer_.end())
-        lengths = reading_.lengthsOfBegun(std::span<const std::uint8_t>(&*stx, static_cast<std::size_t>(buffer_.end() - stx)));
+    if (reading_.lengthsOfBegun && !buffer_.empty()) lengths = reading_.lengthsOfBegun(buffer_);
     // Before a reply begins, its first byte alone tells nothing: the wait is for its head.
-    const std::size_t bytes = stx != buffer_.end() ? bytesStillExpected(buffer_, lengths) : ReplyHeadBytes;
+    const std::size_t bytes = !buffer_.empty() ? bytesStillExpected(buffer_, lengths) : ReplyHeadBytes;
     return LineWait{until, std::min(bytes, room - buffer_.size())};
 }
 
@@ -153,10 +211,7 @@ LateReplies::Waiting ReplyTry::waiting() const
 
 void ReplyTry::abandon()
 {
-    if (phase_ == Phase::Read) {
-        if (request_ != 0) line_.lateReplies().left(request_);
-        finish();
-    }
+    if (phase_ == Phase::Read) finish();
     phase_ = Phase::Over;
 }
 

@@ -56,12 +56,14 @@ struct TryReading {
     bool sameFrameAnswers = false;
 };
 
-// One try of a request (see LateReplies): wait while another request of the same station
-// and command may still be answered, drop what is in the input (a reply of this request's
-// earlier tries that came meanwhile answers it), write the frame, read its reply.
-// Replies that name another station or command, and replies begun before the relay can
-// have heard the frame, are dropped and the wait goes on. A try that ends without a reply
-// leaves it owed on the line, for its request.
+// One try of a request (see LateReplies): wait while the replies owed to other requests
+// could be taken for its own (sending a fence first when they are overdue), drop what is
+// in the input (a reply of this request's earlier tries that came meanwhile answers it),
+// write the frame, read its reply. Replies that name another station or command, replies
+// of earlier frames and replies begun before the relay can have heard the frame are
+// dropped and the wait goes on; so are bytes before a reply's STX (the tail of a reply
+// read in part, noise). A try that ends without a reply leaves it owed on the line, for
+// its request. A line whose device went away ends the try at once.
 class ReplyTry final : public LineTask {
 public:
     // `request`: the request the try belongs to (LateReplies::newRequest; all tries of one
@@ -79,8 +81,9 @@ public:
     const Bytes& received() const { return buffer_; }
     // A whole reply of this frame came (STX .. ETX among the bytes).
     bool whole() const { return whole_; }
-    // As many bytes as the try reads came, without a whole reply of its own among them.
-    bool full() const { return !whole_ && buffer_.size() >= reading_.capacity; }
+    // As many bytes as the try reads came, without a whole reply of its own among them,
+    // or a line's worth of bytes that begin no reply (noise).
+    bool full() const { return !whole_ && (buffer_.size() >= reading_.capacity || junk_ >= SerialLine::LateRoom); }
     // Late replies of earlier frames dropped during this try.
     int lateDropped() const { return lateDropped_; }
     // A probe's reply that came while another request of its station and command was open.
@@ -88,9 +91,13 @@ public:
 
 private:
     enum class Phase { Gate, Read, Over };
-    // Reads what has come and drops whole late replies in it (before the write); true
-    // when one of them answers this try's request.
+    // Reads what has come before the write and drops the whole late replies in it, keeping
+    // a reply begun; true when one of them answers this try's request.
     bool dropLateInput();
+    // Sends a fence, as the gate says.
+    bool writeFence(const LineGate& gate);
+    // What the try waits for before its write: the rest of a reply begun, or any reply.
+    LineWait gateWait(Millis until) const;
     // The whole reply `reply` came: true when it is this try's answer.
     bool answers(std::span<const std::uint8_t> reply);
     std::optional<LineWait> read();
@@ -114,7 +121,10 @@ private:
     Millis writtenAt_{0};   // when the write returned
     Millis deadline_{0};
     Millis lastBytes_{0};
+    Bytes early_;           // before the write: a reply begun, not yet whole
+    std::optional<Millis> earlySince_;   // when its first byte came, as far as the line can tell
     Bytes buffer_;
+    std::size_t junk_ = 0;  // bytes read that began no reply
 };
 
 } // namespace relaylink

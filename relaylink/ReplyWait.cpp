@@ -6,8 +6,11 @@ namespace relaylink {
 
 std::size_t bytesStillExpected(std::span<const std::uint8_t> received, const LengthSet& lengths)
 {
-    const auto stx = std::find(received.begin(), received.end(), STX);
-    if (stx == received.end() || std::find(stx, received.end(), ETX) != received.end()) return 0;
+    // A reply begins at the last STX: one before it began a reply that never ended.
+    const auto last = std::find(received.rbegin(), received.rend(), STX);
+    if (last == received.rend()) return 0;
+    const auto stx = std::prev(last.base());
+    if (std::find(stx, received.end(), ETX) != received.end()) return 0;
     const auto begun = static_cast<std::size_t>(received.end() - stx);
     if (begun < 2 || stx[1] != AcceptedMark) return begun < EnvelopeBytes ? EnvelopeBytes - begun : 0;
     if (lengths.isAny()) return begun < EnvelopeBytes ? EnvelopeBytes - begun : 0;

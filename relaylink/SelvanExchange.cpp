@@ -48,7 +48,8 @@ std::optional<LineWait> SelvanExchangeTask::step()
             else if (out_.reply.refused()) out_.flags.RefusedFlag = true;
         }
         try_.reset();
-        if (!out_.noReply() || out_.sends >= maxSends_) return std::nullopt;
+        // A line whose device went away takes no more sends.
+        if (!out_.noReply() || out_.sends >= maxSends_ || line_.closedItself()) return std::nullopt;
     }
 }
 

@@ -125,13 +125,14 @@ QtSerialLine::~QtSerialLine() { close(); }
 SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::string& portLabel, bool holdRts)
 {
     close();
-    // Another device starts afresh, and so does this one once it owes nothing: what the
-    // line learnt of the relay of the last open does not hold. The same device opened
-    // again while a reply of the last open is still owed is the same relay as far as the
-    // line can tell, and that reply may come yet: the rules go on, so that it is not
-    // taken for a later request's (a reply asked before a Stop, say).
+    // Another device starts afresh, and so does this one once it owes nothing. The same
+    // device opened again while a reply of the last open is still owed may be the same
+    // relay, and that reply may come yet: what is owed stays, so that it is not taken for
+    // a later request's (a reply asked before a Stop, say). What the line learnt of the
+    // relay's times does not hold either way (it may have been restarted or replaced).
     lateReplies().expire(now());
     if (devicePath != lastDevice_ || !lateReplies().anyOpen()) startAfresh();
+    else lateReplies().forgetTimes();
     lastDevice_ = devicePath;
     if (devicePath.empty()) return failure(SerialOpenError::NoSuchPort, SerialText::NoDevice, devicePath, portLabel);
     if (SerialOpenResult pre = precheck(devicePath, portLabel); !pre) return pre;

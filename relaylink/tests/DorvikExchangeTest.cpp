@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace relaylink;
 using relaytest::RelayDevice;
 using relaytest::RelayFault;
@@ -105,7 +107,10 @@ TEST_F(DorvikOnScriptedRelay, WhileMonitoringAValueReadIsSkippedAfterOneTry)
     EXPECT_EQ(link.exchange(t, ExchangeOp::TimerValueRead, true).result, ExchangeResult::Skipped);
     EXPECT_EQ(line.written.size(), 1u);
     EXPECT_EQ(link.exchange(t, ExchangeOp::TimerValueRead, false).result, ExchangeResult::Failed);
-    EXPECT_EQ(line.written.size(), 4u) << "outside monitoring it is tried three times";
+    // (A fence may go first: the skipped read's reply may still come.)
+    const auto reads = std::count_if(line.written.begin(), line.written.end(),
+                                     [](const Bytes& f) { return f[5] == 'B' && f[6] == 'R'; });
+    EXPECT_EQ(reads, 4) << "outside monitoring it is tried three times";
 }
 
 TEST_F(DorvikOnScriptedRelay, APresetWriteFailsAtOnce)
@@ -137,6 +142,27 @@ TEST_F(DorvikOnScriptedRelay, AFrameOfTheWrongLengthForItsOpIsRefusedByTheCaller
     EXPECT_THROW(link.exchange(ModelRead, ExchangeOp::IdWrite), std::invalid_argument);
     EXPECT_THROW(link.exchange(ModelRead, 2), std::invalid_argument);
     EXPECT_TRUE(line.written.empty());
+}
+
+// A reply whose bytes pause 70-120 ms (longer than the 60 ms between bytes) fails its
+// try; its tail comes while the next try waits, before that try's own reply: the tail is
+// no reply (no STX), and the try reads on for its own, so the pause costs one try. (Before,
+// the tail filled the next try's read and every try failed.)
+TEST_F(DorvikOnScriptedRelay, AReplyPausedPastTheGapCostsItsOneTry)
+{
+    const Bytes whole = DeviceReply::build(Station, DeviceCommand::CmdModelRead, "021040");
+    for (Millis pause : {70ms, 90ms, 120ms}) {
+        SCOPED_TRACE(std::to_string(pause.count()) + " ms");
+        int frames = 0;
+        ScriptedSerialLine paused([&](const Bytes&) {
+            if (++frames > 1) return std::vector<ScriptedSerialLine::Delivery>{{5ms, whole}};
+            return std::vector<ScriptedSerialLine::Delivery>{
+                {5ms, Bytes(whole.begin(), whole.begin() + 8)}, {5ms + pause, Bytes(whole.begin() + 8, whole.end())}};
+        });
+        const DorvikOutcome out = DorvikExchange(paused).exchange(ModelRead, ExchangeOp::ModelRead);
+        EXPECT_EQ(out.result, ExchangeResult::Answered);
+        EXPECT_EQ(out.tries, 2);
+    }
 }
 
 TEST_F(DorvikOnScriptedRelay, AShortReplyEndsTheReadAtItsEtx)

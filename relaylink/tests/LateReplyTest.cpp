@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace relaylink;
 using relaytest::ScriptedSerialLine;
@@ -65,6 +67,28 @@ struct NumberedRelay {
 
 // The frame number an answer carries.
 int answerNumber(const DeviceReply& r) { return r.accepted() ? r.data().back() - '0' : -1; }
+
+// Where the first frame from `from` on that asks `f` stands in what was written (a fence
+// may go before a request's frame); nullopt when none does.
+std::optional<std::size_t> indexOf(const ScriptedSerialLine& line, const DeviceFrame& f, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < line.written.size(); ++i)
+        if (std::equal(line.written[i].begin(), line.written[i].end(), f.bytes().begin(), f.bytes().end())) return i;
+    return std::nullopt;
+}
+// The number the relay's answer to that frame carries.
+int numberOf(const ScriptedSerialLine& line, const DeviceFrame& f, std::size_t from = 0)
+{
+    const std::optional<std::size_t> i = indexOf(line, f, from);
+    return i ? static_cast<int>((*i + 1) % 10) : -1;
+}
+// How many frames asked `f`.
+long framesAsking(const ScriptedSerialLine& line, const DeviceFrame& f)
+{
+    return std::count_if(line.written.begin(), line.written.end(), [&](const Bytes& w) {
+        return std::equal(w.begin(), w.end(), f.bytes().begin(), f.bytes().end());
+    });
+}
 
 enum class Driver { Blocking, Runner };
 const char* name(Driver d) { return d == Driver::Blocking ? "blocking" : "on a runner"; }
@@ -131,9 +155,9 @@ std::vector<Millis> lateDelays()
 // replies: the relay answers in the order of its frames): the "MR" request's tries go
 // every `wait` (never held by their own earlier tries), and the first reply to come during
 // them answers it (the first frame's: a retry is the same request); an "SR" request right
-// after goes out at once and takes its own answer; the next "MR" request (the relay
-// answering at once again) waits only while the first one's replies are owed, and takes
-// its own answer, never one of theirs.
+// after goes out at once when "MR" was answered (a fence first when it was not: a refusal
+// of it could not be told from one of "SR") and takes its own answer; the next "MR"
+// request (the relay answering at once again) takes its own answer, never one of theirs.
 TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
@@ -162,18 +186,23 @@ TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
 
                 const Millis before = line.now();
                 const Result sr = rule.exchange(line, SystemRead, driver);
-                EXPECT_EQ(line.writeTimes.at(mrFrames), before) << "\"SR\" is not held by the late \"MR\"";
-                // Its answer comes behind the last "MR" reply: within its tries, or not.
-                EXPECT_EQ(sr.answered, lastMr + delay <= before + 3 * rule.wait);
+                if (inTime) {
+                    EXPECT_EQ(line.writeTimes.at(mrFrames), before) << "\"SR\" is held by the answered \"MR\"";
+                }
+                // Its answer comes behind the last "MR" reply: within its tries when they
+                // last so long.
+                if (lastMr + delay <= before + 3 * rule.wait) {
+                    EXPECT_TRUE(sr.answered);
+                }
                 if (sr.answered) {
-                    EXPECT_EQ(sr.number, static_cast<int>(mrFrames) + 1);
+                    EXPECT_EQ(sr.number, numberOf(line, SystemRead, mrFrames));
                 }
                 const std::size_t srFrames = line.written.size() - mrFrames;
 
                 late = false;
                 const Result next = rule.exchange(line, ModelRead, driver);
                 EXPECT_TRUE(next.answered);
-                EXPECT_EQ(next.number, static_cast<int>((mrFrames + srFrames + 1) % 10)) << "its own answer, not a late one";
+                EXPECT_EQ(next.number, numberOf(line, ModelRead, mrFrames + srFrames)) << "its own answer, not a late one";
                 EXPECT_LE(line.writeTimes[mrFrames + srFrames], std::max(line.writeTimes[mrFrames + srFrames - 1],
                                                                          lastMr + LateReplyLimit + ReplyInFlight));
             }
@@ -241,73 +270,82 @@ TEST(LateReplies, ARequestToAnotherStationIsNeverHeld)
         }
 }
 
-// A reply of an earlier request that begins while the next request's frame is still on
-// the line (right at the limit: the earlier request was held up to it) cannot be the
-// next frame's answer on a line that knows its byte time: it is dropped, and the frame's
-// own answer that follows is taken.
+// A reply of an earlier request that begins while a station search's frame is still on
+// the line (the search asks at once, after the request failed) cannot be that frame's
+// answer on a line that knows its byte time: it is dropped, and the frame's own answer
+// that follows is taken, as certain.
 TEST(LateReplies, AReplyBegunBeforeTheRelayCouldHearTheFrameIsNotItsAnswer)
+{
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        // The first request's frames go unanswered but the last, whose reply comes 2 ms
+        // after the search's frame is written; the search's own answer 30 ms after it.
+        relay.answer = [&](DeviceCommand, int n) {
+            if (n < 3) return NumberedRelay::Answer{0ms, false, true};
+            if (n == 3) return NumberedRelay::Answer{rule.wait + 2ms};
+            return NumberedRelay::Answer{30ms};
+        };
+        ScriptedSerialLine line(relay.responder());
+        line.wireTimed = true;
+        EXPECT_FALSE(rule.exchange(line, ModelRead, Driver::Blocking).answered);
+        bool answered = false, uncertain = true;
+        int number = -1;
+        if (rule.exchange == dorvik) {
+            const DorvikOutcome o = DorvikExchange(line).exchange(ModelRead, ExchangeOp::ModelRead, false, 1, true);
+            answered = o.result == ExchangeResult::Answered;
+            uncertain = o.uncertain;
+            number = answerNumber(o.reply);
+        } else {
+            const SelvanOutcome o = SelvanExchange(line).sendFrame(ModelRead, true);
+            answered = o.accepted();
+            uncertain = o.uncertain;
+            number = answerNumber(o.reply);
+        }
+        EXPECT_EQ(line.writeTimes.at(3), 3 * rule.wait);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(number, 4);
+        EXPECT_EQ(line.written.size(), 4u);
+        EXPECT_FALSE(uncertain) << "the earlier request's reply came";
+    }
+}
+
+// A frame of another command after a failed exchange: the failed one drew no answer, so
+// a refusal of its could not be told from one of the new frame's, and a fence goes right
+// before it; the failed one's late answer that comes meanwhile is dropped, and the new
+// frame takes its own answer at its first try.
+TEST(LateReplies, ALateReplyOfAFailedExchangeIsNotTakenByAnotherCommand)
 {
     for (const Rule& rule : Rules)
         for (Driver driver : {Driver::Blocking, Driver::Runner}) {
             SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
             NumberedRelay relay;
-            const Millis heldUntil = 2 * rule.wait + LateReplyLimit + ReplyInFlight;
-            // The first request's frames go unanswered but the last, whose reply comes
-            // 2 ms after the next request's frame is written (at the limit); the next
-            // request's own answer comes 30 ms after its frame.
-            relay.answer = [&](DeviceCommand, int n) {
-                if (n < 3) return NumberedRelay::Answer{0ms, false, true};
-                if (n == 3) return NumberedRelay::Answer{heldUntil - 2 * rule.wait + 2ms};
-                return NumberedRelay::Answer{30ms};
+            // The first "MR" answered 100 ms past its request's last try, the retries'
+            // replies lost; the other frames 300 ms after their frame (behind the late
+            // reply).
+            relay.answer = [&](DeviceCommand c, int n) {
+                if (c != DeviceCommand::CmdModelRead) return NumberedRelay::Answer{300ms};
+                if (n == 1) return NumberedRelay::Answer{3 * rule.wait + 100ms};
+                return NumberedRelay::Answer{0ms, false, true};
             };
             ScriptedSerialLine line(relay.responder());
-            line.wireTimed = true;
             EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
-            const Result next = rule.exchange(line, ModelRead, driver);
-            EXPECT_EQ(line.writeTimes.at(3), heldUntil);
-            EXPECT_TRUE(next.answered);
-            EXPECT_EQ(next.number, 4);
-            EXPECT_EQ(line.written.size(), 4u);
+            const Millis failedAt = line.now();
+            const Result sr = rule.exchange(line, SystemRead, driver);
+            const std::optional<std::size_t> own = indexOf(line, SystemRead);
+            ASSERT_TRUE(own.has_value());
+            EXPECT_EQ(line.writeTimes.at(*own), failedAt) << "held";
+            EXPECT_TRUE(sr.answered);
+            EXPECT_EQ(sr.number, numberOf(line, SystemRead));
+            EXPECT_EQ(framesAsking(line, SystemRead), 1);
         }
 }
 
-// A frame of another command goes out at once after a failed exchange; the failed one's
-// late answer that comes while it waits is dropped, and its own answer, which comes
-// after, is taken. (A late refusal names no command: it is taken for the refusal of the
-// frame under way to its station, unless the line's timing shows it began before the
-// relay could hear that frame; see AReplyBegunBeforeTheRelayCouldHearTheFrameIsNotItsAnswer.)
-TEST(LateReplies, ALateReplyOfAnotherCommandHoldsNothingUpAndIsNotTaken)
-{
-    for (const Rule& rule : Rules)
-        for (Driver driver : {Driver::Blocking, Driver::Runner})
-            {
-                const bool refusal = false;
-                SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + (refusal ? ", a refusal" : ", an answer"));
-                NumberedRelay relay;
-                // The first "MR" answered 100 ms past its request's last try, the retries'
-                // replies lost; "SR" 300 ms after its frame (behind the late reply).
-                relay.answer = [&](DeviceCommand c, int n) {
-                    if (c != DeviceCommand::CmdModelRead) return NumberedRelay::Answer{300ms};
-                    if (n == 1) return NumberedRelay::Answer{3 * rule.wait + 100ms, refusal};
-                    return NumberedRelay::Answer{0ms, false, true};
-                };
-                ScriptedSerialLine line(relay.responder());
-                EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
-                const Millis failedAt = line.now();
-                const Result sr = rule.exchange(line, SystemRead, driver);
-                EXPECT_EQ(line.writeTimes.back(), failedAt) << "not held up by the open \"MR\"";
-                EXPECT_TRUE(sr.answered);
-                EXPECT_EQ(sr.number, 4);
-                EXPECT_EQ(sr.late, 1);
-                EXPECT_EQ(line.written.size(), 4u);
-            }
-}
-
 // A user's command started during a poll: the poll's task is left on the runner while
-// its "MR" reply is late by 0.6-3.5 s. A command of another command goes out at once and
-// takes its own answer, which comes behind the late one (in time for its tries, or not);
-// an "MR" command waits only while the left request's reply may still come, and takes its
-// own answer, never the left one's.
+// its "MR" reply is late by 0.6-3.5 s (the relay not heard yet). A command of another
+// command ("SR", whose refusal could not be told from the poll's) or of the same ("MR")
+// goes at once behind a fence, and takes its own answer, which comes behind the late one,
+// never the left one's.
 TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
@@ -329,14 +367,17 @@ TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
                 runner.runFor(200ms);
                 runner.abandon();
                 EXPECT_TRUE(abandoned);
-                const Result r = rule.exchange(line, sameCommand ? ModelRead : SystemRead, Driver::Blocking);
-                const bool inTime = sameCommand || delay <= 200ms + 3 * rule.wait;
-                EXPECT_EQ(r.answered, inTime);
-                if (inTime) {
-                    EXPECT_EQ(r.number, 2);
+                const DeviceFrame& asked = sameCommand ? ModelRead : SystemRead;
+                const Result r = rule.exchange(line, asked, Driver::Blocking);
+                const std::optional<std::size_t> own = indexOf(line, asked, 1);
+                ASSERT_TRUE(own.has_value());
+                EXPECT_EQ(line.writeTimes.at(*own), 200ms);
+                if (delay + 10ms <= line.writeTimes.at(*own) + 3 * rule.wait) {
+                    EXPECT_TRUE(r.answered);
                 }
-                const Millis expectedWrite = sameCommand ? std::min(delay, LateReplyLimit + ReplyInFlight) : 200ms;
-                EXPECT_EQ(line.writeTimes.at(1), expectedWrite);
+                if (r.answered) {
+                    EXPECT_EQ(r.number, numberOf(line, asked, 1)) << "took the left one's reply";
+                }
             }
 }
 
@@ -484,12 +525,11 @@ TEST(LateReplies, OneLostReplyCostsOneTryAndHoldsNothingLonger)
         }
 }
 
-// A request none of whose tries was answered: its replies are owed for as long as the
-// relay has shown it takes, and no longer (a relay that has answered at once holds the
-// next request of the shape a try's wait at most, lost or late); only a relay not heard
-// yet is waited for up to the limit, and a reply of that request which comes late then is
-// not taken by the next request of its shape, which waits for it and takes its own.
-TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredIsOwedWhatTheRelayHasShown)
+// A request none of whose tries was answered, its replies lost or late: the next request
+// of its shape never takes them. They are overdue once its tries are over: the next goes
+// at once, behind a fence whose answer comes after them, and takes its own answer (at
+// once when they were lost, behind them when they are late).
+TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredLendsItsRepliesToNoLaterRequest)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
     const DeviceFrame stateT(Station, DeviceCommand::CmdStateRead, "TFF");
@@ -514,7 +554,7 @@ TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredIsOwedWhatTheRelayHasShown)
                         const std::size_t before = line.written.size();
                         auto task = pollTask(rule, line, f, ExchangeOp::StateRead15);
                         run(line, *task, driver);
-                        if (line.written.size() > before) firstWrite = line.writeTimes[before];
+                        if (const auto own = indexOf(line, f, before)) firstWrite = line.writeTimes[*own];
                         if (!accepted(rule, *task)) return std::nullopt;
                         return answerNumber(replyOf(rule, *task));
                     };
@@ -523,12 +563,8 @@ TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredIsOwedWhatTheRelayHasShown)
                     const Millis lastTry = line.writeTimes.back();
                     const std::optional<int> taken = read(stateT, next);
                     ASSERT_TRUE(taken.has_value());
-                    if (heard) {
-                        EXPECT_LE(next, lastTry + rule.wait + ReplyInFlight) << "held beyond what the relay has shown";
-                    } else {
-                        EXPECT_EQ(*taken, (first + 3) % 10) << "the next read took the first one's reply";
-                        EXPECT_LE(next, lastTry + LateReplyLimit + ReplyInFlight);
-                    }
+                    EXPECT_EQ(*taken, numberOf(line, stateT)) << "the next read took the first one's reply";
+                    EXPECT_EQ(next, lastTry + rule.wait) << "held";
                 }
 }
 
@@ -558,11 +594,12 @@ TEST(LateReplies, EveryReplyLateCostsEachReadItsTimeOnceTheRelayHasShownIt)
         }
 }
 
-// A poll's value read refused late, while the user's Stop waits for its own answer (late,
-// or as soon as the relay answers): the refusal may be either's, so it is nobody's, and
-// the Stop takes its own answer in its first try (Selvan would say the Stop was refused
-// and never send it again; Dorvik would send it twice).
-TEST(LateReplies, ARefusalThatMayBeAnotherRequestsIsNobodys)
+// A poll's value read refused late, left for the user's Stop: the Stop goes once the
+// read's refusal has come, or a fence's answer behind it (a refusal names no command: the
+// read's could not be told from the Stop's), and takes its own answer in its first try
+// (Selvan would say the Stop was refused and never send it again; Dorvik would send it
+// twice).
+TEST(LateReplies, ARefusalOfALeftPollIsNotTakenByTheUsersStop)
 {
     const DeviceFrame valueRead(Station, DeviceCommand::CmdValueRead, "T01");
     const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
@@ -587,15 +624,14 @@ TEST(LateReplies, ARefusalThatMayBeAnotherRequestsIsNobodys)
             const auto user = userTask(rule, line, stop, ExchangeOp::Stop);
             runBlocking(line, *user);
             EXPECT_TRUE(accepted(rule, *user)) << "the Stop took the value read's refusal";
-            EXPECT_EQ(line.written.size(), 3u) << "the Stop was sent again";
+            EXPECT_EQ(framesAsking(line, stop), 1) << "the Stop was sent again";
         }
 }
 
 // A relay that refuses a value read 1 s late and answers the state reads at once: the
 // value read's first refusal comes during its retry and ends it, refused; the retry's
-// refusal comes while the state reads that follow wait for their answers. No state read
-// takes it: the relay refused the value read, whose other try is still unanswered, so the
-// refusal may be that try's. Each state read takes its own answer at its first try.
+// refusal is still to come. No state read takes it: the first waits for it (behind a
+// fence once it is overdue), and each takes its own answer at its first try.
 TEST(LateReplies, ARefusedRequestsLateRefusalIsTakenByNoLaterRequest)
 {
     const DeviceFrame valueRead(Station, DeviceCommand::CmdValueRead, "T01");
@@ -621,12 +657,13 @@ TEST(LateReplies, ARefusedRequestsLateRefusalIsTakenByNoLaterRequest)
             // State reads until every refusal the value read drew has come.
             const Millis until = line.writeTimes[1] + 3 * rule.wait + 1000ms + ReplyInFlight;
             int reads = 0;
+            const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
             while (line.now() < until) {
-                const std::size_t before = line.written.size();
-                const auto state = read(DeviceFrame(Station, DeviceCommand::CmdStateRead, "MFF"), ExchangeOp::StateRead15);
+                const long before = framesAsking(line, stateM);
+                const auto state = read(stateM, ExchangeOp::StateRead15);
                 ++reads;
                 ASSERT_TRUE(accepted(rule, *state)) << "state read " << reads << " took a refusal";
-                EXPECT_EQ(line.written.size(), before + 1) << "state read " << reads << " was sent again";
+                EXPECT_EQ(framesAsking(line, stateM), before + 1) << "state read " << reads << " was sent again";
                 EXPECT_EQ(answerNumber(replyOf(rule, *state)), relay.frames % 10) << "state read " << reads;
             }
         }
@@ -700,10 +737,11 @@ TEST(LateReplies, AReplyToALaterFrameEndsTheOwingOfEveryEarlierTry)
         }
 }
 
-// A relay heard answering late once (1.5 s), then silent: each try of the next request
-// waits what the relay has shown, the request fails after its tries, and the next request
-// of the same shape waits no longer than that after the last try: the line waits for a
-// relay it has heard as long as it has seen it answer, not up to the limit.
+// A relay heard answering late once (1.5 s), then silent: the late reply's request left a
+// later try owed, so a fence goes right before the next request of its shape; each try
+// of that request waits what the relay has shown, the request fails after its tries, and
+// the next request goes behind a fence as soon: the line waits for a relay it has heard
+// as long as it has seen it answer, not up to the limit.
 TEST(LateReplies, ARelayLateOnceThenSilentCostsItsTriesAtTheLearntWait)
 {
     for (const Rule& rule : Rules)
@@ -725,14 +763,20 @@ TEST(LateReplies, ARelayLateOnceThenSilentCostsItsTriesAtTheLearntWait)
             ASSERT_TRUE(read()) << "the late reply answers its request";
             const std::size_t silentFrom = line.written.size();
             const Millis hold = line.lateReplies().replyTimes().hold(line.now());
+            const Millis start = line.now();
             ASSERT_FALSE(read());
             const Millis tryWait = std::max(rule.wait, hold);
-            ASSERT_EQ(line.written.size(), silentFrom + 3);
-            EXPECT_LE(line.now() - line.writeTimes.at(silentFrom), 3 * tryWait + 10ms);
+            const std::optional<std::size_t> first = indexOf(line, ModelRead, silentFrom);
+            ASSERT_TRUE(first.has_value());
+            EXPECT_EQ(line.writeTimes.at(*first), start) << "held";
+            EXPECT_EQ(framesAsking(line, ModelRead), static_cast<long>(silentFrom) + 3 - 1) << "three tries";
+            EXPECT_LE(line.now() - line.writeTimes.at(*first), 3 * tryWait + 10ms);
             const Millis lastTry = line.writeTimes.back();
+            const std::size_t before = line.written.size();
             read();
-            ASSERT_GT(line.written.size(), silentFrom + 3);
-            EXPECT_LE(line.writeTimes.at(silentFrom + 3), lastTry + tryWait + ReplyInFlight)
+            const std::optional<std::size_t> next = indexOf(line, ModelRead, before);
+            ASSERT_TRUE(next.has_value());
+            EXPECT_LE(line.writeTimes.at(*next), lastTry + tryWait + ReplyInFlight)
                 << "the next read was held beyond what the relay has shown";
         }
 }
@@ -804,7 +848,8 @@ TEST(LateReplies, AReplyTheUserTakesFromALeftPollIsThePollsAndTheUsersOwnIsNobod
 // Noise that holds STX .. ETX comes while a read ("CR M") waits: the read fails that try
 // and sends it again, and the noise settles nothing. The relay's replies to both tries
 // come; the read takes the first, the second is dropped, and the next read of the same
-// reply length ("CR T") takes its own answer, not the second "CR M" reply.
+// reply length ("CR T") takes its own answer (behind a fence: the second reply was still
+// owed), not the second "CR M" reply.
 TEST(LateReplies, BytesThatMakeNoReplySettleNothing)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
@@ -835,7 +880,7 @@ TEST(LateReplies, BytesThatMakeNoReplySettleNothing)
             EXPECT_EQ(answerNumber(replyOf(rule, *first)), 2);
             const auto next = read(stateT);
             ASSERT_TRUE(accepted(rule, *next));
-            EXPECT_EQ(answerNumber(replyOf(rule, *next)), 4) << "\"CR T\" took the second \"CR M\" reply";
+            EXPECT_EQ(answerNumber(replyOf(rule, *next)), numberOf(line, stateT)) << "\"CR T\" took the second \"CR M\" reply";
         }
 }
 
@@ -895,4 +940,105 @@ TEST(LateReplies, ASearchsAnswerIsNotMadeUncertainByAnEarlierRequestOfItsVeryFra
     const DorvikOutcome probe = exchange.exchange(ModelRead, ExchangeOp::ModelRead, false, DorvikMaxTries, true);
     EXPECT_EQ(probe.result, ExchangeResult::Answered);
     EXPECT_FALSE(probe.uncertain);
+}
+
+// A reply lost, then a refusal: a poll's read left for the user's command while its try
+// waits, its reply lost (or every try of a poll's read lost, the read failed), and the
+// relay refuses the user's command. A refusal names no command: the poll's could not be
+// told from the command's, so the command goes once the poll's reply is overdue and a
+// fence is answered, and its refusal is its own. Selvan never sends a refused frame
+// again; Dorvik sends it three times, each refused at once. (Before, the refusal was given
+// to the poll's try, the command sent again and its refusal said a try later.)
+TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
+{
+    const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame run(Station, DeviceCommand::CmdRun, "");
+    for (const Rule& rule : Rules)
+        for (bool failed : {false, true}) {
+            SCOPED_TRACE(std::string(rule.name) + (failed ? ", the poll's read failed" : ", the poll's read left"));
+            NumberedRelay relay;
+            relay.answer = [&](DeviceCommand c, int) {
+                if (c == DeviceCommand::CmdStateRead) return NumberedRelay::Answer{0ms, false, true};
+                return NumberedRelay::Answer{20ms, c == DeviceCommand::CmdRun};
+            };
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            VirtualLineRunner runner(line);
+            runner.start(pollTask(rule, line, stateM, ExchangeOp::StateRead15), [] {}, [] {});
+            if (failed) {
+                ASSERT_TRUE(runner.runUntilIdle());
+            } else {
+                runner.runFor(300ms);
+                runner.abandon();
+            }
+            const auto user = userTask(rule, line, run, ExchangeOp::Run);
+            runBlocking(line, *user);
+            const std::optional<std::size_t> first = indexOf(line, run);
+            ASSERT_TRUE(first.has_value());
+            const bool refused = rule.exchange == dorvik
+                ? static_cast<const DorvikExchangeTask&>(*user).outcome().refused()
+                : static_cast<const SelvanExchangeTask&>(*user).outcome().refused();
+            EXPECT_TRUE(refused);
+            const long sends = rule.exchange == dorvik ? DorvikMaxTries : 1;
+            EXPECT_EQ(framesAsking(line, run), sends) << "the run was sent again";
+            // Each refusal comes 20 ms after its frame and is taken as it comes.
+            EXPECT_LE(line.now(), line.writeTimes.at(*first) + sends * 20ms + 1ms);
+        }
+}
+
+// Noise that looks like an answer's head (STX '#') 10 ms before a refusal: the refusal
+// begins a reply again, and is read as it comes; the refused requests that follow, without
+// noise, are each refused at their first send (Dorvik: three sends, each refused at once).
+// (Before, the try counted the answer's length from the false head and waited out its
+// time, and the later refusals were taken for the earlier tries' own.)
+TEST(LateReplies, ARefusalBehindAFalseHeadIsReadAtOnce)
+{
+    const DeviceFrame write(Station, DeviceCommand::CmdStateWrite, "M011");
+    for (const Rule& rule : Rules) {
+        SCOPED_TRACE(rule.name);
+        NumberedRelay relay;
+        bool noise = true;
+        relay.answer = [&](DeviceCommand, int) {
+            NumberedRelay::Answer a{30ms, true};
+            if (noise) {
+                a.noise = {STX, '#', '0', '1'};
+                a.noiseAfter = 20ms;
+            }
+            return a;
+        };
+        ScriptedSerialLine line(relay.responder());
+        const long sends = rule.exchange == dorvik ? DorvikMaxTries : 1;
+        for (int request = 0; request < 3; ++request) {
+            SCOPED_TRACE("request " + std::to_string(request + 1));
+            const std::size_t before = line.written.size();
+            const auto user = userTask(rule, line, write, ExchangeOp::StateWrite);
+            runBlocking(line, *user);
+            const bool refused = rule.exchange == dorvik
+                ? static_cast<const DorvikExchangeTask&>(*user).outcome().refused()
+                : static_cast<const SelvanExchangeTask&>(*user).outcome().refused();
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(static_cast<long>(line.written.size() - before), sends);
+            EXPECT_LE(line.now(), line.writeTimes.at(before) + sends * 30ms + 1ms);
+            noise = false;
+        }
+    }
+}
+
+// The device goes away as a request's frame is written (a cable pulled): the line closes
+// itself, and the exchange ends at once, blocking or on the runner, with no more tries.
+// (Before, a blocking try waited out its time, and the exchange went on through its tries.)
+TEST(LateReplies, AnExchangeEndsAtOnceWhenItsDeviceGoesAway)
+{
+    for (const Rule& rule : Rules)
+        for (Driver driver : {Driver::Blocking, Driver::Runner}) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + name(driver));
+            NumberedRelay relay;
+            ScriptedSerialLine line(relay.responder());
+            hear(line, rule);
+            line.hangUpAtFrame = line.written.size();
+            const Millis start = line.now();
+            EXPECT_FALSE(rule.exchange(line, ModelRead, driver).answered);
+            EXPECT_EQ(line.now(), start) << "waited on a line that is gone";
+            EXPECT_EQ(line.written.size(), 2u) << "tried again";
+        }
 }

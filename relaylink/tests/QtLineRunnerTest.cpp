@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -385,6 +386,58 @@ TEST(QtLineRunner, RepliesAreTakenWhateverTheRelayDoes)
         const Outcome pulled = exchange();
         EXPECT_FALSE(pulled.answered);
         EXPECT_FALSE(line.isOpen()) << "the device pulled while its reply was awaited";
+    }
+}
+
+// A relay that answers the polls at once, then is busy 2.7 s over the first frame of a
+// state read ("CR M") and answers the frames written meanwhile right behind it, in order:
+// the read's tries fail (until the line has learnt how late the relay can be), and the
+// state read that follows at once ("CR T", whose answer has the same length) takes its own
+// answer, never one of "CR M"'s, through the real line and each program's exchange task on
+// the runner, round after round. (Before, "CR T" went out as soon as "CR M"'s tries were
+// over and took the first reply of the pile.)
+TEST(QtLineRunner, AStateReadBehindAPileOfAnotherReadsRepliesTakesItsOwn)
+{
+    for (const char* rule : {"Selvan", "Dorvik"}) {
+        SCOPED_TRACE(rule);
+        relaytest::VirtualRelay relay;
+        relay.with([](relaytest::RelayDevice& d) {
+            d.state.states['M'] = "111111111111111";
+            d.state.states['T'] = "010000000000000";
+            d.state.states['I'] = "000000000000";
+            d.state.states['Q'] = "00000000";
+        });
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        // The states of a read, or nothing when it got no answer.
+        const auto read = [&](const char* kind, int op) -> std::optional<std::string> {
+            const DeviceFrame frame(Station, DeviceCommand::CmdStateRead, std::string(kind) + "FF");
+            if (rule[0] == 'D') {
+                auto t = std::make_shared<DorvikExchangeTask>(line, frame, op, true, DorvikMaxTries);
+                if (!runToEnd(runner, t, 10000ms)) return std::nullopt;
+                if (t->outcome().result != ExchangeResult::Answered) return std::nullopt;
+                return std::string(t->outcome().reply.data());
+            }
+            auto t = std::make_shared<SelvanExchangeTask>(line, frame, SelvanMaxSends);
+            if (!runToEnd(runner, t, 10000ms)) return std::nullopt;
+            if (!t->outcome().accepted()) return std::nullopt;
+            return std::string(t->outcome().reply.data());
+        };
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round + 1));
+            for (int i = 0; i < 5; ++i) ASSERT_TRUE(read(i % 2 ? "I" : "Q", i % 2 ? ExchangeOp::StateRead12 : ExchangeOp::StateRead8));
+            relay.injectFault("CRMFF", relaytest::RelayFault::late(2700ms));
+            // Its tries fail, or, once the line has learnt how late the relay can be, wait
+            // for its answer.
+            const std::optional<std::string> markers = read("M", ExchangeOp::StateRead15);
+            if (markers) {
+                EXPECT_EQ(*markers, "111111111111111");
+            }
+            const std::optional<std::string> timers = read("T", ExchangeOp::StateRead15);
+            ASSERT_TRUE(timers.has_value());
+            EXPECT_EQ(*timers, "010000000000000") << "the timers' read took the markers' states";
+        }
     }
 }
 

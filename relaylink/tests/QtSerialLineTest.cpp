@@ -267,12 +267,13 @@ TEST(QtSerialLine, AWriteTheLineHoldsBackIsDroppedNotSentLater)
     EXPECT_TRUE(line.isOpen()) << "a line that held a write back is still there";
 }
 
-// What the line learnt of a relay (that it answers late) and what it owes it (a request
-// whose reply may still come) does not hold for the relay of its next open: another
-// device, or the same device once nothing is owed any more, starts afresh. The same
-// device opened again while a reply is owed may still deliver it: there the rules go on.
-// Request numbers go on from the last, so that a number a caller kept names no request
-// of the new open.
+// What the line learnt of a relay (that it answers late) does not hold for the relay of
+// its next open, and what it owes it (a request whose reply may still come) holds only
+// for the same device: another device, or the same device once nothing is owed any more,
+// starts afresh. The same device opened again while a reply is owed may still deliver it:
+// what is owed stays, but not the lateness learnt (so that the next Connect's lost reply
+// costs one try, not the old relay's wait). Request numbers go on from the last, so that a
+// number a caller kept names no request of the new open.
 TEST(QtSerialLine, AnOpenStartsAfreshWithItsRelay)
 {
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
@@ -304,9 +305,9 @@ TEST(QtSerialLine, AnOpenStartsAfreshWithItsRelay)
         line.close();
         ASSERT_TRUE(line.open((c.another ? second : first).devicePath(), "COM1"));
         EXPECT_EQ(line.lateReplies().anyOpen(), c.owing && !c.afresh) << "what the last open owes";
-        EXPECT_EQ(line.lateReplies().replyTimes().known(), !c.afresh) << "the last relay's times";
+        EXPECT_FALSE(line.lateReplies().replyTimes().known()) << "the last relay's times";
+        EXPECT_EQ(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
         if (c.afresh) {
-            EXPECT_EQ(line.lateReplies().tryWait(DorvikReadTotal, line.now()), DorvikReadTotal);
             EXPECT_FALSE(line.lateReplies().heldUntil(mr, 0, line.now())) << "a request of the last open holds one up";
         }
         EXPECT_GT(line.lateReplies().newRequest(), before);

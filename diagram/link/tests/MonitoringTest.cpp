@@ -549,7 +549,8 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     EXPECT_TRUE(monitor.PollAnalogValues());
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
     EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
+    // (The second read of the frame goes behind a fence: the first's reply may still come.)
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "XR", "BR"}));
     // A value read that fails is said, once.
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrValueReadsFailFirst + 1}));
     EXPECT_TRUE(monitor.Failing().values);
@@ -1396,11 +1397,13 @@ TEST(MonitorPollsOnARunner, ASilentValueReadHoldsUpNeitherTheClockNorTheStatePol
     t.g.device.clearRecording();
     t.g.monitor.OnTimer(LinkTimer::Poll);
     ASSERT_TRUE(t.runner.runUntilIdle());
-    // The clock read is not held by the timer's (their answers differ in length), and the
-    // state poll follows, whole, once.
+    // The clock read is not held by the timer's (their answers differ in length; a fence
+    // goes first, as a refusal could not be told apart), and the state poll follows,
+    // whole, once.
     const Commands sent = t.g.device.receivedCommands();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), "BR");
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "XR");
+    EXPECT_EQ(sent[1], "BR");
     EXPECT_EQ(t.sent("MR"), 1);
     EXPECT_EQ(t.sent("CR"), 11);
     EXPECT_EQ(t.g.f.Value("Q01"), 1) << "the states shown";

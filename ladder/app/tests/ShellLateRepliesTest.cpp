@@ -328,12 +328,15 @@ void LateReplies::pollKind()
     const std::vector<int> firstPolls = shownTexts();
     // A read that failed is said once, as a silent relay is while monitoring: the
     // states' question (OK keeps the link). "MR" is not said. The relay answers one frame
-    // at a time: the poll's closing "MR" comes behind a late value read's replies, after
-    // its one send, so the poll ends as one that met a silent relay and says nothing of
-    // its values. A late closing "MR" holds up the next poll's state reads: when their
-    // first read's three sends all go before its reply, the states' question is asked.
+    // at a time: a value read late past its three sends leaves its replies owed, and a
+    // refusal of it could not be told from one of the reads after it, so they go behind a
+    // fence, whose answer comes after those replies; the poll's closing "MR" is answered,
+    // and the value reads' failure is said. A late closing "MR" holds up the next poll's
+    // state reads: when their first read's three sends all go before its reply, the
+    // states' question is asked.
     std::vector<int> failure;
     if (k == Kind::PollStateReads) failure = {DeviceText::NoReplyMonitoring};
+    if (k == Kind::PollValueRead) failure = {DeviceText::ValueReadsNoReply};
     if (closing && firstStateReadUnanswered(closingFrom)) failure = {DeviceText::NoReplyMonitoring};
     EXPECT_EQ(firstPolls, answeredInTime() && !closing ? std::vector<int>{} : failure) << framesHeard();
     ASSERT_TRUE(tables().Mode.MonitorMode) << "a late STOP was taken";
@@ -529,7 +532,9 @@ void LateReplies::commandDuringPoll()
         blocking([&] { client().runCommand(cmd::WriteProgram); });
         EXPECT_EQ(shownTexts(), std::vector<int>{ownInTime ? DeviceText::RelayRunning : DeviceText::NoReply});
         const std::vector<std::string> sent = relay.receivedCommands();
-        for (std::size_t i = sentBefore; i < sent.size(); ++i) EXPECT_TRUE(sent[i] == "MR" || sent[i] == "CR") << sent[i];
+        // (A fence, "XR", may go before the check: the state read's reply is owed.)
+        for (std::size_t i = sentBefore; i < sent.size(); ++i)
+            EXPECT_TRUE(sent[i] == "MR" || sent[i] == "CR" || sent[i] == "XR") << sent[i];
         EXPECT_EQ(relay.state().lineBlocks, relayBefore.lineBlocks);
         break;
     }

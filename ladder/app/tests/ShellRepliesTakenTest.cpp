@@ -109,9 +109,10 @@ struct StopWhileARefusalComes : RepliesTaken, ::testing::WithParamInterface<Stop
 
 // Monitoring with the balloon of timer T1, whose value reads the relay refuses 1 s late.
 // The user chooses Stop while the poll's value read waits; the Stop's model read or its
-// stop frame gets its reply 0.6 s late, so that it is still waiting when the refusal
-// comes. The refusal may be the value read's: the Stop is not said refused, the relay
-// stops, and no frame of the Stop goes out twice.
+// stop frame gets its reply 0.6 s late. A refusal names no command: the value read's
+// could not be told from one of the Stop's, so a fence goes first, and by the relay's
+// order the refusal is the value read's. The Stop is not said refused, the relay stops,
+// and no frame of the Stop goes out twice.
 TEST_P(StopWhileARefusalComes, TheStopIsNotSaidRefused)
 {
     const StopRow& row = GetParam();
@@ -132,7 +133,7 @@ TEST_P(StopWhileARefusalComes, TheStopIsNotSaidRefused)
                                       << ")";
     EXPECT_FALSE(relay.state().running) << "the relay was not stopped";
     EXPECT_FALSE(tables().Mode.MonitorMode);
-    EXPECT_EQ(stop, (std::vector<std::string>{"MR", "ST"})) << "the Stop's frames:" << joined(stop);
+    EXPECT_EQ(stop, (std::vector<std::string>{"XR", "MR", "ST"})) << "the Stop's frames:" << joined(stop);
     EXPECT_EQ(modePane(), app->strings().text(DeviceText::ModeEdit));
 }
 

@@ -235,9 +235,9 @@ struct ClockOnARunner : Settings {
 } // namespace
 
 // The read never waits on the relay: it runs on the runner and its reply is taken when it
-// comes. Another read is not started while one is under way or while the first's late
-// replies may still come (passed over: a later tick reads).
-TEST_F(ClockOnARunner, TheReadNeverWaitsAndIsPassedOverWhileItWouldWait)
+// comes. Another read is not started while one is under way; once it is over, the next
+// goes behind a fence while the first's late replies may still come.
+TEST_F(ClockOnARunner, TheReadNeverWaitsAndTheNextGoesBehindAFence)
 {
     relay.state.clock = {'1', 3, 9, 15, 0, 25, 7, 4};
     const relaylink::Millis before = line.now();
@@ -254,22 +254,17 @@ TEST_F(ClockOnARunner, TheReadNeverWaitsAndIsPassedOverWhileItWouldWait)
     EXPECT_EQ(run.Clock.Day, 4);
     EXPECT_TRUE(messages.shown.empty());
 
-    // Its second send's reply may still come: the reads are passed over, tick after tick,
-    // until it no longer would wait for it; then one reads.
+    // Its second send's reply may still come, and could not be told from the next read's:
+    // the next read is not passed over, but goes behind a fence, whose answer comes after
+    // that reply, and takes its own answer.
     relay.state.clock.hour = 10;
-    const auto wouldWait = [&] {
-        return ops.comm().WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends);
-    };
-    ASSERT_TRUE(wouldWait());
-    for (int tick = 0; tick < 100 && wouldWait(); ++tick) {
-        request();
-        EXPECT_FALSE(ops.ClockReadUnderWay());
-        runner->runFor(std::chrono::milliseconds(400));
-    }
+    EXPECT_FALSE(ops.comm().WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends));
     EXPECT_EQ(clockReads(), 2u);
     request();
     EXPECT_EQ(clockReads(), 3u);
     EXPECT_TRUE(runner->runUntilIdle());
+    const std::vector<std::string> sent = commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "XR"), 1);
     EXPECT_EQ(run.Clock.Hour, 10);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -320,16 +315,18 @@ TEST_F(ClockOnARunner, ACommandLeavesTheReadUnderWay)
     const relaylink::Millis chosen = line.now();
     ops.CmDeviceClock();
     EXPECT_FALSE(ops.ClockReadUnderWay());
-    // The write goes out at once and the read is not sent again. The relay answers one
-    // frame at a time: the write's reply comes behind the read's late one, after the
+    // The write goes out at once, behind a fence (a refusal of the read left could not
+    // be told from one of the write's), and the read is not sent again. The relay answers
+    // one frame at a time: the write's reply comes behind the read's late one, after the
     // write's first wait, and answers it within its sends (each the same frame).
     const std::vector<std::string> sent = commands();
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_LE(sent.size(), 1u + relaylink::SelvanMaxSends);
-    EXPECT_EQ(sent.front(), "BR");
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "BW"), static_cast<long>(sent.size() - 1));
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_LE(sent.size(), 2u + relaylink::SelvanMaxSends);
+    EXPECT_EQ(sent[0], "BR");
+    EXPECT_EQ(sent[1], "XR");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "BW"), static_cast<long>(sent.size() - 2));
     EXPECT_EQ(line.writeTimes.at(line.writeTimes.size() - (sent.size() - 1)), chosen) << "the write waited";
-    for (std::size_t i = line.written.size() - (sent.size() - 1); i < line.written.size(); ++i)
+    for (std::size_t i = line.written.size() - (sent.size() - 2); i < line.written.size(); ++i)
         EXPECT_EQ(line.written[i], line.written.back());
     EXPECT_EQ(relay.state.clock.hour, 18) << "the clock was not set";
     EXPECT_EQ(relay.state.clock.day, 12);
