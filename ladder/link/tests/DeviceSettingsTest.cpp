@@ -199,10 +199,13 @@ TEST_F(Settings, RefusedClockReadIsSilentAndASilentOneOffersToDropTheLink)
     messages.answers = {platform::MessageAnswer::Ok};
     ops.ReadDeviceClock();
     EXPECT_TRUE(t.Mode.Linked);
-    // While the silent read's replies may still come, the next read is passed over.
+    // While the silent read's replies may still come, the next read goes behind a fence
+    // (whose answer comes after them) and takes its own answer.
     relay.clearRecording();
+    relay.state.clock.hour = 11;
     ops.ReadDeviceClock();
-    EXPECT_TRUE(commands().empty());
+    EXPECT_EQ(commands(), (std::vector<std::string>{"XR", "BR"}));
+    EXPECT_EQ(run.Clock.Hour, 11);
     line.advanceTo(line.now() + relaylink::LateReplyLimit + relaylink::ReplyInFlight);
     relay.injectFault("BR", RelayFault::silence(3));
     messages.answers = {platform::MessageAnswer::Cancel};
