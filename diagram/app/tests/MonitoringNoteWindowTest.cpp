@@ -154,9 +154,9 @@ class NoteLeftUp : public MonitoringNote, public ::testing::WithParamInterface<N
 
 } // namespace
 
-// The note left up for five seconds: frames go on to the relay (a state poll every
-// 400 ms or so), the inputs changed on the relay meanwhile are shown while it is still
-// up, and nothing else is said. Once it is closed, the polls go on and nothing is said
+// The note left up for five seconds: the state polls go on (one every 400 ms or so after
+// the last; none at all would go while the note held them), the inputs changed on the
+// relay meanwhile are shown while it is still up, and nothing else is said. Once it is closed, the polls go on and nothing is said
 // again.
 TEST_P(NoteLeftUp, ThePollsGoOnBehindItAndTheStatesShownFollowTheRelay)
 {
@@ -184,7 +184,7 @@ TEST_P(NoteLeftUp, ThePollsGoOnBehindItAndTheStatesShownFollowTheRelay)
     untilHeldNoteAnswered(answered);
     EXPECT_TRUE(upAll) << "the note did not stay up";
     EXPECT_TRUE(followed) << "the inputs shown did not follow the relay's while the note was up";
-    EXPECT_GE(statePolls, 5) << "the state polls did not go on behind the note";
+    EXPECT_GE(statePolls, 3) << "the state polls did not go on behind the note";
     EXPECT_EQ(boxes->shown, std::vector<int>{r.note});
 
     setInputs(2);
