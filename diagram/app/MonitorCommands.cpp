@@ -76,6 +76,13 @@ void MonitorCommands::TickEnded(int id, bool repaint)
     else Repaint();
 }
 
+void MonitorCommands::Later(std::function<void()> f)
+{
+    // From the event loop, not from within the timer or the line's wake that asks: a box
+    // shown there would hold that timer until it closed.
+    QTimer::singleShot(0, this, std::move(f));
+}
+
 void MonitorCommands::SyncView()
 {
     DiagramView& view = child_.View();

@@ -73,6 +73,7 @@ public:
     void MonitorStateChanged() override { SyncView(); }
     void Repaint() override;
     void TickEnded(int timerId, bool repaint) override;
+    void Later(std::function<void()> f) override;
 
     // TransferPreambleHost
     bool CheckAllLinked() override;

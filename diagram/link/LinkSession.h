@@ -46,6 +46,8 @@ public:
     // A modal dialog or message is up (the user's, or one of the link's own): what runs
     // by itself in the background neither speaks nor talks to the relay meanwhile.
     virtual bool DialogUp() const = 0;
+    // How many modal dialogs and messages are up, one over the other.
+    virtual int DialogsUp() const { return DialogUp() ? 1 : 0; }
 };
 
 // Code on the runner that does not go on, after an exchange, while the window is not its

@@ -216,6 +216,7 @@ void DiagramMonitor::MonitorOn()
     host_.OpenIoPanel();
     SetMonitoring(true);
     failures_ = {};
+    notesDue_.clear();
     timers.SetTimer(MonitorTimer::Start, MonitorTimer::StartMs);
     host_.ShowRunState(true);
     host_.MonitorStateChanged();
@@ -233,6 +234,8 @@ void DiagramMonitor::EndMonitorState()
         timers.KillTimer(id);
     host_.DestroySimPanels();
     sim_.m_io.Clear();
+    // What the session's polls had still to say is over with it.
+    notesDue_.clear();
 }
 
 void DiagramMonitor::ClearRunValues()
@@ -292,6 +295,8 @@ bool DiagramMonitor::OnTimer(int id)
 {
     if (held_) ResumeTick();
     if (!Served()) return false;
+    // Notes left due while the window was taken are said once it is free.
+    if (!notesDue_.empty() && !noteUp_ && !WindowTaken()) SayNotesLater();
     const bool poll = id == LinkTimer::Poll || id == MonitorTimer::Values || id == MonitorTimer::Parameters;
     if (tickUnderWay_) {
         if (poll && id != *tickUnderWay_ && std::find(due_.begin(), due_.end(), id) == due_.end()) due_.push_back(id);
@@ -308,7 +313,14 @@ bool DiagramMonitor::OnTimer(int id)
     return repaint;
 }
 
-bool DiagramMonitor::WindowTaken() const { return busy_ || s_.Host().DialogUp(); }
+bool DiagramMonitor::WindowTaken() const
+{
+    if (busy_) return true;
+    // The note of the polls says that they go on: only a dialog or message over it holds
+    // them.
+    if (noteUp_) return s_.Host().DialogsUp() > 1;
+    return s_.Host().DialogUp();
+}
 
 bool DiagramMonitor::Turn::MustWait() const { return m.WindowTaken(); }
 
@@ -565,8 +577,17 @@ DiagramMonitor::Co<bool> DiagramMonitor::RunPoll(Way way, PollKind kind)
         if (k == StatePoll) statesFailed = true;
         if (!failures_.said[k]) {
             failures_.said[k] = true;
-            SayFailure(static_cast<PollKind>(k));
+            notesDue_.push_back({static_cast<PollKind>(k), *failures_.current[k], failures_.code[k], failures_.field[k]});
         }
+    }
+    // Blocking, the poll holds the window anyway: its note is said at its end. On the
+    // runner it is said from the event loop, after the tick, so that the polls go on
+    // behind it: said from within the tick, it would hold the tick, and with it every
+    // poll, until it closed.
+    if (way.isBlocking()) {
+        for (const DueNote& n : std::exchange(notesDue_, {})) SayFailure(n);
+    } else {
+        SayNotesLater();
     }
     // A state poll passed over this tick (a read would have waited for a late reply)
     // neither ends nor adds to a run of failed polls.
@@ -591,25 +612,50 @@ FailingReads DiagramMonitor::Failing() const
     return {failures_.last[StatePoll], failures_.last[ValuePoll].has_value(), failures_.last[ParameterPoll].has_value()};
 }
 
-void DiagramMonitor::SayFailure(PollKind kind)
+void DiagramMonitor::SayFailure(const DueNote& note)
 {
-    const PollFailure failure = *failures_.current[kind];
-    const char code = failures_.code[kind];
-    if (kind == StatePoll) {
-        switch (failure) {
-        case PollFailure::Refused: s_.ShowRefusal(code); break;
+    if (note.kind == StatePoll) {
+        switch (note.failure) {
+        case PollFailure::Refused: s_.ShowRefusal(note.code); break;
         case PollFailure::NoAnswer: s_.ShowMessage(StrMonitorNoAnswer); break;
-        case PollFailure::BadField: s_.ReportProtocolError(failures_.field[kind]); break;
+        case PollFailure::BadField: s_.ReportProtocolError(note.field); break;
         }
         return;
     }
     // The current values and the presets: what cannot be read, and that the states go on.
-    const int first = kind == ValuePoll ? StrValueReadsFailFirst : StrPresetReadsFailFirst;
-    switch (failure) {
-    case PollFailure::Refused: s_.ShowMessage(first, {relaylink::refusalCodeText(code)}); break;
+    const int first = note.kind == ValuePoll ? StrValueReadsFailFirst : StrPresetReadsFailFirst;
+    switch (note.failure) {
+    case PollFailure::Refused: s_.ShowMessage(first, {relaylink::refusalCodeText(note.code)}); break;
     case PollFailure::NoAnswer: s_.ShowMessage(first + 1); break;
-    case PollFailure::BadField: s_.ShowMessage(first + 2, {failures_.field[kind]}); break;
+    case PollFailure::BadField: s_.ShowMessage(first + 2, {note.field}); break;
     }
+}
+
+void DiagramMonitor::SayNotesLater()
+{
+    if (notesAsked_ || notesDue_.empty()) return;
+    notesAsked_ = true;
+    host_.Later([this] {
+        notesAsked_ = false;
+        SayNotes();
+    });
+}
+
+void DiagramMonitor::SayNotes()
+{
+    // One note at a time: the next once this one has closed.
+    if (noteUp_) return;
+    while (!notesDue_.empty() && m_bMonitoring && Served()) {
+        // Taken (a dialog of the user's, a command under way): the next tick that finds the
+        // window free asks again.
+        if (WindowTaken()) return;
+        const DueNote note = notesDue_.front();
+        notesDue_.erase(notesDue_.begin());
+        noteUp_ = true;
+        SayFailure(note);
+        noteUp_ = false;
+    }
+    notesDue_.clear();   // monitoring ended: nothing more to say of it
 }
 
 void DiagramMonitor::LeaveFailing()

@@ -15,6 +15,7 @@
 #include <array>
 #include <coroutine>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,6 +76,10 @@ public:
         (void)timerId;
         (void)repaint;
     }
+    // Runs `f` from the event loop, once the code that asks for it has returned to it (by
+    // default at once): where a note of the polls is said, so that the timers of the polls
+    // and of the line go on while it is up.
+    virtual void Later(std::function<void()> f) { f(); }
 };
 
 // Which kinds of reads of monitoring fail (the last read of each kind failed).
@@ -153,6 +158,14 @@ public:
     // sending nothing, and goes on at the first tick that finds the window free; it is
     // dropped then if monitoring or the link has ended meanwhile, or a command of the
     // user's used the line.
+    //
+    // The note of the polls' own (the first failure of a kind of read, see RunPoll) is not
+    // such a message: it says that monitoring goes on reading, and so it does. On the
+    // runner the note is said after the tick, from the event loop (MonitorHost::Later),
+    // and the polls go on behind it while it is up, as long as nothing is up over it;
+    // what they find meanwhile shows as it comes. A note of another kind of read waits
+    // until it has closed; what ends monitoring or the link meanwhile is said over it, as
+    // it would be without it, and a note still to be said then is not said.
     bool OnTimer(int id);
     // A tick's exchanges are under way on the runner.
     bool TickUnderWay() const { return tickUnderWay_.has_value(); }
@@ -232,8 +245,9 @@ private:
     static PollKind KindOfRead(const LinkFrame& frame);
     // Runs one poll. A poll runs by itself, so the exchange raises no box over its
     // failures (a link found lost still ends monitoring as the exchange ends it): the
-    // first failure of each kind of read in a monitoring session is said here, the others
-    // only show in the status, and a run of failed state polls ends monitoring.
+    // first failure of each kind of read in a monitoring session is said, after the poll
+    // (see OnTimer; blocking, at its end), the others only show in the status, and a run
+    // of failed state polls ends monitoring.
     Co<bool> RunPoll(Way way, PollKind kind);
     // The polls themselves.
     Co<bool> ReadBitStates(Way way);
@@ -244,8 +258,18 @@ private:
     // runner only; blocking, the exchange waits).
     Co<std::optional<LinkOutcome>> PollExchange(Way way, LinkFrame frame);
     void Note(PollKind kind, PollFailure failure, char code = '\0');
-    // Says the failure of a kind of read noted in the poll under way.
-    void SayFailure(PollKind kind);
+    // The first failure of a kind of read, as a poll noted it, to be said.
+    struct DueNote {
+        PollKind kind;
+        PollFailure failure;
+        char code;           // a refusal's
+        std::string field;   // a field out of range
+    };
+    void SayFailure(const DueNote& note);
+    // The notes due are said from the event loop (MonitorHost::Later), one at a time, while
+    // monitoring lasts and the window is free; the polls go on behind each.
+    void SayNotesLater();
+    void SayNotes();
     // Monitoring ends without "ST" after a run of failed polls, with one message.
     void LeaveFailing();
 
@@ -302,6 +326,9 @@ private:
         int statesInRow = 0;                                       // state polls failed in a row
     };
     Failures failures_;
+    std::vector<DueNote> notesDue_;
+    bool notesAsked_ = false;   // SayNotes is asked for from the event loop
+    bool noteUp_ = false;       // a note is being said
     PollKind lastRead_ = StatePoll;   // the kind of the poll's last read
     bool firstRead_ = false;          // the poll under way has made no read yet
     bool statesPassedOver_ = false;   // the state poll under way was not made this tick

@@ -24,4 +24,12 @@ std::optional<int> QtLinkHost::RunIdSearch(int low, int high, bool quiet)
 
 bool QtLinkHost::DialogUp() const { return QApplication::activeModalWidget() != nullptr; }
 
+int QtLinkHost::DialogsUp() const
+{
+    int n = 0;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isModal() && w->isVisible()) ++n;
+    return n;
+}
+
 } // namespace dorvik

@@ -46,6 +46,7 @@ public:
     void LeaveMonitor() override { call(hooks_.leaveMonitor); }
     void Repaint() override { call(hooks_.repaint); }
     bool DialogUp() const override;
+    int DialogsUp() const override;
 
 private:
     template <class F, class... A>
