@@ -306,7 +306,7 @@ void LateReplies::settle(RequestId request, std::uint64_t order, bool accepted)
     std::erase_if(open_, [](const Open& o) { return o.tries.empty(); });
 }
 
-void LateReplies::learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a)
+void LateReplies::learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a, bool refusal)
 {
     // A reply found in the input some time after it came says nothing of the relay's times.
     const Try* t = tryOf(pick.request, pick.order);
@@ -317,14 +317,21 @@ void LateReplies::learn(const Candidate& pick, const std::vector<Candidate>& can
         return;
     }
     // It may answer any of them: the relay took at least the least of their times. Where
-    // even that is longer than the relay usually takes, it is late, not losing replies,
-    // and the replies behind it are late as well: its tries wait as long as the reply
-    // took after the try it settles, so that they do not pile up more frames behind it.
+    // even that is longer than the relay usually takes, or far shorter than a slow relay
+    // takes (too soon to be the latest try's), or the relay's order gives an answer to an
+    // earlier request that had none (a refusal may be any request's), the relay is late,
+    // not losing replies, and the replies behind it are late as well: its tries wait as
+    // long as the reply took after the try it settles, so that they pile up no more frames
+    // behind it.
     Millis least = timeOf(*t, a);
     for (const Candidate& c : candidates)
         if (const Try* ct = tryOf(c.request, c.order)) least = std::min(least, timeOf(*ct, a));
-    const Millis late = times_.known() && least > times_.hold(a.at) ? timeOf(*t, a) : least;
-    if (!times_.known() || late > times_.longest(a.at)) times_.lateAtLeast(late, a.at);
+    const Open* o = openOf(pick.request);
+    const bool earlier = !refusal && candidates.back().request != pick.request && o && !o->accepted;
+    const bool tooSoon = times_.smoothed() > ReplyTimeMargin && least < times_.smoothed() / 2;
+    const bool late = earlier || (times_.known() && (least > times_.hold(a.at) || tooSoon));
+    const Millis time = late ? timeOf(*t, a) : least;
+    if (!times_.known() || time > times_.longest(a.at)) times_.lateAtLeast(time, a.at);
 }
 
 bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
@@ -399,7 +406,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     const bool partner = taken && !isOwn(pick);
     const Open* picked = openOf(pick.request);
     const bool fenceAnswer = picked && picked->fence;
-    learn(pick, candidates, arrival);
+    learn(pick, candidates, arrival, named.refusal);
     settle(pick.request, pick.order, !named.refusal);
     // The waiting request asked the very same: the relay answers its own try alike.
     if (partner && !named.refusal)

@@ -261,8 +261,8 @@ private:
     void settle(RequestId request, std::uint64_t order, bool accepted);
     // What the reply that settles `pick`, among `candidates`, teaches of the relay's
     // times: a sample when it can answer that try alone; else, when it came later than
-    // the relay has shown, that the relay answers at least as late as the least it took.
-    void learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a);
+    // the relay has shown, how late the relay answers now (see learn's comments).
+    void learn(const Candidate& pick, const std::vector<Candidate>& candidates, const Arrival& a, bool refusal);
     // The relay's own time for try `t` if the reply answers it: from the frame handed to
     // the line to the reply, less both on the wire.
     static Millis timeOf(const Try& t, const Arrival& a);

@@ -649,6 +649,11 @@ TEST_P(EveryReplyLate, AReadCostsItsReplyTimeOnceTheRelayHasShownIt)
         const char k = r[i].what[2];
         EXPECT_EQ(shownStates(k), s.states.at(k)) << "the states of " << k;
     }
+    if (::testing::Test::HasFailure()) {
+        const auto first = heardBy(relay).front().at;
+        for (const Heard& h : heardBy(relay)) std::printf("DBG %6lld %s\n", msBetween(first, h.at), h.what.c_str());
+        for (int t : shownTexts()) std::printf("DBG said %d\n", t);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, EveryReplyLate, ::testing::Values(700, 1500, 2500, 3500),

@@ -195,32 +195,23 @@ INSTANTIATE_TEST_SUITE_P(Shell, ValueReadsRefusedLate, ::testing::Values(80, 120
 // Monitoring in the ladder view: the relay answers the polls at once, then is busy 2.7 s
 // over the first frame of a poll's markers read ("CR M") and answers the frames written
 // meanwhile right behind it, in order, round after round. Whatever that poll's reads come
-// to, the timers ("CR T", whose answer has the length of the markers') never show the
-// markers' states, and the next poll shows the relay's states of every kind. (Before, the
-// timers' read went out as soon as the markers' tries were over and took the markers'
-// reply of the pile, every round.)
+// to, no kind read after the markers (the clock switches, "CR R", whose answer has the
+// markers' length, come next) shows the markers' states, and the next poll shows the
+// relay's states of every kind. (Before, the next read of that length went out as soon as
+// the markers' tries were over and took the markers' reply of the pile, every round.)
 TEST_F(RepliesTaken, APileOfRepliesBehindABusyRelayGivesEachKindItsOwnStates)
 {
     startLinked();
     monitorLadderView(false);
     messages.answers.assign(16, platform::MessageAnswer::Ok);   // the states' question keeps the link
-    const auto timersShown = [&] {
-        std::string shown;
-        for (int i = 1; i <= 15; ++i)
-            shown += app->runTables().ElementStates[static_cast<int>(*stateRowOfLetter('T'))][i] ? '1' : '0';
-        return shown;
-    };
-    const std::string timers = relay.state().states.at('T');
-    ASSERT_NE(timers, relay.state().states.at('M'));
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         poll();
         ASSERT_TRUE(showsTheRelaysStates());
         relay.injectFault("CRMFF", RelayFault::late(2700ms));
         poll();
-        EXPECT_EQ(timersShown(), timers) << "the timers show another kind's states";
+        EXPECT_TRUE(showsTheRelaysStates()) << "a kind shows another kind's states";
         poll();
-        EXPECT_EQ(timersShown(), timers);
         EXPECT_TRUE(showsTheRelaysStates());
         ASSERT_TRUE(tables().Mode.MonitorMode);
     }
