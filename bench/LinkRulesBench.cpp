@@ -11,7 +11,12 @@
 // - the user's clock read right after an idle clock read whose reply was lost, and a
 //   Connect right after one to a relay that did not answer: the time to the first frame;
 // - a relay whose every reply is D late (0.7-3.5 s): what a read costs once the relay has
-//   shown it.
+//   shown it;
+// - a relay busy 2.7 s over one frame, which answers the frames written meanwhile right
+//   behind it: the next read of the same reply length, whose answer it must not take
+//   from the pile;
+// - the user's Run refused after a poll's lost reply, and behind noise that looks like an
+//   answer's head: its sends and the time from the refusal to its outcome.
 // Each figure is printed beside its goal and the figure before its mend (the round
 // before's, through the windows, or measured here on the code before the mend); the exit
 // status is non-zero when one misses its goal.
@@ -32,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using relaylink::DeviceCommand;
@@ -390,6 +396,106 @@ BENCHMARK(BM_EveryReplyLate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A relay that answers the polls at once, then is busy 2.7 s over the first frame of a
+// state read ("CR M") and answers the frames written meanwhile right behind it; the state
+// read that follows ("CR T", of the same reply length) at once: over four rounds, the
+// reads of "CR T" that took another frame's reply, and the longest time from "CR M"'s
+// first frame to "CR T"'s answer (the pile comes first, whatever the line does).
+static void BM_PileUpBehindABusyRelay(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.states['M'] = "111111111111111";
+        d.state.states['T'] = "010000000000000";
+    });
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const auto read = [&](const char* parameters) -> std::optional<std::string> {
+        const int op = rule == Rule::Dorvik ? relaylink::ExchangeOp::StateRead15 : 0;
+        const auto t = task(rule, line, DeviceFrame(Station, DeviceCommand::CmdStateRead, parameters), op);
+        runOn(runner, t);
+        if (!answered(rule, *t)) return std::nullopt;
+        const relaylink::DeviceReply& r = rule == Rule::Dorvik
+            ? static_cast<const relaylink::DorvikExchangeTask&>(*t).outcome().reply
+            : static_cast<const relaylink::SelvanExchangeTask&>(*t).outcome().reply;
+        return std::string(r.data());
+    };
+    double wrong = 0, longest = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < 5; ++i) read("IFF");
+            relay.injectFault("CRMFF", relaytest::RelayFault::late(relaylink::Millis{2700}));
+            QElapsedTimer clock;
+            clock.start();
+            read("MFF");
+            const std::optional<std::string> timers = read("TFF");
+            longest = std::max(longest, static_cast<double>(clock.elapsed()));
+            if (!timers || *timers != "010000000000000") ++wrong;
+        }
+    }
+    // Before, here: "CR T" took "CR M"'s reply of the pile 4 rounds of 4 (both rules).
+    figures().push_back({std::string(nameOf(rule)) + ": a pile behind a busy relay, wrong takes of 4", wrong, 0.0, 4.0});
+    figures().push_back({std::string(nameOf(rule)) + ": a pile behind a busy relay, the next read's answer (ms)", longest,
+                         2700.0 + 400.0, 0.0});
+}
+BENCHMARK(BM_PileUpBehindABusyRelay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Refusals, whose owner the relay's order alone tells: the user's Run, which the relay
+// refuses, after a poll's read left with its reply lost, and after noise that looks like
+// an answer's head (STX '#') 10 ms before the refusal. The Run's sends (Selvan never sends
+// a refused frame again; Dorvik tries three times) and the time from the relay's last
+// refusal to the Run's outcome.
+static void BM_Refusals(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    const bool noise = state.range(1) != 0;
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame stateRead(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame run(Station, DeviceCommand::CmdRun, "");
+    double sends = 0, after = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, DeviceFrame(Station, DeviceCommand::CmdModelRead, ""),
+                           relaylink::ExchangeOp::ModelRead));   // the relay heard
+        if (!noise) {
+            relay.injectFault("CRM", relaytest::RelayFault::silence(1));
+            runner.start(task(rule, line, stateRead, relaylink::ExchangeOp::StateRead15), [] {}, [] {});
+            idle(300);
+            runner.abandon();
+        }
+        relay.clearRecording();
+        relay.injectFault("RU", relaytest::RelayFault::refuseLate('2', relaylink::Millis{50}, -1));
+        std::thread head;
+        if (noise)
+            head = std::thread([&] {
+                for (std::size_t n = 1; n <= 3; ++n) {
+                    if (!relay.waitForFrames(n, relaylink::Millis{3000})) return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                    relay.send({relaylink::STX, '#', '0', '1'});
+                }
+            });
+        const auto user = task(rule, line, run, relaylink::ExchangeOp::Run, true);
+        relaylink::runBlocking(line, *user);
+        const auto over = std::chrono::steady_clock::now();
+        if (head.joinable()) head.join();
+        relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+        const std::vector<std::string> heard = relay.receivedCommands();
+        sends = static_cast<double>(std::count(heard.begin(), heard.end(), "RU"));
+        const auto ends = relay.replyEnds();
+        if (ends.empty()) return state.SkipWithError("no refusal");
+        after = std::chrono::duration<double, std::milli>(over - ends.back()).count();
+    }
+    const std::string who = std::string(nameOf(rule)) + (noise ? ": a refusal behind a false head" : ": a refusal after a lost reply");
+    const double own = rule == Rule::Dorvik ? relaylink::DorvikMaxTries : 1;
+    figures().push_back({who + ", the Run's sends", sends, own, noise ? (rule == Rule::Dorvik ? 3.0 : 3.0) : 2.0});
+    figures().push_back({who + ", said after the refusal (ms)", after, 200.0, noise ? 2300.0 : 800.0});
+}
+BENCHMARK(BM_Refusals)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -16,9 +16,10 @@
 //    station; an answer's command and length). Every try of its station written before
 //    that one will never be answered (its reply would have come first) and is owed no
 //    longer. A try is owed until then, or until LateReplyLimit after its write, whatever
-//    the relay has shown of its times. The reply is the waiting request's answer when the
-//    try it settles is that request's (or, rule 5, an earlier request's of the very same
-//    question); else it is dropped, and the waiting request waits on for its own.
+//    the relay has shown of its times. Where a reply was lost, the reply may be a later
+//    try's than the one it settles: the waiting request takes it only when every try it
+//    can answer asks what that request asks (its own, or, rule 5, an earlier request's of
+//    the very same question); else it is dropped, and the request waits on for its own.
 //    Bytes that make no reply (noise, a damaged reply) settle nothing: the try that reads
 //    them fails and is tried again, and its own reply may still come.
 // 3. So that a reply does not settle an earlier try whose own reply was lost in place of
