@@ -436,18 +436,20 @@ static void BM_PileUpBehindABusyRelay(benchmark::State& state)
             if (!timers || *timers != "010000000000000") ++wrong;
         }
     }
-    // Before, here: "CR T" took "CR M"'s reply of the pile 4 rounds of 4 (both rules).
-    figures().push_back({std::string(nameOf(rule)) + ": a pile behind a busy relay, wrong takes of 4", wrong, 0.0, 4.0});
+    // Before, here: Selvan's "CR T" took "CR M"'s reply of the pile 4 rounds of 4, 2.7 s
+    // after "CR M"'s first frame; Dorvik's, its own.
+    figures().push_back({std::string(nameOf(rule)) + ": a pile behind a busy relay, wrong takes of 4", wrong, 0.0,
+                         rule == Rule::Selvan ? 4.0 : 0.0});
     figures().push_back({std::string(nameOf(rule)) + ": a pile behind a busy relay, the next read's answer (ms)", longest,
-                         2700.0 + 400.0, 0.0});
+                         2700.0 + 400.0, 2700.0});
 }
 BENCHMARK(BM_PileUpBehindABusyRelay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Refusals, whose owner the relay's order alone tells: the user's Run, which the relay
 // refuses, after a poll's read left with its reply lost, and after noise that looks like
 // an answer's head (STX '#') 10 ms before the refusal. The Run's sends (Selvan never sends
-// a refused frame again; Dorvik tries three times) and the time from the relay's last
-// refusal to the Run's outcome.
+// a refused frame again; Dorvik tries three times) and the time from the relay's first
+// refusal to the Run's outcome (Dorvik's three come 50 ms apart, each behind its try).
 static void BM_Refusals(benchmark::State& state)
 {
     const Rule rule = static_cast<Rule>(state.range(0));
@@ -486,14 +488,22 @@ static void BM_Refusals(benchmark::State& state)
         relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
         const std::vector<std::string> heard = relay.receivedCommands();
         sends = static_cast<double>(std::count(heard.begin(), heard.end(), "RU"));
+        // From the relay's first refusal of the Run on.
         const auto ends = relay.replyEnds();
-        if (ends.empty()) return state.SkipWithError("no refusal");
-        after = std::chrono::duration<double, std::milli>(over - ends.back()).count();
+        const auto replies = relay.sentReplies();
+        const auto first = std::find_if(replies.begin(), replies.end(),
+                                        [](const relaylink::Bytes& r) { return r.size() > 1 && r[1] == relaylink::RefusedMark; });
+        if (first == replies.end() || ends.size() != replies.size()) return state.SkipWithError("no refusal");
+        after = std::chrono::duration<double, std::milli>(over - ends[static_cast<std::size_t>(first - replies.begin())]).count();
     }
     const std::string who = std::string(nameOf(rule)) + (noise ? ": a refusal behind a false head" : ": a refusal after a lost reply");
+    // Before, here: after a lost reply Dorvik 3 sends and 651 ms, Selvan 2 sends and 801 ms
+    // (the first refusal taken for the poll's); behind a false head 3 sends and 101 ms
+    // each (Selvan sent its refused Run three times).
     const double own = rule == Rule::Dorvik ? relaylink::DorvikMaxTries : 1;
-    figures().push_back({who + ", the Run's sends", sends, own, noise ? (rule == Rule::Dorvik ? 3.0 : 3.0) : 2.0});
-    figures().push_back({who + ", said after the refusal (ms)", after, 200.0, noise ? 2300.0 : 800.0});
+    figures().push_back({who + ", the Run's sends", sends, own, noise ? 3.0 : (rule == Rule::Dorvik ? 3.0 : 2.0)});
+    figures().push_back({who + ", said after the first refusal (ms)", after, rule == Rule::Dorvik ? 300.0 : 200.0,
+                         noise ? 101.0 : (rule == Rule::Dorvik ? 651.0 : 801.0)});
 }
 BENCHMARK(BM_Refusals)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
