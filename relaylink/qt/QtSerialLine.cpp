@@ -166,7 +166,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
     port_->clear(QSerialPort::AllDirections);
     const int fd = descriptor();
-    haveTermios_ = ::tcgetattr(fd, &termios_) == 0;
+    count_.take(fd);
     signalFrom_ = 1;
     struct stat device {};
     // Unix98 pseudo-terminal slaves have the majors 136 to 143.
@@ -213,7 +213,7 @@ void QtSerialLine::close()
         watchSet_ = -1;
     }
     input_.clear();
-    haveTermios_ = false;
+    count_.forget();
     signalFrom_ = 1;
     closedItself_ = false;
     pseudoTerminal_ = false;
@@ -365,16 +365,8 @@ void QtSerialLine::signalInputFrom(std::size_t bytes)
 {
     bytes = std::clamp<std::size_t>(bytes, 1, MostCounted);
     const int fd = descriptor();
-    if (bytes == signalFrom_ || fd < 0 || !haveTermios_) return;
-    // With a minimum count (and no inter-byte timer) the terminal driver reports input
-    // ready only once that many bytes are in; a read that does not wait takes what is
-    // there all the same. One byte: the port's own settings.
-    termios minimum = termios_;
-    if (bytes > 1) {
-        minimum.c_cc[VMIN] = static_cast<cc_t>(bytes);
-        minimum.c_cc[VTIME] = 0;
-    }
-    if (::tcsetattr(fd, TCSANOW, &minimum) == 0) signalFrom_ = bytes;
+    if (bytes == signalFrom_ || fd < 0) return;
+    if (count_.set(fd, bytes)) signalFrom_ = bytes;
 }
 
 void QtSerialLine::purgeInput()

@@ -16,7 +16,7 @@
 // tell how long it is, then its rest. A reply handed over whole, byte by byte or in
 // parts some time apart is taken as soon as its last byte is in, with at most two
 // wake-ups; one whose bytes stop coming ends at its reader's time. The count is changed
-// only when it changes (each change is a tcsetattr call).
+// only when it changes, with one call to the driver (TerminalCount).
 //
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
@@ -29,6 +29,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 #include "relaylink/SerialLine.h"
+#include "relaylink/qt/TerminalCount.h"
 
 #include <QPointer>
 
@@ -37,7 +38,6 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <termios.h>
 #include <vector>
 
 class QObject;
@@ -183,8 +183,7 @@ private:
     QPointer<QObject> wakeContext_;
     std::function<void()> wake_;
     std::vector<std::uint8_t> input_;   // taken in by the notifier, not read yet
-    termios termios_{};          // the port's settings once opened
-    bool haveTermios_ = false;
+    TerminalCount count_;        // the port's settings once opened, the count changed
     bool closedItself_ = false;  // closed on a hang-up, not by the caller
     bool stepping_ = false;
     std::size_t signalFrom_ = 1;   // the driver signals input once it holds this many bytes
