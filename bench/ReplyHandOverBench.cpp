@@ -19,7 +19,10 @@
 // missed.
 //
 // Goals: every reply taken within 5 ms of its last byte; at most two wake-ups of the
-// exchange and at most four context switches of its thread a reply.
+// exchange and at most four context switches of its thread a reply, five for a reply
+// handed over in three parts (each part wakes the thread, and the driver's work that
+// handed a part over may still be running as the thread waits again, which holds it up
+// once more; two parts are within the four).
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtLineRunner.h"
@@ -222,7 +225,8 @@ void record(std::size_t caseIndex, Rule rule, Way way, double takenMs, double wa
     const Earlier& today = TodayFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
     figures().push_back({what + ": reply taken after (ms)", takenMs, GoalTakenMs, before.takenMs, today.takenMs, error});
     figures().push_back({what + ": wake-ups a reply", wakeups, GoalWakeups, before.wakeups, today.wakeups, error});
-    figures().push_back({what + ": context switches a reply", switches, GoalSwitches, before.switches, today.switches,
+    const double switchesGoal = c.handOver.pieces >= 3 ? GoalSwitches + 1 : GoalSwitches;
+    figures().push_back({what + ": context switches a reply", switches, switchesGoal, before.switches, today.switches,
                          error});
 }
 
