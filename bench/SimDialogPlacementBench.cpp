@@ -327,26 +327,31 @@ void MeasureLeftByTheUser()
 // far (each the least of a few runs); none where the build does not have it.
 class StartToday {
 public:
-    // Times the case again (a few runs, each repeated until it takes a millisecond or more).
+    // Times the case again: a few runs, each repeated until it takes 5 ms or more, after
+    // one placement that warms the caches.
     void time()
     {
         const Placement p = PlacementOf(Build::Today);
         if (!p.keep) return;
         const Desk desk(1, true, 0, 0);
         const std::vector<ShownSimDialog> before = desk.open(p, desk.windows.size() - 1);
+        const auto place = [&] {
+            std::vector<ShownSimDialog> shown = before;
+            shown.push_back(desk.opened(p, desk.windows.size() - 1, shown));
+            p.keep(shown, desk.screen, desk.work);
+            benchmark::DoNotOptimize(shown);
+        };
+        place();
         using Clock = std::chrono::steady_clock;
         for (int run = 0; run < 5; ++run) {
             int times = 0;
             const Clock::time_point start = Clock::now();
             Clock::duration spent{};
             do {
-                std::vector<ShownSimDialog> shown = before;
-                shown.push_back(desk.opened(p, desk.windows.size() - 1, shown));
-                p.keep(shown, desk.screen, desk.work);
-                benchmark::DoNotOptimize(shown);
+                place();
                 ++times;
                 spent = Clock::now() - start;
-            } while (spent < std::chrono::milliseconds(1));
+            } while (spent < std::chrono::milliseconds(5));
             least_ = std::min(least_, std::chrono::duration<double, std::milli>(spent).count() / times);
             ++timings_;
         }
