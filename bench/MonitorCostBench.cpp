@@ -15,18 +15,20 @@
 //      frames the relay received;
 //   2. the system calls of the whole process by kind, counted by strace attached to it
 //      (a count of its own, since tracing slows every call), and the frames meanwhile.
-// Each figure is printed beside its goal, beside the figures of two rounds ago and the
-// round before (the ladder and diagram views on the UART's line, the one set-up measured
-// then), and beside today's (the tree before the line let the terminal's minimum count
-// wake it for a reply's bytes, measured with this benchmark, built alike); the exit status
-// is non-zero when a goal is missed.
+// Each figure is printed beside its goal, beside the figures of three and two rounds ago
+// (the ladder and diagram views on the UART's line, the one set-up measured then), of the
+// round before (the tree before the line let the terminal's minimum count wake it for a
+// reply's bytes) and of today (the tree before the line learnt how its device hands bytes
+// over and set the count with one call), each measured with this benchmark, built alike;
+// the exit status is non-zero when a goal is missed.
 //
-// Goal: at most 1.5 % of a core in every view. (The goal of no more poll, read and write
-// calls than two rounds ago gave way to that of two wake-ups a reply, which
-// ReplyHandOverBench measures: the calls are counted here for what they show.) On the
-// line without a FIFO, the kernel wakes the waiting thread at each byte of a reply to
-// check the terminal's minimum count, and lets it sleep again until the count is in:
-// about 20 wake-ups a reply, which the other two lines do not have.
+// Goal: at most 1.5 % of a core in every view on every line. (The goal of no more poll,
+// read and write calls than three rounds ago gave way to that of two wake-ups a reply,
+// and four context switches of the waiting thread, which ReplyHandOverBench measures: the
+// calls are counted here for what they show.) Today, on the line without a FIFO, the
+// kernel wakes the waiting thread at each byte of a reply to check the terminal's minimum
+// count, and lets it sleep again until the count is in (about 20 wake-ups a frame, which
+// the other two lines do not have), and each change of the count costs three ioctl calls.
 #include "bench/FullLadderProgram.h"
 #include "bench/ScratchFolder.h"
 #include "diagram/link/tests/TransferSamples.h"
@@ -450,11 +452,12 @@ std::map<std::string, long long> systemCalls(pid_t pid, std::chrono::seconds tim
     return calls;
 }
 
-// The figures of two rounds ago and of the round before, measured with this benchmark on
-// those trees (built alike); NaN where there is none.
+// The figures of three and two rounds ago, and of the round before, measured with this
+// benchmark on those trees (built alike); NaN where there is none.
 struct Earlier {
-    double twoRoundsAgo;
-    double roundBefore;
+    double threeRoundsAgo = std::numeric_limits<double>::quiet_NaN();
+    double twoRoundsAgo = std::numeric_limits<double>::quiet_NaN();
+    double roundBefore = std::numeric_limits<double>::quiet_NaN();
 };
 constexpr double None = std::numeric_limits<double>::quiet_NaN();
 
@@ -462,7 +465,7 @@ struct Figure {
     std::string what;
     double value;
     std::optional<double> goal;   // at most
-    Earlier earlier{None, None};
+    Earlier earlier{};
     double today = None;
 };
 std::vector<Figure>& figures()
@@ -474,32 +477,52 @@ std::vector<Figure>& figures()
 struct Reference {
     Earlier cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame;
 };
-// Measured with this benchmark on the trees of two rounds ago and of the round before
-// (each built alike, on the same machine, under the load of other builds), in the ladder
-// and diagram views on the UART's line; none for the other set-ups.
+// Measured with this benchmark on the trees of three and two rounds ago (each built
+// alike, on the same machine, under the load of other builds), in the ladder and diagram
+// views on the UART's line, and on the tree of the round before in every set-up.
 Reference referenceOf(Program p, View v, Line l)
 {
-    if (v != View::Program || l != Line::Uart)
-        return {{None, None}, {None, None}, {None, None}, {None, None}, {None, None}, {None, None}, {None, None}};
-    if (p == Program::Selvan)
-        return {{5.0, 3.7}, {541, 393}, {26.4, 26.3}, {6741, 4277}, {2888, 2410}, {736, 1762}, {3.03, 6.53}};
-    return {{6.3, 4.4}, {346, 197}, {28.7, 27.8}, {8206, 4783}, {3685, 2755}, {2768, 2444}, {10.29, 8.37}};
+    // [program: Selvan, Dorvik][view: its own, the panel][line: UART, adapter, FIFO UART]
+    static const double roundBefore[2][2][3][7] = {
+        {{{0.8, 70.8, 27.5, 348, 599, 275, 1}, {0.6, 52.4, 13.4, 444, 561, 141, 1}, {1.1, 121.48, 27.49, 858, 1109, 275, 1.00}},
+         {{0.8, 35.7, 13.4, 206, 314, 157, 1.19}, {1.1, 52.5, 13.4, 442, 550, 157, 1.19}, {1.2, 55.39, 13.40, 399, 507, 157, 1.19}}},   // Selvan
+        {{{0.9, 69.3, 28.6, 430, 707, 301, 0.99}, {1.2, 92.29, 24.3, 743, 959, 239, 1}, {1.2, 117.99, 29.10, 805, 1075, 298, 1.00}},
+         {{1.3, 66.7, 28.9, 439, 690, 327, 1.08}, {1.5, 94.79, 24.1, 780, 981, 263, 1.11}, {2.2, 114.47, 29.09, 807, 1069, 321, 1.08}}},   // Dorvik
+    };
+    const double* b = roundBefore[static_cast<int>(p)][static_cast<int>(v)][static_cast<int>(l)];
+    Reference r{{None, None, b[0]}, {None, None, b[1]}, {None, None, b[2]}, {None, None, b[3]},
+                {None, None, b[4]}, {None, None, b[5]}, {None, None, b[6]}};
+    if (v != View::Program || l != Line::Uart) return r;
+    const auto earlier = [](Earlier& e, double three, double two) {
+        e.threeRoundsAgo = three;
+        e.twoRoundsAgo = two;
+    };
+    const bool selvan = p == Program::Selvan;
+    earlier(r.cpuPercent, selvan ? 5.0 : 6.3, selvan ? 3.7 : 4.4);
+    earlier(r.wakeups, selvan ? 541 : 346, selvan ? 393 : 197);
+    earlier(r.framesPerSecond, selvan ? 26.4 : 28.7, selvan ? 26.3 : 27.8);
+    earlier(r.polls, selvan ? 6741 : 8206, selvan ? 4277 : 4783);
+    earlier(r.reads, selvan ? 2888 : 3685, selvan ? 2410 : 2755);
+    earlier(r.writes, selvan ? 736 : 2768, selvan ? 1762 : 2444);
+    earlier(r.writesPerFrame, selvan ? 3.03 : 10.29, selvan ? 6.53 : 8.37);
+    return r;
 }
 
-// Today's figures, measured with this benchmark on the tree before (built alike, on the
-// same machine): processor time (% of a core), wake-ups a second, frames a second, poll,
-// read and write calls in 10 s, write calls a frame.
+// Today's figures, measured with this benchmark on the tree before (8b2be57; built alike,
+// on the same machine, a quiet one): processor time (% of a core), wake-ups a second,
+// frames a second, poll, read and write calls in 10 s, write calls a frame, ioctl calls a
+// frame (the terminal's count set, the input dropped before a frame), wake-ups a frame.
 struct Today {
-    double cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame;
+    double cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame, ioctlsPerFrame, wakeupsPerFrame;
 };
 Today todayOf(Program p, View v, Line l)
 {
     // [program: Selvan, Dorvik][view: its own, the panel][line: UART, adapter, FIFO UART]
     static const Today today[2][2][3] = {
-        {{{0.8, 70.8, 27.5, 348, 599, 275, 1}, {0.6, 52.4, 13.4, 444, 561, 141, 1}, {1.1, 121.48, 27.49, 858, 1109, 275, 1.00}},
-         {{0.8, 35.7, 13.4, 206, 314, 157, 1.19}, {1.1, 52.5, 13.4, 442, 550, 157, 1.19}, {1.2, 55.39, 13.40, 399, 507, 157, 1.19}}},   // Selvan
-        {{{0.9, 69.3, 28.6, 430, 707, 301, 0.99}, {1.2, 92.29, 24.3, 743, 959, 239, 1}, {1.2, 117.99, 29.10, 805, 1075, 298, 1.00}},
-         {{1.3, 66.7, 28.9, 439, 690, 327, 1.08}, {1.5, 94.79, 24.1, 780, 981, 263, 1.11}, {2.2, 114.47, 29.09, 807, 1069, 321, 1.08}}},   // Dorvik
+        {{{1.0, 658.5, 27.5, 574, 825, 275, 1.00, 7.00, 23.9}, {0.6, 95.2, 27.5, 573, 824, 275, 1.00, 6.99, 3.5}, {0.6, 140.2, 27.5, 574, 825, 275, 1.00, 7.00, 5.1}},
+         {{0.8, 302.3, 13.4, 312, 419, 156, 1.18, 6.97, 22.6}, {0.5, 43.2, 13.4, 313, 421, 157, 1.19, 7.00, 3.2}, {0.5, 59.4, 13.4, 312, 419, 156, 1.17, 6.92, 4.4}}},   // Selvan
+        {{{2.0, 605.7, 28.7, 653, 927, 302, 1.00, 7.19, 21.1}, {0.9, 86.4, 27.0, 553, 798, 266, 1.00, 6.97, 3.2}, {0.7, 131.3, 29.0, 649, 922, 300, 1.00, 7.20, 4.5}},
+         {{3.6, 646.6, 28.7, 686, 951, 326, 1.08, 7.22, 22.5}, {1.0, 87.7, 27.1, 633, 868, 306, 1.09, 6.98, 3.2}, {1.0, 127.1, 29.0, 695, 947, 325, 1.08, 7.21, 4.4}}},   // Dorvik
     };
     return today[static_cast<int>(p)][static_cast<int>(v)][static_cast<int>(l)];
 }
@@ -568,6 +591,8 @@ void measure(benchmark::State& state, Program program, View view, Line lineKind)
         figures().push_back({name + ": wake-ups a second, all threads", wakeups, std::nullopt, ref.wakeups, today.wakeups});
         figures().push_back({name + ": frames sent a second", frames / seconds, std::nullopt, ref.framesPerSecond,
                              today.framesPerSecond});
+        figures().push_back({name + ": wake-ups a frame sent, all threads", frames > 0 ? wakeups * seconds / frames : 0,
+                             std::nullopt, {}, today.wakeupsPerFrame});
         if (calls.empty()) {
             std::printf("%s: no system calls counted (is strace installed?)\n", name.c_str());
             figures().push_back({name + ": system calls counted", 0, std::nullopt});
@@ -586,6 +611,8 @@ void measure(benchmark::State& state, Program program, View view, Line lineKind)
         figures().push_back({name + ": write calls in 10 s", writes, std::nullopt, ref.writes, today.writes});
         figures().push_back({name + ": write calls a frame sent", tracedFrames > 0 ? writes / tracedFrames : 0,
                              std::nullopt, ref.writesPerFrame, today.writesPerFrame});
+        figures().push_back({name + ": ioctl calls a frame sent", tracedFrames > 0 ? count({"ioctl"}) / tracedFrames : 0,
+                             std::nullopt, {}, today.ioctlsPerFrame});
         std::printf("\n%s, system calls in %lld s (%g frames sent meanwhile):\n", name.c_str(),
                     static_cast<long long>(CountTime.count()), tracedFrames);
         for (const auto& [kind, n] : calls) std::printf("  %-24s %8lld\n", kind.c_str(), n);
@@ -622,8 +649,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures().empty()) return 1;
-    std::printf("\n%-66s %10s %14s %15s %13s %9s\n", "monitoring a healthy relay", "figure", "goal", "two rounds ago",
-                "round before", "today");
+    std::printf("\n%-66s %10s %14s %17s %15s %13s %9s\n", "monitoring a healthy relay", "figure", "goal",
+                "three rounds ago", "two rounds ago", "round before", "today");
     bool within = true;
     const auto cell = [](double v) {
         char s[32];
@@ -636,9 +663,9 @@ int main(int argc, char** argv)
         within = within && ok;
         char goal[32] = "";
         if (f.goal) std::snprintf(goal, sizeof goal, "at most %.1f", *f.goal);
-        std::printf("%-66s %10.2f %14s %15s %13s %9s %s\n", f.what.c_str(), f.value, goal,
-                    cell(f.earlier.twoRoundsAgo).c_str(), cell(f.earlier.roundBefore).c_str(), cell(f.today).c_str(),
-                    f.goal ? (ok ? "ok" : "MISSED") : "");
+        std::printf("%-66s %10.2f %14s %17s %15s %13s %9s %s\n", f.what.c_str(), f.value, goal,
+                    cell(f.earlier.threeRoundsAgo).c_str(), cell(f.earlier.twoRoundsAgo).c_str(),
+                    cell(f.earlier.roundBefore).c_str(), cell(f.today).c_str(), f.goal ? (ok ? "ok" : "MISSED") : "");
     }
     return within ? 0 : 1;
 }

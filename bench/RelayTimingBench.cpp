@@ -4,7 +4,12 @@
 // own number, then one station after another); and the wake-ups and processor time of
 // the window's thread while it polls a healthy relay on a paced line, byte by byte as a
 // real line delivers them, on the program's runner. Each figure is printed beside its
-// goal; the exit status is non-zero when one misses it.
+// goal, and the monitoring figures beside today's (the tree before the line learnt how its
+// device hands bytes over, measured with this benchmark, built alike); the exit status is
+// non-zero when one misses its goal.
+//
+// The monitoring goals are the programs' own: at most 1.5 % of a core, and at most four
+// wake-ups of the waiting thread a reply.
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtLineRunner.h"
@@ -18,10 +23,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -40,6 +47,7 @@ struct Figure {
     double value;
     double goal;   // at most
     std::string unit;
+    double today = std::numeric_limits<double>::quiet_NaN();
 };
 std::vector<Figure>& figures()
 {
@@ -201,9 +209,9 @@ BENCHMARK(BM_SearchToTheRelayAt05)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmar
 
 // Monitoring a healthy relay on a paced line at 19200 baud, handing the bytes over one by
 // one as a UART without a FIFO does, or 8 at a time as one with a FIFO does: a poll every
-// 400 ms on the runner, for 5 s; the wake-ups and processor time of this thread. (Without
-// a FIFO, the kernel wakes the thread at each byte of a reply to check the terminal's
-// minimum count, and lets it sleep again until the count is in.)
+// 400 ms on the runner, for 5 s; the wake-ups (context switches) of this thread a reply
+// and its processor time. (The kernel wakes a thread that waits on the terminal each time
+// bytes come, to check the terminal's minimum count: without a FIFO, at each byte.)
 static void BM_MonitoringWakeups(benchmark::State& state)
 {
     const Rule rule = static_cast<Rule>(state.range(0));
@@ -213,15 +221,18 @@ static void BM_MonitoringWakeups(benchmark::State& state)
     relaylink::QtSerialLine line;
     if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
     relaylink::QtLineRunner runner(line);
-    double perSecond = 0, cpuPercent = 0;
+    double perSecond = 0, perReply = 0, cpuPercent = 0;
     for (auto _ : state) {
         const long long switches = threadSwitches();
         const double cpu = threadCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         qint64 next = 0;
+        std::size_t replies = 0;
         while (clock.elapsed() < 5000) {
-            runPoll(runner, pollTasks(rule, line));
+            const auto tasks = pollTasks(rule, line);
+            runPoll(runner, tasks);
+            replies += tasks.size();
             next += 400;
             if (const qint64 left = next - clock.elapsed(); left > 0) {
                 QEventLoop idle;
@@ -230,17 +241,23 @@ static void BM_MonitoringWakeups(benchmark::State& state)
             }
         }
         const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-        perSecond = static_cast<double>(threadSwitches() - switches) / seconds;
+        const long long woken = threadSwitches() - switches;
+        perSecond = static_cast<double>(woken) / seconds;
+        perReply = replies > 0 ? static_cast<double>(woken) / static_cast<double>(replies) : 0;
         cpuPercent = (threadCpuSeconds() - cpu) / seconds * 100.0;
     }
     state.counters["wakeups_per_s"] = perSecond;
+    state.counters["wakeups_per_reply"] = perReply;
     state.counters["cpu_percent"] = cpuPercent;
-    // The round before's, whole program while it monitored: Dorvik 135-138, Selvan 279-294
-    // a second, 1.5-2.4 % of a core.
+    // Today's (8b2be57, on a quiet machine): [rule: Dorvik, Selvan][line: without a FIFO,
+    // with one]: wake-ups a second, wake-ups a reply, % of a core.
+    static const double today[2][2][3] = {{{172.5, 17.2, 0.4}, {37.9, 3.8, 0.3}}, {{216.3, 21.6, 0.5}, {47.1, 4.7, 0.4}}};
+    const double* t = today[static_cast<int>(rule)][fifo ? 1 : 0];
     const std::string lineKind = fifo ? " (a UART with a FIFO)" : " (a UART without)";
-    figures().push_back({std::string(nameOf(rule)) + ": wake-ups a second monitoring" + lineKind, perSecond,
-                         rule == Rule::Dorvik ? 135.0 : 279.0, "/s"});
-    figures().push_back({std::string(nameOf(rule)) + ": processor time monitoring" + lineKind, cpuPercent, 2.4, "% core"});
+    const std::string name = nameOf(rule);
+    figures().push_back({name + ": wake-ups a reply monitoring" + lineKind, perReply, 4.0, "", t[1]});
+    figures().push_back({name + ": wake-ups a second monitoring" + lineKind, perSecond, HUGE_VAL, "/s", t[0]});
+    figures().push_back({name + ": processor time monitoring" + lineKind, cpuPercent, 1.5, "% core", t[2]});
 }
 BENCHMARK(BM_MonitoringWakeups)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -251,13 +268,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures().empty()) return 0;
-    std::printf("\n%-52s %12s %18s\n", "relay link", "figure", "goal");
+    std::printf("\n%-74s %9s %-6s %-16s %9s\n", "relay link", "figure", "", "goal", "today");
     bool within = true;
     for (const Figure& f : figures()) {
         const bool ok = f.value <= f.goal;
         within = within && ok;
-        std::printf("%-74s %9.1f %-6s at most %.1f %s\n", f.what.c_str(), f.value, f.unit.c_str(), f.goal,
-                    ok ? "ok" : "MISSED");
+        char goal[32] = "";
+        if (std::isfinite(f.goal)) std::snprintf(goal, sizeof goal, "at most %.1f", f.goal);
+        char today[32] = "";
+        if (!std::isnan(f.today)) std::snprintf(today, sizeof today, "%.1f", f.today);
+        std::printf("%-74s %9.1f %-6s %-16s %9s %s\n", f.what.c_str(), f.value, f.unit.c_str(), goal, today,
+                    !std::isfinite(f.goal) ? "" : ok ? "ok" : "MISSED");
     }
     return within ? 0 : 1;
 }

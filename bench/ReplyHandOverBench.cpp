@@ -8,15 +8,21 @@
 //   - the latest a reply was taken after its last byte reached the terminal (the task's
 //     end, the exchange over);
 //   - the most wake-ups of the exchange for one reply (its steps after the write);
-//   - the context switches of the thread a reply, for what the kernel does beside: a
-//     thread that waits on the terminal is woken inside the kernel each time the driver
-//     takes bytes in, to find the count not reached yet (a UART's line hands them over
-//     byte by byte, an adapter in packets).
-// Each figure is printed beside its goal and today's (the tree before the line let the
-// terminal's minimum count wake it, measured with this benchmark, built alike); the exit
-// status is non-zero when a goal is missed.
+//   - the context switches of the waiting thread a reply, counted from the thread itself,
+//     for what the kernel does beside: a thread that waits on the terminal is woken inside
+//     the kernel each time the driver takes bytes in, to find the count not reached yet (a
+//     UART's line hands them over byte by byte, an adapter in packets).
+// Each figure is printed beside its goal, the round before's (the tree before the line let
+// the terminal's minimum count wake it) and today's (the tree before the line learnt how
+// its device hands bytes over), each measured with this benchmark, built alike; a case
+// that ends in an error is printed as missed. The exit status is non-zero when a goal is
+// missed.
 //
-// Goals: every reply taken within 5 ms of its last byte; at most two wake-ups a reply.
+// Goals: every reply taken within 5 ms of its last byte; at most two wake-ups of the
+// exchange and at most four context switches of its thread a reply, five for a reply
+// handed over in three parts (each part wakes the thread, and the driver's work that
+// handed a part over may still be running as the thread waits again, which holds it up
+// once more; two parts are within the four).
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtLineRunner.h"
@@ -52,6 +58,7 @@ namespace {
 
 constexpr double GoalTakenMs = 5.0;
 constexpr double GoalWakeups = 2.0;
+constexpr double GoalSwitches = 4.0;
 constexpr int Replies = 24;   // a case's exchanges, each answered by one reply
 constexpr double None = std::numeric_limits<double>::quiet_NaN();
 
@@ -86,16 +93,18 @@ const Case Cases[] = {
     {"whole, lead 3 ms then 300 ms", relaytest::HandOver{1}, true, 3ms, 300ms},
 };
 
-// Today's figures, measured with this benchmark on the tree before (built alike, on the
-// same machine): the latest a reply was taken (ms) and the most wake-ups a reply, by case
-// (in the order above), rule and way; NaN where the case does not apply.
-struct Today {
+// Figures measured with this benchmark on an earlier tree (built alike, on the same
+// machine): the latest a reply was taken (ms), the most wake-ups a reply and the context
+// switches a reply, by case (in the order above), rule and way; NaN where the case does
+// not apply.
+struct Earlier {
     double takenMs;
     double wakeups;
     double switches;
 };
+// The round before's: the tree before the line let the terminal's minimum count wake it.
 // [case][rule: Dorvik, Selvan][way: runner, blocking]
-const Today TodayFigures[std::size(Cases)][2][2] = {
+const Earlier RoundBeforeFigures[std::size(Cases)][2][2] = {
     {{{1.7, 2, 2.6}, {0.4, 3, 3.8}}, {{2.0, 2, 2.6}, {0.7, 3, 3.8}}},   // byte by byte
     {{{1.9, 1, 1.5}, {0.3, 1, 1.8}}, {{2.0, 1, 1.4}, {0.2, 1, 2.2}}},   // whole
     {{{18.6, 3, 3.1}, {0.3, 2, 4.5}}, {{15.4, 3, 3.8}, {0.2, 2, 4.9}}},   // 2 parts 16 ms apart
@@ -109,12 +118,29 @@ const Today TodayFigures[std::size(Cases)][2][2] = {
     {{{303.3, 1, 1.6}, {0.2, 1, 2.0}}, {{3.0, 1, 1.9}, {4.0, 1, 2.0}}},   // whole, lead 300 ms then 3 ms
     {{{2.5, 2, 2.0}, {0.8, 1, 1.9}}, {{2.1, 1, 1.7}, {0.3, 1, 1.8}}},   // whole, lead 3 ms then 300 ms
 };
+// Today's: the tree before the line learnt how its device hands bytes over (8b2be57).
+const Earlier TodayFigures[std::size(Cases)][2][2] = {
+    {{{2.9, 2, 29.3}, {0.1, 2, 30.3}}, {{1.3, 2, 21.7}, {0.1, 2, 20.8}}},   // byte by byte
+    {{{3.0, 1, 1.6}, {0.2, 1, 1.6}}, {{0.2, 1, 1.2}, {0.3, 1, 1.8}}},   // whole
+    {{{0.4, 2, 3.3}, {0.2, 2, 3.5}}, {{1.4, 2, 3.5}, {0.2, 2, 3.3}}},   // 2 parts 16 ms apart
+    {{{0.5, 2, 3.2}, {0.2, 2, 3.4}}, {{0.4, 2, 3.2}, {0.3, 2, 3.4}}},   // 2 parts 55 ms apart
+    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 3.2}, {1.7, 2, 3.5}}},   // 2 parts 100 ms apart
+    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 3.2}, {1.4, 2, 3.0}}},   // 2 parts 300 ms apart
+    {{{1.0, 2, 4.7}, {1.1, 2, 4.3}}, {{0.3, 2, 4.3}, {0.3, 2, 4.3}}},   // 3 uneven parts 20 ms apart
+    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 4.3}, {2.8, 2, 3.9}}},   // 3 uneven parts 150 ms apart
+    {{{0.3, 2, 3.5}, {0.4, 2, 3.3}}, {{0.6, 2, 3.1}, {1.1, 2, 3.2}}},   // 2 parts, jitter 0-40 ms
+    {{{None, None, None}, {None, None, None}}, {{4.2, 2, 3.4}, {1.5, 2, 3.0}}},   // 2 parts, jitter 0-200 ms
+    {{{0.5, 1, 1.6}, {3.2, 1, 1.7}}, {{0.3, 1, 2.2}, {0.3, 1, 1.7}}},   // whole, lead 300 ms then 3 ms
+    {{{0.6, 1, 2.1}, {0.3, 1, 1.7}}, {{0.3, 1, 1.9}, {3.6, 1, 1.7}}},   // whole, lead 3 ms then 300 ms
+};
 
 struct Figure {
     std::string what;
     double value;
     double goal;   // at most; NaN: none
+    double roundBefore;
     double today;
+    std::string error;   // the case ended in it: no figure, the goal missed
 };
 std::vector<Figure>& figures()
 {
@@ -188,6 +214,29 @@ std::optional<Clock::time_point> replyEnd(relaytest::VirtualRelay& relay)
     return std::nullopt;
 }
 
+// The case's figures beside their goals and the earlier trees'; `error`: the case ended
+// in it, its figures missing.
+void record(std::size_t caseIndex, Rule rule, Way way, double takenMs, double wakeups, double switches,
+            const std::string& error = {})
+{
+    const Case& c = Cases[caseIndex];
+    const std::string what = std::string(nameOf(rule)) + ", " + nameOf(way) + ", " + c.name;
+    const Earlier& before = RoundBeforeFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
+    const Earlier& today = TodayFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
+    figures().push_back({what + ": reply taken after (ms)", takenMs, GoalTakenMs, before.takenMs, today.takenMs, error});
+    figures().push_back({what + ": wake-ups a reply", wakeups, GoalWakeups, before.wakeups, today.wakeups, error});
+    const double switchesGoal = c.handOver.pieces >= 3 ? GoalSwitches + 1 : GoalSwitches;
+    figures().push_back({what + ": context switches a reply", switches, switchesGoal, before.switches, today.switches,
+                         error});
+}
+
+// A case that ends in `why`: its lines are printed as missed, and the benchmark says so.
+void failed(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way, const std::string& why)
+{
+    record(caseIndex, rule, way, None, None, None, why);
+    state.SkipWithError(why.c_str());
+}
+
 void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
 {
     const Case& c = Cases[caseIndex];
@@ -196,7 +245,7 @@ void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
     relaytest::LinePacing pacing{19200, c.leadFirst, c.handOver};
     relay.setPacing(pacing);
     relaylink::QtSerialLine line;
-    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    if (!line.open(relay.devicePath(), "COM1")) return failed(state, caseIndex, rule, way, "cannot open the pseudo-terminal");
     relaylink::QtLineRunner runner(line);
     double latestMs = 0;
     int mostWakeups = 0;
@@ -237,19 +286,13 @@ void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
             mostWakeups = std::max(mostWakeups, counted->steps - 1);
         }
     }
-    if (unanswered > 0) {
-        const std::string why = std::to_string(unanswered) + " replies not taken at the first try";
-        return state.SkipWithError(why.c_str());
-    }
+    if (unanswered > 0)
+        return failed(state, caseIndex, rule, way, std::to_string(unanswered) + " replies not taken at the first try");
     const double switchesAReply = static_cast<double>(switches) / Replies;
     state.counters["taken_ms"] = latestMs;
     state.counters["wakeups"] = mostWakeups;
     state.counters["switches"] = switchesAReply;
-    const Today& today = TodayFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
-    const std::string what = std::string(nameOf(rule)) + ", " + nameOf(way) + ", " + c.name;
-    figures().push_back({what + ": reply taken after (ms)", latestMs, GoalTakenMs, today.takenMs});
-    figures().push_back({what + ": wake-ups a reply", static_cast<double>(mostWakeups), GoalWakeups, today.wakeups});
-    figures().push_back({what + ": context switches a reply", switchesAReply, None, today.switches});
+    record(caseIndex, rule, way, latestMs, mostWakeups, switchesAReply);
 }
 
 void registerCases()
@@ -279,17 +322,21 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures().empty()) return 0;
-    std::printf("\n%-66s %9s %14s %9s\n", "replies handed over", "figure", "goal", "today");
+    std::printf("\n%-66s %9s %14s %13s %9s\n", "replies handed over", "figure", "goal", "round before", "today");
     bool within = true;
+    const auto cell = [](double v) {
+        char s[32] = "-";
+        if (!std::isnan(v)) std::snprintf(s, sizeof s, "%.1f", v);
+        return std::string(s);
+    };
     for (const Figure& f : figures()) {
-        const bool ok = std::isnan(f.goal) || f.value <= f.goal;
+        const bool ok = f.error.empty() && (std::isnan(f.goal) || f.value <= f.goal);
         within = within && ok;
         char goal[32] = "";
         if (!std::isnan(f.goal)) std::snprintf(goal, sizeof goal, "at most %.1f", f.goal);
-        char today[32] = "-";
-        if (!std::isnan(f.today)) std::snprintf(today, sizeof today, "%.1f", f.today);
-        std::printf("%-66s %9.1f %14s %9s %s\n", f.what.c_str(), f.value, goal, today,
-                    std::isnan(f.goal) ? "" : ok ? "ok" : "MISSED");
+        std::printf("%-66s %9s %14s %13s %9s %s\n", f.what.c_str(), cell(f.value).c_str(), goal,
+                    cell(f.roundBefore).c_str(), cell(f.today).c_str(),
+                    !f.error.empty() ? ("MISSED: " + f.error).c_str() : ok ? "ok" : "MISSED");
     }
     return within ? 0 : 1;
 }

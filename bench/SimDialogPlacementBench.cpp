@@ -17,8 +17,11 @@
 // made faster) and beside the placement as it was before the arrangement search, where the
 // build could take them from the history. The goal holds on a machine where today's
 // placement takes 0.33 ms for the start case (1024 x 768, ladder view, four windows); where
-// the build has today's placement the goal is scaled by what that case takes here. The
-// exit status is non-zero when a case misses the goal or a search was ended by its guard.
+// the build has today's placement the goal is scaled by what that case takes here: the
+// least of many timings of it made through the run (before the cases, between the sets
+// and after them), so that a reading slowed by the machine's other work does not move the
+// goal. The exit status is non-zero when a case misses the goal or a search was ended by
+// its guard.
 #include "ladder/editor/EditorState.h"
 #include "ladder/editor/SimDialogPlacement.h"
 #include "ladder/panel/SimDialogWork.h"
@@ -320,12 +323,52 @@ void MeasureLeftByTheUser()
                 }
 }
 
+// What today's placement takes here for the start case, the least of the timings made so
+// far (each the least of a few runs); none where the build does not have it.
+class StartToday {
+public:
+    // Times the case again: a few runs, each repeated until it takes 5 ms or more, after
+    // one placement that warms the caches.
+    void time()
+    {
+        const Placement p = PlacementOf(Build::Today);
+        if (!p.keep) return;
+        const Desk desk(1, true, 0, 0);
+        const std::vector<ShownSimDialog> before = desk.open(p, desk.windows.size() - 1);
+        const auto place = [&] {
+            std::vector<ShownSimDialog> shown = before;
+            shown.push_back(desk.opened(p, desk.windows.size() - 1, shown));
+            p.keep(shown, desk.screen, desk.work);
+            benchmark::DoNotOptimize(shown);
+        };
+        place();
+        using Clock = std::chrono::steady_clock;
+        for (int run = 0; run < 5; ++run) {
+            int times = 0;
+            const Clock::time_point start = Clock::now();
+            Clock::duration spent{};
+            do {
+                place();
+                ++times;
+                spent = Clock::now() - start;
+            } while (spent < std::chrono::milliseconds(5));
+            least_ = std::min(least_, std::chrono::duration<double, std::milli>(spent).count() / times);
+            ++timings_;
+        }
+    }
+    double ms() const { return timings_ > 0 ? least_ : -1; }
+    int timings() const { return timings_; }
+
+private:
+    double least_ = 1e9;
+    int timings_ = 0;
+};
+
 // The goal on this machine: scaled by what today's placement takes here for the start
 // case, where the build has it.
-double GoalHere()
+double GoalHere(const StartToday& today)
 {
-    const Figure& start = figures()[StartName(1, true, 4, 0, 0)];
-    return start.today > 0 ? GoalMs * start.today / StartTodayMs : GoalMs;
+    return today.ms() > 0 ? GoalMs * today.ms() / StartTodayMs : GoalMs;
 }
 
 // Prints the figures of the cases named `title`, each beside the goal, today's and the one
@@ -360,12 +403,16 @@ BENCHMARK(BM_PlacementAtStartBefore)->Apply(Cases)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    StartToday startToday;
+    startToday.time();
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    startToday.time();
     std::vector<std::pair<std::string, Figure>> atStart(figures().begin(), figures().end());
     figures().clear();
     MeasureLeftByTheUser();
+    startToday.time();
     std::vector<std::pair<std::string, Figure>> leftByTheUser(figures().begin(), figures().end());
     figures().clear();
     const std::vector<RecordedPlacement>& all = RecordedPlacements();
@@ -380,13 +427,15 @@ int main(int argc, char** argv)
         recorded.emplace_back(what, f);
     }
 
+    startToday.time();
     figures() = {atStart.begin(), atStart.end()};
-    const double goal = GoalHere();
+    const double goal = GoalHere(startToday);
     const Figure& start = figures()[StartName(1, true, 4, 0, 0)];
     std::printf("\nThe start case (%s): %.2f ms now", StartName(1, true, 4, 0, 0).c_str(), start.now);
-    if (start.today > 0)
-        std::printf(", %.2f ms today; the goal, %.0f ms where it takes %.2f ms today, is %.2f ms here", start.today,
-                    GoalMs, StartTodayMs, goal);
+    if (startToday.ms() > 0)
+        std::printf(", %.2f ms today (the least of %d timings through the run; %.2f ms in its set); the goal, %.0f ms "
+                    "where it takes %.2f ms today, is %.2f ms here",
+                    startToday.ms(), startToday.timings(), start.today, GoalMs, StartTodayMs, goal);
     std::printf(".\n");
     bool within = Print("a placement at simulation start (Release)", atStart, goal);
     within = Print("the windows left by the user, the slowest of 8 (Release)", leftByTheUser, goal) && within;

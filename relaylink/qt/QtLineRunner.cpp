@@ -24,7 +24,8 @@ void QtLineRunner::wakeAt(const LineWait& wait)
     // Input the line took in while the task stepped counts: enough of it wakes the task
     // at once. The rest wakes it through the line's notifier once the device holds it
     // (the terminal's minimum count), whatever its pace, never byte by byte; or its time
-    // is up.
+    // is up. (On a device that hands bytes over at the line's pace, the line watches for
+    // them only once they can be in: see QtSerialLine::signalInputFrom.)
     const std::size_t wanted = std::max<std::size_t>(wait.bytes, 1);
     const std::size_t held = line_.inputWaiting();
     if (held >= wanted) {

@@ -2,11 +2,13 @@
 
 #include "platform/Messages.h"
 #include "platform/ResourcePaths.h"
+#include "relaylink/ReplyWait.h"
 #include "relaylink/SerialPortPaths.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +23,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace relaylink {
@@ -35,6 +38,17 @@ constexpr auto ByteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
 // and a read then takes at most 64 of the bytes waiting. A longer rest is counted in
 // steps; each step's read takes all that has come.
 constexpr std::size_t MostCounted = 64;
+
+// How far from its wire time the rest of a reply may come on a device that hands bytes
+// over at the line's pace: a little sooner (the thread that took the bytes before it woke
+// a little late), or later by a FIFO's time-out (four byte times) and the scheduler's.
+constexpr auto SoonerAtLinePace = 2 * ByteTime;
+constexpr auto LaterAtLinePace = 4 * ByteTime + std::chrono::milliseconds(1);
+
+// The latest the wait for a reply's first bytes begins after its frame has crossed the
+// wire: when the shortest reply, begun at once, has crossed it too, and this much more.
+// A relay that answers sooner than it has lately is still heard within this.
+constexpr auto HeadWaitLatest = ByteTime * static_cast<long>(EnvelopeBytes) + std::chrono::milliseconds(3);
 
 int clampedMs(Millis timeout)
 {
@@ -117,6 +131,13 @@ QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>())
     if (QCoreApplication::instance()) {
         inputWatch_ = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
         QObject::connect(inputWatch_.get(), &QSocketNotifier::activated, inputWatch_.get(), [this] { inputCame(); });
+        holdOff_ = std::make_unique<QTimer>();
+        holdOff_->setSingleShot(true);
+        holdOff_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(holdOff_.get(), &QTimer::timeout, holdOff_.get(), [this] {
+            watchAgain(heldCount_);
+            wait_.inWhenWatched = inByCount();
+        });
     }
 }
 
@@ -167,8 +188,11 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
     port_->clear(QSerialPort::AllDirections);
     const int fd = descriptor();
-    haveTermios_ = ::tcgetattr(fd, &termios_) == 0;
+    count_.take(fd);
     signalFrom_ = 1;
+    // The device's pace is learnt afresh: another device may hand its bytes over otherwise.
+    pace_.forget();
+    lead_.forget();
     struct stat device {};
     // Unix98 pseudo-terminal slaves have the majors 136 to 143.
     pseudoTerminal_ = ::fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && major(device.st_rdev) >= 136
@@ -182,6 +206,7 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         e.events = EPOLLIN;
         e.data.fd = fd;
         if (watchSet_ >= 0 && ::epoll_ctl(watchSet_, EPOLL_CTL_ADD, fd, &e) == 0) {
+            watchingInput_ = true;
             inputWatch_->setSocket(watchSet_);
             inputWatch_->setEnabled(true);
         } else if (watchSet_ >= 0) {
@@ -208,14 +233,18 @@ SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings,
 
 void QtSerialLine::close()
 {
+    if (holdOff_) holdOff_->stop();
+    watchingInput_ = false;
     if (watchSet_ >= 0) {
         inputWatch_->setEnabled(false);
         ::close(watchSet_);
         watchSet_ = -1;
     }
     input_.clear();
-    haveTermios_ = false;
+    count_.forget();
     signalFrom_ = 1;
+    lastTaken_.reset();
+    wait_ = {};
     closedItself_ = false;
     pseudoTerminal_ = false;
     if (port_->isOpen()) port_->close();
@@ -260,6 +289,7 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
     const int fd = descriptor();
     const auto deadline = now() + timeout;
     std::size_t done = 0;
+    frameTimed_ = false;
     for (;;) {
         // The frame goes to the device in one call; a device that takes it all (as one that
         // does not hold the flow back always does) costs nothing more.
@@ -267,6 +297,8 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
         if (n > 0) done += static_cast<std::size_t>(n);
         if (done == bytes.size()) {
             frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
+            frameTimed_ = true;
+            lastTaken_.reset();   // what comes now is a reply, no continuation of bytes before
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -294,7 +326,10 @@ std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
         // Whatever the minimum count, a read of a descriptor that does not block takes
         // what the driver holds.
         const ssize_t n = ::read(fd, into.data(), into.size());
-        if (n > 0) return static_cast<std::size_t>(n);
+        if (n > 0) {
+            lastTaken_ = observePace(static_cast<std::size_t>(n), Clock::now());
+            return static_cast<std::size_t>(n);
+        }
         if (n < 0 && errno == EINTR) continue;
         // Nothing there: a terminal without a minimum count says so with 0, or EAGAIN. A
         // failure is a device that has gone (or one that failed).
@@ -307,8 +342,20 @@ bool QtSerialLine::waitReadable(Millis until, std::size_t bytes)
 {
     const int fd = descriptor();
     if (fd < 0) return false;
-    signalInputFrom(bytes);
+    bytes = std::clamp<std::size_t>(bytes, 1, MostCounted);
+    // This thread waits itself: a wait the event loop's watch kept from the terminal is
+    // over.
+    if (holdOff_ && holdOff_->isActive()) holdOff_->stop();
+    const std::optional<Clock::time_point> quiet = beginWait(bytes);
+    if (quiet)
+        std::this_thread::sleep_until(std::min(*quiet, Clock::time_point(std::chrono::duration_cast<Clock::duration>(until))));
+    setCount(bytes);
+    if (!watchingInput_) watchForInput(true);
     pollfd p{fd, POLLIN, 0};
+    if (quiet) {
+        wait_.inWhenWatched = inByCount();
+        if (*wait_.inWhenWatched) return true;
+    }
     for (;;) {
         const int r = ::poll(&p, 1, clampedMs(until - now()));
         if (r < 0 && errno == EINTR) continue;
@@ -365,22 +412,121 @@ std::chrono::nanoseconds QtSerialLine::byteTime() const
 void QtSerialLine::signalInputFrom(std::size_t bytes)
 {
     bytes = std::clamp<std::size_t>(bytes, 1, MostCounted);
-    const int fd = descriptor();
-    if (bytes == signalFrom_ || fd < 0 || !haveTermios_) return;
-    // With a minimum count (and no inter-byte timer) the terminal driver reports input
-    // ready only once that many bytes are in; a read that does not wait takes what is
-    // there all the same. One byte: the port's own settings.
-    termios minimum = termios_;
-    if (bytes > 1) {
-        minimum.c_cc[VMIN] = static_cast<cc_t>(bytes);
-        minimum.c_cc[VTIME] = 0;
+    if (descriptor() < 0) return;
+    const std::optional<Clock::time_point> quiet = beginWait(bytes);
+    if (!quiet || watchSet_ < 0) {
+        watchAgain(bytes);
+        return;
     }
-    if (::tcsetattr(fd, TCSANOW, &minimum) == 0) signalFrom_ = bytes;
+    // The bytes cannot be in yet: the event loop hears nothing of them (each would wake it,
+    // to find the count not reached) until they can.
+    heldCount_ = bytes;
+    if (watchingInput_) watchForInput(false);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*quiet - Clock::now());
+    holdOff_->start(std::max(left, std::chrono::milliseconds{0}));
+}
+
+bool QtSerialLine::inByCount() const
+{
+    pollfd p{descriptor(), POLLIN, 0};
+    return p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+void QtSerialLine::watchAgain(std::size_t bytes)
+{
+    if (holdOff_) holdOff_->stop();
+    // The count first: the watch, once on, reports at once what is in by it.
+    setCount(bytes);
+    if (!watchingInput_) watchForInput(true);
+}
+
+void QtSerialLine::setCount(std::size_t bytes)
+{
+    const int fd = descriptor();
+    if (bytes == signalFrom_ || fd < 0) return;
+    if (count_.set(fd, bytes)) signalFrom_ = bytes;
+}
+
+void QtSerialLine::watchForInput(bool on)
+{
+    const int fd = descriptor();
+    if (watchSet_ < 0 || fd < 0) return;
+    // Off, the set still reports a hang-up (epoll always does).
+    epoll_event e{};
+    e.events = on ? static_cast<std::uint32_t>(EPOLLIN) : 0u;
+    e.data.fd = fd;
+    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, fd, &e) == 0) watchingInput_ = on;
+}
+
+std::optional<QtSerialLine::Clock::time_point> QtSerialLine::beginWait(std::size_t bytes)
+{
+    wait_ = {};
+    if (bytes < 2) return std::nullopt;
+    wait_.bytes = bytes;
+    if (!lastTaken_) {
+        wait_.head = bytes == ReplyHeadBytes && input_.empty();
+        if (!wait_.head || !frameTimed_) return std::nullopt;
+        wait_.frameOut = frameOut_;
+        // Where the first bytes of the replies come one at a time, as they cross the wire:
+        // they are waited for once the relay, as prompt as it has lately been, can have
+        // sent them (the first would wake the wait only to find the count not reached).
+        const std::optional<std::chrono::nanoseconds> lead = lead_.least();
+        if (!pace_.atLinePace() || !lead) return std::nullopt;
+        const Clock::time_point quiet = frameOut_ + *lead + ByteTime * static_cast<long>(bytes) + ByteTime / 4;
+        if (quiet > frameOut_ + HeadWaitLatest || quiet <= Clock::now()) return std::nullopt;
+        return quiet;
+    }
+    // The bytes continue those taken last: at the line's pace the last of them has
+    // crossed the wire `bytes` byte times after those.
+    wait_.due = *lastTaken_ + ByteTime * static_cast<long>(bytes);
+    if (!pace_.atLinePace() || *wait_.due <= Clock::now()) return std::nullopt;
+    // And as late as the device hands the last of them over, and a little more: then the
+    // count is met at once.
+    return *wait_.due + pace_.lag() + ByteTime / 4;
+}
+
+QtSerialLine::Clock::time_point QtSerialLine::observePace(std::size_t taken, Clock::time_point at)
+{
+    const CountedWait wait = std::exchange(wait_, CountedWait{});
+    // Only a wait that its bytes ended tells how they came.
+    if (wait.bytes < 2 || taken < wait.bytes) return at;
+    if (wait.head) {
+        // A reply's first bytes and no more (but one that came as this thread woke):
+        // they came one at a time. More came in one piece: that says nothing of the pace
+        // (a FIFO's bytes come at the line's pace, eight at a time), but that the first
+        // bytes are not worth waiting for apart; unless the wait began so late that more
+        // were in by then.
+        const bool oneAtATime = taken <= wait.bytes + 1;
+        const bool inWhenWatched = wait.inWhenWatched.value_or(false);
+        if (oneAtATime) pace_.observe(true);
+        if (!oneAtATime && !inWhenWatched) {
+            lead_.forget();
+            return at;
+        }
+        // Then the first came no later than their wire time before.
+        if (wait.frameOut)
+            lead_.observe(std::max(at - ByteTime * static_cast<long>(taken) - *wait.frameOut, Clock::duration{0}));
+    } else if (wait.due) {
+        // In by the time they were waited for after their wire time: as at the line's
+        // pace, and perhaps handed over sooner after it than the line has reckoned. The
+        // last of them came when it had crossed, not when it was taken: what follows it
+        // is reckoned from then.
+        if (wait.inWhenWatched.value_or(false)) {
+            pace_.observe(true);
+            pace_.observeLag(std::nullopt);
+            return std::min(at, *wait.due + ByteTime * static_cast<long>(taken - wait.bytes));
+        }
+        const bool atLinePace = at >= *wait.due - SoonerAtLinePace && at <= *wait.due + LaterAtLinePace;
+        pace_.observe(atLinePace);
+        if (atLinePace) pace_.observeLag(std::max<std::chrono::nanoseconds>(at - *wait.due, std::chrono::nanoseconds{0}));
+    }
+    return at;
 }
 
 void QtSerialLine::purgeInput()
 {
     input_.clear();
+    lastTaken_.reset();
     if (port_->isOpen()) port_->clear(QSerialPort::Input);
 }
 

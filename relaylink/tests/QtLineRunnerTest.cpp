@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,8 +27,10 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace relaylink;
 using namespace std::chrono_literals;
@@ -561,3 +565,84 @@ INSTANTIATE_TEST_SUITE_P(
                                   3ms, 0},
                       HandOverRow{"TwoParts200msApart", relaytest::HandOver{2, 200ms}, true, 3ms, 0}),
     [](const ::testing::TestParamInfo<HandOverRow>& i) { return std::string(i.param.name); });
+
+// The thread that waits for a reply coming byte by byte (a UART without a receive FIFO)
+// is not woken at each byte, on the runner and blocking, for both rules: the kernel wakes
+// a thread that waits on the terminal whenever bytes come, to check the terminal's count.
+// Long replies (Selvan: a PWM parameter record, 103 bytes; Dorvik: a PWM item, 106 bytes),
+// each still taken whole at the first try and as soon as its last byte is in. Counted
+// from the thread itself, the times it went to sleep (a loaded machine adds switches it
+// did not ask for); the median of the exchanges, so that the first, while the line learns
+// how its device hands bytes over, and a few slowed by the machine count for little.
+TEST(QtLineRunner, AReplyComingByteByByteDoesNotWakeTheWaitingThreadAtEveryByte)
+{
+    constexpr int Exchanges = 9;
+    const auto sleeps = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_THREAD, &u);
+        return static_cast<long>(u.ru_nvcsw);
+    };
+    for (const bool onRunner : {true, false})
+    for (const char* rule : {"Dorvik", "Selvan"}) {
+        SCOPED_TRACE(std::string(rule) + (onRunner ? " on the runner" : " blocking"));
+        relaytest::VirtualRelay relay;
+        if (rule[0] == 'D') relay.with([](relaytest::RelayDevice& d) { d.state.settings = "10000"; });
+        relay.setPacing(relaytest::LinePacing{});
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        std::vector<long> perReply;
+        std::vector<long long> delays;   // us from the reply's last byte to the exchange's end
+        for (int i = 0; i < Exchanges; ++i) {
+            relay.clearRecording();
+            std::shared_ptr<LineTask> task;
+            std::function<bool()> answered;
+            if (rule[0] == 'D') {
+                auto t = std::make_shared<DorvikExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdItemRead, "P01"),
+                                                              ExchangeOp::ItemReadP, true, 1);
+                answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
+                task = t;
+            } else {
+                auto t = std::make_shared<SelvanExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdParamRead, "P01"), 1);
+                answered = [t] { return t->outcome().accepted(); };
+                task = t;
+            }
+            const long before = sleeps();
+            if (onRunner) {
+                // The event loop sleeps until the runner wakes the task.
+                QEventLoop loop;
+                bool over = false;
+                QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+                runner.start(task, [&] {
+                    over = true;
+                    loop.quit();
+                }, [&] { loop.quit(); });
+                if (!over) loop.exec();
+                ASSERT_TRUE(over);
+            } else {
+                runBlocking(line, *task);
+            }
+            const auto taken = std::chrono::steady_clock::now();
+            perReply.push_back(sleeps() - before);
+            ASSERT_TRUE(answered()) << "exchange " << i;
+            const auto end = replyEnd(relay, 1);
+            ASSERT_TRUE(end);
+            delays.push_back(std::chrono::duration_cast<std::chrono::microseconds>(taken - *end).count());
+        }
+        ASSERT_GE(relay.sentReplies().back().size(), 100u);
+        std::sort(perReply.begin(), perReply.end());
+        std::sort(delays.begin(), delays.end());
+        const long median = perReply[perReply.size() / 2];
+        std::printf("[ figure ] %s, %s: the waiting thread slept %ld times a reply (median), %ld at most; a reply "
+                    "taken %.1f ms (median), %.1f ms (worst) after its last byte\n",
+                    rule, onRunner ? "runner" : "blocking", median, perReply.back(), delays[delays.size() / 2] / 1000.0,
+                    delays.back() / 1000.0);
+        // A few a reply: its first bytes, the rest once it has crossed the wire. Before: once
+        // a byte (about 100 a reply).
+        EXPECT_LE(median, 12);
+        // Loose, for a loaded machine (the benchmark has the precise figures): no reply
+        // waited for long after it was in.
+        EXPECT_LE(delays[delays.size() / 2], 10'000);
+        EXPECT_LE(delays.back(), 100'000);
+    }
+}
