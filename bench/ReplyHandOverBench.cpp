@@ -11,12 +11,15 @@
 //   - the context switches of the waiting thread a reply, counted from the thread itself,
 //     for what the kernel does beside: a thread that waits on the terminal is woken inside
 //     the kernel each time the driver takes bytes in, to find the count not reached yet (a
-//     UART's line hands them over byte by byte, an adapter in packets).
+//     UART's line hands them over byte by byte, an adapter in packets). Only the switches
+//     the thread made itself are counted, each a sleep and so a wake-up; one the machine's
+//     load forced on it (another thread's turn) is not the line's doing and comes and goes
+//     with the load.
 // Each figure is printed beside its goal, the round before's (the tree before the line let
-// the terminal's minimum count wake it) and today's (the tree before the line learnt how
-// its device hands bytes over), each measured with this benchmark, built alike; a case
-// that ends in an error is printed as missed. The exit status is non-zero when a goal is
-// missed.
+// the terminal's minimum count wake it; its switches counted the forced ones too) and
+// today's (the tree before the line learnt how its device hands bytes over), each measured
+// with this benchmark, built alike; a case that ends in an error is printed as missed.
+// The exit status is non-zero when a goal is missed.
 //
 // Goals: every reply taken within 5 ms of its last byte; at most two wake-ups of the
 // exchange and at most four context switches of its thread a reply, five for a reply
@@ -120,18 +123,18 @@ const Earlier RoundBeforeFigures[std::size(Cases)][2][2] = {
 };
 // Today's: the tree before the line learnt how its device hands bytes over (8b2be57).
 const Earlier TodayFigures[std::size(Cases)][2][2] = {
-    {{{2.9, 2, 29.3}, {0.1, 2, 30.3}}, {{1.3, 2, 21.7}, {0.1, 2, 20.8}}},   // byte by byte
-    {{{3.0, 1, 1.6}, {0.2, 1, 1.6}}, {{0.2, 1, 1.2}, {0.3, 1, 1.8}}},   // whole
-    {{{0.4, 2, 3.3}, {0.2, 2, 3.5}}, {{1.4, 2, 3.5}, {0.2, 2, 3.3}}},   // 2 parts 16 ms apart
-    {{{0.5, 2, 3.2}, {0.2, 2, 3.4}}, {{0.4, 2, 3.2}, {0.3, 2, 3.4}}},   // 2 parts 55 ms apart
-    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 3.2}, {1.7, 2, 3.5}}},   // 2 parts 100 ms apart
-    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 3.2}, {1.4, 2, 3.0}}},   // 2 parts 300 ms apart
-    {{{1.0, 2, 4.7}, {1.1, 2, 4.3}}, {{0.3, 2, 4.3}, {0.3, 2, 4.3}}},   // 3 uneven parts 20 ms apart
-    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 4.3}, {2.8, 2, 3.9}}},   // 3 uneven parts 150 ms apart
-    {{{0.3, 2, 3.5}, {0.4, 2, 3.3}}, {{0.6, 2, 3.1}, {1.1, 2, 3.2}}},   // 2 parts, jitter 0-40 ms
-    {{{None, None, None}, {None, None, None}}, {{4.2, 2, 3.4}, {1.5, 2, 3.0}}},   // 2 parts, jitter 0-200 ms
-    {{{0.5, 1, 1.6}, {3.2, 1, 1.7}}, {{0.3, 1, 2.2}, {0.3, 1, 1.7}}},   // whole, lead 300 ms then 3 ms
-    {{{0.6, 1, 2.1}, {0.3, 1, 1.7}}, {{0.3, 1, 1.9}, {3.6, 1, 1.7}}},   // whole, lead 3 ms then 300 ms
+    {{{2.9, 2, 28.5}, {0.1, 2, 28.7}}, {{1.3, 2, 19.5}, {0.1, 2, 20.5}}},   // byte by byte
+    {{{3.0, 1, 1.2}, {0.2, 1, 1.3}}, {{0.2, 1, 1.1}, {0.3, 1, 1.2}}},   // whole
+    {{{0.4, 2, 2.6}, {0.2, 2, 2.8}}, {{1.4, 2, 2.7}, {0.2, 2, 2.9}}},   // 2 parts 16 ms apart
+    {{{0.5, 2, 2.7}, {0.2, 2, 3.0}}, {{0.4, 2, 2.7}, {0.3, 2, 2.9}}},   // 2 parts 55 ms apart
+    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 2.9}, {1.7, 2, 3.0}}},   // 2 parts 100 ms apart
+    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 3.1}, {1.4, 2, 2.9}}},   // 2 parts 300 ms apart
+    {{{1.0, 2, 4.4}, {1.1, 2, 4.1}}, {{0.3, 2, 4.2}, {0.3, 2, 4.0}}},   // 3 uneven parts 20 ms apart
+    {{{None, None, None}, {None, None, None}}, {{0.4, 2, 4.6}, {2.8, 2, 4.2}}},   // 3 uneven parts 150 ms apart
+    {{{0.3, 2, 2.8}, {0.4, 2, 2.8}}, {{0.6, 2, 2.7}, {1.1, 2, 2.9}}},   // 2 parts, jitter 0-40 ms
+    {{{None, None, None}, {None, None, None}}, {{4.2, 2, 3.0}, {1.5, 2, 3.0}}},   // 2 parts, jitter 0-200 ms
+    {{{0.5, 1, 1.2}, {3.2, 1, 1.5}}, {{0.3, 1, 1.4}, {0.3, 1, 1.4}}},   // whole, lead 300 ms then 3 ms
+    {{{0.6, 1, 1.5}, {0.3, 1, 1.2}}, {{0.3, 1, 1.3}, {3.6, 1, 1.3}}},   // whole, lead 3 ms then 300 ms
 };
 
 struct Figure {
@@ -195,12 +198,12 @@ Exchange exchange(Rule rule, relaylink::SerialLine& line, int i)
     return {t, [t] { return t->outcome().accepted() && t->outcome().sends == 1; }};
 }
 
-// Context switches of this thread so far (each a wake-up of it).
+// The switches this thread has made itself so far, each a sleep and so a wake-up of it.
 long threadSwitches()
 {
     rusage u{};
     ::getrusage(RUSAGE_THREAD, &u);
-    return u.ru_nvcsw + u.ru_nivcsw;
+    return u.ru_nvcsw;
 }
 
 // When the relay's first reply since its recording was cleared reached the terminal; its

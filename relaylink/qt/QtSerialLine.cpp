@@ -492,13 +492,12 @@ QtSerialLine::Clock::time_point QtSerialLine::observePace(std::size_t taken, Clo
     if (wait.bytes < 2 || taken < wait.bytes) return at;
     if (wait.head) {
         // A reply's first bytes and no more (but one that came as this thread woke):
-        // they came one at a time. More came in one piece: that says nothing of the pace
-        // (a FIFO's bytes come at the line's pace, eight at a time), but that the first
-        // bytes are not worth waiting for apart; unless the wait began so late that more
-        // were in by then.
+        // they came one at a time. That says nothing of the pace either (a device that
+        // hands a reply over in parts of any size may begin with a small one): the rests
+        // of replies tell it. More came in one piece: the first bytes are not worth
+        // waiting for apart; unless the wait began so late that more were in by then.
         const bool oneAtATime = taken <= wait.bytes + 1;
         const bool inWhenWatched = wait.inWhenWatched.value_or(false);
-        if (oneAtATime) pace_.observe(true);
         if (!oneAtATime && !inWhenWatched) {
             lead_.forget();
             return at;
