@@ -30,6 +30,7 @@
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace relaylink;
@@ -472,6 +473,19 @@ std::optional<std::chrono::steady_clock::time_point> replyEnd(relaytest::Virtual
     return std::nullopt;
 }
 
+// One try of a long read (Selvan: a PWM parameter record, 103 bytes; Dorvik: a PWM item,
+// 106 bytes) by `rule`'s exchange, and whether it was answered.
+std::pair<std::shared_ptr<LineTask>, std::function<bool()>> longRead(const char* rule, QtSerialLine& line)
+{
+    if (rule[0] == 'D') {
+        auto t = std::make_shared<DorvikExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdItemRead, "P01"),
+                                                      ExchangeOp::ItemReadP, true, 1);
+        return {t, [t] { return t->outcome().result == ExchangeResult::Answered; }};
+    }
+    auto t = std::make_shared<SelvanExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdParamRead, "P01"), 1);
+    return {t, [t] { return t->outcome().accepted(); }};
+}
+
 } // namespace
 
 // A long reply (Selvan: a PWM parameter record, 103 bytes; Dorvik: a PWM item, 106 bytes)
@@ -507,18 +521,7 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
                 relay.setPacing(pacing);
             }
             relay.clearRecording();
-            std::shared_ptr<LineTask> task;
-            std::function<bool()> answered;
-            if (rule[0] == 'D') {
-                auto t = std::make_shared<DorvikExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdItemRead, "P01"),
-                                                              ExchangeOp::ItemReadP, true, 1);
-                answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
-                task = t;
-            } else {
-                auto t = std::make_shared<SelvanExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdParamRead, "P01"), 1);
-                answered = [t] { return t->outcome().accepted(); };
-                task = t;
-            }
+            const auto [task, answered] = longRead(rule, line);
             auto counted = std::make_shared<CountedTask>(task);
             Clock::time_point over{};
             if (onRunner) {
@@ -595,18 +598,7 @@ TEST(QtLineRunner, AReplyComingByteByByteDoesNotWakeTheWaitingThreadAtEveryByte)
         std::vector<long long> delays;   // us from the reply's last byte to the exchange's end
         for (int i = 0; i < Exchanges; ++i) {
             relay.clearRecording();
-            std::shared_ptr<LineTask> task;
-            std::function<bool()> answered;
-            if (rule[0] == 'D') {
-                auto t = std::make_shared<DorvikExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdItemRead, "P01"),
-                                                              ExchangeOp::ItemReadP, true, 1);
-                answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
-                task = t;
-            } else {
-                auto t = std::make_shared<SelvanExchangeTask>(line, DeviceFrame(Station, DeviceCommand::CmdParamRead, "P01"), 1);
-                answered = [t] { return t->outcome().accepted(); };
-                task = t;
-            }
+            const auto [task, answered] = longRead(rule, line);
             const long before = sleeps();
             if (onRunner) {
                 // The event loop sleeps until the runner wakes the task.
