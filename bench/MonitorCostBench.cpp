@@ -9,10 +9,12 @@
 // by byte at 19200 baud, as the bytes cross the line), as a UART with a receive FIFO does
 // (8 bytes at a time, its trigger level, and the rest of a reply four byte times after
 // its last byte, its time-out) or as a USB serial adapter does (in two parts 16 ms apart,
-// its latency timer). Once monitoring has settled, two counts of 10 s each:
+// its latency timer). Once monitoring has settled, counts of 10 s each:
 //   1. the processor time of the whole process (user and system, every thread, from
 //      /proc/<pid>/stat), its wake-ups (the context switches of every thread) and the
-//      frames the relay received;
+//      frames the relay received, of the count with the least processor time of three
+//      (on a shared machine one count now and then takes twice the others' time, in
+//      every tree alike: the earlier rounds' figures are of one count each);
 //   2. the system calls of the whole process by kind, counted by strace attached to it
 //      (a count of its own, since tracing slows every call), and the frames meanwhile.
 // Each figure is printed beside its goal, beside the figures of three and two rounds ago
@@ -90,6 +92,7 @@ using namespace std::chrono_literals;
 constexpr double GoalCpuPercent = 1.5;
 constexpr auto SettleTime = 3s;
 constexpr auto CountTime = 10s;
+constexpr int CpuCounts = 3;   // counts of processor time, the least taken
 constexpr std::string_view ChildFlag = "--monitor-child=";
 
 enum class Program { Selvan, Dorvik };
@@ -389,8 +392,19 @@ private:
 // What the process has used so far.
 struct Usage {
     double cpuSeconds = 0;     // user and system, every thread
-    long long switches = 0;    // context switches, every thread
+    std::map<std::string, long long> switches;   // context switches, by thread
 };
+// The context switches between two readings of the threads alive at the second (a thread
+// that ended between them, as an idle pool thread does, would take its own from the sum).
+long long switchesBetween(const Usage& from, const Usage& to)
+{
+    long long n = 0;
+    for (const auto& [thread, count] : to.switches) {
+        const auto before = from.switches.find(thread);
+        n += count - (before == from.switches.end() ? 0 : before->second);
+    }
+    return n;
+}
 Usage usageOf(pid_t pid)
 {
     Usage u;
@@ -413,7 +427,8 @@ Usage usageOf(pid_t pid)
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);)
             for (const std::string_view key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"})
-                if (line.starts_with(key)) u.switches += std::atoll(line.c_str() + key.size());
+                if (line.starts_with(key))
+                    u.switches[task.path().filename().string()] += std::atoll(line.c_str() + key.size());
     }
     return u;
 }
@@ -558,14 +573,24 @@ void measure(benchmark::State& state, Program program, View view, Line lineKind)
         child.messages.clear();
         std::this_thread::sleep_for(SettleTime);
 
-        // 1. Processor time and wake-ups.
-        relay.clearRecording();
-        const Usage before = usageOf(child.pid());
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(CountTime);
-        const Usage after = usageOf(child.pid());
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double frames = static_cast<double>(relay.receivedFrames().size());
+        // 1. Processor time and wake-ups: the count of the least processor time of a few
+        // (what else the machine does only adds to a count, never takes from it).
+        Usage before, after;
+        double seconds = 0, frames = 0;
+        for (int count = 0; count < CpuCounts; ++count) {
+            relay.clearRecording();
+            const Usage from = usageOf(child.pid());
+            const auto start = Clock::now();
+            std::this_thread::sleep_for(CountTime);
+            const Usage to = usageOf(child.pid());
+            const double s = std::chrono::duration<double>(Clock::now() - start).count();
+            if (count > 0 && (to.cpuSeconds - from.cpuSeconds) / s >= (after.cpuSeconds - before.cpuSeconds) / seconds)
+                continue;
+            before = from;
+            after = to;
+            seconds = s;
+            frames = static_cast<double>(relay.receivedFrames().size());
+        }
         // 2. System calls.
         relay.clearRecording();
         const auto calls = systemCalls(child.pid(), CountTime, folder.path());
@@ -583,7 +608,7 @@ void measure(benchmark::State& state, Program program, View view, Line lineKind)
         const Today today = todayOf(program, view, lineKind);
         const std::string name = std::string(nameOf(program)) + ", " + nameOf(program, view) + ", " + nameOf(lineKind);
         const double cpu = (after.cpuSeconds - before.cpuSeconds) / seconds * 100.0;
-        const double wakeups = static_cast<double>(after.switches - before.switches) / seconds;
+        const double wakeups = static_cast<double>(switchesBetween(before, after)) / seconds;
         state.counters["cpu_percent"] = cpu;
         state.counters["wakeups_per_s"] = wakeups;
         state.counters["frames_per_s"] = frames / seconds;
