@@ -2,7 +2,9 @@
 // often they are woken for it, on the paced virtual relay handing its replies over as a
 // UART does (byte by byte as they cross the line) or as a USB serial adapter does (whole
 // once they have crossed, or in parts some time apart, of random sizes, with jitter), and
-// from a relay whose lead changes either way (late for a stretch, then prompt, and back).
+// from a relay whose lead changes either way (late for a stretch, then prompt, and back),
+// also on a UART's line, where the wait for a reply's first bytes begins once a relay as
+// prompt as it has lately been can have sent them, and the relay turns prompter.
 // The exchanges are those of each rule's monitoring poll, on the program's runner (as
 // monitoring runs them) and blocking (as a user's command runs them). For each case:
 //   - the latest a reply was taken after its last byte reached the terminal (the task's
@@ -94,6 +96,7 @@ const Case Cases[] = {
     {"2 parts, jitter 0-200 ms", relaytest::HandOver{2, 10ms, false, 200ms, 3}, false},
     {"whole, lead 300 ms then 3 ms", relaytest::HandOver{1}, true, 300ms, 3ms},
     {"whole, lead 3 ms then 300 ms", relaytest::HandOver{1}, true, 3ms, 300ms},
+    {"byte by byte, lead 6 ms then 1 ms", relaytest::HandOver{}, true, 6ms, 1ms},
 };
 
 // Figures measured with this benchmark on an earlier tree (built alike, on the same
@@ -120,6 +123,7 @@ const Earlier RoundBeforeFigures[std::size(Cases)][2][2] = {
     {{{None, None, None}, {None, None, None}}, {{109.1, 6, 6.1}, {1.6, 2, 5.0}}},   // 2 parts, jitter 0-200 ms
     {{{303.3, 1, 1.6}, {0.2, 1, 2.0}}, {{3.0, 1, 1.9}, {4.0, 1, 2.0}}},   // whole, lead 300 ms then 3 ms
     {{{2.5, 2, 2.0}, {0.8, 1, 1.9}}, {{2.1, 1, 1.7}, {0.3, 1, 1.8}}},   // whole, lead 3 ms then 300 ms
+    {{{None, None, None}, {None, None, None}}, {{None, None, None}, {None, None, None}}},   // byte by byte, lead 6 ms then 1 ms
 };
 // Today's: the tree before the line learnt how its device hands bytes over (8b2be57).
 const Earlier TodayFigures[std::size(Cases)][2][2] = {
@@ -135,6 +139,7 @@ const Earlier TodayFigures[std::size(Cases)][2][2] = {
     {{{None, None, None}, {None, None, None}}, {{4.2, 2, 3.0}, {1.5, 2, 3.0}}},   // 2 parts, jitter 0-200 ms
     {{{0.5, 1, 1.2}, {3.2, 1, 1.5}}, {{0.3, 1, 1.4}, {0.3, 1, 1.4}}},   // whole, lead 300 ms then 3 ms
     {{{0.6, 1, 1.5}, {0.3, 1, 1.2}}, {{0.3, 1, 1.3}, {3.6, 1, 1.3}}},   // whole, lead 3 ms then 300 ms
+    {{{0.2, 2, 29.2}, {0.1, 2, 29.5}}, {{0.2, 2, 19.8}, {0.3, 2, 20.5}}},   // byte by byte, lead 6 ms then 1 ms
 };
 
 struct Figure {
