@@ -35,6 +35,11 @@ public:
     virtual bool waitForInput(Millis timeout, std::size_t bytes = 1) = 0;
     // Throws away every byte received and not yet read.
     virtual void purgeInput() = 0;
+    // A reader whose time is up takes what came of a reply whose end has not come: a line
+    // that hands a reply over only once its end is in keeps those bytes until asked, and
+    // hands them to the next read after this call. A line that hands bytes over as they
+    // come does nothing.
+    virtual void handOverUnended() {}
     // When the oldest byte received and not yet read came; nullopt when nothing waits to
     // be read, or the line cannot tell.
     virtual std::optional<Millis> unreadSince() const { return std::nullopt; }
