@@ -109,6 +109,12 @@ std::optional<LineWait> DorvikExchangeTask::step()
 
         const int tries = out_.tries + 1;
         const int late = out_.lateReplies + try_->lateDropped();
+        // A try that drew a refusal which may have been its own but settled an earlier
+        // request's try does not count: the request fences and tries again (once).
+        if (try_->doubtful() && !spareTry_) {
+            spareTry_ = true;
+            ++maxTries_;
+        }
         bool final = false;
         out_ = classify(frame_, op_, monitoring_, try_->received(), final);
         out_.tries = tries;

@@ -71,6 +71,7 @@ private:
     int maxTries_;
     bool probe_;
     bool userWaits_;
+    bool spareTry_ = false;   // a try that did not count was made
     RequestId request_;   // all tries are one request
     std::optional<ReplyTry> try_;
     DorvikOutcome out_;

@@ -35,11 +35,13 @@ void runBlocking(SerialLine& line, LineTask& task)
 }
 
 ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request, const TryReading& reading,
-                   Millis writeTimeout, bool probe)
+                   Millis writeTimeout, bool probe, bool fence)
     : line_(line), frame_(frame), request_(request), reading_(reading), writeTimeout_(writeTimeout), probe_(probe),
-      droppedBefore_(line.lateReplies().dropped())
+      isFence_(fence), droppedBefore_(line.lateReplies().dropped())
 {
 }
+
+ReplyTry::~ReplyTry() = default;
 
 bool ReplyTry::dropLateInput()
 {
@@ -79,14 +81,34 @@ LineWait ReplyTry::gateWait(Millis until) const
     return LineWait{until, early_.empty() ? ReplyHeadBytes : std::max<std::size_t>(rest, 1)};
 }
 
-bool ReplyTry::writeFence(const LineGate& gate)
+std::optional<LineWait> ReplyTry::fence()
 {
     LateReplies& late = line_.lateReplies();
-    const RequestId fence = gate.fenceRequest != 0 ? gate.fenceRequest : late.newRequest();
-    const Millis handed = line_.now();
-    if (!line_.write(gate.fence->bytes(), writeTimeout_)) return false;
-    late.wrote(fence, *gate.fence, handed, line_.now(), late.tryWait(reading_.total, line_.now()), true);
-    return true;
+    if (!fenceTry_) {
+        TryReading r;
+        r.total = reading_.total;
+        r.gap = reading_.gap;
+        r.lengths = replyLengths(fenceFrame_->command(), fenceFrame_->parameters());
+        r.capacity = static_cast<std::size_t>(std::max(r.lengths.longest(), static_cast<int>(EnvelopeBytes)));
+        fenceTry_ = std::make_unique<ReplyTry>(line_, *fenceFrame_, late.newRequest(), r, writeTimeout_, false, true);
+    }
+    if (const std::optional<LineWait> wait = fenceTry_->step()) return wait;
+    const ReplyTry& t = *fenceTry_;
+    const DeviceReply reply = t.whole() ? DeviceReply::parse(t.received(), *fenceFrame_) : DeviceReply{};
+    if (reply.accepted()) {
+        // In step: every try before the fence's answer is settled.
+        late.fenceAnswered(fenceFrame_->command());
+        fenceTries_ = FenceTries;
+    } else {
+        // A fence the relay refuses is of no use on this line. The next send asks another
+        // (the gate picks one whose answer can be told from every reply owed).
+        if (reply.refused()) late.fenceFailed(fenceFrame_->command());
+        if (!t.doubtful()) ++fenceTries_;
+        if (line_.closedItself() || !t.written()) fenceTries_ = FenceTries;
+    }
+    fenceTry_.reset();
+    phase_ = Phase::Gate;
+    return std::nullopt;
 }
 
 bool ReplyTry::answers(std::span<const std::uint8_t> reply)
@@ -109,7 +131,11 @@ bool ReplyTry::answers(std::span<const std::uint8_t> reply)
 
 std::optional<LineWait> ReplyTry::step()
 {
-    if (phase_ == Phase::Gate) {
+    while (phase_ == Phase::Gate || phase_ == Phase::Fence) {
+        if (phase_ == Phase::Fence) {
+            if (const std::optional<LineWait> wait = fence()) return wait;
+            continue;
+        }
         // The device went away: nothing can be written or read any more.
         if (line_.closedItself()) {
             finish();
@@ -125,11 +151,13 @@ std::optional<LineWait> ReplyTry::step()
         }
         late.expire(line_.now());
         if (!probe_) {
-            const LineGate gate = late.gate(frame_, request_, line_.now(), reading_.sameFrameAnswers);
+            const LineGate gate = late.gate(frame_, request_, line_.now(), reading_.sameFrameAnswers, isFence_);
             if (gate.kind == LineGate::Kind::Wait) return gateWait(gate.until);
-            if (gate.kind == LineGate::Kind::Fence && !writeFence(gate)) {
-                finish();
-                return std::nullopt;
+            if (gate.kind == LineGate::Kind::Fence && fenceTries_ < FenceTries) {
+                // The line is put back in step by an exchange of its own first.
+                fenceFrame_ = gate.fence;
+                phase_ = Phase::Fence;
+                continue;
             }
         }
         line_.purgeInput();
@@ -146,7 +174,7 @@ std::optional<LineWait> ReplyTry::step()
         // A relay that has shown it answers later than the rule's wait is waited for as
         // long as it answers (a station search keeps the rule's pace).
         const Millis wait = probe_ ? reading_.total : late.tryWait(reading_.total, line_.now());
-        late.wrote(request_, frame_, handedAt_, writtenAt_, wait);
+        late.wrote(request_, frame_, handedAt_, writtenAt_, wait, isFence_);
         deadline_ = writtenAt_ + wait;
         phase_ = Phase::Read;
     }
@@ -156,52 +184,63 @@ std::optional<LineWait> ReplyTry::step()
 
 std::optional<LineWait> ReplyTry::read()
 {
-    if (line_.closedItself()) {
-        finish();
-        return std::nullopt;
-    }
-    // While other requests' replies may come before this one's: room for them too, so
-    // that they do not use up what this try reads of its own.
-    const std::size_t room = reading_.capacity + (line_.lateReplies().othersOpen(request_) ? SerialLine::LateRoom : 0);
-    if (buffer_.size() < room) {
-        Bytes chunk(room - buffer_.size());
-        if (const std::size_t n = line_.read(chunk, Millis{0})) {
-            buffer_.insert(buffer_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-            lastBytes_ = line_.now();
-        }
-    }
-    // A whole reply: this request's, or another's, which is dropped and the wait goes on.
-    while (const auto reply = DeviceReply::cut(buffer_)) {
-        if (!answers(*reply)) {
-            eraseThrough(buffer_, *reply);
-            continue;
-        }
-        whole_ = true;
-        finish();
-        return std::nullopt;
-    }
-    // What comes before a reply's STX is none: the try reads on for its own, unless the
-    // line brings nothing but such bytes.
-    junk_ += dropBeforeReply(buffer_);
-    const Millis now = line_.now();
-    if (buffer_.size() >= room || junk_ >= SerialLine::LateRoom || now >= deadline_) {
-        finish();
-        return std::nullopt;
-    }
-    Millis until = deadline_;
-    if (reading_.gap && !buffer_.empty()) {
-        if (now >= lastBytes_ + *reading_.gap) {
+    for (;;) {
+        if (line_.closedItself()) {
             finish();
             return std::nullopt;
         }
-        until = std::min(until, lastBytes_ + *reading_.gap);
+        // While other requests' replies may come before this one's: room for them too, so
+        // that they do not use up what this try reads of its own.
+        const std::size_t room = reading_.capacity + (line_.lateReplies().othersOpen(request_) ? SerialLine::LateRoom : 0);
+        if (buffer_.size() < room) {
+            Bytes chunk(room - buffer_.size());
+            if (const std::size_t n = line_.read(chunk, Millis{0})) {
+                buffer_.insert(buffer_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+                lastBytes_ = line_.now();
+            }
+        }
+        // A whole reply: this request's, or another's, which is dropped and the wait goes on.
+        while (const auto reply = DeviceReply::cut(buffer_)) {
+            if (!answers(*reply)) {
+                eraseThrough(buffer_, *reply);
+                // A refusal that may have been this try's settled an earlier request's
+                // try: the request fences and sends again.
+                if (line_.lateReplies().doubtful(request_)) {
+                    doubtful_ = true;
+                    buffer_.clear();
+                    finish();
+                    return std::nullopt;
+                }
+                continue;
+            }
+            whole_ = true;
+            finish();
+            return std::nullopt;
+        }
+        // What comes before a reply's STX is none: the try reads on for its own, unless the
+        // line brings nothing but such bytes.
+        junk_ += dropBeforeReply(buffer_);
+        const Millis now = line_.now();
+        const bool gapOver = reading_.gap && !buffer_.empty() && now >= lastBytes_ + *reading_.gap;
+        if (buffer_.size() >= room || junk_ >= SerialLine::LateRoom || now >= deadline_ || gapOver) {
+            // The try's time is up: what came of a reply whose end has not come is read too.
+            if (!handedOver_ && buffer_.size() < room && junk_ < SerialLine::LateRoom) {
+                handedOver_ = true;
+                line_.handOverUnended();
+                continue;
+            }
+            finish();
+            return std::nullopt;
+        }
+        Millis until = deadline_;
+        if (reading_.gap && !buffer_.empty()) until = std::min(until, lastBytes_ + *reading_.gap);
+        // The rest of a begun reply is waited for in one go, not byte by byte.
+        LengthSet lengths = reading_.lengths;
+        if (reading_.lengthsOfBegun && !buffer_.empty()) lengths = reading_.lengthsOfBegun(buffer_);
+        // Before a reply begins, its first byte alone tells nothing: the wait is for its head.
+        const std::size_t bytes = !buffer_.empty() ? bytesStillExpected(buffer_, lengths) : ReplyHeadBytes;
+        return LineWait{until, std::min(bytes, room - buffer_.size())};
     }
-    // The rest of a begun reply is waited for in one go, not byte by byte.
-    LengthSet lengths = reading_.lengths;
-    if (reading_.lengthsOfBegun && !buffer_.empty()) lengths = reading_.lengthsOfBegun(buffer_);
-    // Before a reply begins, its first byte alone tells nothing: the wait is for its head.
-    const std::size_t bytes = !buffer_.empty() ? bytesStillExpected(buffer_, lengths) : ReplyHeadBytes;
-    return LineWait{until, std::min(bytes, room - buffer_.size())};
 }
 
 LateReplies::Waiting ReplyTry::waiting() const
@@ -211,6 +250,7 @@ LateReplies::Waiting ReplyTry::waiting() const
 
 void ReplyTry::abandon()
 {
+    if (fenceTry_) fenceTry_->abandon();
     if (phase_ == Phase::Read) finish();
     phase_ = Phase::Over;
 }

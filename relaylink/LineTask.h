@@ -56,22 +56,26 @@ struct TryReading {
     bool sameFrameAnswers = false;
 };
 
-// One try of a request (see LateReplies): wait while the replies owed to other requests
-// could be taken for its own (sending a fence first when they are overdue), drop what is
-// in the input (a reply of this request's earlier tries that came meanwhile answers it),
-// write the frame, read its reply. Replies that name another station or command, replies
-// of earlier frames and replies begun before the relay can have heard the frame are
-// dropped and the wait goes on; so are bytes before a reply's STX (the tail of a reply
-// read in part, noise). A try that ends without a reply leaves it owed on the line, for
-// its request. A line whose device went away ends the try at once.
+// One try of a request (see LateReplies): wait while a reply owed to another request may
+// still be on its way, put the line back in step with a fence exchange where a reply owed
+// could be taken for its own, drop what is in the input (a reply of this request's
+// earlier tries that came meanwhile answers it), write the frame, read its reply. Replies
+// that name another station or command, replies of earlier frames and replies begun
+// before the relay can have heard the frame are dropped and the wait goes on; so are
+// bytes before a reply's STX (the tail of a reply read in part, noise). A refusal whose
+// request cannot be told ends the try at once (`doubtful`): the request fences before it
+// sends again. A try that ends without a reply leaves it owed on the line, for its
+// request. A line whose device went away ends the try at once.
 class ReplyTry final : public LineTask {
 public:
     // `request`: the request the try belongs to (LateReplies::newRequest; all tries of one
     // request share it). `probe`: a station search's try, which does not wait for other
     // requests (its frames go to one station after another); a reply it gets may then be
-    // another request's late one (`uncertain`).
+    // another request's late one (`uncertain`). `fence`: a fence's try, which waits for
+    // the replies on their way but never fences itself.
     ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request, const TryReading& reading,
-             Millis writeTimeout, bool probe = false);
+             Millis writeTimeout, bool probe = false, bool fence = false);
+    ~ReplyTry() override;
 
     std::optional<LineWait> step() override;
     void abandon() override;
@@ -88,14 +92,17 @@ public:
     int lateDropped() const { return lateDropped_; }
     // A probe's reply that came while another request of its station and command was open.
     bool uncertain() const { return uncertain_; }
+    // The try ended on a refusal that may have been its own but settled an earlier
+    // request's try: its send does not count as one of the request's tries.
+    bool doubtful() const { return doubtful_; }
 
 private:
-    enum class Phase { Gate, Read, Over };
+    enum class Phase { Gate, Fence, Read, Over };
     // Reads what has come before the write and drops the whole late replies in it, keeping
     // a reply begun; true when one of them answers this try's request.
     bool dropLateInput();
-    // Sends a fence, as the gate says.
-    bool writeFence(const LineGate& gate);
+    // The fence exchange under way: its tries, then back to the gate.
+    std::optional<LineWait> fence();
     // What the try waits for before its write: the rest of a reply begun, or any reply.
     LineWait gateWait(Millis until) const;
     // The whole reply `reply` came: true when it is this try's answer.
@@ -111,10 +118,13 @@ private:
     TryReading reading_;
     Millis writeTimeout_;
     bool probe_;
+    bool isFence_;
     Phase phase_ = Phase::Gate;
     bool written_ = false;
     bool whole_ = false;
     bool uncertain_ = false;
+    bool doubtful_ = false;
+    bool handedOver_ = false;   // the line was asked for a reply whose end has not come
     int lateDropped_ = 0;
     int droppedBefore_ = 0;
     Millis handedAt_{0};    // when the frame was handed to the line
@@ -125,6 +135,11 @@ private:
     std::optional<Millis> earlySince_;   // when its first byte came, as far as the line can tell
     Bytes buffer_;
     std::size_t junk_ = 0;  // bytes read that began no reply
+    // The fence exchange: its sends so far (each a fence of its own, see LateReplies) and
+    // the one under way.
+    std::optional<DeviceFrame> fenceFrame_;
+    int fenceTries_ = 0;
+    std::unique_ptr<ReplyTry> fenceTry_;
 };
 
 } // namespace relaylink

@@ -47,6 +47,12 @@ std::optional<LineWait> SelvanExchangeTask::step()
             if (out_.reply.bad()) out_.flags.BadChecksumFlag = true;
             else if (out_.reply.refused()) out_.flags.RefusedFlag = true;
         }
+        // A send that drew a refusal which may have been its own but settled an earlier
+        // request's try does not count: the request fences and sends again (once).
+        if (t.doubtful() && !spareSend_) {
+            spareSend_ = true;
+            ++maxSends_;
+        }
         try_.reset();
         // A line whose device went away takes no more sends.
         if (!out_.noReply() || out_.sends >= maxSends_ || line_.closedItself()) return std::nullopt;

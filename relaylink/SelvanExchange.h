@@ -63,6 +63,7 @@ private:
     int maxSends_;
     bool probe_;
     bool userWaits_;
+    bool spareSend_ = false;   // a send that did not count was made
     RequestId request_;   // all sends are one request
     std::optional<ReplyTry> try_;
     SelvanOutcome out_;

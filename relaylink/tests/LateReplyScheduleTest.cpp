@@ -228,8 +228,8 @@ std::string timesOf(const ScriptedSerialLine& line)
 {
     const ReplyTimes& t = line.lateReplies().replyTimes();
     const Millis now = line.now();
-    return "srtt " + std::to_string(t.smoothed().count()) + " var " + std::to_string(t.variation().count()) + " longest "
-        + std::to_string(t.longest(now).count()) + " hold " + std::to_string(t.hold(now).count());
+    return "srtt " + std::to_string(t.smoothed().count()) + " var " + std::to_string(t.variation().count())
+         + " hold " + std::to_string(t.hold(now).count());
 }
 
 std::shared_ptr<LineTask> taskFor(Rule rule, ScriptedSerialLine& line, const DeviceFrame& frame, const Kind& k,

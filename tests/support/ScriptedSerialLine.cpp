@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedSerialLine.h"
 
+#include "relaylink/DeviceReply.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -52,6 +54,25 @@ bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
         hungUp = true;
         return true;
     }
+    const auto wire = [this](std::size_t count) {
+        return std::chrono::ceil<Millis>(std::chrono::nanoseconds(10'000'000'000LL / baud) * static_cast<long long>(count));
+    };
+    // A relay that takes one frame at a time is busy until its last reply is in.
+    if (takes != Takes::Piles && now_ < lastSent_) {
+        lostFrames.push_back(written.size() - 1);
+        // On a half-duplex line the frame that meets the reply on the wire is heard
+        // damaged: the relay refuses it once its reply is out.
+        if (takes == Takes::HalfDuplex && now_ + wire(bytes.size()) > talkFrom_ && bytes.size() >= 4)
+            if (const auto station = relaylink::IdNumber::fromDigits(static_cast<char>(bytes[2]), static_cast<char>(bytes[3]))) {
+                const Bytes refusal = relaylink::DeviceReply::buildRefusal(*station, '1');
+                talkFrom_ = lastSent_ + Millis{3};
+                lastSent_ = talkFrom_ + wire(refusal.size());
+                scheduled_.push_back({lastSent_, refusal});
+            }
+        std::stable_sort(scheduled_.begin(), scheduled_.end(),
+                         [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+        return true;
+    }
     const Millis floor = inOrder ? lastSent_ : Millis{0};
     for (Delivery& d : responder_(written.back())) {
         if (!d.fromRelay) {
@@ -59,7 +80,10 @@ bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
             continue;
         }
         const Millis at = std::max(now_ + d.after, floor);
-        lastSent_ = std::max(lastSent_, at);
+        if (at >= lastSent_) {
+            lastSent_ = at;
+            talkFrom_ = at - wire(d.bytes.size());
+        }
         scheduled_.push_back({at, std::move(d.bytes)});
     }
     std::stable_sort(scheduled_.begin(), scheduled_.end(),

@@ -72,6 +72,17 @@ public:
     // to the frames after it). False: each frame's bytes come at their own time.
     bool inOrder = true;
 
+    // How the relay takes the frames: each one it hears, queued behind the one it works on
+    // (Piles); or one at a time, as a small relay with one frame buffer does: a frame that
+    // comes while it works on another or sends a reply is lost whole (OneFrame), and on a
+    // half-duplex line one that meets its reply on the wire reaches it damaged and is
+    // refused with '1' once that reply is out (HalfDuplex). A frame crosses the line in
+    // its wire time at `baud`, and the relay is busy from then until its reply is in.
+    enum class Takes { Piles, OneFrame, HalfDuplex };
+    Takes takes = Takes::Piles;
+    // The frames (indices in `written`) the relay lost or heard damaged.
+    std::vector<std::size_t> lostFrames;
+
     // Lets the virtual clock run to `time` (never back), the bytes due by then arriving.
     void advanceTo(Millis time);
     // When the next scheduled bytes arrive; nullopt when none are scheduled.
@@ -89,6 +100,7 @@ private:
     Responder responder_;
     Millis now_{0};
     Millis lastSent_{0};   // when the bytes for the frames so far arrive, at the latest
+    Millis talkFrom_{0};   // when the relay's last reply began to cross the line
     std::vector<Scheduled> scheduled_;
     std::deque<std::uint8_t> arrived_;
     Millis oldestUnread_{0};   // when the oldest byte of arrived_ came
