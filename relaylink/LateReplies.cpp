@@ -159,22 +159,17 @@ bool LateReplies::sameShape(const Open& o, const DeviceFrame& frame)
     return false;
 }
 
-Millis LateReplies::dueUntil(const Try& t) const
-{
-    const Millis usual = times_.known() ? times_.smoothed() + std::max(DueMargin, 4 * times_.variation()) : ReplyTimeMargin;
-    return t.written + std::min(t.wait, usual);
-}
-
 LineGate LateReplies::gate(const DeviceFrame& frame, RequestId request, Millis now, bool sameFrameAnswers,
                            bool fence) const
 {
-    bool others = false, shape = false;
+    bool others = false, shape = false, refused = false;
     Millis due{0};
     for (const Open& o : open_) {
         if (asksTheSame(o, frame, request, sameFrameAnswers)) continue;
         for (const Try& t : o.tries) due = std::max(due, dueUntil(t));
         others = others || o.station == frame.station();
         shape = shape || sameShape(o, frame);
+        refused = refused || (o.refused && o.station == frame.station());
     }
     LineGate g;
     // A reply that may still be on its way is waited for: no frame meets it on the wire.
@@ -183,7 +178,7 @@ LineGate LateReplies::gate(const DeviceFrame& frame, RequestId request, Millis n
         g.until = due;
         return g;
     }
-    if (fence || !(shape || (others && doubtful(request)))) return g;
+    if (fence || !(shape || refused || (others && doubtful(request)))) return g;
     // Out of step where it matters: a read whose answer no reply owed at the station can
     // be taken for, nor this try's, and that the relay has not refused or ignored.
     std::vector<DeviceCommand> kinds;
@@ -306,6 +301,8 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     // drawn it: whose it is cannot be told (rule 3).
     if (!taken && named.refusal && waiting && std::any_of(candidates.begin(), candidates.end(), isOwn))
         doubtful_.insert(own);
+    if (named.refusal)
+        if (const auto o = find(pick.request); o != open_.end()) o->refused = true;
     settle(pick.request, pick.order);
     if (taken) {
         doubtful_.erase(own);

@@ -30,10 +30,12 @@
 //    is an exchange of its own, written alone and its answer awaited, every reply before
 //    that answer the earlier frames'. Each send of a fence asks another of them, so that
 //    its answer settles every try before it, the fence's own included. A refusal names no
-//    command: where one comes while an
-//    earlier request's try is owed, it cannot be told whose it is; the request that may
-//    have drawn it then fences and sends again (a send that does not count as one of its
-//    tries), and takes the next refusal in step as its own. A fence the relay refuses is
+//    command: a request goes behind a fence too while a try is owed whose request drew a
+//    refusal (the relay answers a frame alike each time). Where a refusal comes while an
+//    earlier request's try is owed, it cannot be told whose it is: the request that may
+//    have drawn it waits on for its own answer, and when none comes it fences and sends
+//    again (a send that does not count as one of its tries), and takes the next refusal
+//    in step as its own. A fence the relay refuses is
 //    not used again on this line, one it answered is tried first; after FenceTries sends
 //    without an answer the request goes on without.
 // 4. A request made while the user waits (a command of the user's, which holds the
@@ -197,6 +199,12 @@ public:
     };
     bool takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
                   std::chrono::nanoseconds byteTime = std::chrono::nanoseconds{0}, Seen seen = Seen::AsItCame);
+    // How long after a frame, or after the reply before its own, a reply of this relay
+    // may still be on its way (rule 3).
+    Millis usualTime() const
+    {
+        return times_.known() ? times_.smoothed() + std::max(DueMargin, 4 * times_.variation()) : ReplyTimeMargin;
+    }
     // Late replies dropped on the line so far (a fence's answer is none).
     int dropped() const { return dropped_; }
     // What the line has learnt of the relay's reply times.
@@ -235,6 +243,7 @@ private:
         std::deque<Try> tries;      // tries whose reply may still come, oldest first
         bool stale = false;         // asked before a command that changed the relay
         bool fence = false;         // a fence (rule 3)
+        bool refused = false;       // a refusal has settled one of its tries
     };
     // A try a reply can answer by what it says.
     struct Candidate {
@@ -248,7 +257,7 @@ private:
     static bool sameShape(const Open& o, const DeviceFrame& frame);
     // Until when a reply to `t` may still be on its way: the relay's usual time after it,
     // at most the try's own wait.
-    Millis dueUntil(const Try& t) const;
+    Millis dueUntil(const Try& t) const { return t.written + std::min(t.wait, usualTime()); }
     static Millis lapsesAt(const Try& t) { return t.written + LateReplyLimit + ReplyInFlight; }
     std::deque<Open>::iterator find(RequestId request);
     const Open* openOf(RequestId request) const;

@@ -204,13 +204,9 @@ std::optional<LineWait> ReplyTry::read()
             if (!answers(*reply)) {
                 eraseThrough(buffer_, *reply);
                 // A refusal that may have been this try's settled an earlier request's
-                // try: the request fences and sends again.
-                if (line_.lateReplies().doubtful(request_)) {
-                    doubtful_ = true;
-                    buffer_.clear();
-                    finish();
-                    return std::nullopt;
-                }
+                // try: when its own answer does not come, the request fences and sends
+                // again.
+                doubtful_ = doubtful_ || line_.lateReplies().doubtful(request_);
                 continue;
             }
             whole_ = true;

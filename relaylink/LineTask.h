@@ -62,10 +62,10 @@ struct TryReading {
 // earlier tries that came meanwhile answers it), write the frame, read its reply. Replies
 // that name another station or command, replies of earlier frames and replies begun
 // before the relay can have heard the frame are dropped and the wait goes on; so are
-// bytes before a reply's STX (the tail of a reply read in part, noise). A refusal whose
-// request cannot be told ends the try at once (`doubtful`): the request fences before it
-// sends again. A try that ends without a reply leaves it owed on the line, for its
-// request. A line whose device went away ends the try at once.
+// bytes before a reply's STX (the tail of a reply read in part, noise). A try that ends
+// without its answer after a refusal whose request cannot be told is `doubtful`: the
+// request fences before it sends again. A try that ends without a reply leaves it owed
+// on the line, for its request. A line whose device went away ends the try at once.
 class ReplyTry final : public LineTask {
 public:
     // `request`: the request the try belongs to (LateReplies::newRequest; all tries of one
@@ -92,9 +92,10 @@ public:
     int lateDropped() const { return lateDropped_; }
     // A probe's reply that came while another request of its station and command was open.
     bool uncertain() const { return uncertain_; }
-    // The try ended on a refusal that may have been its own but settled an earlier
-    // request's try: its send does not count as one of the request's tries.
-    bool doubtful() const { return doubtful_; }
+    // The try ended without its answer after a refusal that may have been its own but
+    // settled an earlier request's try: its send does not count as one of the request's
+    // tries.
+    bool doubtful() const { return doubtful_ && !whole_; }
 
 private:
     enum class Phase { Gate, Fence, Read, Over };

@@ -187,7 +187,9 @@ TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
                 const Millis before = line.now();
                 const Result sr = rule.exchange(line, SystemRead, driver);
                 if (inTime) {
-                    EXPECT_EQ(line.writeTimes.at(mrFrames), before) << "\"SR\" is held by the answered \"MR\"";
+                    // Only while the answered "MR"'s last try may still be answered.
+                    EXPECT_LE(line.writeTimes.at(mrFrames), std::max(before, lastMr + ReplyTimeMargin))
+                        << "\"SR\" is held by the answered \"MR\"";
                 }
                 // Its answer comes behind the last "MR" reply: within its tries when they
                 // last so long.
@@ -343,9 +345,9 @@ TEST(LateReplies, ALateReplyOfAFailedExchangeIsNotTakenByAnotherCommand)
 
 // A user's command started during a poll: the poll's task is left on the runner while
 // its "MR" reply is late by 0.6-3.5 s (the relay not heard yet). A command of another
-// command ("SR", whose refusal could not be told from the poll's) or of the same ("MR")
-// goes at once behind a fence, and takes its own answer, which comes behind the late one,
-// never the left one's.
+// command ("SR", whose answer can be told from the poll's) goes at once; one of the same
+// ("MR") puts the line back in step with a fence exchange first, begun at once; each
+// takes its own answer, which comes behind the late one, never the left one's.
 TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
@@ -371,7 +373,14 @@ TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
                 const Result r = rule.exchange(line, asked, Driver::Blocking);
                 const std::optional<std::size_t> own = indexOf(line, asked, 1);
                 ASSERT_TRUE(own.has_value());
-                EXPECT_EQ(line.writeTimes.at(*own), 200ms);
+                EXPECT_EQ(line.writeTimes.at(1), 200ms);
+                if (sameCommand) {
+                    EXPECT_GE(*own, 2u) << "a fence first where the answers have one shape";
+                    for (std::size_t i = 1; i < *own; ++i)
+                        EXPECT_TRUE(line.written[i][5] == 'X' || line.written[i][5] == 'S') << "frame " << i;
+                } else {
+                    EXPECT_EQ(*own, 1u);
+                }
                 if (delay + 10ms <= line.writeTimes.at(*own) + 3 * rule.wait) {
                     EXPECT_TRUE(r.answered);
                 }
@@ -526,9 +535,9 @@ TEST(LateReplies, OneLostReplyCostsOneTryAndHoldsNothingLonger)
 }
 
 // A request none of whose tries was answered, its replies lost or late: the next request
-// of its shape never takes them. They are overdue once its tries are over: the next goes
-// at once, behind a fence whose answer comes after them, and takes its own answer (at
-// once when they were lost, behind them when they are late).
+// of its shape never takes them. They are overdue once its tries are over: a fence goes at
+// once, and the next request once its answer, which comes after them, is in; it takes its
+// own answer (at once when they were lost, behind them when they are late).
 TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredLendsItsRepliesToNoLaterRequest)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
@@ -561,10 +570,15 @@ TEST(LateReplies, ARequestNoTryOfWhichWasAnsweredLendsItsRepliesToNoLaterRequest
                     Millis firstRead{0}, next{0};
                     ASSERT_EQ(read(stateM, firstRead), std::nullopt);
                     const Millis lastTry = line.writeTimes.back();
+                    const std::size_t fence = line.written.size();
                     const std::optional<int> taken = read(stateT, next);
                     ASSERT_TRUE(taken.has_value());
                     EXPECT_EQ(*taken, numberOf(line, stateT)) << "the next read took the first one's reply";
-                    EXPECT_EQ(next, lastTry + rule.wait) << "held";
+                    EXPECT_EQ(line.writeTimes.at(fence), lastTry + rule.wait) << "held";
+                    const std::size_t own = indexOf(line, stateT, fence).value_or(0);
+                    ASSERT_GT(own, fence);
+                    for (std::size_t i = fence; i < own; ++i)
+                        EXPECT_TRUE(std::string("XSM").find(static_cast<char>(line.written[i][5])) != std::string::npos && line.written[i][6] == 'R') << "frame " << i << ": no fence";
                 }
 }
 
@@ -737,12 +751,12 @@ TEST(LateReplies, AReplyToALaterFrameEndsTheOwingOfEveryEarlierTry)
         }
 }
 
-// A relay heard answering late once (1.5 s), then silent: the late reply's request left a
-// later try owed, so a fence goes right before the next request of its shape; each try
-// of that request waits what the relay has shown, the request fails after its tries, and
-// the next request goes behind a fence as soon: the line waits for a relay it has heard
-// as long as it has seen it answer, not up to the limit.
-TEST(LateReplies, ARelayLateOnceThenSilentCostsItsTriesAtTheLearntWait)
+// A relay heard answering late once (1.5 s), then silent: the late reply answered its
+// request with a later try still owed, which the order may give it (a lost reply is no
+// late one): nothing is learnt of the relay's time from it. The next request of its shape
+// puts the line back in step first (a fence exchange, each send another read, all of them
+// silent here); its own tries then go at the rule's own pace and it fails after them.
+TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
 {
     for (const Rule& rule : Rules)
         for (Driver driver : {Driver::Blocking, Driver::Runner}) {
@@ -761,23 +775,17 @@ TEST(LateReplies, ARelayLateOnceThenSilentCostsItsTriesAtTheLearntWait)
                 return accepted(rule, *task);
             };
             ASSERT_TRUE(read()) << "the late reply answers its request";
+            EXPECT_EQ(line.lateReplies().tryWait(rule.wait), rule.wait) << "a lateness learnt from the order";
             const std::size_t silentFrom = line.written.size();
-            const Millis hold = line.lateReplies().replyTimes().hold(line.now());
             const Millis start = line.now();
             ASSERT_FALSE(read());
-            const Millis tryWait = std::max(rule.wait, hold);
             const std::optional<std::size_t> first = indexOf(line, ModelRead, silentFrom);
             ASSERT_TRUE(first.has_value());
-            EXPECT_EQ(line.writeTimes.at(*first), start) << "held";
+            const std::size_t fences = *first - silentFrom;
+            EXPECT_LE(fences, static_cast<std::size_t>(FenceTries));
+            EXPECT_EQ(line.writeTimes.at(*first), start + static_cast<int>(fences) * rule.wait);
             EXPECT_EQ(framesAsking(line, ModelRead), static_cast<long>(silentFrom) + 3 - 1) << "three tries";
-            EXPECT_LE(line.now() - line.writeTimes.at(*first), 3 * tryWait + 10ms);
-            const Millis lastTry = line.writeTimes.back();
-            const std::size_t before = line.written.size();
-            read();
-            const std::optional<std::size_t> next = indexOf(line, ModelRead, before);
-            ASSERT_TRUE(next.has_value());
-            EXPECT_LE(line.writeTimes.at(*next), lastTry + tryWait + ReplyInFlight)
-                << "the next read was held beyond what the relay has shown";
+            EXPECT_EQ(line.now(), line.writeTimes.at(*first) + 3 * rule.wait) << "the rule's own tries";
         }
 }
 
@@ -945,10 +953,10 @@ TEST(LateReplies, ASearchsAnswerIsNotMadeUncertainByAnEarlierRequestOfItsVeryFra
 // A reply lost, then a refusal: a poll's read left for the user's command while its try
 // waits, its reply lost (or every try of a poll's read lost, the read failed), and the
 // relay refuses the user's command. A refusal names no command: the poll's could not be
-// told from the command's, so the command goes once the poll's reply is overdue and a
-// fence is answered, and its refusal is its own. Selvan never sends a refused frame
-// again; Dorvik sends it three times, each refused at once. (Before, the refusal was given
-// to the poll's try, the command sent again and its refusal said a try later.)
+// told from the command's. The command waits for its own answer for its try's time, then
+// puts the line in step with a fence and sends once more:
+// that refusal is its own, and it is said refused (never as no reply). Selvan sends a
+// frame refused in step no more; Dorvik tries every failure three times.
 TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
@@ -979,10 +987,10 @@ TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
                 ? static_cast<const DorvikExchangeTask&>(*user).outcome().refused()
                 : static_cast<const SelvanExchangeTask&>(*user).outcome().refused();
             EXPECT_TRUE(refused);
-            const long sends = rule.exchange == dorvik ? DorvikMaxTries : 1;
+            const long sends = rule.exchange == dorvik ? DorvikMaxTries + 1 : 2;
             EXPECT_EQ(framesAsking(line, run), sends) << "the run was sent again";
-            // Each refusal comes 20 ms after its frame and is taken as it comes.
-            EXPECT_LE(line.now(), line.writeTimes.at(*first) + sends * 20ms + 1ms);
+            // The first refusal's doubt costs its try's time and a fence exchange.
+            EXPECT_LE(line.now(), line.writeTimes.at(*first) + rule.wait + 200ms);
         }
 }
 
