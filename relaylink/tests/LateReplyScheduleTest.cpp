@@ -13,7 +13,8 @@
 //   figure of the rules before the relay's order alone decided;
 // - a relay that never answers late holds no request for another's reply beyond the
 //   reply's time on the wire (one lost reply costs one try);
-// - a relay whose every reply is D late costs each read about D once it has shown it.
+// - a relay whose every reply is D late costs each read about D once it has shown it, and
+//   twice that after a lost reply (the reply owed before it, or a fence's).
 #include "relaylink/DeviceReply.h"
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
@@ -349,7 +350,12 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
         const Millis firstWrite = line->writeTimes[r.firstFrame];
         ++tally.takes;
         const int j = relay.whose(r.taken, r.end);
-        const bool own = j >= static_cast<int>(r.firstFrame) && j < static_cast<int>(r.firstFrame + r.frames);
+        // (A request's frames may begin with a fence: its own frames are those that ask
+        // what it asks; a fence's reply, a refusal included, is none of them.)
+        const DeviceFrame asked(Station, r.kind->command, r.kind->parameters);
+        const Bytes askedBytes(asked.bytes().begin(), asked.bytes().end());
+        const bool own = j >= static_cast<int>(r.firstFrame) && j < static_cast<int>(r.firstFrame + r.frames)
+            && relay.fates[static_cast<std::size_t>(j)].frame == askedBytes;
         // No other frame that changes the relay was written between the frame whose reply
         // it took and this request.
         const auto unchanged = [&](std::size_t from) {
@@ -360,9 +366,6 @@ void runSchedule(const Profile& p, Rule rule, std::uint32_t seed, int count, Tal
                     return false;
             return true;
         };
-        // (A request's frames may begin with a fence: its own frame is the one it asks.)
-        const DeviceFrame asked(Station, r.kind->command, r.kind->parameters);
-        const Bytes askedBytes(asked.bytes().begin(), asked.bytes().end());
         const bool partner = !own && j >= 0 && r.user && relay.fates[static_cast<std::size_t>(j)].frame == askedBytes
             && unchanged(static_cast<std::size_t>(j));
         if (partner) ++tally.partnerTakes;
@@ -439,7 +442,10 @@ void runSchedules(Rule rule)
     const int r = rule == Rule::Selvan ? 0 : 1;
     std::printf("%-8s %-26s %9s %9s %7s %7s %7s %7s %7s %9s %9s %12s\n", "rule", "relay", "schedules", "requests", "takes",
                 "shared", "wrong", "before", "failed", "held more", "read max", "after failed");
+    // LRT_SCHEDULE_ONLY=<name>: that profile alone.
+    const char* only = std::getenv("LRT_SCHEDULE_ONLY");
     for (const Profile& p : Profiles) {
+        if (only && std::string(only) != p.name) continue;
         Tally tally;
         const int schedules = p.everyLate ? 100 : 500;
         for (int s = 0; s < schedules; ++s) runSchedule(p, rule, static_cast<std::uint32_t>(s + 1), 40, tally);
@@ -464,11 +470,15 @@ void runSchedules(Rule rule)
             EXPECT_LE(tally.longestHeldAfterFailed, LateReplyLimit + ReplyInFlight);
         }
         if (p.everyLate) {
-            EXPECT_LE(tally.longestRead, *p.everyLate + 300ms) << "a read costs the relay's reply time";
+            // Its own reply's time, and after a lost reply the time of the one still owed
+            // before it (waited for while it may come, or a fence's).
+            EXPECT_LE(tally.longestRead, 2 * *p.everyLate + 300ms) << "a read costs the relay's reply time";
         }
-        if (refuses(p))
+        if (refuses(p)) {
             std::printf("%-8s   of the wrong takes, %d took another command's frame's reply (a refusal)\n", "",
                         tally.otherCommands);
+            for (const std::string& n : tally.wrongNotes) std::printf("%-8s   %s\n", "", n.c_str());
+        }
     }
 }
 

@@ -105,6 +105,13 @@ struct RelayFault {
     static RelayFault pass(int times) { return {Kind::Pass, times}; }
 };
 
+// How a relay takes the frames it hears: each one, queued behind the one it works on
+// (Piles); or one at a time, as a small relay with one frame buffer does: a frame that
+// comes while it works on another or sends a reply is lost whole (OneFrame), and on a
+// half-duplex line one that meets its reply on the wire reaches it damaged and is refused
+// with '1' once that reply is out (HalfDuplex).
+enum class Takes { Piles, OneFrame, HalfDuplex };
+
 // What the relay does with one frame.
 struct RelayAnswer {
     std::optional<Bytes> reply;         // nullopt: silence

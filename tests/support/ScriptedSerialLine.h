@@ -72,13 +72,9 @@ public:
     // to the frames after it). False: each frame's bytes come at their own time.
     bool inOrder = true;
 
-    // How the relay takes the frames: each one it hears, queued behind the one it works on
-    // (Piles); or one at a time, as a small relay with one frame buffer does: a frame that
-    // comes while it works on another or sends a reply is lost whole (OneFrame), and on a
-    // half-duplex line one that meets its reply on the wire reaches it damaged and is
-    // refused with '1' once that reply is out (HalfDuplex). A frame crosses the line in
-    // its wire time at `baud`, and the relay is busy from then until its reply is in.
-    enum class Takes { Piles, OneFrame, HalfDuplex };
+    // How the relay takes the frames (relaytest::Takes). A frame crosses the line in its
+    // wire time at `baud`, and the relay is busy from then until its reply is in.
+    using Takes = relaytest::Takes;
     Takes takes = Takes::Piles;
     // The frames (indices in `written`) the relay lost or heard damaged.
     std::vector<std::size_t> lostFrames;

@@ -1,5 +1,7 @@
 #include "tests/support/VirtualRelay.h"
 
+#include "relaylink/DeviceReply.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -158,6 +160,22 @@ void VirtualRelay::handleInput()
                 p.due = heard;
             }
         writePending(std::chrono::steady_clock::now());
+        // A relay that takes one frame at a time loses one that comes while it works on
+        // another or talks; on a half-duplex line one that meets its reply is heard damaged.
+        Takes takes = Takes::Piles;
+        std::optional<LinePacing> pacing;
+        with([&](RelayDevice&) {
+            takes = takes_;
+            pacing = pacing_;
+        });
+        if (takes != Takes::Piles && (!pending_.empty() || lineFree_ > heard)) {
+            with([&](RelayDevice&) { lost_.push_back(frame); });
+            const auto arrives = heard + (pacing ? pacing->wireTime(frame.size()) : std::chrono::nanoseconds{0});
+            if (takes == Takes::HalfDuplex && arrives > talkFrom_ && heard < lineFree_ && frame.size() >= 4)
+                if (const auto id = relaylink::IdNumber::fromDigits(static_cast<char>(frame[2]), static_cast<char>(frame[3])))
+                    pace(frame, relaylink::DeviceReply::buildRefusal(*id, '1'), heard);
+            continue;
+        }
         RelayAnswer answer;
         // The relay answers one frame at a time: a reply goes after those still to go (a
         // late or held reply holds up the replies to the frames after it).
@@ -253,6 +271,7 @@ bool VirtualRelay::pace(const Bytes& frame, const Bytes& reply, std::chrono::ste
     // handed over once its last byte has crossed, and no sooner than `apart` after the
     // part before.
     const auto start = std::max(heard + pacing->wireTime(frame.size()) + pacing->relayTime, lineFree_);
+    talkFrom_ = start;
     std::chrono::steady_clock::time_point handed{};
     std::size_t from = 0;
     for (std::size_t k = 0; k < ends.size(); ++k) {

@@ -104,6 +104,7 @@ public:
             d.clearRecording();
             replyEnds_.clear();
             replyLetters_.clear();
+            lost_.clear();
         });
     }
 
@@ -121,6 +122,19 @@ public:
     // Stops (true) or resumes the program's output on the terminal, as a device that
     // holds the line does: the program's writes wait while it is stopped.
     void holdProgramOutput(bool held);
+
+    // How the relay takes frames (Takes): one at a time, a frame that comes while it works
+    // on another (a late reply) or while its paced reply crosses the line is lost, or on a
+    // half-duplex line heard damaged and refused with '1'.
+    void setTakes(Takes takes)
+    {
+        with([&](RelayDevice&) { takes_ = takes; });
+    }
+    // The frames the relay lost or heard damaged, in order.
+    std::vector<Bytes> lostFrames()
+    {
+        return with([&](RelayDevice&) { return lost_; });
+    }
 
     // Paces the line from the next frame on (see LinePacing); nullopt: replies at once.
     void setPacing(std::optional<LinePacing> pacing)
@@ -179,6 +193,9 @@ private:
     std::optional<LinePacing> pacing_;
     std::deque<PacedByte> paced_;
     std::chrono::steady_clock::time_point lineFree_{};   // when the last paced byte is through
+    std::chrono::steady_clock::time_point talkFrom_{};   // when the last paced reply began to cross
+    Takes takes_ = Takes::Piles;
+    std::vector<Bytes> lost_;
     std::mt19937 random_;                                 // the hand-over's draws
     std::vector<std::chrono::steady_clock::time_point> replyEnds_;
     std::vector<std::string> replyLetters_;   // each ended reply's command letters; empty for a refusal
