@@ -199,9 +199,14 @@ LineGate LateReplies::gate(const DeviceFrame& frame, RequestId request, Millis n
 std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
                                              bool sameFrameAnswers) const
 {
-    const LineGate g = gate(frame, request, now, sameFrameAnswers);
-    if (g.kind == LineGate::Kind::Wait) return g.until;
-    return std::nullopt;
+    // Only a reply on its way that could be taken for its answer holds it up for the
+    // caller: another reply's wait is the relay's usual time, a fence's an exchange.
+    std::optional<Millis> until;
+    for (const Open& o : open_)
+        if (!asksTheSame(o, frame, request, sameFrameAnswers) && sameShape(o, frame))
+            for (const Try& t : o.tries)
+                if (const Millis due = dueUntil(t); due > now) until = std::max(until.value_or(due), due);
+    return until;
 }
 
 std::optional<Millis> LateReplies::heldUntil(DeviceCommand command, Millis now) const
@@ -286,7 +291,15 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         if (const auto mine = std::find_if(candidates.begin(), candidates.end(), isOwn); mine != candidates.end())
             pick = *mine;
     const Open* picked = openOf(pick.request);
-    const bool taken = waiting && picked && (isOwn(pick) || asksTheSame(*picked, *waiting->frame, own, waiting->sameFrameAnswers));
+    // Where a reply was lost the order lags: the reply may be a later try's than the one it
+    // settles. The waiting request takes it only when every try it can answer asks what
+    // the waiting request asks (its own, or rule 4's).
+    const auto asksWhatItAsks = [&](const Candidate& c) {
+        const Open* o = openOf(c.request);
+        return isOwn(c) || (o && waiting->frame && asksTheSame(*o, *waiting->frame, own, waiting->sameFrameAnswers));
+    };
+    const bool taken = waiting && picked && asksWhatItAsks(pick)
+        && (waiting->probe || std::all_of(candidates.begin(), candidates.end(), asksWhatItAsks));
     const bool fenceAnswer = picked && picked->fence;
     // A reply that can answer one try only, seen as it came, tells how long the relay
     // takes (Karn's rule): from the frame handed to the line to the reply's last byte,

@@ -18,8 +18,10 @@
 // 2. A reply settles the earliest try still owed that it can answer by what it says: an
 //    answer a try of its station, command and length; a refusal any try of its station.
 //    Every try of that station written before it is owed no more (its reply would have
-//    come first). The waiting request takes the reply when the try it settles is its own
-//    (or, rule 4, an earlier request's of the very same question); else it is dropped.
+//    come first). Where a reply was lost the order lags, and the reply may be a later
+//    try's than the one it settles: the waiting request takes it only when every try it
+//    can answer asks what the waiting request asks (its own, or, rule 4, an earlier
+//    request's of the very same question); else it is dropped.
 //    A try is owed until settled, or until LateReplyLimit after its write. Bytes that make
 //    no reply (noise, a damaged reply) settle nothing.
 // 3. Any other request first waits while a reply owed may still be on its way (the relay's
@@ -33,8 +35,8 @@
 //    command: a request goes behind a fence too while a try is owed whose request drew a
 //    refusal (the relay answers a frame alike each time). Where a refusal comes while an
 //    earlier request's try is owed, it cannot be told whose it is: the request that may
-//    have drawn it waits on for its own answer, and when none comes it fences and sends
-//    again (a send that does not count as one of its tries), and takes the next refusal
+//    have drawn it waits on for its own answer while it may still come (the relay answers
+//    in order: right behind the refusal), and when none comes it fences and sends again (a send that does not count as one of its tries), and takes the next refusal
 //    in step as its own. A fence the relay refuses is
 //    not used again on this line, one it answered is tried first; after FenceTries sends
 //    without an answer the request goes on without.
@@ -156,9 +158,9 @@ public:
     // but never fences.
     LineGate gate(const DeviceFrame& frame, RequestId request, Millis now, bool sameFrameAnswers = false,
                   bool fence = false) const;
-    // Whether a try of `request` for `frame` would wait at `now` for a reply owed to
-    // another request: nullopt when not, else until when that reply is due. Cheap:
-    // callers that must not wait ask it.
+    // Whether a try of `request` for `frame` would wait at `now` for a reply on its way
+    // that could be taken for its own: nullopt when not, else until when that reply is
+    // due. Cheap: callers that must not wait ask it.
     std::optional<Millis> heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
                                     bool sameFrameAnswers = false) const;
     // Until when a reply to a frame of `command` (to any station) may still come.

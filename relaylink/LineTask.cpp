@@ -206,7 +206,11 @@ std::optional<LineWait> ReplyTry::read()
                 // A refusal that may have been this try's settled an earlier request's
                 // try: when its own answer does not come, the request fences and sends
                 // again.
-                doubtful_ = doubtful_ || line_.lateReplies().doubtful(request_);
+                if (!doubtful_ && line_.lateReplies().doubtful(request_)) {
+                    // Its own answer, if the refusal was not, comes right behind it.
+                    doubtful_ = true;
+                    deadline_ = std::min(deadline_, line_.now() + std::max(line_.lateReplies().usualTime(), ReplyTimeMargin));
+                }
                 continue;
             }
             whole_ = true;

@@ -953,8 +953,8 @@ TEST(LateReplies, ASearchsAnswerIsNotMadeUncertainByAnEarlierRequestOfItsVeryFra
 // A reply lost, then a refusal: a poll's read left for the user's command while its try
 // waits, its reply lost (or every try of a poll's read lost, the read failed), and the
 // relay refuses the user's command. A refusal names no command: the poll's could not be
-// told from the command's. The command waits for its own answer for its try's time, then
-// puts the line in step with a fence and sends once more:
+// told from the command's. The command waits for its own answer while it may come right
+// behind the refusal, then puts the line in step with a fence and sends once more:
 // that refusal is its own, and it is said refused (never as no reply). Selvan sends a
 // frame refused in step no more; Dorvik tries every failure three times.
 TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
@@ -989,8 +989,9 @@ TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
             EXPECT_TRUE(refused);
             const long sends = rule.exchange == dorvik ? DorvikMaxTries + 1 : 2;
             EXPECT_EQ(framesAsking(line, run), sends) << "the run was sent again";
-            // The first refusal's doubt costs its try's time and a fence exchange.
-            EXPECT_LE(line.now(), line.writeTimes.at(*first) + rule.wait + 200ms);
+            // The first refusal's doubt costs a reply's time after it and a fence exchange,
+            // not the rule's wait.
+            EXPECT_LE(line.now(), line.writeTimes.at(*first) + 20ms + ReplyTimeMargin + 3 * 20ms + (sends - 1) * 20ms + 1ms);
         }
 }
 

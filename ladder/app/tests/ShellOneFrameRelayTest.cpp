@@ -51,7 +51,7 @@ protected:
 
 // Monitoring in the ladder view, the polls ticked one at a time: one reply damaged on its
 // way, at every read of the poll in turn. No frame of Selvan's is lost, the damaged read
-// is sent again, at most one fence goes, monitoring goes on and nothing is said. (Before,
+// is sent again (the closing model read is sent once a poll), at most one fence goes, monitoring goes on and nothing is said. (Before,
 // the fence went right behind the next read's frame, which the relay lost; the reads after
 // it were fenced and lost again, for seconds.)
 TEST_F(OneFrameRelay, ADamagedReplyCostsThePollOneSendAgainAndNoLostFrame)
@@ -82,7 +82,9 @@ TEST_F(OneFrameRelay, ADamagedReplyCostsThePollOneSendAgainAndNoLostFrame)
         const std::vector<std::string> frames = heard();
         EXPECT_TRUE(relay.lostFrames().empty()) << joined(frames);
         EXPECT_LE(fences(frames), 1) << joined(frames);
-        EXPECT_EQ(frames.size() - static_cast<std::size_t>(fences(frames)), 2 * healthy.size() + 1) << joined(frames);
+        // The closing model read is sent once a poll.
+        const std::size_t again = read == "MR" ? 0 : 1;
+        EXPECT_EQ(frames.size() - static_cast<std::size_t>(fences(frames)), 2 * healthy.size() + again) << joined(frames);
         EXPECT_TRUE(tables().Mode.MonitorMode);
         EXPECT_TRUE(shownTexts().empty());
     }
@@ -114,8 +116,8 @@ TEST_F(OneFrameRelay, AGarbledAcknowledgementCostsAWriteNothing)
         const auto blocks = relay.state().lineBlocks;
         for (int b = 0; b < 50; ++b) {
             const std::size_t at = static_cast<std::size_t>(b) * 4 * 12;
-            ASSERT_EQ(blocks[static_cast<std::size_t>(b)].substr(0, 2), std::string{static_cast<char>(program[at]), static_cast<char>(program[at + 1])})
-                << "block " << b + 1;
+            const std::string first{static_cast<char>(program[at]), static_cast<char>(program[at + 1])};
+            ASSERT_EQ(blocks[static_cast<std::size_t>(b)].substr(0, 2), first) << "block " << b + 1;
         }
     }
 }
