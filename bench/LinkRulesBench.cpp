@@ -566,11 +566,65 @@ std::optional<std::string> dataOf(Rule rule, const relaylink::LineTask& t)
 }
 
 // The figures of the code before the mend (16b653f), measured with the same cases on a
-// build of that code with today's test relay (which takes one frame at a time on request);
-// NotRunnable where it could not run one.
+// build of that code with today's test relay (which takes one frame at a time on request),
+// the worse of two runs; NotRunnable where it could not run one.
 const std::map<std::string, double>& todaysFigures()
 {
-    static const std::map<std::string, double> all = {};
+    static const std::map<std::string, double> all = {
+        {"Dorvik: a damaged poll reply, one frame at a time, frames lost", 3},
+        {"Dorvik: a damaged poll reply, one frame at a time, fences", 3},
+        {"Dorvik: a damaged poll reply, one frame at a time, reads failed or wrong", 0},
+        {"Dorvik: a damaged poll reply, one frame at a time, time beyond healthy (ms)", 1891},
+        {"Selvan: a damaged poll reply, one frame at a time, frames lost", 3},
+        {"Selvan: a damaged poll reply, one frame at a time, fences", 3},
+        {"Selvan: a damaged poll reply, one frame at a time, reads failed or wrong", 0},
+        {"Selvan: a damaged poll reply, one frame at a time, time beyond healthy (ms)", 4792},
+        {"Dorvik: a garbled write acknowledgement, half duplex, writes refused of 20", 0},
+        {"Dorvik: a garbled write acknowledgement, half duplex, frames lost", 20},
+        {"Dorvik: a garbled write acknowledgement, half duplex, extra frames", 41},
+        {"Selvan: a garbled write acknowledgement, half duplex, writes refused of 20", 0},
+        {"Selvan: a garbled write acknowledgement, half duplex, frames lost", 20},
+        {"Selvan: a garbled write acknowledgement, half duplex, extra frames", 41},
+        {"Dorvik: silent for 3 frames, the next read's frames", 3},
+        {"Dorvik: silent for 3 frames, the next read failed or wrong", 0},
+        {"Dorvik: silent for 3 frames, the next read (ms)", 626},
+        {"Dorvik: silent for 3 frames, a silent read after (ms)", 1802},
+        {"Selvan: silent for 3 frames, the next read's frames", 3},
+        {"Selvan: silent for 3 frames, the next read failed or wrong", 0},
+        {"Selvan: silent for 3 frames, the next read (ms)", 828},
+        {"Selvan: silent for 3 frames, a silent read after (ms)", 2868},
+        {"Dorvik: silent for 4 frames, the next read's frames", 4},
+        {"Dorvik: silent for 4 frames, the next read failed or wrong", 1},
+        {"Dorvik: silent for 4 frames, the next read (ms)", 4622},
+        {"Dorvik: silent for 4 frames, a silent read after (ms)", 4045},
+        {"Selvan: silent for 4 frames, the next read's frames", 4},
+        {"Selvan: silent for 4 frames, the next read failed or wrong", 0},
+        {"Selvan: silent for 4 frames, the next read (ms)", 3403},
+        {"Selvan: silent for 4 frames, a silent read after (ms)", 5183},
+        {"Dorvik: silent for 5 frames, the next read's frames", 4},
+        {"Dorvik: silent for 5 frames, the next read failed or wrong", 1},
+        {"Dorvik: silent for 5 frames, the next read (ms)", 3786},
+        {"Dorvik: silent for 5 frames, a silent read after (ms)", 5183},
+        {"Selvan: silent for 5 frames, the next read's frames", 4},
+        {"Selvan: silent for 5 frames, the next read failed or wrong", 1},
+        {"Selvan: silent for 5 frames, the next read (ms)", 4984},
+        {"Selvan: silent for 5 frames, a silent read after (ms)", 6880},
+        {"Dorvik: the user's Stop meets a poll's reply, frames added", 2},
+        {"Dorvik: the user's Stop meets a poll's reply, Stops failed of 5", 0},
+        {"Selvan: the user's Stop meets a poll's reply, frames added", 2},
+        {"Selvan: the user's Stop meets a poll's reply, Stops failed of 5", 0},
+        {"Dorvik: a Stop refused after a lost poll read, not refused", 0},
+        {"Dorvik: a Stop refused after a lost poll read, its sends", 3},
+        {"Dorvik: a Stop refused after a lost poll read, its time (ms)", 629},
+        {"Selvan: a Stop refused after a lost poll read, not refused", 0},
+        {"Selvan: a Stop refused after a lost poll read, its sends", 2},
+        {"Selvan: a Stop refused after a lost poll read, its time (ms)", 815},
+        {"Dorvik: a Stop refused after a lost poll read and fence answer, not refused", 1},
+        {"Dorvik: a Stop refused after a lost poll read and fence answer, its sends", 3},
+        {"Dorvik: a Stop refused after a lost poll read and fence answer, its time (ms)", 1809},
+        {"Selvan: a Stop refused after a lost poll read and fence answer, not refused", 1},
+        {"Selvan: a Stop refused after a lost poll read and fence answer, its sends", 3},
+        {"Selvan: a Stop refused after a lost poll read and fence answer, its time (ms)", 2405}};
     return all;
 }
 // Adds a figure of these cases with the code before's beside it.
@@ -609,7 +663,8 @@ static void BM_OneFrameRelayDamagedPollReply(benchmark::State& state)
             for (const PollRead& r : poll) {
                 QElapsedTimer one;
                 one.start();
-                const auto t = task(rule, line, DeviceFrame(Station, r.command, r.parameters), r.op, false, r.selvanSends);
+                const auto t =
+                    task(rule, line, DeviceFrame(Station, r.command, r.parameters), r.op, false, r.selvanSends);
                 runOn(runner, t);
                 exchange = std::max(exchange, static_cast<double>(one.elapsed()));
                 const std::optional<std::string> data = dataOf(rule, *t);
@@ -645,7 +700,12 @@ static void BM_OneFrameRelayDamagedPollReply(benchmark::State& state)
     figure(who + "reads failed or wrong", failed, 0.0);
     figure(who + "time beyond healthy (ms)", extra, tryWaitOf(rule) + exchange);
 }
-BENCHMARK(BM_OneFrameRelayDamagedPollReply)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneFrameRelayDamagedPollReply)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A run of 20 state writes ("CW") on a half-duplex relay (a frame that meets its reply on
 // the wire is heard damaged and refused), one acknowledgement garbled on its way (the
@@ -688,15 +748,20 @@ static void BM_HalfDuplexGarbledAcknowledgement(benchmark::State& state)
     figure(who + "frames lost", lost, 0.0);
     figure(who + "extra frames", extra, 2.0);
 }
-BENCHMARK(BM_HalfDuplexGarbledAcknowledgement)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HalfDuplexGarbledAcknowledgement)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A relay that takes one frame at a time, heard once, then silent for 3, 4 or 5 frames and
 // answering every frame at once after: a poll's "CR M" whose three tries are silent, then
 // the next poll read ("CR H", of the same shape): its frames (goal: one fence and one
 // send again beyond its own, each frame the relay is still silent to one more) and its
 // time (goal: the wait of each frame the relay is still silent to, and 300 ms); then a
-// read the relay is silent to: its three tries' waits, no lateness learnt from the
-// replies the order gave to the lost tries.
+// read the relay is silent to: its three tries' waits (2.4 s Selvan, 1.8 s Dorvik), no
+// lateness learnt from the replies the order gave to the lost tries.
 static void BM_SilentForAFewFrames(benchmark::State& state)
 {
     const Rule rule = static_cast<Rule>(state.range(0));
@@ -736,7 +801,10 @@ static void BM_SilentForAFewFrames(benchmark::State& state)
     figure(who + "the next read's frames", frames, 3.0 + still);
     figure(who + "the next read failed or wrong", wrong, 0.0);
     figure(who + "the next read (ms)", ms, still * tryWaitOf(rule) + 300.0);
-    figure(who + "a silent read after (ms)", silentMs, 3 * tryWaitOf(rule));
+    // The rule's three waits; what a loaded machine may read a reply late by beside them
+    // (ReplyTimeMargin), far less than any lateness learnt from the lost tries.
+    const double margin = static_cast<double>(relaylink::ReplyTimeMargin.count());
+    figure(who + "a silent read after (ms)", silentMs, 3 * tryWaitOf(rule) + margin);
 }
 BENCHMARK(BM_SilentForAFewFrames)
     ->ArgsProduct({{0, 1}, {3, 4, 5}})
@@ -811,10 +879,13 @@ static void BM_StopRefusedAfterALostPollRead(benchmark::State& state)
         const auto user = task(rule, line, stop, relaylink::ExchangeOp::Stop, true);
         relaylink::runBlocking(line, *user);
         ms = static_cast<double>(clock.elapsed());
-        const bool refused = rule == Rule::Dorvik
-            ? static_cast<const relaylink::DorvikExchangeTask&>(*user).outcome().result != relaylink::ExchangeResult::Answered
-                && static_cast<const relaylink::DorvikExchangeTask&>(*user).outcome().refused()
-            : static_cast<const relaylink::SelvanExchangeTask&>(*user).outcome().refused();
+        bool refused = false;
+        if (rule == Rule::Dorvik) {
+            const relaylink::DorvikOutcome& o = static_cast<const relaylink::DorvikExchangeTask&>(*user).outcome();
+            refused = o.result != relaylink::ExchangeResult::Answered && o.refused();
+        } else {
+            refused = static_cast<const relaylink::SelvanExchangeTask&>(*user).outcome().refused();
+        }
         notRefused = refused ? 0 : 1;
         const std::vector<std::string> frames = framesOn(relay);
         sends = static_cast<double>(std::count(frames.begin(), frames.end(), "ST"));
