@@ -16,10 +16,23 @@
 //   behind it: the next read of the same reply length, whose answer it must not take
 //   from the pile;
 // - the user's Run refused after a poll's lost reply, and behind noise that looks like an
-//   answer's head: its sends and the time from the refusal to its outcome.
+//   answer's head: its sends and the time from the refusal to its outcome;
+// and on a relay that takes one frame at a time (a frame that comes while it works on
+// another or its reply crosses the line is lost, on a half-duplex line heard damaged and
+// refused), on a real line's timing (19200 baud, 3 ms):
+// - a poll of same-shape reads with one reply damaged at each position: the frames the
+//   relay lost, the fences, the time beyond a healthy poll;
+// - 20 state writes on a half-duplex line, one acknowledgement garbled: the writes
+//   refused, the frames lost, the frames beyond the writes;
+// - a relay silent for 3, 4, 5 frames, then answering every frame at once: the next read's
+//   frames and time, and a silent read after it (no lateness learnt);
+// - the user's Stop that meets a poll's reply on the wire: the frames added;
+// - a poll's read lost (and the fence's first answer), then the user's Stop refused: the
+//   Stop's outcome, its sends, its time.
 // Each figure is printed beside its goal and the figure before its mend (the round
-// before's, through the windows, or measured here on the code before the mend); the exit
-// status is non-zero when one misses its goal.
+// before's, through the windows, or measured here on the code before the mend: "n/a"
+// where that code could not run the case); the exit status is non-zero when one misses
+// its goal.
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtLineRunner.h"
@@ -34,6 +47,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,11 +61,14 @@ namespace {
 
 const relaylink::IdNumber Station = *relaylink::IdNumber::fromInt(1);
 
+// The "before" column of a figure not measured, and of one the code before could not run.
+constexpr double NotMeasured = -1;
+constexpr double NotRunnable = -2;
 struct Figure {
     std::string what;
     double value;
     double goal;     // at most
-    double before;   // before the mend (0: not measured)
+    double before;   // before the mend (NotMeasured, NotRunnable)
 };
 std::vector<Figure>& figures()
 {
@@ -229,7 +246,7 @@ static void BM_OneLostReadOfEachKind(benchmark::State& state)
         // or clock read 5.5-5.7 s in Dorvik; here on the code before the mend, where the
         // other kinds met the goal already).
         const double before = (rule == Rule::Dorvik && (kind == 3 || kind == 4)) || (rule == Rule::Selvan && kind == 5)
-            ? 4542.0 : 0.0;
+            ? 4542.0 : NotMeasured;
         figures().push_back({who + " lost once, longest gap (ms)", longest, healthy + tryWait + 400.0, before});
         return;
     }
@@ -336,7 +353,7 @@ static void BM_UsersClockReadAfterALostOne(benchmark::State& state)
         ms = std::chrono::duration<double, std::milli>(times[1] - asked).count();
     }
     figures().push_back({std::string(nameOf(rule)) + ": the user's clock read after a lost one starts (ms)", ms, 300.0,
-                         rule == Rule::Selvan ? 3900.0 : 0.0});
+                         rule == Rule::Selvan ? 3900.0 : NotMeasured});
 }
 BENCHMARK(BM_UsersClockReadAfterALostOne)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -362,7 +379,7 @@ static void BM_ConnectAgainAfterASilentRelay(benchmark::State& state)
         ms = std::chrono::duration<double, std::milli>(times[0] - asked).count();
     }
     figures().push_back({std::string(nameOf(rule)) + ": a second Connect's first frame (ms)", ms, 300.0,
-                         rule == Rule::Selvan ? 4100.0 : 0.0});
+                         rule == Rule::Selvan ? 4100.0 : NotMeasured});
 }
 BENCHMARK(BM_ConnectAgainAfterASilentRelay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -389,7 +406,7 @@ static void BM_EveryReplyLate(benchmark::State& state)
         }
     }
     figures().push_back({std::string(nameOf(rule)) + ": every reply " + std::to_string(delay) + " ms late, a read (ms)",
-                         longest, delay + 300.0, 0.0});
+                         longest, delay + 300.0, NotMeasured});
 }
 BENCHMARK(BM_EveryReplyLate)
     ->ArgsProduct({{0, 1}, {700, 1500, 2500, 3500}})
@@ -507,6 +524,384 @@ static void BM_Refusals(benchmark::State& state)
 }
 BENCHMARK(BM_Refusals)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The cases of a relay that takes one frame at a time (relaytest::Takes), on a real line's
+// timing (19200 baud, 3 ms to think): a frame that comes while it works on another or its
+// reply crosses the line is lost, on a half-duplex line heard damaged and refused. Its
+// marker and high-speed states differ, so that a read that took the other's answer shows.
+void takesOneFrame(relaytest::VirtualRelay& relay, relaytest::Takes takes)
+{
+    relay.with([](relaytest::RelayDevice& d) {
+        d.state.settings = "10000";
+        d.state.states['M'] = "101010101010101";
+        d.state.states['H'] = "011001100110011";
+    });
+    relay.setPacing(relaytest::LinePacing{});
+    relay.setTakes(takes);
+}
+
+// Every frame the relay heard or lost since its recording was cleared, by command letters.
+std::vector<std::string> framesOn(relaytest::VirtualRelay& relay)
+{
+    std::vector<std::string> out = relay.receivedCommands();
+    for (const relaylink::Bytes& f : relay.lostFrames())
+        if (f.size() >= 7) out.emplace_back(f.begin() + 5, f.begin() + 7);
+    return out;
+}
+// The fences among them: reads that none of these cases asks itself.
+double fencesIn(const std::vector<std::string>& frames)
+{
+    return static_cast<double>(std::count_if(frames.begin(), frames.end(),
+                                             [](const std::string& f) { return f == "XR" || f == "SR"; }));
+}
+double tryWaitOf(Rule rule) { return rule == Rule::Dorvik ? 600.0 : 800.0; }
+
+// The data of an answered exchange; nullopt when it failed.
+std::optional<std::string> dataOf(Rule rule, const relaylink::LineTask& t)
+{
+    if (!answered(rule, t)) return std::nullopt;
+    const relaylink::DeviceReply& r = rule == Rule::Dorvik
+        ? static_cast<const relaylink::DorvikExchangeTask&>(t).outcome().reply
+        : static_cast<const relaylink::SelvanExchangeTask&>(t).outcome().reply;
+    return std::string(r.data());
+}
+
+// The figures of the code before the mend (16b653f), measured with the same cases on a
+// build of that code with today's test relay (which takes one frame at a time on request),
+// the worse of two runs; NotRunnable where it could not run one.
+const std::map<std::string, double>& todaysFigures()
+{
+    static const std::map<std::string, double> all = {
+        {"Dorvik: a damaged poll reply, one frame at a time, frames lost", 3},
+        {"Dorvik: a damaged poll reply, one frame at a time, fences", 3},
+        {"Dorvik: a damaged poll reply, one frame at a time, reads failed or wrong", 0},
+        {"Dorvik: a damaged poll reply, one frame at a time, time beyond healthy (ms)", 1891},
+        {"Selvan: a damaged poll reply, one frame at a time, frames lost", 3},
+        {"Selvan: a damaged poll reply, one frame at a time, fences", 3},
+        {"Selvan: a damaged poll reply, one frame at a time, reads failed or wrong", 0},
+        {"Selvan: a damaged poll reply, one frame at a time, time beyond healthy (ms)", 4792},
+        {"Dorvik: a garbled write acknowledgement, half duplex, writes refused of 20", 0},
+        {"Dorvik: a garbled write acknowledgement, half duplex, frames lost", 20},
+        {"Dorvik: a garbled write acknowledgement, half duplex, extra frames", 41},
+        {"Selvan: a garbled write acknowledgement, half duplex, writes refused of 20", 0},
+        {"Selvan: a garbled write acknowledgement, half duplex, frames lost", 20},
+        {"Selvan: a garbled write acknowledgement, half duplex, extra frames", 41},
+        {"Dorvik: silent for 3 frames, the next read's frames", 3},
+        {"Dorvik: silent for 3 frames, the next read failed or wrong", 0},
+        {"Dorvik: silent for 3 frames, the next read (ms)", 626},
+        {"Dorvik: silent for 3 frames, a silent read after (ms)", 1802},
+        {"Selvan: silent for 3 frames, the next read's frames", 3},
+        {"Selvan: silent for 3 frames, the next read failed or wrong", 0},
+        {"Selvan: silent for 3 frames, the next read (ms)", 828},
+        {"Selvan: silent for 3 frames, a silent read after (ms)", 2868},
+        {"Dorvik: silent for 4 frames, the next read's frames", 4},
+        {"Dorvik: silent for 4 frames, the next read failed or wrong", 1},
+        {"Dorvik: silent for 4 frames, the next read (ms)", 4622},
+        {"Dorvik: silent for 4 frames, a silent read after (ms)", 4045},
+        {"Selvan: silent for 4 frames, the next read's frames", 4},
+        {"Selvan: silent for 4 frames, the next read failed or wrong", 0},
+        {"Selvan: silent for 4 frames, the next read (ms)", 3403},
+        {"Selvan: silent for 4 frames, a silent read after (ms)", 5183},
+        {"Dorvik: silent for 5 frames, the next read's frames", 4},
+        {"Dorvik: silent for 5 frames, the next read failed or wrong", 1},
+        {"Dorvik: silent for 5 frames, the next read (ms)", 3786},
+        {"Dorvik: silent for 5 frames, a silent read after (ms)", 5183},
+        {"Selvan: silent for 5 frames, the next read's frames", 4},
+        {"Selvan: silent for 5 frames, the next read failed or wrong", 1},
+        {"Selvan: silent for 5 frames, the next read (ms)", 4984},
+        {"Selvan: silent for 5 frames, a silent read after (ms)", 6880},
+        {"Dorvik: the user's Stop meets a poll's reply, frames added", 2},
+        {"Dorvik: the user's Stop meets a poll's reply, Stops failed of 5", 0},
+        {"Selvan: the user's Stop meets a poll's reply, frames added", 2},
+        {"Selvan: the user's Stop meets a poll's reply, Stops failed of 5", 0},
+        {"Dorvik: a Stop refused after a lost poll read, not refused", 0},
+        {"Dorvik: a Stop refused after a lost poll read, its sends", 3},
+        {"Dorvik: a Stop refused after a lost poll read, its time (ms)", 629},
+        {"Selvan: a Stop refused after a lost poll read, not refused", 0},
+        {"Selvan: a Stop refused after a lost poll read, its sends", 2},
+        {"Selvan: a Stop refused after a lost poll read, its time (ms)", 815},
+        {"Dorvik: a Stop refused after a lost poll read and fence answer, not refused", 1},
+        {"Dorvik: a Stop refused after a lost poll read and fence answer, its sends", 3},
+        {"Dorvik: a Stop refused after a lost poll read and fence answer, its time (ms)", 1809},
+        {"Selvan: a Stop refused after a lost poll read and fence answer, not refused", 1},
+        {"Selvan: a Stop refused after a lost poll read and fence answer, its sends", 3},
+        {"Selvan: a Stop refused after a lost poll read and fence answer, its time (ms)", 2405}};
+    return all;
+}
+// Adds a figure of these cases with the code before's beside it.
+void figure(const std::string& what, double value, double goal)
+{
+    const auto it = todaysFigures().find(what);
+    figures().push_back({what, value, goal, it == todaysFigures().end() ? NotMeasured : it->second});
+}
+
+// A poll of reads whose answers have one shape ("CR M", "CR H", "CR M", "CR H", then "MR")
+// on the runner, twice, on a relay that takes one frame at a time; one reply damaged (a bad
+// checksum) at each position of the reads in turn. The worst over the positions: the
+// frames the relay lost, the fences, the reads that failed or took another's states, and
+// the time the two polls took beyond two healthy ones (the least of three), whose goal is
+// one try's wait (the damaged read's send again) and one exchange (the fence).
+static void BM_OneFrameRelayDamagedPollReply(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    takesOneFrame(relay, relaytest::Takes::OneFrame);
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const relaytest::RelayState states = relay.state();
+    const PollRead poll[] = {{"CRM", DeviceCommand::CmdStateRead, "MFF", relaylink::ExchangeOp::StateRead15, 3},
+                             {"CRH", DeviceCommand::CmdStateRead, "HFF", relaylink::ExchangeOp::StateRead15, 3},
+                             {"CRM", DeviceCommand::CmdStateRead, "MFF", relaylink::ExchangeOp::StateRead15, 3},
+                             {"CRH", DeviceCommand::CmdStateRead, "HFF", relaylink::ExchangeOp::StateRead15, 3},
+                             {"MR", DeviceCommand::CmdModelRead, "", relaylink::ExchangeOp::ModelRead, 1}};
+    double exchange = 0, wrong = 0;
+    // Two polls: their time; the longest exchange and the reads failed or wrong counted.
+    const auto twoPolls = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        for (int round = 0; round < 2; ++round)
+            for (const PollRead& r : poll) {
+                QElapsedTimer one;
+                one.start();
+                const auto t =
+                    task(rule, line, DeviceFrame(Station, r.command, r.parameters), r.op, false, r.selvanSends);
+                runOn(runner, t);
+                exchange = std::max(exchange, static_cast<double>(one.elapsed()));
+                const std::optional<std::string> data = dataOf(rule, *t);
+                if (!data || (r.command == DeviceCommand::CmdStateRead && *data != states.states.at(r.parameters[0])))
+                    ++wrong;
+            }
+        return static_cast<double>(clock.elapsed());
+    };
+    double lost = 0, fences = 0, extra = 0, failed = 0;
+    for (auto _ : state) {
+        twoPolls();   // the relay heard
+        double healthy = 1e9;
+        exchange = 0;
+        for (int i = 0; i < 3; ++i) healthy = std::min(healthy, twoPolls());
+        const double healthyExchange = exchange;
+        wrong = 0;
+        for (int at = 0; at < 4; ++at) {
+            idle(100);
+            relay.clearRecording();
+            if (at > 0) relay.injectFault("CR", relaytest::RelayFault::pass(at));
+            relay.injectFault("CR", relaytest::RelayFault::badChecksum());
+            extra = std::max(extra, twoPolls() - healthy);
+            lost = std::max(lost, static_cast<double>(relay.lostFrames().size()));
+            fences = std::max(fences, fencesIn(framesOn(relay)));
+            relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+        }
+        failed = wrong;
+        exchange = healthyExchange;
+    }
+    const std::string who = std::string(nameOf(rule)) + ": a damaged poll reply, one frame at a time, ";
+    figure(who + "frames lost", lost, 0.0);
+    figure(who + "fences", fences, 1.0);
+    figure(who + "reads failed or wrong", failed, 0.0);
+    figure(who + "time beyond healthy (ms)", extra, tryWaitOf(rule) + exchange);
+}
+BENCHMARK(BM_OneFrameRelayDamagedPollReply)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A run of 20 state writes ("CW") on a half-duplex relay (a frame that meets its reply on
+// the wire is heard damaged and refused), one acknowledgement garbled on its way (the
+// first, the tenth, the last in turn). The worst over the three: the writes refused or
+// failed, the frames the relay lost or heard damaged, and the frames beyond the 20, whose
+// goal is the garbled write's send again and one fence.
+static void BM_HalfDuplexGarbledAcknowledgement(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    takesOneFrame(relay, relaytest::Takes::HalfDuplex);
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    constexpr int Writes = 20;
+    double refused = 0, lost = 0, extra = 0;
+    for (auto _ : state) {
+        relaylink::runBlocking(line, *task(rule, line, DeviceFrame(Station, DeviceCommand::CmdModelRead, ""),
+                                           relaylink::ExchangeOp::ModelRead, true));   // the relay heard
+        for (int at : {0, Writes / 2 - 1, Writes - 1}) {
+            idle(100);
+            relay.clearRecording();
+            if (at > 0) relay.injectFault("CW", relaytest::RelayFault::pass(at));
+            relay.injectFault("CW", relaytest::RelayFault::badChecksum());
+            double notDone = 0;
+            for (int i = 0; i < Writes; ++i) {
+                const std::string p = std::string("M0") + "123456789ABCDEF"[i % 15] + (i % 2 != 0 ? '1' : '0');
+                const auto t = task(rule, line, DeviceFrame(Station, DeviceCommand::CmdStateWrite, p),
+                                    relaylink::ExchangeOp::StateWrite, true);
+                relaylink::runBlocking(line, *t);
+                if (!answered(rule, *t)) ++notDone;
+            }
+            refused = std::max(refused, notDone);
+            lost = std::max(lost, static_cast<double>(relay.lostFrames().size()));
+            extra = std::max(extra, static_cast<double>(framesOn(relay).size()) - Writes);
+            relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+        }
+    }
+    const std::string who = std::string(nameOf(rule)) + ": a garbled write acknowledgement, half duplex, ";
+    figure(who + "writes refused of 20", refused, 0.0);
+    figure(who + "frames lost", lost, 0.0);
+    figure(who + "extra frames", extra, 2.0);
+}
+BENCHMARK(BM_HalfDuplexGarbledAcknowledgement)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A relay that takes one frame at a time, heard once, then silent for 3, 4 or 5 frames and
+// answering every frame at once after: a poll's "CR M" whose three tries are silent, then
+// the next poll read ("CR H", of the same shape): its frames (goal: one fence and one
+// send again beyond its own, each frame the relay is still silent to one more) and its
+// time (goal: the wait of each frame the relay is still silent to, and 300 ms); then a
+// read the relay is silent to: its three tries' waits (2.4 s Selvan, 1.8 s Dorvik), no
+// lateness learnt from the replies the order gave to the lost tries.
+static void BM_SilentForAFewFrames(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    const int silent = static_cast<int>(state.range(1));
+    relaytest::VirtualRelay relay;
+    takesOneFrame(relay, relaytest::Takes::OneFrame);
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame markers(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame counters(Station, DeviceCommand::CmdStateRead, "HFF");
+    const int op = relaylink::ExchangeOp::StateRead15;
+    double frames = 0, ms = 0, silentMs = 0, wrong = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, DeviceFrame(Station, DeviceCommand::CmdModelRead, ""),
+                           relaylink::ExchangeOp::ModelRead));   // the relay heard
+        relay.injectFault("", relaytest::RelayFault::silence(silent));
+        runOn(runner, task(rule, line, markers, op));
+        relay.clearRecording();
+        QElapsedTimer clock;
+        clock.start();
+        const auto next = task(rule, line, counters, op);
+        runOn(runner, next);
+        ms = static_cast<double>(clock.elapsed());
+        frames = static_cast<double>(framesOn(relay).size());
+        const std::optional<std::string> data = dataOf(rule, *next);
+        wrong = !data || *data != relay.state().states.at('H') ? 1 : 0;
+        relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+        relay.injectFault("", relaytest::RelayFault::silence(3));
+        clock.restart();
+        runOn(runner, task(rule, line, markers, op));
+        silentMs = static_cast<double>(clock.elapsed());
+        relay.with([](relaytest::RelayDevice& d) { d.clearFaults(); });
+    }
+    const std::string who = std::string(nameOf(rule)) + ": silent for " + std::to_string(silent) + " frames, ";
+    const double still = silent - 3;   // frames of the next read's the relay is still silent to
+    figure(who + "the next read's frames", frames, 3.0 + still);
+    figure(who + "the next read failed or wrong", wrong, 0.0);
+    figure(who + "the next read (ms)", ms, still * tryWaitOf(rule) + 300.0);
+    // The rule's three waits; what a loaded machine may read a reply late by beside them
+    // (ReplyTimeMargin), far less than any lateness learnt from the lost tries.
+    const double margin = static_cast<double>(relaylink::ReplyTimeMargin.count());
+    figure(who + "a silent read after (ms)", silentMs, 3 * tryWaitOf(rule) + margin);
+}
+BENCHMARK(BM_SilentForAFewFrames)
+    ->ArgsProduct({{0, 1}, {3, 4, 5}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A poll's "CR M" on the runner, left right after its write (the relay has heard it); at
+// once the user's Stop, which meets the poll's reply on the wire, on a relay that takes
+// one frame at a time. Over five rounds: the frames beyond the two (the poll's and the
+// Stop's) and the Stops that failed.
+static void BM_UsersStopMeetsAPollsReply(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    relaytest::VirtualRelay relay;
+    takesOneFrame(relay, relaytest::Takes::OneFrame);
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame markers(Station, DeviceCommand::CmdStateRead, "MFF");
+    const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
+    double added = 0, failed = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, DeviceFrame(Station, DeviceCommand::CmdModelRead, ""),
+                           relaylink::ExchangeOp::ModelRead));   // the relay heard
+        for (int round = 0; round < 5; ++round) {
+            idle(100);
+            relay.clearRecording();
+            runner.start(task(rule, line, markers, relaylink::ExchangeOp::StateRead15), [] {}, [] {});
+            if (!relay.waitForFrames(1, relaylink::Millis{2000})) return state.SkipWithError("the poll was not sent");
+            runner.abandon();
+            const auto user = task(rule, line, stop, relaylink::ExchangeOp::Stop, true);
+            relaylink::runBlocking(line, *user);
+            if (!answered(rule, *user)) ++failed;
+            added = std::max(added, static_cast<double>(framesOn(relay).size()) - 2);
+        }
+    }
+    const std::string who = std::string(nameOf(rule)) + ": the user's Stop meets a poll's reply, ";
+    figure(who + "frames added", added, 0.0);
+    figure(who + "Stops failed of 5", failed, 0.0);
+}
+BENCHMARK(BM_UsersStopMeetsAPollsReply)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A poll's "CR M" whose three tries are lost (and, in the second case, the fence's first
+// answer too), then the user's Stop, which the relay refuses, on a relay that takes one
+// frame at a time: the Stop's outcome (0: refused; 1: anything else, "no reply" among
+// them), its sends (goal: one more than its own where the first refusal could have been
+// the poll's, Selvan 2, Dorvik 4) and its time (goal: the wait for its own answer, a wait
+// more for a lost fence answer, and 300 ms).
+static void BM_StopRefusedAfterALostPollRead(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    const bool fenceLost = state.range(1) != 0;
+    relaytest::VirtualRelay relay;
+    takesOneFrame(relay, relaytest::Takes::OneFrame);
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame stop(Station, DeviceCommand::CmdStop, "");
+    double notRefused = 0, sends = 0, ms = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, DeviceFrame(Station, DeviceCommand::CmdModelRead, ""),
+                           relaylink::ExchangeOp::ModelRead));   // the relay heard
+        relay.injectFault("CR", relaytest::RelayFault::silence(3));
+        if (fenceLost) relay.injectFault("XR", relaytest::RelayFault::silence(1));
+        relay.injectFault("ST", relaytest::RelayFault::refuse('2', -1));
+        runOn(runner, task(rule, line, DeviceFrame(Station, DeviceCommand::CmdStateRead, "MFF"),
+                           relaylink::ExchangeOp::StateRead15));
+        relay.clearRecording();
+        QElapsedTimer clock;
+        clock.start();
+        const auto user = task(rule, line, stop, relaylink::ExchangeOp::Stop, true);
+        relaylink::runBlocking(line, *user);
+        ms = static_cast<double>(clock.elapsed());
+        bool refused = false;
+        if (rule == Rule::Dorvik) {
+            const relaylink::DorvikOutcome& o = static_cast<const relaylink::DorvikExchangeTask&>(*user).outcome();
+            refused = o.result != relaylink::ExchangeResult::Answered && o.refused();
+        } else {
+            refused = static_cast<const relaylink::SelvanExchangeTask&>(*user).outcome().refused();
+        }
+        notRefused = refused ? 0 : 1;
+        const std::vector<std::string> frames = framesOn(relay);
+        sends = static_cast<double>(std::count(frames.begin(), frames.end(), "ST"));
+    }
+    const std::string who = std::string(nameOf(rule)) + ": a Stop refused after a lost poll read"
+        + (fenceLost ? " and fence answer, " : ", ");
+    figure(who + "not refused", notRefused, 0.0);
+    figure(who + "its sends", sends, rule == Rule::Dorvik ? relaylink::DorvikMaxTries + 1.0 : 2.0);
+    figure(who + "its time (ms)", ms, (fenceLost ? 2 : 1) * tryWaitOf(rule) + 300.0);
+}
+BENCHMARK(BM_StopRefusedAfterALostPollRead)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -516,13 +911,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures().empty()) return 0;
-    std::printf("\n%-64s %10s %10s %12s\n", "the link's rules", "figure", "goal", "before");
+    std::printf("\n%-84s %10s %10s %12s\n", "the link's rules", "figure", "goal", "before");
     bool within = true;
     for (const Figure& f : figures()) {
         const bool ok = f.value <= f.goal;
         within = within && ok;
-        const std::string before = f.before > 0 ? std::to_string(static_cast<int>(f.before)) : "-";
-        std::printf("%-64s %10.0f %10.0f %12s %s\n", f.what.c_str(), f.value, f.goal, before.c_str(), ok ? "ok" : "MISSED");
+        const std::string before = f.before == NotRunnable ? "n/a"
+            : f.before < 0                                 ? "-"
+                                                           : std::to_string(static_cast<int>(f.before));
+        std::printf("%-84s %10.0f %10.0f %12s %s\n", f.what.c_str(), f.value, f.goal, before.c_str(), ok ? "ok" : "MISSED");
     }
     return within ? 0 : 1;
 }
