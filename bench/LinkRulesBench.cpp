@@ -514,13 +514,22 @@ static void BM_Refusals(benchmark::State& state)
         after = std::chrono::duration<double, std::milli>(over - ends[static_cast<std::size_t>(first - replies.begin())]).count();
     }
     const std::string who = std::string(nameOf(rule)) + (noise ? ": a refusal behind a false head" : ": a refusal after a lost reply");
-    // Before, here: after a lost reply Dorvik 3 sends and 651 ms, Selvan 2 sends and 801 ms
-    // (the first refusal taken for the poll's); behind a false head 3 sends and 101 ms
-    // each (Selvan sent its refused Run three times).
+    // Before the fence went back to back with the request: after a lost reply Dorvik 3
+    // sends and 651 ms, Selvan 2 sends and 801 ms (the first refusal taken for the poll's);
+    // behind a false head 3 sends and 101 ms each (Selvan sent its refused Run three
+    // times). Today (the fence written right behind the Run's frame): after a lost reply
+    // Dorvik 3 sends and 100 ms, Selvan 1 send and 0 ms. With the line in step, the Run
+    // goes at once after the lost poll reply, and a refusal that may be the poll's is
+    // waited behind for the Run's own answer while it may come (a reply's time), then a
+    // fence puts the line in step and the Run is sent once more: one send more, and a
+    // reply's time and two exchanges.
     const double own = rule == Rule::Dorvik ? relaylink::DorvikMaxTries : 1;
-    figures().push_back({who + ", the Run's sends", sends, own, noise ? 3.0 : (rule == Rule::Dorvik ? 3.0 : 2.0)});
-    figures().push_back({who + ", said after the first refusal (ms)", after, rule == Rule::Dorvik ? 300.0 : 200.0,
-                         noise ? 101.0 : (rule == Rule::Dorvik ? 651.0 : 801.0)});
+    const double extra = noise ? 0.0 : 1.0;
+    figures().push_back({who + ", the Run's sends", sends, own + extra, noise ? 3.0 : (rule == Rule::Dorvik ? 3.0 : 1.0)});
+    figures().push_back({who + ", said after the first refusal (ms)", after,
+                         noise ? (rule == Rule::Dorvik ? 300.0 : 200.0)
+                               : static_cast<double>(relaylink::ReplyTimeMargin.count()) + (rule == Rule::Dorvik ? 300.0 : 200.0),
+                         noise ? 101.0 : (rule == Rule::Dorvik ? 100.0 : 0.0)});
 }
 BENCHMARK(BM_Refusals)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
