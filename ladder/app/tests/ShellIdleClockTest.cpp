@@ -29,8 +29,10 @@ using relaytest::RelayFault;
 
 namespace {
 
-// The longest the window may go without running its event loop while linked and idle.
-constexpr qint64 IdleHoldMs = 300;
+// A read that held the window would hold its event loop for one try's wait at least
+// (800 ms): the longest the loop may go without running while linked and idle stays
+// below that, what a busy machine's scheduler keeps. How long it went is printed.
+constexpr qint64 IdleHoldMs = relaylink::SelvanReplyWait.count() - 100;
 // How long a row leaves the window linked and idle.
 constexpr int IdleMs = 10000;
 
@@ -241,9 +243,13 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 30000));
 
     const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(ran - due);
-    std::printf("[ figure ] %s: chosen %lld ms after it was due (bound %lld ms)\n", commandName(c),
-                static_cast<long long>(late.count()), static_cast<long long>(IdleHoldMs));
-    EXPECT_LE(late.count(), IdleHoldMs) << "the clock read held the command";
+    std::printf("[ figure ] %s: chosen %lld ms after it was due\n", commandName(c), static_cast<long long>(late.count()));
+    // Not held by the read: the command ran before the read's late reply came (the relay
+    // answers one frame at a time: the first clock reply it gives is that late one).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.replyEndsOf("BR").empty(); }, 10000))
+        << "the clock read's late reply never came";
+    const std::vector<Clock::time_point> clockReplies = relay.replyEndsOf("BR");
+    EXPECT_LT(ran, clockReplies.front()) << "the clock read held the command";
     // The read was under way: its frame went out before the command's.
     const std::vector<std::string> heard = relay.receivedCommands();
     ASSERT_FALSE(heard.empty());
@@ -256,7 +262,9 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     if (sends) {
         ASSERT_NE(firstOfCommand, times.end()) << "the command sent nothing";
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*firstOfCommand - ran);
-        EXPECT_LE(wait.count(), IdleHoldMs) << "the command's first frame waited for the clock read";
+        std::printf("[ figure ] %s: its first frame %lld ms after it was chosen\n", commandName(c),
+                    static_cast<long long>(wait.count()));
+        EXPECT_LT(*firstOfCommand, clockReplies.front()) << "the command's first frame waited for the clock read";
     }
 
     // What each command does, and says.
