@@ -111,6 +111,8 @@ TEST_F(OnPty, ARefusalDoesNotWaitOutTheReadTime)
 {
     relaytest::WaitWatchingLine watched(line);
     LinkSession watchedSession{watched, messages};
+    RecordingHost watchedHost{watchedSession};
+    watchedSession.Bind(doc, watchedHost);
     watchedSession.g_nIdNumber = 3;
     relay.injectFault("SR", RelayFault::refuse('4', -1));
     const relaylink::Millis start = line.now();

@@ -117,12 +117,24 @@ TEST_P(IdleClock, TheReadNeverHoldsTheWindowAndTheClockFollowsTheRelay)
     const SimClock linkedClock = app->runTables().Clock;   // read when the link was made
     messages.shown.clear();
     relay.injectFault("BRR01", row.fault);
+    // The clock replies the relay has given.
+    const auto clockReplies = [](const RelayDevice& d) {
+        const std::vector<relaylink::Bytes>& sent = d.sentReplies();
+        return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [](const relaylink::Bytes& r) {
+            return r.size() > 6 && r[5] == 'B' && r[6] == 'R';
+        }));
+    };
+    std::size_t repliesAtLoss = relay.with(clockReplies);
     QTimer relayClock;
     QObject::connect(&relayClock, &QTimer::timeout, [&] {
         nextClock();
-        // Every third second: never more than two of a read's three sends, 0.8 s apart.
+        // Every third second, once a clock reply has come since the fault was last
+        // injected: never more than two of a read's three sends, however late a busy
+        // machine makes this timer or the read's sends.
         if (row.again && generation % 3 == 0)
             relay.with([&](RelayDevice& d) {
+                if (clockReplies(d) <= repliesAtLoss) return;
+                repliesAtLoss = clockReplies(d);
                 d.clearFaults();
                 d.injectFault("BRR01", row.fault);
             });
@@ -243,13 +255,16 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 30000));
 
     const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(ran - due);
+    std::vector<std::string> heardFrames;
+    for (const relaylink::Bytes& f : relay.receivedFrames())
+        heardFrames.push_back(f.size() >= 10 ? std::string(f.begin() + 5, f.end() - 3) : std::string());
     std::printf("[ figure ] %s: chosen %lld ms after it was due\n", commandName(c), static_cast<long long>(late.count()));
-    // Not held by the read: the command ran before the read's late reply came (the relay
-    // answers one frame at a time: the first clock reply it gives is that late one).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.replyEndsOf("BR").empty(); }, 10000))
-        << "the clock read's late reply never came";
-    const std::vector<Clock::time_point> clockReplies = relay.replyEndsOf("BR");
-    EXPECT_LT(ran, clockReplies.front()) << "the clock read held the command";
+    // Not held by the read: the command ran before the read's late reply came, 1.5 s after
+    // the relay heard the read's frame at the earliest.
+    const auto clockRead = std::find(heardFrames.begin(), heardFrames.end(), std::string("BRR01"));
+    ASSERT_NE(clockRead, heardFrames.end()) << "no clock read";
+    const Clock::time_point lateReply = relay.receivedTimes().at(static_cast<std::size_t>(clockRead - heardFrames.begin())) + 1500ms;
+    EXPECT_LT(ran, lateReply) << "the clock read held the command";
     // The read was under way: its frame went out before the command's.
     const std::vector<std::string> heard = relay.receivedCommands();
     ASSERT_FALSE(heard.empty());
@@ -264,7 +279,7 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*firstOfCommand - ran);
         std::printf("[ figure ] %s: its first frame %lld ms after it was chosen\n", commandName(c),
                     static_cast<long long>(wait.count()));
-        EXPECT_LT(*firstOfCommand, clockReplies.front()) << "the command's first frame waited for the clock read";
+        EXPECT_LT(*firstOfCommand, lateReply) << "the command's first frame waited for the clock read";
     }
 
     // What each command does, and says.
