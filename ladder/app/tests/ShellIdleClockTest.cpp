@@ -10,6 +10,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedShellFixture.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -29,15 +30,15 @@ using relaytest::RelayFault;
 
 namespace {
 
-// A read that held the window would hold its event loop for one try's wait at least
-// (800 ms): the longest the loop may go without running while linked and idle stays
-// below that, what a busy machine's scheduler keeps. How long it went is printed.
-constexpr qint64 IdleHoldMs = relaylink::SelvanReplyWait.count() - 100;
+// The longest the window may go without running its event loop while linked and idle,
+// of its own time (what its thread waited for a processor on a busy machine left out).
+constexpr qint64 IdleHoldMs = 300;
 // How long a row leaves the window linked and idle.
 constexpr int IdleMs = 10000;
 
 // The longest the event loop went without running, from start() on: a short timer that
-// notes the gaps between its ticks.
+// notes the gaps between its ticks, each less what the window's thread waited for a
+// processor meanwhile (a busy machine's doing, not the window's).
 class LoopWatch {
 public:
     LoopWatch()
@@ -59,7 +60,7 @@ public:
 
 private:
     QTimer beat_;
-    QElapsedTimer since_;
+    relaytest::OwnTime since_;
     qint64 longest_ = 0;
 };
 

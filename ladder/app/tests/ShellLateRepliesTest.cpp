@@ -15,6 +15,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedShellFixture.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -96,8 +97,9 @@ constexpr auto PollHold = 700ms;
 
 struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
     int generation = 0;
-    // The longest the event loop went without running (the window held).
-    QElapsedTimer sinceBeat;
+    // The longest the event loop went without running (the window held), less what the
+    // window's thread waited for a processor meanwhile (a busy machine's doing).
+    relaytest::OwnTime sinceBeat;
     qint64 longestHold = 0;
     QTimer beat;
     // The longest a command that waits on the line went without a frame going out.
@@ -146,7 +148,7 @@ struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
         }
         longestFrameGap = std::max(longestFrameGap, end - last);
         if (beating) {
-            sinceBeat.restart();
+            sinceBeat.start();
             beat.start(20);
         }
     }
