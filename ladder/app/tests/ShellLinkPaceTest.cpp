@@ -324,20 +324,6 @@ TEST_P(OneLostReply, TheStatesShownKeepFollowingTheRelay)
     if (std::string_view(row.frame) != "MR") {
         EXPECT_GE(sent, 1) << "the lost read was not sent again";
     }
-    if (::testing::Test::HasFailure()) {
-        const relaylink::LateReplies& late = client().serialLine().lateReplies();
-        const relaylink::Millis now = client().serialLine().now();
-        std::printf("DBG reply times: smoothed %lld ms, longest %lld ms, a try waits %lld ms\n",
-                    static_cast<long long>(late.replyTimes().smoothed().count()),
-                    static_cast<long long>(late.replyTimes().longest(now).count()),
-                    static_cast<long long>(late.tryWait(relaylink::SelvanReplyWait, now).count()));
-        const std::vector<Clock::time_point> ends = relay.replyEnds();
-        if (!heard.empty()) {
-            const auto first = heard.front().at;
-            for (const Heard& h : heard) std::printf("DBG %6lld %s\n", msBetween(first, h.at), h.what.c_str());
-            for (const auto e : ends) if (e >= first) std::printf("DBG %6lld reply end\n", msBetween(first, e));
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
