@@ -9,6 +9,7 @@
 #include "platform/ResourcePaths.h"
 #include "LinkedShellFixture.h"
 #include "relaylink/SelvanExchange.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QAction>
 #include <QDialog>
@@ -163,10 +164,12 @@ TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         });
         messages.answers.clear();   // a question: OK keeps the link
         // A few ticks: none waits on the relay.
+        // (Timed in the window's own time: what its thread waited for a processor on a busy
+        // machine is left out.)
         for (int tick = 0; tick < 5; ++tick) {
-            const auto before = std::chrono::steady_clock::now();
+            const relaytest::OwnTime before;
             client().EvTimer(TickTimerId);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+            EXPECT_LT(before.elapsed(), 200) << "a tick waited on the relay";
             QTest::qWait(400);
         }
         const auto whileAReadWaits = [&](const std::function<void()>& act) {
