@@ -26,6 +26,7 @@
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/DorvikRelay.h"
+#include "tests/support/RunQueueWait.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
@@ -106,8 +107,10 @@ protected:
     relaytest::RelayState program;   // the relay after a clean write
     // Watched while the row runs.
     QTimer watch;
+    // The longest the event loop went without running, less what the window's thread
+    // waited for a processor meanwhile (the machine's load, not the window's doing).
     qint64 longestHold = 0;
-    QElapsedTimer sinceTick;
+    relaytest::OwnTime sinceTick;
     std::vector<std::string> wrongShown;
     int gen = 0;
 
@@ -145,7 +148,7 @@ protected:
     void startWatching()
     {
         longestHold = 0;
-        sinceTick.restart();
+        sinceTick.start();
         watch.start(10);
     }
     // The relay's states, current values and clock of generation `g`.
@@ -386,8 +389,7 @@ void RelayHoldingTheDiagram::stopRow(const LateRow& r)
     late(r, -1);
     // Every command late: the poll's first read, the model's, waits.
     ASSERT_TRUE(untilSent(*r.letters ? "CR" : "MR", 10000));
-    QElapsedTimer held;
-    held.start();
+    relaytest::OwnTime held;   // the window's own time: a busy machine's run-queue waits left out
     trigger(cmd::DeviceStop);
     const qint64 took = held.elapsed();
     std::printf("[ figure ] %s: Stop held the window %lld ms\n", r.name, static_cast<long long>(took));
@@ -418,8 +420,7 @@ void RelayHoldingTheDiagram::forceRow(const LateRow& r)
     ASSERT_EQ(relay.state().states.at('M')[0], '0');
     late(r, -1);
     ASSERT_TRUE(untilSent(*r.letters ? "CR" : "MR", 10000));
-    QElapsedTimer held;
-    held.start();
+    relaytest::OwnTime held;   // the window's own time: a busy machine's run-queue waits left out
     QTest::mouseClick(sim->IoPanel()->MarkerButton(1), Qt::LeftButton);
     const qint64 took = held.elapsed();
     std::printf("[ figure ] %s: the forced marker held the window %lld ms\n", r.name, static_cast<long long>(took));
@@ -442,8 +443,7 @@ void RelayHoldingTheDiagram::clockDialogRow(const LateRow& r)
     late(r, -1);
     setGeneration(1);
     ASSERT_TRUE(untilSent("BRR", 10000));
-    QElapsedTimer held;
-    held.start();
+    relaytest::OwnTime held;   // the window's own time: a busy machine's run-queue waits left out
     trigger(cmd::DeviceClock);
     const qint64 took = held.elapsed();
     std::printf("[ figure ] %s: the clock dialog held the window %lld ms as it opened\n", r.name, static_cast<long long>(took));
@@ -468,7 +468,7 @@ void RelayHoldingTheDiagram::clockDialogRow(const LateRow& r)
         dlg->field(f)->selectAll();
         QTest::keyClicks(dlg->field(f), typed);
     }
-    held.restart();
+    held.start();
     dlg->OnOK();
     const qint64 okTook = held.elapsed();
     std::printf("[ figure ] %s: OK held the window %lld ms\n", r.name, static_cast<long long>(okTook));
@@ -497,8 +497,7 @@ void RelayHoldingTheDiagram::panelSetRow(const LateRow& r)
     for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
     late(r, -1);
     ASSERT_TRUE(untilSent("BRR", 10000));
-    QElapsedTimer held;
-    held.start();
+    relaytest::OwnTime held;   // the window's own time: a busy machine's run-queue waits left out
     QTest::keyClick(widget, Qt::Key_Return);
     const qint64 took = held.elapsed();
     std::printf("[ figure ] %s: SET held the window %lld ms\n", r.name, static_cast<long long>(took));

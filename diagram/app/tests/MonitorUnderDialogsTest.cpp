@@ -16,12 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -177,9 +179,20 @@ TEST_F(MonitorUnderDialogs, TheOnlinePollKeepsItsPaceAfterADialog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
     EXPECT_LE(readsWhileUp, 1) << "the poll ran while the dialog was up";
     QTest::qWait(500);
+    // Ten ticks of 400 ms of a timer of the test's own, on the window's event loop: as many
+    // as the poll's ticks (a busy machine makes both late alike). Eight reads come in them,
+    // less the time of the reads themselves; a stalled poll makes none.
     const long before = clockReads();
-    QTest::qWait(4000);
-    // Ten ticks of 400 ms in 4 s, less the time of the reads themselves.
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    QElapsedTimer took;
+    took.start();
+    clock.start(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 10; }, 60000));
+    clock.stop();
+    std::printf("[ figure ] %ld clock reads in ten ticks of 400 ms after the dialog (%lld ms)\n", clockReads() - before,
+                static_cast<long long>(took.elapsed()));
     EXPECT_GE(clockReads() - before, 8) << "the online poll stalled after the dialog";
     EXPECT_TRUE(child->Modes().connected);
     EXPECT_TRUE(watched.shown.empty());

@@ -24,6 +24,7 @@
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/DorvikRelay.h"
+#include "tests/support/RunQueueWait.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
@@ -582,8 +583,9 @@ TEST_F(PanelViewWindow, SetWithTheSettingsReadLateHoldsTheWindowOnlyForItsTries)
     QTest::keyClick(widget, Qt::Key_Escape);
     for (int i = 0; i < 6; ++i) QTest::keyClick(widget, Qt::Key_Down);
     relay.injectFault("SR", relaytest::RelayFault::givenUp(-1));
-    QElapsedTimer clock;
-    clock.start();
+    // The window's own time: what its thread waited for a processor on a busy machine is
+    // left out.
+    const relaytest::OwnTime clock;
     QTest::keyClick(widget, Qt::Key_Return);
     const qint64 held = clock.elapsed();
     std::printf("[ figure ] SET with \"SR\" late held the window %lld ms (the round before's 6.6 s)\n",

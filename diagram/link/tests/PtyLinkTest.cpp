@@ -6,8 +6,11 @@
 #include "diagram/link/LinkTexts.h"
 #include "relaylink/qt/QtSerialLine.h"
 #include "tests/support/VirtualRelay.h"
+#include "tests/support/WaitWatchingLine.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace dorvik;
 using namespace dorvik::linktest;
@@ -100,18 +103,27 @@ TEST_F(OnPty, ALostDeviceIsReportedWithThePortClosed)
     }
 }
 
+// Each try ends on the refusal: a read that waited for the whole reply length would end
+// only by the time limits (the byte gap, at least 60 ms each), so no wait for input of
+// the exchange runs out its time. The time it took is printed: a busy machine stretches
+// it, not the waits' outcome.
 TEST_F(OnPty, ARefusalDoesNotWaitOutTheReadTime)
 {
-    session.g_nIdNumber = 3;
+    relaytest::WaitWatchingLine watched(line);
+    LinkSession watchedSession{watched, messages};
+    RecordingHost watchedHost{watchedSession};
+    watchedSession.Bind(doc, watchedHost);
+    watchedSession.g_nIdNumber = 3;
     relay.injectFault("SR", RelayFault::refuse('4', -1));
     const relaylink::Millis start = line.now();
-    const LinkOutcome o = session.Exchange(BuildSystemReadFrame(3));
+    const LinkOutcome o = watchedSession.Exchange(BuildSystemReadFrame(3));
     const relaylink::Millis took = line.now() - start;
+    std::printf("[ figure ] three refused tries took %lld ms (a read waiting out its time limits: at least %lld)\n",
+                static_cast<long long>(took.count()), static_cast<long long>((3 * relaylink::DorvikByteGap).count()));
     EXPECT_TRUE(o.refused());
     EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR"}));
-    // A read that waited for the whole reply length would end only by the time limits,
-    // at least 60 ms each.
-    EXPECT_LT(took, 3 * relaylink::DorvikByteGap);
+    EXPECT_GT(watched.waits(), 0) << "the exchange never waited for the relay";
+    EXPECT_EQ(watched.waitsRunOut(), 0) << "a try waited out its time limit after the refusal";
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, 62162);
 }

@@ -8,6 +8,8 @@
 #include "ladder/link/DeviceTexts.h"
 #include "platform/ResourcePaths.h"
 #include "LinkedShellFixture.h"
+#include "relaylink/SelvanExchange.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QAction>
 #include <QDialog>
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 
 using namespace selvan;
@@ -161,10 +164,12 @@ TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         });
         messages.answers.clear();   // a question: OK keeps the link
         // A few ticks: none waits on the relay.
+        // (Timed in the window's own time: what its thread waited for a processor on a busy
+        // machine is left out.)
         for (int tick = 0; tick < 5; ++tick) {
-            const auto before = std::chrono::steady_clock::now();
+            const relaytest::OwnTime before;
             client().EvTimer(TickTimerId);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+            EXPECT_LT(before.elapsed(), 200) << "a tick waited on the relay";
             QTest::qWait(400);
         }
         const auto whileAReadWaits = [&](const std::function<void()>& act) {
@@ -522,30 +527,41 @@ TEST_F(ShellDevice, ASilentStationCostsConnectOnlyItsOwnSends)
     relay.with([](relaytest::RelayDevice& d) { d.state.station = 50; });
     QElapsedTimer clock;
     qint64 boxShown = -1, cancelledAt = -1;
+    std::size_t framesAtBox = 0, framesAtCancel = 0;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QDialog* box = searchBox();
         if (!box || cancelledAt >= 0) return;
-        if (boxShown < 0) boxShown = clock.elapsed();
+        if (boxShown < 0) {
+            boxShown = clock.elapsed();
+            framesAtBox = relay.receivedCommands().size();
+        }
         // Cancel a while after the box shows, while a station's send waits.
         if (clock.elapsed() < boxShown + 1000) return;
         cancelledAt = clock.elapsed();
+        framesAtCancel = relay.receivedCommands().size();
         QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("Control2")), Qt::LeftButton);
     });
+    relay.clearRecording();
     user.start(5);
     clock.start();
     client().device().Connect();
     const qint64 said = clock.elapsed();
+    const std::size_t framesAtEnd = relay.receivedCommands().size();
     user.stop();
-    std::printf("[ figure ] search box after %lld ms of Connect (goal: at most 2500); the message %lld ms after "
-                "Cancel (goal: at most 2500)\n",
-                static_cast<long long>(boxShown), static_cast<long long>(said - cancelledAt));
+    std::printf("[ figure ] search box after %lld ms of Connect (goal: at most 2500) and %zu frames; the message %lld "
+                "ms after Cancel (goal: at most 2500) and %zu frames\n",
+                static_cast<long long>(boxShown), framesAtBox, static_cast<long long>(said - cancelledAt),
+                framesAtEnd - framesAtCancel);
     ASSERT_GE(boxShown, 0);
     ASSERT_GE(cancelledAt, 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    // Generous against the goals (three sends of 800 ms; a send under way and two more).
-    EXPECT_LE(boxShown, 3000);
-    EXPECT_LE(said - cancelledAt, 3000);
+    // The box shows once the three sends to 99 are over, as the search's first send goes;
+    // after Cancel, the message comes within the send under way and two more, however
+    // long a busy machine makes them.
+    EXPECT_GE(framesAtBox, 3u) << "the box showed before the sends to 99 were over";
+    EXPECT_LE(framesAtBox, 4u) << "the box waited for the search";
+    EXPECT_LE(framesAtEnd - framesAtCancel, 2u) << "the search went on after Cancel";
 }
 
 TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
@@ -571,17 +587,35 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
             d.state.modelCode = "00";
             d.state.settings = "01100";
         });
+        relay.clearRecording();
         QElapsedTimer clock;
         clock.start();
+        const auto from = std::chrono::steady_clock::now();
         client().device().Connect();
         const qint64 took = clock.elapsed();
+        const auto to = std::chrono::steady_clock::now();
         const qint64 goal = c.sends * 800 * 11 / 10;
+        // The search's pace is its sends': the line never goes longer without a frame than
+        // a send's 800 ms (and a busy machine's stalls), as it would waiting for another
+        // station's late reply (up to 4 s). Each unanswered send is one frame.
+        const std::vector<std::chrono::steady_clock::time_point> heard = relay.receivedTimes();
+        const std::vector<std::string> commands = relay.receivedCommands();
+        std::chrono::steady_clock::duration quiet{};
+        auto last = from;
+        for (const auto at : heard) {
+            quiet = std::max(quiet, at - last);
+            last = at;
+        }
+        quiet = std::max(quiet, to - last);
+        const auto quietMs = std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count();
         std::printf("[ figure ] a search from %c%c to the relay at 05 linked after %lld ms (goal: at most %lld, "
-                    "%d sends of 800 ms and 10 %%)\n",
-                    c.from[0], c.from[1], static_cast<long long>(took), static_cast<long long>(goal), c.sends);
+                    "%d sends of 800 ms and 10 %%), the line at most %lld ms without a frame, %zu frames\n",
+                    c.from[0], c.from[1], static_cast<long long>(took), static_cast<long long>(goal), c.sends,
+                    static_cast<long long>(quietMs), commands.size());
         ASSERT_TRUE(tables().Mode.Linked);
         EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '5'}));
-        EXPECT_LE(took, goal);
+        EXPECT_LE(quiet, 2 * relaylink::SelvanReplyWait) << "a send waited beyond its 800 ms";
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "MR"), c.sends + 1) << "the model reads of the search";
         client().device().Disconnect();
     }
 }

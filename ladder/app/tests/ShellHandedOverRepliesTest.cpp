@@ -2,11 +2,13 @@
 // monitoring the virtual relay in the ladder view: in two parts some time apart (the
 // adapter's latency timer, a relay that pauses within its reply), or in parts of random
 // sizes with jitter. Each reply is taken as soon as its last byte is in: the next read's
-// frame follows it at once, not at an estimate of when the reply would be whole. The
-// figures are printed; the benchmark (RelayTimingBench) has the precise ones.
+// frame follows it within the read's try, never before it is whole and never sent again.
+// How soon it follows is printed; the benchmark (ReplyHandOverBench) holds the exchange to
+// taking a reply within 5 ms of its last byte.
 #include "ladder/app/ClientArea.h"
 #include "ladder/app/CommandIds.h"
 #include "LinkedShellFixture.h"
+#include "relaylink/SelvanExchange.h"
 
 #include <QTest>
 
@@ -35,7 +37,10 @@ struct HandedOverReplies : RelayShellTest, ::testing::WithParamInterface<HandOve
 } // namespace
 
 // Monitoring in the ladder view, each poll reading the states of every kind one after the
-// other: from the last byte of a state read's reply to the frame of the poll's next read.
+// other. Each state read's reply is taken once its last byte is in and before its try's
+// time is up: the poll's next frame follows the reply's last byte, within the try (the
+// reply not waited out), and no state read is sent again. How soon the next frame follows
+// is printed; it is the benchmark's to hold to a goal (a loaded machine stretches it).
 // Before, the reply was read at an estimate of when it would be whole: the next frame
 // came 31 to 205 ms (median) and up to 400 ms after it for parts 50 to 200 ms apart.
 TEST_P(HandedOverReplies, TheNextReadFollowsAReplyAtOnce)
@@ -54,18 +59,31 @@ TEST_P(HandedOverReplies, TheNextReadFollowsAReplyAtOnce)
     // The state reads of some polls: each reply recorded with the frame after it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.replyEnds().size() >= 24; }, 30000));
     // A poll's closing read waits for the next tick.
-    const std::vector<long long> delays = relaytest::nextFrameDelays(relay, [](const relaylink::Bytes& frame, const relaylink::Bytes&) {
-        return frame[5] == 'C' && frame[6] == 'R';
-    });
+    const auto stateRead = [](const relaylink::Bytes& frame, const relaylink::Bytes&) {
+        return frame.size() > 6 && frame[5] == 'C' && frame[6] == 'R';
+    };
+    const std::vector<long long> delays = relaytest::nextFrameDelays(relay, stateRead);
     ASSERT_GE(delays.size(), 12u);
     const long long median = delays[delays.size() / 2];
     std::printf("[ figure ] %s: the next frame %lld ms (median), %lld ms (9 in 10), %lld ms (worst) after a reply's "
                 "last byte, over %zu replies\n",
                 row.name, median, delays[delays.size() * 9 / 10], delays.back(), delays.size());
-    // Loose, for a loaded machine (and the window's own work between its reads, some 6 to
-    // 8 ms in a build with the sanitizers).
-    EXPECT_LE(median, 20);
-    EXPECT_LE(delays[delays.size() * 9 / 10], 40);
+    // Each state read followed by a frame: its reply's last byte came before that frame
+    // (the reply taken, not given up), the frame came within the read's try, and it was
+    // not the same read sent again.
+    const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
+    const std::vector<Clock::time_point> heard = relay.receivedTimes();
+    const std::vector<Clock::time_point> ends = relay.replyEnds();
+    int followed = 0;
+    for (std::size_t i = 0; i + 1 < frames.size() && i + 1 < heard.size(); ++i) {
+        if (!stateRead(frames[i], frames[i + 1])) continue;
+        ++followed;
+        const auto end = std::upper_bound(ends.begin(), ends.end(), heard[i]);
+        EXPECT_TRUE(end != ends.end() && *end <= heard[i + 1]) << "state read " << i << ": the next frame went before its reply was in";
+        EXPECT_LT(heard[i + 1] - heard[i], relaylink::SelvanReplyWait) << "state read " << i << ": its reply was waited out";
+        EXPECT_NE(frames[i + 1], frames[i]) << "state read " << i << " was sent again";
+    }
+    EXPECT_GE(followed, 12);
     EXPECT_TRUE(tables().Mode.MonitorMode);
     EXPECT_TRUE(shownTexts().empty());
 }

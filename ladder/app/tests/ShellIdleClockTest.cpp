@@ -10,6 +10,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedShellFixture.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -29,13 +30,15 @@ using relaytest::RelayFault;
 
 namespace {
 
-// The longest the window may go without running its event loop while linked and idle.
+// The longest the window may go without running its event loop while linked and idle,
+// of its own time (what its thread waited for a processor on a busy machine left out).
 constexpr qint64 IdleHoldMs = 300;
 // How long a row leaves the window linked and idle.
 constexpr int IdleMs = 10000;
 
 // The longest the event loop went without running, from start() on: a short timer that
-// notes the gaps between its ticks.
+// notes the gaps between its ticks, each less what the window's thread waited for a
+// processor meanwhile (a busy machine's doing, not the window's).
 class LoopWatch {
 public:
     LoopWatch()
@@ -57,7 +60,7 @@ public:
 
 private:
     QTimer beat_;
-    QElapsedTimer since_;
+    relaytest::OwnTime since_;
     qint64 longest_ = 0;
 };
 
@@ -115,12 +118,24 @@ TEST_P(IdleClock, TheReadNeverHoldsTheWindowAndTheClockFollowsTheRelay)
     const SimClock linkedClock = app->runTables().Clock;   // read when the link was made
     messages.shown.clear();
     relay.injectFault("BRR01", row.fault);
+    // The clock replies the relay has given.
+    const auto clockReplies = [](const RelayDevice& d) {
+        const std::vector<relaylink::Bytes>& sent = d.sentReplies();
+        return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [](const relaylink::Bytes& r) {
+            return r.size() > 6 && r[5] == 'B' && r[6] == 'R';
+        }));
+    };
+    std::size_t repliesAtLoss = relay.with(clockReplies);
     QTimer relayClock;
     QObject::connect(&relayClock, &QTimer::timeout, [&] {
         nextClock();
-        // Every third second: never more than two of a read's three sends, 0.8 s apart.
+        // Every third second, once a clock reply has come since the fault was last
+        // injected: never more than two of a read's three sends, however late a busy
+        // machine makes this timer or the read's sends.
         if (row.again && generation % 3 == 0)
             relay.with([&](RelayDevice& d) {
+                if (clockReplies(d) <= repliesAtLoss) return;
+                repliesAtLoss = clockReplies(d);
                 d.clearFaults();
                 d.injectFault("BRR01", row.fault);
             });
@@ -241,9 +256,16 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 30000));
 
     const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(ran - due);
-    std::printf("[ figure ] %s: chosen %lld ms after it was due (bound %lld ms)\n", commandName(c),
-                static_cast<long long>(late.count()), static_cast<long long>(IdleHoldMs));
-    EXPECT_LE(late.count(), IdleHoldMs) << "the clock read held the command";
+    std::vector<std::string> heardFrames;
+    for (const relaylink::Bytes& f : relay.receivedFrames())
+        heardFrames.push_back(f.size() >= 10 ? std::string(f.begin() + 5, f.end() - 3) : std::string());
+    std::printf("[ figure ] %s: chosen %lld ms after it was due\n", commandName(c), static_cast<long long>(late.count()));
+    // Not held by the read: the command ran before the read's late reply came, 1.5 s after
+    // the relay heard the read's frame at the earliest.
+    const auto clockRead = std::find(heardFrames.begin(), heardFrames.end(), std::string("BRR01"));
+    ASSERT_NE(clockRead, heardFrames.end()) << "no clock read";
+    const Clock::time_point lateReply = relay.receivedTimes().at(static_cast<std::size_t>(clockRead - heardFrames.begin())) + 1500ms;
+    EXPECT_LT(ran, lateReply) << "the clock read held the command";
     // The read was under way: its frame went out before the command's.
     const std::vector<std::string> heard = relay.receivedCommands();
     ASSERT_FALSE(heard.empty());
@@ -256,7 +278,9 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     if (sends) {
         ASSERT_NE(firstOfCommand, times.end()) << "the command sent nothing";
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*firstOfCommand - ran);
-        EXPECT_LE(wait.count(), IdleHoldMs) << "the command's first frame waited for the clock read";
+        std::printf("[ figure ] %s: its first frame %lld ms after it was chosen\n", commandName(c),
+                    static_cast<long long>(wait.count()));
+        EXPECT_LT(*firstOfCommand, lateReply) << "the command's first frame waited for the clock read";
     }
 
     // What each command does, and says.

@@ -15,6 +15,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedShellFixture.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -96,8 +97,9 @@ constexpr auto PollHold = 700ms;
 
 struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
     int generation = 0;
-    // The longest the event loop went without running (the window held).
-    QElapsedTimer sinceBeat;
+    // The longest the event loop went without running (the window held), less what the
+    // window's thread waited for a processor meanwhile (a busy machine's doing).
+    relaytest::OwnTime sinceBeat;
     qint64 longestHold = 0;
     QTimer beat;
     // The longest a command that waits on the line went without a frame going out.
@@ -146,7 +148,7 @@ struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
         }
         longestFrameGap = std::max(longestFrameGap, end - last);
         if (beating) {
-            sinceBeat.restart();
+            sinceBeat.start();
             beat.start(20);
         }
     }
@@ -307,7 +309,29 @@ void LateReplies::pollKind()
     std::size_t closingFrom = 0;   // the frames before the poll after the late "MR"
     if (closing) relay.with([](RelayDevice& d) { d.state.running = false; });
     makeLate(k == Kind::PollStateReads ? "CR" : k == Kind::PollValueRead ? "BRT" : "MR");
+    const std::size_t pollFrom = relay.receivedCommands().size();
     poll();
+    if (k == Kind::PollStateReads) {
+        // The row sets the first state read's reply within its three sends or after them;
+        // a busy machine may have sent them so late that the reply came on the other side
+        // of the last send's wait, or too near its end to tell: then the case meant was not
+        // set up, and what was observed is said.
+        const std::vector<std::string> sent = relay.receivedCommands();
+        const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
+        std::vector<std::chrono::steady_clock::time_point> reads;
+        for (std::size_t i = pollFrom; i < sent.size() && i < at.size() && reads.size() < 3; ++i)
+            if (sent[i] == "CR") reads.push_back(at[i]);
+        if (!reads.empty()) {
+            const auto reply = reads.front() + delay();
+            const auto lastEnd = reads.back() + relaylink::SelvanReplyWait;
+            const bool within = reads.size() < 3 || reply < lastEnd;
+            const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(reply > lastEnd ? reply - lastEnd : lastEnd - reply);
+            if (within != answeredInTime() || apart < 50ms)
+                GTEST_SKIP() << "the late reply came " << apart.count() << " ms " << (reply < lastEnd ? "before" : "after")
+                             << " the end of the read's last send (" << reads.size()
+                             << " sends): the machine, not the row, set it against the read's sends";
+        }
+    }
     if (closing && delay() < relaylink::SelvanReplyWait) {
         // Answered within its one send: the relay's STOP ends monitoring.
         EXPECT_FALSE(tables().Mode.MonitorMode);

@@ -31,6 +31,8 @@ TEST_F(Reconnect, TheNextRelayIsNotWaitedForAsTheLastWas)
     ASSERT_TRUE(QTest::qWaitFor([&] { return line.lateReplies().tryWait(relaylink::SelvanReplyWait, line.now()) > 1000ms; },
                                 30000))
         << "the line did not learn that the relay answers late";
+    const auto learnt = std::chrono::duration_cast<std::chrono::milliseconds>(
+        line.lateReplies().tryWait(relaylink::SelvanReplyWait, line.now()));
     client().device().Disconnect();
     ASSERT_FALSE(tables().Mode.Linked);
 
@@ -43,8 +45,13 @@ TEST_F(Reconnect, TheNextRelayIsNotWaitedForAsTheLastWas)
     ASSERT_EQ(commands[0], "MR");
     ASSERT_EQ(commands[1], "MR");
     const auto resent = std::chrono::duration_cast<std::chrono::milliseconds>(heard[1] - heard[0]);
-    std::printf("[ figure ] the lost model read sent again %lld ms after the first (the rule's wait: 800)\n",
-                static_cast<long long>(resent.count()));
-    EXPECT_LT(resent, 1000ms);
+    std::printf("[ figure ] the lost model read sent again %lld ms after the first (the rule's wait: 800; the "
+                "first relay's: %lld)\n",
+                static_cast<long long>(resent.count()), static_cast<long long>(learnt.count()));
+    // Linked to the next relay, the line waits the rule's time for a reply; the lost
+    // read went again before the first relay's time would have let it.
+    EXPECT_EQ(line.lateReplies().tryWait(relaylink::SelvanReplyWait, line.now()), relaylink::SelvanReplyWait)
+        << "the line waits for the next relay as it did for the last";
+    EXPECT_LT(resent, learnt);
     EXPECT_TRUE(shownTexts().empty());
 }
