@@ -6,11 +6,11 @@
 // states), by both exchange rules. Every reply carries a tag that says which frame it
 // answers (byte 4, which neither program reads), so every reply a request takes is
 // checked against the truth, and every request is timed:
-// - a request takes only a reply of its own frames, or of an earlier request of its very
-//   frame asked while the user waits and not before a change of the relay: where every
-//   reply names its command and comes within the limit, without exception; where the
-//   relay refuses (a refusal names no command) the wrong takes are printed beside the
-//   figure of the rules before the relay's order alone decided;
+// - a request takes only a reply of its own frames (never a fence's, a refusal included),
+//   or of an earlier request of its very frame asked while the user waits and not before a
+//   change of the relay, without exception, where the relay refuses as well (a refusal
+//   names no command); the wrong takes are printed beside the figure of the rules before
+//   the relay's order alone decided;
 // - a relay that never answers late holds no request for another's reply beyond the
 //   reply's time on the wire (one lost reply costs one try);
 // - a relay whose every reply is D late costs each read about D once it has shown it, and
@@ -456,15 +456,15 @@ void runSchedules(Rule rule)
                     static_cast<long long>(tally.longestRead.count()),
                     static_cast<long long>(tally.longestHeldAfterFailed.count()), tally.longestHeldAt, tally.longestReadAt);
         SCOPED_TRACE(std::string(ruleName) + ", " + p.name);
-        // Where every reply names its command and comes within the limit, the relay's order
-        // tells whose each is.
-        if (!refuses(p)) {
-            EXPECT_EQ(tally.wrong, 0) << [&] {
-                std::string all;
-                for (const std::string& n : tally.wrongNotes) all += n + "\n";
-                return all;
-            }();
-        }
+        // The relay's order tells whose each reply is, a refusal's included (one that may
+        // be an earlier request's is taken by none until a fence has put the line in step).
+        // (Before the line was kept in step, the refusal profiles had wrong takes: late 14 and
+        // 4, late often 17 and 6, pile-up 5 and 1, Selvan's and Dorvik's.)
+        EXPECT_EQ(tally.wrong, 0) << [&] {
+            std::string all;
+            for (const std::string& n : tally.wrongNotes) all += n + "\n";
+            return all;
+        }();
         if (steady(p)) {
             EXPECT_LE(tally.longestHeld, 0ms) << "one lost reply costs one try";
             EXPECT_LE(tally.longestHeldAfterFailed, LateReplyLimit + ReplyInFlight);
