@@ -62,9 +62,12 @@ bool changesRelay(DeviceCommand command)
     }
 }
 
-void ReplyTimes::sample(Millis time)
+void ReplyTimes::sample(Millis time, Millis at)
 {
     time = std::clamp(time, Millis{0}, LateReplyLimit);
+    while (!longest_.empty() && longest_.front().second + LateMemory <= at) longest_.pop_front();
+    while (!longest_.empty() && longest_.back().first <= time) longest_.pop_back();
+    longest_.emplace_back(time, at);
     if (!known_) {
         known_ = true;
         srtt_ = time;
@@ -76,10 +79,18 @@ void ReplyTimes::sample(Millis time)
     srtt_ = (7 * srtt_ + time) / 8;
 }
 
-Millis ReplyTimes::hold() const
+Millis ReplyTimes::longest(Millis now) const
+{
+    for (const auto& [time, at] : longest_)
+        if (at + LateMemory > now) return time;
+    return Millis{0};
+}
+
+Millis ReplyTimes::hold(Millis now) const
 {
     if (!known_) return ReplyTimeMargin;
-    return std::min(LateReplyLimit, srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_));
+    return std::min(LateReplyLimit,
+                    std::max(srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_), longest(now) + ReplyTimeMargin));
 }
 
 std::deque<LateReplies::Open>::iterator LateReplies::find(RequestId request)
@@ -308,7 +319,7 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
         for (const Try& t : picked->tries)
             if (t.order == pick.order) {
                 const auto wire = std::chrono::duration_cast<Millis>(byteTime * static_cast<long long>(t.frameBytes + reply.size()));
-                times_.sample(std::max(at - t.handed - wire, Millis{0}));
+                times_.sample(std::max(at - t.handed - wire, Millis{0}), at);
             }
     // A refusal that settles another request's try while the waiting request may have
     // drawn it: whose it is cannot be told (rule 3).

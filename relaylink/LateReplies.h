@@ -83,6 +83,9 @@ constexpr Millis ReplyTimeMargin{150};
 // How long after a try a reply of a relay that has shown its times may still be on its
 // way, beyond its usual time (rule 3): a relay not heard yet is given ReplyTimeMargin.
 constexpr Millis DueMargin{50};
+// How long a reply time the relay has shown is remembered: a relay slow over one command
+// is waited for as long for so long after.
+constexpr Millis LateMemory{30000};
 // How many times a fence is sent before the request goes on without it.
 constexpr int FenceTries = 3;
 
@@ -95,24 +98,29 @@ constexpr int FenceTries = 3;
 // whose a reply is.
 class ReplyTimes {
 public:
-    // A reply that can belong to one try only came `time` after it.
-    void sample(Millis time);
+    // A reply that can belong to one try only came `time` after it, at `at`.
+    void sample(Millis time, Millis at);
     bool known() const { return known_; }
-    // How long after its frame a reply of this relay is due: what it has shown and a
-    // margin, at most LateReplyLimit; the margin alone while it is not known.
-    Millis hold() const;
-    Millis hold(Millis /*now*/) const { return hold(); }
+    // How long after its frame a reply of this relay is due at `now`: what it has shown
+    // (its smoothed time, and the longest it took within LateMemory) and a margin, at most
+    // LateReplyLimit; the margin alone while it is not known.
+    Millis hold(Millis now) const;
     // The wait of a try whose rule waits `ruleWait`: never less, longer for a relay that
     // has shown it answers later.
-    Millis tryWait(Millis ruleWait) const { return known_ ? std::max(ruleWait, hold()) : ruleWait; }
+    Millis tryWait(Millis ruleWait, Millis now) const { return known_ ? std::max(ruleWait, hold(now)) : ruleWait; }
 
     Millis smoothed() const { return srtt_; }
     Millis variation() const { return rttvar_; }
+    // The longest time the relay took within LateMemory before `now`.
+    Millis longest(Millis now) const;
 
 private:
     bool known_ = false;
     Millis srtt_{0};
     Millis rttvar_{0};
+    // Reply times and when they came, each longer than every one after it: the front is
+    // the longest within the memory.
+    std::deque<std::pair<Millis, Millis>> longest_;
 };
 
 // Whether a command changes the relay (rule 5).
@@ -138,7 +146,7 @@ public:
     // A number for a new request; its tries all use it.
     RequestId newRequest() { return ++lastRequest_; }
     // How long a try whose rule waits `ruleWait` waits for its reply (ReplyTimes::tryWait).
-    Millis tryWait(Millis ruleWait, Millis /*now*/ = Millis{0}) const { return times_.tryWait(ruleWait); }
+    Millis tryWait(Millis ruleWait, Millis now) const { return times_.tryWait(ruleWait, now); }
     // A try of `request` was handed to the line with `frame` at `handed`, the write
     // returned at `written`, and the try waits `wait` for its reply: its reply may come,
     // now or late. `fence`: a fence's try (rule 3).

@@ -216,7 +216,7 @@ TEST(InStep, ARelaySilentForAFewFramesIsNotLearntAsLate)
             const auto fenced = static_cast<std::size_t>(fences(line, before));
             EXPECT_LE(fenced, static_cast<std::size_t>(FenceTries)) << "one fence exchange: " << joined(commands(line));
             EXPECT_LE(line.written.size() - before - fenced, 2u) << "a send and one again: " << joined(commands(line));
-            EXPECT_EQ(line.lateReplies().tryWait(waitOf(rule)), waitOf(rule)) << "a lateness learnt";
+            EXPECT_EQ(line.lateReplies().tryWait(waitOf(rule), line.now()), waitOf(rule)) << "a lateness learnt";
             device.injectFault("", RelayFault::silence(3));
             const Millis start = line.now();
             EXPECT_FALSE(ask(rule, line, stateRead('M')).answered);

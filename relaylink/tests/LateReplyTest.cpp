@@ -775,7 +775,7 @@ TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
                 return accepted(rule, *task);
             };
             ASSERT_TRUE(read()) << "the late reply answers its request";
-            EXPECT_EQ(line.lateReplies().tryWait(rule.wait), rule.wait) << "a lateness learnt from the order";
+            EXPECT_EQ(line.lateReplies().tryWait(rule.wait, line.now()), rule.wait) << "a lateness learnt from the order";
             const std::size_t silentFrom = line.written.size();
             const Millis start = line.now();
             ASSERT_FALSE(read());

@@ -568,15 +568,16 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         EXPECT_LT(menuTook, std::chrono::milliseconds(500)) << menuTook.count() << " ms";
         help->hide();
 
-        // Relay > Monitor, while a read waits on the relay: the Stop goes out at once, and
-        // its answer comes behind a late reply the relay still owes.
+        // Relay > Monitor, while a read waits on the relay: the Stop goes out as soon as
+        // that read has no reply on its way (the relay takes one frame at a time), and its
+        // answer comes behind a late reply the relay still owes.
         std::chrono::steady_clock::time_point triggered;
         const auto offTook = actWhileAReadWaits(r.waitingRead, [&] {
             triggered = std::chrono::steady_clock::now();
             monitor->trigger();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().monitoring; }, 15000));
         });
-        EXPECT_LT(lastReceived(relay, "ST") - triggered, std::chrono::milliseconds(300)) << "the Stop waited";
+        EXPECT_LT(lastReceived(relay, "ST") - triggered, r.owes + std::chrono::milliseconds(300)) << "the Stop waited";
         EXPECT_LT(offTook, r.owes + std::chrono::seconds(1)) << offTook.count() << " ms";
         EXPECT_FALSE(relay.state().running);
         EXPECT_TRUE(paneShows(StrStateEdit));

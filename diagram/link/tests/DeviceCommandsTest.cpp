@@ -89,9 +89,9 @@ TEST_F(DeviceCommandsTest, ConnectWithoutSearchGivesUpOnASilentRelay)
     EXPECT_TRUE(host.called("close"));
     EXPECT_EQ(doc.station, 1);
     // What the user waits for the message: the model read's three tries, then the check
-    // that the relay answers at its number at all (the station read's three, behind an
-    // expansion read that no late refusal of the model read could be taken for), 3.6 s.
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "XR", "IR", "IR", "IR"}));
+    // that the relay answers at its number at all (the station read's three, alone: its
+    // answer can be told from the model read's), 3.6 s.
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"MR", "MR", "MR", "IR", "IR", "IR"}));
     EXPECT_EQ(line.now(), 6 * relaylink::DorvikReadTotal);
 }
 

@@ -82,9 +82,8 @@ TEST_F(LinkSessionTest, SilenceThenTheRelayUnderItsOwnNumberIsNotAnAnswer)
     EXPECT_FALSE(o.answered());
     EXPECT_TRUE(o.relinked);
     EXPECT_TRUE(session.flags.m_bConnected);
-    // (An expansion read goes before the station read: a refusal of the unanswered "SR",
-    // had it come late, could not be told from one of "IR".)
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "XR", "IR"}));
+    // (The station read goes alone: its answer can be told from the unanswered "SR"'s.)
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "IR"}));
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrRequestUnanswered}));
 }
 
@@ -138,7 +137,7 @@ TEST_F(LinkSessionTest, BadChecksumsEveryTimeCountAsSilence)
     relay.injectFault("SR", RelayFault::badChecksum(3));
     const LinkOutcome o = session.Exchange(BuildSystemReadFrame(1));
     EXPECT_FALSE(o.answered());
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "XR", "IR"}));
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "IR"}));
 }
 
 TEST_F(LinkSessionTest, ASilentRelayDropsTheLink)
@@ -149,7 +148,7 @@ TEST_F(LinkSessionTest, ASilentRelayDropsTheLink)
     const LinkOutcome o = session.Exchange(BuildSystemReadFrame(1));
     EXPECT_FALSE(o.answered());
     EXPECT_FALSE(session.flags.m_bConnected);
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "XR", "IR", "IR", "IR"}));
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR", "IR", "IR", "IR"}));
     EXPECT_EQ(host.calls, (Commands{"kill 11", "kill 12", "hide", "kill 6", "close", "leave monitor (lost)"}));
     EXPECT_FALSE(session.flags.m_bLinkLost);
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrNoAnswer}));

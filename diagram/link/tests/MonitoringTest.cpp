@@ -549,8 +549,9 @@ TEST_F(Monitored, AValueReadWithoutAGoodReplyIsSkippedAfterOneTry)
     EXPECT_TRUE(monitor.PollAnalogValues());
     EXPECT_FLOAT_EQ(f.diagram.m_fAnalog[0], 3.0f);
     EXPECT_FLOAT_EQ(f.RunOf(t).m_fCurrent1, 8.0f);
-    // (The second read of the frame goes behind a fence: the first's reply may still come.)
-    EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "XR", "BR"}));
+    // (The second read's answer has another length than the first's, whose reply may still
+    // come: it goes at once, no fence before it.)
+    EXPECT_EQ(relay.receivedCommands(), (Commands{"BR", "BR"}));
     // A value read that fails is said, once.
     EXPECT_EQ(shownTexts(), (std::vector<int>{StrValueReadsFailFirst + 1}));
     EXPECT_TRUE(monitor.Failing().values);
@@ -1197,13 +1198,15 @@ TEST(MonitorPollsOnARunner, NeverHoldTheWindowAndMonitorOffTakesEffectAtOnce)
         const std::size_t framesBefore = t.g.line.written.size();
         t.g.monitor.OnDeviceMonitor();
         EXPECT_FALSE(t.g.monitor.Monitoring());
-        // The Stop goes out at once, and Monitor off waits for nothing but the relay's
+        // The Stop goes out as soon as the read it ends has no reply on its way (the relay
+        // takes one frame at a time), and Monitor off waits for nothing but the relay's
         // answer to it, which comes behind a late reply the relay still owes.
         const auto stop = std::find_if(t.g.line.written.begin() + static_cast<std::ptrdiff_t>(framesBefore),
                                        t.g.line.written.end(),
                                        [](const relaylink::Bytes& f) { return f[5] == 'S' && f[6] == 'T'; });
         ASSERT_NE(stop, t.g.line.written.end()) << "no Stop";
-        EXPECT_LT(t.g.line.writeTimes.at(static_cast<std::size_t>(stop - t.g.line.written.begin())) - chosen, 100ms)
+        EXPECT_LE(t.g.line.writeTimes.at(static_cast<std::size_t>(stop - t.g.line.written.begin())) - chosen,
+                  b.owes + relaylink::ReplyTimeMargin)
             << "the Stop waited for the read it ends";
         EXPECT_LT(t.g.line.now() - chosen, b.owes + 100ms) << "Monitor off waited on the relay";
         EXPECT_EQ(t.sent("ST"), 1);
@@ -1397,13 +1400,12 @@ TEST(MonitorPollsOnARunner, ASilentValueReadHoldsUpNeitherTheClockNorTheStatePol
     t.g.device.clearRecording();
     t.g.monitor.OnTimer(LinkTimer::Poll);
     ASSERT_TRUE(t.runner.runUntilIdle());
-    // The clock read is not held by the timer's (their answers differ in length; a fence
-    // goes first, as a refusal could not be told apart), and the state poll follows,
-    // whole, once.
+    // The clock read is not held by the timer's (their answers differ in length: it goes
+    // at once, no fence before it), and the state poll follows, whole, once.
     const Commands sent = t.g.device.receivedCommands();
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0], "XR");
-    EXPECT_EQ(sent[1], "BR");
+    EXPECT_EQ(sent[0], "BR");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "XR"), 0);
     EXPECT_EQ(t.sent("MR"), 1);
     EXPECT_EQ(t.sent("CR"), 11);
     EXPECT_EQ(t.g.f.Value("Q01"), 1) << "the states shown";

@@ -110,9 +110,10 @@ struct StopWhileARefusalComes : RepliesTaken, ::testing::WithParamInterface<Stop
 // Monitoring with the balloon of timer T1, whose value reads the relay refuses 1 s late.
 // The user chooses Stop while the poll's value read waits; the Stop's model read or its
 // stop frame gets its reply 0.6 s late. A refusal names no command: the value read's
-// could not be told from one of the Stop's, so a fence goes first, and by the relay's
-// order the refusal is the value read's. The Stop is not said refused, the relay stops,
-// and no frame of the Stop goes out twice.
+// cannot be told from one of the Stop's by itself; by the relay's order it is the value
+// read's, and the Stop's frame waits on for its own answer, which comes behind it. The
+// Stop is not said refused, the relay stops, no fence goes and no frame of the Stop goes
+// out twice.
 TEST_P(StopWhileARefusalComes, TheStopIsNotSaidRefused)
 {
     const StopRow& row = GetParam();
@@ -133,7 +134,7 @@ TEST_P(StopWhileARefusalComes, TheStopIsNotSaidRefused)
                                       << ")";
     EXPECT_FALSE(relay.state().running) << "the relay was not stopped";
     EXPECT_FALSE(tables().Mode.MonitorMode);
-    EXPECT_EQ(stop, (std::vector<std::string>{"XR", "MR", "ST"})) << "the Stop's frames:" << joined(stop);
+    EXPECT_EQ(stop, (std::vector<std::string>{"MR", "ST"})) << "the Stop's frames:" << joined(stop);
     EXPECT_EQ(modePane(), app->strings().text(DeviceText::ModeEdit));
 }
 

@@ -258,16 +258,18 @@ TEST_F(ClockOnARunner, TheReadNeverWaitsAndTheNextGoesBehindAFence)
     EXPECT_TRUE(messages.shown.empty());
 
     // Its second send's reply may still come, and could not be told from the next read's:
-    // the next read is not passed over, but goes behind a fence, whose answer comes after
-    // that reply, and takes its own answer.
+    // the next read is not passed over, but puts the line in step with a fence exchange
+    // first, whose answer comes after that reply, and takes its own answer.
     relay.state.clock.hour = 10;
     EXPECT_FALSE(ops.comm().WouldWait(relaylink::DeviceCommand::CmdValueRead, "R01", SendRule::ThreeSends));
     EXPECT_EQ(clockReads(), 2u);
     request();
-    EXPECT_EQ(clockReads(), 3u);
     EXPECT_TRUE(runner->runUntilIdle());
+    EXPECT_EQ(clockReads(), 3u);
     const std::vector<std::string> sent = commands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "XR"), 1);
+    EXPECT_LT(std::find(sent.begin(), sent.end(), "XR") - sent.begin(), std::find(sent.rbegin(), sent.rend(), "BR").base() - 1 - sent.begin())
+        << "the fence after the last read";
     EXPECT_EQ(run.Clock.Hour, 10);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -305,7 +307,8 @@ TEST_F(ClockOnARunner, ASilentRelayIsSaidWhenTheWindowIsFree)
 }
 
 // A command of the user's takes the line at once: the read under way is left (its frame
-// stays open), its late reply is never taken, and nothing is said of it. So is a read
+// stays open, its reply waited for while it may be on its way), its late reply is never
+// taken, and nothing is said of it. So is a read
 // whose link is dropped.
 TEST_F(ClockOnARunner, ACommandLeavesTheReadUnderWay)
 {
@@ -318,18 +321,18 @@ TEST_F(ClockOnARunner, ACommandLeavesTheReadUnderWay)
     const relaylink::Millis chosen = line.now();
     ops.CmDeviceClock();
     EXPECT_FALSE(ops.ClockReadUnderWay());
-    // The write goes out at once, behind a fence (a refusal of the read left could not
-    // be told from one of the write's), and the read is not sent again. The relay answers
+    // The write goes out once the read's reply is no longer on its way (its answer can be
+    // told from the read's: no fence), and the read is not sent again. The relay answers
     // one frame at a time: the write's reply comes behind the read's late one, after the
     // write's first wait, and answers it within its sends (each the same frame).
     const std::vector<std::string> sent = commands();
-    ASSERT_GE(sent.size(), 3u);
-    EXPECT_LE(sent.size(), 2u + relaylink::SelvanMaxSends);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_LE(sent.size(), 1u + relaylink::SelvanMaxSends);
     EXPECT_EQ(sent[0], "BR");
-    EXPECT_EQ(sent[1], "XR");
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "BW"), static_cast<long>(sent.size() - 2));
-    EXPECT_EQ(line.writeTimes.at(line.writeTimes.size() - (sent.size() - 1)), chosen) << "the write waited";
-    for (std::size_t i = line.written.size() - (sent.size() - 2); i < line.written.size(); ++i)
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "BW"), static_cast<long>(sent.size() - 1));
+    const relaylink::Millis written = line.writeTimes.at(line.writeTimes.size() - (sent.size() - 1));
+    EXPECT_LE(written, chosen + relaylink::ReplyTimeMargin) << "the write waited";
+    for (std::size_t i = line.written.size() - (sent.size() - 1); i < line.written.size(); ++i)
         EXPECT_EQ(line.written[i], line.written.back());
     EXPECT_EQ(relay.state.clock.hour, 18) << "the clock was not set";
     EXPECT_EQ(relay.state.clock.day, 12);
