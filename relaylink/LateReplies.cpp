@@ -62,12 +62,18 @@ bool changesRelay(DeviceCommand command)
     }
 }
 
-void ReplyTimes::sample(Millis time, Millis at)
+void ReplyTimes::tookAtLeast(Millis time, Millis at)
 {
     time = std::clamp(time, Millis{0}, LateReplyLimit);
     while (!longest_.empty() && longest_.front().second + LateMemory <= at) longest_.pop_front();
     while (!longest_.empty() && longest_.back().first <= time) longest_.pop_back();
     longest_.emplace_back(time, at);
+}
+
+void ReplyTimes::sample(Millis time, Millis at)
+{
+    time = std::clamp(time, Millis{0}, LateReplyLimit);
+    tookAtLeast(time, at);
     if (!known_) {
         known_ = true;
         srtt_ = time;
@@ -315,12 +321,19 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     // A reply that can answer one try only, seen as it came, tells how long the relay
     // takes (Karn's rule): from the frame handed to the line to the reply's last byte,
     // less both on the wire.
-    if (candidates.size() == 1 && seen == Seen::AsItCame)
-        for (const Try& t : picked->tries)
-            if (t.order == pick.order) {
-                const auto wire = std::chrono::duration_cast<Millis>(byteTime * static_cast<long long>(t.frameBytes + reply.size()));
-                times_.sample(std::max(at - t.handed - wire, Millis{0}), at);
-            }
+    // A reply that may answer several tries shows only the least the relay took: from
+    // the latest of them.
+    if (seen == Seen::AsItCame) {
+        const Candidate& last = candidates.back();
+        if (const Open* o = openOf(last.request))
+            for (const Try& t : o->tries)
+                if (t.order == last.order) {
+                    const auto wire = std::chrono::duration_cast<Millis>(byteTime * static_cast<long long>(t.frameBytes + reply.size()));
+                    const Millis took = std::max(at - t.handed - wire, Millis{0});
+                    if (candidates.size() == 1) times_.sample(took, at);
+                    else if (times_.known()) times_.tookAtLeast(took, at);
+                }
+    }
     // A refusal that settles another request's try while the waiting request may have
     // drawn it: whose it is cannot be told (rule 3).
     if (!taken && named.refusal && waiting && std::any_of(candidates.begin(), candidates.end(), isOwn))

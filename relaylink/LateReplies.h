@@ -91,8 +91,9 @@ constexpr int FenceTries = 3;
 
 // How long this relay takes to answer, learnt as TCP learns its round-trip time
 // (RFC 6298): a smoothed time and its variation, from the replies that can belong to one
-// try only (Karn's rule: a reply the order could give to another try teaches nothing, so
-// a lost reply is never taken for a late one). The time is the relay's own: from the
+// try only (Karn's rule: a reply the order could give to another try teaches nothing of
+// it, so a lost reply is never taken for a late one); such a reply shows only the least
+// the relay took, from the latest try it can answer. The time is the relay's own: from the
 // frame handed to the line to the reply's last byte, less the frame's and the reply's
 // time on the wire. It paces the tries and says how long a reply is due; it never decides
 // whose a reply is.
@@ -100,6 +101,10 @@ class ReplyTimes {
 public:
     // A reply that can belong to one try only came `time` after it, at `at`.
     void sample(Millis time, Millis at);
+    // A reply that may answer any of several tries came at `at`, `time` after the latest
+    // of them: whichever it answers, the relay took at least that long (remembered as the
+    // longest within LateMemory; it teaches nothing of the relay's usual time).
+    void tookAtLeast(Millis time, Millis at);
     bool known() const { return known_; }
     // How long after its frame a reply of this relay is due at `now`: what it has shown
     // (its smoothed time, and the longest it took within LateMemory) and a margin, at most
