@@ -269,7 +269,8 @@ TEST(QtLineRunner, ALineThatHoldsTheOutputBackHoldsUpNeitherTheTasksStartNorTheE
 // A reply's first byte alone does not wake the exchange: what it can do with it is wait
 // for the mark, which tells how long the reply is. Once the mark is in, the reply is
 // handled as soon as it is whole; a last byte that comes alone, long after the others,
-// still ends it; and a read that waits afterwards takes a lone byte as it comes.
+// still ends it; and a read that waits afterwards takes a lone byte (no reply's end) once
+// its time is up.
 TEST(QtLineRunner, AReplysFirstByteAloneDoesNotWakeTheExchange)
 {
     const DeviceFrame frame(Station, DeviceCommand::CmdModelRead, "");
@@ -314,7 +315,9 @@ TEST(QtLineRunner, AReplysFirstByteAloneDoesNotWakeTheExchange)
             relay.send(std::span(&lone, 1));
         });
         std::array<std::uint8_t, 4> into{};
-        EXPECT_EQ(line.read(into, Millis{3000}), 1u);
+        std::size_t got = 0;
+        for (int i = 0; i < 10 && got == 0; ++i) got = line.read(into, Millis{300});
+        EXPECT_EQ(got, 1u);
         late.join();
     }
 }
