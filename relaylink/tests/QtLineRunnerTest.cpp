@@ -641,3 +641,160 @@ TEST(QtLineRunner, AReplyComingByteByByteDoesNotWakeTheWaitingThreadAtEveryByte)
         EXPECT_LE(delays.back(), 100'000);
     }
 }
+
+namespace {
+
+// How the line in one case of the test below hands a reply's bytes over.
+struct LineKindRow {
+    const char* name;
+    relaytest::HandOver handOver;
+};
+
+void PrintTo(const LineKindRow& r, std::ostream* os) { *os << r.name; }
+
+struct ShortReply : ::testing::TestWithParam<LineKindRow> {};
+
+// Hands `bytes` over on the relay's terminal as `h` says (byte by byte, a FIFO's
+// batches, whole, or in parts some time apart), at the pace of 19200 baud.
+void handOver(relaytest::VirtualRelay& relay, const Bytes& bytes, const relaytest::HandOver& h)
+{
+    const relaytest::LinePacing line{};
+    std::size_t each = bytes.size();
+    std::chrono::nanoseconds apart{0};
+    if (h.pieces == 0) {
+        each = h.fifo > 0 ? h.fifo : 1;
+        apart = line.wireTime(each);
+    } else if (h.pieces > 1) {
+        each = (bytes.size() + static_cast<std::size_t>(h.pieces) - 1) / static_cast<std::size_t>(h.pieces);
+        apart = h.apart;
+    }
+    for (std::size_t from = 0; from < bytes.size(); from += each) {
+        if (from > 0) std::this_thread::sleep_for(apart);
+        const auto part = std::min(each, bytes.size() - from);
+        relay.send(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(from + part)));
+    }
+}
+
+} // namespace
+
+// A reply shorter than the one awaited ends the exchange's try as soon as it is whole, not
+// at the try's time (Selvan 800 ms, Dorvik 600 ms), for both rules, on the runner and
+// blocking, on every kind of line: an answer one byte short (the next try is answered),
+// a refusal behind noise that looks like an answer's head ("STX #", then the refusal), and
+// a 12-byte answer while a state read's 25 bytes are awaited (the test's own relay sends
+// both of these, the virtual relay keeping silent). Before, the line waited for the bytes
+// the awaited answer has, and the try ran to its time (Dorvik's, to its 60 ms between
+// bytes). Bounded by the try's time alone, from the frame heard: the figures are in the
+// reply hand-over benchmark.
+TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
+{
+    using Clock = std::chrono::steady_clock;
+    const LineKindRow& row = GetParam();
+    const DeviceFrame states(Station, DeviceCommand::CmdStateRead, "MFF");   // a 25-byte answer
+    const Bytes falseHead{STX, '#'};
+    const Bytes shortAnswer = DeviceReply::build(Station, DeviceCommand::CmdStateRead, "01");
+    ASSERT_EQ(shortAnswer.size(), 12u);
+    enum class Kind { OneByteShort, RefusalBehindAFalseHead, TwelveBytesFor25 };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {{"an answer one byte short", Kind::OneByteShort},
+                          {"a refusal behind a false head", Kind::RefusalBehindAFalseHead},
+                          {"a 12-byte answer while 25 bytes are awaited", Kind::TwelveBytesFor25}};
+    for (const bool onRunner : {true, false})
+    for (const char* rule : {"Dorvik", "Selvan"})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(rule) + (onRunner ? " on the runner, " : " blocking, ") + c.name);
+        const Millis tryTime = rule[0] == 'D' ? DorvikReadTotal : SelvanReplyWait;
+        relaytest::VirtualRelay relay;
+        relay.setPacing(relaytest::LinePacing{19200, 3ms, row.handOver});
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QtLineRunner runner(line);
+        switch (c.kind) {
+        case Kind::OneByteShort: relay.injectFault("CR", relaytest::RelayFault::shortReply()); break;
+        case Kind::RefusalBehindAFalseHead:
+            relay.injectFault("CR", relaytest::RelayFault::refuseLate('1', 30ms));
+            break;
+        case Kind::TwelveBytesFor25: relay.injectFault("CR", relaytest::RelayFault::silence()); break;
+        }
+        // The test's own relay: the bytes it sends as the first frame is heard.
+        std::optional<Clock::time_point> sent;
+        std::thread own([&] {
+            if (!relay.waitForFrames(1, 5000ms)) return;
+            if (c.kind == Kind::RefusalBehindAFalseHead) {
+                relay.send(falseHead);
+                sent = Clock::now();
+            } else if (c.kind == Kind::TwelveBytesFor25) {
+                handOver(relay, shortAnswer, row.handOver);
+                sent = Clock::now();
+            }
+        });
+        std::shared_ptr<LineTask> task;
+        std::function<int()> tries;
+        std::function<bool()> answered, refused;
+        if (rule[0] == 'D') {
+            auto t = std::make_shared<DorvikExchangeTask>(line, states, ExchangeOp::StateRead15, true, DorvikMaxTries);
+            tries = [t] { return t->outcome().tries; };
+            answered = [t] { return t->outcome().result == ExchangeResult::Answered; };
+            refused = [] { return false; };
+            task = t;
+        } else {
+            auto t = std::make_shared<SelvanExchangeTask>(line, states, SelvanMaxSends);
+            tries = [t] { return t->outcome().sends; };
+            answered = [t] { return t->outcome().accepted(); };
+            refused = [t] { return t->outcome().refused(); };
+            task = t;
+        }
+        Clock::time_point over{};
+        if (onRunner) {
+            bool done = false;
+            runner.start(task, [&] {
+                over = Clock::now();
+                done = true;
+            }, [] {});
+            QElapsedTimer clock;
+            clock.start();
+            while (!done && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            ASSERT_TRUE(done);
+        } else {
+            runBlocking(line, *task);
+            over = Clock::now();
+        }
+        own.join();
+        const auto heard = relay.receivedTimes();
+        ASSERT_FALSE(heard.empty());
+        // The first try's end: the next frame heard, or the exchange's end.
+        const Clock::time_point firstTryOver = heard.size() > 1 ? heard[1] : over;
+        if (c.kind == Kind::RefusalBehindAFalseHead) {
+            const auto ends = relay.replyEnds();
+            if (!sent || ends.empty() || *sent > ends.front()) {
+                std::printf("[ observed ] %s: the false head went after the refusal; the case was not set up\n", rule);
+                continue;
+            }
+            // Dorvik tries again after a refusal; Selvan reports it.
+            if (rule[0] == 'D') {
+                EXPECT_TRUE(answered());
+                EXPECT_EQ(tries(), 2);
+            } else {
+                EXPECT_TRUE(refused());
+                EXPECT_EQ(tries(), 1);
+            }
+        } else {
+            // The short reply fails its try; the next is answered.
+            EXPECT_TRUE(answered());
+            EXPECT_EQ(tries(), 2);
+        }
+        EXPECT_LT(firstTryOver - heard.front(), tryTime) << "the try ran to its time";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QtLineRunner, ShortReply,
+    ::testing::Values(LineKindRow{"ByteByByte", relaytest::HandOver{}},
+                      LineKindRow{"FifoOf8", relaytest::HandOver{.fifo = 8}},
+                      LineKindRow{"Whole", relaytest::HandOver{1}},
+                      LineKindRow{"TwoParts16msApart", relaytest::HandOver{2, 16ms}}),
+    [](const ::testing::TestParamInfo<LineKindRow>& i) { return std::string(i.param.name); });
