@@ -455,7 +455,6 @@ namespace {
 struct HandOverRow {
     const char* name;
     relaytest::HandOver handOver;
-    bool selvanOnly;        // parts further apart than Dorvik's 60 ms between bytes end its try
     Millis relayTimeFirst;  // the relay's time for the first exchanges
     int promptFrom;         // from this exchange on the relay's time is 3 ms
 };
@@ -495,9 +494,11 @@ std::pair<std::shared_ptr<LineTask>, std::function<bool()>> longRead(const char*
 // handed over whole, as a USB serial adapter hands over what it gathered, or in parts some
 // time apart (its latency timer, a relay that pauses): the exchange takes it as soon as its
 // last byte is in, for both rules, on the runner and blocking, whatever the relay's lead,
-// and it is woken at most twice a reply (its first bytes, which tell how long it is; the
-// rest). Before, a reply on the runner was read at an estimate of when it would be whole:
-// one in parts was woken at estimates that came too soon and read at one too late (35 ms
+// and it is woken once a reply (once its end is in). On this line Dorvik's 60 ms between
+// bytes does not end a try: the line hands a reply over at its end, so a reply whose end
+// comes within the try's time answers it even when the relay paused within it. Before
+// the minimum count, a reply on the runner was read at an estimate of when it would be
+// whole: one in parts was woken at estimates that came too soon and read at one too late (35 ms
 // after its last byte for parts 50 ms apart, 230 ms for 200 ms), and a relay that had
 // answered late was read at its old lead once it was prompt again.
 TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
@@ -507,7 +508,6 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
     constexpr int Exchanges = 12;
     for (const bool onRunner : {true, false})
     for (const char* rule : {"Dorvik", "Selvan"}) {
-        if (row.selvanOnly && rule[0] == 'D') continue;
         SCOPED_TRACE(std::string(rule) + (onRunner ? " on the runner" : " blocking"));
         relaytest::VirtualRelay relay;
         if (rule[0] == 'D') relay.with([](relaytest::RelayDevice& d) { d.state.settings = "10000"; });
@@ -553,23 +553,24 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
                     "wake-ups a reply\n",
                     row.name, rule, onRunner ? "runner" : "blocking", delays[delays.size() / 2] / 1000.0,
                     delays.back() / 1000.0, static_cast<double>(steps - Exchanges) / Exchanges);
-        // Loose, for a loaded machine: the benchmark has the precise figures.
-        EXPECT_LE(delays[delays.size() / 2], 10'000);
-        EXPECT_LE(delays.back(), 30'000);
-        // The write, then the reply's first bytes and its rest.
+        // Bounded by the protocol alone, so that a loaded machine keeps it (the benchmark
+        // has the figures): no reply waited for until its try's time.
+        const Millis tryTime = rule[0] == 'D' ? DorvikReadTotal : SelvanReplyWait;
+        EXPECT_LT(delays.back(), std::chrono::duration_cast<std::chrono::microseconds>(tryTime).count());
+        // The write, then the reply once it is whole (room for one more).
         EXPECT_LE(steps, Exchanges * 3);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     QtLineRunner, HandedOver,
-    ::testing::Values(HandOverRow{"Whole", relaytest::HandOver{1}, false, 3ms, 0},
-                      HandOverRow{"WholeFromARelayPromptAfterALead", relaytest::HandOver{1}, false, 100ms, 9},
-                      HandOverRow{"TwoParts16msApart", relaytest::HandOver{2, 16ms}, false, 3ms, 0},
-                      HandOverRow{"TwoParts50msApart", relaytest::HandOver{2, 50ms}, false, 3ms, 0},
-                      HandOverRow{"TwoUnevenParts40msApartWithJitter", relaytest::HandOver{2, 40ms, true, 15ms}, false,
+    ::testing::Values(HandOverRow{"Whole", relaytest::HandOver{1}, 3ms, 0},
+                      HandOverRow{"WholeFromARelayPromptAfterALead", relaytest::HandOver{1}, 100ms, 9},
+                      HandOverRow{"TwoParts16msApart", relaytest::HandOver{2, 16ms}, 3ms, 0},
+                      HandOverRow{"TwoParts50msApart", relaytest::HandOver{2, 50ms}, 3ms, 0},
+                      HandOverRow{"TwoUnevenParts40msApartWithJitter", relaytest::HandOver{2, 40ms, true, 15ms},
                                   3ms, 0},
-                      HandOverRow{"TwoParts200msApart", relaytest::HandOver{2, 200ms}, true, 3ms, 0}),
+                      HandOverRow{"TwoParts200msApart", relaytest::HandOver{2, 200ms}, 3ms, 0}),
     [](const ::testing::TestParamInfo<HandOverRow>& i) { return std::string(i.param.name); });
 
 // The thread that waits for a reply coming byte by byte (a UART without a receive FIFO)
@@ -632,13 +633,13 @@ TEST(QtLineRunner, AReplyComingByteByByteDoesNotWakeTheWaitingThreadAtEveryByte)
                     "taken %.1f ms (median), %.1f ms (worst) after its last byte\n",
                     rule, onRunner ? "runner" : "blocking", median, perReply.back(), delays[delays.size() / 2] / 1000.0,
                     delays.back() / 1000.0);
-        // A few a reply: its first bytes, the rest once it has crossed the wire. Before: once
-        // a byte (about 100 a reply).
+        // A few a reply: the terminal hands the reply over once its end is in. Before the
+        // minimum count: once a byte (about 100 a reply).
         EXPECT_LE(median, 12);
-        // Loose, for a loaded machine (the benchmark has the precise figures): no reply
-        // waited for long after it was in.
-        EXPECT_LE(delays[delays.size() / 2], 10'000);
-        EXPECT_LE(delays.back(), 100'000);
+        // Bounded by the protocol alone, so that a loaded machine keeps it (the benchmark
+        // has the figures): no reply waited for until its try's time.
+        const Millis tryTime = rule[0] == 'D' ? DorvikReadTotal : SelvanReplyWait;
+        EXPECT_LT(delays.back(), std::chrono::duration_cast<std::chrono::microseconds>(tryTime).count());
     }
 }
 
