@@ -20,17 +20,17 @@
 // Each figure is printed beside its goal, beside the figures of three and two rounds ago
 // (the ladder and diagram views on the UART's line, the one set-up measured then), of the
 // round before (the tree before the line let the terminal's minimum count wake it for a
-// reply's bytes) and of today (the tree before the line learnt how its device hands bytes
-// over and set the count with one call), each measured with this benchmark, built alike;
-// the exit status is non-zero when a goal is missed.
+// reply's bytes) and of today (the tree before the line handed a reply over once its end
+// was in: it waited with the terminal's minimum count, learnt how its device hands bytes
+// over and held its watch off until bytes could be in), each measured with this benchmark,
+// built alike; the exit status is non-zero when a goal is missed.
 //
 // Goal: at most 1.5 % of a core in every view on every line. (The goal of no more poll,
 // read and write calls than three rounds ago gave way to that of two wake-ups a reply,
 // and four context switches of the waiting thread, which ReplyHandOverBench measures: the
-// calls are counted here for what they show.) Today, on the line without a FIFO, the
-// kernel wakes the waiting thread at each byte of a reply to check the terminal's minimum
-// count, and lets it sleep again until the count is in (about 20 wake-ups a frame, which
-// the other two lines do not have), and each change of the count costs three ioctl calls.
+// calls are counted here for what they show.) The terminal now hands input over a reply
+// at a time (canonical input ending at ETX): the kernel wakes the line once a reply is
+// whole on every line, and the one ioctl call a frame is the input dropped before it.
 #include "bench/FullLadderProgram.h"
 #include "bench/ScratchFolder.h"
 #include "diagram/link/tests/TransferSamples.h"
@@ -523,10 +523,11 @@ Reference referenceOf(Program p, View v, Line l)
     return r;
 }
 
-// Today's figures, measured with this benchmark on the tree before (8b2be57; built alike,
-// on the same machine, a quiet one): processor time (% of a core), wake-ups a second,
-// frames a second, poll, read and write calls in 10 s, write calls a frame, ioctl calls a
-// frame (the terminal's count set, the input dropped before a frame), wake-ups a frame.
+// Today's figures, measured with this benchmark on the tree before (16b653f; built alike,
+// on the same machine, under the load of other builds): processor time (% of a core),
+// wake-ups a second, frames a second, poll, read and write calls in 10 s, write calls a
+// frame, ioctl calls a frame (the terminal's count set, the input dropped before a
+// frame), wake-ups a frame.
 struct Today {
     double cpuPercent, wakeups, framesPerSecond, polls, reads, writes, writesPerFrame, ioctlsPerFrame, wakeupsPerFrame;
 };
@@ -534,10 +535,10 @@ Today todayOf(Program p, View v, Line l)
 {
     // [program: Selvan, Dorvik][view: its own, the panel][line: UART, adapter, FIFO UART]
     static const Today today[2][2][3] = {
-        {{{1.0, 658.5, 27.5, 574, 825, 275, 1.00, 7.00, 23.9}, {0.6, 95.2, 27.5, 573, 824, 275, 1.00, 6.99, 3.5}, {0.6, 140.2, 27.5, 574, 825, 275, 1.00, 7.00, 5.1}},
-         {{0.8, 302.3, 13.4, 312, 419, 156, 1.18, 6.97, 22.6}, {0.5, 43.2, 13.4, 313, 421, 157, 1.19, 7.00, 3.2}, {0.5, 59.4, 13.4, 312, 419, 156, 1.17, 6.92, 4.4}}},   // Selvan
-        {{{2.0, 605.7, 28.7, 653, 927, 302, 1.00, 7.19, 21.1}, {0.9, 86.4, 27.0, 553, 798, 266, 1.00, 6.97, 3.2}, {0.7, 131.3, 29.0, 649, 922, 300, 1.00, 7.20, 4.5}},
-         {{3.6, 646.6, 28.7, 686, 951, 326, 1.08, 7.22, 22.5}, {1.0, 87.7, 27.1, 633, 868, 306, 1.09, 6.98, 3.2}, {1.0, 127.1, 29.0, 695, 947, 325, 1.08, 7.21, 4.4}}},   // Dorvik
+        {{{0.8, 80.3, 27.6, 1670, 825, 275, 1.00, 3.00, 2.9}, {0.8, 72.0, 27.5, 573, 823, 274, 1.00, 2.99, 2.6}, {0.8, 91.7, 27.5, 1124, 825, 275, 1.00, 3.00, 3.3}},
+         {{0.7, 41.8, 13.4, 849, 427, 159, 1.19, 3.00, 3.1}, {0.6, 36.2, 13.2, 317, 427, 159, 1.19, 3.00, 2.7}, {0.8, 62.3, 13.2, 576, 424, 159, 1.19, 2.94, 4.7}}},   // Selvan
+        {{{0.9, 94.0, 28.9, 1875, 917, 299, 1.00, 3.06, 3.2}, {0.8, 69.0, 26.9, 563, 810, 270, 1.00, 2.99, 2.6}, {0.9, 99.0, 29.0, 1279, 917, 299, 1.00, 3.06, 3.4}},
+         {{1.2, 98.1, 29.1, 1926, 949, 327, 1.08, 3.06, 3.4}, {0.9, 68.7, 27.3, 633, 863, 304, 1.09, 3.00, 2.5}, {1.1, 95.5, 29.4, 1317, 949, 327, 1.08, 3.05, 3.2}}},   // Dorvik
     };
     return today[static_cast<int>(p)][static_cast<int>(v)][static_cast<int>(l)];
 }

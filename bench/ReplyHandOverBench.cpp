@@ -2,33 +2,35 @@
 // often they are woken for it, on the paced virtual relay handing its replies over as a
 // UART does (byte by byte as they cross the line) or as a USB serial adapter does (whole
 // once they have crossed, or in parts some time apart, of random sizes, with jitter), and
-// from a relay whose lead changes either way (late for a stretch, then prompt, and back),
-// also on a UART's line, where the wait for a reply's first bytes begins once a relay as
-// prompt as it has lately been can have sent them, and the relay turns prompter.
+// from a relay whose lead changes either way (late for a stretch, then prompt, and back).
 // The exchanges are those of each rule's monitoring poll, on the program's runner (as
-// monitoring runs them) and blocking (as a user's command runs them). For each case:
+// monitoring runs them) and blocking (as a user's command runs them). And replies shorter
+// than the one awaited, on each kind of line (byte by byte, a UART's FIFO of 8 bytes,
+// whole, in two parts 16 ms apart): an answer one byte short, a refusal behind noise that
+// looks like an answer's head ("STX #"), a 12-byte answer while a 25-byte one is awaited,
+// each read by one try of each rule's reading. For each case:
 //   - the latest a reply was taken after its last byte reached the terminal (the task's
-//     end, the exchange over);
+//     end, the exchange or try over);
 //   - the most wake-ups of the exchange for one reply (its steps after the write);
 //   - the context switches of the waiting thread a reply, counted from the thread itself,
-//     for what the kernel does beside: a thread that waits on the terminal is woken inside
-//     the kernel each time the driver takes bytes in, to find the count not reached yet (a
-//     UART's line hands them over byte by byte, an adapter in packets). Only the switches
-//     the thread made itself are counted, each a sleep and so a wake-up; one the machine's
-//     load forced on it (another thread's turn) is not the line's doing and comes and goes
-//     with the load.
-// Each figure is printed beside its goal, the round before's (the tree before the line let
-// the terminal's minimum count wake it; its switches counted the forced ones too) and
-// today's (the tree before the line learnt how its device hands bytes over), each measured
-// with this benchmark, built alike; a case that ends in an error is printed as missed.
-// The exit status is non-zero when a goal is missed.
+//     for what the kernel does beside: a thread that waits on a terminal is woken inside
+//     the kernel whenever the driver wakes its readers (at every batch of bytes with a
+//     minimum count; once a line is whole with canonical input). Only the switches the
+//     thread made itself are counted, each a sleep and so a wake-up; one the machine's load
+//     forced on it (another thread's turn) is not the line's doing.
+// Each figure is printed beside its goal, the round before's (the tree before the line
+// learnt how its device hands bytes over, 8b2be57) and today's (the tree before the line
+// handed a reply over once its end was in, 16b653f: it waited with the terminal's minimum
+// count for the bytes the awaited answer has), each measured with this benchmark, built
+// alike; a case that ends in an error is printed as missed. The exit status is non-zero
+// when a goal is missed.
 //
-// Goals: every reply taken within 5 ms of its last byte; at most two wake-ups of the
-// exchange and at most four context switches of its thread a reply, five for a reply
-// handed over in three parts (each part wakes the thread, and the driver's work that
-// handed a part over may still be running as the thread waits again, which holds it up
-// once more; two parts are within the four).
+// Goals: every reply taken within 5 ms of its last byte, whatever its length; at most two
+// wake-ups of the exchange and at most four context switches of its thread a reply, five
+// for a reply handed over in three parts.
+#include "relaylink/DeviceReply.h"
 #include "relaylink/DorvikExchange.h"
+#include "relaylink/ReplyWait.h"
 #include "relaylink/SelvanExchange.h"
 #include "relaylink/qt/QtLineRunner.h"
 #include "relaylink/qt/QtSerialLine.h"
@@ -108,25 +110,9 @@ struct Earlier {
     double wakeups;
     double switches;
 };
-// The round before's: the tree before the line let the terminal's minimum count wake it.
-// [case][rule: Dorvik, Selvan][way: runner, blocking]
+// The round before's: the tree before the line learnt how its device hands bytes over
+// (8b2be57). [case][rule: Dorvik, Selvan][way: runner, blocking]
 const Earlier RoundBeforeFigures[std::size(Cases)][2][2] = {
-    {{{1.7, 2, 2.6}, {0.4, 3, 3.8}}, {{2.0, 2, 2.6}, {0.7, 3, 3.8}}},   // byte by byte
-    {{{1.9, 1, 1.5}, {0.3, 1, 1.8}}, {{2.0, 1, 1.4}, {0.2, 1, 2.2}}},   // whole
-    {{{18.6, 3, 3.1}, {0.3, 2, 4.5}}, {{15.4, 3, 3.8}, {0.2, 2, 4.9}}},   // 2 parts 16 ms apart
-    {{{15.8, 5, 4.9}, {0.2, 2, 5.5}}, {{55.3, 5, 5.3}, {0.3, 2, 5.5}}},   // 2 parts 55 ms apart
-    {{{None, None, None}, {None, None, None}}, {{102.6, 6, 5.7}, {0.3, 2, 5.5}}},   // 2 parts 100 ms apart
-    {{{None, None, None}, {None, None, None}}, {{200.2, 7, 7.7}, {0.4, 2, 5.2}}},   // 2 parts 300 ms apart
-    {{{32.8, 12, 6.0}, {0.2, 3, 7.3}}, {{126.8, 12, 4.9}, {0.2, 3, 7.4}}},   // 3 uneven parts 20 ms apart
-    {{{None, None, None}, {None, None, None}}, {{715.4, 33, 8.4}, {0.3, 3, 7.7}}},   // 3 uneven parts 150 ms apart
-    {{{26.7, 5, 4.0}, {4.4, 2, 5.2}}, {{58.1, 5, 4.3}, {0.2, 2, 5.2}}},   // 2 parts, jitter 0-40 ms
-    {{{None, None, None}, {None, None, None}}, {{109.1, 6, 6.1}, {1.6, 2, 5.0}}},   // 2 parts, jitter 0-200 ms
-    {{{303.3, 1, 1.6}, {0.2, 1, 2.0}}, {{3.0, 1, 1.9}, {4.0, 1, 2.0}}},   // whole, lead 300 ms then 3 ms
-    {{{2.5, 2, 2.0}, {0.8, 1, 1.9}}, {{2.1, 1, 1.7}, {0.3, 1, 1.8}}},   // whole, lead 3 ms then 300 ms
-    {{{None, None, None}, {None, None, None}}, {{None, None, None}, {None, None, None}}},   // byte by byte, lead 6 ms then 1 ms
-};
-// Today's: the tree before the line learnt how its device hands bytes over (8b2be57).
-const Earlier TodayFigures[std::size(Cases)][2][2] = {
     {{{2.9, 2, 28.5}, {0.1, 2, 28.7}}, {{1.3, 2, 19.5}, {0.1, 2, 20.5}}},   // byte by byte
     {{{3.0, 1, 1.2}, {0.2, 1, 1.3}}, {{0.2, 1, 1.1}, {0.3, 1, 1.2}}},   // whole
     {{{0.4, 2, 2.6}, {0.2, 2, 2.8}}, {{1.4, 2, 2.7}, {0.2, 2, 2.9}}},   // 2 parts 16 ms apart
@@ -140,6 +126,25 @@ const Earlier TodayFigures[std::size(Cases)][2][2] = {
     {{{0.5, 1, 1.2}, {3.2, 1, 1.5}}, {{0.3, 1, 1.4}, {0.3, 1, 1.4}}},   // whole, lead 300 ms then 3 ms
     {{{0.6, 1, 1.5}, {0.3, 1, 1.2}}, {{0.3, 1, 1.3}, {3.6, 1, 1.3}}},   // whole, lead 3 ms then 300 ms
     {{{0.2, 2, 29.2}, {0.1, 2, 29.5}}, {{0.2, 2, 19.8}, {0.3, 2, 20.5}}},   // byte by byte, lead 6 ms then 1 ms
+};
+
+// Today's: the tree before the line handed a reply over once its end was in (16b653f),
+// measured under the load of other builds (a load average of about 40 on 8 cores: the
+// latest of 24 replies then holds a scheduler's delay now and then, in either tree).
+const Earlier TodayFigures[std::size(Cases)][2][2] = {
+    {{{90.6, 2, 3.4}, {20.8, 2, 3}}, {{23.1, 2, 3.7}, {17.2, 2, 2.6}}},   // byte by byte
+    {{{6.2, 1, 1.1}, {11.7, 1, 1}}, {{0.2, 1, 1.3}, {8.8, 1, 1.1}}},   // whole
+    {{{4.1, 2, 2}, {16.1, 2, 2}}, {{9.6, 2, 2}, {7.5, 2, 2}}},   // 2 parts 16 ms apart
+    {{{None, None, None}, {8.5, 2, 2.2}}, {{10.6, 2, 2}, {8.5, 2, 2.2}}},   // 2 parts 55 ms apart
+    {{{None, None, None}, {None, None, None}}, {{16.9, 2, 2.2}, {9.5, 2, 2.1}}},   // 2 parts 100 ms apart
+    {{{None, None, None}, {None, None, None}}, {{16, 2, 2.4}, {157.9, 2, 2.1}}},   // 2 parts 300 ms apart
+    {{{260.1, 2, 3.1}, {268.2, 2, 3}}, {{8, 2, 3}, {27.5, 2, 2.8}}},   // 3 uneven parts 20 ms apart
+    {{{None, None, None}, {None, None, None}}, {{236.1, 2, 3.2}, {116.1, 2, 3.3}}},   // 3 uneven parts 150 ms apart
+    {{{48, 2, 1.8}, {32.1, 2, 2}}, {{50.8, 2, 2.2}, {79.4, 2, 2}}},   // 2 parts, jitter 0-40 ms
+    {{{None, None, None}, {None, None, None}}, {{71.8, 2, 2.4}, {8, 2, 2}}},   // 2 parts, jitter 0-200 ms
+    {{{56.1, 1, 1}, {199.7, 1, 1}}, {{14.2, 1, 1.2}, {250, 1, 1}}},   // whole, lead 300 ms then 3 ms
+    {{{8.1, 1, 1.1}, {31.3, 1, 1}}, {{212.3, 1, 1.2}, {None, None, None}}},   // whole, lead 3 ms then 300 ms
+    {{{16.4, 2, 2.6}, {10.4, 2, 5.3}}, {{8.1, 2, 2.3}, {12.5, 2, 3.7}}},   // byte by byte, lead 6 ms then 1 ms
 };
 
 struct Figure {
@@ -303,6 +308,171 @@ void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
     record(caseIndex, rule, way, latestMs, mostWakeups, switchesAReply);
 }
 
+// Replies shorter than the one awaited, on each kind of line: a state read's 25-byte
+// answer awaited and, instead, an answer one byte short (the relay's), a refusal behind
+// noise that looks like an answer's head ("STX #" as the frame is heard, the refusal
+// 30 ms after the frame), or a 12-byte answer (the benchmark's own, the relay silent).
+// One try of each rule's reading (Dorvik: 600 ms, 60 ms between bytes; Selvan: 800 ms);
+// the reply is taken when the try ends with it.
+enum class Short { OneByteShort, RefusalBehindAFalseHead, TwelveBytesFor25 };
+struct ShortCase {
+    const char* name;
+    relaytest::HandOver handOver;
+    Short kind;
+};
+const ShortCase ShortCases[] = {
+    {"byte by byte, one byte short", relaytest::HandOver{}, Short::OneByteShort},
+    {"byte by byte, a refusal behind STX #", relaytest::HandOver{}, Short::RefusalBehindAFalseHead},
+    {"byte by byte, 12 bytes for 25", relaytest::HandOver{}, Short::TwelveBytesFor25},
+    {"FIFO of 8, one byte short", relaytest::HandOver{.fifo = 8}, Short::OneByteShort},
+    {"FIFO of 8, a refusal behind STX #", relaytest::HandOver{.fifo = 8}, Short::RefusalBehindAFalseHead},
+    {"FIFO of 8, 12 bytes for 25", relaytest::HandOver{.fifo = 8}, Short::TwelveBytesFor25},
+    {"whole, one byte short", relaytest::HandOver{1}, Short::OneByteShort},
+    {"whole, a refusal behind STX #", relaytest::HandOver{1}, Short::RefusalBehindAFalseHead},
+    {"whole, 12 bytes for 25", relaytest::HandOver{1}, Short::TwelveBytesFor25},
+    {"2 parts 16 ms apart, one byte short", relaytest::HandOver{2, 16ms}, Short::OneByteShort},
+    {"2 parts 16 ms apart, a refusal behind STX #", relaytest::HandOver{2, 16ms}, Short::RefusalBehindAFalseHead},
+    {"2 parts 16 ms apart, 12 bytes for 25", relaytest::HandOver{2, 16ms}, Short::TwelveBytesFor25},
+};
+constexpr int ShortReplies = 8;   // a short case's tries
+
+// Today's figures of the short cases (the tree before the line handed a reply over once its
+// end was in, 16b653f, measured under load as above): [case][rule: Dorvik, Selvan][way:
+// runner, blocking]. It waited for the bytes of the awaited answer: Selvan's try ran to
+// its time, Dorvik's to its 60 ms between bytes.
+const Earlier ShortTodayFigures[std::size(ShortCases)][2][2] = {
+    {{{81, 2, 11.6}, {61.7, 2, 9.8}}, {{788.6, 2, 15.4}, {778.5, 2, 11.6}}},   // byte by byte, one byte short
+    {{{48.3, 2, 3.1}, {46, 2, 3}}, {{785.8, 2, 4}, {773.3, 2, 2.8}}},   // byte by byte, a refusal behind STX #
+    {{{57.6, 2, 9.2}, {57, 2, 9.4}}, {{797.4, 2, 10.1}, {1014.6, 2, 4}}},   // byte by byte, 12 bytes for 25
+    {{{57.5, 2, 4}, {56.2, 2, 4}}, {{913.1, 2, 2.8}, {780, 2, 2.6}}},   // FIFO of 8, one byte short
+    {{{36, 2, 2.8}, {316, 2, 3.1}}, {{773.8, 2, 3.5}, {784, 2, 3}}},   // FIFO of 8, a refusal behind STX #
+    {{{60.1, 2, 3}, {91.7, 2, 3}}, {{800.1, 2, 3.8}, {807.7, 2, 3.4}}},   // FIFO of 8, 12 bytes for 25
+    {{{0.3, 1, 1}, {19.9, 1, 1}}, {{0.5, 1, 1}, {4, 1, 1}}},   // whole, one byte short
+    {{{34.1, 2, 3.1}, {36.8, 2, 3.1}}, {{777.7, 2, 3.6}, {1026, 2, 2.9}}},   // whole, a refusal behind STX #
+    {{{8.2, 1, 1}, {15.9, 1, 1}}, {{0.1, 1, 1}, {3.9, 1, 1}}},   // whole, 12 bytes for 25
+    {{{71, 2, 2.8}, {64, 2, 3}}, {{776.9, 2, 3.8}, {782.3, 2, 3}}},   // 2 parts 16 ms apart, one byte short
+    {{{45.9, 2, 2.9}, {44.5, 2, 3}}, {{776, 2, 3.6}, {774, 2, 2.9}}},   // 2 parts 16 ms apart, a refusal behind STX #
+    {{{56.1, 2, 3}, {56, 2, 3.1}}, {{784.9, 2, 3.5}, {783.9, 2, 3}}},   // 2 parts 16 ms apart, 12 bytes for 25
+};
+
+// Hands `bytes` over on the relay's terminal as `h` says, at 19200 baud; when the last part
+// went (just before its write).
+Clock::time_point handOver(relaytest::VirtualRelay& relay, const relaylink::Bytes& bytes, const relaytest::HandOver& h)
+{
+    const relaytest::LinePacing line{};
+    std::size_t each = bytes.size();
+    std::chrono::nanoseconds apart{0};
+    if (h.pieces == 0) {
+        each = h.fifo > 0 ? h.fifo : 1;
+        apart = line.wireTime(each);
+    } else if (h.pieces > 1) {
+        each = (bytes.size() + static_cast<std::size_t>(h.pieces) - 1) / static_cast<std::size_t>(h.pieces);
+        apart = h.apart;
+    }
+    Clock::time_point last{};
+    for (std::size_t from = 0; from < bytes.size(); from += each) {
+        if (from > 0) std::this_thread::sleep_for(apart);
+        const auto part = std::min(each, bytes.size() - from);
+        last = Clock::now();
+        relay.send(relaylink::Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(from + part)));
+    }
+    return last;
+}
+
+void recordShort(std::size_t caseIndex, Rule rule, Way way, double takenMs, double wakeups, double switches,
+                 const std::string& error = {})
+{
+    const ShortCase& c = ShortCases[caseIndex];
+    const std::string what = std::string(nameOf(rule)) + ", " + nameOf(way) + ", " + c.name;
+    const Earlier& today = ShortTodayFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
+    figures().push_back({what + ": reply taken after (ms)", takenMs, GoalTakenMs, None, today.takenMs, error});
+    figures().push_back({what + ": wake-ups a reply", wakeups, GoalWakeups, None, today.wakeups, error});
+    figures().push_back({what + ": context switches a reply", switches, GoalSwitches, None, today.switches, error});
+}
+
+void measureShort(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
+{
+    const ShortCase& c = ShortCases[caseIndex];
+    const auto fail = [&](const std::string& why) {
+        recordShort(caseIndex, rule, way, None, None, None, why);
+        state.SkipWithError(why.c_str());
+    };
+    relaytest::VirtualRelay relay;
+    relay.setPacing(relaytest::LinePacing{19200, 3ms, c.handOver});
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return fail("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame frame(Station, DeviceCommand::CmdStateRead, "MFF");
+    relaylink::TryReading reading;
+    reading.total = rule == Rule::Dorvik ? relaylink::DorvikReadTotal : relaylink::SelvanReplyWait;
+    if (rule == Rule::Dorvik) reading.gap = relaylink::DorvikByteGap;
+    reading.capacity = 64;
+    reading.lengths = relaylink::replyLengths(frame.command(), frame.parameters());
+    const relaylink::Bytes twelve = relaylink::DeviceReply::build(Station, DeviceCommand::CmdStateRead, "01");
+    const relaylink::Bytes falseHead{relaylink::STX, '#'};
+    double latestMs = 0;
+    int mostWakeups = 0;
+    long switches = 0;
+    int missed = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < ShortReplies; ++i) {
+            relay.clearRecording();
+            // Each try on a line that owes nothing: a try that ran to its time leaves its
+            // reply owed, which would hold the next one up.
+            line.lateReplies().clear();
+            switch (c.kind) {
+            case Short::OneByteShort: relay.injectFault("CR", relaytest::RelayFault::shortReply()); break;
+            case Short::RefusalBehindAFalseHead: relay.injectFault("CR", relaytest::RelayFault::refuseLate('1', 30ms)); break;
+            case Short::TwelveBytesFor25: relay.injectFault("CR", relaytest::RelayFault::silence()); break;
+            }
+            std::optional<Clock::time_point> ownEnd;
+            std::thread own([&] {
+                if (!relay.waitForFrames(1, 5000ms)) return;
+                if (c.kind == Short::RefusalBehindAFalseHead) relay.send(falseHead);
+                if (c.kind == Short::TwelveBytesFor25) ownEnd = handOver(relay, twelve, c.handOver);
+            });
+            auto task = std::make_shared<relaylink::ReplyTry>(line, frame, line.lateReplies().newRequest(), reading,
+                                                              relaylink::DorvikWriteTimeout);
+            auto counted = std::make_shared<CountedTask>(task);
+            Clock::time_point over{};
+            const long switchesBefore = threadSwitches();
+            if (way == Way::Runner) {
+                QEventLoop loop;
+                bool done = false;
+                QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+                runner.start(counted, [&] {
+                    over = Clock::now();
+                    done = true;
+                    loop.quit();
+                }, [&] { loop.quit(); });
+                if (!done) loop.exec();
+            } else {
+                relaylink::runBlocking(line, *counted);
+                over = Clock::now();
+            }
+            switches += threadSwitches() - switchesBefore;
+            own.join();
+            const std::optional<Clock::time_point> end = c.kind == Short::TwelveBytesFor25 ? ownEnd : replyEnd(relay);
+            if (!task->whole() || !end) {
+                ++missed;
+                continue;
+            }
+            latestMs = std::max(latestMs, std::chrono::duration<double, std::milli>(over - *end).count());
+            mostWakeups = std::max(mostWakeups, counted->steps - 1);
+            // The next try starts on a quiet line.
+            std::this_thread::sleep_for(20ms);
+            line.purgeInput();
+        }
+    }
+    if (missed > 0) return fail(std::to_string(missed) + " short replies not taken");
+    const double switchesAReply = static_cast<double>(switches) / ShortReplies;
+    state.counters["taken_ms"] = latestMs;
+    state.counters["wakeups"] = mostWakeups;
+    state.counters["switches"] = switchesAReply;
+    recordShort(caseIndex, rule, way, latestMs, mostWakeups, switchesAReply);
+}
+
 void registerCases()
 {
     for (std::size_t i = 0; i < std::size(Cases); ++i)
@@ -318,6 +488,17 @@ void registerCases()
                     ->UseRealTime();
             }
         }
+    for (std::size_t i = 0; i < std::size(ShortCases); ++i)
+        for (const Rule rule : {Rule::Dorvik, Rule::Selvan})
+            for (const Way way : {Way::Runner, Way::Blocking}) {
+                const std::string name = std::string("BM_ShortReply/") + nameOf(rule) + "/" + nameOf(way) + "/"
+                    + std::to_string(i);
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [i, rule, way](benchmark::State& s) { measureShort(s, i, rule, way); })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "relaylink/qt/QtLineRunner.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace relaylink {
 
@@ -21,18 +20,15 @@ void QtLineRunner::wakeAt(const LineWait& wait)
 {
     const auto left = std::max<Millis::rep>((wait.until - line_.now()).count(), 0);
     const int leftMs = static_cast<int>(std::min<Millis::rep>(left, 600000));
-    // Input the line took in while the task stepped counts: enough of it wakes the task
-    // at once. The rest wakes it through the line's notifier once the device holds it
-    // (the terminal's minimum count), whatever its pace, never byte by byte; or its time
-    // is up. (On a device that hands bytes over at the line's pace, the line watches for
-    // them only once they can be in: see QtSerialLine::signalInputFrom.)
-    const std::size_t wanted = std::max<std::size_t>(wait.bytes, 1);
-    const std::size_t held = line_.inputWaiting();
-    if (held >= wanted) {
+    // Input the line took in while the task stepped wakes the task at once: it is whole
+    // replies (or what a reader whose time was up asked for), whatever their count of
+    // bytes. Else the line's notifier wakes it once a reply's end is in (the terminal
+    // hands input over a reply at a time, whatever its pace and length, never byte by
+    // byte: see QtSerialLine), or its time is up.
+    if (line_.inputWaiting() > 0) {
         timer_.start(0);
         return;
     }
-    line_.signalInputFrom(wanted - held);
     timer_.start(leftMs);
 }
 

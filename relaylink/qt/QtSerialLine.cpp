@@ -2,17 +2,17 @@
 
 #include "platform/Messages.h"
 #include "platform/ResourcePaths.h"
-#include "relaylink/ReplyWait.h"
+#include "relaylink/DeviceFrame.h"
 #include "relaylink/SerialPortPaths.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <chrono>
 #include <ostream>
@@ -23,7 +23,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
 namespace relaylink {
@@ -32,23 +31,6 @@ namespace {
 
 // One byte on the line: 10 bits (start, 8 data, stop) at 19200 baud.
 constexpr auto ByteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
-
-// The largest minimum count the line sets. The terminal driver reads into a buffer of 64
-// bytes: with a larger count, Linux (5.11 on) reports input from 64 bytes on all the same,
-// and a read then takes at most 64 of the bytes waiting. A longer rest is counted in
-// steps; each step's read takes all that has come.
-constexpr std::size_t MostCounted = 64;
-
-// How far from its wire time the rest of a reply may come on a device that hands bytes
-// over at the line's pace: a little sooner (the thread that took the bytes before it woke
-// a little late), or later by a FIFO's time-out (four byte times) and the scheduler's.
-constexpr auto SoonerAtLinePace = 2 * ByteTime;
-constexpr auto LaterAtLinePace = 4 * ByteTime + std::chrono::milliseconds(1);
-
-// The latest the wait for a reply's first bytes begins after its frame has crossed the
-// wire: when the shortest reply, begun at once, has crossed it too, and this much more.
-// A relay that answers sooner than it has lately is still heard within this.
-constexpr auto HeadWaitLatest = ByteTime * static_cast<long>(EnvelopeBytes) + std::chrono::milliseconds(3);
 
 int clampedMs(Millis timeout)
 {
@@ -131,13 +113,6 @@ QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>())
     if (QCoreApplication::instance()) {
         inputWatch_ = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
         QObject::connect(inputWatch_.get(), &QSocketNotifier::activated, inputWatch_.get(), [this] { inputCame(); });
-        holdOff_ = std::make_unique<QTimer>();
-        holdOff_->setSingleShot(true);
-        holdOff_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(holdOff_.get(), &QTimer::timeout, holdOff_.get(), [this] {
-            watchAgain(heldCount_);
-            wait_.inWhenWatched = inByCount();
-        });
     }
 }
 
@@ -186,13 +161,14 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         if (n->type() == QSocketNotifier::Read) n->setEnabled(false);
     // A pseudo-terminal has no modem lines: the request fails there and that is fine.
     if (holdRts && !port_->setRequestToSend(true)) port_->clearError();
-    port_->clear(QSerialPort::AllDirections);
     const int fd = descriptor();
-    count_.take(fd);
-    signalFrom_ = 1;
-    // The device's pace is learnt afresh: another device may hand its bytes over otherwise.
-    pace_.forget();
-    lead_.forget();
+    // Input a reply at a time (ETX ends it), every byte passed as it came.
+    if (!mode_.setUp(fd, ETX)) {
+        const std::string why = std::strerror(errno);
+        close();
+        return failure(SerialOpenError::Configure, SerialText::CannotSetUp, devicePath, portLabel, why);
+    }
+    port_->clear(QSerialPort::AllDirections);
     struct stat device {};
     // Unix98 pseudo-terminal slaves have the majors 136 to 143.
     pseudoTerminal_ = ::fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && major(device.st_rdev) >= 136
@@ -206,7 +182,6 @@ SerialOpenResult QtSerialLine::open(const std::string& devicePath, const std::st
         e.events = EPOLLIN;
         e.data.fd = fd;
         if (watchSet_ >= 0 && ::epoll_ctl(watchSet_, EPOLL_CTL_ADD, fd, &e) == 0) {
-            watchingInput_ = true;
             inputWatch_->setSocket(watchSet_);
             inputWatch_->setEnabled(true);
         } else if (watchSet_ >= 0) {
@@ -233,18 +208,13 @@ SerialOpenResult QtSerialLine::openPort(const platform::SettingsStore& settings,
 
 void QtSerialLine::close()
 {
-    if (holdOff_) holdOff_->stop();
-    watchingInput_ = false;
     if (watchSet_ >= 0) {
         inputWatch_->setEnabled(false);
         ::close(watchSet_);
         watchSet_ = -1;
     }
     input_.clear();
-    count_.forget();
-    signalFrom_ = 1;
-    lastTaken_.reset();
-    wait_ = {};
+    mode_.forget();
     closedItself_ = false;
     pseudoTerminal_ = false;
     if (port_->isOpen()) port_->close();
@@ -289,7 +259,6 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
     const int fd = descriptor();
     const auto deadline = now() + timeout;
     std::size_t done = 0;
-    frameTimed_ = false;
     for (;;) {
         // The frame goes to the device in one call; a device that takes it all (as one that
         // does not hold the flow back always does) costs nothing more.
@@ -297,8 +266,6 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
         if (n > 0) done += static_cast<std::size_t>(n);
         if (done == bytes.size()) {
             frameOut_ = std::chrono::steady_clock::now() + ByteTime * static_cast<long>(bytes.size());
-            frameTimed_ = true;
-            lastTaken_.reset();   // what comes now is a reply, no continuation of bytes before
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -322,40 +289,30 @@ std::size_t QtSerialLine::readDevice(std::span<std::uint8_t> into)
 {
     const int fd = descriptor();
     if (fd < 0 || into.empty()) return 0;
-    for (;;) {
-        // Whatever the minimum count, a read of a descriptor that does not block takes
-        // what the driver holds.
-        const ssize_t n = ::read(fd, into.data(), into.size());
+    std::size_t taken = 0;
+    while (taken < into.size()) {
+        // A read of canonical input takes one line at most (a reply up to its ETX, or
+        // what is left of one that did not fit): the next is read on.
+        const ssize_t n = ::read(fd, into.data() + taken, into.size() - taken);
         if (n > 0) {
-            lastTaken_ = observePace(static_cast<std::size_t>(n), Clock::now());
-            return static_cast<std::size_t>(n);
+            taken += static_cast<std::size_t>(n);
+            continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        // Nothing there: a terminal without a minimum count says so with 0, or EAGAIN. A
-        // failure is a device that has gone (or one that failed).
-        if (n < 0 && errno != EAGAIN) closeIfHungUp();
-        return 0;
+        // Nothing more there: EAGAIN (or 0 from a terminal that holds no line). A failure
+        // is a device that has gone (or one that failed).
+        if (n < 0 && errno != EAGAIN && taken == 0) closeIfHungUp();
+        break;
     }
+    return taken;
 }
 
-bool QtSerialLine::waitReadable(Millis until, std::size_t bytes)
+bool QtSerialLine::waitReadable(Millis until)
 {
     const int fd = descriptor();
     if (fd < 0) return false;
-    bytes = std::clamp<std::size_t>(bytes, 1, MostCounted);
-    // This thread waits itself: a wait the event loop's watch kept from the terminal is
-    // over.
-    if (holdOff_ && holdOff_->isActive()) holdOff_->stop();
-    const std::optional<Clock::time_point> quiet = beginWait(bytes);
-    if (quiet)
-        std::this_thread::sleep_until(std::min(*quiet, Clock::time_point(std::chrono::duration_cast<Clock::duration>(until))));
-    setCount(bytes);
-    if (!watchingInput_) watchForInput(true);
+    // Canonical input: the terminal is readable once a line's end is in.
     pollfd p{fd, POLLIN, 0};
-    if (quiet) {
-        wait_.inWhenWatched = inByCount();
-        if (*wait_.inWhenWatched) return true;
-    }
     for (;;) {
         const int r = ::poll(&p, 1, clampedMs(until - now()));
         if (r < 0 && errno == EINTR) continue;
@@ -382,8 +339,32 @@ std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
     const Millis until = now() + timeout;
     for (;;) {
         if (const std::size_t n = readDevice(into)) return n;
-        if (!port_->isOpen() || now() >= until || !waitReadable(until, 1)) return 0;
+        if (!port_->isOpen() || now() >= until) break;
+        if (!waitReadable(until)) break;
     }
+    // A read that waited and saw no reply's end takes what came of one.
+    if (timeout <= Millis{0} || !port_->isOpen()) return 0;
+    handOverUnended();
+    return read(into, Millis{0});
+}
+
+void QtSerialLine::handOverUnended()
+{
+    const int fd = descriptor();
+    if (fd < 0) return;
+    // Byte by byte, the driver hands over what it holds of an unended line; canonical again
+    // right after, what comes next is a reply at a time once more (bytes that came between
+    // the two are handed over as a line of their own).
+    if (!mode_.setCanonical(fd, false)) return;
+    std::array<std::uint8_t, 512> chunk{};
+    for (;;) {
+        const std::size_t n = readDevice(chunk);
+        if (n == 0) break;
+        if (input_.empty()) inputSince_ = now();
+        input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        if (n < chunk.size()) break;
+    }
+    if (port_->isOpen()) mode_.setCanonical(fd, true);
 }
 
 void QtSerialLine::inputCame()
@@ -391,16 +372,20 @@ void QtSerialLine::inputCame()
     // The notifier comes as long as the device holds what it signalled: it is taken in
     // now (a hang-up is found by the read) and kept for the next read.
     std::array<std::uint8_t, 512> chunk{};
-    if (const std::size_t n = readDevice(chunk)) {
+    bool took = false;
+    for (;;) {
+        const std::size_t n = readDevice(chunk);
+        if (n == 0) break;
+        took = true;
         if (input_.empty()) inputSince_ = now();
         input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
         // No try reads more than this: older bytes (noise on an idle line, for as long as
         // it lasts) go first.
         if (input_.size() > InputKept)
             input_.erase(input_.begin(), input_.end() - static_cast<std::ptrdiff_t>(InputKept));
-    } else {
-        closeIfHungUp();   // signalled, and nothing to read: a device that has gone
+        if (n < chunk.size()) break;
     }
+    if (!took) closeIfHungUp();   // signalled, and nothing to read: a device that has gone
     if (wakeContext_ && wake_) wake_();
 }
 
@@ -409,123 +394,10 @@ std::chrono::nanoseconds QtSerialLine::byteTime() const
     return port_->isOpen() && !pseudoTerminal_ ? std::chrono::nanoseconds(ByteTime) : std::chrono::nanoseconds{0};
 }
 
-void QtSerialLine::signalInputFrom(std::size_t bytes)
-{
-    bytes = std::clamp<std::size_t>(bytes, 1, MostCounted);
-    if (descriptor() < 0) return;
-    const std::optional<Clock::time_point> quiet = beginWait(bytes);
-    if (!quiet || watchSet_ < 0) {
-        watchAgain(bytes);
-        return;
-    }
-    // The bytes cannot be in yet: the event loop hears nothing of them (each would wake it,
-    // to find the count not reached) until they can.
-    heldCount_ = bytes;
-    if (watchingInput_) watchForInput(false);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*quiet - Clock::now());
-    holdOff_->start(std::max(left, std::chrono::milliseconds{0}));
-}
-
-bool QtSerialLine::inByCount() const
-{
-    pollfd p{descriptor(), POLLIN, 0};
-    return p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-}
-
-void QtSerialLine::watchAgain(std::size_t bytes)
-{
-    if (holdOff_) holdOff_->stop();
-    // The count first: the watch, once on, reports at once what is in by it.
-    setCount(bytes);
-    if (!watchingInput_) watchForInput(true);
-}
-
-void QtSerialLine::setCount(std::size_t bytes)
-{
-    const int fd = descriptor();
-    if (bytes == signalFrom_ || fd < 0) return;
-    if (count_.set(fd, bytes)) signalFrom_ = bytes;
-}
-
-void QtSerialLine::watchForInput(bool on)
-{
-    const int fd = descriptor();
-    if (watchSet_ < 0 || fd < 0) return;
-    // Off, the set still reports a hang-up (epoll always does).
-    epoll_event e{};
-    e.events = on ? static_cast<std::uint32_t>(EPOLLIN) : 0u;
-    e.data.fd = fd;
-    if (::epoll_ctl(watchSet_, EPOLL_CTL_MOD, fd, &e) == 0) watchingInput_ = on;
-}
-
-std::optional<QtSerialLine::Clock::time_point> QtSerialLine::beginWait(std::size_t bytes)
-{
-    wait_ = {};
-    if (bytes < 2) return std::nullopt;
-    wait_.bytes = bytes;
-    if (!lastTaken_) {
-        wait_.head = bytes == ReplyHeadBytes && input_.empty();
-        if (!wait_.head || !frameTimed_) return std::nullopt;
-        wait_.frameOut = frameOut_;
-        // Where the first bytes of the replies come one at a time, as they cross the wire:
-        // they are waited for once the relay, as prompt as it has lately been, can have
-        // sent them (the first would wake the wait only to find the count not reached).
-        const std::optional<std::chrono::nanoseconds> lead = lead_.least();
-        if (!pace_.atLinePace() || !lead) return std::nullopt;
-        const Clock::time_point quiet = frameOut_ + *lead + ByteTime * static_cast<long>(bytes) + ByteTime / 4;
-        if (quiet > frameOut_ + HeadWaitLatest || quiet <= Clock::now()) return std::nullopt;
-        return quiet;
-    }
-    // The bytes continue those taken last: at the line's pace the last of them has
-    // crossed the wire `bytes` byte times after those.
-    wait_.due = *lastTaken_ + ByteTime * static_cast<long>(bytes);
-    if (!pace_.atLinePace() || *wait_.due <= Clock::now()) return std::nullopt;
-    // And as late as the device hands the last of them over, and a little more: then the
-    // count is met at once.
-    return *wait_.due + pace_.lag() + ByteTime / 4;
-}
-
-QtSerialLine::Clock::time_point QtSerialLine::observePace(std::size_t taken, Clock::time_point at)
-{
-    const CountedWait wait = std::exchange(wait_, CountedWait{});
-    // Only a wait that its bytes ended tells how they came.
-    if (wait.bytes < 2 || taken < wait.bytes) return at;
-    if (wait.head) {
-        // A reply's first bytes and no more (but one that came as this thread woke):
-        // they came one at a time. That says nothing of the pace either (a device that
-        // hands a reply over in parts of any size may begin with a small one): the rests
-        // of replies tell it. More came in one piece: the first bytes are not worth
-        // waiting for apart; unless the wait began so late that more were in by then.
-        const bool oneAtATime = taken <= wait.bytes + 1;
-        const bool inWhenWatched = wait.inWhenWatched.value_or(false);
-        if (!oneAtATime && !inWhenWatched) {
-            lead_.forget();
-            return at;
-        }
-        // Then the first came no later than their wire time before.
-        if (wait.frameOut)
-            lead_.observe(std::max(at - ByteTime * static_cast<long>(taken) - *wait.frameOut, Clock::duration{0}));
-    } else if (wait.due) {
-        // In by the time they were waited for after their wire time: as at the line's
-        // pace, and perhaps handed over sooner after it than the line has reckoned. The
-        // last of them came when it had crossed, not when it was taken: what follows it
-        // is reckoned from then.
-        if (wait.inWhenWatched.value_or(false)) {
-            pace_.observe(true);
-            pace_.observeLag(std::nullopt);
-            return std::min(at, *wait.due + ByteTime * static_cast<long>(taken - wait.bytes));
-        }
-        const bool atLinePace = at >= *wait.due - SoonerAtLinePace && at <= *wait.due + LaterAtLinePace;
-        pace_.observe(atLinePace);
-        if (atLinePace) pace_.observeLag(std::max<std::chrono::nanoseconds>(at - *wait.due, std::chrono::nanoseconds{0}));
-    }
-    return at;
-}
-
 void QtSerialLine::purgeInput()
 {
     input_.clear();
-    lastTaken_.reset();
+    // The driver's input goes too, an unended line's included.
     if (port_->isOpen()) port_->clear(QSerialPort::Input);
 }
 
@@ -540,12 +412,13 @@ void QtSerialLine::onInput(QObject* context, std::function<void()> wake)
     wake_ = std::move(wake);
 }
 
-bool QtSerialLine::waitForInput(Millis timeout, std::size_t bytes)
+bool QtSerialLine::waitForInput(Millis timeout, std::size_t /*bytes*/)
 {
     if (!port_->isOpen()) return false;
-    bytes = std::max<std::size_t>(bytes, 1);
-    if (input_.size() >= bytes) return true;
-    return waitReadable(now() + timeout, bytes - input_.size());
+    // Whatever the count, what the line has taken in is whole replies (or what a reader
+    // asked for): there is nothing more to wait for.
+    if (!input_.empty()) return true;
+    return waitReadable(now() + timeout);
 }
 
 std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)

@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -58,48 +60,103 @@ TEST(QtSerialLine, OpensAPseudoTerminalAndExchangesBytes)
     EXPECT_EQ(line.read(got, 10ms), 0u);
 }
 
-// A wait for bytes sets a minimum count on the terminal: it is woken once they are all in,
-// not by the first part of them, and a read then takes them in one go; a wait for more
-// than come ends at its limit, what came left to read. The count does not outlive the
-// wait: a read that waits afterwards takes a reply as it comes.
-TEST(QtSerialLine, AWaitForBytesIsWokenOnceTheyAreAllIn)
+// A wait for input is woken once a reply is whole (its ETX is in), not by the first part
+// of it, whatever count of bytes it asks for (fewer than the reply, as many, more), and a
+// read then takes the reply in one go. A read that waits afterwards takes a reply as it
+// comes, in one go too.
+TEST(QtSerialLine, AWaitForInputIsWokenOnceAReplyIsWhole)
 {
-    using Clock = std::chrono::steady_clock;
     relaytest::VirtualRelay relay;
     // The model's reply (16 bytes) in two parts 150 ms apart.
     relay.setPacing(relaytest::LinePacing{19200, 3ms, relaytest::HandOver{2, 150ms}});
     QtSerialLine line;
     ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
     const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
-    struct Case {
-        const char* name;
-        std::size_t bytes;
-        Millis limit;
-        bool in;
-    };
-    for (const Case& c : {Case{"the whole reply", 16, 5000ms, true}, Case{"more than the reply", 20, 600ms, false}}) {
-        SCOPED_TRACE(c.name);
-        const auto written = Clock::now();
+    for (const std::size_t bytes : {std::size_t{2}, std::size_t{16}, std::size_t{20}}) {
+        SCOPED_TRACE(std::to_string(bytes) + " bytes awaited");
+        relay.clearRecording();
         ASSERT_TRUE(line.write(mr.bytes(), 800ms));
-        const Millis before = line.now();
-        EXPECT_EQ(line.waitForInput(c.limit, c.bytes), c.in);
-        const Millis waited = line.now() - before;
-        EXPECT_GE(Clock::now() - written, 150ms) << "woken by the first part";
-        if (c.in) {
-            EXPECT_LT(waited, c.limit / 3) << "the wait ran to its limit";
-        } else {
-            EXPECT_GE(waited, c.limit);
-        }
+        // Generous: only the machine's load limits this.
+        EXPECT_TRUE(line.waitForInput(5000ms, bytes));
+        EXPECT_EQ(relay.replyEnds().size(), 1u) << "woken before the reply's last part was handed over";
         Bytes got(64);
         const std::size_t n = line.read(got, 0ms);
         EXPECT_EQ(n, 16u) << "the reply read in one go";
         EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), mr).accepted());
     }
+    relay.clearRecording();
     ASSERT_TRUE(line.write(mr.bytes(), 800ms));
-    const Millis before = line.now();
     Bytes got(64);
-    EXPECT_GT(line.read(got, 5000ms), 0u);
-    EXPECT_LT(line.now() - before, 5000ms / 3) << "the read waited for more than one byte";
+    const std::size_t n = line.read(got, 5000ms);
+    EXPECT_EQ(relay.replyEnds().size(), 1u) << "the read took a part of the reply";
+    EXPECT_EQ(n, 16u);
+}
+
+// The bytes of a reply whose end never comes (cut short, its ETX lost, noise) wake no
+// wait: a wait ends at its time. A reader whose time is up asks for them, and the next
+// read takes them all; the line then hands replies over whole again. A purge throws such
+// bytes away, and a read that waits in vain takes them at its time.
+TEST(QtSerialLine, AReplyWhoseEndNeverComesIsHandedOverWhenItsReaderAsks)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+    const Bytes reply = DeviceReply::build(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "021040");
+    const Bytes unended(reply.begin(), reply.end() - 1);
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    // Takes the unended bytes as a reader whose time is up does, as often as it takes them
+    // to reach the driver (the pseudo-terminal passes them on in a moment of its own).
+    const auto takeUnended = [&](Bytes& got) {
+        std::size_t n = 0;
+        const Millis end = line.now() + 5000ms;
+        while (n < unended.size() && line.now() < end) {
+            line.handOverUnended();
+            while (const std::size_t more = line.read(std::span(got).subspan(n), 0ms)) n += more;
+            if (n < unended.size()) std::this_thread::sleep_for(5ms);
+        }
+        return Bytes(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+
+    relay.send(unended);
+    EXPECT_FALSE(line.waitForInput(100ms, 1)) << "woken by a reply without its end";
+    Bytes got(64);
+    EXPECT_EQ(line.read(got, 0ms), 0u) << "a read that does not wait took an unended reply";
+    EXPECT_EQ(takeUnended(got), unended);
+    EXPECT_FALSE(line.waitForInput(0ms, 1)) << "bytes left over";
+
+    // Whole replies again: one comes whole, in one read.
+    ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+    ASSERT_TRUE(line.waitForInput(5000ms, 2));
+    std::size_t n = line.read(got, 0ms);
+    EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n), mr).accepted());
+
+    // Purged, they are gone: the next reply comes alone. (Bytes the pseudo-terminal
+    // passes on only after the purge are not purged: the purge is tried again, each time
+    // later after the bytes were sent; a purge that throws nothing away never passes.)
+    bool alone = false;
+    for (const Millis settle : {20ms, 50ms, 100ms, 200ms, 400ms}) {
+        relay.send(unended);
+        std::this_thread::sleep_for(settle);
+        line.purgeInput();
+        ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+        ASSERT_TRUE(line.waitForInput(5000ms, 2));
+        n = line.read(got, 0ms);
+        EXPECT_TRUE(DeviceReply::parse(std::span(got).first(n).last(std::min<std::size_t>(n, 16)), mr).accepted());
+        if (n == 16) {
+            alone = true;
+            break;
+        }
+        std::printf("[ observed ] the unended bytes reached the driver more than %lld ms after they were sent\n",
+                    static_cast<long long>(settle.count()));
+    }
+    EXPECT_TRUE(alone) << "the purged bytes came before the reply";
+
+    // A read that waits takes them once its time is up.
+    relay.send(unended);
+    n = 0;
+    const Millis end = line.now() + 5000ms;
+    while (n < unended.size() && line.now() < end) n += line.read(std::span(got).subspan(n), 100ms);
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n)), unended);
 }
 
 TEST(QtSerialLine, ASecondOpenOfTheSamePortSaysItIsInUse)

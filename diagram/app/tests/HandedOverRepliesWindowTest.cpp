@@ -1,9 +1,10 @@
 // Replies handed over as a USB serial adapter hands them over, through Dorvik's main
 // window monitoring the virtual relay: in parts some time apart (the adapter's latency
 // timer, a relay that pauses within its reply, up to Dorvik's 60 ms between bytes), of
-// random sizes and with jitter. Each reply is taken as soon as its last byte is in: the
-// next read's frame follows it at once, not at an estimate of when the reply would be
-// whole. The figures are printed; the benchmark (RelayTimingBench) has the precise ones.
+// random sizes and with jitter. Each reply is taken as soon as its last byte is in (the
+// line hands a reply over once its end is in): the next read's frame follows it, never
+// at its try's time, and no try of the poll fails. The figures are printed; the
+// benchmarks (RelayTimingBench, ReplyHandOverBench) have the precise ones.
 #include "RealisticDiagramOnRelay.h"
 
 #include "diagram/app/MainWindow.h"
@@ -12,6 +13,7 @@
 #include "diagram/link/Monitoring.h"
 #include "diagram/model/Commands.h"
 #include "diagram/link/LinkTexts.h"
+#include "relaylink/DorvikExchange.h"
 
 #include <QTest>
 
@@ -65,11 +67,11 @@ TEST_P(HandedOverReplies, TheNextReadFollowsAReplyAtOnce)
     std::printf("[ figure ] %s: the next frame %lld ms (median), %lld ms (9 in 10), %lld ms (worst) after a reply's "
                 "last byte, over %zu replies\n",
                 row.name, median, delays[delays.size() * 9 / 10], delays.back(), delays.size());
-    // Loose, for a loaded machine (and the window's own work between its reads, some 3 to
-    // 7 ms in a build with the sanitizers); before: 13 to 20 ms (median), 16 to 47 ms (nine
-    // replies in ten).
-    EXPECT_LE(median, 10);
-    EXPECT_LE(delays[delays.size() * 9 / 10], 25);
+    // Bounded by the protocol alone, so that a loaded machine keeps it: no reply waited for
+    // until its try's time (before: 13 to 20 ms (median), 16 to 47 ms (nine replies in
+    // ten), and parts that drifted past Dorvik's 60 ms between bytes under load failed
+    // their try).
+    EXPECT_LT(delays.back(), relaylink::DorvikReadTotal.count()) << "a reply waited for until its try's time";
     EXPECT_TRUE(child().Modes().monitoring);
     EXPECT_TRUE(texts().empty());
 }
