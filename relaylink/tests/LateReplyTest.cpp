@@ -753,9 +753,10 @@ TEST(LateReplies, AReplyToALaterFrameEndsTheOwingOfEveryEarlierTry)
 
 // A relay heard answering late once (1.5 s), then silent: the late reply answered its
 // request with a later try still owed, which the order may give it (a lost reply is no
-// late one): nothing is learnt of the relay's time from it. The next request of its shape
-// puts the line back in step first (a fence exchange, each send another read, all of them
-// silent here); its own tries then go at the rule's own pace and it fails after them.
+// late one): it shows only the least the relay took, from that later try. The next request
+// of its shape puts the line back in step first (a fence exchange, each send another
+// read, all of them silent here); its own tries then go at that pace and it fails after
+// them.
 TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
 {
     for (const Rule& rule : Rules)
@@ -775,7 +776,10 @@ TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
                 return accepted(rule, *task);
             };
             ASSERT_TRUE(read()) << "the late reply answers its request";
-            EXPECT_EQ(line.lateReplies().tryWait(rule.wait, line.now()), rule.wait) << "a lateness learnt from the order";
+            // At most the least it took (from the second try) and the margin.
+            const Millis tryWait = line.lateReplies().tryWait(rule.wait, line.now());
+            EXPECT_LE(tryWait, std::max(rule.wait, 1500ms + 5ms - line.writeTimes.at(2) + ReplyTimeMargin))
+                << "a lateness learnt from the order";
             const std::size_t silentFrom = line.written.size();
             const Millis start = line.now();
             ASSERT_FALSE(read());
@@ -783,9 +787,9 @@ TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
             ASSERT_TRUE(first.has_value());
             const std::size_t fences = *first - silentFrom;
             EXPECT_LE(fences, static_cast<std::size_t>(FenceTries));
-            EXPECT_EQ(line.writeTimes.at(*first), start + static_cast<int>(fences) * rule.wait);
+            EXPECT_EQ(line.writeTimes.at(*first), start + static_cast<int>(fences) * tryWait);
             EXPECT_EQ(framesAsking(line, ModelRead), static_cast<long>(silentFrom) + 3 - 1) << "three tries";
-            EXPECT_EQ(line.now(), line.writeTimes.at(*first) + 3 * rule.wait) << "the rule's own tries";
+            EXPECT_EQ(line.now(), line.writeTimes.at(*first) + 3 * tryWait) << "three tries at that pace";
         }
 }
 

@@ -472,8 +472,9 @@ void RelayHoldingTheDiagram::clockDialogRow(const LateRow& r)
     dlg->OnOK();
     const qint64 okTook = held.elapsed();
     std::printf("[ figure ] %s: OK held the window %lld ms\n", r.name, static_cast<long long>(okTook));
-    // "IR" and the clock write, each within its tries.
-    EXPECT_LE(okTook, 2 * 1800 + 900);
+    // "IR" and the clock write, each within its tries; where every reply is late, after
+    // the dialog's read's reply still on its way (no frame meets it on the wire).
+    EXPECT_LE(okTook, 2 * 1800 + 900 + (std::string(r.letters).empty() ? 100 * r.tenths : 0));
     if (std::string(r.letters) == "BRR" || !beyondTries(r.tenths)) {
         const relaytest::RelayState s = relay.state();
         EXPECT_EQ(s.clock.hour, 21);

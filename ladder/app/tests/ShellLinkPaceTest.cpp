@@ -617,10 +617,12 @@ TEST_P(EveryReplyLate, AReadCostsItsReplyTimeOnceTheRelayHasShownIt)
                 out.push_back(h);
         return out;
     };
-    // Shown: the first late reply has come, and two reads started after it have ended.
+    // Shown: a late reply that can belong to one try only has come (the reply to the first
+    // read's second send: the first reply may answer either send), and two reads started
+    // after it have ended.
     const auto measured = [&] {
         std::vector<Heard> r = reads();
-        std::erase_if(r, [&](const Heard& h) { return h.at < lateFrom + delay; });
+        std::erase_if(r, [&](const Heard& h) { return h.at < lateFrom + delay + relaylink::SelvanReplyWait; });
         return r;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return measured().size() >= 3; }, 60000)) << "the polls stopped";
