@@ -558,6 +558,9 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
     QAction* monitor = app->frame()->action(cmd::DeviceMonitor);
     QMenu* help = app->frame()->menuBar()->actions().back()->menu();
     ASSERT_NE(help, nullptr);
+    // The Stop's time is held in the process's own time: its threads' waits for a processor
+    // on a busy machine left out, their time asleep (on the line, a timer) counted.
+    relaytest::ProcessOwnClock own;
     for (const MonitoredRelay& r : relays) {
         SCOPED_TRACE(r.name);
         relay.with([&](RelayDevice& d) {
@@ -600,14 +603,16 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         const auto stop = std::find(heard.begin() + static_cast<std::ptrdiff_t>(heardBefore), heard.end(), std::string("ST"));
         ASSERT_NE(stop, heard.end()) << "no Stop";
         const std::vector<std::string> ahead(heard.begin() + static_cast<std::ptrdiff_t>(heardBefore), stop);
-        std::printf("[ figure ] %s: the Stop went %lld ms after Relay > Monitor, behind %zu frames; monitoring ended "
-                    "%lld ms after the read's frame (the window's own time; %lld ms more waiting for a processor; "
-                    "goal: at most %lld)\n",
+        const long long stopOwn = own.ownMs(triggered, lastReceived(relay, "ST"));
+        std::printf("[ figure ] %s: the Stop went %lld ms after Relay > Monitor (%lld in the process's own time; goal: "
+                    "under 300), behind %zu frames; monitoring ended %lld ms after the read's frame (the window's own "
+                    "time; %lld ms more waiting for a processor; goal: at most %lld)\n",
                     r.name,
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::milliseconds>(lastReceived(relay, "ST") - triggered).count()),
-                    ahead.size(), offTook.own, offTook.queued,
+                    stopOwn, ahead.size(), offTook.own, offTook.queued,
                     static_cast<long long>((r.owes + std::chrono::seconds(1)).count()));
+        EXPECT_LT(stopOwn, 300) << "the Stop waited";
         EXPECT_LE(ahead.size(), 1u) << "the Stop waited behind other frames";
         for (const std::string& c : ahead) EXPECT_EQ(c, r.waitingRead) << "the Stop waited behind another read";
         EXPECT_LT(offTook.own, (r.owes + std::chrono::seconds(1)).count()) << "ending monitoring waited";
