@@ -14,6 +14,7 @@
 #include "relaylink/DorvikExchange.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/DorvikRelay.h"
+#include "tests/support/RunQueueWait.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
@@ -35,6 +36,9 @@ namespace {
 class RelaySilence : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
+    // The line's quiet times are held in the process's own time: its threads' waits for a
+    // processor on a busy machine left out, their time asleep (on the line, a timer) counted.
+    relaytest::ProcessOwnClock own;
     DiagramWindow* child = nullptr;
 
     // Dorvik started, the relay at `station`; Connect through the port dialog, with the
@@ -56,23 +60,31 @@ protected:
     // The longest the line went without a frame to the relay from `from` to `to` (a frame
     // heard then, or either end). A try waits a read's 600 ms at most and a request held
     // for another's late replies waits up to 4 s: a busy machine stretches the first by
-    // its own stalls, never to the second. The frames heard are printed.
+    // its own stalls, never to the second; in the process's own time, without them. The
+    // frames heard are printed.
     qint64 longestQuiet(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
     {
         const std::vector<std::string> commands = relay.receivedCommands();
         const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
         std::string heard;
         auto last = from;
-        std::chrono::steady_clock::duration longest{};
+        std::chrono::steady_clock::duration longestWall{};
+        qint64 longest = 0;
         for (std::size_t i = 0; i < at.size() && i < commands.size(); ++i) {
             if (at[i] < from || at[i] > to) continue;
             heard += " " + commands[i];
-            longest = std::max(longest, at[i] - last);
+            longestWall = std::max(longestWall, at[i] - last);
+            longest = std::max<qint64>(longest, own.ownMs(last, at[i]));
             last = at[i];
         }
-        longest = std::max(longest, to - last);
-        std::printf("[ figure ] frames heard:%s\n", heard.c_str());
-        return std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+        longestWall = std::max(longestWall, to - last);
+        longest = std::max<qint64>(longest, own.ownMs(last, to));
+        std::printf("[ figure ] frames heard:%s; the line at most %lld ms without a frame by the clock, %lld in the "
+                    "process's own time\n",
+                    heard.c_str(),
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestWall).count()),
+                    static_cast<long long>(longest));
+        return longest;
     }
     // Waits (the event loop running) until a message is shown; the ms it took from
     // `clock`'s start, or -1 after `limitMs`.

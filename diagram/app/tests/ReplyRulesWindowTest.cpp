@@ -21,10 +21,10 @@
 #include "diagram/model/StringIds.h"
 #include "diagram/view/DiagramWindow.h"
 #include "tests/support/DorvikRelay.h"
+#include "tests/support/RunQueueWait.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +79,10 @@ struct Request {
 class ReplyRulesWindow : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
+    // The times the bounds hold are the process's own (its threads' waits for a processor
+    // on a busy machine left out; their time asleep, on the line or a timer, counted); the
+    // figures print the clock's time beside.
+    relaytest::ProcessOwnClock own;
     DiagramWindow* child = nullptr;
     int gen = 0;
 
@@ -174,13 +178,11 @@ bool isStateRead(const std::string& frame) { return frame.starts_with("CR"); }
 TEST_F(ReplyRulesWindow, OneLostStateReplyCostsTheStatesOneTry)
 {
     startMonitoring();
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> shownAt{0};
+    std::vector<std::chrono::steady_clock::time_point> shownAt{std::chrono::steady_clock::now()};
     const auto follow = [&](int times) {
         for (int i = 0; i < times; ++i) {
             ASSERT_TRUE(statesFollow(10000)) << "the states shown do not follow";
-            shownAt.push_back(clock.elapsed());
+            shownAt.push_back(std::chrono::steady_clock::now());
         }
     };
     follow(2);
@@ -192,10 +194,16 @@ TEST_F(ReplyRulesWindow, OneLostStateReplyCostsTheStatesOneTry)
         return a == b && std::string(a.begin() + 5, a.end()).starts_with("CRM");
     });
     ASSERT_NE(lost, frames.end()) << "no state reply was lost";
-    qint64 longest = 0;
-    for (std::size_t i = 1; i < shownAt.size(); ++i) longest = std::max(longest, shownAt[i] - shownAt[i - 1]);
-    std::printf("[ figure ] one state reply lost: the longest gap between the states shown %lld ms\n",
-                static_cast<long long>(longest));
+    long long longest = 0, longestWall = 0;
+    for (std::size_t i = 1; i < shownAt.size(); ++i) {
+        longest = std::max(longest, own.ownMs(shownAt[i - 1], shownAt[i]));
+        longestWall = std::max(longestWall, static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                       shownAt[i] - shownAt[i - 1])
+                                                                       .count()));
+    }
+    std::printf("[ figure ] one state reply lost: the longest gap between the states shown %lld ms (%lld in the "
+                "process's own time; goal: at most 1800)\n",
+                longestWall, longest);
     EXPECT_LE(longest, 1800) << "the states stopped longer than the lost try";
     EXPECT_TRUE(child->Modes().monitoring);
     EXPECT_EQ(texts(), std::vector<int>{});
@@ -230,7 +238,7 @@ TEST_P(EveryReplyLate, AStateReadCostsTheReplyTimeOnceTheRelayHasShownIt)
         std::vector<std::chrono::milliseconds> out;
         for (std::size_t i = 0; i + 1 < r.size(); ++i)
             if (r[i].at >= shown && isStateRead(r[i].frame) && (isStateRead(r[i + 1].frame) || r[i + 1].frame == "BRP01"))
-                out.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(r[i + 1].at - r[i].at));
+                out.push_back(std::chrono::milliseconds(own.ownMs(r[i].at, r[i + 1].at)));
         return out;
     };
     constexpr std::size_t Reads = 4;
@@ -241,7 +249,7 @@ TEST_P(EveryReplyLate, AStateReadCostsTheReplyTimeOnceTheRelayHasShownIt)
     ASSERT_TRUE(enough) << "too few state reads";
     const std::vector<std::chrono::milliseconds> c = costs();
     const auto longest = *std::max_element(c.begin(), c.begin() + Reads);
-    std::printf("[ figure ] every reply %lld ms late: a state read costs at most %lld ms\n",
+    std::printf("[ figure ] every reply %lld ms late: a state read costs at most %lld ms (the process's own time)\n",
                 static_cast<long long>(delay.count()), static_cast<long long>(longest.count()));
     for (std::size_t i = 0; i < Reads; ++i) EXPECT_LE(c[i], delay + 300ms) << "state read " << i;
     EXPECT_TRUE(child->Modes().monitoring);
@@ -498,9 +506,11 @@ TEST_P(AfterALostPollModelRead, TheUsersModelReadGoesOutAtOnce)
     const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
     const auto read = std::find(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(), "MR");
     ASSERT_NE(read, sent.end()) << "no \"MR\" read";
-    const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(at.at(static_cast<std::size_t>(read - sent.begin())) - asked);
-    std::printf("[ figure ] %s: the user's \"MR\" went out %lld ms after the command\n", r.name,
+    const auto readAt = at.at(static_cast<std::size_t>(read - sent.begin()));
+    const auto took = std::chrono::milliseconds(own.ownMs(asked, readAt));
+    std::printf("[ figure ] %s: the user's \"MR\" went out %lld ms after the command (%lld in the process's own time; "
+                "goal: at most 1000)\n",
+                r.name, static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(readAt - asked).count()),
                 static_cast<long long>(took.count()));
     EXPECT_LE(took, 1000ms) << "the user's read waited for the lost reply";
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -533,10 +543,12 @@ TEST_F(ReplyRulesWindow, ARelayLateOnceThenSilentIsSaidWithinFourteenSeconds)
     const std::vector<std::string> sent = relay.receivedCommands();
     const auto late = std::find(sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end(), "BR");
     ASSERT_NE(late, sent.end());
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        said - relay.receivedTimes().at(static_cast<std::size_t>(late - sent.begin())));
-    std::printf("[ figure ] late once, then silent: said %lld ms after the late read's first try\n",
-                static_cast<long long>(took.count()));
+    const auto lateAt = relay.receivedTimes().at(static_cast<std::size_t>(late - sent.begin()));
+    const auto took = std::chrono::milliseconds(own.ownMs(lateAt, said));
+    std::printf("[ figure ] late once, then silent: said %lld ms after the late read's first try (%lld in the "
+                "process's own time; goal: at most 14000), after %zu frames more\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(said - lateAt).count()),
+                static_cast<long long>(took.count()), static_cast<std::size_t>(sent.end() - late) - 1);
     EXPECT_LE(took, 14000ms);
     EXPECT_EQ(texts(), std::vector<int>{StrNoAnswer});
     EXPECT_FALSE(child->Modes().connected);

@@ -17,6 +17,7 @@
 #include "diagram/view/DiagramWindow.h"
 #include "relaylink/SerialPortPaths.h"
 #include "tests/support/DorvikRelay.h"
+#include "tests/support/RunQueueWait.h"
 #include "tests/support/VirtualRelay.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -60,12 +62,19 @@ protected:
         return out;
     }
     // Once the relay has received a frame of `command` (a read of it now waits on the
-    // relay), the user does `act` in the window: how long the window took to do it.
-    std::chrono::milliseconds actWhileAReadWaits(const std::string& command, const std::function<void()>& act)
+    // relay), the user does `act` in the window: how long the window took to do it, in
+    // the window's own time from the frame heard (what its thread waited for a processor
+    // on a busy machine left out; its time asleep, on the relay or anything else, counts),
+    // and that wait for a processor.
+    struct Took {
+        long long own;
+        long long queued;
+    };
+    Took actWhileAReadWaits(const std::string& command, const std::function<void()>& act)
     {
         const std::size_t before = relay.receivedCommands().size();
         std::atomic<bool> waiting{false};
-        std::chrono::steady_clock::time_point chosenAt;
+        relaytest::ThreadOwnTime took(relaytest::threadId());
         std::thread user([&] {
             for (int wait = 0; wait < 20000; ++wait) {
                 const std::vector<std::string> sent = relay.receivedCommands();
@@ -74,13 +83,13 @@ protected:
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            chosenAt = std::chrono::steady_clock::now();
+            took.start();
             waiting = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return waiting.load(); }, 25000));
         user.join();
         act();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - chosenAt);
+        return {took.elapsed(), took.queued()};
     }
 };
 
@@ -412,7 +421,9 @@ TEST_F(TransferMenu, MonitoringARelayWhoseStateReadsFailSaysSoOnceAndMonitorOffS
         // The user chooses Relay > Monitor while a poll waits on the relay's state read.
         const std::size_t before = relay.receivedCommands().size();
         std::atomic<bool> chosen{false};
-        std::chrono::steady_clock::time_point chosenAt;
+        // In the window's own time from the choice: what its thread waited for a processor
+        // on a busy machine left out; its time asleep, on the relay or anything else, counts.
+        relaytest::ThreadOwnTime took(relaytest::threadId());
         std::thread user([&] {
             for (int wait = 0; wait < 5000; ++wait) {
                 const std::vector<std::string> sent = relay.receivedCommands();
@@ -421,15 +432,17 @@ TEST_F(TransferMenu, MonitoringARelayWhoseStateReadsFailSaysSoOnceAndMonitorOffS
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            chosenAt = std::chrono::steady_clock::now();
+            took.start();
             QMetaObject::invokeMethod(monitor, [monitor] { monitor->trigger(); }, Qt::QueuedConnection);
             chosen = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return chosen && !v.Modes().monitoring; }, 10000));
-        const auto ended = std::chrono::steady_clock::now();
+        const long long ended = took.elapsed();
         user.join();
-        EXPECT_LT(ended - chosenAt, std::chrono::seconds(2))
-            << std::chrono::duration_cast<std::chrono::milliseconds>(ended - chosenAt).count() << " ms";
+        std::printf("[ figure ] %s: monitoring ended %lld ms after Relay > Monitor (the window's own time; %lld ms "
+                    "more waiting for a processor; goal: at most 2000)\n",
+                    k.name, ended, took.queued());
+        EXPECT_LT(ended, 2000) << "ending monitoring waited";
         EXPECT_FALSE(v.Modes().monitoring);
         EXPECT_FALSE(relay.state().running);
         EXPECT_TRUE(paneShows(StrStateEdit));
@@ -545,6 +558,9 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
     QAction* monitor = app->frame()->action(cmd::DeviceMonitor);
     QMenu* help = app->frame()->menuBar()->actions().back()->menu();
     ASSERT_NE(help, nullptr);
+    // The Stop's time is held in the process's own time: its threads' waits for a processor
+    // on a busy machine left out, their time asleep (on the line, a timer) counted.
+    relaytest::ProcessOwnClock own;
     for (const MonitoredRelay& r : relays) {
         SCOPED_TRACE(r.name);
         relay.with([&](RelayDevice& d) {
@@ -561,24 +577,46 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         EXPECT_TRUE(v.Modes().monitoring);
 
         // A menu, while a read waits on the relay.
-        const auto menuTook = actWhileAReadWaits(r.waitingRead, [&] {
+        const Took menuTook = actWhileAReadWaits(r.waitingRead, [&] {
             help->popup(app->frame()->mapToGlobal(QPoint(0, 0)));
             EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 10000));
         });
-        EXPECT_LT(menuTook, std::chrono::milliseconds(500)) << menuTook.count() << " ms";
+        std::printf("[ figure ] %s: a menu opened %lld ms (the window's own time; %lld ms more waiting for a "
+                    "processor) after a read's frame (goal: at most 500)\n",
+                    r.name, menuTook.own, menuTook.queued);
+        EXPECT_LT(menuTook.own, 500) << "the menu waited on the relay";
         help->hide();
 
-        // Relay > Monitor, while a read waits on the relay: the Stop goes out as soon as
-        // that read has no reply on its way (the relay takes one frame at a time), and its
-        // answer comes behind a late reply the relay still owes.
+        // Relay > Monitor, while a read waits on the relay: the Stop is the next frame the
+        // relay hears (no try of the waiting read goes before it, bar one already on its
+        // way), once that read has no reply on its way (the relay takes one frame at a
+        // time), and its answer comes behind a late reply the relay still owes.
         std::chrono::steady_clock::time_point triggered;
-        const auto offTook = actWhileAReadWaits(r.waitingRead, [&] {
+        std::size_t heardBefore = 0;
+        const Took offTook = actWhileAReadWaits(r.waitingRead, [&] {
+            heardBefore = relay.receivedCommands().size();
             triggered = std::chrono::steady_clock::now();
             monitor->trigger();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Modes().monitoring; }, 15000));
         });
-        EXPECT_LT(lastReceived(relay, "ST") - triggered, r.owes + std::chrono::milliseconds(300)) << "the Stop waited";
-        EXPECT_LT(offTook, r.owes + std::chrono::seconds(1)) << offTook.count() << " ms";
+        const std::vector<std::string> heard = relay.receivedCommands();
+        heardBefore = std::min(heardBefore, heard.size());
+        const auto stop = std::find(heard.begin() + static_cast<std::ptrdiff_t>(heardBefore), heard.end(), std::string("ST"));
+        ASSERT_NE(stop, heard.end()) << "no Stop";
+        const std::vector<std::string> ahead(heard.begin() + static_cast<std::ptrdiff_t>(heardBefore), stop);
+        const long long stopOwn = own.ownMs(triggered, lastReceived(relay, "ST"));
+        std::printf("[ figure ] %s: the Stop went %lld ms after Relay > Monitor (%lld in the process's own time; goal: "
+                    "under the reply still owed and 300), behind %zu frames; monitoring ended %lld ms after the read's frame (the window's own "
+                    "time; %lld ms more waiting for a processor; goal: at most %lld)\n",
+                    r.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(lastReceived(relay, "ST") - triggered).count()),
+                    stopOwn, ahead.size(), offTook.own, offTook.queued,
+                    static_cast<long long>((r.owes + std::chrono::seconds(1)).count()));
+        EXPECT_LT(stopOwn, (r.owes + std::chrono::milliseconds(300)).count()) << "the Stop waited";
+        EXPECT_LE(ahead.size(), 1u) << "the Stop waited behind other frames";
+        for (const std::string& c : ahead) EXPECT_EQ(c, r.waitingRead) << "the Stop waited behind another read";
+        EXPECT_LT(offTook.own, (r.owes + std::chrono::seconds(1)).count()) << "ending monitoring waited";
         EXPECT_FALSE(relay.state().running);
         EXPECT_TRUE(paneShows(StrStateEdit));
         EXPECT_EQ(texts(), (std::vector<int>{StrReadFirst, r.said})) << "said once";

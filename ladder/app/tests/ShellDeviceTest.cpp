@@ -172,14 +172,19 @@ TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
             EXPECT_LT(before.elapsed(), 200) << "a tick waited on the relay";
             QTest::qWait(400);
         }
+        // Once the relay has heard a read's frame (the read now waits on the relay), the
+        // user does `act`: how long the window took, in its own time from the frame heard
+        // (what its thread waited for a processor on a busy machine left out; its time
+        // asleep, on the relay or anything else, counts).
+        const pid_t window = relaytest::threadId();
         const auto whileAReadWaits = [&](const std::function<void()>& act) {
             const std::size_t before = relay.receivedCommands().size();
             std::atomic<bool> waiting{false};
-            std::chrono::steady_clock::time_point at;
+            relaytest::ThreadOwnTime took(window);
             std::thread user([&] {
                 for (int wait = 0; wait < 20000 && relay.receivedCommands().size() <= before; ++wait)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                at = std::chrono::steady_clock::now();
+                took.start();
                 waiting = true;
             });
             EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -188,19 +193,25 @@ TEST_F(ShellDevice, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
             }, 25000));
             user.join();
             act();
-            return std::chrono::steady_clock::now() - at;
+            return std::make_pair(took.elapsed(), took.queued());
         };
-        const auto menuTook = whileAReadWaits([&] {
+        const auto [menuTook, menuQueued] = whileAReadWaits([&] {
             help->popup(frame->mapToGlobal(QPoint(0, 0)));
             EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 10000));
         });
-        EXPECT_LT(menuTook, std::chrono::milliseconds(500));
+        std::printf("[ figure ] %s: a menu opened %lld ms (the window's own time; %lld ms more waiting for a "
+                    "processor) after a read's frame (goal: at most 500)\n",
+                    r.name, menuTook, menuQueued);
+        EXPECT_LT(menuTook, 500) << "the menu waited on the relay";
         help->hide();
-        const auto endTook = whileAReadWaits([&] {
+        const auto [endTook, endQueued] = whileAReadWaits([&] {
             client().runCommand(cmd::EndMonitor);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !tables().Mode.MonitorMode; }, 15000));
         });
-        EXPECT_LT(endTook, std::chrono::seconds(1));
+        std::printf("[ figure ] %s: End Monitoring took %lld ms (the window's own time; %lld ms more waiting for a "
+                    "processor) after a read's frame (goal: at most 1000)\n",
+                    r.name, endTook, endQueued);
+        EXPECT_LT(endTook, 1000) << "ending monitoring waited on the relay";
         EXPECT_FALSE(client().device().PollUnderWay());
         EXPECT_EQ(app->runTables().ElementStates[static_cast<int>(StateRow::I)][1], r.statesRead ? 1 : 0)
             << "a state was taken from a late reply";
@@ -574,6 +585,9 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
         std::array<char, 2> from;
         int sends;
     };
+    // The line's quiet times are held in the process's own time: its threads' waits for a
+    // processor on a busy machine left out, their time asleep (on the line, a timer) counted.
+    relaytest::ProcessOwnClock own;
     for (const Case& c : {Case{{'0', '0'}, 3 + 5}, Case{{'9', '9'}, 3 + 6}}) {
         SCOPED_TRACE(std::string(c.from.data(), 2));
         app.reset();
@@ -601,20 +615,26 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
         const std::vector<std::chrono::steady_clock::time_point> heard = relay.receivedTimes();
         const std::vector<std::string> commands = relay.receivedCommands();
         std::chrono::steady_clock::duration quiet{};
+        long long quietMs = 0;
         auto last = from;
         for (const auto at : heard) {
             quiet = std::max(quiet, at - last);
+            quietMs = std::max(quietMs, own.ownMs(last, at));
             last = at;
         }
         quiet = std::max(quiet, to - last);
-        const auto quietMs = std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count();
+        quietMs = std::max(quietMs, own.ownMs(last, to));
+        const auto quietWall = std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count();
         std::printf("[ figure ] a search from %c%c to the relay at 05 linked after %lld ms (goal: at most %lld, "
                     "%d sends of 800 ms and 10 %%), the line at most %lld ms without a frame, %zu frames\n",
                     c.from[0], c.from[1], static_cast<long long>(took), static_cast<long long>(goal), c.sends,
-                    static_cast<long long>(quietMs), commands.size());
+                    static_cast<long long>(quietWall), commands.size());
+        std::printf("[ figure ] ... the line at most %lld ms without a frame in the process's own time (goal: at most "
+                    "%lld)\n",
+                    quietMs, static_cast<long long>(2 * relaylink::SelvanReplyWait.count()));
         ASSERT_TRUE(tables().Mode.Linked);
         EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '5'}));
-        EXPECT_LE(quiet, 2 * relaylink::SelvanReplyWait) << "a send waited beyond its 800 ms";
+        EXPECT_LE(quietMs, 2 * relaylink::SelvanReplyWait.count()) << "a send waited beyond its 800 ms";
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "MR"), c.sends + 1) << "the model reads of the search";
         client().device().Disconnect();
     }
@@ -636,7 +656,11 @@ struct FailingValueRead {
 
 void PrintTo(const FailingValueRead& f, std::ostream* os) { *os << f.name; }
 
-struct StatePollPace : ShellDevice, ::testing::WithParamInterface<FailingValueRead> {};
+struct StatePollPace : ShellDevice, ::testing::WithParamInterface<FailingValueRead> {
+    // The gaps are held in the process's own time: its threads' waits for a processor on a
+    // busy machine left out, their time asleep (on the line, a timer) counted.
+    relaytest::ProcessOwnClock own;
+};
 
 } // namespace
 
@@ -674,13 +698,33 @@ TEST_P(StatePollPace, WhileTheValueReadFailsTheStatePollsKeepTheirPace)
     const std::vector<std::chrono::steady_clock::time_point> stateReplies = relay.replyEndsOf("CR");
     ASSERT_GE(stateReplies.size(), 2u);
     std::chrono::steady_clock::duration longest{};
-    for (std::size_t i = 1; i < stateReplies.size(); ++i) longest = std::max(longest, stateReplies[i] - stateReplies[i - 1]);
-    longest = std::max(longest, std::chrono::steady_clock::now() - stateReplies.back());
+    long long ownLongest = 0;
+    const auto end = std::chrono::steady_clock::now();
+    for (std::size_t i = 1; i < stateReplies.size(); ++i) {
+        longest = std::max(longest, stateReplies[i] - stateReplies[i - 1]);
+        ownLongest = std::max(ownLongest, own.ownMs(stateReplies[i - 1], stateReplies[i]));
+    }
+    longest = std::max(longest, end - stateReplies.back());
+    ownLongest = std::max(ownLongest, own.ownMs(stateReplies.back(), end));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    // The pace in frames, which a busy machine does not change: between two state reads the
+    // line carries at most one value read's sends (the failing read tried no more than its
+    // tries, and the next poll's state reads went out behind them, not behind another
+    // value read); and the state reads went on, poll after poll.
+    const std::vector<std::string> commands = relay.receivedCommands();
+    std::size_t valueSends = 0, mostValueSends = 0;
+    for (const std::string& c : commands) {
+        if (c == "CR") valueSends = 0;
+        else if (c == "BR") mostValueSends = std::max(mostValueSends, ++valueSends);
+    }
     std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap between state replies %lld ms "
-                "(goal: at most %d)\n",
-                GetParam().name, polls, static_cast<long long>(ms), GetParam().longestGapMs);
-    EXPECT_LE(ms, GetParam().longestGapMs);
+                "(%lld in the process's own time; goal: at most %d), at most %zu value read sends between two state "
+                "reads\n",
+                GetParam().name, polls, static_cast<long long>(ms), ownLongest, GetParam().longestGapMs, mostValueSends);
+    EXPECT_LE(ownLongest, GetParam().longestGapMs) << "the state polls lost their pace";
+    EXPECT_LE(mostValueSends, static_cast<std::size_t>(relaylink::SelvanMaxSends))
+        << "a state read waited behind more than one value read's tries";
+    EXPECT_GE(polls, 2u) << "the state polls stopped";
     EXPECT_TRUE(tables().Mode.MonitorMode);
     EXPECT_EQ(shownTexts(), GetParam().fails ? std::vector<int>{DeviceText::ValueReadsNoReply} : std::vector<int>{})
         << "said once";

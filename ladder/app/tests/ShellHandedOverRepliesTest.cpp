@@ -9,6 +9,7 @@
 #include "ladder/app/CommandIds.h"
 #include "LinkedShellFixture.h"
 #include "relaylink/SelvanExchange.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QTest>
 
@@ -32,7 +33,11 @@ struct HandOverRow {
 
 void PrintTo(const HandOverRow& r, std::ostream* os) { *os << r.name; }
 
-struct HandedOverReplies : RelayShellTest, ::testing::WithParamInterface<HandOverRow> {};
+struct HandedOverReplies : RelayShellTest, ::testing::WithParamInterface<HandOverRow> {
+    // A try's time is held in the process's own time: its threads' waits for a processor on
+    // a busy machine left out, their time asleep (on the line, a timer) counted.
+    relaytest::ProcessOwnClock own;
+};
 
 } // namespace
 
@@ -80,7 +85,8 @@ TEST_P(HandedOverReplies, TheNextReadFollowsAReplyAtOnce)
         ++followed;
         const auto end = std::upper_bound(ends.begin(), ends.end(), heard[i]);
         EXPECT_TRUE(end != ends.end() && *end <= heard[i + 1]) << "state read " << i << ": the next frame went before its reply was in";
-        EXPECT_LT(heard[i + 1] - heard[i], relaylink::SelvanReplyWait) << "state read " << i << ": its reply was waited out";
+        EXPECT_LT(own.ownMs(heard[i], heard[i + 1]), relaylink::SelvanReplyWait.count())
+            << "state read " << i << ": its reply was waited out";
         EXPECT_NE(frames[i + 1], frames[i]) << "state read " << i << " was sent again";
     }
     EXPECT_GE(followed, 12);

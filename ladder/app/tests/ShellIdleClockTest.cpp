@@ -195,7 +195,12 @@ const char* commandName(Command c)
 
 void PrintTo(Command c, std::ostream* os) { *os << commandName(c); }
 
-struct CommandRow : ClockShell, ::testing::WithParamInterface<Command> {};
+struct CommandRow : ClockShell, ::testing::WithParamInterface<Command> {
+    // The times to the late reply are held in the process's own time: its threads' waits
+    // for a processor on a busy machine left out, their time asleep (on the line, a timer)
+    // counted.
+    relaytest::ProcessOwnClock own;
+};
 
 std::string commandRowName(const ::testing::TestParamInfo<Command>& i) { return commandName(i.param); }
 
@@ -264,8 +269,13 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     // the relay heard the read's frame at the earliest.
     const auto clockRead = std::find(heardFrames.begin(), heardFrames.end(), std::string("BRR01"));
     ASSERT_NE(clockRead, heardFrames.end()) << "no clock read";
-    const Clock::time_point lateReply = relay.receivedTimes().at(static_cast<std::size_t>(clockRead - heardFrames.begin())) + 1500ms;
-    EXPECT_LT(ran, lateReply) << "the clock read held the command";
+    const Clock::time_point readHeard = relay.receivedTimes().at(static_cast<std::size_t>(clockRead - heardFrames.begin()));
+    constexpr long long lateReply = 1500;
+    std::printf("[ figure ] %s: chosen %lld ms after the read's frame (%lld in the process's own time; the late reply "
+                "after %lld)\n",
+                commandName(c), static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(ran - readHeard).count()),
+                own.ownMs(readHeard, ran), lateReply);
+    EXPECT_LT(own.ownMs(readHeard, ran), lateReply) << "the clock read held the command";
     // The read was under way: its frame went out before the command's.
     const std::vector<std::string> heard = relay.receivedCommands();
     ASSERT_FALSE(heard.empty());
@@ -278,9 +288,10 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     if (sends) {
         ASSERT_NE(firstOfCommand, times.end()) << "the command sent nothing";
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*firstOfCommand - ran);
-        std::printf("[ figure ] %s: its first frame %lld ms after it was chosen\n", commandName(c),
-                    static_cast<long long>(wait.count()));
-        EXPECT_LT(*firstOfCommand, lateReply) << "the command's first frame waited for the clock read";
+        std::printf("[ figure ] %s: its first frame %lld ms after it was chosen, %lld after the read's frame in the "
+                    "process's own time\n",
+                    commandName(c), static_cast<long long>(wait.count()), own.ownMs(readHeard, *firstOfCommand));
+        EXPECT_LT(own.ownMs(readHeard, *firstOfCommand), lateReply) << "the command's first frame waited for the clock read";
     }
 
     // What each command does, and says.

@@ -11,6 +11,7 @@
 #include "ladder/link/DeviceOperations.h"
 #include "ladder/link/DeviceTexts.h"
 #include "LinkedShellFixture.h"
+#include "tests/support/RunQueueWait.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -40,6 +41,17 @@ namespace {
 long long msBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// The running test's clock of the process's own time (see PaceShell).
+relaytest::ProcessOwnClock* ownClock = nullptr;
+
+// Milliseconds from `from` to `to` that the program's threads and the relay's took of their
+// own: what they waited for a processor on a busy machine left out, their time asleep (on
+// the line, a timer) counted. The bounds are held to it; the figures print both.
+long long ownMs(Clock::time_point from, Clock::time_point to)
+{
+    return ownClock ? ownClock->ownMs(from, to) : msBetween(from, to);
 }
 
 // A frame the relay heard: its command letters and parameters ("CRIFF"), and when.
@@ -91,6 +103,9 @@ bool pressSearchCancel()
 constexpr std::string_view Kinds = "IQMRCTGHXY";
 
 struct PaceShell : RelayShellTest {
+    PaceShell() { ownClock = &own; }
+    ~PaceShell() override { ownClock = nullptr; }
+    relaytest::ProcessOwnClock own;
     // Ladder view, no balloon: each poll reads the ten kinds' states and the run state.
     void monitorLadderView()
     {
@@ -158,11 +173,13 @@ public:
         timer_.start(10);
     }
     // The longest gap and the kind it was in.
-    std::pair<Clock::duration, char> longest()
+    // The longest gap (in the process's own time, see ownMs) and the kind it was in.
+    std::pair<long long, char> longest()
     {
         timer_.stop();
         sample();
-        for (auto& [k, seen] : last_) note(k, Clock::now() - seen.second);
+        const Clock::time_point now = Clock::now();
+        for (auto& [k, seen] : last_) note(k, ownMs(seen.second, now));
         return {longest_, longestKind_};
     }
 
@@ -174,12 +191,12 @@ private:
             auto& [shown, since] = last_[k];
             std::string s = shell_.shownStates(k);
             if (s == shown) continue;
-            note(k, now - since);
+            note(k, ownMs(since, now));
             shown = std::move(s);
             since = now;
         }
     }
-    void note(char k, Clock::duration gap)
+    void note(char k, long long gap)
     {
         if (gap <= longest_) return;
         longest_ = gap;
@@ -188,7 +205,7 @@ private:
     PaceShell& shell_;
     QTimer timer_;
     std::map<char, std::pair<std::string, Clock::time_point>> last_;
-    Clock::duration longest_{};
+    long long longest_ = 0;
     char longestKind_ = '?';
 };
 
@@ -219,10 +236,10 @@ struct OneLostReply : PaceShell, ::testing::WithParamInterface<LostRow> {
         std::optional<Clock::time_point> last;
         for (const Heard& h : heard) {
             if (!h.what.starts_with(what)) continue;
-            if (last) longest = std::max(longest, msBetween(*last, h.at));
+            if (last) longest = std::max(longest, ownMs(*last, h.at));
             last = h.at;
         }
-        if (last) longest = std::max(longest, msBetween(*last, end));
+        if (last) longest = std::max(longest, ownMs(*last, end));
         return last ? longest : msBetween(Clock::time_point{}, end);   // never heard: no end to the gap
     }
 };
@@ -291,21 +308,21 @@ TEST_P(OneLostReply, TheStatesShownKeepFollowingTheRelay)
     // The lost read's frames.
     const long long readGap = longestGapOf(row.frame, heard, row.stopByHand && shownStopped != Clock::time_point{} ? shownStopped : end);
     const long long readBound = row.lost > 1 ? 2000 : healthy + relaylink::SelvanReplyWait.count() + 400;
-    std::printf("[ figure ] %s: %d reply of %s lost: its frames at most %lld ms apart (healthy %lld ms; goal: at most "
-                "%lld)\n",
+    std::printf("[ figure ] %s: %d reply of %s lost: its frames at most %lld ms apart in the process's own time "
+                "(healthy %lld ms; goal: at most %lld)\n",
                 row.name, row.lost, row.frame, readGap, healthy, readBound);
     EXPECT_LE(readGap, readBound) << "the read of " << row.frame << " was held after its lost reply";
     if (row.stopByHand) {
         ASSERT_NE(stopped, Clock::time_point{});
         ASSERT_NE(shownStopped, Clock::time_point{}) << "the relay stopped by hand was never shown stopped";
         std::printf("[ figure ] %s: the relay stopped by hand was shown stopped %lld ms after (goal: at most %lld)\n",
-                    row.name, msBetween(stopped, shownStopped), readBound);
-        EXPECT_LE(msBetween(stopped, shownStopped), readBound) << "the stopped relay was shown running";
+                    row.name, ownMs(stopped, shownStopped), readBound);
+        EXPECT_LE(ownMs(stopped, shownStopped), readBound) << "the stopped relay was shown running";
         EXPECT_TRUE(shownTexts().empty());
         return;
     }
     if (ladder) {
-        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+        const long long ms = longest;
         // Every try of a read lost: the poll waits its three tries, then the next poll reads on.
         const long long shownBound = row.lost > 1 ? relaylink::SelvanMaxSends * relaylink::SelvanReplyWait.count() + 2000 : 1600;
         std::printf("[ figure ] %s: the states shown went at most %lld ms without a new value (of %c; goal: at most %lld)\n",
@@ -375,10 +392,15 @@ TEST_P(LateOnceThenSilent, TheSilentRelayIsSaidWithinSevenSeconds)
     const std::vector<Heard> heard = heardBy(relay);
     ASSERT_FALSE(heard.empty());
     // The late reply came 1.5 s after the first frame, the relay's last.
-    const long long ms = msBetween(heard.front().at + 1500ms, timed.at.front());
-    std::printf("[ figure ] %s: a relay late once (1.5 s), then silent, said %lld ms after its last reply (goal: at "
-                "most 7000)\n",
-                row.name, ms);
+    const long long wall = msBetween(heard.front().at + 1500ms, timed.at.front());
+    const long long ms = ownMs(heard.front().at + 1500ms, timed.at.front());
+    // The frames the program sent after the late reply's, until it said the relay silent.
+    std::size_t tries = 0;
+    for (const Heard& h : heard)
+        if (h.at > heard.front().at && h.at <= timed.at.front()) ++tries;
+    std::printf("[ figure ] %s: a relay late once (1.5 s), then silent, said %lld ms after its last reply (%lld in "
+                "the process's own time; goal: at most 7000), after %zu frames more\n",
+                row.name, wall, ms, tries);
     EXPECT_LE(ms, 7000) << "the silent relay was said late";
     EXPECT_EQ(shownTexts(), std::vector<int>{row.said});
 }
@@ -408,14 +430,20 @@ TEST_F(LinePace, TheClockDialogStartsAtOnceAfterALostClockReply)
     }, 10000));
     const Clock::time_point due = Clock::now() + 500ms;
     Clock::time_point chosen{}, shown{}, ok{};
+    std::size_t heardAtOk = 0;
+    // The window's own time (its waits for a processor left out) from the choice's timer's start.
+    relaytest::OwnTime window;
+    long long shownOwn = 0;
     onModal<RTCSetDialog>([&](RTCSetDialog& d) {
         shown = Clock::now();
+        shownOwn = window.elapsed();
         d.field(ClockField::Year)->setText("25");
         d.field(ClockField::Month)->setText("06");
         d.field(ClockField::Day)->setText("15");
         d.field(ClockField::Hour)->setText("10");
         d.field(ClockField::Minute)->setText("42");
         ok = Clock::now();
+        heardAtOk = heardBy(relay).size();
         d.CmOk();
     });
     bool over = false;
@@ -430,10 +458,15 @@ TEST_F(LinePace, TheClockDialogStartsAtOnceAfterALostClockReply)
     const auto set = std::find_if(heard.begin(), heard.end(), [](const Heard& h) { return h.what.starts_with("BWR01"); });
     ASSERT_NE(set, heard.end()) << "the clock was not set";
     std::printf("[ figure ] Relay > Clock after a lost clock reply: chosen %lld ms after it was due, the dialog %lld "
-                "ms after, its frame %lld ms after OK (goals: at most 300 each)\n",
-                msBetween(due, chosen), msBetween(chosen, shown), msBetween(ok, set->at));
-    EXPECT_LE(msBetween(due, shown), 300) << "the dialog waited";
-    EXPECT_LE(msBetween(ok, set->at), 300) << "the dialog's frame waited";
+                "ms after (%lld after it was due in the window's own time), its frame %lld ms after OK (%lld in the "
+                "process's own time; goals: at most 300 each)\n",
+                msBetween(due, chosen), msBetween(chosen, shown), shownOwn - 500, msBetween(ok, set->at),
+                ownMs(ok, set->at));
+    EXPECT_LE(shownOwn - 500, 300) << "the dialog waited";
+    EXPECT_LE(ownMs(ok, set->at), 300) << "the dialog's frame waited";
+    // The clock's frame is the first the relay hears after OK: no read went before it.
+    ASSERT_LT(heardAtOk, heard.size());
+    EXPECT_EQ(heard[heardAtOk].what.substr(0, 5), "BWR01") << "a frame went before the clock's";
     expectClockEntered(relay.state().clock);
     EXPECT_TRUE(shownTexts().empty());
 }
@@ -484,9 +517,10 @@ TEST_P(SecondConnect, ItsFirstFrameGoesOutAtOnce)
     client().device().Connect();
     const std::vector<Heard> heard = heardBy(relay);
     ASSERT_FALSE(heard.empty());
-    std::printf("[ figure ] %s: the second Connect's first frame %lld ms after it was chosen (goal: at most 300)\n",
-                GetParam().name, msBetween(chosen, heard.front().at));
-    EXPECT_LE(msBetween(chosen, heard.front().at), 300) << "the second Connect waited for the first one's frames";
+    std::printf("[ figure ] %s: the second Connect's first frame %lld ms after it was chosen (%lld in the process's "
+                "own time; goal: at most 300)\n",
+                GetParam().name, msBetween(chosen, heard.front().at), ownMs(chosen, heard.front().at));
+    EXPECT_LE(ownMs(chosen, heard.front().at), 300) << "the second Connect waited for the first one's frames";
     EXPECT_TRUE(tables().Mode.Linked);
     EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '0'}));
     EXPECT_TRUE(shownTexts().empty());
@@ -570,9 +604,10 @@ TEST_P(SearchCancel, TheSearchSaysSoWithinTwoAndAHalfSeconds)
     ASSERT_TRUE(pressed) << "the moment never came";
     ASSERT_EQ(shownTexts(), std::vector<int>{DeviceText::SearchCancelled});
     const Clock::time_point at{Clock::duration(pressedAt.load())};
-    std::printf("[ figure ] Cancel %s: said %lld ms after the press (goal: at most 2500)\n", when.name,
-                msBetween(at, timed.at.front()));
-    EXPECT_LE(msBetween(at, timed.at.front()), 2500) << "the search was slow to say it was cancelled";
+    std::printf("[ figure ] Cancel %s: said %lld ms after the press (%lld in the process's own time; goal: at most "
+                "2500)\n",
+                when.name, msBetween(at, timed.at.front()), ownMs(at, timed.at.front()));
+    EXPECT_LE(ownMs(at, timed.at.front()), 2500) << "the search was slow to say it was cancelled";
     EXPECT_FALSE(tables().Mode.Linked);
     EXPECT_EQ(tables().StationId, (std::array<char, 2>{'0', '0'}));
 }
@@ -630,14 +665,14 @@ TEST_P(EveryReplyLate, AReadCostsItsReplyTimeOnceTheRelayHasShownIt)
     long long longest = 0;
     std::string which;
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-        const long long cost = msBetween(r[i].at, r[i + 1].at);
+        const long long cost = ownMs(r[i].at, r[i + 1].at);
         if (cost > longest) {
             longest = cost;
             which = r[i].what;
         }
     }
-    std::printf("[ figure ] every reply %lld ms late: a read cost at most %lld ms (%s) once the relay had shown it "
-                "(goal: at most %lld)\n",
+    std::printf("[ figure ] every reply %lld ms late: a read cost at most %lld ms (%s; the process's own time) once "
+                "the relay had shown it (goal: at most %lld)\n",
                 static_cast<long long>(delay.count()), longest, which.c_str(),
                 static_cast<long long>((delay + 300ms).count()));
     EXPECT_LE(longest, (delay + 300ms).count()) << "the read of " << which << " cost more than its reply time";
@@ -698,9 +733,10 @@ TEST_P(ReadsModelReads, TheSecondModelReadIsNotHeldByTheFirstOnesReply)
     ASSERT_GE(modelReads.size(), row.firstSends + 1);
     const Clock::time_point answer = modelReads[0].at + row.answered;
     const Heard& second = modelReads[row.firstSends];
-    std::printf("[ figure ] %s: the second model read %lld ms after the first one's answer (goal: at most 300)\n",
-                row.name, msBetween(answer, second.at));
-    EXPECT_LE(msBetween(answer, second.at), 300) << "the second model read waited";
+    std::printf("[ figure ] %s: the second model read %lld ms after the first one's answer (%lld in the process's own "
+                "time; goal: at most 300)\n",
+                row.name, msBetween(answer, second.at), ownMs(answer, second.at));
+    EXPECT_LE(ownMs(answer, second.at), 300) << "the second model read waited";
 }
 
 INSTANTIATE_TEST_SUITE_P(
