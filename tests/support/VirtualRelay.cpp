@@ -200,9 +200,8 @@ void VirtualRelay::handleInput()
             pending_.push_back({std::chrono::steady_clock::now() + answer.delay, *answer.reply, answer.held,
                                 answer.untilAnother ? std::optional<Bytes>(frame) : std::nullopt});
         } else if (!pace(frame, *answer.reply, heard)) {
-            const auto at = std::chrono::steady_clock::now();
+            replyEnded(std::chrono::steady_clock::now(), LettersOf(*answer.reply));
             writeAll(*answer.reply);
-            replyEnded(at, LettersOf(*answer.reply));
         }
     }
 }
@@ -304,8 +303,9 @@ std::optional<std::chrono::nanoseconds> VirtualRelay::writePacedBytes()
             // A reply's end is written by itself, so that its time is its own.
             if (ended) break;
         }
-        if (!due.empty()) writeAll(due);
+        // The end is noted before its byte goes: a reader never has it sooner.
         if (ended) replyEnded(now, letters);
+        if (!due.empty()) writeAll(due);
         if (paced_.empty()) return std::nullopt;
         const auto next = paced_.front().due;
         if (next - now > PacedWakeEarly)
@@ -325,9 +325,8 @@ void VirtualRelay::writePending(std::chrono::steady_clock::time_point now)
     while (!pending_.empty()) {
         const Pending& p = pending_.front();
         if (p.held || p.until || p.due > now) return;
-        const auto at = std::chrono::steady_clock::now();
+        replyEnded(std::chrono::steady_clock::now(), LettersOf(p.reply));
         writeAll(p.reply);
-        replyEnded(at, LettersOf(p.reply));
         with([&](RelayDevice& d) { d.recordSent(p.reply); });
         pending_.erase(pending_.begin());
     }
