@@ -18,9 +18,12 @@ public:
     int waitsRunOut() const { return runOut_; }
     // Waits for input with a time limit above zero.
     int waits() const { return waits_; }
+    // Frames written through this line.
+    int writes() const { return writes_; }
 
     bool write(std::span<const std::uint8_t> bytes, relaylink::Millis timeout) override
     {
+        ++writes_;
         return line_.write(bytes, timeout);
     }
     std::size_t read(std::span<std::uint8_t> into, relaylink::Millis timeout) override
@@ -51,6 +54,7 @@ public:
 private:
     relaylink::SerialLine& line_;
     int waits_ = 0;
+    int writes_ = 0;
     int runOut_ = 0;
 };
 

@@ -122,7 +122,8 @@ TEST_F(OnPty, ARefusalDoesNotWaitOutTheReadTime)
                 static_cast<long long>(took.count()), static_cast<long long>((3 * relaylink::DorvikByteGap).count()));
     EXPECT_TRUE(o.refused());
     EXPECT_EQ(relay.receivedCommands(), (Commands{"SR", "SR", "SR"}));
-    EXPECT_GT(watched.waits(), 0) << "the exchange never waited for the relay";
+    // (A loaded machine may read each refusal only once it is in: no wait at all then.)
+    EXPECT_EQ(watched.writes(), 3) << "the exchange went by another line";
     EXPECT_EQ(watched.waitsRunOut(), 0) << "a try waited out its time limit after the refusal";
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, 62162);
