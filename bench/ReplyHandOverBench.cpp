@@ -227,6 +227,28 @@ std::optional<Clock::time_point> replyEnd(relaytest::VirtualRelay& relay)
     return std::nullopt;
 }
 
+// Runs `task` on the runner or blocking, as `way` says; when it was over (the clock's
+// epoch: it did not end within 20 s).
+Clock::time_point run(Way way, relaylink::QtLineRunner& runner, relaylink::SerialLine& line,
+                      const std::shared_ptr<CountedTask>& task)
+{
+    if (way == Way::Blocking) {
+        relaylink::runBlocking(line, *task);
+        return Clock::now();
+    }
+    Clock::time_point over{};
+    QEventLoop loop;
+    bool done = false;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    runner.start(task, [&] {
+        over = Clock::now();
+        done = true;
+        loop.quit();
+    }, [&] { loop.quit(); });
+    if (!done) loop.exec();
+    return over;
+}
+
 // The case's figures beside their goals and the earlier trees'; `error`: the case ended
 // in it, its figures missing.
 void record(std::size_t caseIndex, Rule rule, Way way, double takenMs, double wakeups, double switches,
@@ -273,22 +295,8 @@ void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
             relay.clearRecording();
             Exchange x = exchange(rule, line, i);
             auto counted = std::make_shared<CountedTask>(x.task);
-            Clock::time_point over{};
             const long switchesBefore = threadSwitches();
-            if (way == Way::Runner) {
-                QEventLoop loop;
-                bool done = false;
-                QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-                runner.start(counted, [&] {
-                    over = Clock::now();
-                    done = true;
-                    loop.quit();
-                }, [&] { loop.quit(); });
-                if (!done) loop.exec();
-            } else {
-                relaylink::runBlocking(line, *counted);
-                over = Clock::now();
-            }
+            const Clock::time_point over = run(way, runner, line, counted);
             switches += threadSwitches() - switchesBefore;
             const auto end = replyEnd(relay);
             if (!x.answered() || !end) {
@@ -355,31 +363,6 @@ const Earlier ShortTodayFigures[std::size(ShortCases)][2][2] = {
     {{{56.1, 2, 3}, {56, 2, 3.1}}, {{784.9, 2, 3.5}, {783.9, 2, 3}}},   // 2 parts 16 ms apart, 12 bytes for 25
 };
 
-// Hands `bytes` over on the relay's terminal as `h` says, at 19200 baud; when the last part
-// went (just before its write).
-Clock::time_point handOver(relaytest::VirtualRelay& relay, const relaylink::Bytes& bytes, const relaytest::HandOver& h)
-{
-    const relaytest::LinePacing line{};
-    std::size_t each = bytes.size();
-    std::chrono::nanoseconds apart{0};
-    if (h.pieces == 0) {
-        each = h.fifo > 0 ? h.fifo : 1;
-        apart = line.wireTime(each);
-    } else if (h.pieces > 1) {
-        each = (bytes.size() + static_cast<std::size_t>(h.pieces) - 1) / static_cast<std::size_t>(h.pieces);
-        apart = h.apart;
-    }
-    Clock::time_point last{};
-    for (std::size_t from = 0; from < bytes.size(); from += each) {
-        if (from > 0) std::this_thread::sleep_for(apart);
-        const auto part = std::min(each, bytes.size() - from);
-        last = Clock::now();
-        relay.send(relaylink::Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                    bytes.begin() + static_cast<std::ptrdiff_t>(from + part)));
-    }
-    return last;
-}
-
 void recordShort(std::size_t caseIndex, Rule rule, Way way, double takenMs, double wakeups, double switches,
                  const std::string& error = {})
 {
@@ -430,27 +413,13 @@ void measureShort(benchmark::State& state, std::size_t caseIndex, Rule rule, Way
             std::thread own([&] {
                 if (!relay.waitForFrames(1, 5000ms)) return;
                 if (c.kind == Short::RefusalBehindAFalseHead) relay.send(falseHead);
-                if (c.kind == Short::TwelveBytesFor25) ownEnd = handOver(relay, twelve, c.handOver);
+                if (c.kind == Short::TwelveBytesFor25) ownEnd = relay.sendHandedOver(twelve, c.handOver);
             });
             auto task = std::make_shared<relaylink::ReplyTry>(line, frame, line.lateReplies().newRequest(), reading,
                                                               relaylink::DorvikWriteTimeout);
             auto counted = std::make_shared<CountedTask>(task);
-            Clock::time_point over{};
             const long switchesBefore = threadSwitches();
-            if (way == Way::Runner) {
-                QEventLoop loop;
-                bool done = false;
-                QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-                runner.start(counted, [&] {
-                    over = Clock::now();
-                    done = true;
-                    loop.quit();
-                }, [&] { loop.quit(); });
-                if (!done) loop.exec();
-            } else {
-                relaylink::runBlocking(line, *counted);
-                over = Clock::now();
-            }
+            const Clock::time_point over = run(way, runner, line, counted);
             switches += threadSwitches() - switchesBefore;
             own.join();
             const std::optional<Clock::time_point> end = c.kind == Short::TwelveBytesFor25 ? ownEnd : replyEnd(relay);

@@ -655,28 +655,6 @@ void PrintTo(const LineKindRow& r, std::ostream* os) { *os << r.name; }
 
 struct ShortReply : ::testing::TestWithParam<LineKindRow> {};
 
-// Hands `bytes` over on the relay's terminal as `h` says (byte by byte, a FIFO's
-// batches, whole, or in parts some time apart), at the pace of 19200 baud.
-void handOver(relaytest::VirtualRelay& relay, const Bytes& bytes, const relaytest::HandOver& h)
-{
-    const relaytest::LinePacing line{};
-    std::size_t each = bytes.size();
-    std::chrono::nanoseconds apart{0};
-    if (h.pieces == 0) {
-        each = h.fifo > 0 ? h.fifo : 1;
-        apart = line.wireTime(each);
-    } else if (h.pieces > 1) {
-        each = (bytes.size() + static_cast<std::size_t>(h.pieces) - 1) / static_cast<std::size_t>(h.pieces);
-        apart = h.apart;
-    }
-    for (std::size_t from = 0; from < bytes.size(); from += each) {
-        if (from > 0) std::this_thread::sleep_for(apart);
-        const auto part = std::min(each, bytes.size() - from);
-        relay.send(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(from + part)));
-    }
-}
-
 } // namespace
 
 // A reply shorter than the one awaited ends the exchange's try as soon as it is whole, not
@@ -729,7 +707,7 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
                 relay.send(falseHead);
                 sent = Clock::now();
             } else if (c.kind == Kind::TwelveBytesFor25) {
-                handOver(relay, shortAnswer, row.handOver);
+                relay.sendHandedOver(shortAnswer, row.handOver);
                 sent = Clock::now();
             }
         });

@@ -114,6 +114,29 @@ void VirtualRelay::send(const Bytes& bytes)
     writeAll(bytes);
 }
 
+std::chrono::steady_clock::time_point VirtualRelay::sendHandedOver(const Bytes& bytes, const HandOver& h)
+{
+    const LinePacing line{};
+    std::size_t each = bytes.size();
+    std::chrono::nanoseconds apart{0};
+    if (h.pieces == 0) {
+        each = h.fifo > 0 ? h.fifo : 1;
+        apart = line.wireTime(each);
+    } else if (h.pieces > 1) {
+        each = (bytes.size() + static_cast<std::size_t>(h.pieces) - 1) / static_cast<std::size_t>(h.pieces);
+        apart = h.apart;
+    }
+    std::chrono::steady_clock::time_point last{};
+    for (std::size_t from = 0; from < bytes.size(); from += each) {
+        if (from > 0) std::this_thread::sleep_for(apart);
+        const auto part = std::min(each, bytes.size() - from);
+        last = std::chrono::steady_clock::now();
+        send(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(from + part)));
+    }
+    return last;
+}
+
 void VirtualRelay::writeAll(const Bytes& bytes)
 {
     std::size_t done = 0;

@@ -115,6 +115,10 @@ public:
     // Writes `bytes` on the terminal now, as the line would hand them over: noise, or a
     // reply of the test's own.
     void send(const Bytes& bytes);
+    // Writes `bytes` as `h` hands them over (byte by byte, a FIFO's batches, whole, or in
+    // parts `apart` apart) at the pace of 19200 baud, from the calling thread; returns when
+    // the last part went (just before its write).
+    std::chrono::steady_clock::time_point sendHandedOver(const Bytes& bytes, const HandOver& h);
     // Closes the relay's side of the terminal, as a pulled cable or an unplugged USB
     // adapter does: the program's port is hung up, its writes fail and its reads find
     // the end. Returns when it is closed. (RelayFault::hangUp does it as a frame comes.)
