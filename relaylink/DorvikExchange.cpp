@@ -101,33 +101,62 @@ std::optional<LineWait> DorvikExchangeTask::step()
 {
     for (;;) {
         if (!try_) {
-            TryReading reading = readingOf(frame_, op_);
-            reading.sameFrameAnswers = userWaits_;
-            try_.emplace(line_, frame_, request_, reading, DorvikWriteTimeout, probe_);
+            if (fence_) {
+                try_.emplace(ReplyTry::fence(line_, *fence_, request_, DorvikReadTotal, DorvikWriteTimeout));
+            } else {
+                TryReading reading = readingOf(frame_, op_);
+                reading.sameFrameAnswers = userWaits_;
+                reading.mayFence = !probe_ && maxTries_ - out_.tries >= 2;
+                try_.emplace(line_, frame_, request_, reading, DorvikWriteTimeout, probe_);
+            }
         }
         if (const std::optional<LineWait> wait = try_->step()) return wait;
 
+        if (try_->fenceFirst()) {
+            fence_ = try_->fenceFirst();
+            try_.reset();
+            continue;
+        }
+        if (fence_ && !try_->forRequestAnswer()) {
+            // The fence's try is one of the request's: it puts the line back in step for
+            // the request's own try after it.
+            noteFence(line_, *fence_, *try_);
+            fence_.reset();
+            ++out_.tries;
+            out_.lateReplies += try_->lateDropped();
+            try_.reset();
+            if (out_.tries >= maxTries_ || line_.closedItself()) {
+                out_.result = ExchangeResult::Failed;
+                return std::nullopt;
+            }
+            continue;
+        }
+        // The try is over (or the fence's that brought the request's answer): classify it.
+        fence_.reset();
         const int tries = out_.tries + 1;
         const int late = out_.lateReplies + try_->lateDropped();
-        // A try that drew a refusal which may have been its own but settled an earlier
-        // request's try does not count: the request fences and tries again (once).
-        if (try_->doubtful() && !spareTry_) {
-            spareTry_ = true;
-            ++maxTries_;
-        }
         bool final = false;
         out_ = classify(frame_, op_, monitoring_, try_->received(), final);
         out_.tries = tries;
         out_.lateReplies = late;
         out_.uncertain = try_->uncertain();
         out_.request = request_;
-        try_.reset();
-        if (final) return std::nullopt;
+        if (!probe_) fence_ = fenceBetweenTries(line_, request_, frame_, *try_, maxTries_ - out_.tries);
+        if (final) {
+            try_.reset();
+            return std::nullopt;
+        }
         // A line whose device went away takes no more tries.
         if (out_.tries >= maxTries_ || line_.closedItself()) {
             out_.result = ExchangeResult::Failed;
+            // The relay refused the last try, and no answer came behind that refusal: it
+            // was the request's own, whatever the order gave it to.
+            if (!out_.reply.refused() && !try_->droppedRefusal().empty())
+                out_.reply = DeviceReply::parse(try_->droppedRefusal(), frame_.command(), LengthSet::any());
+            try_.reset();
             return std::nullopt;
         }
+        try_.reset();
     }
 }
 

@@ -71,9 +71,9 @@ private:
     int maxTries_;
     bool probe_;
     bool userWaits_;
-    bool spareTry_ = false;   // a try that did not count was made
     RequestId request_;   // all tries are one request
     std::optional<ReplyTry> try_;
+    std::optional<DeviceFrame> fence_;   // the next try is this fence's (LateReplies, rule 3)
     DorvikOutcome out_;
 };
 

@@ -32,11 +32,6 @@ bool lengthFits(const LengthSet& lengths, std::size_t size)
     return lengths.isAny() || lengths.empty() || lengths.allows(size);
 }
 
-// The fences, in the order they are tried: the expansion read first, which only the
-// transfers make.
-constexpr DeviceCommand Fences[] = {DeviceCommand::CmdExpansionRead, DeviceCommand::CmdSystemRead,
-                                    DeviceCommand::CmdModelRead};
-
 } // namespace
 
 bool changesRelay(DeviceCommand command)
@@ -99,12 +94,6 @@ Millis ReplyTimes::hold(Millis now) const
                     std::max(srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_), longest(now) + ReplyTimeMargin));
 }
 
-std::deque<LateReplies::Open>::iterator LateReplies::find(RequestId request)
-{
-    if (request == 0) return open_.end();
-    return std::find_if(open_.begin(), open_.end(), [request](const Open& o) { return o.request == request; });
-}
-
 const LateReplies::Open* LateReplies::openOf(RequestId request) const
 {
     const auto o = std::find_if(open_.begin(), open_.end(), [request](const Open& e) { return e.request == request; });
@@ -114,14 +103,13 @@ const LateReplies::Open* LateReplies::openOf(RequestId request) const
 void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait,
                         bool fence)
 {
-    // A command that changes the relay ends the questions asked before it: no request
-    // asked after it takes their replies for its own (rule 5). (The same command asked
-    // again is no other question.)
+    // A command that changes the relay ends the questions asked before it (rule 5). (The
+    // same command asked again is no other question.)
     if (changesRelay(frame.command()))
         for (Open& o : open_)
             if (o.request != request && (o.command != frame.command() || o.parameters != frame.parameters())) o.stale = true;
     const Try t{++lastTry_, handed, written, wait, frame.size()};
-    auto it = find(request);
+    auto it = std::find_if(open_.begin(), open_.end(), [request](const Open& o) { return request != 0 && o.request == request; });
     if (it != open_.end() && it->stale) {
         // The request's earlier tries asked before the relay changed: their replies stay
         // owed as another request's, and answer none.
@@ -133,17 +121,15 @@ void LateReplies::wrote(RequestId request, const DeviceFrame& frame, Millis hand
         return;
     }
     // A request without a number (0) is one of its own: its replies answer nothing else.
-    Open o{request != 0 ? request : ++lastRequest_, frame.station(), frame.command(), std::string(frame.parameters()),
-           replyLengths(frame.command(), frame.parameters()), {t}};
-    o.fence = fence;
-    open_.push_back(std::move(o));
+    open_.push_back(Open{request != 0 ? request : ++lastRequest_, frame.station(), frame.command(),
+                         std::string(frame.parameters()), replyLengths(frame.command(), frame.parameters()), {t},
+                         false, fence});
 }
 
 void LateReplies::expire(Millis now)
 {
     for (Open& o : open_) std::erase_if(o.tries, [now](const Try& t) { return lapsesAt(t) <= now; });
     std::erase_if(open_, [](const Open& o) { return o.tries.empty(); });
-    std::erase_if(doubtful_, [this](RequestId r) { return !othersOpen(r); });
 }
 
 bool LateReplies::isOpen(RequestId request) const { return openOf(request) != nullptr; }
@@ -153,15 +139,52 @@ bool LateReplies::othersOpen(RequestId request) const
     return std::any_of(open_.begin(), open_.end(), [request](const Open& o) { return o.request != request; });
 }
 
-bool LateReplies::doubtful(RequestId request) const { return doubtful_.contains(request); }
+bool LateReplies::onlyOwn(RequestId request, IdNumber station) const
+{
+    bool own = false;
+    for (const Open& o : open_) {
+        if (o.station != station) continue;
+        if (o.request != request || o.stale) return false;
+        own = true;
+    }
+    return own;
+}
 
-bool LateReplies::asksTheSame(const Open& o, const DeviceFrame& frame, RequestId request, bool sameFrameAnswers) const
+std::optional<DeviceFrame> LateReplies::fenceFor(RequestId request, const DeviceFrame& frame) const
+{
+    const IdNumber station = frame.station();
+    if (!std::any_of(open_.begin(), open_.end(),
+                     [&](const Open& o) { return o.station == station && (o.request != request || o.stale); }))
+        return std::nullopt;
+    std::vector<DeviceCommand> kinds;
+    if (preferredFence_) kinds.push_back(*preferredFence_);
+    kinds.insert(kinds.end(), {DeviceCommand::CmdExpansionRead, DeviceCommand::CmdSystemRead, DeviceCommand::CmdModelRead});
+    for (DeviceCommand c : kinds) {
+        if (c == frame.command() || failedFences_.contains(c)) continue;
+        const DeviceFrame fence(station, c, "");
+        if (std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return sameShape(o, fence); })) continue;
+        return fence;
+    }
+    return std::nullopt;
+}
+
+std::optional<DeviceFrame> LateReplies::fenceBefore(RequestId request, const DeviceFrame& frame,
+                                                    bool sameFrameAnswers) const
+{
+    if (std::none_of(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.station == frame.station() && !asksTheSame(o, frame, request, sameFrameAnswers) && sameShape(o, frame);
+        }))
+        return std::nullopt;
+    return fenceFor(request, frame);
+}
+
+bool LateReplies::asksTheSame(const Open& o, const DeviceFrame& frame, RequestId request, bool sameFrameAnswers)
 {
     // A request's own tries, unless they were asked before the relay changed (they are
     // another question now).
     if (o.stale) return false;
     if (request != 0 && o.request == request) return true;
-    return sameFrameAnswers && !o.fence && o.station == frame.station() && o.command == frame.command()
+    return sameFrameAnswers && o.station == frame.station() && o.command == frame.command()
         && o.parameters == frame.parameters();
 }
 
@@ -176,48 +199,23 @@ bool LateReplies::sameShape(const Open& o, const DeviceFrame& frame)
     return false;
 }
 
-LineGate LateReplies::gate(const DeviceFrame& frame, RequestId request, Millis now, bool sameFrameAnswers,
-                           bool fence) const
+std::optional<Millis> LateReplies::dueUntil(RequestId request, Millis now) const
 {
-    bool others = false, shape = false, refused = false;
-    Millis due{0};
-    for (const Open& o : open_) {
-        if (asksTheSame(o, frame, request, sameFrameAnswers)) continue;
-        for (const Try& t : o.tries) due = std::max(due, dueUntil(t));
-        others = others || o.station == frame.station();
-        shape = shape || sameShape(o, frame);
-        refused = refused || (o.refused && o.station == frame.station());
-    }
-    LineGate g;
     // A reply that may still be on its way is waited for: no frame meets it on the wire.
-    if (due > now) {
-        g.kind = LineGate::Kind::Wait;
-        g.until = due;
-        return g;
-    }
-    if (fence || !(shape || refused || (others && doubtful(request)))) return g;
-    // Out of step where it matters: a read whose answer no reply owed at the station can
-    // be taken for, nor this try's, and that the relay has not refused or ignored.
-    std::vector<DeviceCommand> kinds;
-    if (preferredFence_) kinds.push_back(*preferredFence_);
-    kinds.insert(kinds.end(), std::begin(Fences), std::end(Fences));
-    for (DeviceCommand c : kinds) {
-        if (c == frame.command() || failedFences_.contains(c)) continue;
-        if (std::any_of(open_.begin(), open_.end(),
-                        [&](const Open& o) { return o.station == frame.station() && o.command == c; }))
-            continue;
-        g.kind = LineGate::Kind::Fence;
-        g.fence.emplace(frame.station(), c, "");
-        return g;
-    }
-    return g;
+    // The request's own tries are not: it sends again only once its try's time is over.
+    std::optional<Millis> until;
+    for (const Open& o : open_)
+        if (o.request != request || request == 0)
+            for (const Try& t : o.tries)
+                if (const Millis due = dueUntil(t); due > now) until = std::max(until.value_or(due), due);
+    return until;
 }
 
 std::optional<Millis> LateReplies::heldUntil(const DeviceFrame& frame, RequestId request, Millis now,
                                              bool sameFrameAnswers) const
 {
     // Only a reply on its way that could be taken for its answer holds it up for the
-    // caller: another reply's wait is the relay's usual time, a fence's an exchange.
+    // caller: another reply's wait is the relay's usual time.
     std::optional<Millis> until;
     for (const Open& o : open_)
         if (!asksTheSame(o, frame, request, sameFrameAnswers) && sameShape(o, frame))
@@ -243,59 +241,63 @@ bool LateReplies::answerUncertain(const DeviceFrame& frame, RequestId request) c
     });
 }
 
-void LateReplies::settle(RequestId request, std::uint64_t order)
+void LateReplies::settle(IdNumber station, std::uint64_t order)
 {
-    const Open* settled = openOf(request);
-    if (!settled) return;
-    const IdNumber station = settled->station;
-    // The try it answers, and every try of the station before it: their replies would
-    // have come first.
-    for (Open& o : open_)
-        if (o.station == station) std::erase_if(o.tries, [order](const Try& t) { return t.order <= order; });
+    for (Open& o : open_) {
+        if (o.station != station) continue;
+        // A fence before the answered try drew no answer while the relay answered a frame
+        // after it: the relay ignores it.
+        if (o.fence && std::any_of(o.tries.begin(), o.tries.end(), [order](const Try& t) { return t.order < order; }))
+            failedFences_.insert(o.command);
+        std::erase_if(o.tries, [order](const Try& t) { return t.order <= order; });
+    }
     std::erase_if(open_, [](const Open& o) { return o.tries.empty(); });
 }
 
-bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
-                           std::chrono::nanoseconds byteTime, Seen seen)
+LateReplies::Take LateReplies::take(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
+                                    std::chrono::nanoseconds byteTime, Seen seen)
 {
     const Named named = namedBy(reply);
     const RequestId own = waiting ? waiting->request : 0;
-
-    // Bytes that make no reply say nothing of whose they are: the try under way reads them
-    // as its bad reply and is tried again; they settle nothing (its own reply may still
-    // come). With none under way they are dropped.
-    if (!named.station) {
-        if (waiting && waiting->frame) return false;
+    const auto drop = [this] {
         ++dropped_;
-        return true;
+        return Take::Other;
+    };
+
+    // Bytes that make no reply say nothing of whose they are, and settle nothing: the try
+    // under way reads them as its bad reply while only its own tries are owed.
+    if (!named.station) {
+        const bool mine = waiting && waiting->frame && isOpen(own) && !othersOpen(own);
+        return mine ? Take::Bad : drop();
     }
 
     // The tries the reply can answer by what it says, in the order they were written.
-    const Open* ownOpen = openOf(own);
-    const std::uint64_t latest = ownOpen && !ownOpen->tries.empty() ? ownOpen->tries.back().order : 0;
     std::vector<Candidate> candidates;
+    std::optional<Candidate> earliest;   // of the station, whatever it asked
     for (const Open& o : open_) {
+        const bool station = o.station == *named.station;
+        if (station)
+            for (const Try& t : o.tries)
+                if (!earliest || t.order < earliest->order) earliest = Candidate{o.request, t.order};
         if (named.command) {
             if (o.command != *named.command || !lengthFits(o.lengths, reply.size())) continue;
-            if (o.station != *named.station && *named.command != DeviceCommand::CmdIdRead) continue;
-        } else if (o.station != *named.station) {
+            if (!station && *named.command != DeviceCommand::CmdIdRead) continue;
+        } else if (!station) {
             continue;
         }
-        for (const Try& t : o.tries) {
-            if (o.request == own && t.order == latest && waiting->beganBeforeLatest) continue;
-            candidates.push_back({o.request, t.order});
-        }
+        const std::uint64_t latest = o.tries.back().order;
+        for (const Try& t : o.tries)
+            if (!(waiting && o.request == own && t.order == latest && waiting->beganBeforeLatest))
+                candidates.push_back({o.request, t.order});
     }
     if (candidates.empty()) {
-        // An answer of the frame under way with a length no request's answer has: the
-        // try reads it as its bad reply, and it settles nothing.
-        const DeviceFrame* frame = waiting ? waiting->frame : nullptr;
-        if (frame && named.command && *named.command == frame->command() && !waiting->beganBeforeLatest
-            && (*named.station == frame->station() || *named.command == DeviceCommand::CmdIdRead)
-            && !lengthFits(replyLengths(frame->command(), frame->parameters()), reply.size()))
-            return false;
-        ++dropped_;
-        return true;
+        // A reply that answers no try by what it says (too long, of another command) is
+        // still the relay's answer to the earliest try owed at its station: it settles it,
+        // and a try that owns it reads it as its bad reply.
+        if (!earliest) return drop();
+        const bool mine = waiting && earliest->request == own && onlyOwn(own, *named.station);
+        settle(*named.station, earliest->order);
+        return mine ? Take::Bad : drop();
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
@@ -307,22 +309,24 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
     if (waiting && waiting->probe)
         if (const auto mine = std::find_if(candidates.begin(), candidates.end(), isOwn); mine != candidates.end())
             pick = *mine;
-    const Open* picked = openOf(pick.request);
     // Where a reply was lost the order lags: the reply may be a later try's than the one it
     // settles. The waiting request takes it only when every try it can answer asks what
-    // the waiting request asks (its own, or rule 4's).
+    // the waiting request asks: its own, or (an accepted answer) rule 4's.
     const auto asksWhatItAsks = [&](const Candidate& c) {
+        if (isOwn(c)) return true;
         const Open* o = openOf(c.request);
-        return isOwn(c) || (o && waiting->frame && asksTheSame(*o, *waiting->frame, own, waiting->sameFrameAnswers));
+        return !named.refusal && o && waiting->frame && asksTheSame(*o, *waiting->frame, own, waiting->sameFrameAnswers);
     };
-    const bool taken = waiting && picked && asksWhatItAsks(pick)
+    const bool taken = waiting && asksWhatItAsks(pick)
         && (waiting->probe || std::all_of(candidates.begin(), candidates.end(), asksWhatItAsks));
-    const bool fenceAnswer = picked && picked->fence;
+    // A fence's try hands over an answer of the request it was made for (only its tries
+    // can answer it), which the request's own try would have taken.
+    const bool forRequest = waiting && waiting->fenceFor != 0 && !named.refusal
+        && std::all_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.request == waiting->fenceFor; });
     // A reply that can answer one try only, seen as it came, tells how long the relay
     // takes (Karn's rule): from the frame handed to the line to the reply's last byte,
-    // less both on the wire.
-    // A reply that may answer several tries shows only the least the relay took: from
-    // the latest of them.
+    // less both on the wire. A reply that may answer several tries shows only the least
+    // the relay took: from the latest of them.
     if (seen == Seen::AsItCame) {
         const Candidate& last = candidates.back();
         if (const Open* o = openOf(last.request))
@@ -334,19 +338,9 @@ bool LateReplies::takeLate(std::span<const std::uint8_t> reply, std::optional<Wa
                     else if (times_.known()) times_.tookAtLeast(took, at);
                 }
     }
-    // A refusal that settles another request's try while the waiting request may have
-    // drawn it: whose it is cannot be told (rule 3).
-    if (!taken && named.refusal && waiting && std::any_of(candidates.begin(), candidates.end(), isOwn))
-        doubtful_.insert(own);
-    if (named.refusal)
-        if (const auto o = find(pick.request); o != open_.end()) o->refused = true;
-    settle(pick.request, pick.order);
-    if (taken) {
-        doubtful_.erase(own);
-        return false;
-    }
-    if (!fenceAnswer) ++dropped_;
-    return true;
+    settle(*named.station, pick.order);
+    if (forRequest) return Take::ForRequest;
+    return taken ? Take::Own : drop();
 }
 
 } // namespace relaylink

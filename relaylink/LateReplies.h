@@ -1,55 +1,56 @@
 #pragma once
-// The rules every exchange of both programs keeps on the line. The frames carry no
+// The state of the line that every exchange of both programs keeps. The frames carry no
 // sequence number; a reply says which station answers and, when accepted, which command
 // it answers (a refusal names only the station). The relay takes one frame at a time and
 // answers each frame it hears with exactly one reply, in the order it heard them: a reply
 // may be lost on the way, or come late, but never overtakes another. A small relay drops
-// a frame that comes while it works on another or talks (on a half-duplex line it hears
-// such a frame damaged), so there is never more than one frame outstanding. Whose a reply
-// is follows from that order alone, never from its timing.
+// a frame that comes while it works on another or talks, so no frame is written while a
+// reply may be on its way, but a request's own send again after its try's time.
 //
-// The line is in step when no reply is owed, out of step while frames whose replies have
-// not come may still be answered.
+// The line is in step when no reply is owed, out of step while tries whose replies have
+// not come are owed (each until its reply, or until LateReplyLimit after its write).
 //
 // 1. A request is one frame the program wants answered, with all its tries (Dorvik's three
-//    tries, Selvan's three sends). A retry is the same request as its try: the reply of
-//    ANY try of a request answers it. A request may send its frame again after a try's
-//    time whatever is owed: that is the only frame ever written while a reply may come.
-// 2. A reply settles the earliest try still owed that it can answer by what it says: an
-//    answer a try of its station, command and length; a refusal any try of its station.
-//    Every try of that station written before it is owed no more (its reply would have
-//    come first). Where a reply was lost the order lags, and the reply may be a later
-//    try's than the one it settles: the waiting request takes it only when every try it
-//    can answer asks what the waiting request asks (its own, or, rule 4, an earlier
-//    request's of the very same question); else it is dropped.
-//    A try is owed until settled, or until LateReplyLimit after its write. Bytes that make
-//    no reply (noise, a damaged reply) settle nothing.
-// 3. Any other request first waits while a reply owed may still be on its way (the relay's
-//    usual time after its frame, see ReplyTimes), so that no frame meets a reply on the
-//    wire. Then, where a reply still owed could be taken for its own (an answer of its
-//    command and a length its own can have), it puts the line back in step first: a fence,
-//    a read whose answer can be told from every reply owed ("XR", else "SR", else "MR"),
-//    is an exchange of its own, written alone and its answer awaited, every reply before
-//    that answer the earlier frames'. Each send of a fence asks another of them, so that
-//    its answer settles every try before it, the fence's own included. A refusal names no
-//    command: a request goes behind a fence too while a try is owed whose request drew a
-//    refusal (the relay answers a frame alike each time). Where a refusal comes while an
-//    earlier request's try is owed, it cannot be told whose it is: the request that may
-//    have drawn it waits on for its own answer while it may still come (the relay answers
-//    in order: right behind the refusal), and when none comes it fences and sends again (a send that does not count as one of its tries), and takes the next refusal
-//    in step as its own. A fence the relay refuses is
-//    not used again on this line, one it answered is tried first; after FenceTries sends
-//    without an answer the request goes on without.
+//    tries, Selvan's three sends): its budget. A retry is the same request: the reply of
+//    ANY try of a request answers it. Nothing else is ever written for it: no request
+//    writes more frames than its budget, and none waits longer than its tries' waits and
+//    one wait for replies of others on their way.
+// 2. A reply with a good checksum naming a station is the relay's answer to the earliest
+//    try of that station still owed that it can answer by what it says (an answer by its
+//    command and length; a refusal any try; one that fits none, as a reply too long, the
+//    earliest): it settles that try and every try of the station written before it (their
+//    replies would have come first). Where a reply was lost the order lags, and a reply may
+//    be a later try's than the one it settles: so a request takes a reply only when every
+//    try owed that it can answer asks what the request asks (its own, or, rule 4, the
+//    accepted answer of an earlier request's very same question). Else it is dropped, and
+//    when the request's own try is then the earliest owed, its answer comes right behind
+//    (the relay's usual time), or was the reply dropped: the try ends and sends again.
+//    Bytes that make no reply (noise, a damaged reply) settle nothing; the waiting try
+//    reads them as its bad reply only while no other request's try is owed.
+// 3. Before its frame, a request waits while a reply owed to another request may still be
+//    on its way (the relay's usual time after that try's frame, see ReplyTimes), or while a
+//    reply has begun to come and may go on, so that no frame meets a reply on the wire.
+//    Then it writes: whatever comes, rule 2 gives it to the right try. Where a reply owed
+//    to another question could be taken for its own (an answer of its shape), or a try of
+//    the request saw another's reply come while other requests' tries are still owed at
+//    its station, the next frame of its budget is a fence: a read whose answer can be told
+//    from every reply owed ("XR", else "SR", else "MR"), whose answer settles every try
+//    before it and so puts the line back in step (and an answer of the request's own that
+//    comes meanwhile answers it). A fence the relay refuses, or leaves unanswered while it
+//    answers a frame after it, is not used again on the line; one it answered is tried
+//    first. A fence is a frame of the request's budget, made only while one is left for
+//    the request's own frame after it; a silent fence is followed by another kind.
+// 6. A request whose budget is spent without its answer, whose last frame the relay
+//    answered with a refusal that the order gave to an earlier try, ends refused: the relay
+//    answered, and no answer came behind that refusal.
 // 4. A request made while the user waits (a command of the user's, which holds the
-//    window) is not held by an earlier request of the very same frame: that one's reply
-//    answers the same question, so it is taken as this request's answer when it comes
-//    first. The polls, which never hold the window, keep rule 3.
+//    window) takes the accepted answer of an earlier request of the very same frame as
+//    its own: that reply answers the same question. Never its refusal: that one was the
+//    other frame's, and the user's own frame may well be answered.
 // 5. A command that changes the relay (run, stop, clear, a write, a forced state, the
 //    clock set, the password) ends the questions asked before it: rule 4 no longer lets a
-//    request take a reply asked before it.
-// 6. A reply that began before the relay can have heard the whole frame (the frame's bytes
-//    on the line after its write, then the reply's own) is not that frame's answer, on a
-//    line that knows its byte time (SerialLine::byteTime).
+//    request take a reply asked before it, and a request's own tries asked before it
+//    answer it no more.
 //
 // Each exchange keeps these on the line it uses (SerialLine::lateReplies), so that every
 // exchange of a program, whichever operation makes it, honours the others' requests. A
@@ -65,6 +66,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace relaylink {
@@ -86,8 +88,9 @@ constexpr Millis DueMargin{50};
 // How long a reply time the relay has shown is remembered: a relay slow over one command
 // is waited for as long for so long after.
 constexpr Millis LateMemory{30000};
-// How many times a fence is sent before the request goes on without it.
-constexpr int FenceTries = 3;
+// How long after a reply's last byte its rest may still come: a reply begun holds the
+// next frame back this long (a USB adapter may hand a reply over in parts).
+constexpr Millis ReplyPause{200};
 
 // How long this relay takes to answer, learnt as TCP learns its round-trip time
 // (RFC 6298): a smoothed time and its variation, from the replies that can belong to one
@@ -134,18 +137,6 @@ bool changesRelay(DeviceCommand command);
 // Tells requests apart (0: none).
 using RequestId = std::uint64_t;
 
-// What a try may do now (rules 3 and 4).
-struct LineGate {
-    enum class Kind {
-        Go,      // write the try
-        Wait,    // wait until `until` (sooner when a reply comes)
-        Fence,   // put the line back in step with an exchange of `fence` first
-    };
-    Kind kind = Kind::Go;
-    Millis until{0};
-    std::optional<DeviceFrame> fence;
-};
-
 class LateReplies {
 public:
     // A number for a new request; its tries all use it.
@@ -153,8 +144,7 @@ public:
     // How long a try whose rule waits `ruleWait` waits for its reply (ReplyTimes::tryWait).
     Millis tryWait(Millis ruleWait, Millis now) const { return times_.tryWait(ruleWait, now); }
     // A try of `request` was handed to the line with `frame` at `handed`, the write
-    // returned at `written`, and the try waits `wait` for its reply: its reply may come,
-    // now or late. `fence`: a fence's try (rule 3).
+    // returned at `written`, and the try waits `wait` for its reply: its reply is owed.
     void wrote(RequestId request, const DeviceFrame& frame, Millis handed, Millis written, Millis wait,
                bool fence = false);
     // Forgets the tries whose time is over at `now`.
@@ -165,12 +155,9 @@ public:
     // Replies of requests other than `request` may still come.
     bool othersOpen(RequestId request) const;
 
-    // What a try of `request` (0: a new request) for `frame` may do at `now` (rule 3).
-    // `sameFrameAnswers`: a request the user waits on, which an earlier request of the
-    // very same frame holds not up (rule 4). `fence`: the try is a fence's, which waits
-    // but never fences.
-    LineGate gate(const DeviceFrame& frame, RequestId request, Millis now, bool sameFrameAnswers = false,
-                  bool fence = false) const;
+    // Until when a try of `request` waits before its frame at `now` (rule 3): a reply owed
+    // to another request may still be on its way. nullopt: it may write now.
+    std::optional<Millis> dueUntil(RequestId request, Millis now) const;
     // Whether a try of `request` for `frame` would wait at `now` for a reply on its way
     // that could be taken for its own: nullopt when not, else until when that reply is
     // due. Cheap: callers that must not wait ask it.
@@ -182,14 +169,22 @@ public:
     // does not wait, see ReplyTry::uncertain): a try of another question of its station
     // and shape is owed.
     bool answerUncertain(const DeviceFrame& frame, RequestId request) const;
-    // A refusal came that may have answered `request` but settled an earlier try (rule 3):
-    // the request fences before it sends again.
-    bool doubtful(RequestId request) const;
-    // The relay refused the fence of `command`: it is not used again on this line (until
-    // it is opened again).
-    void fenceFailed(DeviceCommand command) { failedFences_.insert(command); }
-    // The relay answered the fence of `command`: it is the first tried from now on.
+    // Only `request`'s tries are owed at `station` (it has at least one): the next reply of
+    // the station is its own.
+    bool onlyOwn(RequestId request, IdNumber station) const;
+    // The frame that puts the line back in step for `request` to `station` while other
+    // requests' tries are owed there: a read whose answer can be told from every reply owed
+    // and from the request's own, that the relay has not refused on this line ("XR", "SR",
+    // "MR"; one it answered first). nullopt when no such try is owed, or no read fits.
+    std::optional<DeviceFrame> fenceFor(RequestId request, const DeviceFrame& frame) const;
+    // The fence a first try of `request` for `frame` makes (rule 3): a try of another
+    // question owed at its station could be answered with a reply of its own shape.
+    // `sameFrameAnswers`: rule 4's request, which the very same frame's replies answer.
+    std::optional<DeviceFrame> fenceBefore(RequestId request, const DeviceFrame& frame, bool sameFrameAnswers) const;
+    // What the relay did with a fence of `command`: answered it (it is tried first from
+    // now on) or refused it (it is not used again until the line is opened again).
     void fenceAnswered(DeviceCommand command) { preferredFence_ = command; }
+    void fenceRefused(DeviceCommand command) { failedFences_.insert(command); }
 
     // What a try waits for: its frame and request.
     struct Waiting {
@@ -197,35 +192,57 @@ public:
         RequestId request = 0;
         bool sameFrameAnswers = false;   // rule 4
         bool probe = false;              // a station search's try (see ReplyTry::uncertain)
-        // The reply began before the relay can have heard the latest try's frame (rule 6):
-        // it answers an earlier try at most.
+        // The reply began before the relay can have heard the latest try's whole frame: it
+        // answers an earlier try at most.
         bool beganBeforeLatest = false;
+        // A fence's try: the request it is made for, whose answer it hands over.
+        RequestId fenceFor = 0;
     };
-    // A whole reply (STX .. ETX) came at `at` while `waiting` waits (nullopt: nothing
-    // waits). True when it is not the waiting request's: the caller drops it (it settles
-    // the try it answers, if any). False when it is the waiting request's: its answer, or
-    // bytes that make no reply, which the waiting try reads as a bad reply. `byteTime`:
-    // the line's (zero when it cannot tell), for the reply's own time on the wire.
-    // `seen`: how well `at` tells when the reply came.
+    // What a whole reply (STX .. ETX) is to the try that waits.
+    enum class Take {
+        Own,     // its answer (or refusal)
+        Bad,     // its reply, which it cannot use (noise, a damaged or misshapen reply)
+        Other,   // another try's, or nobody's: dropped
+        ForRequest,   // a fence's try: the answer of the request it is made for
+    };
+    // A whole reply came at `at` while `waiting` waits (nullopt: nothing waits): it
+    // settles the try it answers (rule 2). `byteTime`: the line's (zero when it cannot
+    // tell), for the reply's own time on the wire. `seen`: how well `at` tells when the
+    // reply came.
     enum class Seen {
         AsItCame,     // at `at`
         NoEarlier,    // found waiting in the input: at `at` or later, but before it was read
         Unknown,      // found waiting in the input, at some time before it was read (`at`)
     };
-    bool takeLate(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
-                  std::chrono::nanoseconds byteTime = std::chrono::nanoseconds{0}, Seen seen = Seen::AsItCame);
+    Take take(std::span<const std::uint8_t> reply, std::optional<Waiting> waiting, Millis at,
+              std::chrono::nanoseconds byteTime = std::chrono::nanoseconds{0}, Seen seen = Seen::AsItCame);
+
+    // The bytes of a reply begun that a try read without its end: the next try reads them
+    // first, and waits for the rest while it may still come (rule 3). `last`: when the
+    // latest of them came.
+    void keepBegun(Bytes bytes, Millis last)
+    {
+        begun_ = std::move(bytes);
+        begunLast_ = last;
+    }
+    Bytes takeBegun(Millis& last)
+    {
+        last = begunLast_;
+        return std::exchange(begun_, {});
+    }
+
     // How long after a frame, or after the reply before its own, a reply of this relay
     // may still be on its way (rule 3).
     Millis usualTime() const
     {
         return times_.known() ? times_.smoothed() + std::max(DueMargin, 4 * times_.variation()) : ReplyTimeMargin;
     }
-    // Late replies dropped on the line so far (a fence's answer is none).
+    // Replies dropped on the line so far.
     int dropped() const { return dropped_; }
     // What the line has learnt of the relay's reply times.
     const ReplyTimes& replyTimes() const { return times_; }
     // The line was opened again on the same device: the replies owed may still come, but
-    // what was learnt of the relay (its times, the fences it refuses) holds no more.
+    // what was learnt of the relay's times holds no more.
     void forgetTimes()
     {
         times_ = ReplyTimes{};
@@ -238,6 +255,7 @@ public:
     void clear()
     {
         open_.clear();
+        begun_.clear();
         forgetTimes();
     }
 
@@ -258,33 +276,32 @@ private:
         std::deque<Try> tries;      // tries whose reply may still come, oldest first
         bool stale = false;         // asked before a command that changed the relay
         bool fence = false;         // a fence (rule 3)
-        bool refused = false;       // a refusal has settled one of its tries
     };
     // A try a reply can answer by what it says.
     struct Candidate {
         RequestId request;
         std::uint64_t order;
     };
-    // The owed replies of `o` answer a try of `frame` for `request` as well: its own, or
-    // the very same question's (rule 4).
-    bool asksTheSame(const Open& o, const DeviceFrame& frame, RequestId request, bool sameFrameAnswers) const;
+    // Whether a reply owed to `o` answers a try of `frame` for `request` as well: its own,
+    // or (an accepted answer) the very same question's (rule 4).
+    static bool asksTheSame(const Open& o, const DeviceFrame& frame, RequestId request, bool sameFrameAnswers);
     // An answer owed to `o` could be taken for one to `frame`.
     static bool sameShape(const Open& o, const DeviceFrame& frame);
     // Until when a reply to `t` may still be on its way: the relay's usual time after it,
     // at most the try's own wait.
     Millis dueUntil(const Try& t) const { return t.written + std::min(t.wait, usualTime()); }
     static Millis lapsesAt(const Try& t) { return t.written + LateReplyLimit + ReplyInFlight; }
-    std::deque<Open>::iterator find(RequestId request);
     const Open* openOf(RequestId request) const;
-    // The try `order` of `request` was answered: it is no longer owed, and no try of its
-    // station written before it is owed any more.
-    void settle(RequestId request, std::uint64_t order);
+    // The try `order` of `station` was answered: it is no longer owed, nor any try of the
+    // station written before it.
+    void settle(IdNumber station, std::uint64_t order);
 
     std::deque<Open> open_;
     ReplyTimes times_;
     std::set<DeviceCommand> failedFences_;
     std::optional<DeviceCommand> preferredFence_;
-    std::set<RequestId> doubtful_;
+    Bytes begun_;
+    Millis begunLast_{0};
     RequestId lastRequest_ = 0;
     std::uint64_t lastTry_ = 0;
     int dropped_ = 0;

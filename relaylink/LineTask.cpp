@@ -35,10 +35,20 @@ void runBlocking(SerialLine& line, LineTask& task)
 }
 
 ReplyTry::ReplyTry(SerialLine& line, const DeviceFrame& frame, RequestId request, const TryReading& reading,
-                   Millis writeTimeout, bool probe, bool fence)
+                   Millis writeTimeout, bool probe)
     : line_(line), frame_(frame), request_(request), reading_(reading), writeTimeout_(writeTimeout), probe_(probe),
-      isFence_(fence), droppedBefore_(line.lateReplies().dropped())
+      droppedBefore_(line.lateReplies().dropped())
 {
+    // A reply begun that the try before read without its end: its rest may still come.
+    early_ = line.lateReplies().takeBegun(earlyLast_);
+}
+
+ReplyTry ReplyTry::fence(SerialLine& line, const DeviceFrame& fence, RequestId forRequest, Millis wait,
+                         Millis writeTimeout)
+{
+    ReplyTry t(line, fence, line.lateReplies().newRequest(), fenceReading(fence, wait), writeTimeout);
+    t.fenceFor_ = forRequest;
+    return t;
 }
 
 ReplyTry::~ReplyTry() = default;
@@ -51,16 +61,18 @@ bool ReplyTry::dropLateInput()
     while (const std::size_t n = line_.read(chunk, Millis{0})) {
         if (early_.empty()) earlySince_ = since;
         early_.insert(early_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        earlyLast_ = line_.now();
     }
     LateReplies& late = line_.lateReplies();
     // The first reply came when the input began to wait; those behind it, no earlier.
     auto seen = earlySince_ ? LateReplies::Seen::AsItCame : LateReplies::Seen::Unknown;
     while (const auto reply = DeviceReply::cut(early_)) {
         // A reply of this request's earlier try that came after that try's wait still
-        // answers the request: a retry is the same request.
-        const bool owed = request_ != 0 && late.isOpen(request_);
-        if (!late.takeLate(*reply, owed ? std::optional(waiting()) : std::nullopt, earlySince_.value_or(line_.now()),
-                           line_.byteTime(), seen)) {
+        // answers the request: a retry is the same request. One it cannot use is dropped:
+        // the try sends its frame again.
+        const LateReplies::Take take = late.take(*reply, waiting(), earlySince_.value_or(line_.now()), line_.byteTime(), seen);
+        if (take == LateReplies::Take::Own || take == LateReplies::Take::ForRequest) {
+            forRequestAnswer_ = take == LateReplies::Take::ForRequest;
             buffer_.assign(reply->begin(), reply->end());
             early_.clear();
             earlySince_.reset();
@@ -81,61 +93,30 @@ LineWait ReplyTry::gateWait(Millis until) const
     return LineWait{until, early_.empty() ? ReplyHeadBytes : std::max<std::size_t>(rest, 1)};
 }
 
-std::optional<LineWait> ReplyTry::fence()
+LateReplies::Take ReplyTry::answers(std::span<const std::uint8_t> reply)
 {
     LateReplies& late = line_.lateReplies();
-    if (!fenceTry_) {
-        TryReading r;
-        r.total = reading_.total;
-        r.gap = reading_.gap;
-        r.lengths = replyLengths(fenceFrame_->command(), fenceFrame_->parameters());
-        r.capacity = static_cast<std::size_t>(std::max(r.lengths.longest(), static_cast<int>(EnvelopeBytes)));
-        fenceTry_ = std::make_unique<ReplyTry>(line_, *fenceFrame_, late.newRequest(), r, writeTimeout_, false, true);
-    }
-    if (const std::optional<LineWait> wait = fenceTry_->step()) return wait;
-    const ReplyTry& t = *fenceTry_;
-    const DeviceReply reply = t.whole() ? DeviceReply::parse(t.received(), *fenceFrame_) : DeviceReply{};
-    if (reply.accepted()) {
-        // In step: every try before the fence's answer is settled.
-        late.fenceAnswered(fenceFrame_->command());
-        fenceTries_ = FenceTries;
-    } else {
-        // A fence the relay refuses is of no use on this line. The next send asks another
-        // (the gate picks one whose answer can be told from every reply owed).
-        if (reply.refused()) late.fenceFailed(fenceFrame_->command());
-        if (!t.doubtful()) ++fenceTries_;
-        if (line_.closedItself() || !t.written()) fenceTries_ = FenceTries;
-    }
-    fenceTry_.reset();
-    phase_ = Phase::Gate;
-    return std::nullopt;
-}
-
-bool ReplyTry::answers(std::span<const std::uint8_t> reply)
-{
-    LateReplies& late = line_.lateReplies();
-    std::optional<LateReplies::Waiting> asked = waiting();
-    // A reply whole before the frame and the reply itself can have crossed the line began
-    // before the relay heard the frame: not this frame's answer (an earlier try's of the
-    // same request at most).
-    if (const std::chrono::nanoseconds byte = line_.byteTime(); byte.count() > 0) {
-        const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
-        if (line_.now() + Millis{1} <= handedAt_ + wire) asked->beganBeforeLatest = true;
-    }
     // A station search's answer is uncertain while another request of its station and
     // shape may still be answered; an earlier request of its very frame is no rival (its
     // answer says as well that the relay is at that station).
     if (probe_) uncertain_ = late.answerUncertain(frame_, request_);
-    return !late.takeLate(reply, asked, line_.now(), line_.byteTime());
+    LateReplies::Waiting asked = waiting();
+    // A reply whole before the frame and the reply itself can have crossed the line began
+    // before the relay heard the frame: not this frame's answer (an earlier try's at most).
+    if (const std::chrono::nanoseconds byte = line_.byteTime(); byte.count() > 0) {
+        const auto wire = byte * static_cast<long long>(frame_.size() + reply.size());
+        if (line_.now() + Millis{1} <= handedAt_ + wire) asked.beganBeforeLatest = true;
+    }
+    const LateReplies::Take take = late.take(reply, asked, line_.now(), line_.byteTime());
+    if (take == LateReplies::Take::Other && reply.size() >= EnvelopeBytes && reply[1] == RefusedMark
+        && checksumMatches(reply))
+        droppedRefusal_.assign(reply.begin(), reply.end());
+    return take;
 }
 
 std::optional<LineWait> ReplyTry::step()
 {
-    while (phase_ == Phase::Gate || phase_ == Phase::Fence) {
-        if (phase_ == Phase::Fence) {
-            if (const std::optional<LineWait> wait = fence()) return wait;
-            continue;
-        }
+    if (phase_ == Phase::Gate) {
         // The device went away: nothing can be written or read any more.
         if (line_.closedItself()) {
             finish();
@@ -151,13 +132,18 @@ std::optional<LineWait> ReplyTry::step()
         }
         late.expire(line_.now());
         if (!probe_) {
-            const LineGate gate = late.gate(frame_, request_, line_.now(), reading_.sameFrameAnswers, isFence_);
-            if (gate.kind == LineGate::Kind::Wait) return gateWait(gate.until);
-            if (gate.kind == LineGate::Kind::Fence && fenceTries_ < FenceTries) {
-                // The line is put back in step by an exchange of its own first.
-                fenceFrame_ = gate.fence;
-                phase_ = Phase::Fence;
-                continue;
+            // No frame meets a reply on the wire: one owed to another request that may
+            // still be on its way, or the rest of one begun.
+            std::optional<Millis> until = late.dueUntil(request_, line_.now());
+            if (!early_.empty() && earlyLast_ + ReplyPause > line_.now())
+                until = std::max(until.value_or(earlyLast_ + ReplyPause), earlyLast_ + ReplyPause);
+            if (until) return gateWait(*until);
+            if (reading_.mayFence) {
+                fenceFirst_ = late.fenceBefore(request_, frame_, reading_.sameFrameAnswers);
+                if (fenceFirst_) {
+                    finish();
+                    return std::nullopt;
+                }
             }
         }
         line_.purgeInput();
@@ -174,8 +160,8 @@ std::optional<LineWait> ReplyTry::step()
         // A relay that has shown it answers later than the rule's wait is waited for as
         // long as it answers (a station search keeps the rule's pace).
         const Millis wait = probe_ ? reading_.total : late.tryWait(reading_.total, line_.now());
-        late.wrote(request_, frame_, handedAt_, writtenAt_, wait, isFence_);
-        deadline_ = writtenAt_ + wait;
+        late.wrote(request_, frame_, handedAt_, writtenAt_, wait, fenceFor_ != 0);
+        deadline_ = fullDeadline_ = writtenAt_ + wait;
         phase_ = Phase::Read;
     }
     if (phase_ == Phase::Read) return read();
@@ -189,9 +175,10 @@ std::optional<LineWait> ReplyTry::read()
             finish();
             return std::nullopt;
         }
+        LateReplies& late = line_.lateReplies();
         // While other requests' replies may come before this one's: room for them too, so
         // that they do not use up what this try reads of its own.
-        const std::size_t room = reading_.capacity + (line_.lateReplies().othersOpen(request_) ? SerialLine::LateRoom : 0);
+        const std::size_t room = reading_.capacity + (late.othersOpen(request_) ? SerialLine::LateRoom : 0);
         if (buffer_.size() < room) {
             Bytes chunk(room - buffer_.size());
             if (const std::size_t n = line_.read(chunk, Millis{0})) {
@@ -201,19 +188,23 @@ std::optional<LineWait> ReplyTry::read()
         }
         // A whole reply: this request's, or another's, which is dropped and the wait goes on.
         while (const auto reply = DeviceReply::cut(buffer_)) {
-            if (!answers(*reply)) {
+            const LateReplies::Take take = answers(*reply);
+            if (take == LateReplies::Take::Other) {
                 eraseThrough(buffer_, *reply);
-                // A refusal that may have been this try's settled an earlier request's
-                // try: when its own answer does not come, the request fences and sends
-                // again.
-                if (!doubtful_ && line_.lateReplies().doubtful(request_)) {
-                    // Its own answer, if the refusal was not, comes right behind it.
-                    doubtful_ = true;
-                    deadline_ = std::min(deadline_, line_.now() + std::max(line_.lateReplies().usualTime(), ReplyTimeMargin));
-                }
+                sawOther_ = true;
+                // Another try's reply: the relay answers in order, so this try's answer
+                // comes right behind it, or was the reply dropped (the order lags behind a
+                // lost reply). The try waits the relay's usual time after each such reply,
+                // no longer; a fence then tells (and takes the answer that comes meanwhile).
+                deadline_ = std::min(fullDeadline_, line_.now() + std::max(late.usualTime(), ReplyTimeMargin));
                 continue;
             }
-            whole_ = true;
+            forRequestAnswer_ = take == LateReplies::Take::ForRequest;
+            // The reply first among the bytes: the request's answer, or its reply it
+            // cannot use.
+            buffer_.erase(buffer_.begin(), buffer_.begin() + (reply->data() - buffer_.data()));
+            if (take != LateReplies::Take::Bad) whole_ = true;
+            else bad_ = true;
             finish();
             return std::nullopt;
         }
@@ -245,22 +236,51 @@ std::optional<LineWait> ReplyTry::read()
 
 LateReplies::Waiting ReplyTry::waiting() const
 {
-    return LateReplies::Waiting{&frame_, request_, reading_.sameFrameAnswers, probe_};
+    LateReplies::Waiting w{&frame_, request_, reading_.sameFrameAnswers, probe_};
+    w.fenceFor = fenceFor_;
+    return w;
 }
 
 void ReplyTry::abandon()
 {
-    if (fenceTry_) fenceTry_->abandon();
-    if (phase_ == Phase::Read) finish();
-    phase_ = Phase::Over;
+    finish();
 }
 
 void ReplyTry::finish()
 {
     // A try without its reply leaves it owed on the line (LateReplies::wrote), for its
-    // request: its late reply answers a later try of the request, or is dropped.
+    // request: its late reply answers a later try of the request, or is dropped. The bytes
+    // of a reply begun are the next try's to finish reading.
+    if (phase_ != Phase::Over && !whole_ && !bad_) {
+        if (phase_ == Phase::Read && !buffer_.empty()) line_.lateReplies().keepBegun(buffer_, lastBytes_);
+        else if (phase_ == Phase::Gate && !early_.empty()) line_.lateReplies().keepBegun(early_, earlyLast_);
+    }
     phase_ = Phase::Over;
     lateDropped_ = line_.lateReplies().dropped() - droppedBefore_;
+}
+
+std::optional<DeviceFrame> fenceBetweenTries(SerialLine& line, RequestId request, const DeviceFrame& frame,
+                                             const ReplyTry& last, int budgetLeft)
+{
+    if (!last.sawOther() || last.whole() || budgetLeft < 2) return std::nullopt;
+    return line.lateReplies().fenceFor(request, frame);
+}
+
+TryReading fenceReading(const DeviceFrame& fence, Millis wait)
+{
+    TryReading r;
+    r.total = wait;
+    r.lengths = replyLengths(fence.command(), fence.parameters());
+    r.capacity = static_cast<std::size_t>(std::max(r.lengths.longest(), static_cast<int>(EnvelopeBytes)));
+    return r;
+}
+
+void noteFence(SerialLine& line, const DeviceFrame& fence, const ReplyTry& t)
+{
+    if (!t.whole()) return;
+    const DeviceReply reply = DeviceReply::parse(t.received(), fence);
+    if (reply.accepted()) line.lateReplies().fenceAnswered(fence.command());
+    else if (reply.refused()) line.lateReplies().fenceRefused(fence.command());
 }
 
 } // namespace relaylink

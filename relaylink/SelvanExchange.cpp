@@ -21,17 +21,39 @@ std::optional<LineWait> SelvanExchangeTask::step()
 {
     for (;;) {
         if (!try_) {
-            TryReading reading;
-            reading.total = SelvanReplyWait;
-            reading.capacity = SelvanReceiveBytes;
-            reading.lengths = replyLengths(frame_.command(), frame_.parameters());
-            reading.sameFrameAnswers = userWaits_;
-            try_.emplace(line_, frame_, request_, reading, SelvanReplyWait, probe_);
+            if (fence_) {
+                try_.emplace(ReplyTry::fence(line_, *fence_, request_, SelvanReplyWait, SelvanReplyWait));
+            } else {
+                TryReading reading;
+                reading.total = SelvanReplyWait;
+                reading.capacity = SelvanReceiveBytes;
+                reading.lengths = replyLengths(frame_.command(), frame_.parameters());
+                reading.sameFrameAnswers = userWaits_;
+                reading.mayFence = !probe_ && maxSends_ - out_.sends >= 2;
+                try_.emplace(line_, frame_, request_, reading, SelvanReplyWait, probe_);
+            }
         }
         if (const std::optional<LineWait> wait = try_->step()) return wait;
 
-        // The send is over: classify it.
         const ReplyTry& t = *try_;
+        if (t.fenceFirst()) {
+            fence_ = t.fenceFirst();
+            try_.reset();
+            continue;
+        }
+        if (fence_ && !t.forRequestAnswer()) {
+            // The fence's send is one of the request's: it puts the line back in step for
+            // the request's own send after it.
+            noteFence(line_, *fence_, t);
+            fence_.reset();
+            ++out_.sends;
+            out_.lateReplies += t.lateDropped();
+            try_.reset();
+            if (out_.sends >= maxSends_ || line_.closedItself()) return std::nullopt;
+            continue;
+        }
+        // The send is over (or the fence's that brought the request's answer): classify it.
+        fence_.reset();
         const int sends = out_.sends + 1;
         const int late = out_.lateReplies + t.lateDropped();
         out_ = SelvanOutcome{};
@@ -47,15 +69,18 @@ std::optional<LineWait> SelvanExchangeTask::step()
             if (out_.reply.bad()) out_.flags.BadChecksumFlag = true;
             else if (out_.reply.refused()) out_.flags.RefusedFlag = true;
         }
-        // A send that drew a refusal which may have been its own but settled an earlier
-        // request's try does not count: the request fences and sends again (once).
-        if (t.doubtful() && !spareSend_) {
-            spareSend_ = true;
-            ++maxSends_;
-        }
-        try_.reset();
         // A line whose device went away takes no more sends.
-        if (!out_.noReply() || out_.sends >= maxSends_ || line_.closedItself()) return std::nullopt;
+        const bool over = !out_.noReply() || out_.sends >= maxSends_ || line_.closedItself();
+        if (over && out_.noReply() && !t.droppedRefusal().empty()) {
+            // The relay refused the last send, and no answer came behind that refusal: it
+            // was the request's own, whatever the order gave it to.
+            out_.reply = DeviceReply::parse(t.droppedRefusal(), frame_);
+            out_.flags = SelvanReplyFlags{};
+            out_.flags.RefusedFlag = true;
+        }
+        if (!probe_) fence_ = fenceBetweenTries(line_, request_, frame_, t, maxSends_ - out_.sends);
+        try_.reset();
+        if (over) return std::nullopt;
     }
 }
 

@@ -63,9 +63,9 @@ private:
     int maxSends_;
     bool probe_;
     bool userWaits_;
-    bool spareSend_ = false;   // a send that did not count was made
     RequestId request_;   // all sends are one request
     std::optional<ReplyTry> try_;
+    std::optional<DeviceFrame> fence_;   // the next try is this fence's (LateReplies, rule 3)
     SelvanOutcome out_;
 };
 

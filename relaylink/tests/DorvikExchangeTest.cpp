@@ -107,10 +107,8 @@ TEST_F(DorvikOnScriptedRelay, WhileMonitoringAValueReadIsSkippedAfterOneTry)
     EXPECT_EQ(link.exchange(t, ExchangeOp::TimerValueRead, true).result, ExchangeResult::Skipped);
     EXPECT_EQ(line.written.size(), 1u);
     EXPECT_EQ(link.exchange(t, ExchangeOp::TimerValueRead, false).result, ExchangeResult::Failed);
-    // (A fence may go first: the skipped read's reply may still come.)
-    const auto reads = std::count_if(line.written.begin(), line.written.end(),
-                                     [](const Bytes& f) { return f[5] == 'B' && f[6] == 'R'; });
-    EXPECT_EQ(reads, 4) << "outside monitoring it is tried three times";
+    // (A fence may be one of them: the skipped read's reply may still come.)
+    EXPECT_EQ(line.written.size(), 4u) << "outside monitoring it is tried three times";
 }
 
 TEST_F(DorvikOnScriptedRelay, APresetWriteFailsAtOnce)

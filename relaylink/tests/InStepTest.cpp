@@ -194,10 +194,12 @@ TEST(InStep, AGarbledAcknowledgementOnAHalfDuplexLineFailsNoWrite)
 
 // A relay that is silent for a few frames and then answers every frame at once: its
 // lost replies are not taken for lateness. The next request is answered with at most one
-// fence exchange and one send again, and a silent exchange after it costs the rule's own
-// three tries (2.4 s Selvan, 1.8 s Dorvik), not a learnt wait. (Before, the answers of
-// the next request's tries were given by the order to the lost tries and dropped, and the
-// relay's time was learnt as 1.9-4.0 s.)
+// fence exchange (its sends another read each) and one send again, all within the rule's
+// three frames, where the relay answered at least one fence and one frame of its own
+// (silent for 5 frames, the relay ignored both its fences: the request after it is); a
+// silent exchange after it costs the rule's own three frames (2.4 s Selvan, 1.8 s Dorvik),
+// not a learnt wait. (Before, the answers of the next request's tries were given by the
+// order to the lost tries and dropped, and the relay's time was learnt as 1.9-4.0 s.)
 TEST(InStep, ARelaySilentForAFewFramesIsNotLearntAsLate)
 {
     for (Rule rule : {Rule::Selvan, Rule::Dorvik})
@@ -209,12 +211,17 @@ TEST(InStep, ARelaySilentForAFewFramesIsNotLearntAsLate)
             ScriptedSerialLine line(ScriptedSerialLine::relay(device, 20ms));
             line.takes = ScriptedSerialLine::Takes::OneFrame;
             ask(rule, line, stateRead('M'));   // three tries silent
-            const std::size_t before = line.written.size();
-            const Outcome next = ask(rule, line, stateRead('H'));
+            std::size_t before = line.written.size();
+            Outcome next = ask(rule, line, stateRead('H'));
+            EXPECT_LE(line.written.size() - before, 3u) << "the rule's frames: " << joined(commands(line));
+            if (silent == 5) {
+                before = line.written.size();
+                next = ask(rule, line, stateRead('H'));
+            }
             EXPECT_TRUE(next.answered) << joined(commands(line));
             EXPECT_EQ(next.data, device.state.states['H']);
             const auto fenced = static_cast<std::size_t>(fences(line, before));
-            EXPECT_LE(fenced, static_cast<std::size_t>(FenceTries)) << "one fence exchange: " << joined(commands(line));
+            EXPECT_LE(fenced, 2u) << "one fence exchange: " << joined(commands(line));
             EXPECT_LE(line.written.size() - before - fenced, 2u) << "a send and one again: " << joined(commands(line));
             EXPECT_EQ(line.lateReplies().tryWait(waitOf(rule), line.now()), waitOf(rule)) << "a lateness learnt";
             device.injectFault("", RelayFault::silence(3));
@@ -282,8 +289,11 @@ TEST(InStep, ARefusalAfterALostReplyReachesTheCommandThatDrewIt)
             const Outcome stop = ask(rule, line, Stop, true);
             EXPECT_TRUE(stop.refused) << joined(commands(line));
             // Selvan never sends a refused frame again; Dorvik tries every failure three
-            // times. One send more where the first refusal could have been the poll's.
-            EXPECT_LE(stop.sends, rule == Rule::Selvan ? 2 : DorvikMaxTries + 1) << joined(commands(line));
+            // times. One send more where the first refusal could have been the poll's; the
+            // fence between them is one of the rule's frames.
+            const auto c = commands(line);
+            EXPECT_LE(std::count(c.begin(), c.end(), "ST"), 2) << joined(c);
+            EXPECT_LE(stop.sends, rule == Rule::Selvan ? SelvanMaxSends : DorvikMaxTries) << joined(c);
         }
 }
 

@@ -227,8 +227,11 @@ TEST(LateReplies, ASilentRelayCostsTheRulesOwnTriesAndNoMore)
 }
 
 // Replies that name another command or another station than the frame under way, with
-// nothing owed on the line: each is dropped and the wait goes on (not a failed try), and
-// the frame's own answer that comes after is taken at the first try.
+// nothing else owed on the line. Another station's is nobody's: it is dropped and the wait
+// goes on (not a failed try), and the frame's own answer that comes after is taken at the
+// first try. Another command's is the relay's reply to the frame (it answers each frame
+// once, in order) that echoes the wrong command: a bad reply, sent again at once; the
+// answer that comes then is the frame's.
 TEST(LateReplies, AReplyNamingAnotherCommandOrStationIsDroppedAndTheWaitGoesOn)
 {
     const IdNumber other = *IdNumber::fromInt(7);
@@ -240,6 +243,7 @@ TEST(LateReplies, AReplyNamingAnotherCommandOrStationIsDroppedAndTheWaitGoesOn)
         for (Driver driver : {Driver::Blocking, Driver::Runner})
             for (const auto& [what, stray] : strays) {
                 SCOPED_TRACE(std::string(rule.name) + ", " + name(driver) + ", " + what);
+                const bool station = stray[3] != '1';
                 int frames = 0;
                 ScriptedSerialLine line([&, stray = stray](const Bytes&) {
                     ++frames;
@@ -249,8 +253,13 @@ TEST(LateReplies, AReplyNamingAnotherCommandOrStationIsDroppedAndTheWaitGoesOn)
                 const Result r = rule.exchange(line, ModelRead, driver);
                 EXPECT_TRUE(r.answered);
                 EXPECT_EQ(r.number, 1);
-                EXPECT_EQ(line.written.size(), 1u) << "one try";
-                EXPECT_EQ(r.late, 1);
+                EXPECT_EQ(line.written.size(), station ? 1u : 2u);
+                if (station) {
+                    EXPECT_EQ(line.writeTimes.at(0), 0ms);
+                    EXPECT_EQ(r.late, 1);
+                } else {
+                    EXPECT_EQ(line.writeTimes.at(1), 20ms) << "sent again at once";
+                }
             }
 }
 
@@ -346,8 +355,9 @@ TEST(LateReplies, ALateReplyOfAFailedExchangeIsNotTakenByAnotherCommand)
 // A user's command started during a poll: the poll's task is left on the runner while
 // its "MR" reply is late by 0.6-3.5 s (the relay not heard yet). A command of another
 // command ("SR", whose answer can be told from the poll's) goes at once; one of the same
-// ("MR") puts the line back in step with a fence exchange first, begun at once; each
-// takes its own answer, which comes behind the late one, never the left one's.
+// ("MR") puts the line back in step with a fence exchange first, begun at once, one of its
+// rule's frames; each takes its own answer, which comes behind the late one, never the
+// left one's.
 TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
 {
     for (const Rule& rule : Rules)
@@ -381,7 +391,10 @@ TEST(LateReplies, AUserCommandDuringAPollTakesOnlyItsOwnAnswer)
                 } else {
                     EXPECT_EQ(*own, 1u);
                 }
-                if (delay + 10ms <= line.writeTimes.at(*own) + 3 * rule.wait) {
+                // The fences are frames of the command's rule: its answer is taken when it
+                // comes within the rule's three frames.
+                EXPECT_LE(line.written.size(), 1u + 3u);
+                if (delay + 10ms <= line.writeTimes.at(1) + 3 * rule.wait) {
                     EXPECT_TRUE(r.answered);
                 }
                 if (r.answered) {
@@ -755,8 +768,8 @@ TEST(LateReplies, AReplyToALaterFrameEndsTheOwingOfEveryEarlierTry)
 // request with a later try still owed, which the order may give it (a lost reply is no
 // late one): it shows only the least the relay took, from that later try. The next request
 // of its shape puts the line back in step first (a fence exchange, each send another
-// read, all of them silent here); its own tries then go at that pace and it fails after
-// them.
+// read, all of them silent here) within its rule's frames: its frames go at that pace and
+// it fails after three of them.
 TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
 {
     for (const Rule& rule : Rules)
@@ -786,10 +799,10 @@ TEST(LateReplies, ARelayLateOnceThenSilentCostsTheRulesOwnTries)
             const std::optional<std::size_t> first = indexOf(line, ModelRead, silentFrom);
             ASSERT_TRUE(first.has_value());
             const std::size_t fences = *first - silentFrom;
-            EXPECT_LE(fences, static_cast<std::size_t>(FenceTries));
+            EXPECT_LE(fences, 2u);
             EXPECT_EQ(line.writeTimes.at(*first), start + static_cast<int>(fences) * tryWait);
-            EXPECT_EQ(framesAsking(line, ModelRead), static_cast<long>(silentFrom) + 3 - 1) << "three tries";
-            EXPECT_EQ(line.now(), line.writeTimes.at(*first) + 3 * tryWait) << "three tries at that pace";
+            EXPECT_EQ(line.written.size(), silentFrom + 3) << "three frames, the fences among them";
+            EXPECT_EQ(line.now(), start + 3 * tryWait) << "three frames at that pace";
         }
 }
 
@@ -911,7 +924,7 @@ TEST(LateReplies, AnotherStationsReplyIsNeverTheSameFramesAnswer)
         const RequestId r4 = late.newRequest();
         late.wrote(r4, at4, 800ms, 800ms, 800ms);
         const Bytes reply = DeviceReply::build(*IdNumber::fromInt(3), DeviceCommand::CmdModelRead, "010040");
-        EXPECT_TRUE(late.takeLate(reply, LateReplies::Waiting{&at4, r4, true, probe}, 1005ms));
+        EXPECT_NE(late.take(reply, LateReplies::Waiting{&at4, r4, true, probe}, 1005ms), LateReplies::Take::Own);
     }
 }
 
@@ -925,14 +938,14 @@ TEST(LateReplies, AFailedReadsLateReplyIsNotTakenByTheNextReadOfItsFrame)
     const auto reply = [] { return DeviceReply::build(Station, DeviceCommand::CmdModelRead, "010041"); };
     const RequestId heard = late.newRequest();
     late.wrote(heard, ModelRead, 0ms, 0ms, 800ms);
-    ASSERT_FALSE(late.takeLate(reply(), LateReplies::Waiting{&ModelRead, heard}, 5ms));
+    ASSERT_EQ(late.take(reply(), LateReplies::Waiting{&ModelRead, heard}, 5ms), LateReplies::Take::Own);
     const RequestId a = late.newRequest();
     for (Millis at : {1000ms, 1800ms, 2600ms}) late.wrote(a, ModelRead, at, at, 800ms);
     const RequestId b = late.newRequest();
     const Millis first = late.heldUntil(ModelRead, b, 3400ms).value_or(3400ms);
     late.wrote(b, ModelRead, first, first, 800ms);
     late.wrote(b, ModelRead, first + 830ms, first + 830ms, 800ms);
-    EXPECT_TRUE(late.takeLate(reply(), LateReplies::Waiting{&ModelRead, b}, 4500ms));
+    EXPECT_NE(late.take(reply(), LateReplies::Waiting{&ModelRead, b}, 4500ms), LateReplies::Take::Own);
 }
 
 // A relay not heard yet, whose replies to a request's three tries are damaged: the station
@@ -958,9 +971,10 @@ TEST(LateReplies, ASearchsAnswerIsNotMadeUncertainByAnEarlierRequestOfItsVeryFra
 // waits, its reply lost (or every try of a poll's read lost, the read failed), and the
 // relay refuses the user's command. A refusal names no command: the poll's could not be
 // told from the command's. The command waits for its own answer while it may come right
-// behind the refusal, then puts the line in step with a fence and sends once more:
-// that refusal is its own, and it is said refused (never as no reply). Selvan sends a
-// frame refused in step no more; Dorvik tries every failure three times.
+// behind the refusal, then sends once more (after a fence where tries of the poll are owed
+// still): that refusal is its own, and it is said refused (never as no reply). Selvan sends
+// a frame refused in step no more; Dorvik tries every failure three times, a fence among
+// them.
 TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
 {
     const DeviceFrame stateM(Station, DeviceCommand::CmdStateRead, "MFF");
@@ -991,8 +1005,17 @@ TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
                 ? static_cast<const DorvikExchangeTask&>(*user).outcome().refused()
                 : static_cast<const SelvanExchangeTask&>(*user).outcome().refused();
             EXPECT_TRUE(refused);
-            const long sends = rule.exchange == dorvik ? DorvikMaxTries + 1 : 2;
-            EXPECT_EQ(framesAsking(line, run), sends) << "the run was sent again";
+            // Selvan's run sent twice at most (once more after the poll's refusal could not
+            // be told from its own), a fence between where the poll's tries are owed still;
+            // Dorvik's three tries, a fence among them.
+            const auto frames = static_cast<long>(line.written.size() - *first);
+            if (rule.exchange == dorvik) {
+                EXPECT_EQ(frames, DorvikMaxTries);
+            } else {
+                EXPECT_LE(frames, SelvanMaxSends);
+                EXPECT_EQ(framesAsking(line, run), 2) << "the run was sent again";
+            }
+            const long sends = frames;
             // The first refusal's doubt costs a reply's time after it and a fence exchange,
             // not the rule's wait.
             EXPECT_LE(line.now(), line.writeTimes.at(*first) + 20ms + ReplyTimeMargin + 3 * 20ms + (sends - 1) * 20ms + 1ms);

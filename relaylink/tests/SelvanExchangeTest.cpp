@@ -122,9 +122,11 @@ TEST_F(SelvanOnScriptedRelay, StaleInputIsPurgedBeforeEachSend)
 
 // A reply that names another command is not the frame's: it is dropped and the wait goes
 // on (it is no failed send), and the frame's own reply is taken at the first send.
-TEST_F(SelvanOnScriptedRelay, AnotherCommandsReplyIsDroppedNotUsed)
+TEST_F(SelvanOnScriptedRelay, AnotherCommandsReplyIsABadReplyNotUsed)
 {
-    // A stray "MR" reply arrives first after the "SR" frame, then the real one.
+    // An "MR" reply arrives first after the "SR" frame, then the real one: the first is the
+    // relay's reply to the frame echoing the wrong command, never used; the frame is sent
+    // again, and the answer that comes is its own.
     bool first = true;
     ScriptedSerialLine stray([&](const Bytes& f) {
         auto out = ScriptedSerialLine::relay(relay)(f);
@@ -134,7 +136,7 @@ TEST_F(SelvanOnScriptedRelay, AnotherCommandsReplyIsDroppedNotUsed)
     });
     const SelvanOutcome out = SelvanExchange(stray).exchange(SystemRead);
     ASSERT_TRUE(out.accepted());
-    EXPECT_EQ(out.sends, 1);
+    EXPECT_EQ(out.sends, 2);
     EXPECT_EQ(out.reply.data(), "100000");
 }
 
