@@ -123,6 +123,7 @@ std::optional<LineWait> DorvikExchangeTask::step()
             noteFence(line_, *fence_, *try_);
             fence_.reset();
             ++out_.tries;
+            replies_ += try_->replies();
             out_.lateReplies += try_->lateDropped();
             try_.reset();
             if (out_.tries >= maxTries_ || line_.closedItself()) {
@@ -135,6 +136,7 @@ std::optional<LineWait> DorvikExchangeTask::step()
         fence_.reset();
         const int tries = out_.tries + 1;
         const int late = out_.lateReplies + try_->lateDropped();
+        replies_ += try_->replies();
         bool final = false;
         out_ = classify(frame_, op_, monitoring_, try_->received(), final);
         out_.tries = tries;
@@ -151,7 +153,7 @@ std::optional<LineWait> DorvikExchangeTask::step()
             out_.result = ExchangeResult::Failed;
             // The relay refused the last try, and no answer came behind that refusal: it
             // was the request's own, whatever the order gave it to.
-            if (!out_.reply.refused() && !try_->droppedRefusal().empty())
+            if (!out_.reply.refused() && refusedInTheEnd(*try_, out_.tries, replies_))
                 out_.reply = DeviceReply::parse(try_->droppedRefusal(), frame_.command(), LengthSet::any());
             try_.reset();
             return std::nullopt;

@@ -11,22 +11,22 @@
 // not come are owed (each until its reply, or until LateReplyLimit after its write).
 //
 // 1. A request is one frame the program wants answered, with all its tries (Dorvik's three
-//    tries, Selvan's three sends): its budget. A retry is the same request: the reply of
-//    ANY try of a request answers it. Nothing else is ever written for it: no request
-//    writes more frames than its budget, and none waits longer than its tries' waits and
-//    one wait for replies of others on their way.
+//    tries, Selvan's three sends): its budget of frames. A retry is the same request: the
+//    reply of ANY try of a request answers it. No request writes more frames than its
+//    budget, fences included (rule 3), and none waits longer than its frames' waits and one
+//    wait for replies of others on their way: nothing loops.
 // 2. A reply with a good checksum naming a station is the relay's answer to the earliest
 //    try of that station still owed that it can answer by what it says (an answer by its
-//    command and length; a refusal any try; one that fits none, as a reply too long, the
-//    earliest): it settles that try and every try of the station written before it (their
-//    replies would have come first). Where a reply was lost the order lags, and a reply may
-//    be a later try's than the one it settles: so a request takes a reply only when every
-//    try owed that it can answer asks what the request asks (its own, or, rule 4, the
-//    accepted answer of an earlier request's very same question). Else it is dropped, and
-//    when the request's own try is then the earliest owed, its answer comes right behind
-//    (the relay's usual time), or was the reply dropped: the try ends and sends again.
-//    Bytes that make no reply (noise, a damaged reply) settle nothing; the waiting try
-//    reads them as its bad reply only while no other request's try is owed.
+//    command and length; a refusal any try; one that fits none, as a reply too long or of
+//    another command, the earliest): it settles that try and every try of the station
+//    written before it (their replies would have come first). Where a reply was lost the
+//    order lags, and a reply may be a later try's than the one it settles: so a request
+//    takes a reply only when every try owed that it can answer asks what the request asks
+//    (its own, or, rule 4, the accepted answer of an earlier request's very same question).
+//    Else it is dropped, and the waiting try's answer comes right behind it (the relay's
+//    usual time), or was the reply dropped: the try waits no longer. Bytes that make no
+//    reply (noise, a damaged reply) settle nothing; the waiting try reads them as its bad
+//    reply only while no other request's try is owed.
 // 3. Before its frame, a request waits while a reply owed to another request may still be
 //    on its way (the relay's usual time after that try's frame, see ReplyTimes), or while a
 //    reply has begun to come and may go on, so that no frame meets a reply on the wire.
@@ -38,11 +38,8 @@
 //    before it and so puts the line back in step (and an answer of the request's own that
 //    comes meanwhile answers it). A fence the relay refuses, or leaves unanswered while it
 //    answers a frame after it, is not used again on the line; one it answered is tried
-//    first. A fence is a frame of the request's budget, made only while one is left for
-//    the request's own frame after it; a silent fence is followed by another kind.
-// 6. A request whose budget is spent without its answer, whose last frame the relay
-//    answered with a refusal that the order gave to an earlier try, ends refused: the relay
-//    answered, and no answer came behind that refusal.
+//    first. A fence is made only while a frame of the budget is left for the request's
+//    own after it; a silent fence is followed by another kind.
 // 4. A request made while the user waits (a command of the user's, which holds the
 //    window) takes the accepted answer of an earlier request of the very same frame as
 //    its own: that reply answers the same question. Never its refusal: that one was the
@@ -51,6 +48,9 @@
 //    clock set, the password) ends the questions asked before it: rule 4 no longer lets a
 //    request take a reply asked before it, and a request's own tries asked before it
 //    answer it no more.
+// 6. A request whose budget is spent without its answer, whose last frame the relay
+//    answered with a refusal that the order gave to an earlier try, ends refused: the relay
+//    answered, and no answer came behind that refusal.
 //
 // Each exchange keeps these on the line it uses (SerialLine::lateReplies), so that every
 // exchange of a program, whichever operation makes it, honours the others' requests. A

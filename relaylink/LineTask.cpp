@@ -22,6 +22,15 @@ std::size_t dropBeforeReply(Bytes& bytes)
     return dropped;
 }
 
+// The bytes begin as a reply of the relay does: STX, the mark of an answer or a refusal,
+// the station's two digits, as far as they go (noise seldom does).
+bool beginsAReply(const Bytes& bytes)
+{
+    const auto digit = [](std::uint8_t b) { return b >= '0' && b <= '9'; };
+    return !bytes.empty() && bytes[0] == STX && (bytes.size() < 2 || bytes[1] == AcceptedMark || bytes[1] == RefusedMark)
+        && (bytes.size() < 3 || digit(bytes[2])) && (bytes.size() < 4 || digit(bytes[3]));
+}
+
 void eraseThrough(Bytes& bytes, std::span<const std::uint8_t> reply)
 {
     bytes.erase(bytes.begin(), bytes.begin() + (reply.data() - bytes.data()) + static_cast<std::ptrdiff_t>(reply.size()));
@@ -135,8 +144,11 @@ std::optional<LineWait> ReplyTry::step()
             // No frame meets a reply on the wire: one owed to another request that may
             // still be on its way, or the rest of one begun.
             std::optional<Millis> until = late.dueUntil(request_, line_.now());
-            if (!early_.empty() && earlyLast_ + ReplyPause > line_.now())
-                until = std::max(until.value_or(earlyLast_ + ReplyPause), earlyLast_ + ReplyPause);
+            if (!gateSince_) gateSince_ = line_.now();
+            // A reply begun is given the time its rest may take, not more: a line that
+            // babbles never holds the frame back for long.
+            const Millis rest = std::min(earlyLast_ + ReplyPause, *gateSince_ + 2 * ReplyPause);
+            if (beginsAReply(early_) && rest > line_.now()) until = std::max(until.value_or(rest), rest);
             if (until) return gateWait(*until);
             if (reading_.mayFence) {
                 fenceFirst_ = late.fenceBefore(request_, frame_, reading_.sameFrameAnswers);
@@ -189,6 +201,7 @@ std::optional<LineWait> ReplyTry::read()
         // A whole reply: this request's, or another's, which is dropped and the wait goes on.
         while (const auto reply = DeviceReply::cut(buffer_)) {
             const LateReplies::Take take = answers(*reply);
+            if (checksumMatches(*reply)) ++replies_;
             if (take == LateReplies::Take::Other) {
                 eraseThrough(buffer_, *reply);
                 sawOther_ = true;
@@ -257,6 +270,11 @@ void ReplyTry::finish()
     }
     phase_ = Phase::Over;
     lateDropped_ = line_.lateReplies().dropped() - droppedBefore_;
+}
+
+bool refusedInTheEnd(const ReplyTry& last, int frames, int replies)
+{
+    return !last.droppedRefusal().empty() && frames >= 2 && replies >= frames;
 }
 
 std::optional<DeviceFrame> fenceBetweenTries(SerialLine& line, RequestId request, const DeviceFrame& frame,

@@ -107,6 +107,8 @@ public:
     bool sawOther() const { return sawOther_; }
     // The latest refusal among them, if any (LateReplies, rule 6).
     const Bytes& droppedRefusal() const { return droppedRefusal_; }
+    // The replies with a good checksum that came after its write, whoever's.
+    int replies() const { return replies_; }
 
 private:
     enum class Phase { Gate, Read, Over };
@@ -134,6 +136,7 @@ private:
     bool bad_ = false;          // a reply of its own it cannot use
     bool uncertain_ = false;
     bool sawOther_ = false;
+    int replies_ = 0;
     RequestId fenceFor_ = 0;
     std::optional<DeviceFrame> fenceFirst_;
     bool forRequestAnswer_ = false;
@@ -146,6 +149,7 @@ private:
     Millis fullDeadline_{0};   // the try's own wait, before other replies shortened it
     Millis lastBytes_{0};
     Bytes droppedRefusal_;
+    std::optional<Millis> gateSince_;   // when the try first looked at the line
     Bytes early_;           // before the write: a reply begun, not yet whole
     std::optional<Millis> earlySince_;   // when its first byte came, as far as the line can tell
     Millis earlyLast_{0};   // when its latest byte came
@@ -156,6 +160,11 @@ private:
 // A fence a request makes between its tries (LateReplies, rule 3): after a try saw another
 // request's reply come, while `budgetLeft` frames of its own budget are left (a fence
 // needs one besides the request's own frame). nullopt: the request writes its own frame.
+// Whether a request whose budget is spent without its answer ends refused (LateReplies,
+// rule 6): its last try `last` saw a refusal the order gave to an earlier try, the request
+// wrote two frames at least, and as many replies came as it wrote frames (`frames`,
+// `replies`): the relay answered every one.
+bool refusedInTheEnd(const ReplyTry& last, int frames, int replies);
 std::optional<DeviceFrame> fenceBetweenTries(SerialLine& line, RequestId request, const DeviceFrame& frame,
                                              const ReplyTry& last, int budgetLeft);
 // The reading of a fence's try, whose rule waits `wait`.
