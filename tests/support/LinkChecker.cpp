@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <thread>
 
 namespace relaytest {
@@ -127,7 +129,7 @@ struct Heard {
     Millis arrives{0};             // when its last byte arrives (its write: no reply)
 };
 
-enum class Ended { Accepted, Refused, NoReply, Unfinished };
+enum class Ended { Accepted, Refused, NoReply, Unfinished, Left };
 
 std::string_view endedName(Ended e)
 {
@@ -136,6 +138,7 @@ std::string_view endedName(Ended e)
     case Ended::Refused: return "refused";
     case Ended::NoReply: return "no reply";
     case Ended::Unfinished: return "unfinished";
+    case Ended::Left: return "left for the user's command";
     }
     return "?";
 }
@@ -185,8 +188,9 @@ public:
         Millis delay = UsualTime;
         if (h.fate == FrameFate::Late1500) delay = 1500ms;
         if (h.fate == FrameFate::Late3500) delay = 3500ms;
-        // The relay answers in order: a reply comes after those to the frames before it.
-        const Millis begins = std::max(now + delay, lastArrives_);
+        // The relay answers in order: a reply comes after those to the frames before it,
+        // the relay's usual time after the one before.
+        const Millis begins = std::max(now + delay, lastArrives_ + UsualTime);
         Bytes sent = h.reply;
         if (h.fate == FrameFate::Damaged) sent[sent.size() - 4] ^= 0x01;
         if (h.fate == FrameFate::CutShort) sent.pop_back();
@@ -278,6 +282,19 @@ void finish(LinkProgram program, const LineTask& task, RequestRun& r)
 
 std::string ms(Millis t) { return std::to_string(t.count()) + " ms"; }
 
+// The first `count` fates, a run of one fate as "n x fate".
+std::string fatesText(std::span<const FrameFate> fates, std::size_t count, std::string_view (*name)(FrameFate))
+{
+    std::string t;
+    for (std::size_t i = 0; i < count && i < fates.size();) {
+        std::size_t n = 1;
+        while (i + n < count && i + n < fates.size() && fates[i + n] == fates[i]) ++n;
+        t += (t.empty() ? "" : ", ") + (n > 1 ? std::to_string(n) + " x " : std::string()) + std::string(name(fates[i]));
+        i += n;
+    }
+    return t;
+}
+
 class ScheduleRun {
 public:
     explicit ScheduleRun(const LinkSchedule& s) : s_(s), relay_(s.fates, clock_) {}
@@ -330,6 +347,25 @@ public:
                     over = true;
                     r.end = line_->now();
                 }, [] {});
+                // The user's command comes right after the poll wrote its frame: the poll
+                // is left, as the programs leave it.
+                const bool userNext = i + 1 < s_.requests.size() && shapeOf(s_.requests[i + 1]).user;
+                if (s_.userLeavesPoll && userNext) {
+                    const auto ownWritten = [&] {
+                        for (std::size_t f = r.firstFrame; f < line_->written.size(); ++f)
+                            if (std::ranges::equal(line_->written[f], r.frame.bytes())) return true;
+                        return false;
+                    };
+                    while (!over && !ownWritten() && !endless()) runner.runUntil(line_->now() + Millis{1});
+                    if (!over) {
+                        runner.abandon();
+                        r.end = line_->now();
+                        r.endFrame = line_->written.size();
+                        r.ended = Ended::Left;
+                        runs_.push_back(std::move(r));
+                        continue;
+                    }
+                }
                 while (!over) {
                     const Millis before = line_->now();
                     runner.runUntilIdle(Millis{5000});
@@ -388,6 +424,7 @@ public:
         // 2. Every request ends, within its frames and time.
         for (std::size_t i = 0; i < runs_.size(); ++i) {
             const RequestRun& r = runs_[i];
+            if (r.ended == Ended::Left) continue;
             checked(LinkCheck::Ends);
             const std::size_t frames = r.endFrame - r.firstFrame;
             if (r.ended == Ended::Unfinished)
@@ -399,7 +436,7 @@ public:
         // 3. A request the relay refused every frame of ends refused.
         for (std::size_t i = 0; i < runs_.size(); ++i) {
             const RequestRun& r = runs_[i];
-            if (r.endFrame == r.firstFrame) continue;
+            if (r.endFrame == r.firstFrame || r.ended == Ended::Left) continue;
             bool allRefused = true;
             for (std::size_t f = r.firstFrame; f < r.endFrame && allRefused; ++f) {
                 const Heard* h = relay_.ofFrame(f);
@@ -427,7 +464,7 @@ public:
                 }
                 if (!sendAgain)
                     violate(LinkCheck::NoFrameLost, "frame " + std::to_string(f) + " (" + frameText(line_->written[f]) + ", "
-                                                        + owner(f) + ") lost, not a send again");
+                                                        + owner(f) + ") lost" + busyWith(f) + ", not a send again");
             }
         }
 
@@ -437,7 +474,7 @@ public:
         if (silentFrom < s_.fates.size()) {
             for (std::size_t i = 0; i < runs_.size(); ++i) {
                 const RequestRun& r = runs_[i];
-                if (r.endFrame == r.firstFrame) continue;
+                if (r.endFrame == r.firstFrame || r.ended == Ended::Left) continue;
                 bool silent = true;
                 for (std::size_t f = r.firstFrame; f < r.endFrame && silent; ++f) {
                     const Heard* h = relay_.ofFrame(f);
@@ -484,6 +521,7 @@ public:
             out.ended.emplace_back(endedName(r.ended));
             out.frames.push_back(r.endFrame - r.firstFrame);
             out.took.push_back(r.end - r.start);
+            out.sends.push_back(r.sends);
         }
         return out;
     }
@@ -493,17 +531,15 @@ public:
     {
         std::string t = std::string(programName(s_.program)) + " on " + std::string(relayName(s_.relay)) + ": ";
         for (std::size_t i = 0; i < runs_.size(); ++i) t += (i ? ", " : "") + label(i);
-        t += "\n  fates of the frames the relay hears: ";
-        for (std::size_t i = 0; i < s_.fates.size(); ++i) {
-            t += (i ? ", " : "") + std::string(fateName(s_.fates[i]));
-            if (i + 1 == c.fatesHeard && c.fatesHeard < s_.fates.size()) t += " | not heard:";
-        }
-        t += " (then answered at once)\n";
+        if (s_.userLeavesPoll) t += " (the user's command right after the poll before it wrote its frame)";
+        t += "\n  fates of the frames the relay hears: " + fatesText(s_.fates, c.fatesHeard, fateName);
+        if (c.fatesHeard < s_.fates.size()) t += " (not heard: " + fatesText(std::span(s_.fates).subspan(c.fatesHeard), s_.fates.size() - c.fatesHeard, fateName) + ")";
+        t += ", then answered at once\n";
         for (std::size_t f = 0; f < line_->written.size(); ++f) {
             char line[200];
             const Heard* h = relay_.ofFrame(f);
             std::string what;
-            if (!h) what = "lost by the relay (busy)";
+            if (!h) what = "lost by the relay" + busyWith(f);
             else if (h->fateIndex < 0) what = "heard damaged, refused '1'";
             else if (h->fateIndex >= static_cast<int>(s_.fates.size())) what = "answered";
             else what = std::string(fateName(h->fate));
@@ -533,13 +569,21 @@ public:
            + ", {";
         for (std::size_t i = 0; i < s_.requests.size(); ++i)
             t += (i ? ", " : "") + std::string("LinkRequest::") + std::string(requestCode(s_.requests[i]));
-        t += "}, {";
-        for (std::size_t i = 0; i < c.fatesHeard; ++i) t += (i ? ", " : "") + std::string("FrameFate::") + std::string(fateCode(s_.fates[i]));
-        t += "}}\n";
+        t += "}, fatesOf(\"" + fatesText(s_.fates, c.fatesHeard, fateCode) + "\"), " + (s_.userLeavesPoll ? "true" : "false") + "}\n";
         return t;
     }
 
 private:
+    // What the relay was busy with when a frame it lost came.
+    std::string busyWith(std::size_t frame) const
+    {
+        const Millis at = line_->writeTimes[frame];
+        const Heard* busy = nullptr;
+        for (const Heard& h : relay_.heard())
+            if (h.written < frame && !h.reply.empty() && h.arrives > at) busy = &h;
+        if (!busy) return "";
+        return " (busy with frame " + std::to_string(busy->written) + " till " + ms(busy->arrives) + ")";
+    }
     std::optional<std::size_t> requestOf(std::size_t frame) const
     {
         for (std::size_t i = 0; i < runs_.size(); ++i)
@@ -569,6 +613,27 @@ private:
 };
 
 } // namespace
+
+std::vector<FrameFate> fatesOf(std::string_view text)
+{
+    std::vector<FrameFate> fates;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        int n = 1;
+        if (const std::size_t x = item.find(" x "); x != std::string_view::npos) {
+            n = std::stoi(std::string(item.substr(0, x)));
+            item.remove_prefix(x + 3);
+        }
+        const auto it = std::ranges::find_if(AllFrameFates, [&](FrameFate f) { return fateCode(f) == item; });
+        if (it == AllFrameFates.end()) throw std::invalid_argument("no such fate: " + std::string(item));
+        fates.insert(fates.end(), static_cast<std::size_t>(n), *it);
+    }
+    return fates;
+}
 
 std::string_view requestCode(LinkRequest request)
 {
@@ -621,13 +686,13 @@ ScheduleCheck checkSchedule(const LinkSchedule& schedule)
     return c;
 }
 
-std::vector<std::vector<LinkRequest>> LinkCheckOptions::defaultSequences()
+std::vector<LinkSequence> LinkCheckOptions::defaultSequences()
 {
     using R = LinkRequest;
-    std::vector<std::vector<R>> s;
+    std::vector<LinkSequence> s;
     for (const R user : {R::UserStop, R::UserWrite, R::UserSameFrame}) {
-        s.push_back({R::Poll, R::SecondPoll, user});
-        s.push_back({R::Poll, R::SecondPoll, R::OtherRead, user});
+        s.push_back({{R::Poll, R::SecondPoll, user}, true});
+        s.push_back({{R::Poll, R::SecondPoll, R::OtherRead, user}, false});
     }
     return s;
 }
@@ -640,7 +705,7 @@ std::size_t relayIndex(Takes t) { return t == Takes::Piles ? 0 : t == Takes::One
 struct Share {
     LinkProgram program;
     Takes relay;
-    const std::vector<LinkRequest>* sequence;
+    const LinkSequence* sequence;
     std::size_t firstFate;
 };
 
@@ -670,7 +735,7 @@ LinkCheckReport runLinkCheck(const LinkCheckOptions& o)
             // fastest; the fates a run did not hear are skipped over.
             std::vector<std::size_t> digits(depth, 0);
             if (depth > 0) digits[0] = sh.firstFate;
-            LinkSchedule s{sh.program, sh.relay, *sh.sequence, std::vector<FrameFate>(depth)};
+            LinkSchedule s{sh.program, sh.relay, sh.sequence->requests, std::vector<FrameFate>(depth), sh.sequence->userLeavesPoll};
             for (;;) {
                 for (std::size_t i = 0; i < depth; ++i) s.fates[i] = o.fates[digits[i]];
                 ScheduleRun run(s);

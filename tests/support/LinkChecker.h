@@ -2,8 +2,10 @@
 // An exhaustive checker of the relay link: both programs' exchange tasks (Selvan's three
 // sends, Dorvik's three tries) on the in-memory line by its virtual clock, over every
 // combination of fates for the first frames the relay hears (frames after them are
-// answered at once), over short sequences of requests (the polls on a runner, the user's
-// command run blocking), on a relay that piles the frames up, one that takes one frame at
+// answered at once), over short sequences of requests (the polls on a runner, 400 ms
+// after the request before each ended; the user's command run blocking, right after the
+// poll before it ended or right after that poll wrote its frame, leaving it as the programs
+// do), on a relay that piles the frames up, one that takes one frame at
 // a time and a half-duplex one. Each reply carries a mark of the frame it answers (byte 4,
 // which neither program reads), so that every reply a request takes is checked against
 // the relay's record. Only the tasks' public interface is used: what was written, and
@@ -59,6 +61,9 @@ inline constexpr std::array AllFrameFates{FrameFate::Answered, FrameFate::Lost, 
                                           FrameFate::InPieces, FrameFate::CutShort};
 std::string_view fateName(FrameFate fate);
 std::string_view fateCode(FrameFate fate);   // the enumerator's name, for a replay line
+// Fates as a replay line writes them: "Lost, Lost, Answered, 80 x Refused4" (the
+// enumerators' names; std::invalid_argument for another).
+std::vector<FrameFate> fatesOf(std::string_view text);
 
 enum class LinkProgram : std::uint8_t { Selvan, Dorvik };
 std::string_view programName(LinkProgram program);
@@ -104,6 +109,15 @@ struct LinkSchedule {
     Takes relay = Takes::Piles;
     std::vector<LinkRequest> requests;
     std::vector<FrameFate> fates;
+    // The user's command comes right after the poll before it wrote its frame, which is
+    // left (as the programs leave a poll for the user's command); else right after that
+    // poll ended.
+    bool userLeavesPoll = false;
+};
+
+struct LinkSequence {
+    std::vector<LinkRequest> requests;
+    bool userLeavesPoll = false;
 };
 
 struct ScheduleCheck {
@@ -115,11 +129,14 @@ struct ScheduleCheck {
     std::string text;
     // How many of the fates the relay heard (those after took no part).
     std::size_t fatesHeard = 0;
-    // What each request ended with: "accepted", "refused", "no reply", "unfinished".
+    // What each request ended with: "accepted", "refused", "no reply", "unfinished", or
+    // "left for the user's command".
     std::vector<std::string> ended;
     // Frames written while each request ran, and how long it took.
     std::vector<std::size_t> frames;
     std::vector<relaylink::Millis> took;
+    // Its sends (Selvan) or tries (Dorvik), as the program counts them.
+    std::vector<int> sends;
 };
 
 // Runs one schedule and checks it.
@@ -130,16 +147,16 @@ struct LinkCheckOptions {
     int depth = 3;   // the frames whose fates are enumerated
     std::vector<LinkProgram> programs{LinkProgram::Selvan, LinkProgram::Dorvik};
     std::vector<Takes> relays{Takes::Piles, Takes::OneFrame, Takes::HalfDuplex};
-    std::vector<std::vector<LinkRequest>> sequences = defaultSequences();
+    std::vector<LinkSequence> sequences = defaultSequences();
     int threads = 1;
     // How many violating schedules of each check are printed (to `out`, null: none).
     int printPerCheck = 2;
     std::FILE* out = stdout;
 
-    // A poll, a second poll of the same shape, then the user's command; or a poll, a
-    // second poll, a read of another shape, then the user's command; the user's command a
-    // Stop, a write or the very frame of the poll before it.
-    static std::vector<std::vector<LinkRequest>> defaultSequences();
+    // A poll, a second poll of the same shape, and the user's command while that poll
+    // runs; or a poll, a second poll, a read of another shape, and the user's command once
+    // it ended; the user's command a Stop, a write or the very frame of the poll before it.
+    static std::vector<LinkSequence> defaultSequences();
 };
 
 struct LinkCheckReport {
