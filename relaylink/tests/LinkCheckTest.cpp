@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 using namespace relaytest;
@@ -21,6 +22,8 @@ struct Kind {
     LinkProgram program;
     Takes relay;
 };
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << programName(k.program) << " on " << relayName(k.relay); }
 
 class LinkCheckOverEverySchedule : public testing::TestWithParam<Kind> {};
 

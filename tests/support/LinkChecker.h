@@ -90,9 +90,10 @@ std::string_view checkName(LinkCheck check);
 constexpr relaylink::Millis LateLimit{4000};          // check 1 applies where every reply came within it
 constexpr int RequestFrameBudget = 3;                  // check 2
 constexpr relaylink::Millis RequestTimeBudget{4140 + 3 * 4140};   // check 2
-// Check 5: beyond the three tries' waits, the frames' and a reply's time on the wire and
-// the rounding of the waits.
-constexpr relaylink::Millis SilentMargin{100};
+// Check 5: beyond the three tries' waits, one wait for a reply that may still be on its way
+// (150 ms after its frame for a relay whose times are not known yet) and the frames' time
+// on the wire.
+constexpr relaylink::Millis SilentMargin{200};
 
 struct CheckTally {
     std::array<long long, LinkCheckCount> checked{};
