@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -101,14 +102,19 @@ TEST(LinkCheckFindings, ASilentRelayCostsThreeTriesAnExchange)
 }
 
 // Replies too long (the station and command named, a good checksum) to a read's sends and
-// to the fences after it, then the next read's reply in two pieces: that reply is the read's.
+// to the frames after them, then a reply in two pieces: that reply is taken by the read
+// whose frame drew it.
 TEST(LinkCheckFindings, RepliesTooLongInARowLeaveTheNextReadItsReplyInPieces)
 {
     for (const LinkProgram p : BothPrograms) {
         SCOPED_TRACE(programName(p));
         const ScheduleCheck c =
             expectKept({p, Takes::Piles, {R::Poll, R::SecondPoll, R::OtherRead, R::UserStop}, fatesOf("6 x TooLong, InPieces")});
-        EXPECT_EQ(c.ended[1], "accepted");
+        const auto inPieces = std::ranges::find_if(c.written, [](const ScheduleCheck::Written& w) {
+            return w.own && w.fate == FrameFate::InPieces;
+        });
+        ASSERT_NE(inPieces, c.written.end()) << "no request's own frame drew the reply in two pieces";
+        EXPECT_EQ(c.ended[inPieces->request], "accepted") << "request " << inPieces->request;
     }
 }
 

@@ -424,10 +424,13 @@ public:
         // 2. Every request ends, within its frames and time.
         for (std::size_t i = 0; i < runs_.size(); ++i) {
             const RequestRun& r = runs_[i];
-            if (r.ended == Ended::Left) continue;
             checked(LinkCheck::Ends);
             const std::size_t frames = r.endFrame - r.firstFrame;
-            if (r.ended == Ended::Unfinished)
+            // A poll left for the user's command is held to its frames so far.
+            if (r.ended == Ended::Left) {
+                if (frames > RequestFrameBudget)
+                    violate(LinkCheck::Ends, label(i) + " wrote " + std::to_string(frames) + " frames before it was left");
+            } else if (r.ended == Ended::Unfinished)
                 violate(LinkCheck::Ends, label(i) + " never ends: " + std::to_string(frames) + " frames in " + ms(r.end - r.start));
             else if (frames > RequestFrameBudget || r.end - r.start > RequestTimeBudget)
                 violate(LinkCheck::Ends, label(i) + " took " + std::to_string(frames) + " frames and " + ms(r.end - r.start));
@@ -510,7 +513,7 @@ public:
                 const std::size_t frames = r.endFrame - r.firstFrame;
                 if (frames > RequestFrameBudget)
                     violate(LinkCheck::AfterFaults, label(i) + ", the first after the faults, wrote " + std::to_string(frames) + " frames");
-                else if (i + 1 < runs_.size() && runs_[i + 1].endFrame - runs_[i + 1].firstFrame != 1)
+                else if (i + 1 < runs_.size() && runs_[i + 1].endFrame - runs_[i + 1].firstFrame != 1 && !tookPollsAnswer(i + 1))
                     violate(LinkCheck::AfterFaults, label(i + 1) + ", the second after the faults, wrote "
                                                         + std::to_string(runs_[i + 1].endFrame - runs_[i + 1].firstFrame) + " frames");
                 break;
@@ -522,6 +525,14 @@ public:
             out.frames.push_back(r.endFrame - r.firstFrame);
             out.took.push_back(r.end - r.start);
             out.sends.push_back(r.sends);
+        }
+        for (std::size_t f = 0; f < line_->written.size(); ++f) {
+            ScheduleCheck::Written w;
+            w.request = requestOf(f).value_or(runs_.size());
+            w.own = w.request < runs_.size() && std::ranges::equal(line_->written[f], runs_[w.request].frame.bytes());
+            const Heard* h = relay_.ofFrame(f);
+            if (h && h->fateIndex >= 0) w.fate = h->fate;
+            out.written.push_back(w);
         }
         return out;
     }
@@ -574,6 +585,15 @@ public:
     }
 
 private:
+    // The request wrote no frame and took the accepted answer of an earlier request of its
+    // very frame (the user's command of the very frame of the poll it left).
+    bool tookPollsAnswer(std::size_t i) const
+    {
+        const RequestRun& r = runs_[i];
+        if (r.endFrame != r.firstFrame || r.ended != Ended::Accepted) return false;
+        const Heard* h = relay_.whose(r.taken, r.end);
+        return h && h->written < r.firstFrame && std::ranges::equal(line_->written[h->written], r.frame.bytes());
+    }
     // What the relay was busy with when a frame it lost came.
     std::string busyWith(std::size_t frame) const
     {

@@ -17,7 +17,8 @@
 //     4 s of its frame; the user's command of the very frame of the poll before it may
 //     take that poll's accepted answer, never its refusal.
 //  2. Ends: a request ends, with at most 3 frames written while it runs (whatever frame
-//     the program writes meanwhile counts, a fence too) and within 4.14 s + 3 x 4.14 s.
+//     the program writes meanwhile counts, a fence too) and within 4.14 s + 3 x 4.14 s; a
+//     poll left for the user's command wrote at most 3 frames.
 //  3. RefusedShownRefused: a request whose every frame the relay refused, each refusal in
 //     before the request ended, ends refused (never "no reply", never answered).
 //  4. NoFrameLost: on the relays that take one frame at a time no frame is lost but a
@@ -27,7 +28,8 @@
 //     rules' three tries (2.4 s Selvan, 1.8 s Dorvik) and SilentMargin.
 //  6. AfterFaults: the first request that starts once every faulted frame's reply is in
 //     or lost costs at most 3 frames (one fence exchange and one send again), and the
-//     request after it exactly one (nothing learnt).
+//     request after it exactly one (nothing learnt; none when it is the user's command of
+//     the very frame of the poll it left, which took that poll's answer).
 #include "tests/support/RelayDevice.h"
 
 #include "relaylink/SerialLine.h"
@@ -35,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +141,15 @@ struct ScheduleCheck {
     std::vector<relaylink::Millis> took;
     // Its sends (Selvan) or tries (Dorvik), as the program counts them.
     std::vector<int> sends;
+    // Each frame written: the request that wrote it, whether it asks that request's own
+    // question (else a fence), and the fate the relay gave it (none: not heard, or heard
+    // damaged on a half-duplex line).
+    struct Written {
+        std::size_t request = 0;
+        bool own = false;
+        std::optional<FrameFate> fate;
+    };
+    std::vector<Written> written;
 };
 
 // Runs one schedule and checks it.
