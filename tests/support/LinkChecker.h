@@ -2,14 +2,14 @@
 // An exhaustive checker of the relay link: both programs' exchange tasks (Selvan's three
 // sends, Dorvik's three tries) on the in-memory line by its virtual clock, over every
 // combination of fates for the first frames the relay hears (frames after them are
-// answered at once), over short sequences of requests (the polls on a runner, 400 ms
-// after the request before each ended; the user's command run blocking, right after the
-// poll before it ended or right after that poll wrote its frame, leaving it as the programs
-// do), on a relay that piles the frames up, one that takes one frame at
-// a time and a half-duplex one. Each reply carries a mark of the frame it answers (byte 4,
-// which neither program reads), so that every reply a request takes is checked against
-// the relay's record. Only the tasks' public interface is used: what was written, and
-// what each request ended with.
+// answered at once), over short sequences of requests (the polls on a runner, each 400 ms
+// after the request before it ended; the user's command run blocking, right after the
+// poll before it ended or right after that poll wrote its frame, leaving it as the
+// programs do), on a relay that piles the frames up, one that takes one frame at a time
+// and a half-duplex one. Each reply carries a mark of the frame it answers (byte 4, which
+// neither program reads), so that every reply a request takes is checked against the
+// relay's record. Only the tasks' public interface is used: what was written, and what
+// each request ended with.
 //
 // The checks, for every schedule:
 //  1. OwnReplies: no request takes a reply the relay gave to a frame it did not ask (a
