@@ -64,9 +64,10 @@ bool ScriptedSerialLine::write(std::span<const std::uint8_t> bytes, Millis)
         // damaged: the relay refuses it once its reply is out.
         if (takes == Takes::HalfDuplex && now_ + wire(bytes.size()) > talkFrom_ && bytes.size() >= 4)
             if (const auto station = relaylink::IdNumber::fromDigits(static_cast<char>(bytes[2]), static_cast<char>(bytes[3]))) {
-                const Bytes refusal = relaylink::DeviceReply::buildRefusal(*station, '1');
+                Bytes refusal = relaylink::DeviceReply::buildRefusal(*station, '1');
                 talkFrom_ = lastSent_ + Millis{3};
                 lastSent_ = talkFrom_ + wire(refusal.size());
+                if (damagedFrameRefusal) refusal = damagedFrameRefusal(written.size() - 1, std::move(refusal), lastSent_);
                 scheduled_.push_back({lastSent_, refusal});
             }
         std::stable_sort(scheduled_.begin(), scheduled_.end(),

@@ -78,6 +78,10 @@ public:
     Takes takes = Takes::Piles;
     // The frames (indices in `written`) the relay lost or heard damaged.
     std::vector<std::size_t> lostFrames;
+    // What the half-duplex relay says to a frame it heard damaged (its index in `written`),
+    // given its plain frame-error refusal and when that arrives whole: a test that tells
+    // each reply by a mark of its own marks this one too. Empty: the plain refusal.
+    std::function<Bytes(std::size_t frame, Bytes refusal, Millis arrives)> damagedFrameRefusal;
 
     // Lets the virtual clock run to `time` (never back), the bytes due by then arriving.
     void advanceTo(Millis time);
