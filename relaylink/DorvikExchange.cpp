@@ -123,7 +123,7 @@ std::optional<LineWait> DorvikExchangeTask::step()
             noteFence(line_, *fence_, *try_);
             fence_.reset();
             ++out_.tries;
-            replies_ += try_->replies();
+            frames_.count(*try_, true);
             out_.lateReplies += try_->lateDropped();
             try_.reset();
             if (out_.tries >= maxTries_ || line_.closedItself()) {
@@ -136,7 +136,7 @@ std::optional<LineWait> DorvikExchangeTask::step()
         fence_.reset();
         const int tries = out_.tries + 1;
         const int late = out_.lateReplies + try_->lateDropped();
-        replies_ += try_->replies();
+        frames_.count(*try_, false);
         bool final = false;
         out_ = classify(frame_, op_, monitoring_, try_->received(), final);
         out_.tries = tries;
@@ -144,21 +144,18 @@ std::optional<LineWait> DorvikExchangeTask::step()
         out_.uncertain = try_->uncertain();
         out_.request = request_;
         if (!probe_) fence_ = fenceBetweenTries(line_, request_, frame_, *try_, maxTries_ - out_.tries);
-        if (final) {
-            try_.reset();
-            return std::nullopt;
-        }
         // A line whose device went away takes no more tries.
-        if (out_.tries >= maxTries_ || line_.closedItself()) {
-            out_.result = ExchangeResult::Failed;
+        const bool over = final || out_.tries >= maxTries_ || line_.closedItself();
+        if (over && out_.result != ExchangeResult::Answered && out_.result != ExchangeResult::EmptySlot) {
+            if (!final) out_.result = ExchangeResult::Failed;
             // The relay refused the last try, and no answer came behind that refusal: it
             // was the request's own, whatever the order gave it to.
-            if (!out_.reply.refused() && refusedInTheEnd(*try_, out_.tries, replies_))
+            if (!out_.reply.refused() && refusedInTheEnd(*try_, frames_)) {
                 out_.reply = DeviceReply::parse(try_->droppedRefusal(), frame_.command(), LengthSet::any());
-            try_.reset();
-            return std::nullopt;
+                }
         }
         try_.reset();
+        if (over) return std::nullopt;
     }
 }
 

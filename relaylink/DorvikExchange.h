@@ -75,7 +75,7 @@ private:
     std::optional<ReplyTry> try_;
     std::optional<DeviceFrame> fence_;   // the next try is this fence's (LateReplies, rule 3)
     DorvikOutcome out_;
-    int replies_ = 0;   // replies that came after the request's frames, whoever's
+    RequestFrames frames_;
 };
 
 class DorvikExchange {

@@ -268,7 +268,15 @@ LateReplies::Take LateReplies::take(std::span<const std::uint8_t> reply, std::op
     // under way reads them as its bad reply while only its own tries are owed.
     if (!named.station) {
         const bool mine = waiting && waiting->frame && isOpen(own) && !othersOpen(own);
-        return mine ? Take::Bad : drop();
+        if (!mine) return drop();
+        // Only the request's own tries are owed, and the bytes have the shape of its answer
+        // or of a refusal: the relay's reply to the earliest of them, damaged on the way.
+        // (Noise of another shape settles nothing: the reply may still come.)
+        const Open* o = openOf(own);
+        const bool shaped = reply.size() >= EnvelopeBytes && (reply[1] == AcceptedMark || reply[1] == RefusedMark)
+            && (reply[1] == RefusedMark ? reply.size() == EnvelopeBytes : lengthFits(o->lengths, reply.size()));
+        if (shaped) settle(o->station, o->tries.front().order);
+        return Take::Bad;
     }
 
     // The tries the reply can answer by what it says, in the order they were written.

@@ -49,8 +49,9 @@
 //    request take a reply asked before it, and a request's own tries asked before it
 //    answer it no more.
 // 6. A request whose budget is spent without its answer, whose last frame the relay
-//    answered with a refusal that the order gave to an earlier try, ends refused: the relay
-//    answered, and no answer came behind that refusal.
+//    answered right behind with a refusal that the order gave to an earlier try, ends
+//    refused where the relay answered every frame it wrote (or every frame of its own), two
+//    at least: no answer came behind that refusal.
 //
 // Each exchange keeps these on the line it uses (SerialLine::lateReplies), so that every
 // exchange of a program, whichever operation makes it, honours the others' requests. A

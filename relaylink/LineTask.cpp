@@ -118,8 +118,12 @@ LateReplies::Take ReplyTry::answers(std::span<const std::uint8_t> reply)
     }
     const LateReplies::Take take = late.take(reply, asked, line_.now(), line_.byteTime());
     if (take == LateReplies::Take::Other && reply.size() >= EnvelopeBytes && reply[1] == RefusedMark
-        && checksumMatches(reply))
+        && checksumMatches(reply)) {
         droppedRefusal_.assign(reply.begin(), reply.end());
+        // Right behind the frame, as the relay answers it: likelier the frame's own than a
+        // late reply of an earlier one.
+        refusalRightBehind_ = line_.now() <= writtenAt_ + std::max(late.usualTime(), ReplyTimeMargin);
+    }
     return take;
 }
 
@@ -272,9 +276,12 @@ void ReplyTry::finish()
     lateDropped_ = line_.lateReplies().dropped() - droppedBefore_;
 }
 
-bool refusedInTheEnd(const ReplyTry& last, int frames, int replies)
+bool refusedInTheEnd(const ReplyTry& last, const RequestFrames& f)
 {
-    return !last.droppedRefusal().empty() && frames >= 2 && replies >= frames;
+    if (last.droppedRefusal().empty()) return false;
+    const int all = f.own + f.fences;
+    return last.refusalRightBehind()
+        && ((f.ownAnswered + f.fencesAnswered == all && all >= 2) || (f.ownAnswered == f.own && f.own >= 2));
 }
 
 std::optional<DeviceFrame> fenceBetweenTries(SerialLine& line, RequestId request, const DeviceFrame& frame,

@@ -107,6 +107,8 @@ public:
     bool sawOther() const { return sawOther_; }
     // The latest refusal among them, if any (LateReplies, rule 6).
     const Bytes& droppedRefusal() const { return droppedRefusal_; }
+    // That refusal came within the relay's usual time after the try's write.
+    bool refusalRightBehind() const { return refusalRightBehind_; }
     // The replies with a good checksum that came after its write, whoever's.
     int replies() const { return replies_; }
 
@@ -137,6 +139,7 @@ private:
     bool uncertain_ = false;
     bool sawOther_ = false;
     int replies_ = 0;
+    bool refusalRightBehind_ = false;
     RequestId fenceFor_ = 0;
     std::optional<DeviceFrame> fenceFirst_;
     bool forRequestAnswer_ = false;
@@ -160,11 +163,23 @@ private:
 // A fence a request makes between its tries (LateReplies, rule 3): after a try saw another
 // request's reply come, while `budgetLeft` frames of its own budget are left (a fence
 // needs one besides the request's own frame). nullopt: the request writes its own frame.
-// Whether a request whose budget is spent without its answer ends refused (LateReplies,
-// rule 6): its last try `last` saw a refusal the order gave to an earlier try, the request
-// wrote two frames at least, and as many replies came as it wrote frames (`frames`,
-// `replies`): the relay answered every one.
-bool refusedInTheEnd(const ReplyTry& last, int frames, int replies);
+// The frames a request wrote, its fences among them, and how many of each drew a reply
+// (whoever's the order made it).
+struct RequestFrames {
+    int own = 0, ownAnswered = 0;
+    int fences = 0, fencesAnswered = 0;
+    void count(const ReplyTry& t, bool fence)
+    {
+        if (!t.written()) return;
+        (fence ? fences : own) += 1;
+        if (t.replies() > 0) (fence ? fencesAnswered : ownAnswered) += 1;
+    }
+};
+// Whether a request whose tries are over without its answer ends refused (LateReplies,
+// rule 6): its last try `last` saw a refusal the order gave to an earlier try, right behind
+// its frame, and the relay answered every frame the request wrote, or every frame of its
+// own, two at least.
+bool refusedInTheEnd(const ReplyTry& last, const RequestFrames& frames);
 std::optional<DeviceFrame> fenceBetweenTries(SerialLine& line, RequestId request, const DeviceFrame& frame,
                                              const ReplyTry& last, int budgetLeft);
 // The reading of a fence's try, whose rule waits `wait`.

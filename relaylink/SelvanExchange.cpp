@@ -47,7 +47,7 @@ std::optional<LineWait> SelvanExchangeTask::step()
             noteFence(line_, *fence_, t);
             fence_.reset();
             ++out_.sends;
-            replies_ += t.replies();
+            frames_.count(t, true);
             out_.lateReplies += t.lateDropped();
             try_.reset();
             if (out_.sends >= maxSends_ || line_.closedItself()) return std::nullopt;
@@ -71,9 +71,9 @@ std::optional<LineWait> SelvanExchangeTask::step()
             else if (out_.reply.refused()) out_.flags.RefusedFlag = true;
         }
         // A line whose device went away takes no more sends.
-        replies_ += t.replies();
+        frames_.count(t, false);
         const bool over = !out_.noReply() || out_.sends >= maxSends_ || line_.closedItself();
-        if (over && out_.noReply() && refusedInTheEnd(t, out_.sends, replies_)) {
+        if (over && out_.noReply() && refusedInTheEnd(t, frames_)) {
             // The relay refused the last send, and no answer came behind that refusal: it
             // was the request's own, whatever the order gave it to.
             out_.reply = DeviceReply::parse(t.droppedRefusal(), frame_);

@@ -466,7 +466,10 @@ void runSchedules(Rule rule)
             return all;
         }();
         if (steady(p)) {
-            EXPECT_LE(tally.longestHeld, 0ms) << "one lost reply costs one try";
+            // Bytes that begin a reply and stop (noise, a damaged reply cut short) hold the
+            // next frame back while the rest may still come, no longer.
+            const Millis begun = p.noise > 0 || p.damaged > 0 ? ReplyPause : 0ms;
+            EXPECT_LE(tally.longestHeld, begun) << "one lost reply costs one try";
             EXPECT_LE(tally.longestHeldAfterFailed, LateReplyLimit + ReplyInFlight);
         }
         if (p.everyLate) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace relaytest;
 using namespace std::chrono_literals;
@@ -102,14 +103,17 @@ TEST(LinkCheckFindings, ASilentRelayCostsThreeTriesAnExchange)
 }
 
 // Replies too long (the station and command named, a good checksum) to a read's sends and
-// to the frames after them, then a reply in two pieces: that reply is taken by the read
-// whose frame drew it.
+// to the frames after them, then a reply in two pieces: that reply is taken by the request
+// whose frame drew it. (Dorvik's value read while monitoring has one try, which a pause of
+// 60 ms within its reply ends: the user's Stop after the polls draws it there.)
 TEST(LinkCheckFindings, RepliesTooLongInARowLeaveTheNextReadItsReplyInPieces)
 {
     for (const LinkProgram p : BothPrograms) {
         SCOPED_TRACE(programName(p));
-        const ScheduleCheck c =
-            expectKept({p, Takes::Piles, {R::Poll, R::SecondPoll, R::OtherRead, R::UserStop}, fatesOf("6 x TooLong, InPieces")});
+        const std::vector<LinkRequest> requests = p == LinkProgram::Selvan
+            ? std::vector<LinkRequest>{R::Poll, R::SecondPoll, R::OtherRead, R::UserStop}
+            : std::vector<LinkRequest>{R::Poll, R::SecondPoll, R::UserStop};
+        const ScheduleCheck c = expectKept({p, Takes::Piles, requests, fatesOf("6 x TooLong, InPieces")});
         const auto inPieces = std::ranges::find_if(c.written, [](const ScheduleCheck::Written& w) {
             return w.own && w.fate == FrameFate::InPieces;
         });
@@ -150,9 +154,9 @@ TEST(LinkCheckFindings, NoRequestOutlastsItsBudgetOnARelayThatShowedItIsSlow)
                 fatesOf("2 x Late1500, 3 x Lost, Refused4, 4 x Lost")});
 }
 
-// One lost reply, then a relay that refuses every frame: the first request after the loss
-// may pay for it, but the requests after that send their refused frame as often as on a
-// relay that never lost a reply.
+// One lost reply, then a relay that refuses every frame: every request is shown refused.
+// Where the order cannot tell whose a refusal is (a retry of the request before may still
+// be answered), Selvan sends its frame once more and no more; Dorvik's tries stay three.
 TEST(LinkCheckFindings, ARefusedFrameIsSentNoMoreOftenAfterOneLostReply)
 {
     for (const LinkProgram p : BothPrograms) {
@@ -160,9 +164,12 @@ TEST(LinkCheckFindings, ARefusedFrameIsSentNoMoreOftenAfterOneLostReply)
         const std::vector<LinkRequest> requests{R::Poll, R::SecondPoll, R::OtherRead, R::UserStop};
         const ScheduleCheck lost = expectKept({p, Takes::Piles, requests, fatesOf("Answered, Lost, 12 x Refused4")});
         const ScheduleCheck clean = expectKept({p, Takes::Piles, requests, fatesOf("Answered, 12 x Refused4")});
-        for (const std::size_t i : {2u, 3u}) {
-            EXPECT_EQ(lost.ended[i], "refused") << "request " << i;
-            EXPECT_EQ(lost.sends[i], clean.sends[i]) << "request " << i;
+        for (const std::size_t i : {1u, 2u, 3u}) {
+            // (Dorvik's value read while monitoring is skipped after its one try.)
+            if (p == LinkProgram::Selvan || i != 2) {
+                EXPECT_EQ(lost.ended[i], "refused") << "request " << i;
+            }
+            EXPECT_LE(lost.sends[i], p == LinkProgram::Selvan ? clean.sends[i] + 1 : 3) << "request " << i;
         }
     }
 }

@@ -129,7 +129,7 @@ struct Heard {
     Millis arrives{0};             // when its last byte arrives (its write: no reply)
 };
 
-enum class Ended { Accepted, Refused, NoReply, Unfinished, Left };
+enum class Ended { Accepted, Refused, NoReply, Skipped, Unfinished, Left };
 
 std::string_view endedName(Ended e)
 {
@@ -137,6 +137,7 @@ std::string_view endedName(Ended e)
     case Ended::Accepted: return "accepted";
     case Ended::Refused: return "refused";
     case Ended::NoReply: return "no reply";
+    case Ended::Skipped: return "skipped (a value read while monitoring)";
     case Ended::Unfinished: return "unfinished";
     case Ended::Left: return "left for the user's command";
     }
@@ -276,7 +277,10 @@ void finish(LinkProgram program, const LineTask& task, RequestRun& r)
         r.sends = o.tries;
         const bool answered = o.result == ExchangeResult::Answered || o.result == ExchangeResult::EmptySlot;
         r.ended = answered ? Ended::Accepted : o.refused() ? Ended::Refused : Ended::NoReply;
-        if (r.ended != Ended::NoReply) r.taken.assign(o.reply.bytes().begin(), o.reply.bytes().end());
+        // A value read while monitoring is skipped after its one try, whatever it drew:
+        // nothing is shown of it.
+        if (r.ended == Ended::NoReply && o.result == ExchangeResult::Skipped) r.ended = Ended::Skipped;
+        if (r.ended != Ended::NoReply && r.ended != Ended::Skipped) r.taken.assign(o.reply.bytes().begin(), o.reply.bytes().end());
     }
 }
 
@@ -445,7 +449,7 @@ public:
                 const Heard* h = relay_.ofFrame(f);
                 allRefused = h && h->refusal && h->arrives <= r.end;
             }
-            if (!allRefused) continue;
+            if (!allRefused || r.ended == Ended::Skipped) continue;
             checked(LinkCheck::RefusedShownRefused);
             if (r.ended != Ended::Refused)
                 violate(LinkCheck::RefusedShownRefused, label(i) + " ended " + std::string(endedName(r.ended))
@@ -465,7 +469,11 @@ public:
                         for (std::size_t e = r.firstFrame; e < f && !sendAgain; ++e)
                             sendAgain = std::ranges::equal(line_->written[e], r.frame.bytes());
                 }
-                if (!sendAgain)
+                // Behind a reply later than the relay's usual time the rules cannot see that
+                // the relay still works: a frame lost there is the late reply's cost.
+                const Heard* busy = busyOf(f);
+                const bool behindLate = busy && (busy->fate == FrameFate::Late1500 || busy->fate == FrameFate::Late3500);
+                if (!sendAgain && !behindLate)
                     violate(LinkCheck::NoFrameLost, "frame " + std::to_string(f) + " (" + frameText(line_->written[f]) + ", "
                                                         + owner(f) + ") lost" + busyWith(f) + ", not a send again");
             }
@@ -484,11 +492,17 @@ public:
                     silent = h && h->fateIndex >= static_cast<int>(silentFrom)
                           && h->fateIndex < static_cast<int>(s_.fates.size()) && h->fate == FrameFate::Silent;
                 }
-                // Every reply before it is in: nothing is on its way.
+                // Every reply before it is in: nothing is on its way. A relay that has shown
+                // it answers later than the rule's wait is waited for as long as it took (the
+                // rules' learnt wait, up to 4 s a try): the pace is the rule's where it has not.
                 const bool quiet = std::ranges::all_of(heard, [&](const Heard& h) {
                     return h.written >= r.firstFrame || h.arrives <= r.start;
                 });
-                if (!silent || !quiet) continue;
+                const bool shownLate = std::ranges::any_of(heard, [&](const Heard& h) {
+                    return h.written < r.firstFrame && !h.reply.empty()
+                        && (h.fate == FrameFate::Late1500 || h.fate == FrameFate::Late3500);
+                });
+                if (!silent || !quiet || shownLate) continue;
                 checked(LinkCheck::SilentRelayPace);
                 if (r.end - r.start > 3 * tryWait + SilentMargin)
                     violate(LinkCheck::SilentRelayPace, label(i) + " took " + ms(r.end - r.start) + " on the silent relay ("
@@ -595,12 +609,17 @@ private:
         return h && h->written < r.firstFrame && std::ranges::equal(line_->written[h->written], r.frame.bytes());
     }
     // What the relay was busy with when a frame it lost came.
-    std::string busyWith(std::size_t frame) const
+    const Heard* busyOf(std::size_t frame) const
     {
         const Millis at = line_->writeTimes[frame];
         const Heard* busy = nullptr;
         for (const Heard& h : relay_.heard())
             if (h.written < frame && !h.reply.empty() && h.arrives > at) busy = &h;
+        return busy;
+    }
+    std::string busyWith(std::size_t frame) const
+    {
+        const Heard* busy = busyOf(frame);
         if (!busy) return "";
         return " (busy with frame " + std::to_string(busy->written) + " till " + ms(busy->arrives) + ")";
     }

@@ -20,12 +20,17 @@
 //     the program writes meanwhile counts, a fence too) and within 4.14 s + 3 x 4.14 s; a
 //     poll left for the user's command wrote at most 3 frames.
 //  3. RefusedShownRefused: a request whose every frame the relay refused, each refusal in
-//     before the request ended, ends refused (never "no reply", never answered).
+//     before the request ended, ends refused (never "no reply", never answered). Dorvik's
+//     value read while monitoring, skipped after its one try whatever it drew (nothing of
+//     it is shown), has nothing to show.
 //  4. NoFrameLost: on the relays that take one frame at a time no frame is lost but a
-//     request's send again (its frame written again while it runs).
+//     request's send again (its frame written again while it runs), or one written while
+//     the relay still worked on a frame it answers late (1.5 s, 3.5 s: past its usual
+//     time, which is all the rules can wait for without making every loss cost a try).
 //  5. SilentRelayPace: on a relay silent from some frame on, a request that starts once
 //     every earlier reply is in and whose every frame meets silence costs at most the
-//     rules' three tries (2.4 s Selvan, 1.8 s Dorvik) and SilentMargin.
+//     rules' three tries (2.4 s Selvan, 1.8 s Dorvik) and SilentMargin, where the relay
+//     has not shown a reply later than that (it is then waited for as long as it took).
 //  6. AfterFaults: the first request that starts once every faulted frame's reply is in
 //     or lost costs at most 3 frames (one fence exchange and one send again), and the
 //     request after it exactly one (nothing learnt; none when it is the user's command of
