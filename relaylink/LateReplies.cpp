@@ -89,7 +89,7 @@ Millis ReplyTimes::longest(Millis now) const
 
 Millis ReplyTimes::hold(Millis now) const
 {
-    if (!known_) return ReplyTimeMargin;
+    if (!known_) return std::min(LateReplyLimit, std::max(ReplyTimeMargin, longest(now) + ReplyTimeMargin));
     return std::min(LateReplyLimit,
                     std::max(srtt_ + std::max(ReplyTimeMargin, 4 * rttvar_), longest(now) + ReplyTimeMargin));
 }
@@ -343,7 +343,7 @@ LateReplies::Take LateReplies::take(std::span<const std::uint8_t> reply, std::op
                     const auto wire = std::chrono::duration_cast<Millis>(byteTime * static_cast<long long>(t.frameBytes + reply.size()));
                     const Millis took = std::max(at - t.handed - wire, Millis{0});
                     if (candidates.size() == 1) times_.sample(took, at);
-                    else if (times_.known()) times_.tookAtLeast(took, at);
+                    else times_.tookAtLeast(took, at);
                 }
     }
     settle(*named.station, pick.order);

@@ -112,11 +112,11 @@ public:
     bool known() const { return known_; }
     // How long after its frame a reply of this relay is due at `now`: what it has shown
     // (its smoothed time, and the longest it took within LateMemory) and a margin, at most
-    // LateReplyLimit; the margin alone while it is not known.
+    // LateReplyLimit; before any reply of one try, the longest and the margin.
     Millis hold(Millis now) const;
     // The wait of a try whose rule waits `ruleWait`: never less, longer for a relay that
     // has shown it answers later.
-    Millis tryWait(Millis ruleWait, Millis now) const { return known_ ? std::max(ruleWait, hold(now)) : ruleWait; }
+    Millis tryWait(Millis ruleWait, Millis now) const { return std::max(ruleWait, hold(now)); }
 
     Millis smoothed() const { return srtt_; }
     Millis variation() const { return rttvar_; }

@@ -202,11 +202,14 @@ TEST(LateReplies, OneCommandLateTheOthersAtOnceEachRequestTakesOnlyItsOwnAnswer)
                 const std::size_t srFrames = line.written.size() - mrFrames;
 
                 late = false;
+                const Millis srEnded = line.now();
                 const Result next = rule.exchange(line, ModelRead, driver);
                 EXPECT_TRUE(next.answered);
                 EXPECT_EQ(next.number, numberOf(line, ModelRead, mrFrames + srFrames)) << "its own answer, not a late one";
-                EXPECT_LE(line.writeTimes[mrFrames + srFrames], std::max(line.writeTimes[mrFrames + srFrames - 1],
-                                                                         lastMr + LateReplyLimit + ReplyInFlight));
+                // Not held for the late replies beyond the limit of the latest try owed (the
+                // relay, once it has shown it answers late, is waited for as long).
+                EXPECT_LE(line.writeTimes[mrFrames + srFrames],
+                          std::max(srEnded, line.writeTimes[mrFrames + srFrames - 1] + LateReplyLimit + ReplyInFlight));
             }
 }
 
