@@ -36,9 +36,9 @@ namespace {
 class RelaySilence : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
-    // The line's quiet times are held in the process's own time: its threads' waits for a
+    // The line's quiet times are held in the window's and the relay's own time: its threads' waits for a
     // processor on a busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     DiagramWindow* child = nullptr;
 
     // Dorvik started, the relay at `station`; Connect through the port dialog, with the
@@ -60,7 +60,7 @@ protected:
     // The longest the line went without a frame to the relay from `from` to `to` (a frame
     // heard then, or either end). A try waits a read's 600 ms at most and a request held
     // for another's late replies waits up to 4 s: a busy machine stretches the first by
-    // its own stalls, never to the second; in the process's own time, without them. The
+    // its own stalls, never to the second; in the window's and the relay's own time, without them. The
     // frames heard are printed.
     qint64 longestQuiet(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
     {
@@ -80,7 +80,7 @@ protected:
         longestWall = std::max(longestWall, to - last);
         longest = std::max<qint64>(longest, own.ownMs(last, to));
         std::printf("[ figure ] frames heard:%s; the line at most %lld ms without a frame by the clock, %lld in the "
-                    "process's own time\n",
+                    "window's and relay's own time\n",
                     heard.c_str(),
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestWall).count()),
                     static_cast<long long>(longest));
