@@ -695,7 +695,8 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
         switch (c.kind) {
         case Kind::OneByteShort: relay.injectFault("CR", relaytest::RelayFault::shortReply()); break;
         case Kind::RefusalBehindAFalseHead:
-            relay.injectFault("CR", relaytest::RelayFault::refuseLate('1', 30ms));
+            // Held until the test's own relay has sent the false head: the order is the test's.
+            relay.injectFault("CR", relaytest::RelayFault::refuseHeld('1'));
             break;
         case Kind::TwelveBytesFor25: relay.injectFault("CR", relaytest::RelayFault::silence()); break;
         }
@@ -706,6 +707,9 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
             if (c.kind == Kind::RefusalBehindAFalseHead) {
                 relay.send(falseHead);
                 sent = Clock::now();
+                // The refusal 30 ms behind the head, as a relay that answers after noise.
+                std::this_thread::sleep_for(30ms);
+                relay.releaseLateReplies();
             } else if (c.kind == Kind::TwelveBytesFor25) {
                 relay.sendHandedOver(shortAnswer, row.handOver);
                 sent = Clock::now();
@@ -749,10 +753,7 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
         const Clock::time_point firstTryOver = heard.size() > 1 ? heard[1] : over;
         if (c.kind == Kind::RefusalBehindAFalseHead) {
             const auto ends = relay.replyEnds();
-            if (!sent || ends.empty() || *sent > ends.front()) {
-                std::printf("[ observed ] %s: the false head went after the refusal; the case was not set up\n", rule);
-                continue;
-            }
+            ASSERT_TRUE(sent && !ends.empty() && *sent < ends.front()) << "the false head did not go before the refusal";
             // Dorvik tries again after a refusal; Selvan reports it.
             if (rule[0] == 'D') {
                 EXPECT_TRUE(answered());
