@@ -162,18 +162,30 @@ TEST_F(RelaySilence, APulledCableIsNoticedWithinFiveSeconds)
             QTest::qWait(1500);   // the polls run
         }
         messages.shown.clear();
-        relay.clearRecording();
-        relay.injectFault("", relaytest::RelayFault::silence(-1));
+        relay.with([](relaytest::RelayDevice& d) {
+            d.clearRecording();
+            d.injectFault("", relaytest::RelayFault::silence(-1));
+        });
         QElapsedTimer clock;
         clock.start();
         const auto from = std::chrono::steady_clock::now();
         const qint64 said = untilSaid(clock, 30000);
+        const std::vector<std::string> sent = relay.receivedCommands();
         const qint64 quiet = longestQuiet(from, std::chrono::steady_clock::now());
         std::printf("[ figure ] cable pulled (%s) noticed after %lld ms (goal: at most 5000), the line at most %lld ms "
                     "without a frame\n",
                     monitoring ? "monitoring" : "idle", static_cast<long long>(said), static_cast<long long>(quiet));
         ASSERT_GE(said, 0) << "never noticed";
         EXPECT_LE(quiet, 2 * relaylink::DorvikReadTotal.count()) << "a try waited beyond its read's time";
+        // The frames, which a busy machine keeps (the time is the benchmark's): the tries
+        // of the first read after the pull (at most three), then the check's three, and no
+        // more.
+        ASSERT_GE(sent.size(), 4u);
+        ASSERT_LE(sent.size(), 6u);
+        const auto check = sent.end() - 3;
+        EXPECT_NE(sent[0], "IR");
+        EXPECT_EQ(std::count(sent.begin(), check, sent[0]), check - sent.begin()) << "frames of another read";
+        EXPECT_EQ(std::count(check, sent.end(), "IR"), 3);
     }
 }
 
