@@ -191,8 +191,8 @@ struct ChainOwnClockOnALoadedCore : ::testing::TestWithParam<Row> {};
 // that are not of the chain spin on the same processor (the clock once took out every
 // thread's wait for the processor, and counted such a sleep as little as nothing); work
 // of a quarter of the bound, stretched to more than the bound by the spinners, is within
-// it (the clock once clipped a wait the kernel added at once to the few milliseconds
-// between two of its notes, and counted such work as nearly the whole stretch).
+// it (a clock that clipped a wait the kernel added at once to the few milliseconds
+// between two of its notes counted such work as most of the stretch on a busy machine).
 TEST_P(ChainOwnClockOnALoadedCore, CountsTheChainsSleepWholeAndTakesOutItsWaitForTheProcessor)
 {
     const Row& row = GetParam();
