@@ -8,7 +8,8 @@
 //   time to its frame;
 // - a relay that answered late once (1.5 s), then is silent: the time until a request
 //   (Selvan) or two (Dorvik's Connect) are said to have failed;
-// - the user's clock read right after an idle clock read whose reply was lost, and a
+// - the user's clock read right after an idle clock read whose reply was lost, the user's
+//   model read or clock read while an idle clock read's reply 1.5 s late is owed, and a
 //   Connect right after one to a relay that did not answer: the time to the first frame;
 // - a relay whose every reply is D late (0.7-3.5 s): what a read costs once the relay has
 //   shown it;
@@ -356,6 +357,48 @@ static void BM_UsersClockReadAfterALostOne(benchmark::State& state)
                          rule == Rule::Selvan ? 3900.0 : NotMeasured});
 }
 BENCHMARK(BM_UsersClockReadAfterALostOne)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An idle clock read on the runner whose reply comes 1.5 s late; 150 ms after its frame
+// the user chooses a command (blocking): the time from the user's request to its first
+// frame, a model read (Run, Stop, Monitor, the transfers begin with one) and a clock read
+// (the Clock dialog's), each beside the goal the window tests once held, 300 ms.
+static void BM_UsersCommandWhileALateClockReadWaits(benchmark::State& state)
+{
+    const Rule rule = static_cast<Rule>(state.range(0));
+    const bool clock = state.range(1) != 0;
+    relaytest::VirtualRelay relay;
+    relaylink::QtSerialLine line;
+    if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
+    relaylink::QtLineRunner runner(line);
+    const DeviceFrame clockRead(Station, DeviceCommand::CmdValueRead, "R01");
+    const DeviceFrame modelRead(Station, DeviceCommand::CmdModelRead, "");
+    double ms = 0;
+    for (auto _ : state) {
+        runOn(runner, task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead));   // the relay heard
+        relay.injectFault("BRR01", relaytest::RelayFault::late(relaylink::Millis{1500}, 1));
+        relay.clearRecording();
+        runner.start(task(rule, line, clockRead, relaylink::ExchangeOp::ClockRead), [] {}, [] {});
+        idle(150);
+        runner.abandon();
+        const auto asked = std::chrono::steady_clock::now();
+        const auto user = clock ? task(rule, line, clockRead, relaylink::ExchangeOp::ClockRead, true)
+                                : task(rule, line, modelRead, relaylink::ExchangeOp::ModelRead, true);
+        relaylink::runBlocking(line, *user);
+        const auto times = relay.receivedTimes();
+        if (times.size() < 2) return state.SkipWithError("the user's command was not sent");
+        ms = std::chrono::duration<double, std::milli>(times[1] - asked).count();
+        idle(1600);   // the late reply is over
+        line.lateReplies().clear();
+    }
+    figures().push_back({std::string(nameOf(rule)) + ": the user's " + (clock ? "clock read" : "model read")
+                             + " while a late idle clock read waits, its first frame (ms)",
+                         ms, 300.0, NotMeasured});
+}
+BENCHMARK(BM_UsersCommandWhileALateClockReadWaits)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A Connect's model read to a relay that does not answer, then, the relay back, a second
 // Connect at once: the time from its request to its frame.

@@ -1,7 +1,7 @@
 // What a relay that does not answer costs (both programs' exchange rules on the virtual
-// relay on a pseudo-terminal): a request to a silent relay, a cable pulled while the
-// polls run, a station search to the relay at 05 (a first request under the program's
-// own number, then one station after another); and the wake-ups and processor time of
+// relay on a pseudo-terminal): requests to a silent relay one after another, a cable
+// pulled while the polls run, a station search to the relay at 05 (a first request under
+// the program's own number, then one station after another); and the wake-ups and processor time of
 // the window's thread while it polls a healthy relay on a paced line, byte by byte as a
 // real line delivers them, on the program's runner. Each figure is printed beside its
 // goal, and the monitoring figures beside today's (the tree before the line learnt how its
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,28 +131,41 @@ double threadCpuSeconds()
 
 } // namespace
 
-// A request to a relay that does not answer: the rule's three tries, at its own pace.
-static void BM_RequestToASilentRelay(benchmark::State& state)
+// Requests to a relay that does not answer, one after another as a program that goes on
+// asking makes them: each the rule's three tries at its own pace. Each is printed beside
+// its goal, the rule's three tries (Selvan 3 x 800 ms = 2.4 s, Dorvik 3 x 600 ms = 1.8 s)
+// and 100 ms for the line: a request after the first takes no longer than the first.
+static void BM_RequestsToASilentRelayInTurn(benchmark::State& state)
 {
     const Rule rule = static_cast<Rule>(state.range(0));
+    constexpr int InTurn = 4;
     relaytest::VirtualRelay relay;
     relay.injectFault("", relaytest::RelayFault::silence(-1));
     relaylink::QtSerialLine line;
     if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
-    double ms = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        if (request(rule, line, modelRead(1))) state.SkipWithError("answered");
-        ms = static_cast<double>(clock.elapsed());
+        ms.clear();
+        for (int i = 0; i < InTurn; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            if (request(rule, line, modelRead(1))) state.SkipWithError("answered");
+            ms.push_back(static_cast<double>(clock.elapsed()));
+        }
         line.lateReplies().clear();
     }
-    figures().push_back({std::string(nameOf(rule)) + ": request to a silent relay", ms, 2500, "ms"});
+    const relaylink::Millis tries = rule == Rule::Dorvik ? relaylink::DorvikMaxTries * relaylink::DorvikReadTotal
+                                                         : relaylink::SelvanMaxSends * relaylink::SelvanReplyWait;
+    const double goal = static_cast<double>((tries + relaylink::Millis{100}).count());
+    for (std::size_t i = 0; i < ms.size(); ++i)
+        figures().push_back({std::string(nameOf(rule)) + ": request " + std::to_string(i + 1) + " of " + std::to_string(InTurn)
+                                 + " in turn to a silent relay",
+                             ms[i], goal, "ms"});
 }
-BENCHMARK(BM_RequestToASilentRelay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RequestsToASilentRelayInTurn)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The cable pulled while the polls run on the runner: from then until a poll's request
-// has failed.
+// has failed (goal 5 s), and the frames sent meanwhile (goal: the request's three tries).
 static void BM_PulledCableWhileMonitoring(benchmark::State& state)
 {
     const Rule rule = static_cast<Rule>(state.range(0));
@@ -160,8 +174,10 @@ static void BM_PulledCableWhileMonitoring(benchmark::State& state)
     if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
     relaylink::QtLineRunner runner(line);
     double ms = 0;
+    double frames = 0;
     for (auto _ : state) {
         runPoll(runner, pollTasks(rule, line));
+        relay.clearRecording();
         relay.injectFault("", relaytest::RelayFault::silence(-1));
         QElapsedTimer clock;
         clock.start();
@@ -178,8 +194,12 @@ static void BM_PulledCableWhileMonitoring(benchmark::State& state)
             }
         }
         ms = static_cast<double>(clock.elapsed());
+        frames = static_cast<double>(relay.receivedFrames().size());
     }
     figures().push_back({std::string(nameOf(rule)) + ": pulled cable noticed by the polls", ms, 5000, "ms"});
+    const int tries = rule == Rule::Dorvik ? relaylink::DorvikMaxTries : relaylink::SelvanMaxSends;
+    figures().push_back({std::string(nameOf(rule)) + ": pulled cable, frames sent until noticed", frames,
+                         static_cast<double>(tries), ""});
 }
 BENCHMARK(BM_PulledCableWhileMonitoring)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -193,14 +213,26 @@ static void BM_SearchToTheRelayAt05(benchmark::State& state)
     relaylink::QtSerialLine line;
     if (!line.open(relay.devicePath(), "COM1")) return state.SkipWithError("cannot open the pseudo-terminal");
     double ms = 0;
+    double slowest = 0;   // the longest one station's request took
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         bool found = request(rule, line, modelRead(1));
-        for (int station = 0; station <= 99 && !found; ++station) found = request(rule, line, modelRead(station), true);
+        for (int station = 0; station <= 99 && !found; ++station) {
+            QElapsedTimer one;
+            one.start();
+            found = request(rule, line, modelRead(station), true);
+            slowest = std::max(slowest, static_cast<double>(one.elapsed()));
+        }
         if (!found) state.SkipWithError("not found");
         ms = static_cast<double>(clock.elapsed());
     }
+    // The search's pace: a station's request no longer than the rule's tries of it (Dorvik
+    // three reads of 600 ms, Selvan one send of 800 ms) and 100 ms for the line.
+    const relaylink::Millis probe = rule == Rule::Dorvik ? relaylink::DorvikMaxTries * relaylink::DorvikReadTotal
+                                                         : relaylink::SelvanReplyWait;
+    figures().push_back({std::string(nameOf(rule)) + ": search, the longest one station's request took", slowest,
+                         static_cast<double>((probe + relaylink::Millis{100}).count()), "ms"});
     // The round before's figures, through the window: Dorvik 11.5 s, Selvan 6.4 s; and 10 %.
     figures().push_back({std::string(nameOf(rule)) + ": search to the relay at 05", ms,
                          rule == Rule::Dorvik ? 12650.0 : 7040.0, "ms"});

@@ -516,6 +516,7 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
         QtSerialLine line;
         ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
         QtLineRunner runner(line);
+        const Millis tryTime = rule[0] == 'D' ? DorvikReadTotal : SelvanReplyWait;
         std::vector<long long> delays;   // us from the reply's last byte to the exchange's end
         int steps = 0;
         for (int i = 0; i < Exchanges; ++i) {
@@ -527,6 +528,7 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
             const auto [task, answered] = longRead(rule, line);
             auto counted = std::make_shared<CountedTask>(task);
             Clock::time_point over{};
+            const Clock::time_point start = Clock::now();
             if (onRunner) {
                 bool done = false;
                 runner.start(counted, [&] {
@@ -541,24 +543,38 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
                 runBlocking(line, *counted);
                 over = Clock::now();
             }
-            ASSERT_TRUE(answered()) << "exchange " << i;
             const auto end = replyEnd(relay, 1);
             ASSERT_TRUE(end);
             ASSERT_GE(relay.sentReplies().front().size(), 100u);
+            if (!answered()) {
+                // The exchange's one try began after `start`: a reply whole well before the
+                // try's time from then (the relay notes its end just before it writes the
+                // last byte: 50 ms for that write) was in before the try was over, and is
+                // taken. One that a busy machine's relay thread ended later is the machine's
+                // doing: said, and the line's memory of it cleared for the next exchange.
+                ASSERT_GE(*end - start, tryTime - 50ms) << "exchange " << i << ": a reply in before the try's time was not taken";
+                std::printf("[ observed ] %s, %s: exchange %d's reply ended %lld ms after it began (the try's time %lld "
+                            "ms): the relay's thread was held up\n",
+                            rule, onRunner ? "runner" : "blocking", i,
+                            static_cast<long long>(std::chrono::duration_cast<Millis>(*end - start).count()),
+                            static_cast<long long>(tryTime.count()));
+                line.lateReplies().clear();
+                continue;
+            }
             delays.push_back(std::chrono::duration_cast<std::chrono::microseconds>(over - *end).count());
             steps += counted->steps;
         }
+        ASSERT_FALSE(delays.empty()) << "no exchange's reply came within its try's time";
         std::sort(delays.begin(), delays.end());
         std::printf("[ figure ] %s, %s, %s: a reply taken %.1f ms (median), %.1f ms (worst) after its last byte; %.1f "
                     "wake-ups a reply\n",
                     row.name, rule, onRunner ? "runner" : "blocking", delays[delays.size() / 2] / 1000.0,
-                    delays.back() / 1000.0, static_cast<double>(steps - Exchanges) / Exchanges);
+                    delays.back() / 1000.0, static_cast<double>(steps) / static_cast<double>(delays.size()) - 1.0);
         // Bounded by the protocol alone, so that a loaded machine keeps it (the benchmark
         // has the figures): no reply waited for until its try's time.
-        const Millis tryTime = rule[0] == 'D' ? DorvikReadTotal : SelvanReplyWait;
         EXPECT_LT(delays.back(), std::chrono::duration_cast<std::chrono::microseconds>(tryTime).count());
         // The write, then the reply once it is whole (room for one more).
-        EXPECT_LE(steps, Exchanges * 3);
+        EXPECT_LE(steps, static_cast<int>(delays.size()) * 3);
     }
 }
 
@@ -695,7 +711,8 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
         switch (c.kind) {
         case Kind::OneByteShort: relay.injectFault("CR", relaytest::RelayFault::shortReply()); break;
         case Kind::RefusalBehindAFalseHead:
-            relay.injectFault("CR", relaytest::RelayFault::refuseLate('1', 30ms));
+            // Held until the test's own relay has sent the false head: the order is the test's.
+            relay.injectFault("CR", relaytest::RelayFault::refuseHeld('1'));
             break;
         case Kind::TwelveBytesFor25: relay.injectFault("CR", relaytest::RelayFault::silence()); break;
         }
@@ -706,6 +723,9 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
             if (c.kind == Kind::RefusalBehindAFalseHead) {
                 relay.send(falseHead);
                 sent = Clock::now();
+                // The refusal 30 ms behind the head, as a relay that answers after noise.
+                std::this_thread::sleep_for(30ms);
+                relay.releaseLateReplies();
             } else if (c.kind == Kind::TwelveBytesFor25) {
                 relay.sendHandedOver(shortAnswer, row.handOver);
                 sent = Clock::now();
@@ -749,10 +769,7 @@ TEST_P(ShortReply, IsTakenAsSoonAsItIsWhole)
         const Clock::time_point firstTryOver = heard.size() > 1 ? heard[1] : over;
         if (c.kind == Kind::RefusalBehindAFalseHead) {
             const auto ends = relay.replyEnds();
-            if (!sent || ends.empty() || *sent > ends.front()) {
-                std::printf("[ observed ] %s: the false head went after the refusal; the case was not set up\n", rule);
-                continue;
-            }
+            ASSERT_TRUE(sent && !ends.empty() && *sent < ends.front()) << "the false head did not go before the refusal";
             // Dorvik tries again after a refusal; Selvan reports it.
             if (rule[0] == 'D') {
                 EXPECT_TRUE(answered());

@@ -302,7 +302,7 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
         case K::Late:
             answer.delay = fault->delay;
             answer.untilAnother = fault->untilAnother;
-            answer.held = fault->delay == Millis{0} && !fault->untilAnother;
+            answer.held = (fault->delay == Millis{0} && !fault->untilAnother) || fault->hold;
             break;
         case K::BadChecksum: reply[n - 2] = reply[n - 2] == '0' ? '1' : '0'; break;
         case K::LowerCaseChecksum:
@@ -314,7 +314,10 @@ RelayAnswer RelayDevice::receive(std::span<const std::uint8_t> frame)
             reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(n - 4));
             relaylink::finishFrame(reply);
             break;
-        case K::Refuse: answer.delay = fault->delay; break;
+        case K::Refuse:
+            answer.delay = fault->delay;
+            answer.held = fault->hold;
+            break;
         case K::HangUp:
         case K::Pass: break;
         }

@@ -84,6 +84,7 @@ struct RelayFault {
     char code = '1';                    // Refuse
     Millis delay{0};                    // Late: 0 holds the reply until released; Refuse: the refusal's delay
     bool untilAnother = false;          // Late: held until the relay hears another frame
+    bool hold = false;                  // Late, Refuse: held until released (Late: and no sooner than its delay)
 
     static RelayFault silence(int times = 1) { return {Kind::Silence, times}; }
     static RelayFault late(Millis delay, int times = 1) { return {Kind::Late, times, '1', delay}; }
@@ -92,12 +93,17 @@ struct RelayFault {
     // comes just before the answer to the next frame that is not the same frame again (a
     // try of it), and the replies behind it right after.
     static RelayFault givenUp(int times = 1) { return {Kind::Late, times, '1', Millis{0}, true}; }
+    // Late by `delay`, and held until the test releases it (VirtualRelay::releaseLateReplies):
+    // a reply that comes after the program's tries are over, however late the program ran.
+    static RelayFault lateAndHeld(Millis delay, int times = 1) { return {Kind::Late, times, '1', delay, false, true}; }
     static RelayFault badChecksum(int times = 1) { return {Kind::BadChecksum, times}; }
     static RelayFault lowerCaseChecksum(int times = 1) { return {Kind::LowerCaseChecksum, times}; }
     static RelayFault shortReply(int times = 1) { return {Kind::ShortReply, times}; }
     static RelayFault refuse(char code, int times = 1) { return {Kind::Refuse, times, code}; }
     // The refusal comes `delay` after the frame.
     static RelayFault refuseLate(char code, Millis delay, int times = 1) { return {Kind::Refuse, times, code, delay}; }
+    // The refusal is held until the test releases it (VirtualRelay::releaseLateReplies).
+    static RelayFault refuseHeld(char code, int times = 1) { return {Kind::Refuse, times, code, Millis{0}, false, true}; }
     // The device goes away (a cable pulled, a USB adapter unplugged) as the frame comes.
     static RelayFault hangUp() { return {Kind::HangUp, 1}; }
     // No fault: injected before another fault of the same command, it lets that many

@@ -6,6 +6,7 @@
 // program's. Time the thread spent running or asleep (waiting on the line, a timer, a
 // lock) still counts, so a program that holds the window by waiting on the relay is caught
 // whatever the load. Zero where the kernel does not say.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <dirent.h>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -50,98 +49,117 @@ inline std::chrono::nanoseconds runQueueWaitOf(pid_t tid)
     return std::chrono::nanoseconds(n == 2 ? static_cast<long long>(waited) : 0);
 }
 
-// The run-queue wait of every thread of this process but `except`, summed.
-inline std::chrono::nanoseconds processRunQueueWait(pid_t except = 0)
-{
-    std::chrono::nanoseconds sum{0};
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks) return sum;
-    while (const dirent* e = ::readdir(tasks)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        const auto tid = static_cast<pid_t>(std::stol(e->d_name));
-        if (tid != except) sum += runQueueWaitOf(tid);
-    }
-    ::closedir(tasks);
-    return sum;
-}
-
-// Times between moments seen on any thread (when the relay heard a frame, when the window
-// showed a box), less what the process's threads waited for a processor in between: the
-// time a chain of threads (the window, the line's, the relay's) took of its own, which a
-// busy machine does not stretch. A thread of its own notes the process's run-queue wait
-// every few milliseconds from construction to destruction (its own waits left out); of each
-// stretch between two notes it takes out the threads' waits, no more than the stretch
-// (threads waiting side by side count once). It may take out more than the chain's wait
-// (a thread off the chain waiting at the same time), never the time every thread spent
-// asleep: a program that waits on the line or a timer is caught whatever the load.
-class ProcessOwnClock {
+// Times between moments seen on any thread of a chain (when the relay heard a frame, when
+// the window showed a box), less what the chain's threads waited for a processor in
+// between: the time the chain (the window's thread, the relay's) took of its own, which a
+// busy machine does not stretch. The chain is the threads named: the one that makes the
+// clock and those given or added (the relay's); no other thread's wait is taken out, so
+// that the time a thread of the chain spends asleep (on the line, a timer: the program's
+// own waits) counts whole however busy the process's other threads are. A thread of the
+// clock's own notes each chain thread's run-queue wait every few milliseconds from
+// construction to destruction. The kernel adds a wait to a thread's count when the thread
+// gets the processor, so a note may find a long wait added at once: each thread's wait up
+// to a moment is read between the notes around it, the stretch's growth shared out evenly
+// over the stretch. The chain's threads' waits are summed (two of them seldom wait side by
+// side: the relay's thread waits for a processor only while it answers a frame), never to
+// more than the time measured.
+class ChainOwnClock {
 public:
     using Clock = std::chrono::steady_clock;
-    explicit ProcessOwnClock(std::chrono::milliseconds every = std::chrono::milliseconds(5))
-        : sampler_([this, every] {
-              self_ = threadId();
-              while (!quit_.load()) {
-                  note();
-                  std::this_thread::sleep_for(every);
-              }
-          })
+    explicit ChainOwnClock(std::vector<pid_t> others = {}, std::chrono::milliseconds every = std::chrono::milliseconds(5))
+        : chain_(std::move(others))
     {
+        chain_.push_back(threadId());
+        for (const pid_t t : chain_) {
+            start_.push_back(runQueueWaitOf(t));
+            last_.push_back(start_.back());
+        }
+        samples_.push_back({Clock::now(), std::vector<std::chrono::nanoseconds>(chain_.size())});
+        sampler_ = std::thread([this, every] {
+            while (!quit_.load()) {
+                note();
+                std::this_thread::sleep_for(every);
+            }
+        });
     }
-    ~ProcessOwnClock()
+    ~ChainOwnClock()
     {
         quit_ = true;
         sampler_.join();
     }
-    ProcessOwnClock(const ProcessOwnClock&) = delete;
-    ProcessOwnClock& operator=(const ProcessOwnClock&) = delete;
+    ChainOwnClock(const ChainOwnClock&) = delete;
+    ChainOwnClock& operator=(const ChainOwnClock&) = delete;
 
-    // Milliseconds from `from` to `to`, less the process's run-queue wait in between (as
-    // noted at the samples around each moment: the wait until the sample after `from` and
-    // up to the sample before `to`, so no more than happened between them is taken out).
+    // Thread `tid` of this process joins the chain from now on.
+    void add(pid_t tid)
+    {
+        const auto waited = runQueueWaitOf(tid);
+        std::lock_guard lock(mutex_);
+        chain_.push_back(tid);
+        start_.push_back(waited);
+        last_.push_back(waited);
+    }
+
+    // Milliseconds from `from` to `to`, less the chain's run-queue wait in between.
     long long ownMs(Clock::time_point from, Clock::time_point to)
     {
         note();
-        const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+        const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(to - from);
         std::lock_guard lock(mutex_);
-        std::chrono::nanoseconds atFrom{-1}, atTo{0};
-        for (const Sample& s : samples_) {
-            if (atFrom.count() < 0 && s.at >= from) atFrom = s.waited;
-            if (s.at <= to) atTo = s.waited;
-        }
-        if (atFrom.count() < 0 || atTo <= atFrom) return wall;
-        return wall - std::chrono::duration_cast<std::chrono::milliseconds>(atTo - atFrom).count();
+        std::chrono::nanoseconds taken{0};
+        for (std::size_t i = 0; i < chain_.size(); ++i) taken += waitedAt(i, to) - waitedAt(i, from);
+        taken = std::clamp(taken, std::chrono::nanoseconds{0}, std::max(wall, std::chrono::nanoseconds{0}));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(wall - taken).count();
     }
-    // The process's run-queue wait from `from` to `to`, in milliseconds.
+    // The chain's run-queue wait from `from` to `to`, in milliseconds.
     long long queuedMs(Clock::time_point from, Clock::time_point to)
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() - ownMs(from, to);
     }
 
 private:
-    // A note: when, the threads' summed run-queue wait then, and the time taken out up to
-    // then (each stretch's growth of that sum, at most the stretch).
+    // A note: when, and each chain thread's run-queue wait since it joined (a thread that
+    // joined after the note: none).
     struct Sample {
         Clock::time_point at;
-        std::chrono::nanoseconds queued;
-        std::chrono::nanoseconds waited;
+        std::vector<std::chrono::nanoseconds> waited;
     };
+    static std::chrono::nanoseconds of(const Sample& s, std::size_t i)
+    {
+        return i < s.waited.size() ? s.waited[i] : std::chrono::nanoseconds{0};
+    }
+    // Chain thread `i`'s wait up to `t`, read between the notes around `t` (the mutex held).
+    std::chrono::nanoseconds waitedAt(std::size_t i, Clock::time_point t) const
+    {
+        if (t <= samples_.front().at) return of(samples_.front(), i);
+        for (std::size_t k = 1; k < samples_.size(); ++k) {
+            const Sample& a = samples_[k - 1];
+            const Sample& b = samples_[k];
+            if (t > b.at) continue;
+            const auto span = b.at - a.at;
+            if (span.count() <= 0) return of(b, i);
+            const double part = std::chrono::duration<double>(t - a.at) / std::chrono::duration<double>(span);
+            return of(a, i) + std::chrono::duration_cast<std::chrono::nanoseconds>((of(b, i) - of(a, i)) * part);
+        }
+        return of(samples_.back(), i);
+    }
     void note()
     {
-        const auto queued = processRunQueueWait(self_.load());
-        const auto at = Clock::now();
         std::lock_guard lock(mutex_);
-        std::chrono::nanoseconds waited{0};
-        if (!samples_.empty()) {
-            const Sample& last = samples_.back();
-            const auto grew = std::max(queued - last.queued, std::chrono::nanoseconds{0});
-            waited = last.waited + std::min<std::chrono::nanoseconds>(grew, at - last.at);
+        std::vector<std::chrono::nanoseconds> waited(chain_.size());
+        for (std::size_t i = 0; i < chain_.size(); ++i) {
+            // A thread that has ended reads as zero: it keeps its last count.
+            last_[i] = std::max(last_[i], runQueueWaitOf(chain_[i]));
+            waited[i] = last_[i] - start_[i];
         }
-        samples_.push_back({at, queued, waited});
+        samples_.push_back({Clock::now(), std::move(waited)});
     }
     std::mutex mutex_;
+    std::vector<pid_t> chain_;
+    std::vector<std::chrono::nanoseconds> start_;   // each chain thread's wait when it joined
+    std::vector<std::chrono::nanoseconds> last_;    // and at the last note
     std::vector<Sample> samples_;
     std::atomic<bool> quit_{false};
-    std::atomic<pid_t> self_{0};   // the sampler's own thread, whose waits are not the chain's
     std::thread sampler_;
 };
 

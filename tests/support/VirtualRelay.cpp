@@ -53,6 +53,8 @@ VirtualRelay::VirtualRelay()
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) fail("eventfd");
     thread_ = std::thread([this] { run(); });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return tid_ != 0; });
 }
 
 VirtualRelay::~VirtualRelay()
@@ -361,6 +363,11 @@ void VirtualRelay::run()
     // this thread may end up to the default 50 us late, and the last byte of each reply
     // with it, which a benchmark would charge to the program under test.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    {
+        std::lock_guard lock(mutex_);
+        tid_ = ::gettid();
+    }
+    changed_.notify_all();
     for (;;) {
         // Only the first reply still to go can be the next written.
         int timeout = -1;

@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/types.h>
+
 namespace relaytest {
 
 // How the program's side of the line hands a reply's bytes over. A UART hands each byte
@@ -70,6 +72,9 @@ public:
     // The device path of the terminal, e.g. "/dev/pts/7".
     const std::string& devicePath() const { return path_; }
 
+    // The kernel's id of the relay's thread (for a clock that takes out its waits).
+    pid_t threadId() const { return tid_; }
+
     // Runs `f` on the relay with the relay's thread held off.
     template <class F>
     auto with(F&& f)
@@ -110,7 +115,8 @@ public:
 
     // Waits until the relay has received `count` frames in all; false after the limit.
     bool waitForFrames(std::size_t count, Millis limit);
-    // Writes every held late reply now and returns when they are written.
+    // Lets every held reply go: writes it now (one held with a delay, once its delay is
+    // over) and returns when those that may go now are written.
     void releaseLateReplies();
     // Writes `bytes` on the terminal now, as the line would hand them over: noise, or a
     // reply of the test's own.
@@ -186,6 +192,7 @@ private:
     int master_ = -1;
     int slave_ = -1;       // kept open so that the terminal lives while the program closes it
     int wakeFd_ = -1;
+    pid_t tid_ = 0;
     bool stopping_ = false;
     bool releaseRequested_ = false;
     bool hangUpRequested_ = false;

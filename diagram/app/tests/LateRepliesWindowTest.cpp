@@ -690,9 +690,9 @@ void PrintTo(const LostRow& r, std::ostream* os) { *os << r.name; }
 class LostRepliesWindow : public RelayHoldingTheDiagram, public ::testing::WithParamInterface<LostRow> {
 protected:
     using Clock = std::chrono::steady_clock;
-    // The gaps are held to the process's own time: its threads' waits for a processor on a
+    // The gaps are held to the window's and the relay's own time: the window's and the relay's waits for a processor on a
     // busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     // When the relay got each frame that starts with `read`, and whether it answered it:
     // the faults, in order, on the frames that came from `faultsFrom` on.
     std::vector<std::pair<Clock::time_point, bool>> framesOf(const std::string& read, Clock::time_point faultsFrom,
@@ -719,7 +719,7 @@ protected:
         return out;
     }
     // The longest time between two of `frames` (the answered ones only, or all) from
-    // `from` to `to`, and from the last before `from`: in the process's own time, and by
+    // `from` to `to`, and from the last before `from`: in the window's and the relay's own time, and by
     // the clock.
     std::pair<qint64, qint64> longestGap(const std::vector<std::pair<Clock::time_point, bool>>& frames, bool answeredOnly,
                                          Clock::time_point from, Clock::time_point to)
@@ -779,19 +779,19 @@ TEST_P(LostRepliesWindow, ALostReplyCostsItsReadOneTry)
         << r.read << " is not read again after its lost replies";
     if (r.updateMs > 0) {
         const auto [update, wall] = longestGap(frames, true, from, to);
-        std::printf("[ figure ] %s: %s without an update %lld ms (%lld in the process's own time; goal: at most %d)\n",
+        std::printf("[ figure ] %s: %s without an update %lld ms (%lld in the window's and the relay's own time; goal: at most %d)\n",
                     r.name, r.read, static_cast<long long>(wall), static_cast<long long>(update), r.updateMs);
         EXPECT_LE(update, r.updateMs) << "what " << r.read << " reads stopped longer than its lost tries";
     } else {
         const auto [gap, wall] = longestGap(frames, false, from, to);
-        std::printf("[ figure ] %s: %s frames at most %lld ms apart (%lld in the process's own time; goal: at most %d)\n",
+        std::printf("[ figure ] %s: %s frames at most %lld ms apart (%lld in the window's and the relay's own time; goal: at most %d)\n",
                     r.name, r.read, static_cast<long long>(wall), static_cast<long long>(gap), r.framesMs);
         EXPECT_LE(gap, r.framesMs) << r.read << " was not read again at the next poll";
     }
     if (r.othersMs > 0)
         for (const char* other : OtherKinds) {
             const auto [gap, wall] = longestGap(framesOf(other, from), false, from, to);
-            std::printf("[ figure ] %s: %s frames at most %lld ms apart (%lld in the process's own time; goal: at most "
+            std::printf("[ figure ] %s: %s frames at most %lld ms apart (%lld in the window's and the relay's own time; goal: at most "
                         "%d)\n",
                         r.name, other, static_cast<long long>(wall), static_cast<long long>(gap), r.othersMs);
             EXPECT_LE(gap, r.othersMs) << other << " stopped";

@@ -36,9 +36,9 @@ namespace {
 class RelaySilence : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
-    // The line's quiet times are held in the process's own time: its threads' waits for a
+    // The line's quiet times are held in the window's and the relay's own time: its threads' waits for a
     // processor on a busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     DiagramWindow* child = nullptr;
 
     // Dorvik started, the relay at `station`; Connect through the port dialog, with the
@@ -60,7 +60,7 @@ protected:
     // The longest the line went without a frame to the relay from `from` to `to` (a frame
     // heard then, or either end). A try waits a read's 600 ms at most and a request held
     // for another's late replies waits up to 4 s: a busy machine stretches the first by
-    // its own stalls, never to the second; in the process's own time, without them. The
+    // its own stalls, never to the second; in the window's and the relay's own time, without them. The
     // frames heard are printed.
     qint64 longestQuiet(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
     {
@@ -80,7 +80,7 @@ protected:
         longestWall = std::max(longestWall, to - last);
         longest = std::max<qint64>(longest, own.ownMs(last, to));
         std::printf("[ figure ] frames heard:%s; the line at most %lld ms without a frame by the clock, %lld in the "
-                    "process's own time\n",
+                    "window's and relay's own time\n",
                     heard.c_str(),
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestWall).count()),
                     static_cast<long long>(longest));
@@ -162,18 +162,30 @@ TEST_F(RelaySilence, APulledCableIsNoticedWithinFiveSeconds)
             QTest::qWait(1500);   // the polls run
         }
         messages.shown.clear();
-        relay.clearRecording();
-        relay.injectFault("", relaytest::RelayFault::silence(-1));
+        relay.with([](relaytest::RelayDevice& d) {
+            d.clearRecording();
+            d.injectFault("", relaytest::RelayFault::silence(-1));
+        });
         QElapsedTimer clock;
         clock.start();
         const auto from = std::chrono::steady_clock::now();
         const qint64 said = untilSaid(clock, 30000);
+        const std::vector<std::string> sent = relay.receivedCommands();
         const qint64 quiet = longestQuiet(from, std::chrono::steady_clock::now());
         std::printf("[ figure ] cable pulled (%s) noticed after %lld ms (goal: at most 5000), the line at most %lld ms "
                     "without a frame\n",
                     monitoring ? "monitoring" : "idle", static_cast<long long>(said), static_cast<long long>(quiet));
         ASSERT_GE(said, 0) << "never noticed";
         EXPECT_LE(quiet, 2 * relaylink::DorvikReadTotal.count()) << "a try waited beyond its read's time";
+        // The frames, which a busy machine keeps (the time is the benchmark's): the tries
+        // of the first read after the pull (at most three), then the check's three, and no
+        // more.
+        ASSERT_GE(sent.size(), 4u);
+        ASSERT_LE(sent.size(), 6u);
+        const auto check = sent.end() - 3;
+        EXPECT_NE(sent[0], "IR");
+        EXPECT_EQ(std::count(sent.begin(), check, sent[0]), check - sent.begin()) << "frames of another read";
+        EXPECT_EQ(std::count(check, sent.end(), "IR"), 3);
     }
 }
 

@@ -79,10 +79,10 @@ struct Request {
 class ReplyRulesWindow : public ShellFixture {
 protected:
     relaytest::VirtualRelay relay;
-    // The times the bounds hold are the process's own (its threads' waits for a processor
+    // The times the bounds hold are the window's and relay's own (their waits for a processor
     // on a busy machine left out; their time asleep, on the line or a timer, counted); the
     // figures print the clock's time beside.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     DiagramWindow* child = nullptr;
     int gen = 0;
 
@@ -202,7 +202,7 @@ TEST_F(ReplyRulesWindow, OneLostStateReplyCostsTheStatesOneTry)
                                                                        .count()));
     }
     std::printf("[ figure ] one state reply lost: the longest gap between the states shown %lld ms (%lld in the "
-                "process's own time; goal: at most 1800)\n",
+                "window's and relay's own time; goal: at most 1800)\n",
                 longestWall, longest);
     EXPECT_LE(longest, 1800) << "the states stopped longer than the lost try";
     EXPECT_TRUE(child->Modes().monitoring);
@@ -249,7 +249,7 @@ TEST_P(EveryReplyLate, AStateReadCostsTheReplyTimeOnceTheRelayHasShownIt)
     ASSERT_TRUE(enough) << "too few state reads";
     const std::vector<std::chrono::milliseconds> c = costs();
     const auto longest = *std::max_element(c.begin(), c.begin() + Reads);
-    std::printf("[ figure ] every reply %lld ms late: a state read costs at most %lld ms (the process's own time)\n",
+    std::printf("[ figure ] every reply %lld ms late: a state read costs at most %lld ms (the window's and the relay's own time)\n",
                 static_cast<long long>(delay.count()), static_cast<long long>(longest.count()));
     for (std::size_t i = 0; i < Reads; ++i) EXPECT_LE(c[i], delay + 300ms) << "state read " << i;
     EXPECT_TRUE(child->Modes().monitoring);
@@ -508,7 +508,7 @@ TEST_P(AfterALostPollModelRead, TheUsersModelReadGoesOutAtOnce)
     ASSERT_NE(read, sent.end()) << "no \"MR\" read";
     const auto readAt = at.at(static_cast<std::size_t>(read - sent.begin()));
     const auto took = std::chrono::milliseconds(own.ownMs(asked, readAt));
-    std::printf("[ figure ] %s: the user's \"MR\" went out %lld ms after the command (%lld in the process's own time; "
+    std::printf("[ figure ] %s: the user's \"MR\" went out %lld ms after the command (%lld in the window's and the relay's own time; "
                 "goal: at most 1000)\n",
                 r.name, static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(readAt - asked).count()),
                 static_cast<long long>(took.count()));
@@ -546,7 +546,7 @@ TEST_F(ReplyRulesWindow, ARelayLateOnceThenSilentIsSaidWithinFourteenSeconds)
     const auto lateAt = relay.receivedTimes().at(static_cast<std::size_t>(late - sent.begin()));
     const auto took = std::chrono::milliseconds(own.ownMs(lateAt, said));
     std::printf("[ figure ] late once, then silent: said %lld ms after the late read's first try (%lld in the "
-                "process's own time; goal: at most 14000), after %zu frames more\n",
+                "window's and relay's own time; goal: at most 14000), after %zu frames more\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(said - lateAt).count()),
                 static_cast<long long>(took.count()), static_cast<std::size_t>(sent.end() - late) - 1);
     EXPECT_LE(took, 14000ms);

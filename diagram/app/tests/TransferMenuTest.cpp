@@ -558,9 +558,9 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
     QAction* monitor = app->frame()->action(cmd::DeviceMonitor);
     QMenu* help = app->frame()->menuBar()->actions().back()->menu();
     ASSERT_NE(help, nullptr);
-    // The Stop's time is held in the process's own time: its threads' waits for a processor
+    // The Stop's time is held in the window's and the relay's own time: the window's and the relay's waits for a processor
     // on a busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     for (const MonitoredRelay& r : relays) {
         SCOPED_TRACE(r.name);
         relay.with([&](RelayDevice& d) {
@@ -605,7 +605,7 @@ TEST_F(TransferMenu, MonitoringNeverHoldsTheWindowWhateverTheRelayDoes)
         ASSERT_NE(stop, heard.end()) << "no Stop";
         const std::vector<std::string> ahead(heard.begin() + static_cast<std::ptrdiff_t>(heardBefore), stop);
         const long long stopOwn = own.ownMs(triggered, lastReceived(relay, "ST"));
-        std::printf("[ figure ] %s: the Stop went %lld ms after Relay > Monitor (%lld in the process's own time; goal: "
+        std::printf("[ figure ] %s: the Stop went %lld ms after Relay > Monitor (%lld in the window's and the relay's own time; goal: "
                     "under the reply still owed and 300), behind %zu frames; monitoring ended %lld ms after the read's frame (the window's own "
                     "time; %lld ms more waiting for a processor; goal: at most %lld)\n",
                     r.name,

@@ -585,9 +585,9 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
         std::array<char, 2> from;
         int sends;
     };
-    // The line's quiet times are held in the process's own time: its threads' waits for a
+    // The line's quiet times are held in the window's and the relay's own time: its threads' waits for a
     // processor on a busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     for (const Case& c : {Case{{'0', '0'}, 3 + 5}, Case{{'9', '9'}, 3 + 6}}) {
         SCOPED_TRACE(std::string(c.from.data(), 2));
         app.reset();
@@ -629,7 +629,7 @@ TEST_F(ShellDevice, ASearchFindsTheRelayAt05AtTheSearchsOwnPace)
                     "%d sends of 800 ms and 10 %%), the line at most %lld ms without a frame, %zu frames\n",
                     c.from[0], c.from[1], static_cast<long long>(took), static_cast<long long>(goal), c.sends,
                     static_cast<long long>(quietWall), commands.size());
-        std::printf("[ figure ] ... the line at most %lld ms without a frame in the process's own time (goal: at most "
+        std::printf("[ figure ] ... the line at most %lld ms without a frame in the window's and the relay's own time (goal: at most "
                     "%lld)\n",
                     quietMs, static_cast<long long>(2 * relaylink::SelvanReplyWait.count()));
         ASSERT_TRUE(tables().Mode.Linked);
@@ -657,9 +657,9 @@ struct FailingValueRead {
 void PrintTo(const FailingValueRead& f, std::ostream* os) { *os << f.name; }
 
 struct StatePollPace : ShellDevice, ::testing::WithParamInterface<FailingValueRead> {
-    // The gaps are held in the process's own time: its threads' waits for a processor on a
+    // The gaps are held in the window's and the relay's own time: the window's and the relay's waits for a processor on a
     // busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
 };
 
 } // namespace
@@ -718,7 +718,7 @@ TEST_P(StatePollPace, WhileTheValueReadFailsTheStatePollsKeepTheirPace)
         else if (c == "BR") mostValueSends = std::max(mostValueSends, ++valueSends);
     }
     std::printf("[ figure ] value read %s: %zu state polls in 10 s, the longest gap between state replies %lld ms "
-                "(%lld in the process's own time; goal: at most %d), at most %zu value read sends between two state "
+                "(%lld in the window's and the relay's own time; goal: at most %d), at most %zu value read sends between two state "
                 "reads\n",
                 GetParam().name, polls, static_cast<long long>(ms), ownLongest, GetParam().longestGapMs, mostValueSends);
     EXPECT_LE(ownLongest, GetParam().longestGapMs) << "the state polls lost their pace";

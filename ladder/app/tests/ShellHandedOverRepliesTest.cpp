@@ -34,9 +34,9 @@ struct HandOverRow {
 void PrintTo(const HandOverRow& r, std::ostream* os) { *os << r.name; }
 
 struct HandedOverReplies : RelayShellTest, ::testing::WithParamInterface<HandOverRow> {
-    // A try's time is held in the process's own time: its threads' waits for a processor on
+    // A try's time is held in the window's and the relay's own time: the window's and the relay's waits for a processor on
     // a busy machine left out, their time asleep (on the line, a timer) counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
 };
 
 } // namespace

@@ -196,10 +196,10 @@ const char* commandName(Command c)
 void PrintTo(Command c, std::ostream* os) { *os << commandName(c); }
 
 struct CommandRow : ClockShell, ::testing::WithParamInterface<Command> {
-    // The times to the late reply are held in the process's own time: its threads' waits
+    // The times to the late reply are held in the window's and the relay's own time: its threads' waits
     // for a processor on a busy machine left out, their time asleep (on the line, a timer)
     // counted.
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
 };
 
 std::string commandRowName(const ::testing::TestParamInfo<Command>& i) { return commandName(i.param); }
@@ -271,7 +271,7 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
     ASSERT_NE(clockRead, heardFrames.end()) << "no clock read";
     const Clock::time_point readHeard = relay.receivedTimes().at(static_cast<std::size_t>(clockRead - heardFrames.begin()));
     constexpr long long lateReply = 1500;
-    std::printf("[ figure ] %s: chosen %lld ms after the read's frame (%lld in the process's own time; the late reply "
+    std::printf("[ figure ] %s: chosen %lld ms after the read's frame (%lld in the window's and the relay's own time; the late reply "
                 "after %lld)\n",
                 commandName(c), static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(ran - readHeard).count()),
                 own.ownMs(readHeard, ran), lateReply);
@@ -289,7 +289,7 @@ TEST_P(CommandRow, ACommandChosenWhileTheReadWaitsIsNotHeldByIt)
         ASSERT_NE(firstOfCommand, times.end()) << "the command sent nothing";
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*firstOfCommand - ran);
         std::printf("[ figure ] %s: its first frame %lld ms after it was chosen, %lld after the read's frame in the "
-                    "process's own time\n",
+                    "window's and relay's own time\n",
                     commandName(c), static_cast<long long>(wait.count()), own.ownMs(readHeard, *firstOfCommand));
         EXPECT_LT(own.ownMs(readHeard, *firstOfCommand), lateReply) << "the command's first frame waited for the clock read";
     }

@@ -308,29 +308,26 @@ void LateReplies::pollKind()
     const bool closing = k == Kind::PollClosingRead;
     std::size_t closingFrom = 0;   // the frames before the poll after the late "MR"
     if (closing) relay.with([](RelayDevice& d) { d.state.running = false; });
-    makeLate(k == Kind::PollStateReads ? "CR" : k == Kind::PollValueRead ? "BRT" : "MR");
-    const std::size_t pollFrom = relay.receivedCommands().size();
+    const bool pastTheTries = k == Kind::PollStateReads && !answeredInTime();
+    if (pastTheTries) {
+        // The state reads' replies come after their three sends are over by a hold the test
+        // releases once the poll is over, not by the clock alone: each the row's delay
+        // after its frame, or at the release if that is later (a program that ran late on a
+        // busy machine took a reply already in). The other commands of the row late by its
+        // delay.
+        relay.injectFault("CR", RelayFault::lateAndHeld(delay(), -1));
+        if (row().everyCommand) relay.injectFault("", RelayFault::late(delay(), -1));
+    } else {
+        makeLate(k == Kind::PollStateReads ? "CR" : k == Kind::PollValueRead ? "BRT" : "MR");
+    }
+    const std::size_t pollFrom = relay.receivedFrames().size();
     poll();
-    if (k == Kind::PollStateReads) {
-        // The row sets the first state read's reply within its three sends or after them;
-        // a busy machine may have sent them so late that the reply came on the other side
-        // of the last send's wait, or too near its end to tell: then the case meant was not
-        // set up, and what was observed is said.
-        const std::vector<std::string> sent = relay.receivedCommands();
-        const std::vector<std::chrono::steady_clock::time_point> at = relay.receivedTimes();
-        std::vector<std::chrono::steady_clock::time_point> reads;
-        for (std::size_t i = pollFrom; i < sent.size() && i < at.size() && reads.size() < 3; ++i)
-            if (sent[i] == "CR") reads.push_back(at[i]);
-        if (!reads.empty()) {
-            const auto reply = reads.front() + delay();
-            const auto lastEnd = reads.back() + relaylink::SelvanReplyWait;
-            const bool within = reads.size() < 3 || reply < lastEnd;
-            const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(reply > lastEnd ? reply - lastEnd : lastEnd - reply);
-            if (within != answeredInTime() || apart < 50ms)
-                GTEST_SKIP() << "the late reply came " << apart.count() << " ms " << (reply < lastEnd ? "before" : "after")
-                             << " the end of the read's last send (" << reads.size()
-                             << " sends): the machine, not the row, set it against the read's sends";
-        }
+    if (pastTheTries) {
+        // The poll's first state read went three times, and nothing after it.
+        const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
+        ASSERT_EQ(frames.size(), pollFrom + 3) << framesHeard();
+        EXPECT_TRUE(frames[pollFrom + 1] == frames[pollFrom] && frames[pollFrom + 2] == frames[pollFrom]) << framesHeard();
+        relay.releaseLateReplies();
     }
     if (closing && delay() < relaylink::SelvanReplyWait) {
         // Answered within its one send: the relay's STOP ends monitoring.

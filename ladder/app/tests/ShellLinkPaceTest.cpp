@@ -43,8 +43,8 @@ long long msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
 
-// The running test's clock of the process's own time (see PaceShell).
-relaytest::ProcessOwnClock* ownClock = nullptr;
+// The running test's clock of the window's and the relay's own time (see PaceShell).
+relaytest::ChainOwnClock* ownClock = nullptr;
 
 // Milliseconds from `from` to `to` that the program's threads and the relay's took of their
 // own: what they waited for a processor on a busy machine left out, their time asleep (on
@@ -105,7 +105,7 @@ constexpr std::string_view Kinds = "IQMRCTGHXY";
 struct PaceShell : RelayShellTest {
     PaceShell() { ownClock = &own; }
     ~PaceShell() override { ownClock = nullptr; }
-    relaytest::ProcessOwnClock own;
+    relaytest::ChainOwnClock own{{relay.threadId()}};
     // Ladder view, no balloon: each poll reads the ten kinds' states and the run state.
     void monitorLadderView()
     {
@@ -173,7 +173,7 @@ public:
         timer_.start(10);
     }
     // The longest gap and the kind it was in.
-    // The longest gap (in the process's own time, see ownMs) and the kind it was in.
+    // The longest gap (in the window's and the relay's own time, see ownMs) and the kind it was in.
     std::pair<long long, char> longest()
     {
         timer_.stop();
@@ -308,7 +308,7 @@ TEST_P(OneLostReply, TheStatesShownKeepFollowingTheRelay)
     // The lost read's frames.
     const long long readGap = longestGapOf(row.frame, heard, row.stopByHand && shownStopped != Clock::time_point{} ? shownStopped : end);
     const long long readBound = row.lost > 1 ? 2000 : healthy + relaylink::SelvanReplyWait.count() + 400;
-    std::printf("[ figure ] %s: %d reply of %s lost: its frames at most %lld ms apart in the process's own time "
+    std::printf("[ figure ] %s: %d reply of %s lost: its frames at most %lld ms apart in the window's and the relay's own time "
                 "(healthy %lld ms; goal: at most %lld)\n",
                 row.name, row.lost, row.frame, readGap, healthy, readBound);
     EXPECT_LE(readGap, readBound) << "the read of " << row.frame << " was held after its lost reply";
@@ -399,7 +399,7 @@ TEST_P(LateOnceThenSilent, TheSilentRelayIsSaidWithinSevenSeconds)
     for (const Heard& h : heard)
         if (h.at > heard.front().at && h.at <= timed.at.front()) ++tries;
     std::printf("[ figure ] %s: a relay late once (1.5 s), then silent, said %lld ms after its last reply (%lld in "
-                "the process's own time; goal: at most 7000), after %zu frames more\n",
+                "the window's and the relay's own time; goal: at most 7000), after %zu frames more\n",
                 row.name, wall, ms, tries);
     EXPECT_LE(ms, 7000) << "the silent relay was said late";
     EXPECT_EQ(shownTexts(), std::vector<int>{row.said});
@@ -459,7 +459,7 @@ TEST_F(LinePace, TheClockDialogStartsAtOnceAfterALostClockReply)
     ASSERT_NE(set, heard.end()) << "the clock was not set";
     std::printf("[ figure ] Relay > Clock after a lost clock reply: chosen %lld ms after it was due, the dialog %lld "
                 "ms after (%lld after it was due in the window's own time), its frame %lld ms after OK (%lld in the "
-                "process's own time; goals: at most 300 each)\n",
+                "window's and relay's own time; goals: at most 300 each)\n",
                 msBetween(due, chosen), msBetween(chosen, shown), shownOwn - 500, msBetween(ok, set->at),
                 ownMs(ok, set->at));
     EXPECT_LE(shownOwn - 500, 300) << "the dialog waited";
@@ -517,7 +517,7 @@ TEST_P(SecondConnect, ItsFirstFrameGoesOutAtOnce)
     client().device().Connect();
     const std::vector<Heard> heard = heardBy(relay);
     ASSERT_FALSE(heard.empty());
-    std::printf("[ figure ] %s: the second Connect's first frame %lld ms after it was chosen (%lld in the process's "
+    std::printf("[ figure ] %s: the second Connect's first frame %lld ms after it was chosen (%lld in the window's and relay's "
                 "own time; goal: at most 300)\n",
                 GetParam().name, msBetween(chosen, heard.front().at), ownMs(chosen, heard.front().at));
     EXPECT_LE(ownMs(chosen, heard.front().at), 300) << "the second Connect waited for the first one's frames";
@@ -604,7 +604,7 @@ TEST_P(SearchCancel, TheSearchSaysSoWithinTwoAndAHalfSeconds)
     ASSERT_TRUE(pressed) << "the moment never came";
     ASSERT_EQ(shownTexts(), std::vector<int>{DeviceText::SearchCancelled});
     const Clock::time_point at{Clock::duration(pressedAt.load())};
-    std::printf("[ figure ] Cancel %s: said %lld ms after the press (%lld in the process's own time; goal: at most "
+    std::printf("[ figure ] Cancel %s: said %lld ms after the press (%lld in the window's and the relay's own time; goal: at most "
                 "2500)\n",
                 when.name, msBetween(at, timed.at.front()), ownMs(at, timed.at.front()));
     EXPECT_LE(ownMs(at, timed.at.front()), 2500) << "the search was slow to say it was cancelled";
@@ -671,7 +671,7 @@ TEST_P(EveryReplyLate, AReadCostsItsReplyTimeOnceTheRelayHasShownIt)
             which = r[i].what;
         }
     }
-    std::printf("[ figure ] every reply %lld ms late: a read cost at most %lld ms (%s; the process's own time) once "
+    std::printf("[ figure ] every reply %lld ms late: a read cost at most %lld ms (%s; the window's and the relay's own time) once "
                 "the relay had shown it (goal: at most %lld)\n",
                 static_cast<long long>(delay.count()), longest, which.c_str(),
                 static_cast<long long>((delay + 300ms).count()));
@@ -733,7 +733,7 @@ TEST_P(ReadsModelReads, TheSecondModelReadIsNotHeldByTheFirstOnesReply)
     ASSERT_GE(modelReads.size(), row.firstSends + 1);
     const Clock::time_point answer = modelReads[0].at + row.answered;
     const Heard& second = modelReads[row.firstSends];
-    std::printf("[ figure ] %s: the second model read %lld ms after the first one's answer (%lld in the process's own "
+    std::printf("[ figure ] %s: the second model read %lld ms after the first one's answer (%lld in the window's and relay's own "
                 "time; goal: at most 300)\n",
                 row.name, msBetween(answer, second.at), ownMs(answer, second.at));
     EXPECT_LE(ownMs(answer, second.at), 300) << "the second model read waited";
