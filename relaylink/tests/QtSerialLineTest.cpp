@@ -502,3 +502,86 @@ TEST(QtSerialLine, AReplyHoldingNewlinesWakesItsReaderOnceWhenWhole)
         EXPECT_TRUE(std::equal(reply.begin(), reply.end(), got.begin()));
     }
 }
+
+// A reader whose read ends at a pause between a reply's bytes (setReplyGap: Dorvik's
+// 60 ms) is handed what came of a reply whose end never comes once its bytes have paused
+// that long, well before the reader's time is up, blocking and through the event loop's
+// watch, however the bytes came (byte by byte, a FIFO's batches, whole); never before the
+// pause is over, and a reply whose bytes pause less is handed over whole, in one go, once
+// its end is in. Before, such bytes stayed with the driver until the reader's time was
+// up (Dorvik's try, 600 ms). Bounded by the reader's time alone (the benchmark has the
+// figures).
+TEST(QtSerialLine, AnUnendedReplyIsHandedOverOnceItsBytesPausedAsItsReaderSays)
+{
+    using Clock = std::chrono::steady_clock;
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    const Bytes reply = DeviceReply::build(*IdNumber::fromInt(1), DeviceCommand::CmdItemRead, std::string(40, '7'));
+    const Bytes unended(reply.begin(), reply.end() - 1);
+    constexpr Millis ReaderTime = 600ms;
+    struct Case {
+        const char* name;
+        Millis gap;
+        relaytest::HandOver handOver;
+        bool ended;   // the reply's end comes
+    };
+    const Case cases[] = {
+        {"unended, byte by byte", 60ms, relaytest::HandOver{}, false},
+        {"unended, FIFO of 8", 60ms, relaytest::HandOver{.fifo = 8}, false},
+        {"unended, whole", 60ms, relaytest::HandOver{1}, false},
+        {"unended, 2 parts 30 ms apart", 60ms, relaytest::HandOver{2, 30ms}, false},
+        {"whole, 2 parts 100 ms apart, a pause of 250 ms allowed", 250ms, relaytest::HandOver{2, 100ms}, true},
+    };
+    for (const Case& c : cases)
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (watched ? ", the event loop's watch" : ", blocking"));
+        relaytest::VirtualRelay relay;
+        relay.injectFault("MR", relaytest::RelayFault::silence());
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QObject context;
+        int wakes = 0;
+        line.onInput(&context, [&] { ++wakes; });
+        line.setReplyGap(c.gap);
+        std::optional<Clock::time_point> last;
+        std::thread relayThread([&] {
+            if (relay.waitForFrames(1, 5000ms)) last = relay.sendHandedOver(c.ended ? reply : unended, c.handOver);
+        });
+        ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+        const Clock::time_point written = Clock::now();
+        bool handed = false;
+        if (watched) {
+            line.watchForPause();
+            while (wakes == 0 && Clock::now() < written + ReaderTime)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            handed = wakes > 0;
+            line.stopWatching();
+        } else {
+            handed = line.waitForInput(ReaderTime, 2);
+        }
+        const Clock::time_point woken = Clock::now();
+        relayThread.join();
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(handed) << "not handed over within the reader's time";
+        Bytes got(512);
+        std::size_t n = 0;
+        while (const std::size_t more = line.read(std::span(got).subspan(n), 0ms)) n += more;
+        const Bytes& expected = c.ended ? reply : unended;
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n)), expected) << "read in one go";
+        if (watched) {
+            EXPECT_EQ(wakes, 1);
+        }
+        if (c.ended) {
+            EXPECT_GE(woken, *last) << "handed over before its end came";
+            continue;
+        }
+        EXPECT_GE(woken - *last, c.gap) << "handed over before the pause was over";
+        EXPECT_LT(woken - written, ReaderTime / 2) << "not well before the reader's time";
+        // The pause is counted from when the line found the last bytes, no sooner than
+        // they came.
+        ASSERT_TRUE(line.lastByteAt());
+        EXPECT_LE(*line.lastByteAt() + c.gap, line.now());
+        std::printf("[ figure ] %s, %s: handed over %lld ms after the reply's last byte\n", c.name,
+                    watched ? "watched" : "blocking",
+                    static_cast<long long>(std::chrono::duration_cast<Millis>(woken - *last).count()));
+    }
+}
