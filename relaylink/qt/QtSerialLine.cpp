@@ -460,7 +460,7 @@ void QtSerialLine::look()
     if (begun_) {
         lookAt_ = std::min(at + *gap_ / 3, foundAt_ + *gap_);
     } else {
-        lookEvery_ *= 2;
+        lookEvery_ += lookEvery_ / 2;
         lookAt_ = at + lookEvery_;
     }
 }
