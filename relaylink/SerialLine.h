@@ -41,10 +41,11 @@ public:
     // come does nothing.
     virtual void handOverUnended() {}
     // The pause between a reply's bytes that ends its reader's read (nullopt: none, the
-    // read ends at the reply's end or its time), for the reads from the next write on: a
-    // line that hands a reply over only once its end is in hands over what came of one
-    // whose bytes have paused this long, and ends the reader's wait then (see
-    // lastByteAt). A line that hands bytes over as they come does nothing.
+    // read ends at the reply's end or its time), until it is set again (a reader sets it
+    // as it writes its frame): a line that hands a reply over only once its end is in
+    // hands over what came of one whose bytes have paused this long, and ends the
+    // reader's wait then (see lastByteAt). A line that hands bytes over as they come does
+    // nothing.
     virtual void setReplyGap(std::optional<Millis> gap) { (void)gap; }
     // When the newest byte the line has handed over came, as far as the line can tell
     // (never before it came: a pause counted from it is never longer than the line's);

@@ -480,7 +480,8 @@ void QtSerialLine::stopWatching()
 
 void QtSerialLine::lookedFromLoop()
 {
-    look();
+    // A reply's end taken in meanwhile has woken the reader already.
+    if (!replyIn()) look();
     if (replyIn() || !port_->isOpen()) {
         if (wakeContext_ && wake_) wake_();
         return;
