@@ -226,6 +226,8 @@ void QtSerialLine::close()
     input_.clear();
     handedOver_ = false;
     lastByteAt_.reset();
+    writtenAt_.reset();
+    replyCount_ = 0;
     begun_ = false;
     lookAt_.reset();
     if (lookTimer_) lookTimer_->stop();
@@ -271,6 +273,7 @@ bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
     // The reply to this frame is another than any the line looked at.
     begun_ = false;
     lookAt_.reset();
+    writtenAt_ = now();
     // An earlier frame the line still holds back (written from the runner) is stale now:
     // it goes no more.
     if (port_->bytesToWrite() > 0) port_->clear(QSerialPort::Output);
@@ -367,10 +370,15 @@ void QtSerialLine::keep(std::span<const std::uint8_t> bytes)
     if (input_.empty()) inputSince_ = at;
     input_.insert(input_.end(), bytes.begin(), bytes.end());
     lastByteAt_ = at;
-    // A reply's end: the reply looked at, if any, is over.
+    // A reply's end: the reply looked at, if any, is over; the first after a frame tells
+    // how long the relay's replies take.
     if (std::find(bytes.begin(), bytes.end(), ETX) != bytes.end()) {
         begun_ = false;
         lookAt_.reset();
+        if (writtenAt_) {
+            replyTimes_[replyCount_++ % replyTimes_.size()] = at - *writtenAt_;
+            writtenAt_.reset();
+        }
     }
 }
 
@@ -434,10 +442,19 @@ void QtSerialLine::handOverUnended()
 void QtSerialLine::planLook()
 {
     if (!gap_ || lookAt_ || replyIn()) return;
-    // A reply begun (found at an earlier wait) is looked at again soon; else the first
-    // look comes once a reply could have come whole in half the pause.
-    lookEvery_ = begun_ ? *gap_ / 3 : *gap_ / 2;
-    lookAt_ = now() + lookEvery_;
+    const Millis at = now();
+    if (begun_) {
+        // A reply begun (found at an earlier wait) is looked at again soon.
+        lookAt_ = at + *gap_ / 3;
+        return;
+    }
+    // The first look comes once the reply to the frame could be whole: half the pause
+    // after the frame, or a third of it after the slowest of the relay's last replies took
+    // to be whole, so that a reply as prompt as those costs no look.
+    const std::size_t known = std::min(replyCount_, replyTimes_.size());
+    const Millis slowest = known > 0 ? *std::max_element(replyTimes_.begin(), replyTimes_.begin() + known) : Millis{0};
+    lookEvery_ = std::max(*gap_ / 2, slowest + *gap_ / 3);
+    lookAt_ = std::max(at, writtenAt_.value_or(at) + lookEvery_);
 }
 
 void QtSerialLine::look()

@@ -24,10 +24,12 @@
 // until a reader whose time is up asks for them (handOverUnended) or they are purged; a
 // healthy exchange costs no call to the driver beyond its write and reads. A reader
 // whose read ends at a pause between a reply's bytes (setReplyGap) has the line look
-// at what the driver holds while it waits and no reply's end has come: first after half
-// the pause (a reply whole by then costs nothing), then, once a reply has begun, every
-// third of it, each look finding when its bytes came to within that third; once they
-// have paused as long as the rule says, the line hands them over and ends the wait.
+// at what the driver holds while it waits and no reply's end has come: first once the
+// reply could be whole (half the pause after the frame, or a third of it after the
+// slowest of the relay's last eight replies took, so that a reply as prompt as those
+// costs nothing), then, once a reply has begun, every third of the pause, each look
+// finding when its bytes came to within that third; once they have paused as long as the
+// rule says, the line hands them over and ends the wait.
 // Before a reply begins, each look comes half as late again as the one before, so that
 // a silent relay costs a few looks a try (six in Dorvik's 600 ms). To look, the line takes the terminal's input
 // byte by byte and canonical again; as it switches back, the driver marks the last
@@ -50,6 +52,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -248,6 +251,12 @@ private:
     Millis lookEvery_{0};
     bool begun_ = false;
     Millis foundAt_{0};
+    // When the last frame was written, until its reply's end came; how long the relay's
+    // last replies took from their frame to their end (the latest eight), and how many
+    // it gave since the line opened.
+    std::optional<Millis> writtenAt_;
+    std::array<Millis, 8> replyTimes_{};
+    std::size_t replyCount_ = 0;
     std::unique_ptr<QTimer> lookTimer_;   // the looks while the event loop waits
 };
 
