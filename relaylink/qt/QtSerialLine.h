@@ -29,9 +29,9 @@
 // slowest of the relay's last eight replies took, so that a reply as prompt as those
 // costs nothing), then, once a reply has begun, every third of the pause, each look
 // finding when its bytes came to within that third; once they have paused as long as the
-// rule says, the line hands them over and ends the wait.
-// Before a reply begins, each look comes half as late again as the one before, so that
-// a silent relay costs a few looks a try (six in Dorvik's 600 ms). To look, the line takes the terminal's input
+// rule says, the line hands them over and ends the wait. Before a reply begins, each
+// look comes half as late again as the one before, so that a silent relay costs a few
+// looks a try (five in Dorvik's 600 ms). To look, the line takes the terminal's input
 // byte by byte and canonical again; as it switches back, the driver marks the last
 // byte it holds as a line's end, and a canonical read does not return a line end of
 // value 0: the line takes such bytes byte by byte again before it reads canonically, so
