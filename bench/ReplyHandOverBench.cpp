@@ -8,7 +8,9 @@
 // than the one awaited, on each kind of line (byte by byte, a UART's FIFO of 8 bytes,
 // whole, in two parts 16 ms apart): an answer one byte short, a refusal behind noise that
 // looks like an answer's head ("STX #"), a 12-byte answer while a 25-byte one is awaited,
-// each read by one try of each rule's reading. For each case:
+// each read by one try of each rule's reading; and a reply whose ETX is lost, read by one
+// try of Dorvik's reading, which ends at a pause of 60 ms between a reply's bytes (the
+// line told so as the try is). For each case:
 //   - the latest a reply was taken after its last byte reached the terminal (the task's
 //     end, the exchange or try over);
 //   - the most wake-ups of the exchange for one reply (its steps after the write);
@@ -25,7 +27,8 @@
 // alike; a case that ends in an error is printed as missed. The exit status is non-zero
 // when a goal is missed.
 //
-// Goals: every reply taken within 5 ms of its last byte, whatever its length; at most two
+// Goals: every reply taken within 5 ms of its last byte, whatever its length (one whose ETX
+// is lost within 5 ms of the end of the 60 ms pause after it, Dorvik); at most two
 // wake-ups of the exchange and at most four context switches of its thread a reply, five
 // for a reply handed over in three parts.
 #include "relaylink/DeviceReply.h"
@@ -281,6 +284,9 @@ void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
     relay.setPacing(pacing);
     relaylink::QtSerialLine line;
     if (!line.open(relay.devicePath(), "COM1")) return failed(state, caseIndex, rule, way, "cannot open the pseudo-terminal");
+    // Dorvik's tries end at a pause of 60 ms between a reply's bytes: the line is told so
+    // as each try is, and looks at a reply whose end has not come 30 ms into the wait.
+    if (rule == Rule::Dorvik) line.setReplyGap(relaylink::DorvikByteGap);
     relaylink::QtLineRunner runner(line);
     double latestMs = 0;
     int mostWakeups = 0;
@@ -322,7 +328,7 @@ void measure(benchmark::State& state, std::size_t caseIndex, Rule rule, Way way)
 // 30 ms after the frame), or a 12-byte answer (the benchmark's own, the relay silent).
 // One try of each rule's reading (Dorvik: 600 ms, 60 ms between bytes; Selvan: 800 ms);
 // the reply is taken when the try ends with it.
-enum class Short { OneByteShort, RefusalBehindAFalseHead, TwelveBytesFor25 };
+enum class Short { OneByteShort, RefusalBehindAFalseHead, TwelveBytesFor25, EndLost };
 struct ShortCase {
     const char* name;
     relaytest::HandOver handOver;
@@ -341,6 +347,10 @@ const ShortCase ShortCases[] = {
     {"2 parts 16 ms apart, one byte short", relaytest::HandOver{2, 16ms}, Short::OneByteShort},
     {"2 parts 16 ms apart, a refusal behind STX #", relaytest::HandOver{2, 16ms}, Short::RefusalBehindAFalseHead},
     {"2 parts 16 ms apart, 12 bytes for 25", relaytest::HandOver{2, 16ms}, Short::TwelveBytesFor25},
+    {"byte by byte, its ETX lost", relaytest::HandOver{}, Short::EndLost},
+    {"FIFO of 8, its ETX lost", relaytest::HandOver{.fifo = 8}, Short::EndLost},
+    {"whole, its ETX lost", relaytest::HandOver{1}, Short::EndLost},
+    {"2 parts 16 ms apart, its ETX lost", relaytest::HandOver{2, 16ms}, Short::EndLost},
 };
 constexpr int ShortReplies = 8;   // a short case's tries
 
@@ -361,6 +371,12 @@ const Earlier ShortTodayFigures[std::size(ShortCases)][2][2] = {
     {{{71, 2, 2.8}, {64, 2, 3}}, {{776.9, 2, 3.8}, {782.3, 2, 3}}},   // 2 parts 16 ms apart, one byte short
     {{{45.9, 2, 2.9}, {44.5, 2, 3}}, {{776, 2, 3.6}, {774, 2, 2.9}}},   // 2 parts 16 ms apart, a refusal behind STX #
     {{{56.1, 2, 3}, {56, 2, 3.1}}, {{784.9, 2, 3.5}, {783.9, 2, 3}}},   // 2 parts 16 ms apart, 12 bytes for 25
+    // Its ETX lost (Dorvik only): the tree before the line looked at an unended reply's
+    // bytes (01e56fe), which handed them over at the try's time.
+    {{{587.1, 1, 1.0}, {587.3, 1, 1.0}}, {{None, None, None}, {None, None, None}}},   // byte by byte, its ETX lost
+    {{{592.4, 1, 1.0}, {592.1, 1, 1.0}}, {{None, None, None}, {None, None, None}}},   // FIFO of 8, its ETX lost
+    {{{601.0, 1, 1.5}, {601.1, 1, 1.0}}, {{None, None, None}, {None, None, None}}},   // whole, its ETX lost
+    {{{587.1, 1, 1.6}, {584.9, 1, 1.0}}, {{None, None, None}, {None, None, None}}},   // 2 parts 16 ms apart, its ETX lost
 };
 
 void recordShort(std::size_t caseIndex, Rule rule, Way way, double takenMs, double wakeups, double switches,
@@ -369,7 +385,13 @@ void recordShort(std::size_t caseIndex, Rule rule, Way way, double takenMs, doub
     const ShortCase& c = ShortCases[caseIndex];
     const std::string what = std::string(nameOf(rule)) + ", " + nameOf(way) + ", " + c.name;
     const Earlier& today = ShortTodayFigures[caseIndex][static_cast<int>(rule)][static_cast<int>(way)];
-    figures().push_back({what + ": reply taken after (ms)", takenMs, GoalTakenMs, None, today.takenMs, error});
+    if (c.kind == Short::EndLost) {
+        figures().push_back({what + ": try ended after its last byte (ms)", takenMs,
+                             GoalTakenMs + static_cast<double>(relaylink::DorvikByteGap.count()), None, today.takenMs,
+                             error});
+    } else {
+        figures().push_back({what + ": reply taken after (ms)", takenMs, GoalTakenMs, None, today.takenMs, error});
+    }
     figures().push_back({what + ": wake-ups a reply", wakeups, GoalWakeups, None, today.wakeups, error});
     figures().push_back({what + ": context switches a reply", switches, GoalSwitches, None, today.switches, error});
 }
@@ -392,8 +414,12 @@ void measureShort(benchmark::State& state, std::size_t caseIndex, Rule rule, Way
     if (rule == Rule::Dorvik) reading.gap = relaylink::DorvikByteGap;
     reading.capacity = 64;
     reading.lengths = relaylink::replyLengths(frame.command(), frame.parameters());
+    // The line is told the try's pause as the try is.
+    line.setReplyGap(reading.gap);
     const relaylink::Bytes twelve = relaylink::DeviceReply::build(Station, DeviceCommand::CmdStateRead, "01");
     const relaylink::Bytes falseHead{relaylink::STX, '#'};
+    const relaylink::Bytes answer = relaylink::DeviceReply::build(Station, DeviceCommand::CmdStateRead, "000000000000000");
+    const relaylink::Bytes unended(answer.begin(), answer.end() - 1);
     double latestMs = 0;
     int mostWakeups = 0;
     long switches = 0;
@@ -407,13 +433,15 @@ void measureShort(benchmark::State& state, std::size_t caseIndex, Rule rule, Way
             switch (c.kind) {
             case Short::OneByteShort: relay.injectFault("CR", relaytest::RelayFault::shortReply()); break;
             case Short::RefusalBehindAFalseHead: relay.injectFault("CR", relaytest::RelayFault::refuseLate('1', 30ms)); break;
-            case Short::TwelveBytesFor25: relay.injectFault("CR", relaytest::RelayFault::silence()); break;
+            case Short::TwelveBytesFor25:
+            case Short::EndLost: relay.injectFault("CR", relaytest::RelayFault::silence()); break;
             }
             std::optional<Clock::time_point> ownEnd;
             std::thread own([&] {
                 if (!relay.waitForFrames(1, 5000ms)) return;
                 if (c.kind == Short::RefusalBehindAFalseHead) relay.send(falseHead);
                 if (c.kind == Short::TwelveBytesFor25) ownEnd = relay.sendHandedOver(twelve, c.handOver);
+                if (c.kind == Short::EndLost) ownEnd = relay.sendHandedOver(unended, c.handOver);
             });
             auto task = std::make_shared<relaylink::ReplyTry>(line, frame, line.lateReplies().newRequest(), reading,
                                                               relaylink::DorvikWriteTimeout);
@@ -422,8 +450,11 @@ void measureShort(benchmark::State& state, std::size_t caseIndex, Rule rule, Way
             const Clock::time_point over = run(way, runner, line, counted);
             switches += threadSwitches() - switchesBefore;
             own.join();
-            const std::optional<Clock::time_point> end = c.kind == Short::TwelveBytesFor25 ? ownEnd : replyEnd(relay);
-            if (!task->whole() || !end) {
+            const bool ownReply = c.kind == Short::TwelveBytesFor25 || c.kind == Short::EndLost;
+            const std::optional<Clock::time_point> end = ownReply ? ownEnd : replyEnd(relay);
+            // A reply whose ETX is lost is taken when the try ends with its bytes.
+            const bool taken = c.kind == Short::EndLost ? !task->whole() && task->received() == unended : task->whole();
+            if (!taken || !end) {
                 ++missed;
                 continue;
             }
@@ -458,7 +489,9 @@ void registerCases()
             }
         }
     for (std::size_t i = 0; i < std::size(ShortCases); ++i)
-        for (const Rule rule : {Rule::Dorvik, Rule::Selvan})
+        for (const Rule rule : {Rule::Dorvik, Rule::Selvan}) {
+            // Selvan's try has no pause rule: one whose ETX is lost runs to its time.
+            if (rule == Rule::Selvan && ShortCases[i].kind == Short::EndLost) continue;
             for (const Way way : {Way::Runner, Way::Blocking}) {
                 const std::string name = std::string("BM_ShortReply/") + nameOf(rule) + "/" + nameOf(way) + "/"
                     + std::to_string(i);
@@ -468,6 +501,7 @@ void registerCases()
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
+        }
 }
 
 } // namespace

@@ -40,6 +40,18 @@ public:
     // hands them to the next read after this call. A line that hands bytes over as they
     // come does nothing.
     virtual void handOverUnended() {}
+    // The pause between a reply's bytes that ends its reader's read (nullopt: none, the
+    // read ends at the reply's end or its time), until it is set again (a reader sets it
+    // as it writes its frame): a line that hands a reply over only once its end is in
+    // hands over what came of one whose bytes have paused this long, and ends the
+    // reader's wait then (see lastByteAt). A line that hands bytes over as they come does
+    // nothing.
+    virtual void setReplyGap(std::optional<Millis> gap) { (void)gap; }
+    // When the newest byte the line has handed over came, as far as the line can tell
+    // (never before it came: a pause counted from it is never longer than the line's);
+    // nullopt when the line hands bytes over as they come, and a reader's own time of
+    // reading stands for it.
+    virtual std::optional<Millis> lastByteAt() const { return std::nullopt; }
     // When the oldest byte received and not yet read came; nullopt when nothing waits to
     // be read, or the line cannot tell.
     virtual std::optional<Millis> unreadSince() const { return std::nullopt; }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,11 @@ namespace {
 
 // One byte on the line: 10 bits (start, 8 data, stop) at 19200 baud.
 constexpr auto ByteTime = std::chrono::nanoseconds(10'000'000'000LL / 19200);
+
+// A switch back to canonical input that found bytes marked as a line of their own is
+// made again after they are taken; so many times at most (each time a byte has to come
+// within the few microseconds between a read that found none and the switch).
+constexpr int MostSwitches = 1000;
 
 int clampedMs(Millis timeout)
 {
@@ -113,6 +119,10 @@ QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>())
     if (QCoreApplication::instance()) {
         inputWatch_ = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
         QObject::connect(inputWatch_.get(), &QSocketNotifier::activated, inputWatch_.get(), [this] { inputCame(); });
+        lookTimer_ = std::make_unique<QTimer>();
+        lookTimer_->setSingleShot(true);
+        lookTimer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(lookTimer_.get(), &QTimer::timeout, lookTimer_.get(), [this] { lookedFromLoop(); });
     }
 }
 
@@ -214,6 +224,13 @@ void QtSerialLine::close()
         watchSet_ = -1;
     }
     input_.clear();
+    handedOver_ = false;
+    lastByteAt_.reset();
+    writtenAt_.reset();
+    replyCount_ = 0;
+    begun_ = false;
+    lookAt_.reset();
+    if (lookTimer_) lookTimer_->stop();
     mode_.forget();
     closedItself_ = false;
     pseudoTerminal_ = false;
@@ -253,6 +270,10 @@ void QtSerialLine::abandonWrite()
 bool QtSerialLine::write(std::span<const std::uint8_t> bytes, Millis timeout)
 {
     if (!port_->isOpen()) return false;
+    // The reply to this frame is another than any the line looked at.
+    begun_ = false;
+    lookAt_.reset();
+    writtenAt_ = now();
     // An earlier frame the line still holds back (written from the runner) is stale now:
     // it goes no more.
     if (port_->bytesToWrite() > 0) port_->clear(QSerialPort::Output);
@@ -325,68 +346,178 @@ bool QtSerialLine::waitReadable(Millis until)
 std::size_t QtSerialLine::read(std::span<std::uint8_t> into, Millis timeout)
 {
     if (!port_->isOpen() || into.empty()) return 0;
-    // What the line has taken in first: it came before anything the device holds now.
-    if (!input_.empty()) {
-        const std::size_t n = std::min(into.size(), input_.size());
-        std::copy_n(input_.begin(), n, into.begin());
-        input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
-        return n;
+    if (timeout > Millis{0}) {
+        // A read that waits and sees no reply's end takes what came of one.
+        if (!waitForInput(timeout)) handOverUnended();
+    } else if (input_.empty()) {
+        // On the runner, a read that does not wait does not ask the device while the frame
+        // just written is still crossing the line: nothing of its reply can have come, and
+        // what else came wakes the runner anyway.
+        if (stepping_ && std::chrono::steady_clock::now() < frameOut_) return 0;
+        takeLines();
     }
-    // On the runner, a read that does not wait does not ask the device while the frame
-    // just written is still crossing the line: nothing of its reply can have come, and
-    // what else came wakes the runner anyway.
-    if (timeout <= Millis{0} && stepping_ && std::chrono::steady_clock::now() < frameOut_) return 0;
-    const Millis until = now() + timeout;
-    for (;;) {
-        if (const std::size_t n = readDevice(into)) return n;
-        if (!port_->isOpen() || now() >= until) break;
-        if (!waitReadable(until)) break;
-    }
-    // A read that waited and saw no reply's end takes what came of one.
-    if (timeout <= Millis{0} || !port_->isOpen()) return 0;
-    handOverUnended();
-    return read(into, Millis{0});
+    const std::size_t n = std::min(into.size(), input_.size());
+    std::copy_n(input_.begin(), n, into.begin());
+    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (input_.empty()) handedOver_ = false;
+    return n;
 }
 
-void QtSerialLine::handOverUnended()
+void QtSerialLine::keep(std::span<const std::uint8_t> bytes)
 {
-    const int fd = descriptor();
-    if (fd < 0) return;
-    // Byte by byte, the driver hands over what it holds of an unended line; canonical again
-    // right after, what comes next is a reply at a time once more (bytes that came between
-    // the two are handed over as a line of their own).
-    if (!mode_.setCanonical(fd, false)) return;
-    std::array<std::uint8_t, 512> chunk{};
-    for (;;) {
-        const std::size_t n = readDevice(chunk);
-        if (n == 0) break;
-        if (input_.empty()) inputSince_ = now();
-        input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-        if (n < chunk.size()) break;
+    if (bytes.empty()) return;
+    const Millis at = now();
+    if (input_.empty()) inputSince_ = at;
+    input_.insert(input_.end(), bytes.begin(), bytes.end());
+    lastByteAt_ = at;
+    // A reply's end: the reply looked at, if any, is over; the first after a frame tells
+    // how long the relay's replies take.
+    if (std::find(bytes.begin(), bytes.end(), ETX) != bytes.end()) {
+        begun_ = false;
+        lookAt_.reset();
+        if (writtenAt_) {
+            replyTimes_[replyCount_++ % replyTimes_.size()] = at - *writtenAt_;
+            writtenAt_.reset();
+        }
     }
-    if (port_->isOpen()) mode_.setCanonical(fd, true);
 }
 
-void QtSerialLine::inputCame()
+bool QtSerialLine::replyIn() const
 {
-    // The notifier comes as long as the device holds what it signalled: it is taken in
-    // now (a hang-up is found by the read) and kept for the next read.
+    return handedOver_ || std::find(input_.begin(), input_.end(), ETX) != input_.end();
+}
+
+bool QtSerialLine::takeLines()
+{
+    // A read of canonical input takes whole lines: a reply up to its ETX, or the part of
+    // one before a newline in its data.
     std::array<std::uint8_t, 512> chunk{};
     bool took = false;
     for (;;) {
         const std::size_t n = readDevice(chunk);
         if (n == 0) break;
         took = true;
-        if (input_.empty()) inputSince_ = now();
-        input_.insert(input_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-        // No try reads more than this: older bytes (noise on an idle line, for as long as
-        // it lasts) go first.
-        if (input_.size() > InputKept)
-            input_.erase(input_.begin(), input_.end() - static_cast<std::ptrdiff_t>(InputKept));
+        keep(std::span(chunk).first(n));
         if (n < chunk.size()) break;
     }
+    return took;
+}
+
+std::size_t QtSerialLine::takeUnended()
+{
+    const int fd = descriptor();
+    if (fd < 0 || !mode_.setCanonical(fd, false)) return 0;
+    std::size_t taken = 0;
+    std::array<std::uint8_t, 512> chunk{};
+    for (int switches = 1;; ++switches) {
+        // Byte by byte, the driver hands over what it holds of an unended line.
+        for (;;) {
+            const std::size_t n = readDevice(chunk);
+            if (n == 0) break;
+            keep(std::span(chunk).first(n));
+            taken += n;
+            if (n < chunk.size()) break;
+        }
+        if (!port_->isOpen() || !mode_.setCanonical(fd, true) || switches >= MostSwitches) break;
+        // Bytes that came between the last read and the switch are marked by the driver
+        // as a line of their own, whose last byte no canonical read returns if it is 0x00:
+        // a line ready at once is taken byte by byte again (one that came after the switch
+        // is taken as well as any).
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) break;
+        if (!mode_.setCanonical(fd, false)) break;
+    }
+    return taken;
+}
+
+void QtSerialLine::handOverUnended()
+{
+    takeUnended();
+    // The reader has all there is: nothing more to look at for it.
+    begun_ = false;
+    lookAt_.reset();
+    if (!input_.empty()) handedOver_ = true;
+}
+
+void QtSerialLine::planLook()
+{
+    if (!gap_ || lookAt_ || replyIn()) return;
+    const Millis at = now();
+    if (begun_) {
+        // A reply begun (found at an earlier wait) is looked at again soon.
+        lookAt_ = at + *gap_ / 3;
+        return;
+    }
+    // The first look comes once the reply to the frame could be whole: half the pause
+    // after the frame, or a third of it after the slowest of the relay's last replies took
+    // to be whole, so that a reply as prompt as those costs no look.
+    const std::size_t known = std::min(replyCount_, replyTimes_.size());
+    const Millis slowest = known > 0 ? *std::max_element(replyTimes_.begin(), replyTimes_.begin() + known) : Millis{0};
+    lookEvery_ = std::max(*gap_ / 2, slowest + *gap_ / 3);
+    lookAt_ = std::max(at, writtenAt_.value_or(at) + lookEvery_);
+}
+
+void QtSerialLine::look()
+{
+    lookAt_.reset();
+    if (!gap_ || !port_->isOpen()) return;
+    const std::size_t found = takeUnended();
+    const Millis at = now();
+    if (replyIn()) return;   // the reply's end came with them
+    if (found > 0) {
+        begun_ = true;
+        foundAt_ = at;
+    } else if (begun_ && at >= foundAt_ + *gap_) {
+        // The reply's bytes have paused as long as its reader's rule allows (counted from
+        // when they were found, no sooner than they came): what came of it is handed over.
+        begun_ = false;
+        if (!input_.empty()) handedOver_ = true;
+        return;
+    }
+    if (begun_) {
+        lookAt_ = std::min(at + *gap_ / 3, foundAt_ + *gap_);
+    } else {
+        lookEvery_ += lookEvery_ / 2;
+        lookAt_ = at + lookEvery_;
+    }
+}
+
+void QtSerialLine::watchForPause()
+{
+    planLook();
+    if (!lookTimer_ || !lookAt_) return;
+    lookTimer_->start(clampedMs(*lookAt_ - now()));
+}
+
+void QtSerialLine::stopWatching()
+{
+    if (lookTimer_) lookTimer_->stop();
+    lookAt_.reset();
+}
+
+void QtSerialLine::lookedFromLoop()
+{
+    // A reply's end taken in meanwhile has woken the reader already.
+    if (!replyIn()) look();
+    if (replyIn() || !port_->isOpen()) {
+        if (wakeContext_ && wake_) wake_();
+        return;
+    }
+    watchForPause();
+}
+
+void QtSerialLine::inputCame()
+{
+    // The notifier comes as long as the device holds what it signalled: it is taken in
+    // now (a hang-up is found by the read) and kept for the next read.
+    const bool took = takeLines();
+    // No try reads more than this: older bytes (noise on an idle line, for as long as it
+    // lasts) go first.
+    if (input_.size() > InputKept)
+        input_.erase(input_.begin(), input_.end() - static_cast<std::ptrdiff_t>(InputKept));
     if (!took) closeIfHungUp();   // signalled, and nothing to read: a device that has gone
-    if (wakeContext_ && wake_) wake_();
+    // The reader is woken once a reply's end is in, not by the lines before it.
+    if ((replyIn() || !port_->isOpen()) && wakeContext_ && wake_) wake_();
 }
 
 std::chrono::nanoseconds QtSerialLine::byteTime() const
@@ -397,6 +528,9 @@ std::chrono::nanoseconds QtSerialLine::byteTime() const
 void QtSerialLine::purgeInput()
 {
     input_.clear();
+    handedOver_ = false;
+    begun_ = false;
+    lookAt_.reset();
     // The driver's input goes too, an unended line's included.
     if (port_->isOpen()) port_->clear(QSerialPort::Input);
 }
@@ -414,11 +548,24 @@ void QtSerialLine::onInput(QObject* context, std::function<void()> wake)
 
 bool QtSerialLine::waitForInput(Millis timeout, std::size_t /*bytes*/)
 {
-    if (!port_->isOpen()) return false;
-    // Whatever the count, what the line has taken in is whole replies (or what a reader
-    // asked for): there is nothing more to wait for.
-    if (!input_.empty()) return true;
-    return waitReadable(now() + timeout);
+    // Whatever the count: a reply's end, or bytes handed over without one, and there is
+    // nothing more to wait for.
+    const Millis until = now() + timeout;
+    for (;;) {
+        if (!port_->isOpen()) return false;
+        if (replyIn()) return true;
+        if (lookAt_ && now() >= *lookAt_) {
+            look();
+            continue;
+        }
+        planLook();
+        const Millis wake = lookAt_ ? std::min(until, *lookAt_) : until;
+        if (waitReadable(wake)) {
+            takeLines();
+            continue;
+        }
+        if (now() >= until) return port_->isOpen() && replyIn();
+    }
 }
 
 std::string SerialOpenMessage(const SerialOpenResult& r, const platform::StringTable& strings, int firstText)

@@ -16,10 +16,26 @@
 // that waits on the terminal, and the event loop's watch, once a reply's ETX is in,
 // whatever the pace its bytes came at (byte by byte, a FIFO's batches, whole, in parts
 // some time apart) and whatever its length (an answer, a refusal, a reply with a byte
-// lost), not at each batch of its bytes. A line ends at a newline too, which only noise
-// carries. The bytes of a reply whose ETX never comes (cut short, noise) stay with the
-// driver until a reader whose time is up asks for them (handOverUnended) or they are
-// purged; a healthy exchange costs no call to the driver beyond its write and reads.
+// lost), not at each batch of its bytes. A line ends at a newline (0x0A) too, which the
+// driver does not let go and which a reply's data may hold: the line takes such a line
+// in and waits on, so that its reader is woken once, when the reply's end is in.
+//
+// The bytes of a reply whose ETX never comes (cut short, noise) stay with the driver
+// until a reader whose time is up asks for them (handOverUnended) or they are purged; a
+// healthy exchange costs no call to the driver beyond its write and reads. A reader
+// whose read ends at a pause between a reply's bytes (setReplyGap) has the line look
+// at what the driver holds while it waits and no reply's end has come: first once the
+// reply could be whole (half the pause after the frame, or a third of it after the
+// slowest of the relay's last eight replies took, so that a reply as prompt as those
+// costs nothing), then, once a reply has begun, every third of the pause, each look
+// finding when its bytes came to within that third; once they have paused as long as the
+// rule says, the line hands them over and ends the wait. Before a reply begins, each
+// look comes half as late again as the one before, so that a silent relay costs a few
+// looks a try (five in Dorvik's 600 ms). To look, the line takes the terminal's input
+// byte by byte and canonical again; as it switches back, the driver marks the last
+// byte it holds as a line's end, and a canonical read does not return a line end of
+// value 0: the line takes such bytes byte by byte again before it reads canonically, so
+// that no byte is lost across a switch, nor read twice.
 //
 // A device that goes away (a pulled cable, an unplugged adapter) closes the line: it is
 // seen as a hang-up by a write or read, or by the event loop while the line is idle. A
@@ -36,6 +52,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -47,6 +64,7 @@
 class QObject;
 class QSerialPort;
 class QSocketNotifier;
+class QTimer;
 
 namespace relaylink {
 
@@ -129,7 +147,7 @@ public:
     // The line's byte time at 19200 baud; zero on a pseudo-terminal, which hands bytes
     // over at once.
     std::chrono::nanoseconds byteTime() const override;
-    // Takes what the line has taken in, then every reply that is in. One that waits
+    // Takes what the line has taken in, then every line that is in. One that waits
     // (`timeout` above zero) waits for a reply's end, and at its time takes what came of a
     // reply whose end has not come (see handOverUnended).
     std::size_t read(std::span<std::uint8_t> into, Millis timeout) override;
@@ -137,21 +155,32 @@ public:
     Millis now() const override;
     bool closedItself() const override { return closedItself_; }
 
-    // Waits until a reply's end (or a newline) is in, or bytes the line has taken in wait
-    // to be read; the count of bytes does not matter here: a reply's end or the time wakes
-    // the wait, whatever the reply's length.
+    // Waits until a reply's end is in (or bytes a reader asked for, or those of a reply
+    // that paused as its reader's rule says: see setReplyGap); the count of bytes does not
+    // matter here: a reply's end or the time wakes the wait, whatever the reply's length.
     bool waitForInput(Millis timeout, std::size_t bytes = 1) override;
     // The bytes of a reply whose end has not come (and no later than this call) are handed
     // to the next read: the terminal's input taken byte by byte for one read, then whole
     // replies again. Only a reader whose time is up calls this.
     void handOverUnended() override;
+    void setReplyGap(std::optional<Millis> gap) override { gap_ = gap; }
+    std::optional<Millis> lastByteAt() const override { return lastByteAt_; }
+    // A wait of the runner begins (or ends): while it waits, the line looks at an unended
+    // reply's bytes when its reader's rule asks it to (see setReplyGap), and calls the
+    // `wake` of onInput once they have paused long enough.
+    void watchForPause();
+    void stopWatching();
     // Calls `wake` (in `context`'s thread, from the event loop, while `context` lives)
     // whenever input has come, and when the device went away; for a LineRunner, which
     // reads the input without waiting.
     void onInput(QObject* context, std::function<void()> wake);
     // The bytes the line has taken in that wait to be read (without asking the device):
-    // whole replies (and lines of noise), or those a reader asked for (handOverUnended).
+    // whole replies, lines that ended at a newline, or those a reader asked for
+    // (handOverUnended).
     std::size_t inputWaiting() const { return input_.size(); }
+    // What the line has taken in holds something for its reader: a reply's end, or bytes
+    // handed over without one (asked for, or paused as the reader's rule says).
+    bool replyIn() const;
     // The most the line keeps of what it has taken in and nobody has read: what a try
     // reads, the longest reply (255 bytes) and the late replies before it.
     static constexpr std::size_t InputKept = 255 + LateRoom;
@@ -180,6 +209,20 @@ private:
     // gone is closed).
     bool waitReadable(Millis until);
     int descriptor() const;
+    // Takes the lines the device holds into the line's input; true when any came.
+    bool takeLines();
+    // Takes every byte the device holds, an unended line's included, into the line's
+    // input (input byte by byte, then canonical again once none is left as it switches);
+    // how many came.
+    std::size_t takeUnended();
+    // Adds bytes the device handed over to the line's input.
+    void keep(std::span<const std::uint8_t> bytes);
+    // While a reader with a pause rule waits: when the line looks next, if it does not yet.
+    void planLook();
+    // Looks at what the device holds of an unended reply (see setReplyGap).
+    void look();
+    // The look timer of the event loop went off.
+    void lookedFromLoop();
 
     std::unique_ptr<QSerialPort> port_;
     // Watches the device while the line is open, through a watched set (epoll) of its
@@ -198,6 +241,23 @@ private:
     bool pseudoTerminal_ = false;
     std::string lastDevice_;   // the device path of the last open
     std::optional<Millis> inputSince_;   // when input_ began to fill
+    bool handedOver_ = false;   // input_ holds bytes handed over without their reply's end
+    std::optional<Millis> lastByteAt_;   // when the newest byte taken in came, at the latest
+    // The reader's pause rule and the looks it asks for: when the next is due, how far
+    // apart they are before a reply has begun, whether one has (bytes without their end
+    // were found), and when its newest bytes were found.
+    std::optional<Millis> gap_;
+    std::optional<Millis> lookAt_;
+    Millis lookEvery_{0};
+    bool begun_ = false;
+    Millis foundAt_{0};
+    // When the last frame was written, until its reply's end came; how long the relay's
+    // last replies took from their frame to their end (the latest eight), and how many
+    // it gave since the line opened.
+    std::optional<Millis> writtenAt_;
+    std::array<Millis, 8> replyTimes_{};
+    std::size_t replyCount_ = 0;
+    std::unique_ptr<QTimer> lookTimer_;   // the looks while the event loop waits
 };
 
 } // namespace relaylink

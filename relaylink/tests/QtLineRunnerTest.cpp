@@ -794,3 +794,52 @@ INSTANTIATE_TEST_SUITE_P(
                       LineKindRow{"Whole", relaytest::HandOver{1}},
                       LineKindRow{"TwoParts16msApart", relaytest::HandOver{2, 16ms}}),
     [](const ::testing::TestParamInfo<LineKindRow>& i) { return std::string(i.param.name); });
+
+// Dorvik's try ends at a pause of 60 ms between a reply's bytes on the serial line too: a
+// state read answered by a reply whose ETX is lost (the test's own relay sends it as the
+// frame is heard, the virtual relay keeping silent to that frame) ends its try well before
+// the try's 600 ms, on the runner and blocking, the next try answered; the line is told
+// the reader's pause as the try does (setReplyGap). Before, the line handed the reply
+// over at the try's time, 600 ms after the frame. Bounded by the try's time alone: the
+// reply hand-over benchmark has the figures.
+TEST(QtLineRunner, DorvikTryEndsAtAPauseInAReplyWhoseEndNeverComes)
+{
+    using Clock = std::chrono::steady_clock;
+    const DeviceFrame states(Station, DeviceCommand::CmdStateRead, "MFF");   // a 25-byte answer
+    const Bytes answer = DeviceReply::build(Station, DeviceCommand::CmdStateRead, "000000000000000");
+    const Bytes unended(answer.begin(), answer.end() - 1);
+    for (const bool onRunner : {true, false})
+    for (const relaytest::HandOver handOver : {relaytest::HandOver{}, relaytest::HandOver{1}}) {
+        SCOPED_TRACE(std::string(onRunner ? "on the runner, " : "blocking, ")
+                     + (handOver.pieces == 0 ? "byte by byte" : "whole"));
+        relaytest::VirtualRelay relay;
+        relay.setPacing(relaytest::LinePacing{19200, 3ms, handOver});
+        relay.injectFault("CR", relaytest::RelayFault::silence());
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        line.setReplyGap(DorvikByteGap);
+        QtLineRunner runner(line);
+        std::optional<Clock::time_point> last;
+        std::thread own([&] {
+            if (relay.waitForFrames(1, 5000ms)) last = relay.sendHandedOver(unended, handOver);
+        });
+        auto task = std::make_shared<DorvikExchangeTask>(line, states, ExchangeOp::StateRead15, true, DorvikMaxTries);
+        if (onRunner) {
+            ASSERT_TRUE(runToEnd(runner, task, 5000ms));
+        } else {
+            runBlocking(line, *task);
+        }
+        own.join();
+        ASSERT_TRUE(last);
+        EXPECT_EQ(task->outcome().result, ExchangeResult::Answered);
+        EXPECT_EQ(task->outcome().tries, 2);
+        const auto heard = relay.receivedTimes();
+        ASSERT_EQ(heard.size(), 2u);
+        const auto tryEnded = heard[1] - *last;
+        std::printf("[ figure ] %s, %s: the try ended %lld ms after the reply's last byte (the next frame heard)\n",
+                    onRunner ? "runner" : "blocking", handOver.pieces == 0 ? "byte by byte" : "whole",
+                    static_cast<long long>(std::chrono::duration_cast<Millis>(tryEnded).count()));
+        EXPECT_GE(tryEnded, DorvikByteGap) << "before the pause was over";
+        EXPECT_LT(heard[1] - heard[0], DorvikReadTotal / 2) << "not well before the try's time";
+    }
+}

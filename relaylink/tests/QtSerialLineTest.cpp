@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -393,4 +396,192 @@ TEST(QtSerialLine, WhatComesWhileNobodyReadsIsKeptUpToWhatATryReads)
     ASSERT_EQ(n, QtSerialLine::InputKept) << "the terminal held more";
     EXPECT_TRUE(std::equal(reply.begin(), reply.end(), kept.begin() + static_cast<std::ptrdiff_t>(n - reply.size())))
         << "the reply that came last";
+}
+
+// Bytes that come while the line hands an unended reply over (input byte by byte for one
+// read, then canonical again) are neither lost nor doubled, however often it switches:
+// a 0x00 the driver held as the switch came was marked as the end of a line of its own,
+// which no canonical read returns (a line end of value 0), and so went missing. A stream
+// of such bytes, with newlines, ETX and others among them, comes byte by byte while a
+// reader asks for what has come again and again.
+TEST(QtSerialLine, NoByteIsLostOrDoubledAcrossTheHandOver)
+{
+    relaytest::VirtualRelay relay;
+    QtSerialLine line;
+    ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+    Bytes sent;
+    for (int i = 0; i < 8000; ++i) {
+        static constexpr std::uint8_t Mix[] = {0x00, 0x00, 0x0A, 0x00, STX, 0x00, 'A', 0x00, ETX, 0x00, 0x0A, 0x7F};
+        sent.push_back(Mix[static_cast<std::size_t>(i) % std::size(Mix)]);
+    }
+    std::atomic<bool> sentAll = false;
+    std::thread relayThread([&] {
+        // Byte by byte, a little apart, so that bytes come all through the reader's
+        // switches.
+        for (const std::uint8_t b : sent) {
+            relay.send(Bytes{b});
+            std::this_thread::sleep_for(20us);
+        }
+        sentAll = true;
+    });
+    Bytes got;
+    int switches = 0;
+    std::array<std::uint8_t, 512> chunk{};
+    const Millis end = line.now() + 10000ms;   // generous: only the machine's load limits this
+    while ((!sentAll || got.size() < sent.size()) && line.now() < end) {
+        line.handOverUnended();
+        ++switches;
+        while (const std::size_t n = line.read(chunk, 0ms)) got.insert(got.end(), chunk.begin(), chunk.begin() + n);
+    }
+    relayThread.join();
+    // What the pseudo-terminal still passes on after the last byte was sent.
+    for (int settle = 0; settle < 20 && got.size() < sent.size(); ++settle) {
+        std::this_thread::sleep_for(20ms);
+        line.handOverUnended();
+        while (const std::size_t n = line.read(chunk, 0ms)) got.insert(got.end(), chunk.begin(), chunk.begin() + n);
+    }
+    std::printf("[ figure ] %d hand-overs while %zu bytes came, %zu taken\n", switches, sent.size(), got.size());
+    EXPECT_EQ(got.size(), sent.size()) << "bytes lost (fewer) or doubled (more)";
+    EXPECT_TRUE(got == sent) << "the bytes as they came";
+}
+
+// A reply whose data hold newlines (0x0A, which ends a line of canonical input whatever
+// the settings: a diagram's screen data hold them) still wakes its reader once, when its
+// end is in, and is read in one go: blocking, and through the event loop's watch, each
+// with the reply coming byte by byte (a UART), 8 bytes at a time (a UART's FIFO) and in
+// two parts. (A 106-byte reply holding 48 newlines woke its reader 48 times.)
+TEST(QtSerialLine, AReplyHoldingNewlinesWakesItsReaderOnceWhenWhole)
+{
+    Bytes data;
+    for (int i = 0; i < 48; ++i) {
+        data.push_back(0x0A);
+        data.push_back(static_cast<std::uint8_t>('0' + i % 10));
+    }
+    const Bytes reply = DeviceReply::build(*IdNumber::fromInt(1), DeviceCommand::CmdItemRead,
+                                           std::string(data.begin(), data.end()));
+    ASSERT_EQ(std::count(reply.begin(), reply.end(), 0x0A), 48);
+    struct Case {
+        const char* name;
+        relaytest::HandOver handOver;
+    };
+    for (const Case& c : {Case{"byte by byte", relaytest::HandOver{}}, Case{"FIFO of 8", relaytest::HandOver{.fifo = 8}},
+                          Case{"2 parts 16 ms apart", relaytest::HandOver{2, 16ms}}})
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (watched ? ", the event loop's watch" : ", blocking"));
+        relaytest::VirtualRelay relay;
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QObject context;
+        int wakes = 0;
+        line.onInput(&context, [&] { ++wakes; });
+        std::chrono::steady_clock::time_point last{};
+        std::atomic<bool> sentAll = false;
+        std::thread relayThread([&] {
+            last = relay.sendHandedOver(reply, c.handOver);
+            sentAll = true;
+        });
+        Bytes got(512);
+        std::size_t n = 0;
+        if (watched) {
+            // The event loop runs while the reply comes, and a while after.
+            while (!sentAll) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            relayThread.join();
+            const auto end = std::chrono::steady_clock::now() + 5s;
+            while (wakes == 0 && std::chrono::steady_clock::now() < end)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(wakes, 1) << "woken at each newline";
+        } else {
+            EXPECT_TRUE(line.waitForInput(5000ms, 2));
+            const auto woken = std::chrono::steady_clock::now();
+            relayThread.join();
+            EXPECT_GE(woken, last) << "woken before the reply's last byte came";
+        }
+        n = line.read(got, 0ms);
+        EXPECT_EQ(n, reply.size()) << "the reply read in one go";
+        EXPECT_TRUE(std::equal(reply.begin(), reply.end(), got.begin()));
+    }
+}
+
+// A reader whose read ends at a pause between a reply's bytes (setReplyGap: Dorvik's
+// 60 ms) is handed what came of a reply whose end never comes once its bytes have paused
+// that long, well before the reader's time is up, blocking and through the event loop's
+// watch, however the bytes came (byte by byte, a FIFO's batches, whole); never before the
+// pause is over, and a reply whose bytes pause less is handed over whole, in one go, once
+// its end is in. Before, such bytes stayed with the driver until the reader's time was
+// up (Dorvik's try, 600 ms). Bounded by the reader's time alone (the benchmark has the
+// figures).
+TEST(QtSerialLine, AnUnendedReplyIsHandedOverOnceItsBytesPausedAsItsReaderSays)
+{
+    using Clock = std::chrono::steady_clock;
+    const DeviceFrame mr(*IdNumber::fromInt(1), DeviceCommand::CmdModelRead, "");
+    const Bytes reply = DeviceReply::build(*IdNumber::fromInt(1), DeviceCommand::CmdItemRead, std::string(40, '7'));
+    const Bytes unended(reply.begin(), reply.end() - 1);
+    constexpr Millis ReaderTime = 600ms;
+    struct Case {
+        const char* name;
+        Millis gap;
+        relaytest::HandOver handOver;
+        bool ended;   // the reply's end comes
+    };
+    const Case cases[] = {
+        {"unended, byte by byte", 60ms, relaytest::HandOver{}, false},
+        {"unended, FIFO of 8", 60ms, relaytest::HandOver{.fifo = 8}, false},
+        {"unended, whole", 60ms, relaytest::HandOver{1}, false},
+        {"unended, 2 parts 30 ms apart", 60ms, relaytest::HandOver{2, 30ms}, false},
+        {"whole, 2 parts 100 ms apart, a pause of 250 ms allowed", 250ms, relaytest::HandOver{2, 100ms}, true},
+    };
+    for (const Case& c : cases)
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (watched ? ", the event loop's watch" : ", blocking"));
+        relaytest::VirtualRelay relay;
+        relay.injectFault("MR", relaytest::RelayFault::silence());
+        QtSerialLine line;
+        ASSERT_TRUE(line.open(relay.devicePath(), "COM1"));
+        QObject context;
+        int wakes = 0;
+        line.onInput(&context, [&] { ++wakes; });
+        line.setReplyGap(c.gap);
+        std::optional<Clock::time_point> last;
+        std::thread relayThread([&] {
+            if (relay.waitForFrames(1, 5000ms)) last = relay.sendHandedOver(c.ended ? reply : unended, c.handOver);
+        });
+        ASSERT_TRUE(line.write(mr.bytes(), 800ms));
+        const Clock::time_point written = Clock::now();
+        bool handed = false;
+        if (watched) {
+            line.watchForPause();
+            while (wakes == 0 && Clock::now() < written + ReaderTime)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            handed = wakes > 0;
+            line.stopWatching();
+        } else {
+            handed = line.waitForInput(ReaderTime, 2);
+        }
+        const Clock::time_point woken = Clock::now();
+        relayThread.join();
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(handed) << "not handed over within the reader's time";
+        Bytes got(512);
+        std::size_t n = 0;
+        while (const std::size_t more = line.read(std::span(got).subspan(n), 0ms)) n += more;
+        const Bytes& expected = c.ended ? reply : unended;
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n)), expected) << "read in one go";
+        if (watched) {
+            EXPECT_EQ(wakes, 1);
+        }
+        if (c.ended) {
+            EXPECT_GE(woken, *last) << "handed over before its end came";
+            continue;
+        }
+        EXPECT_GE(woken - *last, c.gap) << "handed over before the pause was over";
+        EXPECT_LT(woken - written, ReaderTime / 2) << "not well before the reader's time";
+        // The pause is counted from when the line found the last bytes, no sooner than
+        // they came.
+        ASSERT_TRUE(line.lastByteAt());
+        EXPECT_LE(*line.lastByteAt() + c.gap, line.now());
+        std::printf("[ figure ] %s, %s: handed over %lld ms after the reply's last byte\n", c.name,
+                    watched ? "watched" : "blocking",
+                    static_cast<long long>(std::chrono::duration_cast<Millis>(woken - *last).count()));
+    }
 }
