@@ -267,12 +267,13 @@ LateReplies::Take LateReplies::take(std::span<const std::uint8_t> reply, std::op
     // Bytes that make no reply say nothing of whose they are, and settle nothing: the try
     // under way reads them as its bad reply while only its own tries are owed.
     if (!named.station) {
-        const bool mine = waiting && waiting->frame && isOpen(own) && !othersOpen(own);
-        if (!mine) return drop();
-        // Only the request's own tries are owed, and the bytes have the shape of its answer
-        // or of a refusal: the relay's reply to the earliest of them, damaged on the way.
-        // (Noise of another shape settles nothing: the reply may still come.)
+        if (!waiting || !waiting->frame || !isOpen(own)) return drop();
+        // Where only the request's own tries are owed and the bytes have the shape of its
+        // answer or of a refusal, they are the relay's reply to the earliest of them,
+        // damaged on the way. (Noise of another shape settles nothing: the reply may still
+        // come.)
         const Open* o = openOf(own);
+        if (othersOpen(own)) return Take::Bad;
         const bool shaped = reply.size() >= EnvelopeBytes && (reply[1] == AcceptedMark || reply[1] == RefusedMark)
             && (reply[1] == RefusedMark ? reply.size() == EnvelopeBytes : lengthFits(o->lengths, reply.size()));
         if (shaped) settle(o->station, o->tries.front().order);

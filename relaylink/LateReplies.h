@@ -25,8 +25,9 @@
 //    (its own, or, rule 4, the accepted answer of an earlier request's very same question).
 //    Else it is dropped, and the waiting try's answer comes right behind it (the relay's
 //    usual time), or was the reply dropped: the try waits no longer. Bytes that make no
-//    reply (noise, a damaged reply) settle nothing; the waiting try reads them as its bad
-//    reply only while no other request's try is owed.
+//    reply (noise, a damaged reply) are the waiting try's bad reply; they settle its
+//    earliest try where they have the shape of its answer or of a refusal and no other
+//    request's try is owed, else nothing.
 // 3. Before its frame, a request waits while a reply owed to another request may still be
 //    on its way (the relay's usual time after that try's frame, see ReplyTimes), or while a
 //    reply has begun to come and may go on, so that no frame meets a reply on the wire.

@@ -167,6 +167,9 @@ std::optional<LineWait> ReplyTry::step()
         earlySince_.reset();
         // The frame cannot start on the line before this: replies are judged from it.
         handedAt_ = line_.now();
+        // A line that hands a reply over at its end is told the try's pause rule, so that it
+        // hands over a reply whose end never comes once its bytes paused that long.
+        line_.setReplyGap(reading_.gap);
         written_ = line_.write(frame_.bytes(), writeTimeout_);
         writtenAt_ = line_.now();
         if (!written_) {
@@ -199,7 +202,7 @@ std::optional<LineWait> ReplyTry::read()
             Bytes chunk(room - buffer_.size());
             if (const std::size_t n = line_.read(chunk, Millis{0})) {
                 buffer_.insert(buffer_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-                lastBytes_ = line_.now();
+                lastBytes_ = line_.lastByteAt().value_or(line_.now());
             }
         }
         // A whole reply: this request's, or another's, which is dropped and the wait goes on.
@@ -220,8 +223,8 @@ std::optional<LineWait> ReplyTry::read()
             // The reply first among the bytes: the request's answer, or its reply it
             // cannot use.
             buffer_.erase(buffer_.begin(), buffer_.begin() + (reply->data() - buffer_.data()));
-            if (take != LateReplies::Take::Bad) whole_ = true;
-            else bad_ = true;
+            // (One it cannot use is whole too: its parse says what is wrong with it.)
+            whole_ = true;
             finish();
             return std::nullopt;
         }
@@ -268,7 +271,7 @@ void ReplyTry::finish()
     // A try without its reply leaves it owed on the line (LateReplies::wrote), for its
     // request: its late reply answers a later try of the request, or is dropped. The bytes
     // of a reply begun are the next try's to finish reading.
-    if (phase_ != Phase::Over && !whole_ && !bad_) {
+    if (phase_ != Phase::Over && !whole_) {
         if (phase_ == Phase::Read && !buffer_.empty()) line_.lateReplies().keepBegun(buffer_, lastBytes_);
         else if (phase_ == Phase::Gate && !early_.empty()) line_.lateReplies().keepBegun(early_, earlyLast_);
     }

@@ -86,15 +86,12 @@ public:
     bool written() const { return written_; }
     // The bytes read for the reply (late replies of earlier frames taken out).
     const Bytes& received() const { return buffer_; }
-    // A whole reply of this request came (STX .. ETX among the bytes).
+    // A whole reply of this request came (STX .. ETX among the bytes), maybe one it cannot
+    // use (a damaged reply, one of another command or length).
     bool whole() const { return whole_; }
     // As many bytes as the try reads came, without a whole reply of its own among them,
-    // or a line's worth of bytes that begin no reply (noise), or a reply of its own it
-    // cannot use.
-    bool full() const
-    {
-        return !whole_ && (bad_ || buffer_.size() >= reading_.capacity || junk_ >= SerialLine::LateRoom);
-    }
+    // or a line's worth of bytes that begin no reply (noise).
+    bool full() const { return !whole_ && (buffer_.size() >= reading_.capacity || junk_ >= SerialLine::LateRoom); }
     // Late replies of earlier frames dropped during this try.
     int lateDropped() const { return lateDropped_; }
     // A probe's reply that came while another request of its station and command was open.
@@ -135,7 +132,6 @@ private:
     Phase phase_ = Phase::Gate;
     bool written_ = false;
     bool whole_ = false;
-    bool bad_ = false;          // a reply of its own it cannot use
     bool uncertain_ = false;
     bool sawOther_ = false;
     int replies_ = 0;

@@ -210,7 +210,7 @@ TEST_F(ReplyRulesWindow, OneLostStateReplyCostsTheStatesOneTry)
 }
 
 // Every reply of the relay late by a delay D while it is monitored: once the relay has
-// shown it (the first late reply, a state read's, has come), a state read of monitoring
+// shown it (the late replies of a state read's tries have come), a state read of monitoring
 // costs at most D + 0.3 s, the time from its first try to the next read of the poll: no
 // extra try, and the next read is not held. The link stands meanwhile.
 class EveryReplyLate : public ReplyRulesWindow, public ::testing::WithParamInterface<int> {};
@@ -228,8 +228,9 @@ TEST_P(EveryReplyLate, AStateReadCostsTheReplyTimeOnceTheRelayHasShownIt)
         const std::vector<Request> r = requests();
         return std::find_if(r.begin(), r.end(), [](const Request& q) { return isStateRead(q.frame); })->at;
     }();
-    // The first late reply has come to the window by then.
-    const auto shown = firstLate + delay + 100ms;
+    // The late replies of the first read's three tries have come to the window by then (the
+    // order may give each to an earlier try: only the last shows the relay's time for sure).
+    const auto shown = firstLate + delay + (relaylink::DorvikMaxTries - 1) * relaylink::DorvikReadTotal + 100ms;
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::chrono::steady_clock::now() >= shown; }, static_cast<int>((delay + 1s) / 1ms)));
     relay.injectFault("", RelayFault::late(delay, -1));
     // The cost of each state read begun after it that the poll followed with another read.

@@ -257,14 +257,27 @@ struct LateReplies : RelayShellTest, ::testing::WithParamInterface<Row> {
 
     // The first state read of the frames from `from` on was sent three times and no
     // state read after it: it went unanswered.
+    // The poll's first state read from frame `from` on went unanswered: its frames, the
+    // fences that put the line in step among them ("XR", "SR"), were the rule's three, all
+    // asking that one read, and the poll stopped there.
+    // Lets the replies made late come, or their time pass: a request while they may still
+    // come spends its frames (the fences among them) behind them.
+    void waitOutLateReplies()
+    {
+        QTest::qWait(static_cast<int>((relaylink::LateReplyLimit + relaylink::ReplyInFlight).count()));
+    }
+
     bool firstStateReadUnanswered(std::size_t from)
     {
         std::vector<std::string> reads;
+        int fences = 0;
         const std::vector<relaylink::Bytes> frames = relay.receivedFrames();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].size() >= 10 && frames[i][5] == 'C' && frames[i][6] == 'R')
-                reads.emplace_back(frames[i].begin() + 7, frames[i].end() - 3);
-        return reads.size() == static_cast<std::size_t>(relaylink::SelvanMaxSends)
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            if (frames[i].size() < 10) continue;
+            if (frames[i][5] == 'C' && frames[i][6] == 'R') reads.emplace_back(frames[i].begin() + 7, frames[i].end() - 3);
+            else if ((frames[i][5] == 'X' || frames[i][5] == 'S') && frames[i][6] == 'R') ++fences;
+        }
+        return !reads.empty() && reads.size() + static_cast<std::size_t>(fences) == static_cast<std::size_t>(relaylink::SelvanMaxSends)
             && std::all_of(reads.begin(), reads.end(), [&](const std::string& r) { return r == reads.front(); });
     }
 
@@ -412,6 +425,9 @@ void LateReplies::readProgram()
         EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoReply}) << "a failed read is said once, as a silent relay";
         EXPECT_FALSE(tables().Mode.Modified);
         expectNothingSentTwice("LR");
+        // The relay still works through the late frames: a read while their replies may
+        // come spends its frames behind them. The next read once they are over.
+        waitOutLateReplies();
         relay.clearRecording();
         messages.shown.clear();
         blocking([&] { client().runCommand(cmd::ReadProgram); });
@@ -444,6 +460,7 @@ void LateReplies::writeProgram()
                                                            : std::vector<int>{DeviceText::ConfirmWrite, DeviceText::NoReply};
         EXPECT_EQ(shownTexts(), failed) << "a failed write is said once, as a silent relay";
         expectNothingSentTwice("LW");
+        waitOutLateReplies();
         relay.clearRecording();
         messages.shown.clear();
         blocking([&] { client().runCommand(cmd::WriteProgram); });
@@ -499,7 +516,10 @@ void LateReplies::clockRead()
         EXPECT_EQ(shownTexts(), std::vector<int>{DeviceText::NoClockReply});
     }
     ASSERT_TRUE(tables().Mode.Linked);
-    if (!answeredInTime()) answerAtOnce();
+    if (!answeredInTime()) {
+        answerAtOnce();
+        waitOutLateReplies();
+    }
     const std::vector<int> first = shownTexts();
     nextGeneration();
     readClock(relay.receivedCommands().size());

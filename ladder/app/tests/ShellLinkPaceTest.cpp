@@ -652,12 +652,15 @@ TEST_P(EveryReplyLate, AReadCostsItsReplyTimeOnceTheRelayHasShownIt)
                 out.push_back(h);
         return out;
     };
-    // Shown: a late reply that can belong to one try only has come (the reply to the first
-    // read's second send: the first reply may answer either send), and two reads started
-    // after it have ended.
+    // Shown: the replies to the first read's three sends have come (the order may give
+    // each of them to an earlier send, so only the last shows the relay's time for sure),
+    // and two reads started after it have ended. (A read begun before may spend its frames,
+    // fences among them, while those replies are still on their way.)
     const auto measured = [&] {
         std::vector<Heard> r = reads();
-        std::erase_if(r, [&](const Heard& h) { return h.at < lateFrom + delay + relaylink::SelvanReplyWait; });
+        std::erase_if(r, [&](const Heard& h) {
+            return h.at < lateFrom + delay + relaylink::SelvanMaxSends * relaylink::SelvanReplyWait;
+        });
         return r;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return measured().size() >= 3; }, 60000)) << "the polls stopped";
