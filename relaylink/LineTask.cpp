@@ -212,11 +212,13 @@ std::optional<LineWait> ReplyTry::read()
             if (take == LateReplies::Take::Other) {
                 eraseThrough(buffer_, *reply);
                 sawOther_ = true;
-                // Another try's reply: the relay answers in order, so this try's answer
-                // comes right behind it, or was the reply dropped (the order lags behind a
-                // lost reply). The try waits the relay's usual time after each such reply,
-                // no longer; a fence then tells (and takes the answer that comes meanwhile).
-                deadline_ = std::min(fullDeadline_, line_.now() + std::max(late.usualTime(), ReplyTimeMargin));
+                // Another try's reply, and this request's try is now the next the relay
+                // answers: its answer comes right behind, or was the reply dropped (the
+                // order lags behind a lost reply). The try waits the relay's usual time more,
+                // no longer. (While earlier tries are still owed, their replies may come
+                // first, each as late as the relay is: the try keeps its time.)
+                if (late.onlyOwn(request_, frame_.station()))
+                    deadline_ = std::min(fullDeadline_, line_.now() + std::max(late.usualTime(), ReplyTimeMargin));
                 continue;
             }
             forRequestAnswer_ = take == LateReplies::Take::ForRequest;

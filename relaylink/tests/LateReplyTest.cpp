@@ -1019,9 +1019,11 @@ TEST(LateReplies, ARefusalAfterALostReplyIsTheRefusedCommandsAtItsFirstSend)
                 EXPECT_EQ(framesAsking(line, run), 2) << "the run was sent again";
             }
             const long sends = frames;
-            // The first refusal's doubt costs a reply's time after it and a fence exchange,
-            // not the rule's wait.
-            EXPECT_LE(line.now(), line.writeTimes.at(*first) + 20ms + ReplyTimeMargin + 3 * 20ms + (sends - 1) * 20ms + 1ms);
+            // The first refusal's doubt costs a reply's time after it and a fence exchange;
+            // where the poll's other tries are owed still (their replies may come first), the
+            // rule's wait of that send.
+            const Millis doubt = failed ? rule.wait : 20ms + ReplyTimeMargin;
+            EXPECT_LE(line.now(), line.writeTimes.at(*first) + doubt + 3 * 20ms + (sends - 1) * 20ms + 1ms);
         }
 }
 
