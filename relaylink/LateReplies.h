@@ -23,8 +23,9 @@
 //    order lags, and a reply may be a later try's than the one it settles: so a request
 //    takes a reply only when every try owed that it can answer asks what the request asks
 //    (its own, or, rule 4, the accepted answer of an earlier request's very same question).
-//    Else it is dropped, and the waiting try's answer comes right behind it (the relay's
-//    usual time), or was the reply dropped: the try waits no longer. Bytes that make no
+//    Else it is dropped; once the waiting try is the next the relay answers, its answer
+//    comes right behind (the relay's usual time), or was the reply dropped: the try waits
+//    no longer. Bytes that make no
 //    reply (noise, a damaged reply) are the waiting try's bad reply; they settle its
 //    earliest try where they have the shape of its answer or of a refusal and no other
 //    request's try is owed, else nothing.

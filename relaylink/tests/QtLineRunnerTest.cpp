@@ -494,9 +494,9 @@ std::pair<std::shared_ptr<LineTask>, std::function<bool()>> longRead(const char*
 // handed over whole, as a USB serial adapter hands over what it gathered, or in parts some
 // time apart (its latency timer, a relay that pauses): the exchange takes it as soon as its
 // last byte is in, for both rules, on the runner and blocking, whatever the relay's lead,
-// and it is woken once a reply (once its end is in). On this line Dorvik's 60 ms between
-// bytes does not end a try: the line hands a reply over at its end, so a reply whose end
-// comes within the try's time answers it even when the relay paused within it. Before
+// and it is woken once a reply (once its end is in). Dorvik's try ends at a pause of 60 ms
+// between a reply's bytes, so its rows are those whose parts come closer together (a
+// reply paused longer is its next try's: see DorvikTryEndsAtAPauseInAReplyWhoseEndNeverComes). Before
 // the minimum count, a reply on the runner was read at an estimate of when it would be
 // whole: one in parts was woken at estimates that came too soon and read at one too late (35 ms
 // after its last byte for parts 50 ms apart, 230 ms for 200 ms), and a relay that had
@@ -508,6 +508,7 @@ TEST_P(HandedOver, AReplyIsTakenAsSoonAsItsLastByteIsIn)
     constexpr int Exchanges = 12;
     for (const bool onRunner : {true, false})
     for (const char* rule : {"Dorvik", "Selvan"}) {
+        if (rule[0] == 'D' && row.handOver.apart > DorvikByteGap) continue;
         SCOPED_TRACE(std::string(rule) + (onRunner ? " on the runner" : " blocking"));
         relaytest::VirtualRelay relay;
         if (rule[0] == 'D') relay.with([](relaytest::RelayDevice& d) { d.state.settings = "10000"; });

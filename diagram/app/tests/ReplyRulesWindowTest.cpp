@@ -231,7 +231,8 @@ TEST_P(EveryReplyLate, AStateReadCostsTheReplyTimeOnceTheRelayHasShownIt)
     // The late replies of the first read's three tries have come to the window by then (the
     // order may give each to an earlier try: only the last shows the relay's time for sure).
     const auto shown = firstLate + delay + (relaylink::DorvikMaxTries - 1) * relaylink::DorvikReadTotal + 100ms;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::chrono::steady_clock::now() >= shown; }, static_cast<int>((delay + 1s) / 1ms)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::chrono::steady_clock::now() >= shown; },
+                                static_cast<int>((delay + relaylink::DorvikMaxTries * relaylink::DorvikReadTotal + 1s) / 1ms)));
     relay.injectFault("", RelayFault::late(delay, -1));
     // The cost of each state read begun after it that the poll followed with another read.
     const auto costs = [&] {
