@@ -122,7 +122,9 @@ LateReplies::Take ReplyTry::answers(std::span<const std::uint8_t> reply)
         droppedRefusal_.assign(reply.begin(), reply.end());
         // Right behind the frame, as the relay answers it: likelier the frame's own than a
         // late reply of an earlier one.
-        refusalRightBehind_ = line_.now() <= writtenAt_ + std::max(late.usualTime(), ReplyTimeMargin);
+        // (A relay that has shown it answers late is no prompt one: the bound stays the
+        // margin of a relay not heard yet.)
+        refusalRightBehind_ = line_.now() <= writtenAt_ + std::min(late.usualTime(), ReplyTimeMargin);
     }
     return take;
 }
